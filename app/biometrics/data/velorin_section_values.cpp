@@ -92,6 +92,25 @@ QList<StatTileValue> heartRateTiles(const HeartRateSummary& summary)
     };
 }
 
+std::optional<QString> correlationSentence(qsizetype pointCount, double r)
+{
+    if (pointCount < 15) {
+        return std::nullopt;
+    }
+    const QString value = QStringLiteral("(r = ") + fixedDecimalText(r, 2) + QLatin1Char(')');
+    if (r >= 0.4) {
+        return QStringLiteral("Higher focus correlates with better scores ") + value;
+    }
+    if (r >= 0.2) {
+        return QStringLiteral("Moderate link between focus and scores ") + value;
+    }
+    // A clear negative link is named, not denied.
+    if (r <= -0.2) {
+        return QStringLiteral("Focus and scores show a ") + correlationLabel(r).toLower() + QStringLiteral(" correlation ") + value;
+    }
+    return QStringLiteral("Focus and scores show little correlation ") + value;
+}
+
 QColor insightKindColour(BiometricInsightKind kind)
 {
     switch (kind) {

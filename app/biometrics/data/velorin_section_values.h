@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace tarvex::biometrics
 {
 
@@ -28,6 +30,8 @@ QList<StatTileValue> sessionSummaryTiles(const VelorinAnalysisState& state);
 QList<StatTileValue> triggerTiles(const TriggerSummary& summary);
 // "Heart Rate & HRV": rate, range, the two variabilities and the beats.
 QList<StatTileValue> heartRateTiles(const HeartRateSummary& summary);
+// The line under the focus-score chart, none below 15 points; banded on the unrounded r.
+std::optional<QString> correlationSentence(qsizetype pointCount, double r);
 QColor insightKindColour(BiometricInsightKind kind);
 
 } // namespace tarvex::biometrics

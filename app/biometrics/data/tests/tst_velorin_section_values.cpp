@@ -124,6 +124,27 @@ private Q_SLOTS:
         QCOMPARE(tileValue(tiles, QStringLiteral("Avg Smoothness")), QStringLiteral("50%"));
         QCOMPARE(tileValue(tiles, QStringLiteral("Avg Time-to-Peak")), QStringLiteral("213 ms"));
     }
+
+    void theCorrelationSentenceNeedsFifteenPoints_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<double>("r");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("14 points") << 14 << 0.8 << QString();
+        QTest::newRow("15 points") << 15 << 0.8 << QStringLiteral("Higher focus correlates with better scores (r = 0.80)");
+        QTest::newRow("0.399 moderate") << 20 << 0.399 << QStringLiteral("Moderate link between focus and scores (r = 0.40)");
+        QTest::newRow("weak") << 20 << 0.1 << QStringLiteral("Focus and scores show little correlation (r = 0.10)");
+        QTest::newRow("clear negative") << 20 << -0.6
+                                        << QStringLiteral("Focus and scores show a moderate negative correlation (r = -0.60)");
+    }
+
+    void theCorrelationSentenceNeedsFifteenPoints()
+    {
+        QFETCH(int, points);
+        QFETCH(double, r);
+        QFETCH(QString, sentence);
+        QCOMPARE(correlationSentence(points, r).value_or(QString()), sentence);
+    }
 };
 
 TARVEX_TEST_MAIN(TestVelorinSectionValues)

@@ -1,5 +1,6 @@
 #include "biometrics/painters/focus_history_painter.h"
 #include "biometrics/painters/focus_sample_chart_painter.h"
+#include "biometrics/painters/focus_score_chart_painter.h"
 
 #include "biometrics/painters/tests/painter_test_support.h"
 
@@ -69,6 +70,47 @@ private Q_SLOTS:
         QVERIFY(FocusHistoryPainter(three, {}, true, QStringLiteral("b"), 10).shouldRepaint(base));
         QVERIFY(FocusHistoryPainter(three, {}, false, QStringLiteral("c"), 10).shouldRepaint(base));
         QVERIFY(FocusHistoryPainter(three.mid(1), {}, false, QStringLiteral("b"), 10).shouldRepaint(base));
+    }
+
+    void theScoreRangeAndTicksFollowTheScores_data()
+    {
+        QTest::addColumn<QList<double>>("scores");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<QList<double>>("ticks");
+        QTest::newRow("all 10.4") << QList<double> { 10.4, 10.4 } << 9.7 << 10.7 << QList<double> { 10.0, 10.5 };
+        QTest::newRow("10.9 capped") << QList<double> { 10.9, 10.0 } << 9.5 << 10.9 << QList<double> { 10.0, 10.5 };
+        QTest::newRow("a zero") << QList<double> { 0.0, 0.4 } << 0.0 << 0.7 << QList<double> { 0.0, 0.5 };
+        QTest::newRow("wide range whole ticks") << QList<double> { 6.2, 10.8 } << 5.7 << 10.9
+                                                << QList<double> { 6, 7, 8, 9, 10 };
+    }
+
+    void theScoreRangeAndTicksFollowTheScores()
+    {
+        QFETCH(QList<double>, scores);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(QList<double>, ticks);
+        QList<FocusScorePoint> points;
+        for (double score : scores) {
+            points.append({ 60, score, false });
+        }
+        const ScoreRange range = FocusScoreChartPainter::scoreRange(points);
+        QVERIFY(qAbs(range.low - low) < 1e-9);
+        QVERIFY(qAbs(range.high - high) < 1e-9);
+        QCOMPARE(FocusScoreChartPainter::scoreTicks(range), ticks);
+    }
+
+    void theScoreChartDrawsNothingWithoutPointsAndKeepsItsTitleInside()
+    {
+        const QImage blank = renderPainter(FocusScoreChartPainter({}, {}, 10), QSize(300, 200));
+        QVERIFY(!anyPixelNear(blank, blank.rect(), QColor(0x9E, 0x9E, 0x9E), 40));
+        const QList<FocusScorePoint> points { { 60, 10.4, false }, { 70, 10.4, true } };
+        const QImage chart = renderPainter(FocusScoreChartPainter(points, {}, 10), QSize(300, 200));
+        // The title's light grey lies in the canvas's bottom rows, under the ticks.
+        QVERIFY(anyPixelNear(chart, QRect(120, 185, 80, 15), QColor(0xBD, 0xBD, 0xBD), 40));
+        QVERIFY(FocusScoreChartPainter(points, {}, 10).shouldRepaint(FocusScoreChartPainter(points.mid(1), {}, 10)));
+        QVERIFY(!FocusScoreChartPainter(points, {}, 10).shouldRepaint(FocusScoreChartPainter(points, {}, 10)));
     }
 };
 

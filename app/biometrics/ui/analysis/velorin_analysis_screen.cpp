@@ -2,6 +2,7 @@
 
 #include "biometrics/analysis/pattern_table_cards.h"
 #include "biometrics/painters/focus_sample_chart_painter.h"
+#include "biometrics/painters/focus_score_chart_painter.h"
 #include "biometrics/data/velorin_section_values.h"
 #include "biometrics/ui/analysis/analysis_page_parts.h"
 #include "biometrics/ui/analysis/analysis_section_frame.h"
@@ -55,6 +56,29 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         FocusSampleChartPainter().paint(painter, QSizeF(size()));
     }
+};
+
+// The focus-score chart at the card's width.
+class ScoreChartView : public QWidget
+{
+public:
+    ScoreChartView(FocusScoreChartPainter painter, QWidget* parent)
+        : QWidget(parent)
+        , m_painter(std::move(painter))
+    {
+        setObjectName(QStringLiteral("focusScoreChart"));
+        setFixedHeight(220);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_painter.paint(painter, QSizeF(size()));
+    }
+
+private:
+    FocusScoreChartPainter m_painter;
 };
 
 QWidget* centred(QWidget* inner, QWidget* parent)
@@ -281,6 +305,22 @@ void VelorinAnalysisScreen::rebuildBody()
         }
         return list;
     };
+    if (m_state.sessionFocus && m_state.sessionFocus->focusScorePoints.size() >= 2) {
+        const SessionFocusSummary& focus = *m_state.sessionFocus;
+        const CorrelationResult correlation = focus.correlation.value_or(CorrelationResult {});
+        auto* content = new QWidget(body);
+        auto* rows = new QVBoxLayout(content);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->addWidget(new ScoreChartView(FocusScoreChartPainter(focus.focusScorePoints, correlation, wide ? 10 : 9), content));
+        if (const std::optional<QString> sentence = correlationSentence(focus.focusScorePoints.size(), correlation.r)) {
+            auto* line = new QLabel(*sentence, content);
+            line->setObjectName(QStringLiteral("correlationSentence"));
+            line->setWordWrap(true);
+            line->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: %1px;").arg(qRound(caption)));
+            rows->addWidget(line);
+        }
+        addSection(QStringLiteral("Focus-Score Correlation"), QStringLiteral("chart"), kLightIndigo, content);
+    }
     if (m_state.sessionFocus && !m_state.sessionFocus->focusInsights.isEmpty()) {
         addSection(QStringLiteral("Coaching Insights"), QStringLiteral("insight"), QColor(0xFF, 0xC1, 0x07),
             insightList(m_state.sessionFocus->focusInsights));

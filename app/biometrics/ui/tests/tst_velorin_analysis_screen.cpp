@@ -1,5 +1,7 @@
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/ui/analysis/focus_history_screen.h"
+#include "biometrics/ui/analysis/focus_score_report_chart.h"
+#include "reports/session/headband_report_pages.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "tests/support/log_capture.h"
 #include "storage/database.h"
@@ -206,6 +208,24 @@ private Q_SLOTS:
         QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistoryEncouragement"))->text(),
             QStringLiteral("3 more sessions with Velorin data needed for trend analysis."));
         QVERIFY(!screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"))->isVisibleTo(&screen));
+    }
+
+    void theAnalysisPdfGetsTheFocusScoreChart()
+    {
+        reports::session::focusScoreSource() = {};
+        provideFocusScoreReportChart();
+        QVERIFY(reports::session::focusScoreSource());
+        QVERIFY(!reports::session::focusScoreSource()({}));
+        QList<reports::session::FocusScorePoint> points;
+        for (int i = 0; i < 6; ++i) {
+            points.append({ 50.0 + 5 * i, 9.5 + 0.2 * i, false });
+        }
+        const auto analysis = reports::session::focusScoreSource()(points);
+        reports::session::focusScoreSource() = {};
+        QVERIFY(analysis);
+        QVERIFY(analysis->chart.startsWith("\x89PNG"));
+        QVERIFY(analysis->correlation.r > 0.99);
+        QCOMPARE(analysis->correlation.label, QStringLiteral("Strong positive"));
     }
 };
 
