@@ -1,6 +1,7 @@
 #include "biometrics/painters/focus_history_painter.h"
 #include "biometrics/painters/focus_sample_chart_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
+#include "biometrics/painters/window_ghosts_painter.h"
 
 #include "biometrics/painters/tests/painter_test_support.h"
 
@@ -111,6 +112,37 @@ private Q_SLOTS:
         QVERIFY(anyPixelNear(chart, QRect(120, 185, 80, 15), QColor(0xBD, 0xBD, 0xBD), 40));
         QVERIFY(FocusScoreChartPainter(points, {}, 10).shouldRepaint(FocusScoreChartPainter(points.mid(1), {}, 10)));
         QVERIFY(!FocusScoreChartPainter(points, {}, 10).shouldRepaint(FocusScoreChartPainter(points, {}, 10)));
+    }
+
+    void theGhostsShareOnePaddedRange_data()
+    {
+        QTest::addColumn<QList<QList<double>>>("curves");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("padded by 8 %") << QList<QList<double>> { { 10, 20 }, { 15, 60 } } << 6.0 << 64.0;
+        QTest::newRow("flat") << QList<QList<double>> { { 5, 5 }, { 5 } } << 5.0 << 6.0;
+        QTest::newRow("nothing finite") << QList<QList<double>> { { qQNaN() }, {} } << 0.0 << 1.0;
+    }
+
+    void theGhostsShareOnePaddedRange()
+    {
+        QFETCH(QList<QList<double>>, curves);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        const GhostRange range = WindowGhostsPainter::sharedRange(curves);
+        QVERIFY(qAbs(range.low - low) < 1e-9);
+        QVERIFY(qAbs(range.high - high) < 1e-9);
+    }
+
+    void flatGhostsRunAlongTheBottom()
+    {
+        const QColor amber(0xFF, 0xB3, 0x00);
+        // One window: only the bold curve, no faint ones.
+        const QImage picture = renderPainter(WindowGhostsPainter({}, { 5, 5, 5, 5 }, 1, amber), QSize(200, 100));
+        QVERIFY(anyPixelNear(picture, QRect(20, 97, 40, 3), amber, 60));
+        QVERIFY(!anyPixelNear(picture, QRect(20, 0, 40, 90), amber, 60));
+        QVERIFY(WindowGhostsPainter({}, { 5, 5 }, 1, amber).shouldRepaint(WindowGhostsPainter({}, { 5, 5 }, 0, amber)));
+        QVERIFY(!WindowGhostsPainter({}, { 5, 5 }, 1, amber).shouldRepaint(WindowGhostsPainter({}, { 5, 5 }, 1, amber)));
     }
 };
 

@@ -22,6 +22,7 @@ QString analysisIconGlyph(const QString& icon)
         { QStringLiteral("insight"), QStringLiteral("💡") },
         { QStringLiteral("verdict"), QStringLiteral("✔") },
         { QStringLiteral("chart"), QStringLiteral("📊") },
+        { QStringLiteral("touch"), QStringLiteral("👆") },
     };
     return glyphs.value(icon, QStringLiteral("•"));
 }

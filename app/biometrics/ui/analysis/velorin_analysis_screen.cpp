@@ -3,6 +3,7 @@
 #include "biometrics/analysis/pattern_table_cards.h"
 #include "biometrics/painters/focus_sample_chart_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
+#include "biometrics/painters/window_ghosts_painter.h"
 #include "biometrics/data/velorin_section_values.h"
 #include "biometrics/ui/analysis/analysis_page_parts.h"
 #include "biometrics/ui/analysis/analysis_section_frame.h"
@@ -79,6 +80,29 @@ protected:
 
 private:
     FocusScoreChartPainter m_painter;
+};
+
+// One ghost chart at the card's width.
+class GhostChartView : public QWidget
+{
+public:
+    GhostChartView(WindowGhostsPainter painter, QWidget* parent)
+        : QWidget(parent)
+        , m_painter(std::move(painter))
+    {
+        setObjectName(QStringLiteral("ghostChart"));
+        setFixedHeight(140);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_painter.paint(painter, QSizeF(size()));
+    }
+
+private:
+    WindowGhostsPainter m_painter;
 };
 
 QWidget* centred(QWidget* inner, QWidget* parent)
@@ -336,15 +360,57 @@ void VelorinAnalysisScreen::rebuildBody()
         addSection(QStringLiteral("Every Shot, Every Measure"), QStringLiteral("table"), kLightIndigo,
             new EveryShotTableView(*m_state.everyShotRows, display, caption, body));
     }
+    // The latest window bold over the earlier ones, with its caption under the chart.
+    const auto ghostCard = [&](const QString& title, const QString& icon, const QColor& colour,
+                               const QList<QList<double>>& earlier, const QList<double>& latest, int breakIndex,
+                               const QString& text) {
+        auto* content = new QWidget(body);
+        auto* rows = new QVBoxLayout(content);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(pad / 2);
+        rows->addWidget(new GhostChartView(WindowGhostsPainter(earlier, latest, breakIndex, colour), content));
+        auto* note = new QLabel(text, content);
+        note->setWordWrap(true);
+        note->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: %1px;").arg(qRound(caption)));
+        rows->addWidget(note);
+        addSection(title, icon, colour, content);
+    };
+    const auto curveGhosts = [&](const QString& title, const QString& icon, const QColor& colour,
+                                 const QList<CurveAroundShot>& ghosts, const QString& text) {
+        QList<QList<double>> earlier;
+        for (qsizetype i = 0; i + 1 < ghosts.size(); ++i) {
+            earlier.append(ghosts[i].values);
+        }
+        ghostCard(title, icon, colour, earlier, ghosts.last().values, ghosts.last().breakIndex, text);
+    };
+    const std::optional<ReleasePatterns>& patterns = m_state.releasePatterns;
     addSection(QStringLiteral("Session Summary"), QStringLiteral("chart"), kLightIndigo, tileGrid(sessionSummaryTiles(m_state)));
+    if (patterns && patterns->focusSummary && m_state.focusGhosts.size() >= 2) {
+        curveGhosts(QStringLiteral("Focus Pre-Shot Ghosts"), QStringLiteral("focus"), kIndigo, m_state.focusGhosts,
+            QStringLiteral("Faint = earlier shots, bold = most recent — focus from 10s before to 5s after the break."));
+    }
     if (m_state.hrvStats.beatCount > 0) {
         addSection(QStringLiteral("Heart Rate & HRV"), QStringLiteral("heart"), QColor(0xE5, 0x73, 0x73),
             tileGrid(heartRateTiles(m_state.hrvStats)));
     }
-    const std::optional<ReleasePatterns>& patterns = m_state.releasePatterns;
+    if (patterns && patterns->heartStatistics && patterns->heartStatistics->beatCount >= 1 && m_state.heartGhosts.size() >= 2) {
+        curveGhosts(QStringLiteral("Heart Rate Ghosts"), QStringLiteral("heart"), QColor(0xE5, 0x73, 0x73), m_state.heartGhosts,
+            QStringLiteral("Faint = earlier shots, bold = most recent — heart rate from 10s before to 5s after the break."));
+    }
     if (patterns && patterns->triggerSummary && patterns->triggerSummary->count > 0) {
         addSection(QStringLiteral("Trigger (EMG)"), QStringLiteral("trigger"), QColor(0xFF, 0xB3, 0x00),
             tileGrid(triggerTiles(*patterns->triggerSummary)));
+    }
+    if (!m_state.triggerWindows.isEmpty()) {
+        const QList<EmgShotWindow>& windows = m_state.triggerWindows;
+        QList<QList<double>> earlier;
+        for (qsizetype i = 0; i + 1 < windows.size(); ++i) {
+            earlier.append(windows[i].envelope);
+        }
+        ghostCard(QStringLiteral("Trigger (EMG) Ghosts"), QStringLiteral("touch"), QColor(0xFF, 0xB3, 0x00), earlier,
+            windows.last().envelope, windows.last().breakIndex,
+            QStringLiteral("Faint = earlier presses, bold = most recent — muscle activation around the break (amplitude is "
+                           "relative, not force)."));
     }
     if (!m_state.heartInsights.isEmpty()) {
         addSection(QStringLiteral("Heart Insights"), QStringLiteral("heart"), QColor(0xE5, 0x73, 0x73),

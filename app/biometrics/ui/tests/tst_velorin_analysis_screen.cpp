@@ -97,6 +97,8 @@ private Q_SLOTS:
         QVERIFY2(sections.contains(QStringLiteral("Session Summary")), qPrintable(sections.join(u',')));
         QVERIFY(!sections.contains(QStringLiteral("Heart Rate & HRV")));
         QVERIFY(!sections.contains(QStringLiteral("Trigger (EMG)")));
+        QVERIFY(!sections.contains(QStringLiteral("Trigger (EMG) Ghosts")));
+        QVERIFY(sections.indexOf(QStringLiteral("Focus Pre-Shot Ghosts")) == sections.indexOf(QStringLiteral("Session Summary")) + 1);
         QVERIFY(sections.indexOf(QStringLiteral("Every Shot, Every Measure")) < sections.indexOf(QStringLiteral("Session Summary")));
         // "Trimmed" leaves every other section as it was.
         QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
