@@ -1,6 +1,7 @@
 #include "biometrics/painters/focus_history_painter.h"
 #include "biometrics/painters/focus_sample_chart_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
+#include "biometrics/painters/heart_rate_trend_painter.h"
 #include "biometrics/painters/window_ghosts_painter.h"
 
 #include "biometrics/painters/tests/painter_test_support.h"
@@ -143,6 +144,41 @@ private Q_SLOTS:
         QVERIFY(!anyPixelNear(picture, QRect(20, 0, 40, 90), amber, 60));
         QVERIFY(WindowGhostsPainter({}, { 5, 5 }, 1, amber).shouldRepaint(WindowGhostsPainter({}, { 5, 5 }, 0, amber)));
         QVERIFY(!WindowGhostsPainter({}, { 5, 5 }, 1, amber).shouldRepaint(WindowGhostsPainter({}, { 5, 5 }, 1, amber)));
+    }
+
+    void theHeartRateScaleKeepsItsMargins_data()
+    {
+        QTest::addColumn<double>("lowest");
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("62 to 75") << 62.0 << 75.0 << 54.0 << 83.0;
+        QTest::newRow("20 to 25") << 20.0 << 25.0 << 30.0 << 40.0;
+        QTest::newRow("up to 250") << 120.0 << 250.0 << 112.0 << 240.0;
+    }
+
+    void theHeartRateScaleKeepsItsMargins()
+    {
+        QFETCH(double, lowest);
+        QFETCH(double, highest);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        const RateScale scale = HeartRateTrendPainter::rateScale({ { 1000, lowest }, { 2000, highest } });
+        QCOMPARE(scale.low, low);
+        QCOMPARE(scale.high, high);
+    }
+
+    void theHeartRateTrendNeedsTwoTimes()
+    {
+        const QColor axis(0x9E, 0x9E, 0x9E);
+        const QImage one = renderPainter(HeartRateTrendPainter({ { 1000, 70 } }, {}, 10), QSize(300, 180));
+        const QImage sameTime = renderPainter(HeartRateTrendPainter({ { 1000, 70 }, { 1000, 72 } }, {}, 10), QSize(300, 180));
+        QVERIFY(!anyPixelNear(one, one.rect(), axis, 40));
+        QVERIFY(!anyPixelNear(sameTime, sameTime.rect(), axis, 40));
+        const QImage two = renderPainter(HeartRateTrendPainter({ { 1000, 62 }, { 5000, 75 } }, { 500, 3000 }, 10), QSize(300, 180));
+        QVERIFY(anyPixelNear(two, QRect(60, 12, 200, 140), QColor(0xFF, 0x52, 0x52), 60));
+        QVERIFY(!HeartRateTrendPainter({ { 1, 70 }, { 2, 71 } }, {}, 10).shouldRepaint(HeartRateTrendPainter({ { 1, 60 }, { 2, 61 } }, {}, 9)));
+        QVERIFY(HeartRateTrendPainter({ { 1, 70 }, { 2, 71 } }, { 1 }, 10).shouldRepaint(HeartRateTrendPainter({ { 1, 70 }, { 2, 71 } }, {}, 10)));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "biometrics/analysis/pattern_table_cards.h"
 #include "biometrics/painters/focus_sample_chart_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
+#include "biometrics/painters/heart_rate_trend_painter.h"
 #include "biometrics/painters/window_ghosts_painter.h"
 #include "biometrics/data/velorin_section_values.h"
 #include "biometrics/ui/analysis/analysis_page_parts.h"
@@ -59,16 +60,16 @@ protected:
     }
 };
 
-// The focus-score chart at the card's width.
-class ScoreChartView : public QWidget
+// One chart of a section at the card's width and a fixed height.
+template <typename Painter> class SectionChartView : public QWidget
 {
 public:
-    ScoreChartView(FocusScoreChartPainter painter, QWidget* parent)
+    SectionChartView(Painter painter, const QString& name, int chartHeight, QWidget* parent)
         : QWidget(parent)
         , m_painter(std::move(painter))
     {
-        setObjectName(QStringLiteral("focusScoreChart"));
-        setFixedHeight(220);
+        setObjectName(name);
+        setFixedHeight(chartHeight);
     }
 
 protected:
@@ -79,30 +80,7 @@ protected:
     }
 
 private:
-    FocusScoreChartPainter m_painter;
-};
-
-// One ghost chart at the card's width.
-class GhostChartView : public QWidget
-{
-public:
-    GhostChartView(WindowGhostsPainter painter, QWidget* parent)
-        : QWidget(parent)
-        , m_painter(std::move(painter))
-    {
-        setObjectName(QStringLiteral("ghostChart"));
-        setFixedHeight(140);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        m_painter.paint(painter, QSizeF(size()));
-    }
-
-private:
-    WindowGhostsPainter m_painter;
+    Painter m_painter;
 };
 
 QWidget* centred(QWidget* inner, QWidget* parent)
@@ -335,7 +313,7 @@ void VelorinAnalysisScreen::rebuildBody()
         auto* content = new QWidget(body);
         auto* rows = new QVBoxLayout(content);
         rows->setContentsMargins(0, 0, 0, 0);
-        rows->addWidget(new ScoreChartView(FocusScoreChartPainter(focus.focusScorePoints, correlation, wide ? 10 : 9), content));
+        rows->addWidget(new SectionChartView<FocusScoreChartPainter>(FocusScoreChartPainter(focus.focusScorePoints, correlation, wide ? 10 : 9), QStringLiteral("focusScoreChart"), 220, content));
         if (const std::optional<QString> sentence = correlationSentence(focus.focusScorePoints.size(), correlation.r)) {
             auto* line = new QLabel(*sentence, content);
             line->setObjectName(QStringLiteral("correlationSentence"));
@@ -368,7 +346,7 @@ void VelorinAnalysisScreen::rebuildBody()
         auto* rows = new QVBoxLayout(content);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(pad / 2);
-        rows->addWidget(new GhostChartView(WindowGhostsPainter(earlier, latest, breakIndex, colour), content));
+        rows->addWidget(new SectionChartView<WindowGhostsPainter>(WindowGhostsPainter(earlier, latest, breakIndex, colour), QStringLiteral("ghostChart"), 140, content));
         auto* note = new QLabel(text, content);
         note->setWordWrap(true);
         note->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: %1px;").arg(qRound(caption)));
@@ -388,6 +366,15 @@ void VelorinAnalysisScreen::rebuildBody()
     if (patterns && patterns->focusSummary && m_state.focusGhosts.size() >= 2) {
         curveGhosts(QStringLiteral("Focus Pre-Shot Ghosts"), QStringLiteral("focus"), kIndigo, m_state.focusGhosts,
             QStringLiteral("Faint = earlier shots, bold = most recent — focus from 10s before to 5s after the break."));
+    }
+    if (m_state.heartRateSamples.size() >= 5) {
+        QList<qint64> shotTimes;
+        for (const AnalysisShot& shot : std::as_const(m_state.shots)) {
+            shotTimes.append(shot.timeMs);
+        }
+        addSection(QStringLiteral("Heart Rate Trend"), QStringLiteral("heartMonitor"), QColor(0xE5, 0x73, 0x73),
+            new SectionChartView<HeartRateTrendPainter>(HeartRateTrendPainter(m_state.heartRateSamples, shotTimes, wide ? 10 : 9),
+                QStringLiteral("heartRateTrendChart"), 180, body));
     }
     if (m_state.hrvStats.beatCount > 0) {
         addSection(QStringLiteral("Heart Rate & HRV"), QStringLiteral("heart"), QColor(0xE5, 0x73, 0x73),
