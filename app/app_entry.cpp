@@ -3,6 +3,7 @@
 #include "analysis/ui/analysis_screen_registration.h"
 #include "app_main.h"
 #include "audio/ui/door_shot_sound.h"
+#include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "channel/host_interface.h"
 #include "competition/relay_run/ui/relay_run_registration.h"
 #include "competition/scheduling/ui/day_planner_screen.h"
@@ -49,6 +50,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::reports::registerFinalsDocuments();
     tarvex::accounts::registerAccountScreens();
     tarvex::match_report::registerMatchReportScreens();
+    tarvex::biometrics::registerVelorinAnalysisScreens();
     tarvex::startApplication(*host);
     return 0;
 }

@@ -3,8 +3,30 @@
 #include "biometrics/band/shot_windows.h"
 #include "biometrics/data/biometric_data_reader.h"
 
+#include <algorithm>
+
 namespace tarvex::biometrics
 {
+
+namespace
+{
+
+// Rows without a numeric `timestamp` carry no time and are left out.
+QList<qint64> sortedRowTimes(const QList<Json>& rows)
+{
+    QList<qint64> times;
+    times.reserve(rows.size());
+    for (const Json& row : rows) {
+        const Json* time = jsonMember(row, "timestamp");
+        if (time != nullptr && time->is_number()) {
+            times.append(time->get<qint64>());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+} // namespace
 
 QCoro::Task<ReleasePatterns> loadReleasePatterns(
     BiometricDataReader& reader, bool rifle, QString sessionId, QList<ReleaseShot> shots)
@@ -35,16 +57,21 @@ QCoro::Task<ReleasePatterns> loadReleasePatterns(
             patterns.heartStatistics = heart;
         }
     }
-    Json beats = Json::array();
-    for (const Json& row : beatRows) {
-        beats.push_back(row);
-    }
+    // Sorted once, so each shot finds its blink and its beats by binary search.
+    const QList<qint64> blinkTimes = sortedRowTimes(blinkRows);
+    const QList<qint64> beatTimes = sortedRowTimes(beatRows);
     QList<ShotReleaseSample> samples;
     for (const ReleaseShot& shot : std::as_const(shots)) {
         ShotReleaseSample sample;
         sample.score = shot.score;
-        sample.msSinceBlink = msSinceLastBlink(shot.timeMs, blinkRows);
-        sample.cardiacPhase = cardiacPhaseAt(shot.timeMs, beats);
+        const auto afterBlink = std::upper_bound(blinkTimes.cbegin(), blinkTimes.cend(), shot.timeMs);
+        if (afterBlink != blinkTimes.cbegin()) {
+            sample.msSinceBlink = static_cast<double>(shot.timeMs - *(afterBlink - 1));
+        }
+        const auto nextBeat = std::upper_bound(beatTimes.cbegin(), beatTimes.cend(), shot.timeMs);
+        if (nextBeat != beatTimes.cbegin() && nextBeat != beatTimes.cend()) {
+            sample.cardiacPhase = cardiacPhaseAt(shot.timeMs, QList<qint64> { *(nextBeat - 1), *nextBeat });
+        }
         sample.triggerSmoothness = triggerSmoothnessAtShot(windows, shot.timeMs);
         samples.append(sample);
     }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/ui/velorin_analysis_slot.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+} // namespace tarvex::storage
+
+namespace tarvex::biometrics
+{
+
+class VelorinAnalysisScreen;
+
+// What the Match Report opens: it finds the recording of the session once, then shows the analysis.
+class VelorinAnalysisRoute : public QWidget
+{
+    Q_OBJECT
+
+public:
+    VelorinAnalysisRoute(shell::VelorinAnalysisRequest request, QPointer<storage::DatabaseHelper> helper,
+        QWidget* parent = nullptr);
+
+    // None until the recording is found.
+    VelorinAnalysisScreen* screen() const { return m_screen; }
+
+Q_SIGNALS:
+    void screenShown();
+
+private:
+    void showScreen(const QString& biometricSessionId);
+
+    shell::VelorinAnalysisRequest m_request;
+    QPointer<storage::DatabaseHelper> m_helper;
+    QWidget* m_waiting = nullptr;
+    VelorinAnalysisScreen* m_screen = nullptr;
+};
+
+// Puts the analysis into the Match Report's slot.
+void registerVelorinAnalysisScreens();
+
+} // namespace tarvex::biometrics

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "biometrics/data/velorin_analysis_load.h"
+#include "players/player.h"
+#include "training/series.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+} // namespace tarvex::storage
+
+namespace tarvex::biometrics
+{
+
+class BiometricDataReader;
+
+struct VelorinAnalysisArgs {
+    QString biometricSessionId;
+    QString sessionId;
+    QList<training::Series> series;
+    std::optional<players::Player> player;
+    bool hasHeadbandData = false;
+    QPointer<storage::DatabaseHelper> helper;
+    std::shared_ptr<BiometricDataReader> reader;
+};
+
+// The headband analysis of one recorded session; without headband data it shows what the band would add.
+class VelorinAnalysisScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VelorinAnalysisScreen(VelorinAnalysisArgs args, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    bool viewFull() const { return m_viewFull; }
+    const VelorinAnalysisState& state() const { return m_state; }
+    // The titles of the sections shown, top to bottom.
+    QStringList sectionTitles() const;
+    QPushButton* shareButton() const { return m_share; }
+
+Q_SIGNALS:
+    void loaded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildHeader(QVBoxLayout* page);
+    void buildPromotion();
+    void rebuildBody();
+    void setViewFull(bool full);
+    void openFocusTrends();
+    void openShare();
+
+    VelorinAnalysisArgs m_args;
+    VelorinAnalysisState m_state;
+    bool m_loading = true;
+    bool m_viewFull = true;
+    int m_builtWidthClass = -1;
+    QPushButton* m_share = nullptr;
+    QPushButton* m_fullSegment = nullptr;
+    QPushButton* m_trimmedSegment = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_progress = nullptr;
+};
+
+} // namespace tarvex::biometrics

@@ -1,0 +1,235 @@
+#include "biometrics/data/biometric_data_reader.h"
+#include "biometrics/ui/analysis/focus_history_screen.h"
+#include "biometrics/ui/analysis/focus_score_report_chart.h"
+#include "reports/session/headband_report_pages.h"
+#include "biometrics/ui/analysis/velorin_analysis_screen.h"
+#include "tests/support/log_capture.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "storage/tests/task_runner.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::biometrics;
+using tarvex::storage::test::run;
+
+namespace
+{
+
+const qint64 kScreenStart = 1767000000000;
+
+// A focus-only recording of one shooter, and as many earlier recordings of theirs as asked.
+struct ScreenFixture {
+    explicit ScreenFixture(int earlierRecordings)
+        : helper(std::make_unique<storage::DatabaseHelper>(
+              storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) }))
+    {
+        db = *run(helper->database())->value;
+        db->execute(QStringLiteral("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES ('p1', 'Ana', 'x', 'x', '')"));
+        db->execute(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, "
+                                   "createdAt, updatedAt) VALUES ('s1', 'p1', 'practice', 'complete', 'x', 'match', 'x', 'x', 'x')"));
+        for (int r = 0; r <= earlierRecordings; ++r) {
+            db->execute(QStringLiteral("INSERT INTO biometric_samples (sessionId, playerId, lane, ts, focus, distraction, blink) "
+                                       "VALUES (?, 'p1', 1, ?, 70, 5, 0)"),
+                { Json(r == 0 ? QStringLiteral("rec") : QStringLiteral("old_%1").arg(r)), Json(kScreenStart - r * 86400000LL) });
+        }
+        db->execute(QStringLiteral("BEGIN"));
+        for (qint64 t = kScreenStart; t <= kScreenStart + 60000; t += 100) {
+            db->execute(QStringLiteral("INSERT INTO focus_samples (session_id, timestamp, focus, distraction) VALUES ('rec', ?, 72, 1)"),
+                { Json(t) });
+        }
+        db->execute(QStringLiteral("COMMIT"));
+        for (int i = 0; i < 3; ++i) {
+            training::Shot shot;
+            shot.timestamp = QDateTime::fromMSecsSinceEpoch(kScreenStart + 25000 + 10000 * i);
+            shot.score = 10;
+            shot.decimalScore = 10.3;
+            series.shots.append(shot);
+        }
+    }
+
+    VelorinAnalysisArgs args(bool withPlayer, bool headband = true)
+    {
+        std::optional<players::Player> player;
+        if (withPlayer) {
+            player = players::Player {};
+            player->id = QStringLiteral("p1");
+            player->name = QStringLiteral("Ana");
+        }
+        return { QStringLiteral("rec"), QStringLiteral("s1"), { series }, player, headband, helper.get(),
+            std::make_shared<BiometricDataReader>(helper.get(), withPlayer ? QStringLiteral("p1") : QString()) };
+    }
+
+    test::TestHome home;
+    std::unique_ptr<storage::DatabaseHelper> helper;
+    storage::Database* db = nullptr;
+    training::Series series;
+};
+
+} // namespace
+
+class TestVelorinAnalysisScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aFocusOnlyRecordingShowsItsSectionsAndCanBeShared()
+    {
+        ScreenFixture f(0);
+        VelorinAnalysisScreen screen(f.args(true));
+        screen.resize(800, 900);
+        QVERIFY(screen.isLoading());
+        QVERIFY(!screen.shareButton()->isEnabled());
+        QVERIFY(screen.findChild<QWidget*>(QStringLiteral("velorinAnalysisProgress")));
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(screen.shareButton()->isEnabled());
+        const QStringList sections = screen.sectionTitles();
+        QVERIFY2(sections.contains(QStringLiteral("Session Summary")), qPrintable(sections.join(u',')));
+        QVERIFY(!sections.contains(QStringLiteral("Heart Rate & HRV")));
+        QVERIFY(!sections.contains(QStringLiteral("Trigger (EMG)")));
+        QVERIFY(!sections.contains(QStringLiteral("Trigger (EMG) Ghosts")));
+        QVERIFY(sections.indexOf(QStringLiteral("Focus Pre-Shot Ghosts")) == sections.indexOf(QStringLiteral("Session Summary")) + 1);
+        QVERIFY(sections.indexOf(QStringLiteral("Every Shot, Every Measure")) < sections.indexOf(QStringLiteral("Session Summary")));
+        // "Trimmed" leaves every other section as it was.
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
+        QVERIFY(!screen.viewFull());
+        QCOMPARE(screen.sectionTitles(), sections);
+    }
+
+    void theFocusTrendsLinkNeedsThreeRecordings_data()
+    {
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<bool>("withPlayer");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("2 recordings") << 1 << true << false;
+        QTest::newRow("3 recordings") << 2 << true << true;
+        QTest::newRow("no player") << 2 << false << false;
+    }
+
+    void theFocusTrendsLinkNeedsThreeRecordings()
+    {
+        QFETCH(int, earlier);
+        QFETCH(bool, withPlayer);
+        QFETCH(bool, shown);
+        ScreenFixture f(earlier);
+        VelorinAnalysisScreen screen(f.args(withPlayer));
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.findChild<QWidget*>(QStringLiteral("analysis_focus_trends_button")) != nullptr, shown);
+    }
+
+    void closingDuringTheLoadLeavesNothingTouchingIt()
+    {
+        ScreenFixture f(0);
+        auto* screen = new VelorinAnalysisScreen(f.args(true));
+        QPointer<VelorinAnalysisScreen> alive(screen);
+        delete screen;
+        QTest::qWait(300);
+        QVERIFY(alive.isNull());
+        // The database is still usable by the next screen.
+        VelorinAnalysisScreen again(f.args(true));
+        QVERIFY(tarvex::test::waitUntil([&] { return !again.isLoading(); }));
+    }
+
+    void withoutHeadbandDataNothingIsRead()
+    {
+        ScreenFixture f(0);
+        const std::uint64_t before = f.db->statementsRun();
+        VelorinAnalysisScreen screen(f.args(true, false));
+        QTest::qWait(100);
+        QCOMPARE(f.db->statementsRun(), before);
+        QVERIFY(!screen.isLoading());
+        QVERIFY(screen.findChild<QWidget*>(QStringLiteral("velorinPromotion")));
+    }
+
+    void focusHistoryAsksForMoreRecordingsBelowThree_data()
+    {
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scoreAction");
+        QTest::newRow("2 recordings") << 1 << QStringLiteral("1 more session with Velorin data needed for trend analysis.") << true;
+        QTest::newRow("1 recording") << 0 << QStringLiteral("2 more sessions with Velorin data needed for trend analysis.") << true;
+    }
+
+    void focusHistoryAsksForMoreRecordingsBelowThree()
+    {
+        QFETCH(int, earlier);
+        QFETCH(QString, text);
+        QFETCH(bool, scoreAction);
+        ScreenFixture f(earlier);
+        FocusHistoryScreen screen(f.helper.get(), QStringLiteral("p1"), QStringLiteral("Ana"), std::nullopt, QStringLiteral("rec"));
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistoryEncouragement"))->text(), text);
+        QCOMPARE(screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"))->isVisibleTo(&screen), scoreAction);
+        QVERIFY(!screen.findChild<QWidget*>(QStringLiteral("focusHistoryChart")));
+    }
+
+    void focusHistoryListsTheNewestFirstWithTheCurrentOneHighlighted()
+    {
+        ScreenFixture f(2);
+        FocusHistoryScreen screen(f.helper.get(), QStringLiteral("p1"), QStringLiteral("Ana"), std::nullopt, QStringLiteral("rec"));
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(screen.findChild<QWidget*>(QStringLiteral("focusHistoryChart")));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistoryBasedOn"))->text(), QStringLiteral("Based on 3 sessions"));
+        QStringList order;
+        QStringList highlighted;
+        for (QWidget* row : screen.findChildren<QWidget*>(QStringLiteral("focusHistoryRow"))) {
+            order << row->property("sessionId").toString();
+            if (row->property("highlighted").toBool()) {
+                highlighted << row->property("sessionId").toString();
+            }
+        }
+        QCOMPARE(order, QStringList({ QStringLiteral("rec"), QStringLiteral("old_1"), QStringLiteral("old_2") }));
+        QCOMPARE(highlighted, QStringList { QStringLiteral("rec") });
+        // The score overlay is switched from the header.
+        auto* scores = screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"));
+        QCOMPARE(scores->toolTip(), QStringLiteral("Show score overlay"));
+        QTest::mouseClick(scores, Qt::LeftButton);
+        QVERIFY(screen.showScores());
+        QCOMPARE(scores->toolTip(), QStringLiteral("Hide score overlay"));
+    }
+
+    void aFailingHistoryShowsTheEmptyState()
+    {
+        ScreenFixture f(2);
+        f.db->execute(QStringLiteral("ALTER TABLE sessions RENAME TO sessions_gone"));
+        test::LogCapture log;
+        FocusHistoryScreen screen(f.helper.get(), QStringLiteral("p1"), QStringLiteral("Ana"), std::nullopt, QString());
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(log.contains(QStringLiteral("FocusHistory: Error loading history: ")));
+        QVERIFY(screen.history().isEmpty());
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistoryEncouragement"))->text(),
+            QStringLiteral("3 more sessions with Velorin data needed for trend analysis."));
+        QVERIFY(!screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"))->isVisibleTo(&screen));
+    }
+
+    void theAnalysisPdfGetsTheFocusScoreChart()
+    {
+        reports::session::focusScoreSource() = {};
+        provideFocusScoreReportChart();
+        QVERIFY(reports::session::focusScoreSource());
+        QVERIFY(!reports::session::focusScoreSource()({}));
+        QList<reports::session::FocusScorePoint> points;
+        for (int i = 0; i < 6; ++i) {
+            points.append({ 50.0 + 5 * i, 9.5 + 0.2 * i, false });
+        }
+        const auto analysis = reports::session::focusScoreSource()(points);
+        reports::session::focusScoreSource() = {};
+        QVERIFY(analysis);
+        QVERIFY(analysis->chart.startsWith("\x89PNG"));
+        QVERIFY(analysis->correlation.r > 0.99);
+        QCOMPARE(analysis->correlation.label, QStringLiteral("Strong positive"));
+    }
+};
+
+TARVEX_TEST_MAIN(TestVelorinAnalysisScreen)
+#include "tst_velorin_analysis_screen.moc"
