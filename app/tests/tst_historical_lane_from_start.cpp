@@ -49,7 +49,7 @@ using tarvex::shell::Navigator;
 namespace
 {
 
-template <typename T> T* shownChild(QWidget& root, const QString& name)
+template <typename T> T* laneShownChild(QWidget& root, const QString& name)
 {
     for (T* child : root.findChildren<T*>(name)) {
         if (child->isVisible()) {
@@ -59,7 +59,7 @@ template <typename T> T* shownChild(QWidget& root, const QString& name)
     return nullptr;
 }
 
-QStringList shownTexts(QWidget& root, const QString& name = {})
+QStringList laneShownTexts(QWidget& root, const QString& name = {})
 {
     QStringList texts;
     for (QLabel* label : root.findChildren<QLabel*>(name)) {
@@ -70,14 +70,14 @@ QStringList shownTexts(QWidget& root, const QString& name = {})
     return texts;
 }
 
-void tapCard(SoloAcademyScreen& hub, const QString& key)
+void tapLaneCard(SoloAcademyScreen& hub, const QString& key)
 {
-    QWidget* card = shownChild<QWidget>(hub, QStringLiteral("solo_academy_card_") + key);
+    QWidget* card = laneShownChild<QWidget>(hub, QStringLiteral("solo_academy_card_") + key);
     QVERIFY(card);
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
 }
 
-template <typename Chooser> Chooser* waitForChooser(Navigator* nav)
+template <typename Chooser> Chooser* waitForLaneChooser(Navigator* nav)
 {
     Chooser* chooser = nullptr;
     tarvex::test::waitUntil([&] {
@@ -88,9 +88,9 @@ template <typename Chooser> Chooser* waitForChooser(Navigator* nav)
     return chooser;
 }
 
-void leaveChooser(Navigator* nav, SoloAcademyScreen* hub)
+void leaveLaneChooser(Navigator* nav, SoloAcademyScreen* hub)
 {
-    QPushButton* back = shownChild<QPushButton>(*nav->top(), QStringLiteral("historical_chooser_back"));
+    QPushButton* back = laneShownChild<QPushButton>(*nav->top(), QStringLiteral("historical_chooser_back"));
     QVERIFY(back);
     back->click();
     QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         lane_display::ConnectionModeCard* direct = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] {
-                return (direct = shownChild<lane_display::ConnectionModeCard>(
+                return (direct = laneShownChild<lane_display::ConnectionModeCard>(
                             app.window, QStringLiteral("directModeCard")))
                     != nullptr;
             },
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QPushButton* open = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] {
-                return (open = shownChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy")))
+                return (open = laneShownChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy")))
                     != nullptr;
             },
             15000));
@@ -171,6 +171,7 @@ private Q_SLOTS:
         players::Player saved;
         saved.name = QStringLiteral("Asha");
         saved.isMale = false;
+        saved.pin = QStringLiteral("4821");
         saved.country = QStringLiteral("  IND ");
         saved.eventType = training::EventType::airRifle10m;
         auto repository = shell::ServiceLocator::instance().lookup<players::PlayerRepository>();
@@ -189,57 +190,57 @@ private Q_SLOTS:
         }));
 
         // Zive Da: the women's rifle tiers of the shipped data, the first chosen.
-        tapCard(*hub, QStringLiteral("rankMe"));
-        auto* rankMe = waitForChooser<historical::RankMeChooser>(nav);
+        tapLaneCard(*hub, QStringLiteral("rankMe"));
+        auto* rankMe = waitForLaneChooser<historical::RankMeChooser>(nav);
         QVERIFY(rankMe);
-        QCOMPARE(shownTexts(*rankMe, QStringLiteral("historical_chooser_event")),
+        QCOMPARE(laneShownTexts(*rankMe, QStringLiteral("historical_chooser_event")),
             QStringList { QStringLiteral("10m Air Rifle  ·  ARW") });
-        QCOMPARE(shownTexts(*rankMe, QStringLiteral("solo_rankme_tier_line")).size(), 5);
-        QVERIFY(shownTexts(*rankMe, QStringLiteral("solo_rankme_tier_line")).last().contains(QStringLiteral("+  |  ")));
+        QCOMPARE(laneShownTexts(*rankMe, QStringLiteral("solo_rankme_tier_line")).size(), 5);
+        QVERIFY(laneShownTexts(*rankMe, QStringLiteral("solo_rankme_tier_line")).last().contains(QStringLiteral("+  |  ")));
         QCOMPARE(*rankMe->selectedLevel(), QStringLiteral("Beginner"));
-        leaveChooser(nav, hub);
+        leaveLaneChooser(nav, hub);
         QCOMPARE(service.state().mode, lane_display::DisplayMode::waiting);
 
         // Championship Sim: a competition chosen with its field.
-        tapCard(*hub, QStringLiteral("championshipSim"));
-        auto* champ = waitForChooser<historical::ChampSimChooser>(nav);
+        tapLaneCard(*hub, QStringLiteral("championshipSim"));
+        auto* champ = waitForLaneChooser<historical::ChampSimChooser>(nav);
         QVERIFY(champ);
         QVERIFY(champ->selectedCompetition().has_value());
         QVERIFY(champ->competitorCount() >= 40);
         QVERIFY(champ->startButton()->isEnabled());
-        leaveChooser(nav, hub);
+        leaveLaneChooser(nav, hub);
 
         // Rizuro Vorize: a saved player has the track record.
-        tapCard(*hub, QStringLiteral("shadowFinals"));
-        auto* finals = waitForChooser<historical::ShadowFinalsChooser>(nav);
+        tapLaneCard(*hub, QStringLiteral("shadowFinals"));
+        auto* finals = waitForLaneChooser<historical::ShadowFinalsChooser>(nav);
         QVERIFY(finals);
         QVERIFY(finals->selectedMedalist().has_value());
-        QPushButton* history = shownChild<QPushButton>(*finals, QStringLiteral("solo_shadow_finals_history"));
+        QPushButton* history = laneShownChild<QPushButton>(*finals, QStringLiteral("solo_shadow_finals_history"));
         QVERIFY(history);
         history->click();
         QVERIFY(tarvex::test::waitUntil([&] {
-            return shownTexts(*nav->top()).contains(QStringLiteral("Rizuro Vorize · Track Record is not available yet."));
+            return laneShownTexts(*nav->top()).contains(QStringLiteral("Rizuro Vorize · Track Record is not available yet."));
         }));
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == finals; }));
-        leaveChooser(nav, hub);
+        leaveLaneChooser(nav, hub);
 
         // Vidovu Rizod: a Beginner opponent of the shipped 25.
-        tapCard(*hub, QStringLiteral("shadowMatch"));
-        auto* match = waitForChooser<historical::ShadowMatchChooser>(nav);
+        tapLaneCard(*hub, QStringLiteral("shadowMatch"));
+        auto* match = waitForLaneChooser<historical::ShadowMatchChooser>(nav);
         QVERIFY(match);
         QVERIFY(tarvex::test::waitUntil([&] { return match->selectedOpponent().has_value(); }));
         QCOMPARE(match->opponents().size(), 25);
-        leaveChooser(nav, hub);
+        leaveLaneChooser(nav, hub);
 
         // TX Finals without a lane mode: the choice opens the not-available page, nothing starts.
-        tapCard(*hub, QStringLiteral("txFinals"));
-        auto* tx = waitForChooser<historical::TxFinalsChooser>(nav);
+        tapLaneCard(*hub, QStringLiteral("txFinals"));
+        auto* tx = waitForLaneChooser<historical::TxFinalsChooser>(nav);
         QVERIFY(tx);
         QVERIFY(tx->startButton()->isEnabled());
         tx->startButton()->click();
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return shownTexts(*nav->top()).contains(QStringLiteral("TX Finals is not available yet.")); }));
+            [&] { return laneShownTexts(*nav->top()).contains(QStringLiteral("TX Finals is not available yet.")); }));
         QCOMPARE(service.state().mode, lane_display::DisplayMode::waiting);
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
@@ -254,8 +255,8 @@ private Q_SLOTS:
             co_return true;
         };
         historical::setLaneHistoricalStarts(starts);
-        tapCard(*hub, QStringLiteral("txFinals"));
-        tx = waitForChooser<historical::TxFinalsChooser>(nav);
+        tapLaneCard(*hub, QStringLiteral("txFinals"));
+        tx = waitForLaneChooser<historical::TxFinalsChooser>(nav);
         QVERIFY(tx);
         const historical::FinalsCompetition final = *tx->selectedFinal();
         QVERIFY(tarvex::test::waitUntil([&] { return !tx->shooterNation().isEmpty(); }));

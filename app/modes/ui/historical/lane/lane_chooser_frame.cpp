@@ -112,6 +112,7 @@ void LaneChooserFrame::redraw()
 
 void LaneChooserFrame::leave()
 {
+    Q_EMIT left();
     shell::Navigator* navigator = shell::Navigator::of(this);
     if (navigator != nullptr && navigator->top() == this) {
         navigator->pop();

@@ -55,6 +55,10 @@ public:
     bool isLoading() const { return m_loading; }
     QPushButton* startButton() const { return m_start; }
 
+signals:
+    // The chooser leaves its navigator, after a choice or without one.
+    void left();
+
 protected:
     LaneChooserFrame(LaneChooserInputs inputs, const QString& title, const QString& tag,
         const QString& startText, const QString& startKey, QWidget* trailing = nullptr);

@@ -92,9 +92,13 @@ QCoro::Task<bool> runChooser(QPointer<shell::Navigator> navigator, lane_display:
     QString key, LaneModeStart<Choice> start, Build build)
 {
     auto chosen = std::make_shared<std::optional<Choice>>();
-    QPointer<QWidget> chooser(build(inputsFor(context), [chosen](Choice choice) { *chosen = std::move(choice); }));
+    QPointer<LaneChooserFrame> chooser(
+        build(inputsFor(context), [chosen](Choice choice) { *chosen = std::move(choice); }));
     navigator->push(chooser);
-    co_await waitUntilClosed(chooser);
+    if (chooser) {
+        SignalWait leaving = SignalWait::withoutLimit().on(chooser.data(), &LaneChooserFrame::left);
+        co_await leaving;
+    }
     co_return co_await afterChoice<Choice>(navigator, context, key, *chosen, start);
 }
 
@@ -104,7 +108,7 @@ LaneChooserPage chooserPage(const char* key, LaneModeStart<Choice> LaneHistorica
     return [key, start](shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
         return runChooser<Choice>(QPointer<shell::Navigator>(&navigator), context, QLatin1String(key),
             laneHistoricalStarts().*start,
-            [](LaneChooserInputs inputs, std::function<void(Choice)> onChosen) -> QWidget* {
+            [](LaneChooserInputs inputs, std::function<void(Choice)> onChosen) -> LaneChooserFrame* {
                 return new Chooser(std::move(inputs), std::move(onChosen));
             });
     };
@@ -161,7 +165,7 @@ LaneChooserPage shadowFinalsChooserPage()
         }
         return runChooser<ShadowFinalsChoice>(guarded, context, QStringLiteral("shadowFinals"),
             laneHistoricalStarts().shadowFinals,
-            [trackRecord](LaneChooserInputs inputs, std::function<void(ShadowFinalsChoice)> onChosen) -> QWidget* {
+            [trackRecord](LaneChooserInputs inputs, std::function<void(ShadowFinalsChoice)> onChosen) -> LaneChooserFrame* {
                 return new ShadowFinalsChooser(std::move(inputs), std::move(onChosen), trackRecord);
             });
     };
