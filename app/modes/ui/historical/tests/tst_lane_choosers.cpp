@@ -4,6 +4,7 @@
 #include "modes/ui/historical/lane/shadow_finals_chooser.h"
 #include "modes/ui/historical/lane/shadow_match_chooser.h"
 #include "modes/ui/historical/lane/tx_finals_chooser.h"
+#include "modes/ui/historical/tests/shown_children.h"
 #include "tests/support/event_loop.h"
 
 #include <QLabel>
@@ -23,14 +24,7 @@ namespace
 
 template <typename T> QList<T*> laneShown(QWidget* root, const QString& name)
 {
-    QCoreApplication::processEvents();
-    QList<T*> result;
-    for (T* child : root->findChildren<T*>(name)) {
-        if (child->isVisibleTo(root)) {
-            result << child;
-        }
-    }
-    return result;
+    return historical::test::shownChildren<T>(root, name);
 }
 
 template <typename T> T* laneOne(QWidget* root, const QString& name)
