@@ -3,6 +3,8 @@
 #include "app_main.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
+#include "platform/preference_store.h"
+#include "target/connection/display_target.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/mode_selection_screen.h"
@@ -29,11 +31,17 @@ template <typename T> T* shownWindowChild(QWidget& root, const QString& name)
     return nullptr;
 }
 
-// Runs the application and walks from the start screen to a lane display in Direct Mode whose
-// target (already saved in the preferences) answers with no controller: the tablet runs alone.
-// Gives the lane's main screen, or null when a step did not come.
+// Saves the listening fake target as lane 5's, runs the application and walks from the start
+// screen to a lane display in Direct Mode whose target answers with no controller: the tablet
+// runs alone and offers the Academy. Gives the lane's main screen, or null when a step did not come.
 inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget& target, shell::AppRoot*& root)
 {
+    {
+        PreferenceStore preferences;
+        preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
+        target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
+        preferences.sync();
+    }
     root = QCoro::waitFor(runApplication(app.host));
     if (root == nullptr) {
         return nullptr;
@@ -65,7 +73,10 @@ inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget
         return nullptr;
     }
     target.sendRaw("{\"NAME\":\"LANE05\",\"VERSION\":\"2.5.1\"}\n");
-    return main;
+    const bool offered = waitUntil(
+        [&] { return shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy")) != nullptr; },
+        15000);
+    return offered ? main : nullptr;
 }
 
 } // namespace tarvex::test

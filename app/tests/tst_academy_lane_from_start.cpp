@@ -48,12 +48,7 @@ namespace
 
 template <typename T> T* shownChild(QWidget& root, const QString& name)
 {
-    for (T* child : root.findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
+    return tarvex::test::shownWindowChild<T>(root, name);
 }
 
 QStringList badgesOf(SoloAcademyScreen& hub, const QString& key)
@@ -116,12 +111,6 @@ private Q_SLOTS:
             = qScopeGuard([] { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        {
-            PreferenceStore preferences;
-            preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
-            target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
-            preferences.sync();
-        }
         lane_display::registerLaneDisplayScreens();
         academy::registerAcademyScreens();
         historical::registerHistoricalScreens();
@@ -130,13 +119,9 @@ private Q_SLOTS:
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, root);
         QVERIFY(main);
         Navigator* nav = root->navigator();
-        QPushButton* open = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (open = shownChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy")))
-                    != nullptr;
-            },
-            15000));
+        QPushButton* open
+            = tarvex::test::shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
+        QVERIFY(open);
         lane_display::DisplayStateService& service = main->service();
         QVERIFY(service.standaloneMode());
         open->click();

@@ -52,12 +52,7 @@ namespace
 
 template <typename T> T* laneShownChild(QWidget& root, const QString& name)
 {
-    for (T* child : root.findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
+    return tarvex::test::shownWindowChild<T>(root, name);
 }
 
 QStringList laneShownTexts(QWidget& root, const QString& name = {})
@@ -125,12 +120,6 @@ private Q_SLOTS:
             = qScopeGuard([] { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        {
-            PreferenceStore preferences;
-            preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
-            target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
-            preferences.sync();
-        }
         lane_display::registerLaneDisplayScreens();
         academy::registerAcademyScreens();
         modes::installAcademyModeLauncher();
@@ -139,13 +128,9 @@ private Q_SLOTS:
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, root);
         QVERIFY(main);
         Navigator* nav = root->navigator();
-        QPushButton* open = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (open = laneShownChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy")))
-                    != nullptr;
-            },
-            15000));
+        QPushButton* open
+            = tarvex::test::shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
+        QVERIFY(open);
         lane_display::DisplayStateService& service = main->service();
 
         // A saved woman in 10 m air rifle with a country.
