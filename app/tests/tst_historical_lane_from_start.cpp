@@ -26,8 +26,8 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
-#include "target/connection/display_target.h"
 #include "standalone_lane_app.h"
+#include "target/connection/display_target.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
@@ -128,8 +128,8 @@ private Q_SLOTS:
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, root);
         QVERIFY(main);
         Navigator* nav = root->navigator();
-        QPushButton* open
-            = tarvex::test::shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
+        QPushButton* open = tarvex::test::shownWindowChild<QPushButton>(
+            app.window, QStringLiteral("standalone_open_academy"));
         QVERIFY(open);
         lane_display::DisplayStateService& service = main->service();
 
@@ -162,7 +162,9 @@ private Q_SLOTS:
         QCOMPARE(laneShownTexts(*rankMe, QStringLiteral("historical_chooser_event")),
             QStringList { QStringLiteral("10m Air Rifle  ·  ARW") });
         QCOMPARE(laneShownTexts(*rankMe, QStringLiteral("solo_rankme_tier_line")).size(), 5);
-        QVERIFY(laneShownTexts(*rankMe, QStringLiteral("solo_rankme_tier_line")).last().contains(QStringLiteral("+  |  ")));
+        QVERIFY(laneShownTexts(*rankMe, QStringLiteral("solo_rankme_tier_line"))
+                    .last()
+                    .contains(QStringLiteral("+  |  ")));
         QCOMPARE(*rankMe->selectedLevel(), QStringLiteral("Beginner"));
         leaveLaneChooser(nav, hub);
         QCOMPARE(service.state().mode, lane_display::DisplayMode::waiting);
@@ -181,11 +183,13 @@ private Q_SLOTS:
         auto* finals = waitForLaneChooser<historical::ShadowFinalsChooser>(nav);
         QVERIFY(finals);
         QVERIFY(finals->selectedMedalist().has_value());
-        QPushButton* history = laneShownChild<QPushButton>(*finals, QStringLiteral("solo_shadow_finals_history"));
+        QPushButton* history
+            = laneShownChild<QPushButton>(*finals, QStringLiteral("solo_shadow_finals_history"));
         QVERIFY(history);
         history->click();
         QVERIFY(tarvex::test::waitUntil([&] {
-            return laneShownTexts(*nav->top()).contains(QStringLiteral("Rizuro Vorize · Track Record is not available yet."));
+            return laneShownTexts(*nav->top())
+                .contains(QStringLiteral("Rizuro Vorize · Track Record is not available yet."));
         }));
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == finals; }));
@@ -205,8 +209,9 @@ private Q_SLOTS:
         QVERIFY(tx);
         QVERIFY(tx->startButton()->isEnabled());
         tx->startButton()->click();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return laneShownTexts(*nav->top()).contains(QStringLiteral("TX Finals is not available yet.")); }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return laneShownTexts(*nav->top()).contains(QStringLiteral("TX Finals is not available yet."));
+        }));
         QCOMPARE(service.state().mode, lane_display::DisplayMode::waiting);
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));

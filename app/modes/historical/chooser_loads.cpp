@@ -49,7 +49,8 @@ QCoro::Task<QString> readPlayerCountry(
     co_return QString();
 }
 
-TxFinalsOpening loadTxFinalsCompetitions(const CompetitionData& data, const QString& group, const QString& tag)
+TxFinalsOpening loadTxFinalsCompetitions(
+    const CompetitionData& data, const QString& group, const QString& tag)
 {
     TxFinalsOpening opening;
     try {
@@ -86,7 +87,8 @@ QList<TierAthlete> readRankMeAthletes(
     try {
         return tierAthletes(data, group, tier);
     } catch (const std::exception& error) {
-        logTagged(tag, QStringLiteral("athlete read failed for ") + tier + QStringLiteral(": ") + errorText(error));
+        logTagged(
+            tag, QStringLiteral("athlete read failed for ") + tier + QStringLiteral(": ") + errorText(error));
     }
     return {};
 }
@@ -109,15 +111,16 @@ int readChampSimFieldSize(
         return championshipSimCompetitorCount(data, competitionId, group);
     } catch (const std::exception& error) {
         logTagged(tag,
-            QStringLiteral("field size read failed for ") + competitionId + QStringLiteral(": ") + errorText(error));
+            QStringLiteral("field size read failed for ") + competitionId + QStringLiteral(": ")
+                + errorText(error));
     }
     return 0;
 }
 
 bool champSimPasses(const ChampSimCompetition& competition, const QString& category, const QString& age)
 {
-    const bool categoryPasses = category == QStringLiteral("All")
-        || competition.category.toLower() == category.toLower();
+    const bool categoryPasses
+        = category == QStringLiteral("All") || competition.category.toLower() == category.toLower();
     const bool agePasses = age == QStringLiteral("All") || competition.ageGroup.toLower() == age;
     return categoryPasses && agePasses;
 }

@@ -33,7 +33,8 @@ struct TxFinalsOpening {
     FinalsCompetitionTier tier = FinalsCompetitionTier::international;
     std::optional<FinalsCompetition> firstFinal;
 };
-TxFinalsOpening loadTxFinalsCompetitions(const CompetitionData& data, const QString& group, const QString& tag);
+TxFinalsOpening loadTxFinalsCompetitions(
+    const CompetitionData& data, const QString& group, const QString& tag);
 // The chosen final's own finalists, by its group key.
 QList<HistoricalFinalist> loadTxFinalsFinalists(const CompetitionData& data, const QString& group,
     const FinalsCompetition& final, const QString& tag, const RandomIndex& random = unseededRandomIndex());

@@ -51,7 +51,8 @@ QString champSymbol(const ChampSimCompetition& competition)
     if (competition.name.contains(QStringLiteral("Olympic"))) {
         return QStringLiteral("🏆");
     }
-    if (competition.name.contains(QStringLiteral("Championship")) || competition.name.contains(QStringLiteral("World"))) {
+    if (competition.name.contains(QStringLiteral("Championship"))
+        || competition.name.contains(QStringLiteral("World"))) {
         return QStringLiteral("🏅");
     }
     if (competition.ageGroup == QStringLiteral("junior")) {
@@ -65,12 +66,13 @@ QPushButton* filterButton(const QString& text, const QString& key, bool selected
     auto* button = new QPushButton(text);
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                                         " border-radius: 8px; padding: 8px 12px; font-size: 13px;%4 }")
-                              .arg(selected ? lane_display::laneCss(kLanePurple, 0.35) : QStringLiteral("transparent"),
-                                  selected ? QStringLiteral("white") : QStringLiteral("#8B949E"),
-                                  lane_display::laneCss(selected ? kLanePurple : lane_display::laneSurface::border),
-                                  selected ? QStringLiteral(" font-weight: bold;") : QString()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
+                       " border-radius: 8px; padding: 8px 12px; font-size: 13px;%4 }")
+            .arg(selected ? lane_display::laneCss(kLanePurple, 0.35) : QStringLiteral("transparent"),
+                selected ? QStringLiteral("white") : QStringLiteral("#8B949E"),
+                lane_display::laneCss(selected ? kLanePurple : lane_display::laneSurface::border),
+                selected ? QStringLiteral(" font-weight: bold;") : QString()));
     return button;
 }
 
@@ -78,7 +80,7 @@ QPushButton* filterButton(const QString& text, const QString& key, bool selected
 
 ChampSimChooser::ChampSimChooser(LaneChooserInputs inputs, std::function<void(ChampSimChoice)> onChosen)
     : LaneChooserFrame(std::move(inputs), QStringLiteral("Championship Simulation"), kChampSimTag,
-          QStringLiteral("ENTER COMPETITION"), QStringLiteral("solo_champsim_setup_start"))
+        QStringLiteral("ENTER COMPETITION"), QStringLiteral("solo_champsim_setup_start"))
     , m_onChosen(std::move(onChosen))
 {
     setObjectName(QStringLiteral("ChampSimChooser"));
@@ -198,7 +200,8 @@ void ChampSimChooser::build(QVBoxLayout* content)
     for (const ChampSimCompetition& competition : visibleCompetitions()) {
         const bool selected = m_selected && m_selected->id == competition.id;
         const QColor colour = champColour(competition);
-        QPushButton* row = addRow(content, QStringLiteral("solo_champsim_comp_") + competition.id, colour, selected);
+        QPushButton* row
+            = addRow(content, QStringLiteral("solo_champsim_comp_") + competition.id, colour, selected);
         addText(row, champSymbol(competition), 20, colour);
         auto* texts = new QWidget(row);
         texts->setLayout(new QVBoxLayout);
@@ -206,7 +209,8 @@ void ChampSimChooser::build(QVBoxLayout* content)
         texts->setAttribute(Qt::WA_TransparentForMouseEvents);
         addText(texts, champSimCompetitionTitle(competition), 15, lane_display::laneSurface::text, true,
             QStringLiteral("solo_champsim_comp_title"));
-        addText(texts, champSimTierLabel(competition) + QStringLiteral("  ·  ") + champSimCompetitionYear(competition),
+        addText(texts,
+            champSimTierLabel(competition) + QStringLiteral("  ·  ") + champSimCompetitionYear(competition),
             12, kLaneGrey, false, QStringLiteral("solo_champsim_comp_subtitle"));
         row->layout()->addWidget(texts);
         static_cast<QHBoxLayout*>(row->layout())->addStretch(1);
@@ -215,11 +219,13 @@ void ChampSimChooser::build(QVBoxLayout* content)
         connect(row, &QPushButton::clicked, this, [this, chosen] { select(chosen); });
     }
     if (m_selected) {
-        QWidget* details = addCard(content, QStringLiteral("solo_champsim_setup_field"), champColour(*m_selected));
+        QWidget* details
+            = addCard(content, QStringLiteral("solo_champsim_setup_field"), champColour(*m_selected));
         addText(details, QStringLiteral("EVENT DETAILS"), 11, kLaneGrey, true);
         addText(details, champSimCompetitionTitle(*m_selected), 15, lane_display::laneSurface::text, true);
-        addText(details, QString::number(m_competitorCount) + QStringLiteral(" competitors in qualification field"),
-            13, lane_display::laneSurface::text, false, QStringLiteral("solo_champsim_field_size"));
+        addText(details,
+            QString::number(m_competitorCount) + QStringLiteral(" competitors in qualification field"), 13,
+            lane_display::laneSurface::text, false, QStringLiteral("solo_champsim_field_size"));
         addText(details, QStringLiteral("Top 8 qualify for finals"), 13, kLaneGrey);
     }
 }
@@ -237,8 +243,8 @@ void ChampSimChooser::start()
             field = championshipSimField(*inputs().data, m_selected->id, inputs().eventGroup());
         }
     } catch (const std::exception& error) {
-        debugPrint(kChampSimTag + QStringLiteral(" field read failed for ") + m_selected->id + QStringLiteral(": ")
-            + errorText(error));
+        debugPrint(kChampSimTag + QStringLiteral(" field read failed for ") + m_selected->id
+            + QStringLiteral(": ") + errorText(error));
         field.clear();
     }
     ChampSimChoice choice { *m_selected, field, inputs().eventGroup(), shooterNation() };

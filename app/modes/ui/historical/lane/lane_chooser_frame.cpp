@@ -38,8 +38,9 @@ LaneChooserFrame::LaneChooserFrame(LaneChooserInputs inputs, const QString& titl
     if (trailing != nullptr) {
         trailing->setParent(this);
     }
-    column->addLayout(lane_display::lanePageTitleBar(this, title, QStringLiteral("historical_chooser_title"),
-        QStringLiteral("historical_chooser_back"), [this] { leave(); }, trailing));
+    column->addLayout(lane_display::lanePageTitleBar(
+        this, title, QStringLiteral("historical_chooser_title"), QStringLiteral("historical_chooser_back"),
+        [this] { leave(); }, trailing));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -91,7 +92,8 @@ QCoro::Task<> LaneChooserFrame::waitForData()
 QCoro::Task<> LaneChooserFrame::readCountry()
 {
     QPointer<LaneChooserFrame> self(this);
-    const QString country = co_await historical::readPlayerCountry(m_inputs.players, m_inputs.shooterId, m_tag);
+    const QString country
+        = co_await historical::readPlayerCountry(m_inputs.players, m_inputs.shooterId, m_tag);
     if (self) {
         m_nation = country;
     }
@@ -105,9 +107,10 @@ void LaneChooserFrame::redraw()
     const bool enabled = canStart();
     m_start->setEnabled(enabled);
     const QColor fill = enabled ? m_startColour : lane_display::laneSurface::raised;
-    m_start->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-                                          " font-size: 16px; font-weight: bold; }")
-                               .arg(cssOf(fill, 1.0), enabled ? QStringLiteral("white") : QStringLiteral("#8B949E")));
+    m_start->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
+                       " font-size: 16px; font-weight: bold; }")
+            .arg(cssOf(fill, 1.0), enabled ? QStringLiteral("white") : QStringLiteral("#8B949E")));
 }
 
 void LaneChooserFrame::leave()
@@ -126,10 +129,11 @@ QWidget* LaneChooserFrame::addCard(
 {
     auto* card = new QFrame;
     card->setObjectName(key);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
-                            .arg(key, cssOf(lane_display::laneSurface::card, 1.0))
-                            .arg(width)
-                            .arg(cssOf(accent, opacity)));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
+            .arg(key, cssOf(lane_display::laneSurface::card, 1.0))
+            .arg(width)
+            .arg(cssOf(accent, opacity)));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(4);
@@ -137,16 +141,18 @@ QWidget* LaneChooserFrame::addCard(
     return card;
 }
 
-QPushButton* LaneChooserFrame::addRow(QVBoxLayout* content, const QString& key, const QColor& accent, bool selected)
+QPushButton* LaneChooserFrame::addRow(
+    QVBoxLayout* content, const QString& key, const QColor& accent, bool selected)
 {
     auto* row = new QPushButton;
     row->setObjectName(key);
     row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: %3px solid %4; border-radius: 12px;"
-                                      " text-align: left; }")
-                           .arg(key, cssOf(lane_display::laneSurface::card, 1.0))
-                           .arg(selected ? 2 : 1)
-                           .arg(selected ? cssOf(accent, 0.65) : cssOf(lane_display::laneSurface::border, 1.0)));
+    row->setStyleSheet(
+        QStringLiteral("QPushButton#%1 { background: %2; border: %3px solid %4; border-radius: 12px;"
+                       " text-align: left; }")
+            .arg(key, cssOf(lane_display::laneSurface::card, 1.0))
+            .arg(selected ? 2 : 1)
+            .arg(selected ? cssOf(accent, 0.65) : cssOf(lane_display::laneSurface::border, 1.0)));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(10);
@@ -162,10 +168,11 @@ QLabel* LaneChooserFrame::addText(
         label->setObjectName(key);
     }
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent; border: none;%3")
-                             .arg(cssOf(colour, 1.0))
-                             .arg(pixelSize)
-                             .arg(bold ? QStringLiteral(" font-weight: bold;") : QString()));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px; background: transparent; border: none;%3")
+            .arg(cssOf(colour, 1.0))
+            .arg(pixelSize)
+            .arg(bold ? QStringLiteral(" font-weight: bold;") : QString()));
     if (parent != nullptr && parent->layout() != nullptr) {
         parent->layout()->addWidget(label);
     }

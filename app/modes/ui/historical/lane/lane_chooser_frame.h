@@ -77,16 +77,16 @@ protected:
     const QString& tag() const { return m_tag; }
 
     // Building blocks of the content.
-    QWidget* addCard(QVBoxLayout* content, const QString& key, const QColor& accent, double opacity = 0.35,
-        int width = 1);
+    QWidget* addCard(
+        QVBoxLayout* content, const QString& key, const QColor& accent, double opacity = 0.35, int width = 1);
     QPushButton* addRow(QVBoxLayout* content, const QString& key, const QColor& accent, bool selected);
     static QLabel* addText(QWidget* parent, const QString& text, int pixelSize, const QColor& colour,
         bool bold = false, const QString& key = {});
     void addLoadingIndicator(QVBoxLayout* content);
     void addError(QVBoxLayout* content, const QString& text, const QString& key);
     // The player's name, "<event>  ·  <group>" and more, and the mode's pitch.
-    QWidget* addHeader(QVBoxLayout* content, const QString& key, const QColor& accent, const QString& eventLine,
-        const QString& pitch);
+    QWidget* addHeader(QVBoxLayout* content, const QString& key, const QColor& accent,
+        const QString& eventLine, const QString& pitch);
     void setStartColour(const QColor& colour) { m_startColour = colour; }
 
 private:

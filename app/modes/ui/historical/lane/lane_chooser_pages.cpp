@@ -71,8 +71,9 @@ QString modeLabel(const QString& key, training::EventType event)
 }
 
 template <typename Choice>
-QCoro::Task<bool> afterChoice(QPointer<shell::Navigator> navigator, lane_display::AcademySessionContext context,
-    QString key, std::optional<Choice> chosen, LaneModeStart<Choice> start)
+QCoro::Task<bool> afterChoice(QPointer<shell::Navigator> navigator,
+    lane_display::AcademySessionContext context, QString key, std::optional<Choice> chosen,
+    LaneModeStart<Choice> start)
 {
     if (!chosen || !navigator) {
         co_return false;
@@ -88,8 +89,8 @@ QCoro::Task<bool> afterChoice(QPointer<shell::Navigator> navigator, lane_display
 
 // Opens the chooser made by build, waits until it closed, then runs the chosen mode.
 template <typename Choice, typename Build>
-QCoro::Task<bool> runChooser(QPointer<shell::Navigator> navigator, lane_display::AcademySessionContext context,
-    QString key, LaneModeStart<Choice> start, Build build)
+QCoro::Task<bool> runChooser(QPointer<shell::Navigator> navigator,
+    lane_display::AcademySessionContext context, QString key, LaneModeStart<Choice> start, Build build)
 {
     auto chosen = std::make_shared<std::optional<Choice>>();
     QPointer<LaneChooserFrame> chooser(
@@ -128,7 +129,8 @@ const LaneHistoricalStarts& laneHistoricalStarts()
 
 LaneChooserPage championshipSimChooserPage()
 {
-    return chooserPage<ChampSimChooser, ChampSimChoice>("championshipSim", &LaneHistoricalStarts::championshipSim);
+    return chooserPage<ChampSimChooser, ChampSimChoice>(
+        "championshipSim", &LaneHistoricalStarts::championshipSim);
 }
 
 LaneChooserPage txFinalsChooserPage()
@@ -143,7 +145,8 @@ LaneChooserPage rankMeChooserPage()
 
 LaneChooserPage shadowMatchChooserPage()
 {
-    return chooserPage<ShadowMatchChooser, ShadowMatchChoice>("shadowMatch", &LaneHistoricalStarts::shadowMatch);
+    return chooserPage<ShadowMatchChooser, ShadowMatchChoice>(
+        "shadowMatch", &LaneHistoricalStarts::shadowMatch);
 }
 
 LaneChooserPage shadowFinalsChooserPage()
@@ -159,13 +162,15 @@ LaneChooserPage shadowFinalsChooserPage()
                 if (const auto& history = laneHistoricalStarts().shadowFinalsHistory) {
                     history(*guarded, playerId, name);
                 } else {
-                    guarded->push(new shell::NotAvailablePage(QStringLiteral("Rizuro Vorize · Track Record")));
+                    guarded->push(
+                        new shell::NotAvailablePage(QStringLiteral("Rizuro Vorize · Track Record")));
                 }
             };
         }
         return runChooser<ShadowFinalsChoice>(guarded, context, QStringLiteral("shadowFinals"),
             laneHistoricalStarts().shadowFinals,
-            [trackRecord](LaneChooserInputs inputs, std::function<void(ShadowFinalsChoice)> onChosen) -> LaneChooserFrame* {
+            [trackRecord](LaneChooserInputs inputs,
+                std::function<void(ShadowFinalsChoice)> onChosen) -> LaneChooserFrame* {
                 return new ShadowFinalsChooser(std::move(inputs), std::move(onChosen), trackRecord);
             });
     };

@@ -33,7 +33,8 @@ struct LaneHistoricalStarts {
     LaneModeStart<ShadowMatchChoice> shadowMatch;
     LaneModeStart<ShadowFinalsChoice> shadowFinals;
     // A player's Rizuro Vorize history over the chooser.
-    std::function<void(shell::Navigator& navigator, QString playerId, QString shooterName)> shadowFinalsHistory;
+    std::function<void(shell::Navigator& navigator, QString playerId, QString shooterName)>
+        shadowFinalsHistory;
 };
 void setLaneHistoricalStarts(LaneHistoricalStarts starts);
 const LaneHistoricalStarts& laneHistoricalStarts();

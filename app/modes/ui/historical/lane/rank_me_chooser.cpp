@@ -50,8 +50,8 @@ QColor rankMeTierAccent(const QString& level)
 }
 
 RankMeChooser::RankMeChooser(LaneChooserInputs inputs, std::function<void(RankMeChoice)> onChosen)
-    : LaneChooserFrame(std::move(inputs), QStringLiteral("Zive Da"), kRankMeTag, QStringLiteral("START QUALIFICATION"),
-          QStringLiteral("solo_rankme_setup_start"))
+    : LaneChooserFrame(std::move(inputs), QStringLiteral("Zive Da"), kRankMeTag,
+        QStringLiteral("START QUALIFICATION"), QStringLiteral("solo_rankme_setup_start"))
     , m_onChosen(std::move(onChosen))
 {
     setObjectName(QStringLiteral("RankMeChooser"));
@@ -60,8 +60,9 @@ RankMeChooser::RankMeChooser(LaneChooserInputs inputs, std::function<void(RankMe
 
 QList<TierAthlete> RankMeChooser::athletesOf(const QString& level) const
 {
-    return inputs().data != nullptr ? readRankMeAthletes(*inputs().data, inputs().eventGroup(), level, kRankMeTag)
-                                    : QList<TierAthlete> {};
+    return inputs().data != nullptr
+        ? readRankMeAthletes(*inputs().data, inputs().eventGroup(), level, kRankMeTag)
+        : QList<TierAthlete> {};
 }
 
 void RankMeChooser::ready()
@@ -72,8 +73,8 @@ void RankMeChooser::ready()
             tiers = difficultyLevels(*inputs().data, inputs().eventGroup());
         }
     } catch (const std::exception& error) {
-        debugPrint(kRankMeTag + QStringLiteral(" tier load failed for ") + inputs().eventGroup() + QStringLiteral(": ")
-            + errorText(error));
+        debugPrint(kRankMeTag + QStringLiteral(" tier load failed for ") + inputs().eventGroup()
+            + QStringLiteral(": ") + errorText(error));
         tiers.clear();
     }
     m_tiers = tiers;
@@ -102,8 +103,9 @@ void RankMeChooser::build(QVBoxLayout* content)
     const QColor accent = m_level ? rankMeTierAccent(*m_level) : kLaneGrey;
     addHeader(content, QStringLiteral("solo_rankme_setup_header"), accent,
         training::eventFullName(inputs().event) + QStringLiteral("  ·  ") + inputs().eventGroup(),
-        QStringLiteral("Shoot your 60-shot qualification and see where you rank among real ISSF athletes in your "
-                       "chosen difficulty tier."));
+        QStringLiteral(
+            "Shoot your 60-shot qualification and see where you rank among real ISSF athletes in your "
+            "chosen difficulty tier."));
     content->addWidget(addText(nullptr, QStringLiteral("CHOOSE YOUR TIER"), 11, kLaneGrey, true));
     if (isLoading()) {
         addLoadingIndicator(content);
@@ -116,15 +118,16 @@ void RankMeChooser::build(QVBoxLayout* content)
     for (const DifficultyLevel& tier : m_tiers) {
         const bool selected = m_level == tier.level;
         const QColor colour = rankMeTierAccent(tier.level);
-        QPushButton* row = addRow(content, QStringLiteral("solo_rankme_tier_") + tier.level, colour, selected);
+        QPushButton* row
+            = addRow(content, QStringLiteral("solo_rankme_tier_") + tier.level, colour, selected);
         addText(row, rankMeIcon(tier.level), 20, colour);
         auto* texts = new QWidget(row);
         texts->setLayout(new QVBoxLayout);
         texts->layout()->setContentsMargins(0, 0, 0, 0);
         texts->setAttribute(Qt::WA_TransparentForMouseEvents);
         addText(texts, tier.level, 15, colour, true);
-        addText(texts, rankMeTierLine(tier, static_cast<int>(athletesOf(tier.level).size())), 12, kLaneGrey, false,
-            QStringLiteral("solo_rankme_tier_line"));
+        addText(texts, rankMeTierLine(tier, static_cast<int>(athletesOf(tier.level).size())), 12, kLaneGrey,
+            false, QStringLiteral("solo_rankme_tier_line"));
         row->layout()->addWidget(texts);
         static_cast<QHBoxLayout*>(row->layout())->addStretch(1);
         addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
@@ -136,7 +139,8 @@ void RankMeChooser::build(QVBoxLayout* content)
         addText(details, QStringLiteral("MATCH DETAILS"), 11, kLaneGrey, true);
         addText(details, training::eventFullName(inputs().event), 14, lane_display::laneSurface::text, true);
         addText(details,
-            QString::number(m_athleteCount) + QStringLiteral(" athletes in the ") + *m_level + QStringLiteral(" tier"),
+            QString::number(m_athleteCount) + QStringLiteral(" athletes in the ") + *m_level
+                + QStringLiteral(" tier"),
             13, lane_display::laneSurface::text, false, QStringLiteral("solo_rankme_setup_count"));
         addText(details, QStringLiteral("60 shots  |  6 series of 10  |  75 minutes"), 12, kLaneGrey);
     }

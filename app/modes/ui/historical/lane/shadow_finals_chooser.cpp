@@ -40,19 +40,19 @@ QPushButton* trackRecordButton(const std::function<void()>& onTrackRecord)
     if (!onTrackRecord) {
         return nullptr;
     }
-    QPushButton* button = lane_display::lanePageBarButton(
-        QStringLiteral("⟲ Track record"), QStringLiteral("Track record"), QStringLiteral("solo_shadow_finals_history"),
-        nullptr);
+    QPushButton* button = lane_display::lanePageBarButton(QStringLiteral("⟲ Track record"),
+        QStringLiteral("Track record"), QStringLiteral("solo_shadow_finals_history"), nullptr);
     QObject::connect(button, &QPushButton::clicked, button, [onTrackRecord] { onTrackRecord(); });
     return button;
 }
 
 } // namespace
 
-ShadowFinalsChooser::ShadowFinalsChooser(LaneChooserInputs inputs, std::function<void(ShadowFinalsChoice)> onChosen,
-    std::function<void()> onTrackRecord)
+ShadowFinalsChooser::ShadowFinalsChooser(LaneChooserInputs inputs,
+    std::function<void(ShadowFinalsChoice)> onChosen, std::function<void()> onTrackRecord)
     : LaneChooserFrame(std::move(inputs), QStringLiteral("Rizuro Vorize"), kShadowFinalsTag,
-          QStringLiteral("START FINALS"), QStringLiteral("solo_shadow_finals_start"), trackRecordButton(onTrackRecord))
+        QStringLiteral("START FINALS"), QStringLiteral("solo_shadow_finals_start"),
+        trackRecordButton(onTrackRecord))
     , m_onChosen(std::move(onChosen))
 {
     setObjectName(QStringLiteral("ShadowFinalsChooser"));
@@ -62,8 +62,9 @@ ShadowFinalsChooser::ShadowFinalsChooser(LaneChooserInputs inputs, std::function
 
 void ShadowFinalsChooser::ready()
 {
-    m_counts = inputs().data != nullptr ? readGoldMedalCounts(*inputs().data, inputs().eventGroup(), kShadowFinalsTag)
-                                        : std::map<FinalsCompetitionTier, int> {};
+    m_counts = inputs().data != nullptr
+        ? readGoldMedalCounts(*inputs().data, inputs().eventGroup(), kShadowFinalsTag)
+        : std::map<FinalsCompetitionTier, int> {};
     loadGoldMedalists(FinalsCompetitionTier::international, true);
 }
 
@@ -121,9 +122,10 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
     addHeader(content, QStringLiteral("solo_shadow_finals_header"), accent,
         training::eventFullName(inputs().event) + QStringLiteral("  ·  ") + inputs().eventGroup()
             + QStringLiteral("  ·  24 shots"),
-        QStringLiteral("Race a real ISSF gold medalist shot for shot under the full finals clock: two 5-shot series, "
-                       "then seven elimination pairs. Their shot lands with every fire command — yours has to "
-                       "answer."));
+        QStringLiteral(
+            "Race a real ISSF gold medalist shot for shot under the full finals clock: two 5-shot series, "
+            "then seven elimination pairs. Their shot lands with every fire command — yours has to "
+            "answer."));
     content->addWidget(addText(nullptr, QStringLiteral("CHOOSE A CHAMPION"), 11, kLaneGrey, true));
     if (isLoading()) {
         addLoadingIndicator(content);
@@ -132,7 +134,8 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
     for (FinalsCompetitionTier tier : kFinalsTiers) {
         const bool selected = tier == m_tier;
         const QColor colour = finalsTierAccent(tier);
-        QPushButton* card = addRow(content, QStringLiteral("solo_shadow_finals_tier_") + toStoredName(tier), colour, selected);
+        QPushButton* card = addRow(
+            content, QStringLiteral("solo_shadow_finals_tier_") + toStoredName(tier), colour, selected);
         auto* texts = new QWidget(card);
         texts->setLayout(new QVBoxLayout);
         texts->layout()->setContentsMargins(0, 0, 0, 0);
@@ -145,7 +148,8 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
             12, kLaneGrey, false, QStringLiteral("solo_shadow_finals_tier_line"));
         card->layout()->addWidget(texts);
         static_cast<QHBoxLayout*>(card->layout())->addStretch(1);
-        addText(card, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
+        addText(
+            card, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
         connect(card, &QPushButton::clicked, this, [this, tier] { loadGoldMedalists(tier, false); });
     }
     if (m_error) {
@@ -156,24 +160,26 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
         return;
     }
     QWidget* champion = addCard(content, QStringLiteral("solo_shadow_finals_opponent"), accent, 1.0);
-    addText(champion, m_selected->name, 18, lane_display::laneSurface::text, true, QStringLiteral("solo_shadow_finals_name"));
+    addText(champion, m_selected->name, 18, lane_display::laneSurface::text, true,
+        QStringLiteral("solo_shadow_finals_name"));
     addText(champion, m_selected->nation + QStringLiteral("  •  GOLD"), 13, kLaneGrey);
     addText(champion,
         englishCompetitionTitle(m_selected->competition) + QStringLiteral("  ·  ") + m_selected->city
             + QStringLiteral("  ·  ") + m_selected->date,
         12, kLaneGrey);
-    addText(champion, QStringLiteral("🏆 ") + QString::number(m_selected->totalNumeric, 'f', 1), 20, accent, true,
-        QStringLiteral("solo_shadow_finals_total"));
+    addText(champion, QStringLiteral("🏆 ") + QString::number(m_selected->totalNumeric, 'f', 1), 20, accent,
+        true, QStringLiteral("solo_shadow_finals_total"));
     addText(champion,
-        QString::number(m_selected->shots.size()) + QStringLiteral(" shots · 9 stages with per-shot coordinates"), 12,
-        kLaneGrey);
+        QString::number(m_selected->shots.size())
+            + QStringLiteral(" shots · 9 stages with per-shot coordinates"),
+        12, kLaneGrey);
     auto* actions = new QWidget(champion);
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    QPushButton* shuffle = lane_display::tintedButton(
-        QStringLiteral("⤮"), QStringLiteral("Random champion"), accent, actions, QStringLiteral("solo_shadow_finals_shuffle"));
-    QPushButton* browseButton = lane_display::tintedButton(QStringLiteral("👥"), QStringLiteral("Browse champions"), accent,
-        actions, QStringLiteral("solo_shadow_finals_browse"));
+    QPushButton* shuffle = lane_display::tintedButton(QStringLiteral("⤮"), QStringLiteral("Random champion"),
+        accent, actions, QStringLiteral("solo_shadow_finals_shuffle"));
+    QPushButton* browseButton = lane_display::tintedButton(QStringLiteral("👥"),
+        QStringLiteral("Browse champions"), accent, actions, QStringLiteral("solo_shadow_finals_browse"));
     browseButton->setEnabled(!m_medalists.isEmpty());
     row->addWidget(shuffle);
     row->addWidget(browseButton);

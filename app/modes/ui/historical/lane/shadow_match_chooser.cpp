@@ -28,7 +28,8 @@ struct ShadowLevel {
 };
 
 const ShadowLevel kShadowLevels[] = { { "Beginner", "🚶", kLaneGreen, "Club-level shooters" },
-    { "Amateur", "🏃", kLaneOrange, "National-level shooters" }, { "Pro", "◎", kLaneBlue, "International competitors" },
+    { "Amateur", "🏃", kLaneOrange, "National-level shooters" },
+    { "Pro", "◎", kLaneBlue, "International competitors" },
     { "Elite", "🏅", kLanePurple, "World-class athletes" },
     { "Champion", "🏆", kLaneAmber, "Olympic medalists & World Champions" } };
 
@@ -57,9 +58,10 @@ QString competitionLine(const HistoricalAthleteEntry& entry)
 
 } // namespace
 
-ShadowMatchChooser::ShadowMatchChooser(LaneChooserInputs inputs, std::function<void(ShadowMatchChoice)> onChosen)
-    : LaneChooserFrame(std::move(inputs), QStringLiteral("Vidovu Rizod"), kShadowMatchTag, QStringLiteral("START MATCH"),
-          QStringLiteral("solo_shadow_setup_start"))
+ShadowMatchChooser::ShadowMatchChooser(
+    LaneChooserInputs inputs, std::function<void(ShadowMatchChoice)> onChosen)
+    : LaneChooserFrame(std::move(inputs), QStringLiteral("Vidovu Rizod"), kShadowMatchTag,
+        QStringLiteral("START MATCH"), QStringLiteral("solo_shadow_setup_start"))
     , m_onChosen(std::move(onChosen))
 {
     setObjectName(QStringLiteral("ShadowMatchChooser"));
@@ -89,8 +91,8 @@ QCoro::Task<> ShadowMatchChooser::loadShadowMatchOpponents()
             list = co_await data->loadShadowOpponents(group, level);
         }
     } catch (const std::exception& error) {
-        debugPrint(kShadowMatchTag + QStringLiteral(" opponent load failed for ") + group + QLatin1Char('/') + level
-            + QStringLiteral(": ") + errorText(error));
+        debugPrint(kShadowMatchTag + QStringLiteral(" opponent load failed for ") + group + QLatin1Char('/')
+            + level + QStringLiteral(": ") + errorText(error));
         list.clear();
     }
     if (!self || generation != m_generation) {
@@ -194,13 +196,15 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
     const ShadowLevel& current = shadowLevelOf(m_level);
     addHeader(content, QStringLiteral("solo_shadow_setup_header"), current.accent,
         training::eventFullName(inputs().event) + QStringLiteral("  ·  ") + inputs().eventGroup(),
-        QStringLiteral("Race shot-by-shot against a real athlete from a real ISSF competition. Their shot fires "
-                       "first — see their score, feel the pressure, then fire yours."));
+        QStringLiteral(
+            "Race shot-by-shot against a real athlete from a real ISSF competition. Their shot fires "
+            "first — see their score, feel the pressure, then fire yours."));
     content->addWidget(addText(nullptr, QStringLiteral("CHOOSE YOUR OPPOSITION"), 11, kLaneGrey, true));
     for (const ShadowLevel& option : kShadowLevels) {
         const QString level = QLatin1String(option.level);
         const bool selected = level == m_level;
-        QPushButton* row = addRow(content, QStringLiteral("solo_shadow_tier_") + level, option.accent, selected);
+        QPushButton* row
+            = addRow(content, QStringLiteral("solo_shadow_tier_") + level, option.accent, selected);
         addText(row, QString::fromUtf8(option.icon), 20, option.accent);
         auto* texts = new QWidget(row);
         texts->setLayout(new QVBoxLayout);
@@ -214,7 +218,8 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
         addText(texts, line, 12, kLaneGrey, false, QStringLiteral("solo_shadow_tier_line"));
         row->layout()->addWidget(texts);
         static_cast<QHBoxLayout*>(row->layout())->addStretch(1);
-        addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? option.accent : kLaneGrey);
+        addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18,
+            selected ? option.accent : kLaneGrey);
         connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level); });
     }
     if (isLoading()) {
@@ -229,8 +234,10 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
         return;
     }
     QWidget* card = addCard(content, QStringLiteral("solo_shadow_setup_opponent"), current.accent, 1.0);
-    addText(card, m_selected->name, 18, lane_display::laneSurface::text, true, QStringLiteral("solo_shadow_setup_name"));
-    addText(card, m_selected->nation + QStringLiteral("  •  Rank #") + QString::number(m_selected->rank), 13, kLaneGrey);
+    addText(card, m_selected->name, 18, lane_display::laneSurface::text, true,
+        QStringLiteral("solo_shadow_setup_name"));
+    addText(card, m_selected->nation + QStringLiteral("  •  Rank #") + QString::number(m_selected->rank), 13,
+        kLaneGrey);
     if (const QString line = competitionLine(*m_selected); !line.isEmpty()) {
         addText(card, line, 12, kLaneGrey, false, QStringLiteral("solo_shadow_setup_competition"));
     }
@@ -239,19 +246,20 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     for (int series : m_selected->series) {
-        chipRow->addWidget(addText(nullptr, QString::number(series), 11, lane_display::laneSurface::text, false,
-            QStringLiteral("solo_shadow_setup_series")));
+        chipRow->addWidget(addText(nullptr, QString::number(series), 11, lane_display::laneSurface::text,
+            false, QStringLiteral("solo_shadow_setup_series")));
     }
     chipRow->addStretch(1);
     card->layout()->addWidget(chips);
-    addText(card, QString::number(m_selected->numShots) + QStringLiteral(" shots with per-shot coordinates"), 12, kLaneGrey);
+    addText(card, QString::number(m_selected->numShots) + QStringLiteral(" shots with per-shot coordinates"),
+        12, kLaneGrey);
     auto* actions = new QWidget(card);
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     QPushButton* shuffle = lane_display::tintedButton(QStringLiteral("⤮"), QStringLiteral("Random opponent"),
         current.accent, actions, QStringLiteral("solo_shadow_shuffle"));
-    QPushButton* browseButton = lane_display::tintedButton(QStringLiteral("👥"), QStringLiteral("Browse opponents"),
-        current.accent, actions, QStringLiteral("solo_shadow_browse"));
+    QPushButton* browseButton = lane_display::tintedButton(QStringLiteral("👥"),
+        QStringLiteral("Browse opponents"), current.accent, actions, QStringLiteral("solo_shadow_browse"));
     browseButton->setEnabled(!m_opponents.isEmpty());
     row->addWidget(shuffle);
     row->addWidget(browseButton);

@@ -45,8 +45,8 @@ QColor finalsTierAccent(FinalsCompetitionTier tier)
 }
 
 TxFinalsChooser::TxFinalsChooser(LaneChooserInputs inputs, std::function<void(TxFinalsChoice)> onChosen)
-    : LaneChooserFrame(std::move(inputs), QStringLiteral("TX Finals"), kTxFinalsTag, QStringLiteral("ENTER THE FINAL"),
-          QStringLiteral("solo_tx_finals_start"))
+    : LaneChooserFrame(std::move(inputs), QStringLiteral("TX Finals"), kTxFinalsTag,
+        QStringLiteral("ENTER THE FINAL"), QStringLiteral("solo_tx_finals_start"))
     , m_onChosen(std::move(onChosen))
 {
     setObjectName(QStringLiteral("TxFinalsChooser"));
@@ -119,9 +119,10 @@ void TxFinalsChooser::build(QVBoxLayout* content)
     addHeader(content, QStringLiteral("solo_tx_finals_header"), accent,
         training::eventFullName(inputs().event) + QStringLiteral("  ·  ") + inputs().eventGroup()
             + QStringLiteral("  ·  24 shots"),
-        QStringLiteral("Take the eighth seat in a real ISSF final against the seven athletes who were there. Two "
-                       "5-shot series, then elimination pairs — a place is decided at every break. Survive, or be "
-                       "eliminated."));
+        QStringLiteral(
+            "Take the eighth seat in a real ISSF final against the seven athletes who were there. Two "
+            "5-shot series, then elimination pairs — a place is decided at every break. Survive, or be "
+            "eliminated."));
     if (isLoading()) {
         addLoadingIndicator(content);
         return;
@@ -136,14 +137,15 @@ void TxFinalsChooser::build(QVBoxLayout* content)
         auto* chip = new QPushButton;
         chip->setObjectName(QStringLiteral("solo_tx_finals_tier_") + toStoredName(tier));
         chip->setMinimumHeight(64);
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: %1px solid %2;"
-                                           " border-radius: 10px; }")
-                                .arg(selected ? 2 : 1)
-                                .arg(lane_display::laneCss(selected ? colour : lane_display::laneSurface::border,
-                                    selected ? 0.65 : 1.0)));
+        chip->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; border: %1px solid %2;"
+                           " border-radius: 10px; }")
+                .arg(selected ? 2 : 1)
+                .arg(lane_display::laneCss(
+                    selected ? colour : lane_display::laneSurface::border, selected ? 0.65 : 1.0)));
         auto* inner = new QVBoxLayout(chip);
-        addText(chip, tierSymbol(tier) + QLatin1Char(' ') + finalsTierLabel(tier), 13, selected ? colour : kLaneGrey,
-            selected, QStringLiteral("solo_tx_finals_tier_label"))
+        addText(chip, tierSymbol(tier) + QLatin1Char(' ') + finalsTierLabel(tier), 13,
+            selected ? colour : kLaneGrey, selected, QStringLiteral("solo_tx_finals_tier_label"))
             ->setAlignment(Qt::AlignCenter);
         addText(chip, QString::number(finalsOf(tier).size()), 12, kLaneGrey, false,
             QStringLiteral("solo_tx_finals_tier_count"))
@@ -155,20 +157,22 @@ void TxFinalsChooser::build(QVBoxLayout* content)
     content->addWidget(chipBar);
     for (const FinalsCompetition& final : finalsOf(m_tier)) {
         const bool selected = m_final && m_final->groupKey == final.groupKey;
-        QPushButton* row = addRow(
-            content, QStringLiteral("solo_tx_finals_comp_") + final.city + QLatin1Char('_') + final.date, accent, selected);
+        QPushButton* row = addRow(content,
+            QStringLiteral("solo_tx_finals_comp_") + final.city + QLatin1Char('_') + final.date, accent,
+            selected);
         auto* texts = new QWidget(row);
         texts->setLayout(new QVBoxLayout);
         texts->layout()->setContentsMargins(0, 0, 0, 0);
         texts->setAttribute(Qt::WA_TransparentForMouseEvents);
-        addText(texts, final.title, 15, lane_display::laneSurface::text, true, QStringLiteral("solo_tx_finals_comp_title"));
+        addText(texts, final.title, 15, lane_display::laneSurface::text, true,
+            QStringLiteral("solo_tx_finals_comp_title"));
         addText(texts,
             final.city + QStringLiteral("  ·  ") + final.date + QStringLiteral("  ·  ")
                 + QString::number(final.finalistCount) + QStringLiteral(" finalists"),
             12, kLaneGrey);
         addText(texts,
-            QStringLiteral("Gold: ") + final.goldName + QStringLiteral(" (") + final.goldNation + QStringLiteral(") ")
-                + QString::number(final.goldTotal, 'f', 1),
+            QStringLiteral("Gold: ") + final.goldName + QStringLiteral(" (") + final.goldNation
+                + QStringLiteral(") ") + QString::number(final.goldTotal, 'f', 1),
             12, kLaneGrey);
         row->layout()->addWidget(texts);
         static_cast<QHBoxLayout*>(row->layout())->addStretch(1);

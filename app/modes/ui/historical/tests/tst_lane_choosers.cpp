@@ -7,11 +7,11 @@
 #include "modes/ui/historical/tests/shown_children.h"
 #include "tests/support/event_loop.h"
 
+#include <QCoroTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QCoroTimer>
 #include <QTimer>
 
 #include "tests/support/test_runner.h"
@@ -98,23 +98,29 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> owner(chooser);
         laneShowChooser(chooser);
         QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_age_All")), QStringLiteral("All (2)"));
-        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_age_senior")), QStringLiteral("Seniors (1)"));
-        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_cat_National")), QStringLiteral("National (1)"));
+        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_age_senior")),
+            QStringLiteral("Seniors (1)"));
+        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_cat_National")),
+            QStringLiteral("National (1)"));
         QCOMPARE(chooser->selectedCompetition()->id, QStringLiteral("c1"));
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_champsim_field_size")),
             QStringList { QStringLiteral("2 competitors in qualification field") });
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_champsim_comp_subtitle")),
-            (QStringList { QStringLiteral("INTERNATIONAL JUNIOR  ·  2025"), QStringLiteral("NATIONAL / OPEN  ·  2025") }));
+            (QStringList { QStringLiteral("INTERNATIONAL JUNIOR  ·  2025"),
+                QStringLiteral("NATIONAL / OPEN  ·  2025") }));
 
         laneOne<QPushButton>(chooser, QStringLiteral("solo_champsim_age_junior"))->click();
-        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_cat_International")), QStringLiteral("International (1)"));
-        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_cat_National")), QStringLiteral("National (0)"));
+        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_cat_International")),
+            QStringLiteral("International (1)"));
+        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_cat_National")),
+            QStringLiteral("National (0)"));
         laneOne<QPushButton>(chooser, QStringLiteral("solo_champsim_cat_National"))->click();
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_champsim_setup_error")),
             QStringList { QStringLiteral("No competitions match this filter") });
         QVERIFY(!chooser->selectedCompetition());
         QVERIFY(!chooser->startButton()->isEnabled());
-        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_age_senior")), QStringLiteral("Seniors (1)"));
+        QCOMPARE(laneButtonText(chooser, QStringLiteral("solo_champsim_age_senior")),
+            QStringLiteral("Seniors (1)"));
         laneOne<QPushButton>(chooser, QStringLiteral("solo_champsim_age_All"))->click();
         QCOMPARE(chooser->selectedCompetition()->id, QStringLiteral("c2"));
         QVERIFY(chooser->startButton()->isEnabled());
@@ -158,12 +164,15 @@ private Q_SLOTS:
             = laneShown<QPushButton>(chooser, QStringLiteral("solo_tx_finals_comp_Hannover_2025-03-22"));
         QCOMPARE(hannover.size(), 2);
         for (QPushButton* row : hannover) {
-            const QString title = row->findChild<QLabel*>(QStringLiteral("solo_tx_finals_comp_title"))->text();
+            const QString title
+                = row->findChild<QLabel*>(QStringLiteral("solo_tx_finals_comp_title"))->text();
             row->click();
-            const QString prefix = title.contains(QStringLiteral("Club")) ? QStringLiteral("club") : QStringLiteral("spring");
+            const QString prefix
+                = title.contains(QStringLiteral("Club")) ? QStringLiteral("club") : QStringLiteral("spring");
             QCOMPARE(chooser->opponents().size(), 7);
             for (const HistoricalFinalist& finalist : chooser->opponents()) {
-                QVERIFY2(finalist.name.startsWith(prefix), qPrintable(title + QLatin1Char(':') + finalist.name));
+                QVERIFY2(
+                    finalist.name.startsWith(prefix), qPrintable(title + QLatin1Char(':') + finalist.name));
             }
             QVERIFY(chooser->startButton()->isEnabled());
         }
@@ -195,14 +204,16 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> owner(chooser);
         // Before the event loop runs again the load is still under way.
         QVERIFY(chooser->isLoading());
-        QCOMPARE(chooser->findChildren<QProgressBar*>(QStringLiteral("historical_chooser_loading")).size(), 1);
+        QCOMPARE(
+            chooser->findChildren<QProgressBar*>(QStringLiteral("historical_chooser_loading")).size(), 1);
         QVERIFY(chooser->findChildren<QPushButton*>(QStringLiteral("solo_rankme_tier_Beginner")).isEmpty());
         QVERIFY(!chooser->startButton()->isEnabled());
         laneShowChooser(chooser);
         QVERIFY(tarvex::test::waitUntil([&] { return !chooser->isLoading(); }));
         QCOMPARE(laneShown<QProgressBar>(chooser, QStringLiteral("historical_chooser_loading")).size(), 0);
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_rankme_tier_line")),
-            (QStringList { QStringLiteral("Score: 540 - 559  |  0 athletes"), QStringLiteral("Score: 583+  |  1 athletes") }));
+            (QStringList { QStringLiteral("Score: 540 - 559  |  0 athletes"),
+                QStringLiteral("Score: 583+  |  1 athletes") }));
         QCOMPARE(*chooser->selectedLevel(), QStringLiteral("Beginner"));
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_rankme_setup_count")),
             QStringList { QStringLiteral("0 athletes in the Beginner tier") });
@@ -240,8 +251,10 @@ private Q_SLOTS:
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_finals_tier_line")).first(),
             QStringLiteral("Olympics, World Cups, World Championships · 0 gold"));
         laneOne<QPushButton>(chooser, QStringLiteral("solo_shadow_finals_tier_regional"))->click();
-        QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_finals_name")), QStringList { QStringLiteral("ARW1") });
-        QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_finals_total")), QStringList { QStringLiteral("🏆 239.0") });
+        QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_finals_name")),
+            QStringList { QStringLiteral("ARW1") });
+        QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_finals_total")),
+            QStringList { QStringLiteral("🏆 239.0") });
         chooser->startButton()->click();
         QVERIFY(chosen);
         QCOMPARE(chosen->tier, FinalsCompetitionTier::regional);
