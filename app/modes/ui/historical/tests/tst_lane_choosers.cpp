@@ -8,7 +8,9 @@
 #include "tests/support/event_loop.h"
 
 #include <QCoroTimer>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -268,29 +270,41 @@ private Q_SLOTS:
         LaneData lane;
         QCoro::waitFor(lane.data->loadCompetitionData());
         LaneChooserInputs inputs = lane.inputs(training::EventType::airRifle10m, false);
-        inputs.shadowOpponents = [](QString, QString level) -> QCoro::Task<QList<HistoricalAthleteEntry>> {
-            QTimer timer;
-            timer.setSingleShot(true);
-            timer.start(level == QStringLiteral("Pro") ? 300 : 20);
-            co_await timer;
+        // Each level's read answers only when the test lets it.
+        auto pending = std::make_shared<QHash<QString, QPointer<QTimer>>>();
+        inputs.shadowOpponents
+            = [pending](QString, QString level) -> QCoro::Task<QList<HistoricalAthleteEntry>> {
+            QTimer answer;
+            answer.setSingleShot(true);
+            // Far beyond the test's run: only the release restarts it to fire.
+            answer.start(600000);
+            pending->insert(level, &answer);
+            co_await answer;
             HistoricalAthleteEntry entry;
             entry.name = level + QStringLiteral(" athlete");
             entry.total = QStringLiteral("571");
             entry.series = { 95, 96 };
             co_return QList<HistoricalAthleteEntry> { entry };
         };
+        const auto release = [pending](const QString& level) {
+            QVERIFY(pending->value(level));
+            pending->value(level)->start(0);
+            QVERIFY(tarvex::test::waitUntil([&] { return !pending->value(level); }));
+        };
         std::optional<ShadowMatchChoice> chosen;
         auto* chooser = new ShadowMatchChooser(inputs, [&](ShadowMatchChoice choice) { chosen = choice; });
         std::unique_ptr<QWidget> owner(chooser);
         laneShowChooser(chooser);
         QCOMPARE(laneShown<QProgressBar>(chooser, QStringLiteral("historical_chooser_loading")).size(), 1);
-        QVERIFY(tarvex::test::waitUntil([&] { return chooser->selectedOpponent().has_value(); }));
+        QVERIFY(!chooser->startButton()->isEnabled());
+        release(QStringLiteral("Beginner"));
         QCOMPARE(chooser->selectedOpponent()->name, QStringLiteral("Beginner athlete"));
         laneOne<QPushButton>(chooser, QStringLiteral("solo_shadow_tier_Pro"))->click();
         laneOne<QPushButton>(chooser, QStringLiteral("solo_shadow_tier_Elite"))->click();
         QVERIFY(!chooser->startButton()->isEnabled());
-        QVERIFY(tarvex::test::waitUntil([&] { return chooser->selectedOpponent().has_value(); }));
-        tarvex::test::spinFor(450);
+        release(QStringLiteral("Elite"));
+        QCOMPARE(chooser->selectedOpponent()->name, QStringLiteral("Elite athlete"));
+        release(QStringLiteral("Pro"));
         QCOMPARE(chooser->selectedLevel(), QStringLiteral("Elite"));
         QCOMPARE(chooser->selectedOpponent()->name, QStringLiteral("Elite athlete"));
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_setup_series")),
