@@ -11,11 +11,11 @@ AcademyAthlete academyAthleteOf(const lane_display::PracticeShooter& shooter)
 {
     if (const auto* player = std::get_if<players::Player>(&shooter)) {
         return AcademyAthlete { AcademyAthleteKind::savedPlayer, player->id, player->name,
-            players::primaryEventType(*player), *player };
+            players::primaryEventType(*player), *player, player->isMale };
     }
     if (const auto* profile = std::get_if<players::TabletPlayer>(&shooter)) {
         return AcademyAthlete { AcademyAthleteKind::profile, profile->id, profile->name, profile->eventType,
-            {} };
+            {}, profile->isMale };
     }
     return AcademyAthlete { AcademyAthleteKind::guest, QString::fromLatin1(lane_display::GuestShooter::id),
         QString::fromLatin1(lane_display::GuestShooter::name), training::EventType::airRifle10m, {} };
@@ -69,6 +69,7 @@ lane_display::AcademySessionContext academySessionContext(
     context.athleteName = athlete.name;
     context.event = event;
     context.athleteFlag = athlete.kind != AcademyAthleteKind::profile;
+    context.isMale = athlete.isMale;
     if (athlete.kind == AcademyAthleteKind::savedPlayer && athlete.player) {
         context.playerId = athlete.player->id;
         context.player = athlete.player;

@@ -27,6 +27,8 @@ struct AcademyAthlete {
     training::EventType event = training::EventType::airRifle10m;
     // A saved player's record.
     std::optional<players::Player> player;
+    // The guest counts as a man.
+    bool isMale = true;
 };
 
 AcademyAthlete academyAthleteOf(const lane_display::PracticeShooter& shooter);

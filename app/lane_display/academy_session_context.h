@@ -25,6 +25,8 @@ struct AcademySessionContext {
     bool athleteFlag = false;
     std::optional<QString> trainingPreferences;
     std::optional<QString> nextPreferences;
+    // Picks the men's or the women's historical results.
+    bool isMale = true;
 };
 
 } // namespace tarvex::lane_display

@@ -21,6 +21,7 @@
 #include "shell/ui/settings_access.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/display_target.h"
+#include "standalone_lane_app.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
@@ -47,12 +48,7 @@ namespace
 
 template <typename T> T* shownChild(QWidget& root, const QString& name)
 {
-    for (T* child : root.findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
+    return tarvex::test::shownWindowChild<T>(root, name);
 }
 
 QStringList badgesOf(SoloAcademyScreen& hub, const QString& key)
@@ -115,48 +111,17 @@ private Q_SLOTS:
             = qScopeGuard([] { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        {
-            PreferenceStore preferences;
-            preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
-            target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
-            preferences.sync();
-        }
         lane_display::registerLaneDisplayScreens();
         academy::registerAcademyScreens();
         historical::registerHistoricalScreens();
         tarvex::test::LogCapture dataLog;
-        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
-        QVERIFY(root);
+        shell::AppRoot* root = nullptr;
+        DisplayMain* main = tarvex::test::startStandaloneLane(app, target, root);
+        QVERIFY(main);
         Navigator* nav = root->navigator();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        static_cast<shell::ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-        shell::RoleChooserScreen* roles = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (roles = qobject_cast<shell::RoleChooserScreen*>(nav->top())) != nullptr; }, 10000));
-        QTest::mouseClick(roles->cardViews().at(1), Qt::LeftButton);
-        lane_display::ConnectionModeCard* direct = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (direct = shownChild<lane_display::ConnectionModeCard>(
-                            app.window, QStringLiteral("directModeCard")))
-                    != nullptr;
-            },
-            10000));
-        QTest::mouseClick(direct, Qt::LeftButton, {}, direct->rect().center());
-        DisplayMain* main = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (main = qobject_cast<DisplayMain*>(nav->top())) != nullptr; }, 10000));
-        // Without a controller the tablet runs alone and offers the Academy.
-        QVERIFY(tarvex::test::waitUntil([&] { return target.hasClient(); }, 10000));
-        target.sendRaw("{\"NAME\":\"LANE05\",\"VERSION\":\"2.5.1\"}\n");
-        QPushButton* open = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (open = shownChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy")))
-                    != nullptr;
-            },
-            15000));
+        QPushButton* open
+            = tarvex::test::shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
+        QVERIFY(open);
         lane_display::DisplayStateService& service = main->service();
         QVERIFY(service.standaloneMode());
         open->click();

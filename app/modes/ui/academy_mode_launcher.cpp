@@ -2,6 +2,7 @@
 
 #include "academy/academy_modes.h"
 #include "lane_display/ui/lane_academy_slots.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -40,7 +41,11 @@ QCoro::Task<bool> AcademyModeLauncher::launch(
 
 void registerAcademyModePages(AcademyModeLauncher& launcher)
 {
-    (void)launcher;
+    launcher.registerPage(QStringLiteral("shadowMatch"), historical::shadowMatchChooserPage());
+    launcher.registerPage(QStringLiteral("shadowFinals"), historical::shadowFinalsChooserPage());
+    launcher.registerPage(QStringLiteral("championshipSim"), historical::championshipSimChooserPage());
+    launcher.registerPage(QStringLiteral("rankMe"), historical::rankMeChooserPage());
+    launcher.registerPage(QStringLiteral("txFinals"), historical::txFinalsChooserPage());
 }
 
 void installAcademyModeLauncher()

@@ -611,8 +611,9 @@ void HomeScreen::openCertificate()
     const std::optional<players::Player> player = state.selectedPlayer ? state.selectedPlayer : m_controller.presetPlayer();
     const int shots = m_controller.match().matchShotCount();
     shell::CertificateRequest request;
-    request.name = player ? player->name : QString();
-    request.age = player ? players::playerAge(*player) : 0;
+    // A session without a player still names someone on its certificate.
+    request.name = player ? player->name : QStringLiteral("Shooter");
+    request.age = player ? players::playerAge(*player) : 25;
     request.matchTitle = training::matchModeLongLabel(m_controller.mode());
     request.scoreText = state.decimalScoring
         ? QString::number(state.totalDecimalScore, 'f', 1) + QLatin1Char('/') + QString::number(shots * 10.9, 'f', 1)

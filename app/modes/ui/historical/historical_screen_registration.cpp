@@ -2,6 +2,7 @@
 
 #include "lane_display/ui/lane_academy_slots.h"
 #include "modes/historical/historical_data_services.h"
+#include "shell/service_locator.h"
 
 namespace tarvex::historical
 {
@@ -10,6 +11,8 @@ void registerHistoricalScreens()
 {
     CompetitionData::registerResources();
     auto services = std::make_shared<HistoricalDataServices>();
+    // The lane choosers and the desktop lobbies find the same two instances here.
+    shell::ServiceLocator::instance().registerInstance<HistoricalDataServices>(services);
     const lane_display::SoloAcademyBuilder academy = lane_display::soloAcademyBuilder();
     if (academy) {
         lane_display::setSoloAcademyBuilder(

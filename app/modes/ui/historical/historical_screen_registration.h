@@ -3,7 +3,7 @@
 namespace tarvex::historical
 {
 
-// Makes the built-in historical packs readable, holds the two data instances for the run, and has
+// Makes the built-in historical packs readable, registers the two data instances for the run, and has
 // the lane display's Academy screen start the lane instance's load when it opens. Runs after the
 // Academy's screens are registered.
 void registerHistoricalScreens();

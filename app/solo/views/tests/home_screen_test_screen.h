@@ -63,7 +63,7 @@ inline Shot shotAt(
 // One solo screen in a navigator, talking to a fake target on loopback only.
 struct Screen {
     explicit Screen(MatchMode mode = MatchMode::match60, QSize window = QSize(1280, 800),
-        biometrics::VelorinBandService* headband = nullptr)
+        biometrics::VelorinBandService* headband = nullptr, bool withPlayer = true)
         : preferences(home.filePath(QStringLiteral("prefs.ini")))
     {
         if (!target.listen()) {
@@ -81,7 +81,7 @@ struct Screen {
         player->name = QStringLiteral("Ada Marsh");
         player->eventType = EventType::airRifle10m;
         training::SessionTimingPreset preset = training::timingPresetFor(mode, EventType::airRifle10m);
-        preset.player = player;
+        preset.player = withPlayer ? player : nullptr;
         preset.eventType = EventType::airRifle10m;
 
         HomeScreenServices services;

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void matchCompleteCardScore();
     void certificateOpensByItselfExceptInChallenges_data();
     void certificateOpensByItselfExceptInChallenges();
+    void certificateNamesTheShooterAndTheScore_data();
+    void certificateNamesTheShooterAndTheScore();
     void lowBatterySpokenOncePerFall();
     void criticalBatteryInFocusModeShowsHeaderAndDialog();
     void reviewBeforeFirstShotShowsSnackBar();
@@ -277,6 +279,45 @@ void tst_HomeScreen::certificateOpensByItselfExceptInChallenges()
         QTest::mouseClick(s.find<QPushButton>(QStringLiteral("certificateButton")), Qt::LeftButton);
         QCOMPARE(opened.size(), 1);
     }
+}
+
+void tst_HomeScreen::certificateNamesTheShooterAndTheScore_data()
+{
+    QTest::addColumn<bool>("withPlayer");
+    QTest::addColumn<bool>("decimal");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("score");
+    QTest::newRow("decimal match") << true << true << QStringLiteral("Ada Marsh") << QStringLiteral("612.3/654.0");
+    QTest::newRow("integer match") << true << false << QStringLiteral("Ada Marsh") << QStringLiteral("590/600");
+    QTest::newRow("no player") << false << false << QStringLiteral("Shooter") << QStringLiteral("590/600");
+}
+
+void tst_HomeScreen::certificateNamesTheShooterAndTheScore()
+{
+    QFETCH(bool, withPlayer);
+    QFETCH(bool, decimal);
+    QFETCH(QString, name);
+    QFETCH(QString, score);
+    Screen s(MatchMode::match60, QSize(1280, 800), nullptr, withPlayer);
+    // A whole match of 60 shots has ended.
+    s.fillSeries(false, 60);
+    s.state().decimalScoring = decimal;
+    s.state().totalDecimalScore = 612.3;
+    s.state().totalScore = 590;
+    QList<shell::CertificateRequest> opened;
+    shell::certificateBuilder() = [&opened](const shell::CertificateRequest& request) -> QWidget* {
+        opened << request;
+        return new QWidget;
+    };
+    const auto reset = qScopeGuard([] { shell::certificateBuilder() = {}; });
+    s.controller->matchCompletion().showMatchCompleteOverlay();
+    QVERIFY(test::waitUntil([&] { return opened.size() == 1; }, 2000));
+    QCOMPARE(opened.first().name, name);
+    if (!withPlayer) {
+        QCOMPARE(opened.first().age, 25);
+    }
+    QCOMPARE(opened.first().scoreText, score);
+    QCOMPARE(opened.first().matchTitle, QStringLiteral("60 Shot Match"));
 }
 
 void tst_HomeScreen::lowBatterySpokenOncePerFall()

@@ -1,5 +1,6 @@
 #include "modes/ui/historical/gold_medalist_picker.h"
 #include "modes/ui/historical/opponent_picker.h"
+#include "modes/ui/historical/tests/shown_children.h"
 #include "shell/ui/modal_overlay.h"
 #include "tests/support/event_loop.h"
 
@@ -35,15 +36,7 @@ QList<HistoricalAthleteEntry> pickerOpponents(int count)
 
 template <typename T> QList<T*> shown(QWidget* root, const QString& name)
 {
-    // New rows are shown by their layout on the next pass of the event loop.
-    QCoreApplication::processEvents();
-    QList<T*> result;
-    for (T* child : root->findChildren<T*>(name)) {
-        if (child->isVisibleTo(root)) {
-            result << child;
-        }
-    }
-    return result;
+    return historical::test::shownChildren<T>(root, name);
 }
 
 QStringList headers(QWidget* root, const QString& name)

@@ -1,0 +1,166 @@
+#include "modes/historical/chooser_loads.h"
+
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "players/player_repository.h"
+
+namespace tarvex::historical
+{
+
+namespace
+{
+
+CompetitionTitle& titleSlot()
+{
+    static CompetitionTitle title;
+    return title;
+}
+
+void logTagged(const QString& tag, const QString& text)
+{
+    debugPrint(tag + QLatin1Char(' ') + text);
+}
+
+} // namespace
+
+void setEnglishCompetitionTitle(CompetitionTitle title)
+{
+    titleSlot() = std::move(title);
+}
+
+QString englishCompetitionTitle(const QString& name)
+{
+    const CompetitionTitle& title = titleSlot();
+    return title ? title(name) : name;
+}
+
+QCoro::Task<QString> readPlayerCountry(
+    std::shared_ptr<players::PlayerRepository> players, QString playerId, QString tag)
+{
+    if (!players || playerId.isEmpty()) {
+        co_return QString();
+    }
+    try {
+        const std::optional<players::Player> player = co_await players->getPlayerWithEvents(playerId);
+        co_return player && player->country ? player->country->trimmed() : QString();
+    } catch (const std::exception& error) {
+        logTagged(tag, QStringLiteral("country read failed: ") + errorText(error));
+    }
+    co_return QString();
+}
+
+TxFinalsOpening loadTxFinalsCompetitions(
+    const CompetitionData& data, const QString& group, const QString& tag)
+{
+    TxFinalsOpening opening;
+    try {
+        opening.byTier = finalsCompetitionsByTier(data, group, &englishCompetitionTitle);
+    } catch (const std::exception& error) {
+        logTagged(tag, QStringLiteral("competition load failed: ") + errorText(error));
+        opening.byTier.clear();
+    }
+    for (FinalsCompetitionTier tier : kFinalsTiers) {
+        const auto found = opening.byTier.find(tier);
+        if (found != opening.byTier.end() && !found->second.isEmpty()) {
+            opening.tier = tier;
+            opening.firstFinal = found->second.first();
+            break;
+        }
+    }
+    return opening;
+}
+
+QList<HistoricalFinalist> loadTxFinalsFinalists(const CompetitionData& data, const QString& group,
+    const FinalsCompetition& final, const QString& tag, const RandomIndex& random)
+{
+    try {
+        return txFinalsOpponents(data, group, TxFinalsMatch { final.groupKey, std::nullopt }, random);
+    } catch (const std::exception& error) {
+        logTagged(tag, QStringLiteral("finalist load failed: ") + errorText(error));
+    }
+    return {};
+}
+
+QList<TierAthlete> readRankMeAthletes(
+    const CompetitionData& data, const QString& group, const QString& tier, const QString& tag)
+{
+    try {
+        return tierAthletes(data, group, tier);
+    } catch (const std::exception& error) {
+        logTagged(
+            tag, QStringLiteral("athlete read failed for ") + tier + QStringLiteral(": ") + errorText(error));
+    }
+    return {};
+}
+
+std::map<FinalsCompetitionTier, int> readGoldMedalCounts(
+    const CompetitionData& data, const QString& group, const QString& tag)
+{
+    try {
+        return goldMedalistCountsByTier(data, group);
+    } catch (const std::exception& error) {
+        logTagged(tag, QStringLiteral("tier counts failed: ") + errorText(error));
+    }
+    return {};
+}
+
+int readChampSimFieldSize(
+    const CompetitionData& data, const QString& competitionId, const QString& group, const QString& tag)
+{
+    try {
+        return championshipSimCompetitorCount(data, competitionId, group);
+    } catch (const std::exception& error) {
+        logTagged(tag,
+            QStringLiteral("field size read failed for ") + competitionId + QStringLiteral(": ")
+                + errorText(error));
+    }
+    return 0;
+}
+
+bool champSimPasses(const ChampSimCompetition& competition, const QString& category, const QString& age)
+{
+    const bool categoryPasses
+        = category == QStringLiteral("All") || competition.category.toLower() == category.toLower();
+    const bool agePasses = age == QStringLiteral("All") || competition.ageGroup.toLower() == age;
+    return categoryPasses && agePasses;
+}
+
+QString champSimTierLabel(const ChampSimCompetition& competition)
+{
+    const bool junior = competition.ageGroup == QStringLiteral("junior");
+    const QString& category = competition.category;
+    if (category == QStringLiteral("international")) {
+        return junior ? QStringLiteral("INTERNATIONAL JUNIOR") : QStringLiteral("INTERNATIONAL");
+    }
+    if (category == QStringLiteral("continental")) {
+        return junior ? QStringLiteral("CONTINENTAL JUNIOR") : QStringLiteral("CONTINENTAL");
+    }
+    if (category == QStringLiteral("regional")) {
+        return QStringLiteral("REGIONAL");
+    }
+    if (category == QStringLiteral("national")) {
+        return QStringLiteral("NATIONAL / OPEN");
+    }
+    return category.toUpper();
+}
+
+QString champSimCompetitionTitle(const ChampSimCompetition& competition)
+{
+    return competition.name + QStringLiteral("  -  ") + competition.city;
+}
+
+QString champSimCompetitionYear(const ChampSimCompetition& competition)
+{
+    return competition.date.size() < 4 ? QString() : competition.date.left(4);
+}
+
+QString rankMeTierLine(const DifficultyLevel& level, int athleteCount)
+{
+    const QString range = level.maxScore
+        ? QString::number(level.minScore) + QStringLiteral(" - ") + QString::number(*level.maxScore)
+        : QString::number(level.minScore) + QLatin1Char('+');
+    return QStringLiteral("Score: ") + range + QStringLiteral("  |  ") + QString::number(athleteCount)
+        + QStringLiteral(" athletes");
+}
+
+} // namespace tarvex::historical

@@ -1,0 +1,179 @@
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
+
+#include "academy/academy_modes.h"
+#include "modes/historical/favorite_opponent_store.h"
+#include "modes/historical/historical_data_services.h"
+#include "modes/ui/historical/lane/champ_sim_chooser.h"
+#include "modes/ui/historical/lane/rank_me_chooser.h"
+#include "modes/ui/historical/lane/shadow_finals_chooser.h"
+#include "modes/ui/historical/lane/shadow_match_chooser.h"
+#include "modes/ui/historical/lane/tx_finals_chooser.h"
+#include "platform/signal_wait.h"
+#include "players/player_repository.h"
+#include "shell/service_locator.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "storage/database_helper.h"
+
+#include <QPointer>
+
+namespace tarvex::historical
+{
+
+namespace
+{
+
+LaneHistoricalStarts& startsSlot()
+{
+    static LaneHistoricalStarts starts;
+    return starts;
+}
+
+template <typename T> std::shared_ptr<T> registeredOrNull()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
+}
+
+LaneChooserInputs inputsFor(const lane_display::AcademySessionContext& context)
+{
+    LaneChooserInputs inputs;
+    inputs.shooterId = context.athleteId;
+    inputs.shooterName = context.athleteName;
+    inputs.event = context.event;
+    inputs.isMale = context.isMale;
+    inputs.playerId = context.playerId;
+    if (auto services = registeredOrNull<HistoricalDataServices>()) {
+        inputs.data = &services->laneDisplay();
+    }
+    inputs.players = registeredOrNull<players::PlayerRepository>();
+    if (auto helper = registeredOrNull<storage::DatabaseHelper>()) {
+        // The store lives as long as the chooser that holds it, and keeps its database with it.
+        inputs.favorites = std::shared_ptr<FavoriteOpponentStore>(
+            new FavoriteOpponentStore(*helper), [helper](FavoriteOpponentStore* store) { delete store; });
+    }
+    return inputs;
+}
+
+QCoro::Task<> waitUntilClosed(QPointer<QWidget> page)
+{
+    if (page) {
+        SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+        co_await closing;
+    }
+}
+
+QString modeLabel(const QString& key, training::EventType event)
+{
+    const std::optional<academy::AcademyModeEntry> entry
+        = academy::academyModeEntry(key, event, academy::AcademyHost::laneDisplay);
+    return entry ? entry->title : key;
+}
+
+template <typename Choice>
+QCoro::Task<bool> afterChoice(QPointer<shell::Navigator> navigator,
+    lane_display::AcademySessionContext context, QString key, std::optional<Choice> chosen,
+    LaneModeStart<Choice> start)
+{
+    if (!chosen || !navigator) {
+        co_return false;
+    }
+    if (start) {
+        co_return co_await start(*navigator, context, *chosen);
+    }
+    QPointer<QWidget> notAvailable(new shell::NotAvailablePage(modeLabel(key, context.event)));
+    navigator->push(notAvailable);
+    co_await waitUntilClosed(notAvailable);
+    co_return false;
+}
+
+// Opens the chooser made by build, waits until it closed, then runs the chosen mode.
+template <typename Choice, typename Build>
+QCoro::Task<bool> runChooser(QPointer<shell::Navigator> navigator,
+    lane_display::AcademySessionContext context, QString key, LaneModeStart<Choice> start, Build build)
+{
+    auto chosen = std::make_shared<std::optional<Choice>>();
+    QPointer<LaneChooserFrame> chooser(
+        build(inputsFor(context), [chosen](Choice choice) { *chosen = std::move(choice); }));
+    navigator->push(chooser);
+    if (chooser) {
+        SignalWait leaving = SignalWait::withoutLimit().on(chooser.data(), &LaneChooserFrame::left);
+        co_await leaving;
+    }
+    co_return co_await afterChoice<Choice>(navigator, context, key, *chosen, start);
+}
+
+template <typename Chooser, typename Choice>
+LaneChooserPage chooserPage(const char* key, LaneModeStart<Choice> LaneHistoricalStarts::*start)
+{
+    return [key, start](shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
+        return runChooser<Choice>(QPointer<shell::Navigator>(&navigator), context, QLatin1String(key),
+            laneHistoricalStarts().*start,
+            [](LaneChooserInputs inputs, std::function<void(Choice)> onChosen) -> LaneChooserFrame* {
+                return new Chooser(std::move(inputs), std::move(onChosen));
+            });
+    };
+}
+
+} // namespace
+
+void setLaneHistoricalStarts(LaneHistoricalStarts starts)
+{
+    startsSlot() = std::move(starts);
+}
+
+const LaneHistoricalStarts& laneHistoricalStarts()
+{
+    return startsSlot();
+}
+
+LaneChooserPage championshipSimChooserPage()
+{
+    return chooserPage<ChampSimChooser, ChampSimChoice>(
+        "championshipSim", &LaneHistoricalStarts::championshipSim);
+}
+
+LaneChooserPage txFinalsChooserPage()
+{
+    return chooserPage<TxFinalsChooser, TxFinalsChoice>("txFinals", &LaneHistoricalStarts::txFinals);
+}
+
+LaneChooserPage rankMeChooserPage()
+{
+    return chooserPage<RankMeChooser, RankMeChoice>("rankMe", &LaneHistoricalStarts::rankMe);
+}
+
+LaneChooserPage shadowMatchChooserPage()
+{
+    return chooserPage<ShadowMatchChooser, ShadowMatchChoice>(
+        "shadowMatch", &LaneHistoricalStarts::shadowMatch);
+}
+
+LaneChooserPage shadowFinalsChooserPage()
+{
+    return [](shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
+        QPointer<shell::Navigator> guarded(&navigator);
+        std::function<void()> trackRecord;
+        if (context.playerId) {
+            trackRecord = [guarded, playerId = *context.playerId, name = context.athleteName] {
+                if (!guarded) {
+                    return;
+                }
+                if (const auto& history = laneHistoricalStarts().shadowFinalsHistory) {
+                    history(*guarded, playerId, name);
+                } else {
+                    guarded->push(
+                        new shell::NotAvailablePage(QStringLiteral("Rizuro Vorize · Track Record")));
+                }
+            };
+        }
+        return runChooser<ShadowFinalsChoice>(guarded, context, QStringLiteral("shadowFinals"),
+            laneHistoricalStarts().shadowFinals,
+            [trackRecord](LaneChooserInputs inputs,
+                std::function<void(ShadowFinalsChoice)> onChosen) -> LaneChooserFrame* {
+                return new ShadowFinalsChooser(std::move(inputs), std::move(onChosen), trackRecord);
+            });
+    };
+}
+
+} // namespace tarvex::historical

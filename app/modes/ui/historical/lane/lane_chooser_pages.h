@@ -1,0 +1,49 @@
+#pragma once
+
+#include "lane_display/academy_session_context.h"
+#include "modes/historical/historical_choices.h"
+
+#include <QCoroTask>
+
+#include <functional>
+
+namespace tarvex::shell
+{
+class Navigator;
+} // namespace tarvex::shell
+
+namespace tarvex::historical
+{
+
+// A lane Academy page: opens on the navigator and completes when it closed, true when a mode ran.
+using LaneChooserPage = std::function<QCoro::Task<bool>(
+    shell::Navigator& navigator, const lane_display::AcademySessionContext& context)>;
+
+// What a chosen mode runs on the lane: true when its session started.
+template <typename Choice>
+using LaneModeStart = std::function<QCoro::Task<bool>(
+    shell::Navigator& navigator, const lane_display::AcademySessionContext& context, Choice choice)>;
+
+// The lane modes put their session starts in as they are built; an empty one opens
+// "<mode> is not available yet." and starts nothing.
+struct LaneHistoricalStarts {
+    LaneModeStart<TxFinalsChoice> txFinals;
+    LaneModeStart<RankMeChoice> rankMe;
+    LaneModeStart<ChampSimChoice> championshipSim;
+    LaneModeStart<ShadowMatchChoice> shadowMatch;
+    LaneModeStart<ShadowFinalsChoice> shadowFinals;
+    // A player's Rizuro Vorize history over the chooser.
+    std::function<void(shell::Navigator& navigator, QString playerId, QString shooterName)>
+        shadowFinalsHistory;
+};
+void setLaneHistoricalStarts(LaneHistoricalStarts starts);
+const LaneHistoricalStarts& laneHistoricalStarts();
+
+// The five choosers as lane Academy pages, over the lane display's data of the registered services.
+LaneChooserPage championshipSimChooserPage();
+LaneChooserPage txFinalsChooserPage();
+LaneChooserPage rankMeChooserPage();
+LaneChooserPage shadowFinalsChooserPage();
+LaneChooserPage shadowMatchChooserPage();
+
+} // namespace tarvex::historical
