@@ -75,21 +75,21 @@ players::Player AcademyLaneBridge::ghostPlayerFor(
     return player;
 }
 
-QList<int> AcademyLaneBridge::lanesInUse() const
+QList<int> AcademyLaneBridge::lanesInUse(const range::LaneManager& lanes, const SimulationLineup& lineup)
 {
     QList<int> needed;
-    for (const RealLaneAssignment& assignment : m_lineup.lanes) {
+    for (const RealLaneAssignment& assignment : lineup.lanes) {
         if (assignment.player) {
             needed.append(assignment.lane);
         }
     }
-    const int first = firstGhostLane(m_lineup);
-    for (qsizetype index = 0; index < m_lineup.field.size(); ++index) {
+    const int first = firstGhostLane(lineup);
+    for (qsizetype index = 0; index < lineup.field.size(); ++index) {
         needed.append(first + static_cast<int>(index));
     }
     QList<int> busy;
     for (int lane : needed) {
-        const range::LaneState* state = m_lanes.lanePointer(lane);
+        const range::LaneState* state = lanes.lanePointer(lane);
         if (state != nullptr && state->isSessionActive && !busy.contains(lane)) {
             busy.append(lane);
         }
@@ -162,7 +162,8 @@ QCoro::Task<> AcademyLaneBridge::connectRealLane()
                 throw std::runtime_error("target did not answer");
             }
             const players::Player player = *assignment.player;
-            const QString ip = address;
+            // The lane names its target by the link's key, so commands find the socket.
+            const QString ip = assignment.target.key();
             lanes->updateLane(assignment.lane, [&](const range::LaneState& state) {
                 range::LaneChanges changes;
                 changes.shooter = std::make_shared<const players::Player>(player);

@@ -42,7 +42,8 @@ public:
         const AcademyCatalogEvent& event, const HistoricalCompetitor& competitor, int lane, const QString& pin);
 
     // The numbers the run would take whose lane runs a session now (nothing is changed).
-    QList<int> lanesInUse() const;
+    QList<int> lanesInUse() const { return lanesInUse(m_lanes, m_lineup); }
+    static QList<int> lanesInUse(const range::LaneManager& lanes, const SimulationLineup& lineup);
     void setGhostPin(QString pin) { m_ghostPin = std::move(pin); }
 
     void registerGhostLanes();
