@@ -34,6 +34,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/overlay_lookup.h"
+#include "shell/ui/modal_overlay.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
@@ -279,6 +280,18 @@ private Q_SLOTS:
         QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
                                                            "'$.virtual_lane_start') FROM sessions")),
             QStringLiteral("5"));
+
+        // The lanes' Motor and Brightness open the range's motor and LED dialogs for the linked lanes.
+        QVERIFY(clickWhenShown(live, QStringLiteral("simMotorButton")));
+        QWidget* motor = nullptr;
+        QVERIFY(test::waitUntil([&] { return (motor = test::shownOverlayContent(app.window, QStringLiteral("motorDialog"))) != nullptr; }));
+        test::overlayHolding(motor)->dismiss();
+        QVERIFY(test::waitUntil([&] { return test::shownOverlayContent(app.window, QStringLiteral("motorDialog")) == nullptr; }));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simBrightnessButton")));
+        QWidget* led = nullptr;
+        QVERIFY(test::waitUntil([&] { return (led = test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog"))) != nullptr; }));
+        test::overlayHolding(led)->dismiss();
+        QVERIFY(test::waitUntil([&] { return test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog")) == nullptr; }));
 
         // Pause freezes the replayed time.
         QVERIFY(clickWhenShown(live, QStringLiteral("simPauseResume")));

@@ -10,6 +10,7 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/scoreboard.h"
 #include "range/registry/range_registry.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/dark_theme.h"
@@ -115,6 +116,18 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     m_end = actionButton(QStringLiteral("simEndMatch"), QStringLiteral("End Match"), this);
     connect(m_pause, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::togglePause);
     connect(m_end, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::confirmEndMatch);
+    if (m_controller) {
+        auto* motor = actionButton(QStringLiteral("simMotorButton"), QStringLiteral("Motor"), this);
+        auto* brightness = actionButton(QStringLiteral("simBrightnessButton"), QStringLiteral("Brightness"), this);
+        connect(motor, &QPushButton::clicked, this, [this] {
+            range::openLaneMotorSettings(this, *m_controller, targetLanes());
+        });
+        connect(brightness, &QPushButton::clicked, this, [this] {
+            range::openLaneBrightness(this, *m_controller, targetLanes());
+        });
+        statusBar->addWidget(motor);
+        statusBar->addWidget(brightness);
+    }
     statusBar->addWidget(m_status, 1);
     statusBar->addWidget(m_pause);
     statusBar->addWidget(m_end);
@@ -392,6 +405,19 @@ void ChampionshipSimLiveScreen::endCheck()
                 QStringLiteral("Match frozen. Export later from Past Matches → Review."), kSimOrange, 4000);
         }
     });
+}
+
+QList<range::LaneState> ChampionshipSimLiveScreen::targetLanes() const
+{
+    QList<range::LaneState> connected;
+    for (int lane : m_bridge->realLanes()) {
+        const range::LaneState* state = m_lanes->lanePointer(lane);
+        if (state != nullptr && state->connected && state->targetIp
+            && *state->targetIp != QLatin1String(kManualLaneAddress)) {
+            connected.append(*state);
+        }
+    }
+    return connected;
 }
 
 void ChampionshipSimLiveScreen::scheduleRedraw()

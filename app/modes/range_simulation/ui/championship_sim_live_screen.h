@@ -3,6 +3,7 @@
 #include "modes/range_simulation/academy_sim_state.h"
 #include "modes/range_simulation/records/simulation_lineup.h"
 #include "modes/range_simulation/sim_tick_source.h"
+#include "range/controller/lane_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -67,6 +68,8 @@ private:
     void leave();
     // The close order: listeners off, countdown, persistence, clock, bridge, caption. Runs once.
     void closeRun();
+    // The real lanes whose target is linked: what the target tools act on.
+    QList<range::LaneState> targetLanes() const;
 
     SimulationLineup m_lineup;
     std::shared_ptr<SimTickSource> m_ticks;
