@@ -34,6 +34,8 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/overlay_lookup.h"
+#include "tests/support/log_capture.h"
+#include "range/controller/target_links.h"
 #include "shell/ui/modal_overlay.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -297,6 +299,21 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(live, QStringLiteral("simPauseResume")));
         ticks->advance(60000);
         QCOMPARE(live->clock().elapsedMs(), qint64(630000));
+        // A target linked to a ghost lane's number: its shot is dropped, never the ghost's.
+        {
+            test::LogCapture log;
+            const int ghostShots = static_cast<int>(laneManager.getLane(6)->matchShots.size());
+            target::DiscoveredDevice third;
+            third.ip = QStringLiteral("127.0.0.4");
+            third.port = fakes.lane(3).port();
+            third.name = QStringLiteral("LANE 3");
+            QVERIFY(QCoro::waitFor(range::runningControllerService()->links().registerTargetSocket(third, 6)));
+            fakes.lane(3).sendShot(1.0, 1.0);
+            QVERIFY(test::waitUntil([&] {
+                return log.contains(QStringLiteral("Dropped a target shot for lane 6: the lane replays a simulated shooter"));
+            }));
+            QCOMPARE(static_cast<int>(laneManager.getLane(6)->matchShots.size()), ghostShots);
+        }
         QVERIFY(clickWhenShown(live, QStringLiteral("simPauseResume")));
 
         // End Match names the ghosts still firing and stores "abandoned".

@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "range/controller/controller_service.h"
+#include "range/controller/controller_shot_intake.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
@@ -133,6 +134,10 @@ void AcademyLaneBridge::registerGhostLanes()
         cursors.push_back(GhostCursor { lane, competitor, 0 });
         ++lane;
     }
+    if (m_controller) {
+        // A ghost lane never takes a target's shot: it would be credited to the historical shooter.
+        m_controller->shotIntake().setLaneRefusal([this](int lane) { return !m_stopped && m_ghostLanes.contains(lane); });
+    }
     m_replayer = std::make_unique<GhostReplayer>(
         std::move(cursors), [this](const GhostCursor& cursor, const CompetitorShot& shot) { emitGhostShot(cursor, shot); },
         m_ticks);
@@ -238,6 +243,9 @@ void AcademyLaneBridge::teardown()
     }
     m_stopped = true;
     m_feed.dispose();
+    if (m_controller) {
+        m_controller->shotIntake().setLaneRefusal({});
+    }
     if (m_replayer) {
         m_replayer->cancelTimer();
     }
