@@ -282,6 +282,14 @@ private Q_SLOTS:
         QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
                                                            "'$.virtual_lane_start') FROM sessions")),
             QStringLiteral("5"));
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
+                                                           "'$.ghost_count') FROM sessions")),
+            QString::number(fieldSize));
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT group_concat(key, ',') FROM json_each((SELECT "
+                                                           "academy_state_json FROM sessions LIMIT 1))")),
+            QStringLiteral("version,group_id,event_id,elapsed_ms,phase,is_paused,match_ended,reached_natural_end,"
+                           "operator_status,real_player_lane_assignments,real_player_session_ids,virtual_lane_start,"
+                           "ghost_count,snapshot_taken_at"));
 
         // The lanes' Motor and Brightness open the range's motor and LED dialogs for the linked lanes.
         QVERIFY(clickWhenShown(live, QStringLiteral("simMotorButton")));
@@ -335,6 +343,11 @@ private Q_SLOTS:
         QCOMPARE(laneManager.laneNumbers(), (QList<int> { 1, 2 }));
         QVERIFY(!laneManager.getLane(1)->shooter);
         QVERIFY(laneManager.getLane(1)->connected);
+        // No snapshot lands after the screen has closed.
+        const QString lastUpdate = test::sqliteRead(database, QStringLiteral("SELECT MAX(updatedAt) FROM sessions"));
+        ticks->advance(90000);
+        QTest::qWait(50);
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT MAX(updatedAt) FROM sessions")), lastUpdate);
     }
 };
 
