@@ -10,6 +10,7 @@
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
@@ -30,21 +31,10 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     : QWidget(parent)
     , m_event(std::move(event))
 {
-    setObjectName(QStringLiteral("championshipSimLineup"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, shell::palette::background);
-    setPalette(colours);
+    styleSimulationPage(this, QStringLiteral("championshipSimLineup"));
     auto* outer = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
-    auto* back = new QPushButton(QStringLiteral("←"), this);
-    back->setObjectName(QStringLiteral("lineupBack"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
+    QPushButton* back = simulationBackButton(this, QStringLiteral("lineupBack"));
     auto* title = new QLabel(eventTitle(m_event), this);
     title->setObjectName(QStringLiteral("lineupTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));

@@ -13,6 +13,7 @@
 #include "range/setup/ui/lane_hardware_dialogs.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -60,11 +61,7 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     , m_ticks(simulationTickSlot())
     , m_controller(range::runningControllerService())
 {
-    setObjectName(QStringLiteral("championshipSimLive"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, shell::palette::background);
-    setPalette(colours);
+    styleSimulationPage(this, QStringLiteral("championshipSimLive"));
     if (m_controller) {
         m_lanes = &m_controller->lanes();
     } else {
@@ -74,9 +71,7 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
 
     auto* outer = new QVBoxLayout(this);
     auto* titleBar = new QHBoxLayout;
-    auto* back = actionButton(QStringLiteral("simLiveBack"), QStringLiteral("←"), this);
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::requestExit);
+    QPushButton* back = simulationBackButton(this, QStringLiteral("simLiveBack"), [this] { requestExit(); });
     auto* title = new QLabel(eventTitle(m_lineup.event), this);
     title->setObjectName(QStringLiteral("simLiveTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));

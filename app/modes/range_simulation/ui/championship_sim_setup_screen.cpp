@@ -2,6 +2,7 @@
 
 #include "modes/range_simulation/ui/catalog_filter_bar.h"
 #include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
+#include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 
@@ -54,17 +55,10 @@ QString rowDetails(const AcademyCatalogEvent& event)
 ChampionshipSimSetupScreen::ChampionshipSimSetupScreen(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("championshipSimSetup"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, shell::palette::background);
-    setPalette(colours);
+    styleSimulationPage(this, QStringLiteral("championshipSimSetup"));
     m_outer = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
-    auto* backButton = new QPushButton(QStringLiteral("←"), this);
-    backButton->setObjectName(QStringLiteral("simSetupBack"));
-    backButton->setFlat(true);
-    connect(backButton, &QPushButton::clicked, this, &ChampionshipSimSetupScreen::back);
+    QPushButton* backButton = simulationBackButton(this, QStringLiteral("simSetupBack"), [this] { back(); });
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("simSetupTitle"));
     m_title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: white;"));

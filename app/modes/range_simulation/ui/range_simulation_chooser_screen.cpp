@@ -1,6 +1,7 @@
 #include "modes/range_simulation/ui/range_simulation_chooser_screen.h"
 
 #include "modes/range_simulation/ui/championship_sim_setup_screen.h"
+#include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -58,22 +59,11 @@ QPushButton* cardButton(const ChooserCard& card, QWidget* parent)
 RangeSimulationChooserScreen::RangeSimulationChooserScreen(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("rangeSimulationChooser"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, shell::palette::background);
-    setPalette(colours);
+    styleSimulationPage(this, QStringLiteral("rangeSimulationChooser"));
 
     auto* outer = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
-    auto* back = new QPushButton(QStringLiteral("←"), this);
-    back->setObjectName(QStringLiteral("simChooserBack"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
+    QPushButton* back = simulationBackButton(this, QStringLiteral("simChooserBack"));
     auto* title = new QLabel(QStringLiteral("TX Academy"), this);
     title->setObjectName(QStringLiteral("simChooserTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: bold; color: white;"));
