@@ -1,118 +1,9 @@
-#include "app_main.h"
-#include "modes/range_simulation/academy_lane_bridge.h"
-#include "modes/range_simulation/simulation_clock.h"
-#include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
-#include "modes/range_simulation/ui/championship_sim_live_screen.h"
-#include "modes/range_simulation/ui/championship_sim_setup_screen.h"
-#include "modes/range_simulation/ui/range_simulation_chooser_screen.h"
-#include "modes/range_simulation/ui/range_simulation_registration.h"
-#include "modes/range_simulation/ui/simulation_tick_slot.h"
-#include "players/player_repository.h"
-#include "range/controller/controller_service.h"
-#include "range/controller/lane_manager.h"
-#include "range/display_link/controller_display_link.h"
-#include "range/display_link/scoreboard.h"
-#include "range/lanes/ui/controller_pin_dialogs.h"
-#include "range/lanes/ui/range_lane_screen_registration.h"
-#include "range/lanes/ui/range_type_screen.h"
-#include "range/registry/range_registry.h"
-#include "shell/cloud_backend.h"
-#include "shell/service_locator.h"
-#include "shell/ui/app_root.h"
-#include "shell/ui/door_chooser.h"
-#include "shell/ui/mode_selection_screen.h"
-#include "shell/ui/navigator.h"
-#include "shell/ui/range_use_card.h"
-#include "shell/ui/range_use_chooser.h"
-#include "shell/ui/role_chooser_screen.h"
-#include "shell/ui/role_screens.h"
-#include "storage/database_helper.h"
-#include "target/connection/tests/loopback_scan.h"
-#include "target/network_scan.h"
-#include "target/saved_device_repo.h"
-#include "tests/support/app_window.h"
-#include "tests/support/event_loop.h"
-#include "tests/support/fake_target.h"
-#include "tests/support/overlay_lookup.h"
-#include "tests/support/log_capture.h"
-#include "range/controller/target_links.h"
-#include "shell/ui/modal_overlay.h"
-#include "tests/support/sqlite_tool.h"
-#include "tests/support/test_home.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <list>
+#include "range_simulation_app.h"
 
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-
-namespace
-{
-
-// Three granting targets "LANE 1" to "LANE 3" on 127.0.0.2 to 127.0.0.4, found by the app's scan.
-struct SimulationTargets {
-    std::list<test::FakeTarget> targets;
-
-    SimulationTargets()
-    {
-        quint16 discoveryPort = 0;
-        quint16 probePort = 0;
-        for (int lane = 1; lane <= 3; ++lane) {
-            test::FakeTarget& target = targets.emplace_back();
-            Json echo = test::FakeTarget::defaultEchoReply();
-            echo["NAME"] = QStringLiteral("LANE %1").arg(lane).toStdString();
-            target.setEchoReply(echo);
-            target.setLockMode(test::FakeTarget::LockMode::grant);
-            const QString host = QStringLiteral("127.0.0.%1").arg(lane + 1);
-            target.listen(probePort, host);
-            probePort = target.port();
-            target.listenForDiscovery(discoveryPort, host);
-            discoveryPort = target.discoveryPort();
-        }
-        shell::ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort, probePort,
-                target::test::scaledScanTiming()));
-    }
-
-    test::FakeTarget& lane(int number) { return *std::next(targets.begin(), number - 1); }
-};
-
-QPushButton* pushButton(QWidget* root, const QString& name)
-{
-    return root != nullptr ? root->findChild<QPushButton*>(name) : nullptr;
-}
-
-bool clickWhenShown(QWidget* root, const QString& name)
-{
-    QPushButton* button = nullptr;
-    if (!test::waitUntil([&] { return (button = pushButton(root, name)) != nullptr && button->isVisible() && button->isEnabled(); })) {
-        return false;
-    }
-    QTest::mouseClick(button, Qt::LeftButton);
-    return true;
-}
-
-QString text(QWidget* root, const QString& name)
-{
-    auto* label = root->findChild<QLabel*>(name);
-    return label != nullptr ? label->text() : QString();
-}
-
-bool phaseSent(test::FakeTarget& target, const QString& phase)
-{
-    for (const QString& line : target.receivedLines()) {
-        if (line.contains(QStringLiteral("PHASE_CHANGE")) && line.contains(phase)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
+using namespace tarvex::test;
 
 class TstRangeSimulationFromStart : public QObject
 {
@@ -142,37 +33,8 @@ private Q_SLOTS:
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         SimulationTargets fakes;
-        auto players = ServiceLocator::instance().lookup<players::PlayerRepository>();
-        QStringList ids;
-        for (const char* name : { "Ada Quill", "Bea Marsh", "Cal Vent" }) {
-            players::Player player;
-            player.name = QString::fromLatin1(name);
-            player.pin = QStringLiteral("1234");
-            const std::optional<players::Player> created = QCoro::waitFor(players->createPlayer(player));
-            QVERIFY(created.has_value());
-            ids.append(created->id);
-        }
-
-        // Range operations → RANGE CONTROLLER → range type → PIN → TX ACADEMY.
-        QVERIFY(test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-        QVERIFY(test::waitUntil([&] { return qobject_cast<RoleChooserScreen*>(nav->top()) != nullptr; }));
-        QTest::mouseClick(static_cast<RoleChooserScreen*>(nav->top())->cardViews().first(), Qt::LeftButton);
-        auto* rangeType = qobject_cast<range::RangeTypeScreen*>(nav->top());
-        QVERIFY(rangeType != nullptr);
-        QTest::mouseClick(rangeType->cards().first(), Qt::LeftButton);
-        QTest::mouseClick(rangeType->continueButton(), Qt::LeftButton);
-        range::ControllerPinSetupDialog* pin = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            pin = app.window.findChild<range::ControllerPinSetupDialog*>();
-            return pin != nullptr && pin->isVisible();
-        }));
-        QTest::keyClicks(pin->findChild<QLineEdit*>(QStringLiteral("controllerPinField")), QStringLiteral("5093"));
-        QTest::keyClicks(pin->findChild<QLineEdit*>(QStringLiteral("controllerPinConfirm")), QStringLiteral("5093"));
-        QTest::mouseClick(pin->findChild<QPushButton*>(QStringLiteral("controllerPinSet")), Qt::LeftButton);
-        QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
-        static_cast<RangeUseChooser*>(nav->top())->cards().at(2)->activate();
-        QVERIFY(test::waitUntil([&] { return qobject_cast<simulation::RangeSimulationChooserScreen*>(nav->top()); }));
+        const QStringList ids = makePlayers({ "Ada Quill", "Bea Marsh", "Cal Vent" });
+        QVERIFY(openSimulationChooser(app, nav));
 
         // CHAMPIONSHIP SIMULATION → Women → Rifle: the sample's rifle women qualifications, newest first.
         QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simCardChampionship")));
@@ -218,23 +80,9 @@ private Q_SLOTS:
         }
         QCOMPARE(lanes, (QList<int> { 1, 2, 3, 4 }));
         QVERIFY(test::waitUntil([&] { return lineup->players().size() >= 3; }));
-        const QList<QPair<int, QString>> seats { { 1, ids[0] }, { 2, ids[1] }, { 4, ids[2] } };
-        for (const auto& seat : seats) {
-            const int lane = seat.first;
-            const QString id = seat.second;
-            QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupPlayer_%1").arg(lane)));
-            QWidget* sheet = nullptr;
-            QVERIFY(test::waitUntil([&] { return (sheet = test::shownOverlayContent(app.window, QStringLiteral("lineupPlayerPickSheet"))) != nullptr; }));
-            QVERIFY(clickWhenShown(sheet, QStringLiteral("pickPlayer_") + id));
-            QVERIFY(test::waitUntil([&] {
-                for (const simulation::RealLaneAssignment& a : lineup->lanes()) {
-                    if (a.lane == lane) {
-                        return a.player.has_value() && a.player->id == id;
-                    }
-                }
-                return false;
-            }));
-        }
+        QVERIFY(seatPlayer(app, lineup, 1, ids[0]));
+        QVERIFY(seatPlayer(app, lineup, 2, ids[1]));
+        QVERIFY(seatPlayer(app, lineup, 4, ids[2]));
         const int fieldSize = static_cast<int>(lineup->field().size());
         QVERIFY(fieldSize >= 40);
 
