@@ -85,6 +85,36 @@ struct SimulationTargets {
     FakeTarget& lane(int number) { return *std::next(targets.begin(), number - 1); }
 };
 
+// One run of the application in a home of its own, its timers on a source the test advances.
+struct SimulationRun {
+    TestHome home;
+    AppWindow app;
+    std::shared_ptr<simulation::ManualSimTickSource> ticks = std::make_shared<simulation::ManualSimTickSource>();
+    shell::Navigator* nav = nullptr;
+
+    // The started application's navigator; null when it does not come up.
+    shell::Navigator* start()
+    {
+        simulation::simulationTickSlot() = ticks;
+        range::registerRangeLaneScreens();
+        simulation::registerRangeSimulationScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        nav = root != nullptr ? root->navigator() : nullptr;
+        return nav;
+    }
+
+    // What a run leaves in the process-wide slots.
+    static void end()
+    {
+        simulation::simulationTickSlot() = std::make_shared<simulation::QtSimTickSource>();
+        shell::roleScreens().controllerSetup = {};
+        shell::roleScreens().rangeDashboard = {};
+        shell::roleScreens().championshipSimulationChooser = {};
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+};
+
 inline QPushButton* pushButton(QWidget* root, const QString& name)
 {
     return root != nullptr ? root->findChild<QPushButton*>(name) : nullptr;

@@ -10,28 +10,16 @@ class TstRangeSimulationFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        simulation::simulationTickSlot() = std::make_shared<simulation::QtSimTickSource>();
-        shell::roleScreens().controllerSetup = {};
-        shell::roleScreens().rangeDashboard = {};
-        shell::roleScreens().championshipSimulationChooser = {};
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
-    }
+    void cleanup() { SimulationRun::end(); }
 
     void aChampionshipSimulationRacesTheGhostFieldOnTheRange()
     {
         using namespace tarvex::shell;
-        test::TestHome home;
-        test::AppWindow app;
-        auto ticks = std::make_shared<simulation::ManualSimTickSource>();
-        simulation::simulationTickSlot() = ticks;
-        range::registerRangeLaneScreens();
-        simulation::registerRangeSimulationScreens();
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
-        QVERIFY(root != nullptr);
-        Navigator* nav = root->navigator();
+        SimulationRun run;
+        Navigator* nav = run.start();
+        QVERIFY(nav != nullptr);
+        AppWindow& app = run.app;
+        const std::shared_ptr<simulation::ManualSimTickSource>& ticks = run.ticks;
         SimulationTargets fakes;
         const QStringList ids = makePlayers({ "Ada Quill", "Bea Marsh", "Cal Vent" });
         QVERIFY(openSimulationChooser(app, nav));
