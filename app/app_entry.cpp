@@ -13,6 +13,7 @@
 #include "modes/mode_registration.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/range_simulation/ui/range_simulation_registration.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "reports/finals_ui/finals_pdf_actions.h"
@@ -51,6 +52,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::accounts::registerAccountScreens();
     tarvex::match_report::registerMatchReportScreens();
     tarvex::biometrics::registerVelorinAnalysisScreens();
+    tarvex::simulation::registerRangeSimulationScreens();
     tarvex::startApplication(*host);
     return 0;
 }

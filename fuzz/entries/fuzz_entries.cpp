@@ -46,6 +46,7 @@ Entry entryNamed(const QString& name)
         { "headband_packets", &headbandPackets },
         { "lane_biometrics", &laneBiometrics },
         { "historical_rows", &historicalRows },
+        { "simulation_field", &simulationField },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -131,6 +131,10 @@ void ControllerShotIntake::releaseAllLiveShots()
 
 void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
 {
+    if (m_laneRefusal && m_laneRefusal(lane)) {
+        intakeLog(QStringLiteral("Dropped a target shot for lane %1: the lane replays a simulated shooter").arg(lane));
+        return;
+    }
     const auto held = m_heldLive.find(lane);
     if (held != m_heldLive.end()) {
         held->append(object);

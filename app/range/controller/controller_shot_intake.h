@@ -80,6 +80,10 @@ public:
     using HoldGate
         = std::function<bool(int lane, const training::Shot& shot, const Json& raw, bool isSighting)>;
     void setHoldGate(HoldGate gate) { m_holdGate = std::move(gate); }
+    // True for a lane that takes no target shot (a simulation's replayed lane): a target's shot for
+    // it is dropped with a log line. An empty refusal takes every lane's shots.
+    using LaneRefusal = std::function<bool(int lane)>;
+    void setLaneRefusal(LaneRefusal refusal) { m_laneRefusal = std::move(refusal); }
 
     void handleTargetShot(int lane, const Json& object);
     // While a resumed lane waits for its Black Box reconciliation, its target's live shots are kept
@@ -155,6 +159,7 @@ private:
     const CompetitionContext* m_competition = nullptr;
     bool m_zeroReviewEnabled = true;
     HoldGate m_holdGate;
+    LaneRefusal m_laneRefusal;
 
     std::deque<PendingShot> m_queue;
     int m_batchDepth = 0;

@@ -1,0 +1,242 @@
+#include "modes/range_simulation/academy_lane_bridge.h"
+#include "modes/range_simulation/academy_sim_state.h"
+#include "modes/range_simulation/simulation_clock.h"
+#include "range/controller/lane_manager.h"
+
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::simulation;
+
+namespace
+{
+
+HistoricalCompetitor ghost(int rank, std::initializer_list<qint64> times)
+{
+    HistoricalCompetitor competitor;
+    competitor.rank = rank;
+    competitor.name = QStringLiteral("Ghost %1").arg(rank);
+    competitor.nation = QStringLiteral("XYZ");
+    int n = 1;
+    for (qint64 t : times) {
+        // Distinct positions: the lane refuses a second shot at the same place in the same millisecond.
+        competitor.shots.append(CompetitorShot { n, t, 10.4, false, 0.3 + 0.01 * n, 0.2, std::nullopt });
+        ++n;
+    }
+    return competitor;
+}
+
+AcademyCatalogEvent rifleEvent(qint64 limit = 0, qint64 duration = 0)
+{
+    AcademyCatalogEvent event;
+    event.id = QStringLiteral("arw_test_q");
+    event.discipline = QStringLiteral("AR");
+    event.gender = QStringLiteral("W");
+    event.shotsTotal = 60;
+    event.timeLimitMs = limit;
+    event.durationMs = duration;
+    return event;
+}
+
+RealLaneAssignment seat(int lane, bool withPlayer)
+{
+    RealLaneAssignment assignment;
+    assignment.lane = lane;
+    assignment.target.ip = QString::fromLatin1(kManualLaneAddress);
+    if (withPlayer) {
+        players::Player player;
+        player.name = QStringLiteral("Real %1").arg(lane);
+        assignment.player = player;
+    }
+    return assignment;
+}
+
+} // namespace
+
+class TstGhostReplay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void replayerTicksFastForwardsAndPauses()
+    {
+        ManualSimTickSource ticks;
+        QList<QPair<int, qint64>> emitted;
+        std::vector<GhostCursor> cursors { { 5, ghost(1, { 0, 150, 1800000, 1900000 }), 0 },
+            { 6, ghost(2, { 100, 1700000 }), 0 } };
+        GhostReplayer replayer(std::move(cursors),
+            [&](const GhostCursor& cursor, const CompetitorShot& shot) { emitted.append({ cursor.lane, shot.t }); },
+            ticks);
+        replayer.start();
+        // The start tick does not advance: only the shot at 0 ms is out.
+        QCOMPARE(emitted, (QList<QPair<int, qint64>> { { 5, 0 } }));
+        ticks.advance(100);
+        QCOMPARE(emitted.last(), (QPair<int, qint64> { 6, 100 }));
+        ticks.advance(100);
+        QCOMPARE(replayer.elapsedMs(), qint64(200));
+        QCOMPARE(emitted.last(), (QPair<int, qint64> { 5, 150 }));
+
+        replayer.pause();
+        ticks.advance(60000);
+        QCOMPARE(replayer.elapsedMs(), qint64(200));
+        replayer.resume();
+
+        emitted.clear();
+        replayer.fastForwardReplay(1800000);
+        // Lane 5's due shots before lane 6's, everything up to 30 minutes at once.
+        QCOMPARE(emitted, (QList<QPair<int, qint64>> { { 5, 1800000 }, { 6, 1700000 } }));
+        QCOMPARE(replayer.ghostsOnSeries(), 1);
+        QVERIFY(replayer.isTicking());
+        ticks.advance(100000);
+        QVERIFY(replayer.allGhostsDone());
+        QVERIFY(!replayer.isTicking());
+        QVERIFY(replayer.isStarted() && !replayer.isEnded());
+    }
+
+    void clockLimitFollowsTheEvent_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("time limit") << qint64(3000000) << qint64(2000000) << qint64(3000000);
+        QTest::newRow("duration") << qint64(0) << qint64(2000000) << qint64(2000000);
+        QTest::newRow("both 0: 75 minutes") << qint64(0) << qint64(0) << qint64(4500000);
+        QTest::newRow("negative") << qint64(-5) << qint64(-1) << qint64(4500000);
+    }
+    void clockLimitFollowsTheEvent()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(qint64, duration);
+        QFETCH(qint64, expected);
+        QCOMPARE(SimulationClock::limitMsFor(rifleEvent(limit, duration)), expected);
+        // A ghost still firing after the limit: the match ends at the limit, naturally.
+        ManualSimTickSource ticks;
+        GhostReplayer replayer({ { 1, ghost(1, { 0, 99000000 }), 0 } }, {}, ticks);
+        SimulationClock clock(rifleEvent(limit, duration), replayer, ticks);
+        clock.startMatch();
+        ticks.advance(expected - 1000);
+        QVERIFY(!clock.matchEnded());
+        // The once-a-second check ends it within a second of replayed time at the limit.
+        ticks.advance(2000);
+        QVERIFY(clock.matchEnded());
+        QVERIFY(clock.elapsedMs() >= expected && clock.elapsedMs() < expected + 1000);
+        QVERIFY(clock.reachedNaturalEnd());
+        QCOMPARE(clock.phase(), AcademyPhase::ended);
+        QCOMPARE(clock.remainingMs(), qint64(0));
+    }
+
+    void abandonIsNotANaturalEnd()
+    {
+        ManualSimTickSource ticks;
+        GhostReplayer replayer({ { 1, ghost(1, { 0, 5000 }), 0 } }, {}, ticks);
+        SimulationClock clock(rifleEvent(), replayer, ticks);
+        clock.skipSighters();
+        QCOMPARE(clock.phase(), AcademyPhase::match);
+        QVERIFY(!replayer.isStarted());
+        clock.startMatch();
+        clock.abandon();
+        QVERIFY(clock.matchEnded());
+        QVERIFY(!clock.reachedNaturalEnd());
+        QVERIFY(replayer.isEnded());
+    }
+
+    void operatorStatusOrder_data()
+    {
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<bool>("natural");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("completed") << true << true << true << true << "completed";
+        QTest::newRow("abandoned") << true << false << true << true << "abandoned";
+        QTest::newRow("paused") << false << false << true << true << "paused";
+        QTest::newRow("running") << false << false << false << true << "running";
+        QTest::newRow("pre-start") << false << false << false << false << "pre-start";
+    }
+    void operatorStatusOrder()
+    {
+        QFETCH(bool, ended);
+        QFETCH(bool, natural);
+        QFETCH(bool, paused);
+        QFETCH(bool, started);
+        QFETCH(QString, status);
+        QCOMPARE(deriveOperatorStatus(ended, natural, paused, started), status);
+    }
+
+    void savedRowScoreAndStateReading()
+    {
+        const SavedMatchPlayerRow row = savedMatchPlayerRow(
+            Json { { "id", "sim_1" }, { "playerId", "p" }, { "decimalTotalScore", 0 }, { "totalScore", 571 } }, {});
+        QCOMPARE(row.score, 571.0);
+        QVERIFY(!row.isDecimal);
+        QCOMPARE(row.status, QStringLiteral("—"));
+        const SavedMatchPlayerRow decimal
+            = savedMatchPlayerRow(Json { { "decimalTotalScore", 612.4 }, { "totalScore", 600 } }, {});
+        QCOMPARE(decimal.score, 612.4);
+        QVERIFY(decimal.isDecimal);
+        QVERIFY(readSimStateJson(QStringLiteral("{not json")) == Json::object());
+        QVERIFY(readSimStateJson(QStringLiteral("[1]")) == Json::object());
+        const QList<QPair<QString, QString>> pairs
+            = simStatePairs(Json::parse(R"({"m":{"1":"p1","2":7}})"), "m");
+        QCOMPARE(pairs, (QList<QPair<QString, QString>> { { "1", "p1" }, { "2", "7" } }));
+    }
+
+    void firstGhostLaneFollowsTheRealSeats_data()
+    {
+        QTest::addColumn<QList<int>>("lanes");
+        QTest::addColumn<int>("first");
+        QTest::newRow("lanes 3 and 5") << QList<int> { 3, 5 } << 6;
+        QTest::newRow("none") << QList<int> {} << 1;
+        QTest::newRow("unseated still counts") << QList<int> { 9, 2 } << 10;
+    }
+    void firstGhostLaneFollowsTheRealSeats()
+    {
+        QFETCH(QList<int>, lanes);
+        QFETCH(int, first);
+        SimulationLineup lineup;
+        for (int lane : lanes) {
+            lineup.lanes.append(seat(lane, lane != 9));
+        }
+        QCOMPARE(AcademyLaneBridge::firstGhostLane(lineup), first);
+    }
+
+    void bridgePutsGhostsOnTheLanesAndTearsThemDown()
+    {
+        range::LaneManager lanes;
+        ManualSimTickSource ticks;
+        SimulationLineup lineup;
+        lineup.event = rifleEvent();
+        lineup.lanes = { seat(1, true), seat(2, true), seat(4, true) };
+        lineup.field = { ghost(1, { 0, 1000 }), ghost(2, { 500 }), ghost(3, {}) };
+        // A running session on a number the run needs refuses it; an idle lane does not.
+        lanes.addOrUpdateLane(6);
+        lanes.registerVirtualLane(7, training::EventType::airRifle10m, range::SessionType::unlimited,
+            players::Player {}, false);
+        int sounds = 0;
+        AcademyLaneBridge bridge(lanes, lineup, nullptr, ticks, [&](const QString&) { ++sounds; });
+        QCOMPARE(bridge.lanesInUse(), QList<int> { 7 });
+        lanes.removeLane(7);
+        QVERIFY(bridge.lanesInUse().isEmpty());
+
+        bridge.startGhostReplay();
+        QCOMPARE(bridge.realLanes(), (QList<int> { 1, 2, 4 }));
+        QCOMPARE(bridge.ghostLanes(), (QList<int> { 5, 6, 7 }));
+        QCOMPARE(lanes.getLane(5)->shooter->id, QStringLiteral("ghost_arw_test_q_1_5"));
+        QCOMPARE(lanes.getLane(5)->matchShots.size(), 1);
+        ticks.advance(1000);
+        QCOMPARE(lanes.getLane(5)->matchShots.size(), 2);
+        QCOMPARE(lanes.getLane(6)->matchShots.size(), 1);
+        QCOMPARE(sounds, 3);
+        QCOMPARE(bridge.ghostsOnSeries(), 0);
+
+        bridge.teardown();
+        QCOMPARE(lanes.laneCount(), 0);
+        ticks.advance(1000);
+        QCOMPARE(sounds, 3);
+    }
+};
+
+TARVEX_TEST_MAIN(TstGhostReplay)
+#include "tst_ghost_replay.moc"

@@ -1,0 +1,323 @@
+#include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
+
+#include "modes/range_simulation/academy_lane_bridge.h"
+#include "modes/range_simulation/ui/championship_sim_live_screen.h"
+#include "modes/range_simulation/ui/lineup_player_pick_sheet.h"
+#include "players/player_repository.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/controller/target_links.h"
+#include "range/registry/range_registry.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "modes/range_simulation/ui/simulation_page.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/themed_bottom_sheet.h"
+#include "target/network_scan.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <algorithm>
+
+namespace tarvex::simulation
+{
+
+ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent event, QWidget* parent)
+    : QWidget(parent)
+    , m_event(std::move(event))
+{
+    styleSimulationPage(this, QStringLiteral("championshipSimLineup"));
+    auto* outer = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    QPushButton* back = simulationBackButton(this, QStringLiteral("lineupBack"));
+    auto* title = new QLabel(eventTitle(m_event), this);
+    title->setObjectName(QStringLiteral("lineupTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
+    header->addWidget(back);
+    header->addWidget(title, 1);
+    outer->addLayout(header);
+
+    auto* panels = new QHBoxLayout;
+    auto* lanesPanel = new QVBoxLayout;
+    m_chips = new QWidget(this);
+    m_chipLayout = new QVBoxLayout(m_chips);
+    m_chipLayout->setContentsMargins(0, 0, 0, 0);
+    lanesPanel->addWidget(m_chips);
+    auto* actions = new QHBoxLayout;
+    auto* addAll = new QPushButton(QStringLiteral("ADD ALL"), this);
+    addAll->setObjectName(QStringLiteral("lineupAddAll"));
+    connect(addAll, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::addAllAvailableTargets);
+    auto* manual = new QPushButton(QStringLiteral("Add manual lane"), this);
+    manual->setObjectName(QStringLiteral("lineupAddManual"));
+    connect(manual, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::addManualLane);
+    actions->addWidget(addAll);
+    actions->addWidget(manual);
+    actions->addStretch(1);
+    lanesPanel->addLayout(actions);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_laneList = new QWidget(scroll);
+    m_laneLayout = new QVBoxLayout(m_laneList);
+    scroll->setWidget(m_laneList);
+    lanesPanel->addWidget(scroll, 1);
+    panels->addLayout(lanesPanel, 3);
+    m_ghostSummary = new QLabel(this);
+    m_ghostSummary->setObjectName(QStringLiteral("lineupGhostField"));
+    m_ghostSummary->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_ghostSummary->setWordWrap(true);
+    panels->addWidget(m_ghostSummary, 2);
+    outer->addLayout(panels, 1);
+
+    auto* footer = new QHBoxLayout;
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lineupMessage"));
+    m_message->setWordWrap(true);
+    m_start = new QPushButton(QStringLiteral("Start Match"), this);
+    m_start->setObjectName(QStringLiteral("lineupStartMatch"));
+    connect(m_start, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::startMatch);
+    footer->addWidget(m_message, 1);
+    footer->addWidget(m_start);
+    outer->addLayout(footer);
+
+    m_scan = shell::lookupIfRegistered<target::NetworkScan>(shell::ServiceLocator::instance());
+    if (m_scan) {
+        connect(m_scan.get(), &target::NetworkScan::devicesChanged, this, [this] { refreshTargets(); });
+        if (!m_scan->isScanning()) {
+            [](QPointer<ChampionshipSimLineupScreen> self, std::shared_ptr<target::NetworkScan> scan) -> QCoro::Task<> {
+                co_await scan->startScan();
+                if (self) {
+                    self->refreshTargets();
+                }
+            }(this, m_scan);
+        }
+    }
+    refreshTargets();
+    loadLineupData();
+    rebuildLanes();
+}
+
+ChampionshipSimLineupScreen::~ChampionshipSimLineupScreen() = default;
+
+int ChampionshipSimLineupScreen::lowestFreeLaneNumber(const QList<RealLaneAssignment>& lanes)
+{
+    int lane = 1;
+    while (std::any_of(lanes.begin(), lanes.end(), [lane](const RealLaneAssignment& a) { return a.lane == lane; })) {
+        ++lane;
+    }
+    return lane;
+}
+
+QStringList ChampionshipSimLineupScreen::ghostNameKeys(const HistoricalField& field)
+{
+    QStringList keys;
+    for (const HistoricalCompetitor& competitor : field) {
+        keys.append(competitor.name.trimmed().toUpper());
+    }
+    return keys;
+}
+
+void ChampionshipSimLineupScreen::loadLineupData()
+{
+    try {
+        m_field = m_source.competitorsFor(m_event);
+        m_ghostSummary->setText(QStringLiteral("GHOST FIELD — %1 competitors").arg(m_field.size()));
+    } catch (const std::exception& error) {
+        m_error = QString::fromUtf8(error.what());
+        m_ghostSummary->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
+        m_start->setEnabled(false);
+    }
+    auto repository = shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
+    if (!repository) {
+        return;
+    }
+    [](QPointer<ChampionshipSimLineupScreen> self, std::shared_ptr<players::PlayerRepository> players) -> QCoro::Task<> {
+        const QList<players::Player> all = co_await players->getAllPlayers();
+        if (self) {
+            self->m_players = all;
+        }
+    }(this, repository);
+}
+
+void ChampionshipSimLineupScreen::refreshTargets()
+{
+    QList<target::DiscoveredDevice> targets;
+    QStringList keys;
+    if (std::shared_ptr<range::ControllerService> controller = range::runningControllerService()) {
+        for (const range::LaneState& lane : controller->lanes().getConnectedLanes()) {
+            if (!lane.targetIp || lane.targetIp->isEmpty()) {
+                continue;
+            }
+            target::DiscoveredDevice device;
+            device.ip = *lane.targetIp;
+            device.port = static_cast<int>(lane.targetPort);
+            device.name = controller->targetLabel(static_cast<int>(lane.lane));
+            keys.append(device.key());
+            targets.append(device);
+        }
+    }
+    for (const target::DiscoveredDevice& device : m_scan ? m_scan->devices() : QList<target::DiscoveredDevice>()) {
+        if (!keys.contains(device.key())) {
+            keys.append(device.key());
+            targets.append(device);
+        }
+    }
+    std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
+        return range::TargetLinks::parseLaneNumber(a) < range::TargetLinks::parseLaneNumber(b);
+    });
+    m_targets = targets;
+    while (QLayoutItem* item = m_chipLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* row = new QWidget(m_chips);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    for (const target::DiscoveredDevice& device : m_targets) {
+        auto* chip = new QPushButton(device.displayName(), row);
+        chip->setObjectName(QStringLiteral("lineupTargetChip_") + device.key());
+        chip->setEnabled(!targetUsed(device));
+        connect(chip, &QPushButton::clicked, this, [this, device] { addTargetLane(device); });
+        rowLayout->addWidget(chip);
+    }
+    rowLayout->addStretch(1);
+    m_chipLayout->addWidget(row);
+}
+
+bool ChampionshipSimLineupScreen::targetUsed(const target::DiscoveredDevice& device) const
+{
+    return std::any_of(m_lanes.begin(), m_lanes.end(),
+        [&](const RealLaneAssignment& a) { return !a.isManual() && a.target.key() == device.key(); });
+}
+
+void ChampionshipSimLineupScreen::addTargetLane(const target::DiscoveredDevice& device)
+{
+    if (targetUsed(device)) {
+        return;
+    }
+    RealLaneAssignment assignment;
+    const int wanted = range::TargetLinks::parseLaneNumber(device);
+    const bool taken = std::any_of(
+        m_lanes.begin(), m_lanes.end(), [wanted](const RealLaneAssignment& a) { return a.lane == wanted; });
+    assignment.lane = (wanted >= 1 && wanted <= range::LaneManager::kMaxLane && !taken) ? wanted
+                                                                                         : lowestFreeLaneNumber(m_lanes);
+    assignment.target = device;
+    m_lanes.append(assignment);
+    rebuildLanes();
+    refreshTargets();
+}
+
+void ChampionshipSimLineupScreen::addAllAvailableTargets()
+{
+    const QList<target::DiscoveredDevice> targets = m_targets;
+    for (const target::DiscoveredDevice& device : targets) {
+        if (!device.ip.isEmpty()) {
+            addTargetLane(device);
+        }
+    }
+}
+
+void ChampionshipSimLineupScreen::addManualLane()
+{
+    RealLaneAssignment assignment;
+    assignment.lane = lowestFreeLaneNumber(m_lanes);
+    assignment.target.ip = QString::fromLatin1(kManualLaneAddress);
+    assignment.target.name = QStringLiteral("Manual lane %1").arg(assignment.lane);
+    m_lanes.append(assignment);
+    rebuildLanes();
+}
+
+void ChampionshipSimLineupScreen::setLanePlayer(int index, const players::Player& player)
+{
+    if (index < 0 || index >= m_lanes.size()) {
+        return;
+    }
+    m_lanes[index].player = player;
+    rebuildLanes();
+}
+
+void ChampionshipSimLineupScreen::rebuildLanes()
+{
+    while (QLayoutItem* item = m_laneLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (qsizetype index = 0; index < m_lanes.size(); ++index) {
+        const RealLaneAssignment& assignment = m_lanes[index];
+        auto* row = new QWidget(m_laneList);
+        auto* layout = new QHBoxLayout(row);
+        auto* label = new QLabel(QStringLiteral("Lane %1 · %2")
+                                     .arg(assignment.lane)
+                                     .arg(assignment.isManual() ? QStringLiteral("Manual") : assignment.target.displayName()),
+            row);
+        auto* pick = new QPushButton(assignment.player ? assignment.player->name : QStringLiteral("Pick player"), row);
+        pick->setObjectName(QStringLiteral("lineupPlayer_%1").arg(assignment.lane));
+        const int at = static_cast<int>(index);
+        connect(pick, &QPushButton::clicked, this, [this, at] { pickLanePlayer(at); });
+        layout->addWidget(label, 1);
+        layout->addWidget(pick);
+        m_laneLayout->addWidget(row);
+    }
+    m_laneLayout->addStretch(1);
+    const bool seated = std::any_of(m_lanes.begin(), m_lanes.end(), [](const auto& a) { return a.player.has_value(); });
+    m_start->setEnabled(!m_error && seated);
+}
+
+void ChampionshipSimLineupScreen::pickLanePlayer(int index)
+{
+    QStringList seated;
+    for (const RealLaneAssignment& assignment : m_lanes) {
+        if (assignment.player) {
+            seated.append(assignment.player->id);
+        }
+    }
+    const QString current = m_lanes[index].player ? m_lanes[index].player->id : QString();
+    const QList<players::Player> everyone = m_players;
+    const QStringList ghosts = ghostNameKeys(m_field);
+    [](QPointer<ChampionshipSimLineupScreen> self, int index, QList<players::Player> everyone, QStringList ghosts,
+        QStringList seated, QString current) -> QCoro::Task<> {
+        const std::optional<QVariant> answer
+            = co_await shell::showThemedBottomSheet(self, [=](shell::ModalOverlay* overlay) -> QWidget* {
+                  return new LineupPlayerPickSheet(everyone, ghosts, seated, current, overlay);
+              });
+        if (!self || !answer) {
+            co_return;
+        }
+        for (const players::Player& player : everyone) {
+            if (player.id == answer->toString()) {
+                self->setLanePlayer(index, player);
+            }
+        }
+    }(this, index, everyone, ghosts, seated, current);
+}
+
+void ChampionshipSimLineupScreen::startMatch()
+{
+    SimulationLineup lineup { m_event, m_field, m_lanes };
+    std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+    if (controller) {
+        const QList<int> busy = AcademyLaneBridge::lanesInUse(controller->lanes(), lineup);
+        if (!busy.isEmpty()) {
+            QStringList numbers;
+            for (int lane : busy) {
+                numbers.append(QString::number(lane));
+            }
+            m_message->setText(QStringLiteral("Lane%1 %2 %3 a running session — end %4 before starting the match.")
+                                   .arg(busy.size() == 1 ? QString() : QStringLiteral("s"), numbers.join(QStringLiteral(", ")),
+                                       busy.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"),
+                                       busy.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+            return;
+        }
+    }
+    m_message->clear();
+    if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        nav->push(new ChampionshipSimLiveScreen(lineup));
+    }
+}
+
+} // namespace tarvex::simulation

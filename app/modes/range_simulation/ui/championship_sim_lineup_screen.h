@@ -1,0 +1,73 @@
+#pragma once
+
+#include "modes/historical/historical_competitor_source.h"
+#include "modes/range_simulation/records/simulation_lineup.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tarvex::target
+{
+class NetworkScan;
+}
+
+namespace tarvex::simulation
+{
+
+// Who shoots where in a championship simulation: the range's targets as chips, the real lanes
+// with their shooters, the ghost field of the chosen event, and "Start Match".
+class ChampionshipSimLineupScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ChampionshipSimLineupScreen(AcademyCatalogEvent event, QWidget* parent = nullptr);
+    ~ChampionshipSimLineupScreen() override;
+
+    const QList<RealLaneAssignment>& lanes() const { return m_lanes; }
+    const QList<target::DiscoveredDevice>& targets() const { return m_targets; }
+    const HistoricalField& field() const { return m_field; }
+    const QList<players::Player>& players() const { return m_players; }
+
+    // The lowest lane number from 1 that no lane of the lineup uses.
+    static int lowestFreeLaneNumber(const QList<RealLaneAssignment>& lanes);
+    // The ghost field's names as the pick sheet compares them: trimmed and upper case.
+    static QStringList ghostNameKeys(const HistoricalField& field);
+
+    void addTargetLane(const target::DiscoveredDevice& device);
+    void addAllAvailableTargets();
+    void addManualLane();
+    void setLanePlayer(int index, const players::Player& player);
+    void startMatch();
+
+private:
+    void loadLineupData();
+    void refreshTargets();
+    void rebuildLanes();
+    void pickLanePlayer(int index);
+    bool targetUsed(const target::DiscoveredDevice& device) const;
+
+    AcademyCatalogEvent m_event;
+    std::shared_ptr<target::NetworkScan> m_scan;
+    historical::HistoricalCompetitorSource m_source;
+    HistoricalField m_field;
+    QList<players::Player> m_players;
+    QList<target::DiscoveredDevice> m_targets;
+    QList<RealLaneAssignment> m_lanes;
+    std::optional<QString> m_error;
+    QWidget* m_chips = nullptr;
+    QVBoxLayout* m_chipLayout = nullptr;
+    QWidget* m_laneList = nullptr;
+    QVBoxLayout* m_laneLayout = nullptr;
+    QLabel* m_ghostSummary = nullptr;
+    QLabel* m_message = nullptr;
+    QPushButton* m_start = nullptr;
+};
+
+} // namespace tarvex::simulation

@@ -1,0 +1,115 @@
+#include "modes/range_simulation/academy_catalog_reader.h"
+#include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
+#include "modes/range_simulation/ui/championship_sim_setup_screen.h"
+#include "modes/range_simulation/ui/lineup_player_pick_sheet.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::simulation;
+
+namespace
+{
+
+target::DiscoveredDevice deviceNamed(const QString& name, const QString& ip)
+{
+    target::DiscoveredDevice device;
+    device.ip = ip;
+    device.name = name;
+    return device;
+}
+
+AcademyCatalogEvent builtInEvent(const QString& id)
+{
+    AcademyCatalogReader reader;
+    return *reader.findCatalogEvent(id);
+}
+
+} // namespace
+
+class TstSimulationLineup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void targetsTakeTheirLaneOrTheLowestFreeOne()
+    {
+        ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("apm_og_q")));
+        lineup.addManualLane();
+        lineup.addTargetLane(deviceNamed(QStringLiteral("LANE 2"), QStringLiteral("127.0.0.3")));
+        // A second target calling itself "LANE 2": the lowest free number, not a second lane 2.
+        lineup.addTargetLane(deviceNamed(QStringLiteral("LANE 2"), QStringLiteral("127.0.0.9")));
+        // The same target twice stays one lane.
+        lineup.addTargetLane(deviceNamed(QStringLiteral("LANE 2"), QStringLiteral("127.0.0.3")));
+        QList<int> lanes;
+        for (const RealLaneAssignment& assignment : lineup.lanes()) {
+            lanes.append(assignment.lane);
+        }
+        QCOMPARE(lanes, (QList<int> { 1, 2, 3 }));
+        QVERIFY(lineup.lanes().first().isManual());
+        QVERIFY(!lineup.findChild<QPushButton*>(QStringLiteral("lineupStartMatch"))->isEnabled());
+    }
+
+    void aPlayerNamedLikeAGhostCannotBePicked()
+    {
+        ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("arw_wc_q")));
+        QVERIFY(lineup.field().size() >= 40);
+        players::Player twin;
+        twin.id = QStringLiteral("p_twin");
+        twin.name = QStringLiteral("  ") + lineup.field()[3].name.toLower() + QStringLiteral(" ");
+        players::Player other;
+        other.id = QStringLiteral("p_other");
+        other.name = QStringLiteral("Nobody Else");
+        players::Player seated;
+        seated.id = QStringLiteral("p_seated");
+        seated.name = QStringLiteral("On Lane One");
+        LineupPlayerPickSheet sheet({ twin, other, seated }, ChampionshipSimLineupScreen::ghostNameKeys(lineup.field()),
+            { QStringLiteral("p_seated") }, QString(), nullptr);
+        QVERIFY(!sheet.findChild<QPushButton*>(QStringLiteral("pickPlayer_p_twin"))->isEnabled());
+        QCOMPARE(sheet.findChild<QLabel*>(QStringLiteral("pickPlayerNote_p_twin"))->text(),
+            QStringLiteral("Already in the ghost field — pick a different player."));
+        QVERIFY(sheet.findChild<QPushButton*>(QStringLiteral("pickPlayer_p_other"))->isEnabled());
+        QVERIFY(!sheet.findChild<QPushButton*>(QStringLiteral("pickPlayer_p_seated"))->isEnabled());
+    }
+
+    void aFieldThatCannotBeLoadedSaysSoAndBlocksTheStart()
+    {
+        AcademyCatalogEvent event = builtInEvent(QStringLiteral("arw_wc_q"));
+        event.competitionId = QStringLiteral("not_in_the_file");
+        // A keyed file without the event's member and without a top-level list.
+        event.assetPath = QStringLiteral("assets/tx_academy/qual_ARW.json");
+        ChampionshipSimLineupScreen lineup(event);
+        QCOMPARE(lineup.findChild<QLabel*>(QStringLiteral("lineupGhostField"))->text(),
+            QStringLiteral("Could not load lineup data:\nNo competitors for competition_id=not_in_the_file in "
+                           "asset=assets/tx_academy/qual_ARW.json"));
+        lineup.addManualLane();
+        QVERIFY(!lineup.findChild<QPushButton*>(QStringLiteral("lineupStartMatch"))->isEnabled());
+    }
+
+    void setupCountsAndClearsItsFilters()
+    {
+        ChampionshipSimSetupScreen setup;
+        setup.chooseGender(QStringLiteral("M"));
+        setup.chooseDiscipline(QStringLiteral("AP"));
+        auto count = [&] { return setup.findChild<QLabel*>(QStringLiteral("simCountLine"))->text(); };
+        QCOMPARE(count(), QStringLiteral("5 competitions available — most-recent first"));
+        QTest::keyClicks(setup.findChild<QLineEdit*>(QStringLiteral("academy_filter_search")), QStringLiteral("zzz"));
+        QCOMPARE(count(), QStringLiteral("0 of 5 competitions — most-recent first"));
+        QTest::mouseClick(setup.findChild<QPushButton*>(QStringLiteral("academy_filter_clear_all")), Qt::LeftButton);
+        QCOMPARE(count(), QStringLiteral("5 competitions available — most-recent first"));
+        QCOMPARE(setup.findChild<QLineEdit*>(QStringLiteral("academy_filter_search"))->text(), QString());
+        setup.back();
+        QCOMPARE(setup.step(), ChampionshipSimSetupScreen::Step::discipline);
+        setup.chooseDiscipline(QStringLiteral("AR"));
+        QVERIFY(setup.filterState() == CatalogFilterState {});
+        QCOMPARE(count(), QStringLiteral("5 competitions available — most-recent first"));
+    }
+};
+
+TARVEX_TEST_MAIN(TstSimulationLineup)
+#include "tst_simulation_lineup.moc"

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "app_main.h"
+#include "modes/range_simulation/academy_lane_bridge.h"
+#include "modes/range_simulation/academy_persistence_service.h"
+#include "modes/range_simulation/simulation_clock.h"
+#include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
+#include "modes/range_simulation/ui/championship_sim_live_screen.h"
+#include "modes/range_simulation/ui/championship_sim_setup_screen.h"
+#include "modes/range_simulation/ui/range_simulation_chooser_screen.h"
+#include "modes/range_simulation/ui/range_simulation_registration.h"
+#include "modes/range_simulation/ui/simulation_tick_slot.h"
+#include "players/player_repository.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/display_link/scoreboard.h"
+#include "range/lanes/ui/controller_pin_dialogs.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
+#include "range/lanes/ui/range_type_screen.h"
+#include "range/registry/range_registry.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_use_card.h"
+#include "shell/ui/range_use_chooser.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "storage/database_helper.h"
+#include "target/connection/tests/loopback_scan.h"
+#include "target/network_scan.h"
+#include "target/saved_device_repo.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/overlay_lookup.h"
+#include "tests/support/log_capture.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "range/controller/target_links.h"
+#include "shell/ui/modal_overlay.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <list>
+
+
+// The range simulation reached from the start screen over three fake targets, and the steps its
+// from-start tests share.
+namespace tarvex::test
+{
+
+// Three granting targets "LANE 1" to "LANE 3" on 127.0.0.2 to 127.0.0.4, found by the app's scan.
+struct SimulationTargets {
+    std::list<FakeTarget> targets;
+
+    SimulationTargets()
+    {
+        quint16 discoveryPort = 0;
+        quint16 probePort = 0;
+        for (int lane = 1; lane <= 3; ++lane) {
+            FakeTarget& target = targets.emplace_back();
+            Json echo = FakeTarget::defaultEchoReply();
+            echo["NAME"] = QStringLiteral("LANE %1").arg(lane).toStdString();
+            target.setEchoReply(echo);
+            target.setLockMode(FakeTarget::LockMode::grant);
+            const QString host = QStringLiteral("127.0.0.%1").arg(lane + 1);
+            target.listen(probePort, host);
+            probePort = target.port();
+            target.listenForDiscovery(discoveryPort, host);
+            discoveryPort = target.discoveryPort();
+        }
+        shell::ServiceLocator::instance().registerInstance<target::NetworkScan>(
+            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort, probePort,
+                target::test::scaledScanTiming()));
+    }
+
+    FakeTarget& lane(int number) { return *std::next(targets.begin(), number - 1); }
+};
+
+// One run of the application in a home of its own, its timers on a source the test advances.
+struct SimulationRun {
+    TestHome home;
+    AppWindow app;
+    std::shared_ptr<simulation::ManualSimTickSource> ticks = std::make_shared<simulation::ManualSimTickSource>();
+    shell::Navigator* nav = nullptr;
+
+    // The started application's navigator; null when it does not come up.
+    shell::Navigator* start()
+    {
+        simulation::simulationTickSlot() = ticks;
+        range::registerRangeLaneScreens();
+        simulation::registerRangeSimulationScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        nav = root != nullptr ? root->navigator() : nullptr;
+        return nav;
+    }
+
+    // What a run leaves in the process-wide slots.
+    static void end()
+    {
+        simulation::simulationTickSlot() = std::make_shared<simulation::QtSimTickSource>();
+        shell::roleScreens().controllerSetup = {};
+        shell::roleScreens().rangeDashboard = {};
+        shell::roleScreens().championshipSimulationChooser = {};
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+};
+
+inline QPushButton* pushButton(QWidget* root, const QString& name)
+{
+    return root != nullptr ? root->findChild<QPushButton*>(name) : nullptr;
+}
+
+inline bool clickWhenShown(QWidget* root, const QString& name)
+{
+    QPushButton* button = nullptr;
+    if (!waitUntil([&] { return (button = pushButton(root, name)) != nullptr && button->isVisible() && button->isEnabled(); })) {
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+inline QString text(QWidget* root, const QString& name)
+{
+    auto* label = root->findChild<QLabel*>(name);
+    return label != nullptr ? label->text() : QString();
+}
+
+inline bool phaseSent(FakeTarget& target, const QString& phase)
+{
+    for (const QString& line : target.receivedLines()) {
+        if (line.contains(QStringLiteral("PHASE_CHANGE")) && line.contains(phase)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool openSimulationChooser(AppWindow& app, shell::Navigator* nav)
+{
+    using namespace tarvex::shell;
+    // Range operations → RANGE CONTROLLER → range type → PIN → TX ACADEMY.
+    if (!waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+        return false;
+    }
+    static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+    if (!waitUntil([&] { return qobject_cast<RoleChooserScreen*>(nav->top()) != nullptr; })) {
+        return false;
+    }
+    QTest::mouseClick(static_cast<RoleChooserScreen*>(nav->top())->cardViews().first(), Qt::LeftButton);
+    auto* rangeType = qobject_cast<range::RangeTypeScreen*>(nav->top());
+    if (rangeType == nullptr) {
+        qWarning() << "no range type screen over" << nav->top()->metaObject()->className();
+        return false;
+    }
+    QTest::mouseClick(rangeType->cards().first(), Qt::LeftButton);
+    QTest::mouseClick(rangeType->continueButton(), Qt::LeftButton);
+    range::ControllerPinSetupDialog* pin = nullptr;
+    if (!waitUntil([&] {
+            pin = app.window.findChild<range::ControllerPinSetupDialog*>();
+            return pin != nullptr && pin->isVisible();
+        })) {
+        return false;
+    }
+    QTest::keyClicks(pin->findChild<QLineEdit*>(QStringLiteral("controllerPinField")), QStringLiteral("5093"));
+    QTest::keyClicks(pin->findChild<QLineEdit*>(QStringLiteral("controllerPinConfirm")), QStringLiteral("5093"));
+    QTest::mouseClick(pin->findChild<QPushButton*>(QStringLiteral("controllerPinSet")), Qt::LeftButton);
+    if (!waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; })) {
+        qWarning() << "no range-use choice over" << nav->top()->metaObject()->className();
+        return false;
+    }
+    static_cast<RangeUseChooser*>(nav->top())->cards().at(2)->activate();
+    return waitUntil([&] { return qobject_cast<simulation::RangeSimulationChooserScreen*>(nav->top()) != nullptr; });
+}
+
+// The players of a run, made through the application's repository; their ids in order.
+inline QStringList makePlayers(const QStringList& names)
+{
+    auto players = shell::ServiceLocator::instance().lookup<players::PlayerRepository>();
+    QStringList ids;
+    for (const QString& name : names) {
+        players::Player player;
+        player.name = name;
+        player.pin = QStringLiteral("1234");
+        const std::optional<players::Player> created = QCoro::waitFor(players->createPlayer(player));
+        ids.append(created ? created->id : QString());
+    }
+    return ids;
+}
+
+// Seats a player on a lane of the lineup through its pick sheet.
+inline bool seatPlayer(AppWindow& app, simulation::ChampionshipSimLineupScreen* lineup, int lane, const QString& id)
+{
+    if (!clickWhenShown(lineup, QStringLiteral("lineupPlayer_%1").arg(lane))) {
+        return false;
+    }
+    QWidget* sheet = nullptr;
+    if (!waitUntil([&] {
+            return (sheet = shownOverlayContent(app.window, QStringLiteral("lineupPlayerPickSheet"))) != nullptr;
+        })
+        || !clickWhenShown(sheet, QStringLiteral("pickPlayer_") + id)) {
+        return false;
+    }
+    return waitUntil([&] {
+        for (const simulation::RealLaneAssignment& a : lineup->lanes()) {
+            if (a.lane == lane) {
+                return a.player.has_value() && a.player->id == id;
+            }
+        }
+        return false;
+    });
+}
+
+inline QString rowsWithStatus(const QString& database)
+{
+    return sqliteRead(database,
+        QStringLiteral("SELECT group_concat(s, ',') FROM (SELECT DISTINCT json_extract(academy_state_json, "
+                       "'$.operator_status') AS s FROM sessions ORDER BY s)"));
+}
+
+} // namespace tarvex::test
+

@@ -1,0 +1,102 @@
+#include "range_simulation_app.h"
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::test;
+
+class TstRangeSimulationExitsFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { SimulationRun::end(); }
+
+    void leavingSavesOrDiscardsAndANaturalEndCompletes()
+    {
+        using namespace tarvex::shell;
+        SimulationRun run;
+        Navigator* nav = run.start();
+        QVERIFY(nav != nullptr);
+        AppWindow& app = run.app;
+        const std::shared_ptr<simulation::ManualSimTickSource>& ticks = run.ticks;
+        SimulationTargets fakes;
+        const QStringList ids = makePlayers({ "Dee Holt" });
+        QVERIFY(openSimulationChooser(app, nav));
+        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simCardChampionship")));
+        QWidget* setup = nav->top();
+        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Women")));
+        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Rifle")));
+        QVERIFY(clickWhenShown(setup, QStringLiteral("simCompetitionRow_arw_yog_q")));
+        auto* lineup = qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
+        QVERIFY(lineup != nullptr);
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddManual")));
+        QVERIFY(test::waitUntil([&] { return !lineup->players().isEmpty(); }));
+        QVERIFY(seatPlayer(app, lineup, 1, ids[0]));
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        range::LaneManager& laneManager = range::runningControllerService()->lanes();
+
+        // Back during sighters offers only Cancel and Discard, and discarding leaves no row and no lane.
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupStartMatch")));
+        auto* live = qobject_cast<simulation::ChampionshipSimLiveScreen*>(nav->top());
+        QVERIFY(live != nullptr);
+        QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
+        QCOMPARE(text(live, QStringLiteral("simExitDialogTitle")), QStringLiteral("Exit sighters?"));
+        QVERIFY(pushButton(live, QStringLiteral("simExitDialog_Saveasincomplete")) == nullptr);
+        QVERIFY(clickWhenShown(live, QStringLiteral("simExitDialog_Discardrun")));
+        QVERIFY(test::waitUntil([&] { return nav->top() == lineup; }));
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("0"));
+        QCOMPARE(laneManager.laneCount(), 0);
+
+        // Save as incomplete: every row paused, the screen closed, the lanes gone.
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupStartMatch")));
+        live = qobject_cast<simulation::ChampionshipSimLiveScreen*>(nav->top());
+        QVERIFY(live != nullptr);
+        QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simSkipToMatch")));
+        QVERIFY(test::waitUntil([&] { return rowsWithStatus(database) == QStringLiteral("running"); }));
+        ticks->advance(120000);
+        QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
+        QCOMPARE(text(live, QStringLiteral("simExitDialogTitle")), QStringLiteral("Exit live match?"));
+        QCOMPARE(text(live, QStringLiteral("simExitDialogText")),
+            QStringLiteral("Match in progress (02:00 elapsed). Save your spot so you can resume later, or discard everything."));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simExitDialog_Saveasincomplete")));
+        QVERIFY(test::waitUntil([&] { return nav->top() == lineup; }));
+        QVERIFY(test::waitUntil([&] { return rowsWithStatus(database) == QStringLiteral("paused"); }));
+        QCOMPARE(laneManager.laneCount(), 0);
+
+        // A natural end: every ghost fired or the time is up; the snapshot says "completed".
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupStartMatch")));
+        live = qobject_cast<simulation::ChampionshipSimLiveScreen*>(nav->top());
+        QVERIFY(live != nullptr);
+        QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simSkipToMatch")));
+        QVERIFY(test::waitUntil([&] {
+            return test::sqliteRead(database, QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) FROM sessions"))
+                == QStringLiteral("2");
+        }));
+        ticks->advance(simulation::SimulationClock::limitMsFor(live->bridge().lineup().event) + 2000);
+        QVERIFY(live->clock().matchEnded());
+        QVERIFY(live->clock().reachedNaturalEnd());
+        const QString group = live->persistence()->groupId();
+        QVERIFY(test::waitUntil([&]() -> bool {
+            return test::sqliteRead(database, QStringLiteral("SELECT group_concat(DISTINCT json_extract(academy_state_json, "
+                                                             "'$.operator_status')) FROM sessions WHERE "
+                                                             "academy_session_group_id = '%1'")
+                                                  .arg(group))
+                == QStringLiteral("completed");
+        }));
+        QVERIFY(test::waitUntil([&] {
+            return SnackBarMessenger::of(live) != nullptr
+                && SnackBarMessenger::of(live)->currentText()
+                == QStringLiteral("Match frozen. Export later from Past Matches → Review.");
+        }));
+        QCOMPARE(SnackBarMessenger::of(live)->durationMs(), 4000);
+        QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
+        QVERIFY(test::waitUntil([&] { return nav->top() == lineup; }));
+    }
+};
+
+TARVEX_TEST_MAIN(TstRangeSimulationExitsFromStart)
+#include "tst_range_simulation_exits_from_start.moc"

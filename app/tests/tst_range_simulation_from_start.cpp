@@ -1,0 +1,191 @@
+#include "range_simulation_app.h"
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::test;
+
+class TstRangeSimulationFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { SimulationRun::end(); }
+
+    void aChampionshipSimulationRacesTheGhostFieldOnTheRange()
+    {
+        using namespace tarvex::shell;
+        SimulationRun run;
+        Navigator* nav = run.start();
+        QVERIFY(nav != nullptr);
+        AppWindow& app = run.app;
+        const std::shared_ptr<simulation::ManualSimTickSource>& ticks = run.ticks;
+        SimulationTargets fakes;
+        const QStringList ids = makePlayers({ "Ada Quill", "Bea Marsh", "Cal Vent" });
+        QVERIFY(openSimulationChooser(app, nav));
+
+        // CHAMPIONSHIP SIMULATION → Women → Rifle: the sample's rifle women qualifications, newest first.
+        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simCardChampionship")));
+        auto* setup = qobject_cast<simulation::ChampionshipSimSetupScreen*>(nav->top());
+        QVERIFY(setup != nullptr);
+        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Women")));
+        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Rifle")));
+        QCOMPARE(setup->title(), QStringLiteral("Championship Simulation — Choose competition"));
+        QVERIFY(test::waitUntil([&] {
+            return text(setup, QStringLiteral("simCountLine")) == QStringLiteral("5 competitions available — most-recent first");
+        }));
+        QStringList order;
+        for (QPushButton* row : setup->findChildren<QPushButton*>()) {
+            if (row->objectName().startsWith(QStringLiteral("simCompetitionRow_"))) {
+                order.append(row->objectName().mid(18));
+            }
+        }
+        QCOMPARE(order, (QStringList { "arw_wc_q", "arw_og_q", "arw_yog_q", "arw_mc_q", "arw_ec_q" }));
+        // Upper-case accented search text finds the plain letters.
+        auto* search = setup->findChild<QLineEdit*>(QStringLiteral("academy_filter_search"));
+        QTest::keyClicks(search, QStringLiteral("CAFÉ"));
+        QVERIFY(test::waitUntil([&] {
+            return text(setup, QStringLiteral("simCountLine")) == QStringLiteral("1 of 5 competitions — most-recent first");
+        }));
+        QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_search_clear")));
+        QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_chip_olympic")));
+        QVERIFY(test::waitUntil([&] { return text(setup, QStringLiteral("simCountLine")).startsWith(QStringLiteral("2 of 5")); }));
+        QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_chip_junior")));
+        QVERIFY(test::waitUntil([&] { return text(setup, QStringLiteral("simCountLine")).startsWith(QStringLiteral("1 of 5")); }));
+        QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_chip_junior")));
+        QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_chip_olympic")));
+
+        // The lineup: three target chips, ADD ALL gives lanes 1 to 3, a manual lane 4, three players.
+        QVERIFY(clickWhenShown(setup, QStringLiteral("simCompetitionRow_arw_wc_q")));
+        auto* lineup = qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
+        QVERIFY(lineup != nullptr);
+        QVERIFY(test::waitUntil([&] { return lineup->targets().size() == 3; }, 15000));
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddAll")));
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddManual")));
+        QList<int> lanes;
+        for (const simulation::RealLaneAssignment& assignment : lineup->lanes()) {
+            lanes.append(assignment.lane);
+        }
+        QCOMPARE(lanes, (QList<int> { 1, 2, 3, 4 }));
+        QVERIFY(test::waitUntil([&] { return lineup->players().size() >= 3; }));
+        QVERIFY(seatPlayer(app, lineup, 1, ids[0]));
+        QVERIFY(seatPlayer(app, lineup, 2, ids[1]));
+        QVERIFY(seatPlayer(app, lineup, 4, ids[2]));
+        const int fieldSize = static_cast<int>(lineup->field().size());
+        QVERIFY(fieldSize >= 40);
+
+        // Start Match: ghost lanes from 5, each with its badge, and the run's caption on the scoreboard.
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupStartMatch")));
+        auto* live = qobject_cast<simulation::ChampionshipSimLiveScreen*>(nav->top());
+        QVERIFY(live != nullptr);
+        QCOMPARE(live->bridge().ghostLanes().first(), 5);
+        QCOMPARE(live->bridge().ghostLanes().size(), fieldSize);
+        QVERIFY(live->findChild<QLabel*>(QStringLiteral("simGhostBadge_5")) != nullptr);
+        QVERIFY(live->findChild<QLabel*>(QStringLiteral("simGhostBadge_4")) == nullptr);
+        range::LaneManager& laneManager = range::runningControllerService()->lanes();
+        QVERIFY(laneManager.getLane(5)->shooter->id.startsWith(QStringLiteral("ghost_arw_wc_q_")));
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+
+        // Sighters: the sighting phase goes to targets 1 and 2 (the manual lane has none); no row yet.
+        QVERIFY(test::waitUntil([&] { return laneManager.getLane(1)->targetIp.has_value(); }, 15000));
+        QVERIFY(test::waitUntil([&] { return laneManager.getLane(2)->targetIp.has_value(); }, 15000));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));
+        QVERIFY(test::waitUntil([&] { return phaseSent(fakes.lane(1), QStringLiteral("sighting")); }));
+        QVERIFY(test::waitUntil([&] { return phaseSent(fakes.lane(2), QStringLiteral("sighting")); }));
+        QVERIFY(!phaseSent(fakes.lane(3), QStringLiteral("sighting")));
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("0"));
+
+        // Skip → match: three rows of one group, then the ghosts fire by their times.
+        QVERIFY(clickWhenShown(live, QStringLiteral("simSkipToMatch")));
+        QVERIFY(test::waitUntil([&] { return phaseSent(fakes.lane(1), QStringLiteral("match")); }));
+        QVERIFY(test::waitUntil([&] {
+            return test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id LIKE 'sim_%' AND "
+                                                             "isSimulation = 1 AND simSourceRef = 'arw_wc_q'"))
+                == QStringLiteral("3");
+        }));
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) FROM sessions")),
+            QStringLiteral("1"));
+        const int ghostShotsAtStart = static_cast<int>(laneManager.getLane(5)->matchShots.size());
+        ticks->advance(600000);
+        QVERIFY(static_cast<int>(laneManager.getLane(5)->matchShots.size()) > ghostShotsAtStart);
+        QCOMPARE(live->clock().elapsedMs(), qint64(600000));
+        ticks->advance(30000);
+        QVERIFY(test::waitUntil([&] {
+            return test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
+                                                             "'$.operator_status') FROM sessions"))
+                == QStringLiteral("running");
+        }));
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
+                                                           "'$.virtual_lane_start') FROM sessions")),
+            QStringLiteral("5"));
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
+                                                           "'$.ghost_count') FROM sessions")),
+            QString::number(fieldSize));
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT group_concat(key, ',') FROM json_each((SELECT "
+                                                           "academy_state_json FROM sessions LIMIT 1))")),
+            QStringLiteral("version,group_id,event_id,elapsed_ms,phase,is_paused,match_ended,reached_natural_end,"
+                           "operator_status,real_player_lane_assignments,real_player_session_ids,virtual_lane_start,"
+                           "ghost_count,snapshot_taken_at"));
+
+        // The lanes' Motor and Brightness open the range's motor and LED dialogs for the linked lanes.
+        QVERIFY(clickWhenShown(live, QStringLiteral("simMotorButton")));
+        QWidget* motor = nullptr;
+        QVERIFY(test::waitUntil([&] { return (motor = test::shownOverlayContent(app.window, QStringLiteral("motorDialog"))) != nullptr; }));
+        test::overlayHolding(motor)->dismiss();
+        QVERIFY(test::waitUntil([&] { return test::shownOverlayContent(app.window, QStringLiteral("motorDialog")) == nullptr; }));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simBrightnessButton")));
+        QWidget* led = nullptr;
+        QVERIFY(test::waitUntil([&] { return (led = test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog"))) != nullptr; }));
+        test::overlayHolding(led)->dismiss();
+        QVERIFY(test::waitUntil([&] { return test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog")) == nullptr; }));
+
+        // Pause freezes the replayed time.
+        QVERIFY(clickWhenShown(live, QStringLiteral("simPauseResume")));
+        ticks->advance(60000);
+        QCOMPARE(live->clock().elapsedMs(), qint64(630000));
+        // A target linked to a ghost lane's number: its shot is dropped, never the ghost's.
+        {
+            test::LogCapture log;
+            const int ghostShots = static_cast<int>(laneManager.getLane(6)->matchShots.size());
+            target::DiscoveredDevice third;
+            third.ip = QStringLiteral("127.0.0.4");
+            third.port = fakes.lane(3).port();
+            third.name = QStringLiteral("LANE 3");
+            QVERIFY(QCoro::waitFor(range::runningControllerService()->links().registerTargetSocket(third, 6)));
+            fakes.lane(3).sendShot(1.0, 1.0);
+            QVERIFY(test::waitUntil([&] {
+                return log.contains(QStringLiteral("Dropped a target shot for lane 6: the lane replays a simulated shooter"));
+            }));
+            QCOMPARE(static_cast<int>(laneManager.getLane(6)->matchShots.size()), ghostShots);
+        }
+        QVERIFY(clickWhenShown(live, QStringLiteral("simPauseResume")));
+
+        // End Match names the ghosts still firing and stores "abandoned".
+        QVERIFY(clickWhenShown(live, QStringLiteral("simEndMatch")));
+        QVERIFY(test::waitUntil([&] { return live->findChild<QWidget*>(QStringLiteral("simEndMatchDialog")) != nullptr; }));
+        QVERIFY(text(live, QStringLiteral("simEndMatchDialogText"))
+                    .contains(QStringLiteral("— %1 ghosts on series.").arg(live->bridge().ghostsOnSeries())));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simEndMatchDialog_EndMatch")));
+        QVERIFY(test::waitUntil([&] {
+            return test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
+                                                             "'$.operator_status') FROM sessions"))
+                == QStringLiteral("abandoned");
+        }));
+
+        // Leaving removes every simulation lane and keeps the linked targets as idle lanes.
+        QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
+        QVERIFY(test::waitUntil([&] { return qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top()) != nullptr; }));
+        QVERIFY(test::waitUntil([&] { return !laneManager.hasLane(5); }));
+        QCOMPARE(laneManager.laneNumbers(), (QList<int> { 1, 2 }));
+        QVERIFY(!laneManager.getLane(1)->shooter);
+        QVERIFY(laneManager.getLane(1)->connected);
+        // No snapshot lands after the screen has closed.
+        const QString lastUpdate = test::sqliteRead(database, QStringLiteral("SELECT MAX(updatedAt) FROM sessions"));
+        ticks->advance(90000);
+        QTest::qWait(50);
+        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT MAX(updatedAt) FROM sessions")), lastUpdate);
+    }
+};
+
+TARVEX_TEST_MAIN(TstRangeSimulationFromStart)
+#include "tst_range_simulation_from_start.moc"
