@@ -13,7 +13,8 @@ FUZZ_SECONDS ?= 60
 # clang compiles the unoptimised test and sanitizer builds in about a third of
 # GCC's time and the run tree (-O2 -g) with about 14 % less CPU time (measured
 # cold: 38 against 44 CPU-minutes); `FAST_CXX=` (empty) on the make line, or a
-# machine without clang, falls back to the default compiler.
+# machine without clang, falls back to the default compiler. The benchmark tree
+# takes clang too: GCC 12 rejects a braced list of literals inside a co_await.
 FAST_CXX ?= $(shell command -v clang++ 2>/dev/null)
 FAST_CC ?= $(shell command -v clang 2>/dev/null)
 FAST_COMPILER = $(if $(FAST_CXX),-DCMAKE_CXX_COMPILER=$(FAST_CXX) -DCMAKE_C_COMPILER=$(FAST_CC))
@@ -35,7 +36,7 @@ test: deps
 	scripts/test $(TEST_BUILD_DIR)
 
 bench: deps
-	scripts/build $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVEX_BUILD_BENCH=ON -DTARVEX_BUILD_TESTS=ON
+	scripts/build $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVEX_BUILD_BENCH=ON -DTARVEX_BUILD_TESTS=ON $(FAST_COMPILER)
 	scripts/bench $(BENCH_BUILD_DIR)
 
 test-asan: deps

@@ -101,6 +101,10 @@ Database::Database(const QString& path, bool foreignKeys)
     sqlite3_set_authorizer(m_db.getHandle(), &Database::authorize, this);
     sqlite3_update_hook(m_db.getHandle(), &Database::rowChanged, this);
     m_db.exec("PRAGMA journal_mode = WAL");
+    // A commit in the write-ahead log survives the process being killed at once, without waiting
+    // for the disk on each shot; the log reaches the disk at each checkpoint. Waiting for the disk
+    // on every commit kept the one UI thread blocked for milliseconds per shot.
+    m_db.exec("PRAGMA synchronous = NORMAL");
     if (foreignKeys) {
         enableForeignKeys();
     }
