@@ -13,6 +13,8 @@
 #include "target/connection/keychain_secret_store.h"
 #include "target/calibration/ui/calibration_wizard.h"
 #include "target/connection_handler.h"
+#include "target/firmware/ota_service.h"
+#include "target/firmware/ui/firmware_update_section.h"
 #include "target/console/ui/target_admin_sheet.h"
 #include "target/console/ui/target_console.h"
 
@@ -171,6 +173,12 @@ void openTargetAdminSheet(QWidget* context, HomeScreenController& controller)
     inputs.secrets = maintenanceSecretStore();
     inputs.factoryResetGuard = factoryResetGuardNumber();
     inputs.errorReport = errorReportSources(inputs.connection);
+    if (auto* ota = dynamic_cast<target::firmware::OtaService*>(controller.services().connectionServices.firmwareUpdate)) {
+        QPointer<target::firmware::OtaService> service(ota);
+        inputs.firmwareSection = [service, connection = inputs.connection, connected]() -> QWidget* {
+            return service ? new target::firmware::FirmwareUpdateSection(*service, connection, connected) : nullptr;
+        };
+    }
     auto overlayOfSheet = std::make_shared<QPointer<shell::ModalOverlay>>();
     inputs.openConsole = [screen, host, overlayOfSheet] {
         if (*overlayOfSheet) {

@@ -144,9 +144,12 @@ CalibrationWizard::CalibrationWizard(Inputs inputs, QWidget* parent)
 
     if (m_inputs.connection) {
         m_inputs.connection->setCalibrationSink(this, [this](const training::Shot& shot) { onShot(shot); });
-        connect(m_inputs.connection, &ConnectionHandler::linkStatusChanged, this, &CalibrationWizard::onLinkStatus);
+        // Queued: the link also reports while the screens around the wizard are being torn down.
+        connect(m_inputs.connection, &ConnectionHandler::linkStatusChanged, this, &CalibrationWizard::onLinkStatus,
+            Qt::QueuedConnection);
         // A link that is dropped and made anew goes with its handler: that is a loss as well.
-        connect(m_inputs.connection, &QObject::destroyed, this, [this] { onLinkStatus(LinkStatus {}); });
+        connect(
+            m_inputs.connection, &QObject::destroyed, this, [this] { onLinkStatus(LinkStatus {}); }, Qt::QueuedConnection);
     }
     m_capture.refreshCurrentDoppler(reportedDoppler());
     rebuild();
@@ -643,6 +646,7 @@ QCoro::Task<> CalibrationWizard::showDisconnectDialog()
         [](shell::ModalOverlay* dialog) {
             auto* content = new QWidget;
             content->setObjectName(QStringLiteral("calibrationDisconnectDialog"));
+            content->setMinimumWidth(460);
             auto* layout = new QVBoxLayout(content);
             layout->addWidget(console::sectionHeading(QStringLiteral("Target Disconnected"), content));
             auto* text = new QLabel(QStringLiteral("The target has lost connection during calibration.\n\nReconnect "
@@ -651,10 +655,14 @@ QCoro::Task<> CalibrationWizard::showDisconnectDialog()
             text->setWordWrap(true);
             layout->addWidget(text);
             auto* buttons = new QHBoxLayout;
+            buttons->addStretch();
             auto* back = addButton(buttons, content, QStringLiteral("Back to Preparation"),
                 QStringLiteral("calibrationBackToPreparation"));
+            back->setMinimumWidth(back->sizeHint().width());
             auto* exit = addButton(buttons, content, QStringLiteral("Exit"), QStringLiteral("calibrationExit"));
             exit->setStyleSheet(QStringLiteral("color: %1;").arg(kWizardRed.name()));
+            exit->setMinimumWidth(exit->sizeHint().width());
+            layout->addLayout(buttons);
             QObject::connect(back, &QPushButton::clicked, dialog, [dialog] { dialog->close(QStringLiteral("back")); });
             QObject::connect(exit, &QPushButton::clicked, dialog, [dialog] { dialog->close(QStringLiteral("exit")); });
             return content;

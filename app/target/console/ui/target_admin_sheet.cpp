@@ -100,6 +100,9 @@ TargetAdminSheet::TargetAdminSheet(Inputs inputs, QWidget* parent)
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     layout->addWidget(divider);
+    if (m_inputs.firmwareSection) {
+        layout->addWidget(m_inputs.firmwareSection());
+    }
     layout->addStretch();
 
     for (QPushButton* button : { paper, name, reset, console, m_ledButton }) {
