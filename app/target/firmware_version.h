@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <compare>
 #include <optional>
 
 namespace tarvex::target
@@ -18,6 +19,9 @@ struct FirmwareVersion {
     QString label() const;
 
     bool operator==(const FirmwareVersion&) const = default;
+    // Major, then minor, then patch, as numbers.
+    auto operator<=>(const FirmwareVersion&) const = default;
+    bool isBefore(const FirmwareVersion& other) const { return *this < other; }
 };
 
 // The first "1.2.3" (optionally "v1.2.3") in the text.

@@ -73,6 +73,18 @@ inline QString snackText(QWidget* widget)
     return messenger && messenger->isShowing() ? messenger->currentText() : QString();
 }
 
+// The process keeps one database: a practice an earlier case stored would be offered for resuming.
+inline void forgetStoredSessions()
+{
+    if (!shell::ServiceLocator::instance().isRegistered<storage::DatabaseHelper>()) {
+        return;
+    }
+    storage::Database& db = *QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+    for (const char* table : { "shots", "series", "session_metadata", "sessions" }) {
+        db.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+    }
+}
+
 // A button of the open overlays (or the window) pressed once it is shown.
 inline bool pressShown(QWidget& root, const QString& name)
 {

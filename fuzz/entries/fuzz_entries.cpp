@@ -27,6 +27,7 @@ Entry entryNamed(const QString& name)
         { "lane_display_link", &laneDisplayLink },
         { "lane_picker_text", &lanePickerText },
         { "console_lines", &consoleLines },
+        { "firmware_manifest", &firmwareManifest },
         { "black_box", &blackBox },
         { "comp_replies", &compReplies },
         { "practice_rows", &practiceRows },

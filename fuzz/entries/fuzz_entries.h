@@ -137,6 +137,9 @@ void cloudDocuments(QByteArrayView input);
 // accepted code has two path-segment fields and reads back from its own text; every record reads
 // any row.
 void clubCodes(QByteArrayView input);
+// A firmware manifest file: read or refused as a whole; a read one survives its map form, and an
+// image is accepted only when its length and digest are the manifest's.
+void firmwareManifest(QByteArrayView input);
 
 // The competition file reader: byte 0 odd packs the rest as the file's payload, even takes the rest as
 // the file. Faults are named as file faults, and a refused file writes nothing to the database.

@@ -1,5 +1,7 @@
 #include "tests/support/fake_target.h"
 
+#include <QCryptographicHash>
+
 #include "tests/support/loopback_udp.h"
 
 #include <QDateTime>
@@ -654,6 +656,9 @@ void FakeTarget::answer(const QString& line, QTcpSocket* from)
     if (m_blackBox && answerBlackBox(command)) {
         return;
     }
+    if (m_ota && answerOta(command)) {
+        return;
+    }
     for (auto it = command.begin(); it != command.end(); ++it) {
         const auto found = m_replies.constFind(QString::fromStdString(it.key()));
         if (found != m_replies.constEnd()) {
@@ -661,6 +666,60 @@ void FakeTarget::answer(const QString& line, QTcpSocket* from)
             return;
         }
     }
+}
+
+bool FakeTarget::answerOta(const Json& command)
+{
+    static const char* const keys[] = { "OTA_ABORT", "OTA_START", "OTA_CHUNK", "OTA_RESUME", "OTA_END" };
+    const char* key = nullptr;
+    for (const char* candidate : keys) {
+        if (command.contains(candidate)) {
+            key = candidate;
+            break;
+        }
+    }
+    if (key == nullptr || m_replies.contains(QString::fromLatin1(key))) {
+        return false;
+    }
+    const QString name = QString::fromLatin1(key);
+    if (name == QLatin1String("OTA_ABORT")) {
+        m_otaImage.clear();
+        m_otaLastChunk = -1;
+        reply(Json { { "OTA_ABORTED", 1 } });
+    } else if (name == QLatin1String("OTA_START")) {
+        m_otaImage.clear();
+        m_otaLastChunk = -1;
+        m_otaSize = command.value("SIZE", qint64(0));
+        m_otaChecksum = QString::fromStdString(command.value("CHECKSUM", std::string()));
+        reply(Json { { "OTA_READY", 1 }, { "CHUNK_SIZE", 4096 }, { "CHUNKS_EXPECTED", (m_otaSize + 4095) / 4096 } });
+    } else if (name == QLatin1String("OTA_CHUNK")) {
+        const int index = command["OTA_CHUNK"].is_number_integer() ? command["OTA_CHUNK"].get<int>() : -1;
+        if (m_otaStalled) {
+            return true;
+        }
+        if (m_otaDrops.value(index) > 0) {
+            m_otaDrops[index] -= 1;
+            return true;
+        }
+        if (m_otaRefusals.remove(index)) {
+            reply(Json { { "OTA_ERROR", "CHUNK_CRC" } });
+            return true;
+        }
+        if (index == m_otaLastChunk + 1 && command.contains("DATA") && command["DATA"].is_string()) {
+            m_otaImage += QByteArray::fromBase64(QByteArray::fromStdString(command["DATA"].get<std::string>()));
+            m_otaLastChunk = index;
+        }
+        reply(Json { { "OTA_ACK", index } });
+    } else if (name == QLatin1String("OTA_RESUME")) {
+        if (!m_otaStalled) {
+            reply(Json { { "OTA_RESUMABLE", true }, { "LAST_CHUNK", m_otaLastChunk } });
+        }
+    } else {
+        const QString digest = QString::fromLatin1(QCryptographicHash::hash(m_otaImage, QCryptographicHash::Md5).toHex());
+        reply(Json { { "OTA_COMPLETE", 1 }, { "CHECKSUM_OK", digest.compare(m_otaChecksum, Qt::CaseInsensitive) == 0 },
+            { "RECEIVED", digest.toStdString() } });
+    }
+    return true;
 }
 
 } // namespace tarvex::test

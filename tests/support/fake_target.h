@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -166,6 +167,19 @@ public:
     // The command objects received that carry the key, in order.
     QList<Json> receivedCommands(const QString& key) const;
 
+    // The firmware update: OTA_ABORT, OTA_START (with CHUNK_SIZE and CHUNKS_EXPECTED), every chunk
+    // acknowledged by its index and kept in order, OTA_RESUME with the last chunk kept, and OTA_END
+    // with the MD5 of what was kept. A reply set with setReply for an OTA key still wins.
+    void setOtaMode(bool on = true) { m_ota = on; }
+    // The next `times` sends of chunk `index` go unanswered (and are not kept).
+    void dropOtaChunk(int index, int times) { m_otaDrops.insert(index, times); }
+    // The next send of chunk `index` is refused with OTA_ERROR.
+    void refuseOtaChunk(int index) { m_otaRefusals.insert(index); }
+    // Chunks and resumes go unanswered from now on.
+    void stallOta(bool stalled = true) { m_otaStalled = stalled; }
+    QByteArray otaImage() const { return m_otaImage; }
+    int otaLastChunk() const { return m_otaLastChunk; }
+
 Q_SIGNALS:
     void lineReceived(const QString& line);
     void datagramReceived(const QByteArray& datagram);
@@ -183,6 +197,7 @@ private:
     void writeNextChunk();
     void onDiscoveryDatagrams();
     bool answerLock(const Json& command);
+    bool answerOta(const Json& command);
     bool answerBlackBox(const Json& command);
     void replyBlackBox(const QString& command, const Json& value);
     void replyBlackBoxAll(const QString& command, const QList<Json>& values);
@@ -226,6 +241,14 @@ private:
     int m_checkedSight = 0;
     std::optional<Json> m_restoreStart;
     QList<RestoredShot> m_restored;
+    bool m_ota = false;
+    bool m_otaStalled = false;
+    QByteArray m_otaImage;
+    qint64 m_otaSize = 0;
+    QString m_otaChecksum;
+    int m_otaLastChunk = -1;
+    QHash<int, int> m_otaDrops;
+    QSet<int> m_otaRefusals;
 };
 
 } // namespace tarvex::test

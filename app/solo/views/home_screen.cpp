@@ -27,12 +27,14 @@
 #include "solo/screen/player_preference_lookups.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/shot_recorder.h"
+#include "solo/views/advanced_unlock_hold.h"
 #include "solo/views/compact_zoom_controls.h"
 #include "solo/views/control_bar.h"
 #include "solo/views/display_mode_button.h"
 #include "solo/views/display_mode_rules.h"
 #include "solo/views/battery_critical_dialog.h"
 #include "solo/views/focus_strip.h"
+#include "solo/views/solo_dev_tool.h"
 #include "solo/views/format_clock.h"
 #include "solo/views/fullscreen_page.h"
 #include "solo/views/fullscreen_shot_card.h"
@@ -187,6 +189,10 @@ void HomeScreen::buildPage()
         }
         openSoloLedSheet(this, m_controller);
     });
+    // A long press on the LED control leads to the developer simulator once the advanced
+    // features are unlocked.
+    new AdvancedUnlockHold(m_controlBar->button(QStringLiteral("LED")), this,
+        [this] { openDevToolPassword(this, m_controller); });
     connect(m_controlBar, &ControlBar::paperPressed, this, [this] { openPaperControls(this, m_controller); });
     connect(m_controlBar, &ControlBar::trainingPressed, this,
         [this] { openTrainingControls(this, m_controller); });

@@ -7,12 +7,14 @@
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "solo/screen/home_screen_controller.h"
 #include "storage/database_helper.h"
 #include "target/connection/keychain_secret_store.h"
+#include "target/calibration/ui/calibration_wizard.h"
 #include "target/connection_handler.h"
+#include "target/firmware/ota_service.h"
+#include "target/firmware/ui/firmware_update_section.h"
 #include "target/console/ui/target_admin_sheet.h"
 #include "target/console/ui/target_console.h"
 
@@ -130,10 +132,15 @@ void openTargetConsole(QWidget* context, HomeScreenController& controller)
     inputs.hasEventType = controller.match().event().has_value();
     inputs.secrets = maintenanceSecretStore();
     QPointer<shell::Navigator> nav(navigator);
-    inputs.openCalibration = [nav] {
-        if (nav) {
-            nav->push(new shell::NotAvailablePage(QStringLiteral("Calibration wizard")));
+    inputs.openCalibration = [nav, screen] {
+        if (!nav || !screen || !screen->state.isConnected) {
+            return;
         }
+        target::calibration::CalibrationWizard::Inputs wizard;
+        wizard.eventType = screen->match().event().value_or(training::EventType::airPistol10m);
+        wizard.connection = screen->connection();
+        wizard.targetConnected = screen->state.isConnected;
+        nav->push(new target::calibration::CalibrationWizard(wizard));
     };
     auto* console = new target::console::TargetConsole(inputs);
     QObject::connect(&controller, &HomeScreenController::targetLogLine, console,
@@ -166,6 +173,12 @@ void openTargetAdminSheet(QWidget* context, HomeScreenController& controller)
     inputs.secrets = maintenanceSecretStore();
     inputs.factoryResetGuard = factoryResetGuardNumber();
     inputs.errorReport = errorReportSources(inputs.connection);
+    if (auto* ota = dynamic_cast<target::firmware::OtaService*>(controller.services().connectionServices.firmwareUpdate)) {
+        QPointer<target::firmware::OtaService> service(ota);
+        inputs.firmwareSection = [service, connection = inputs.connection, connected]() -> QWidget* {
+            return service ? new target::firmware::FirmwareUpdateSection(*service, connection, connected) : nullptr;
+        };
+    }
     auto overlayOfSheet = std::make_shared<QPointer<shell::ModalOverlay>>();
     inputs.openConsole = [screen, host, overlayOfSheet] {
         if (*overlayOfSheet) {

@@ -24,6 +24,7 @@
 #include "target/connection/keychain_secret_store.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/sta_setup_store.h"
+#include "target/firmware/ota_service.h"
 #include "target/network_scan.h"
 #include "target/saved_device_repo.h"
 #include "training/session_metadata_store.h"
@@ -73,6 +74,7 @@ public:
     std::unique_ptr<target::KeychainSecretStore> secrets;
     std::unique_ptr<target::ManualEntryPassword> password;
     std::unique_ptr<target::StaSetupStore> staSetup;
+    std::shared_ptr<target::firmware::OtaService> ota;
 };
 
 } // namespace
@@ -109,6 +111,16 @@ QWidget* buildSoloScreen(
     services.networkScan = resources->scan.get();
     services.savedDevices = resources->savedDevices.get();
     services.headband = resources->headband.get();
+    // One firmware update service for the application: it outlives the screens, so an update
+    // that runs on goes on showing its progress in a sheet opened later.
+    auto ota = shell::lookupIfRegistered<target::firmware::OtaService>(locator);
+    if (!ota) {
+        auto timings = shell::lookupIfRegistered<target::firmware::OtaTimings>(locator);
+        ota = std::make_shared<target::firmware::OtaService>(timings ? *timings : target::firmware::OtaTimings {});
+        locator.registerInstance<target::firmware::OtaService>(ota);
+    }
+    resources->ota = ota;
+    services.connectionServices.firmwareUpdate = ota.get();
     // A registered record paces the target's hardware settings (tests shorten it).
     if (auto timings = shell::lookupIfRegistered<HardwareSyncTimings>(locator)) {
         services.timings.hardwareSync = *timings;

@@ -3,6 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/modal_overlay.h"
 
 namespace tarvex::target::console
 {
@@ -34,6 +38,33 @@ QLabel* sectionHeading(const QString& text, QWidget* parent)
     bold.setBold(true);
     label->setFont(bold);
     return label;
+}
+
+QCoro::Task<bool> askConfirmation(QWidget* context, QString objectName,
+    std::function<void(QVBoxLayout*, QWidget*)> body, QString confirm, bool danger, QString decline)
+{
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, [=](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(objectName);
+        auto* layout = new QVBoxLayout(content);
+        body(layout, content);
+        auto* buttons = new QHBoxLayout;
+        auto* cancel = new QPushButton(decline, content);
+        cancel->setObjectName(objectName + QStringLiteral("Cancel"));
+        auto* yes = new QPushButton(confirm, content);
+        yes->setObjectName(objectName + QStringLiteral("Confirm"));
+        if (danger) {
+            yes->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+        }
+        buttons->addStretch();
+        buttons->addWidget(cancel);
+        buttons->addWidget(yes);
+        layout->addLayout(buttons);
+        QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+        QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+        return content;
+    });
+    co_return answer.has_value() && answer->toBool();
 }
 
 } // namespace tarvex::target::console

@@ -2,9 +2,14 @@
 
 #include <QString>
 
+#include <QCoroTask>
+
+#include <functional>
+
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tarvex::target::console
@@ -16,5 +21,10 @@ QHBoxLayout* panelTitleRow(const QString& title, QWidget* parent, const QString&
     QPushButton** close = nullptr);
 // A bold section heading.
 QLabel* sectionHeading(const QString& text, QWidget* parent);
+// A question with a declining and one confirming button; true when confirmed. The buttons are
+// named objectName + "Cancel" and objectName + "Confirm".
+QCoro::Task<bool> askConfirmation(QWidget* context, QString objectName,
+    std::function<void(QVBoxLayout*, QWidget*)> body, QString confirm, bool danger,
+    QString decline = QStringLiteral("Cancel"));
 
 } // namespace tarvex::target::console

@@ -56,34 +56,6 @@ QCoro::Task<> showNoticeDialog(
     });
 }
 
-// A question with "Cancel" and one confirming button; true when confirmed.
-QCoro::Task<bool> askConfirmation(QWidget* context, QString objectName, std::function<void(QVBoxLayout*, QWidget*)> body,
-    QString confirm, bool danger)
-{
-    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, [=](shell::ModalOverlay* overlay) {
-        auto* content = new QWidget;
-        content->setObjectName(objectName);
-        auto* layout = new QVBoxLayout(content);
-        body(layout, content);
-        auto* buttons = new QHBoxLayout;
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-        cancel->setObjectName(objectName + QStringLiteral("Cancel"));
-        auto* yes = new QPushButton(confirm, content);
-        yes->setObjectName(objectName + QStringLiteral("Confirm"));
-        if (danger) {
-            yes->setStyleSheet(QStringLiteral("color: %1;").arg(kSheetErrorRed.name()));
-        }
-        buttons->addStretch();
-        buttons->addWidget(cancel);
-        buttons->addWidget(yes);
-        layout->addLayout(buttons);
-        QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
-        QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-        return content;
-    });
-    co_return answer.has_value() && answer->toBool();
-}
-
 } // namespace
 
 TargetAdminSheet::TargetAdminSheet(Inputs inputs, QWidget* parent)
@@ -128,6 +100,9 @@ TargetAdminSheet::TargetAdminSheet(Inputs inputs, QWidget* parent)
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     layout->addWidget(divider);
+    if (m_inputs.firmwareSection) {
+        layout->addWidget(m_inputs.firmwareSection());
+    }
     layout->addStretch();
 
     for (QPushButton* button : { paper, name, reset, console, m_ledButton }) {

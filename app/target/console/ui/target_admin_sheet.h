@@ -50,6 +50,8 @@ public:
         std::optional<int> factoryResetGuard;
         shell::ErrorReportSources errorReport;
         std::chrono::milliseconds ledStep { 1000 };
+        // The firmware update section at the sheet's end; none leaves the place empty.
+        std::function<QWidget*()> firmwareSection;
     };
 
     explicit TargetAdminSheet(Inputs inputs, QWidget* parent = nullptr);

@@ -1,0 +1,124 @@
+#include "solo/views/advanced_unlock_hold.h"
+
+#include "shell/advanced_features_service.h"
+#include "shell/ui/advanced_features_dialog.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace tarvex::solo
+{
+
+AdvancedUnlockHold::AdvancedUnlockHold(QAbstractButton* control, QWidget* screen, std::function<void()> action)
+    : QObject(control)
+    , m_control(control)
+    , m_screen(screen)
+    , m_action(std::move(action))
+{
+    m_recognition.setSingleShot(true);
+    m_recognition.setInterval(kRecognitionMs);
+    m_ticker.setInterval(kTickMs);
+    connect(&m_recognition, &QTimer::timeout, this, &AdvancedUnlockHold::onRecognised);
+    connect(&m_ticker, &QTimer::timeout, this, &AdvancedUnlockHold::onTick);
+    control->installEventFilter(this);
+}
+
+bool AdvancedUnlockHold::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_control) {
+        return false;
+    }
+    const auto* mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+        ? static_cast<QMouseEvent*>(event)
+        : nullptr;
+    if (mouse != nullptr && mouse->button() != Qt::LeftButton) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_longPress = false;
+        m_recognition.start();
+        return false;
+    case QEvent::MouseButtonRelease:
+        m_recognition.stop();
+        if (!m_longPress) {
+            // A tap: the control's own click.
+            return false;
+        }
+        m_longPress = false;
+        endHold(false);
+        return true;
+    case QEvent::Hide:
+    case QEvent::FocusOut:
+        if (m_recognition.isActive() || m_longPress) {
+            m_recognition.stop();
+            m_longPress = false;
+            endHold(true);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void AdvancedUnlockHold::onRecognised()
+{
+    m_longPress = true;
+    if (m_control) {
+        // The press no longer ends in a click.
+        m_control->setDown(false);
+    }
+    if (shell::AdvancedFeaturesService::instance().isUnlocked()) {
+        if (m_action) {
+            m_action();
+        }
+        return;
+    }
+    m_progress = 0.0;
+    m_held.start();
+    m_ticker.start();
+}
+
+void AdvancedUnlockHold::onTick()
+{
+    m_progress = std::min(1.0, static_cast<double>(m_held.elapsed()) / kHoldMs);
+    if (m_control) {
+        m_control->setToolTip(m_progress > 0.1 ? QStringLiteral("%1%").arg(std::lround(m_progress * 100.0)) : QString());
+    }
+    if (m_progress < 1.0) {
+        return;
+    }
+    m_ticker.stop();
+    m_progress = 0.0;
+    if (m_screen) {
+        shell::onUnlockHoldCompleted(m_screen);
+    }
+}
+
+void AdvancedUnlockHold::endHold(bool cancelled)
+{
+    if (!m_ticker.isActive()) {
+        return;
+    }
+    m_ticker.stop();
+    const double progress = m_progress;
+    m_progress = 0.0;
+    if (m_control) {
+        m_control->setToolTip({});
+    }
+    if (cancelled || progress <= 0.3 || !m_screen) {
+        return;
+    }
+    const int left = static_cast<int>((1.0 - progress) * 10.0);
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(m_screen)) {
+        messenger->showSnackBar(QStringLiteral("Hold for %1 more second%2 to unlock advanced features...")
+                                    .arg(left)
+                                    .arg(left == 1 ? QString() : QStringLiteral("s")),
+            QColor(0xFF, 0xB3, 0x00), 2000);
+    }
+}
+
+} // namespace tarvex::solo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace tarvex::solo
+{
+
+// The press-and-hold around the solo screen's LED control. A short tap stays the control's own
+// click. A long press runs the action while the advanced features are unlocked; otherwise it
+// starts the 10-second hold that ends in the shell's unlock dialog.
+class AdvancedUnlockHold : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRecognitionMs = 500;
+    static constexpr int kHoldMs = 10000;
+    static constexpr int kTickMs = 100;
+
+    AdvancedUnlockHold(QAbstractButton* control, QWidget* screen, std::function<void()> action);
+
+    // 0 … 1 while a hold runs.
+    double progress() const { return m_progress; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onRecognised();
+    void onTick();
+    void endHold(bool cancelled);
+
+    QPointer<QAbstractButton> m_control;
+    QPointer<QWidget> m_screen;
+    std::function<void()> m_action;
+    QTimer m_recognition;
+    QTimer m_ticker;
+    QElapsedTimer m_held;
+    bool m_longPress = false;
+    double m_progress = 0.0;
+};
+
+} // namespace tarvex::solo

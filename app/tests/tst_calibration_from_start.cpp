@@ -1,0 +1,225 @@
+#include "target_maintenance_app.h"
+
+#include "target/calibration/ui/calibration_face_view.h"
+#include "target/calibration/ui/calibration_wizard.h"
+
+#include <QAction>
+#include <QCheckBox>
+
+using namespace tarvex;
+using namespace tarvex::test;
+using target::calibration::CalibrationFaceView;
+using target::calibration::CalibrationWizard;
+using target::console::TargetConsole;
+
+class TstCalibrationFromStart : public QObject
+{
+    Q_OBJECT
+
+    static bool openAdminPanel(SoloTrainerApp& app, TargetConsole* console)
+    {
+        console->findChild<QAction*>(QStringLiteral("admin"))->trigger();
+        return enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("console_admin_password")))
+            && test::shownOverlayContent(app.shown(), QStringLiteral("consoleAdminPanel")) != nullptr;
+    }
+
+    // From the start screen through the console's admin panel to the wizard.
+    static CalibrationWizard* openWizard(SoloTrainerApp& app, solo::HomeScreen*& screen)
+    {
+        installSecretStore(true);
+        TargetConsole* console = openConsoleFromStart(app, screen);
+        if (console == nullptr || !openAdminPanel(app, console)
+            || !pressShown(app.shown(), QStringLiteral("adminCalibrateTarget"))) {
+            return nullptr;
+        }
+        CalibrationWizard* wizard = nullptr;
+        waitUntil([&] { return (wizard = qobject_cast<CalibrationWizard*>(app.nav->top())) != nullptr; });
+        return wizard;
+    }
+
+    static CalibrationFaceView* face(CalibrationWizard* wizard)
+    {
+        CalibrationFaceView* view = wizard->findChild<CalibrationFaceView*>(QStringLiteral("calibrationFace"));
+        return view != nullptr && view->isVisible() ? view : nullptr;
+    }
+
+    static QString shownText(QWidget* root, const QString& name)
+    {
+        for (QLabel* label : root->findChildren<QLabel*>(name)) {
+            if (label->isVisible()) {
+                return label->text();
+            }
+        }
+        return {};
+    }
+
+    // A shot the fake target reports at a wizard-frame position (the link turns y downward).
+    static void report(SoloTrainerApp& app, QPointF at) { app.target.sendShot(at.x(), -at.y()); }
+
+private Q_SLOTS:
+    void init() { shell::attemptGuard() = shell::AttemptGuard(); }
+    void cleanup()
+    {
+        forgetStoredSessions();
+        test::endSoloTrainerApp();
+    }
+
+    void marksOnTheFaceBecomeTheSensorAndDopplerCommands()
+    {
+        SoloTrainerApp app;
+        solo::HomeScreen* screen = nullptr;
+        CalibrationWizard* wizard = openWizard(app, screen);
+        QVERIFY(wizard != nullptr);
+        QCOMPARE(wizard->findChild<QLabel*>(QStringLiteral("calibrationStepLabel"))->text(), QStringLiteral("Step 1 of 4"));
+        Json echo = FakeTarget::defaultEchoReply();
+        echo["DOPPLER"] = 55.0;
+        app.target.sendJson(echo);
+        QVERIFY(waitUntil([&] {
+            return screen->controller().connection()->deviceInfo()
+                && screen->controller().connection()->deviceInfo()->doppler == std::optional<double>(55.0);
+        }));
+        wizard->findChild<QCheckBox*>(QStringLiteral("calibrationIncludeDoppler"))->setChecked(true);
+        QVERIFY(waitUntil([&] { return shownText(wizard, QStringLiteral("calibrationCurrentDoppler")) == QStringLiteral("Current DOPPLER: 55.0"); }));
+        app.target.clearReceived();
+        QVERIFY(pressShown(*wizard, QStringLiteral("calibrationStart")));
+        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"INIT":1})")) == 1; }));
+        QVERIFY(waitUntil([&] { return snackText(wizard) == QStringLiteral("Previous calibration reset. Fire shot 1 when ready."); }));
+        QCOMPARE(wizard->step(), 1);
+        QCOMPARE(shownText(wizard, QStringLiteral("calibrationPhaseBadge")), QStringLiteral("Phase 1: Sensor Calibration"));
+        QCOMPARE(shownText(wizard, QStringLiteral("calibrationAimText")), QStringLiteral("Aim at TOP-LEFT area"));
+
+        // Each hole is where a whole pixel of the face lies; the target reports it 1 mm to the left
+        // (the centre's error, so the sensors agree) and, in the white ring, 1 mm further out.
+        CalibrationFaceView* view = nullptr;
+        QVERIFY(waitUntil([&] { return (view = face(wizard)) != nullptr; }));
+        const QList<QPointF> aims { { -30, -30 }, { 30, -30 }, { 30, 30 }, { -30, 30 }, { 0, 0 }, { 0, -50 }, { 50, 0 },
+            { 0, 50 }, { -50, 0 } };
+        QList<QPoint> taps;
+        QList<QPointF> holes;
+        for (qsizetype i = 0; i < aims.size(); ++i) {
+            QPointF hole = view->millimetresAt(view->pixelsAt(aims[i].x(), aims[i].y()).toPoint());
+            taps.append(view->pixelsAt(hole.x(), hole.y()).toPoint());
+            holes.append(hole);
+        }
+        // The white-ring holes read further out, measured from the corrected centre, by what makes
+        // the Part's case exact: +1.0 mm at a 50.0 mm radius is +4.0, so at the holes' mean radius g
+        // the reading is 4 * (g / 100)^2 mm out.
+        double meanRadius = 0.0;
+        for (qsizetype i = 5; i < aims.size(); ++i) {
+            meanRadius += std::hypot(holes[i].x(), holes[i].y()) / 4.0;
+        }
+        const double radialError = 4.0 * (meanRadius / 100.0) * (meanRadius / 100.0);
+        for (qsizetype i = 0; i < aims.size(); ++i) {
+            QPointF reported = holes[i] - QPointF(1.0, 0.0);
+            if (i >= 5) {
+                const double radius = std::hypot(holes[i].x(), holes[i].y());
+                reported = QPointF(1.0, 0.0) + holes[i] * ((radius + radialError) / radius);
+            }
+            report(app, reported);
+            QVERIFY(waitUntil([&] { return wizard->capture().shotsReceived() == i + 1; }));
+        }
+        QCOMPARE(shownText(wizard, QStringLiteral("calibrationShotHeading")), QStringLiteral("All 9 shots received!"));
+        QVERIFY(shownText(wizard, QStringLiteral("calibrationShotRow1")).contains(QStringLiteral("1. Top-Left: (")));
+        // A tenth shot changes nothing.
+        report(app, { 5, 5 });
+        test::spinFor(150);
+        QCOMPARE(wizard->capture().shotsReceived(), 9);
+
+        QVERIFY(pressShown(*wizard, QStringLiteral("calibrationNextMark")));
+        QCOMPARE(wizard->step(), 2);
+        for (qsizetype i = 0; i < aims.size(); ++i) {
+            QVERIFY(waitUntil([&] { return (view = face(wizard)) != nullptr; }));
+            QTest::mouseClick(view, Qt::LeftButton, {}, taps[i]);
+            QVERIFY(waitUntil([&] { return wizard->capture().shots()[i].isMarked(); }));
+            if (i == 0) {
+                const double before = *wizard->capture().shots()[0].markedX;
+                QVERIFY(pressShown(*wizard, QStringLiteral("calibrationNudgeRight")));
+                QVERIFY(waitUntil([&] { return std::abs(*wizard->capture().shots()[0].markedX - before - 0.1) < 1e-9; }));
+                QVERIFY(pressShown(*wizard, QStringLiteral("calibrationNudgeLeft")));
+                QVERIFY(waitUntil([&] { return std::abs(*wizard->capture().shots()[0].markedX - before) < 1e-9; }));
+            }
+            if (i < aims.size() - 1) {
+                QVERIFY(pressShown(*wizard, QStringLiteral("calibrationNextShot")));
+            }
+        }
+        for (qsizetype i = 0; i < 5; ++i) {
+            QVERIFY2(std::abs(wizard->capture().shots()[i].errorX() - 1.0) < 0.02, qPrintable(QString::number(i)));
+            QVERIFY(std::abs(wizard->capture().shots()[i].errorY()) < 0.02);
+        }
+        QVERIFY(pressShown(*wizard, QStringLiteral("calibrationConfirmMarkings")));
+        QVERIFY(pressShown(app.shown(), QStringLiteral("calibrationConfirmDialogConfirm")));
+        QVERIFY(waitUntil([&] { return wizard->step() == 3; }));
+        QVERIFY(shownText(wizard, QStringLiteral("calibrationSensorMessage")).contains(QStringLiteral("Global bias detected")));
+
+        app.target.clearReceived();
+        QPointer<CalibrationWizard> alive(wizard);
+        QVERIFY(pressShown(*wizard, QStringLiteral("calibrationApply")));
+        QVERIFY(waitUntil([&] { return app.target.receivedLines().size() >= 9; }));
+        QCOMPARE(app.target.receivedLines().mid(0, 9),
+            (QStringList { R"({"NORTH_X":-1})", R"({"NORTH_Y":1})", R"({"EAST_X":-1})", R"({"EAST_Y":1})",
+                R"({"SOUTH_X":-1})", R"({"SOUTH_Y":1})", R"({"WEST_X":-1})", R"({"WEST_Y":1})", R"({"DOPPLER":59.0})" }));
+        QVERIFY(waitUntil([&] { return alive.isNull() || app.nav->top() != alive; }));
+        QVERIFY(waitUntil([&] { return snackText(app.nav->top()) == QStringLiteral("Sensor and Doppler calibration applied"); }));
+
+        // The sink went with the wizard: the next shot reaches the solo screen.
+        QVERIFY(!screen->controller().state.lastShot.has_value() || screen->controller().state.lastShot->x != 7.0);
+        report(app, { 7, 1 });
+        QVERIFY(waitUntil([&] {
+            return screen->controller().state.lastShot.has_value() && screen->controller().state.lastShot->x == 7.0;
+        }));
+    }
+
+    void aLostLinkWhileMarkingAsksOnceAndGoesBackToPreparation()
+    {
+        SoloTrainerApp app;
+        solo::HomeScreen* screen = nullptr;
+        CalibrationWizard* wizard = openWizard(app, screen);
+        QVERIFY(wizard != nullptr);
+        QVERIFY(pressShown(*wizard, QStringLiteral("calibrationStart")));
+        for (int i = 0; i < 5; ++i) {
+            report(app, { i * 2.0, i * 3.0 });
+            QVERIFY(waitUntil([&] { return wizard->capture().shotsReceived() == i + 1; }));
+        }
+        QVERIFY(pressShown(*wizard, QStringLiteral("calibrationNextMark")));
+        QVERIFY(!wizard->findChild<QPushButton*>(QStringLiteral("calibrationPreviousShot"))->isEnabled());
+        QVERIFY(!wizard->findChild<QPushButton*>(QStringLiteral("calibrationConfirmMarkings"))->isEnabled());
+        app.target.refuseConnections(true);
+        app.target.closeClient();
+        QVERIFY(waitUntil([&] { return test::shownOverlayContent(app.shown(), QStringLiteral("calibrationDisconnectDialog")) != nullptr; }, 8000));
+        test::spinFor(300);
+        int dialogs = 0;
+        for (QWidget* content : app.shown().findChildren<QWidget*>(QStringLiteral("calibrationDisconnectDialog"))) {
+            dialogs += content->isVisible() ? 1 : 0;
+        }
+        QCOMPARE(dialogs, 1);
+        QVERIFY(pressShown(app.shown(), QStringLiteral("calibrationBackToPreparation")));
+        QVERIFY(waitUntil([&] { return wizard->step() == 0; }));
+        QCOMPARE(wizard->capture().shotsReceived(), 0);
+        QVERIFY(pressShown(*wizard, QStringLiteral("calibrationBack")));
+        QVERIFY(waitUntil([&] { return qobject_cast<CalibrationWizard*>(app.nav->top()) == nullptr; }));
+    }
+
+    void calibrationIsRefusedOutsidePractice()
+    {
+        SoloTrainerApp app;
+        installSecretStore(true);
+        MatchSelectorScreen* home = app.openSoloHome();
+        QVERIFY(home != nullptr);
+        QVERIFY(app.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogStart")));
+        solo::HomeScreen* screen = app.soloScreen();
+        QVERIFY(screen != nullptr);
+        QVERIFY(waitUntil([&] { return screen->controller().state.isConnected; }, 10000));
+        QVERIFY(app.clickWhenShown(QStringLiteral("systemButton")));
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminCommandConsole")));
+        QVERIFY(enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("target_admin_password"))));
+        TargetConsole* console = nullptr;
+        QVERIFY(waitUntil([&] { return (console = qobject_cast<TargetConsole*>(app.nav->top())) != nullptr; }));
+        QVERIFY(openAdminPanel(app, console));
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminCalibrateTarget")));
+        QVERIFY(waitUntil([&] { return snackText(console) == QStringLiteral("Calibration is only available in Practice mode"); }));
+        QCOMPARE(app.nav->top(), console);
+    }
+};
+
+TARVEX_TEST_MAIN(TstCalibrationFromStart)
+#include "tst_calibration_from_start.moc"
