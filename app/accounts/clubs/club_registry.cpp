@@ -8,6 +8,7 @@
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/profile_claim_service.h"
+#include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
@@ -54,6 +55,11 @@ void registerClubServices(shell::ServiceLocator& locator)
         auto repository = locator.lookup<ClubRepository>();
         auto players = locator.lookup<players::PlayerRepository>();
         return holding(std::make_shared<ClubService>(*repository, *players), repository, players);
+    });
+    // The acting-context holder: one for the run, made when first asked for.
+    locator.registerLazySingleton<WorkspaceModel>([&locator] {
+        auto clubs = locator.lookup<ClubService>();
+        return holding(std::make_shared<WorkspaceModel>(*clubs), clubs);
     });
     locator.registerLazySingleton<ClubInviteService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
