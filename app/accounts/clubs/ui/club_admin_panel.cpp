@@ -62,7 +62,9 @@ ClubAdminPanel::ClubAdminPanel(QString clubId, std::function<void()> onChanged, 
 void ClubAdminPanel::rebuild()
 {
     if (m_body != nullptr) {
+        // Out of the tree at once, so that nothing finds the old rows until they are deleted.
         m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
     }
     m_body = new QWidget(this);

@@ -95,6 +95,7 @@ void ClubPlayersScreen::rebuild()
         QLayoutItem* item = m_rows->takeAt(0);
         if (QWidget* row = item->widget()) {
             row->hide();
+            row->setParent(nullptr);
             row->deleteLater();
         }
         delete item;

@@ -43,7 +43,9 @@ QStringList ClubSharingList::clubTexts() const
 void ClubSharingList::rebuild()
 {
     if (m_body != nullptr) {
+        // Out of the tree at once, so that nothing finds the old rows until they are deleted.
         m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
     }
     m_body = new QWidget(this);
