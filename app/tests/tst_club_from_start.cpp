@@ -1,5 +1,6 @@
 #include "accounts/auth_service.h"
 #include "accounts/clubs/ui/account_club_section.h"
+#include "accounts/clubs/ui/cloud_club_screen.h"
 #include "accounts/clubs/ui/club_admin_panel.h"
 #include "accounts/clubs/ui/club_players_screen.h"
 #include "accounts/clubs/ui/club_screen_registration.h"
@@ -15,6 +16,7 @@
 #include "analysis/ui/analysis_screen_registration.h"
 #include "analysis/ui/player_analysis_screen.h"
 #include "app_main.h"
+#include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "players/player_repository.h"
 #include "players/ui/player_profile_screen.h"
@@ -185,6 +187,42 @@ struct ClubApp {
         return click(dialog + QStringLiteral("Action"));
     }
 
+    // From the start screen (or Management, when it is shown) to the cloud view of the account's club.
+    clubs::CloudClubScreen* openCloudClub()
+    {
+        if (!qobject_cast<accounts::ManagementHub*>(nav()->top())) {
+            auto* start = waitForTop<ModeSelectionScreen>();
+            if (start == nullptr) {
+                return nullptr;
+            }
+            start->doorChooser()->chooseDoor(1);
+            RoleChooserScreen* roles = waitForTop<RoleChooserScreen>();
+            if (roles == nullptr) {
+                return nullptr;
+            }
+            QTest::mouseClick(roles->cardViews().at(4), Qt::LeftButton);
+        }
+        if (!waitForTop<accounts::ManagementHub>() || !click(QStringLiteral("managementCloudClub"))) {
+            return nullptr;
+        }
+        auto* screen = waitForTop<clubs::CloudClubScreen>();
+        return screen && test::waitUntil([&] { return !screen->isBusy(); }, 10000) ? screen : nullptr;
+    }
+
+    // Back to the Management screen.
+    void backToManagement()
+    {
+        while (nav()->depth() > 1 && !qobject_cast<accounts::ManagementHub*>(nav()->top())) {
+            nav()->pop();
+        }
+    }
+
+    QString text(const QString& name) const
+    {
+        auto* label = shownChild<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+
     bool waitForCloudQuiet()
     {
         int seen = -1;
@@ -295,6 +333,150 @@ private Q_SLOTS:
         QVERIFY(run.waitForTop<clubs::ClubPlayersScreen>() == list);
         QVERIFY(test::waitUntil([&] { return !list->isLoading(); }));
         QCOMPARE(list->shownNames(), QStringList { QStringLiteral("Zed") });
+    }
+
+    void theCloudCopyShowsWhatTheAccountMaySee()
+    {
+        ClubApp run;
+        QVERIFY(run.start());
+        run.addShooter(QStringLiteral("Ana"), QStringLiteral("ana.shooter@example.com"));
+        QVERIFY(run.signInTying(QStringLiteral("Ana Shooter")));
+        const QString uid = run.cloud.accounts().front().uid;
+        auto& docs = run.cloud.documents;
+        docs["clubs/c1"] = { { "name", "Riverside Air Club" }, { "ownerUid", uid.toStdString() },
+            { "createdAt", "2026-03-01T09:00:00.000" } };
+        docs["clubs/c1/roster/p1"] = { { "name", "Cara" }, { "athleteProfileId", "p1" } };
+        docs["clubs/c1/roster/p2"] = { { "name", "Dov" }, { "athleteProfileId", "p2" } };
+        docs["clubs/c1/roster/p3"] = { { "tombstoned", true } };
+        docs["clubs/c1/sessions/p1_s1"] = { { "athleteProfileId", "p1" }, { "totalScore", 95 },
+            { "startTime", "2026-03-02T09:00:00.000" } };
+        docs["clubs/c1/sessions/p2_s2"] = { { "athleteProfileId", "p2" }, { "decimalTotalScore", 101.5 },
+            { "startTime", "2026-03-03T09:00:00.000" } };
+        docs["clubs/c1/sessionShots/p1_s1"] = { { "athleteProfileId", "p1" },
+            { "series",
+                { { { "shots",
+                    { { { "score", 10 }, { "x", 1.5 }, { "y", -2 } }, { { "decimalScore", 9.4 } } } } } } } };
+
+        // The owner: every athlete but the tombstoned one, every session; the club is found by owner.
+        clubs::CloudClubScreen* screen = run.openCloudClub();
+        QVERIFY(screen);
+        QCOMPARE(run.cloud.queryCount(), 1);
+        QCOMPARE(run.text(QStringLiteral("cloudClubHeading")),
+            QStringLiteral("Owner view — whole club (read-only)"));
+        QCOMPARE(screen->titleText(), QStringLiteral("Riverside Air Club (cloud)"));
+        QCOMPARE(screen->view()->athletes.size(), 2);
+        QCOMPARE(screen->view()->sessions.size(), 2);
+        QVERIFY(run.shownChild<QAbstractButton>(QStringLiteral("cloudClubSession_p2_s2")));
+        QVERIFY(run.click(QStringLiteral("cloudClubSession_p1_s1")));
+        QVERIFY(test::waitUntil([&] {
+            return run.text(QStringLiteral("cloudSessionTitle")) == QStringLiteral("Score: 95  ·  2 shots");
+        }));
+        QCOMPARE(run.text(QStringLiteral("cloudSessionShots")), QStringLiteral("10  (1.5, -2)\n9.4  (-, -)"));
+        QVERIFY(run.click(QStringLiteral("cloudSessionExport")));
+        QCOMPARE(run.browser->clipboard,
+            QStringLiteral("Session 2026-03-02T09:00:00.000 — 95\n10  (1.5, -2)\n9.4  (-, -)"));
+        QVERIFY(run.snackShows(QStringLiteral("Session copied to clipboard")));
+        QCOMPARE(PreferenceStore().getString(QStringLiteral("remote_club_id")), QStringLiteral("c1"));
+        if (ModalOverlay* sheet = test::openOverlay(run.app->window)) {
+            sheet->dismiss();
+        }
+        run.backToManagement();
+
+        // An assigned coach sees the linked athletes only; the stored club needs no owner search.
+        docs["clubs/c1"]["ownerUid"] = "someone-else";
+        docs[QStringLiteral("clubs/c1/members/") + uid] = { { "roles", { "coach" } }, { "status", "active" },
+            { "coachScope", "assigned" }, { "profileId", "coachP" } };
+        docs["clubs/c1/coachLinks/coachP_p2"]
+            = { { "coachProfileId", "coachP" }, { "athleteProfileId", "p2" } };
+        screen = run.openCloudClub();
+        QVERIFY(screen);
+        QCOMPARE(run.cloud.queryCount(), 1);
+        QCOMPARE(run.text(QStringLiteral("cloudClubHeading")),
+            QStringLiteral("Coach view — your athletes (read-only)"));
+        QCOMPARE(screen->view()->athletes.size(), 1);
+        QVERIFY(run.shownChild<QAbstractButton>(QStringLiteral("cloudClubAthlete_p2")));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("cloudClubAthlete_p1")));
+        QCOMPARE(screen->view()->sessions.size(), 1);
+        run.backToManagement();
+
+        // A member who left sees nothing.
+        docs[QStringLiteral("clubs/c1/members/") + uid]["status"] = "left";
+        screen = run.openCloudClub();
+        QVERIFY(screen);
+        QCOMPARE(run.text(QStringLiteral("cloudClubMessage")),
+            QStringLiteral("No access to this club with the signed-in account."));
+        run.backToManagement();
+
+        // The store down at the start: the failure, not a spinner; the stored club stays.
+        run.cloud.storeStatus = 503;
+        screen = run.openCloudClub();
+        QVERIFY(screen);
+        QCOMPARE(run.text(QStringLiteral("cloudClubMessage")),
+            QStringLiteral("Could not load the club — check the connection and try again."));
+        QCOMPARE(PreferenceStore().getString(QStringLiteral("remote_club_id")), QStringLiteral("c1"));
+        run.cloud.storeStatus = 0;
+        run.backToManagement();
+        QVERIFY(run.waitForCloudQuiet());
+    }
+
+    void aCoachConnectsWithTheClubsCode()
+    {
+        ClubApp run;
+        QVERIFY(run.start());
+        run.addShooter(QStringLiteral("Ana"), QStringLiteral("ana.shooter@example.com"));
+        QVERIFY(run.signInTying(QStringLiteral("Ana Shooter")));
+        const QString uid = run.cloud.accounts().front().uid;
+        auto& docs = run.cloud.documents;
+        docs["clubs/c2"] = { { "name", "Hill Club" }, { "ownerUid", "owner-9" } };
+        docs["clubs/c2/invites/tok-coach"] = { { "roles", { "coach" } }, { "status", "pending" } };
+        docs["clubs/c2/invites/tok-athlete"] = { { "roles", { "athlete" } }, { "status", "pending" } };
+        clubs::CloudClubScreen* screen = run.openCloudClub();
+        QVERIFY(screen);
+        QCOMPARE(run.text(QStringLiteral("cloudClubMessage")),
+            QStringLiteral("Enter the coach invite code from your club (txclub:…) to connect this device."));
+        const QString member = QStringLiteral("clubs/c2/members/") + uid;
+        const auto connectWith = [&](const QString& code) {
+            QLineEdit* field = run.shownChild<QLineEdit>(QStringLiteral("cloudClubCode"));
+            if (!field) {
+                return false;
+            }
+            field->setText(code);
+            return run.click(QStringLiteral("cloudClubConnect"))
+                && test::waitUntil([&] { return !screen->isBusy(); }, 10000);
+        };
+        const int before = run.cloud.storeRequestCount();
+        for (const QString& wrong : { QStringLiteral("txclub:c2"), QStringLiteral("TXCLUB:c2:tok-coach") }) {
+            QVERIFY(connectWith(wrong));
+            QVERIFY(test::waitUntil([&] {
+                return run.text(QStringLiteral("cloudClubMessage"))
+                    == QStringLiteral("Code looks wrong — expected txclub:…:…");
+            }));
+        }
+        QCOMPARE(run.cloud.storeRequestCount(), before);
+
+        QVERIFY(connectWith(QStringLiteral("txclub:c2:tok-athlete")));
+        QVERIFY(test::waitUntil([&] {
+            return run.text(QStringLiteral("cloudClubMessage"))
+                == QStringLiteral("Invite was not accepted — check the code and try again.");
+        }));
+        QVERIFY(!docs.contains(member));
+        QCOMPARE(PreferenceStore().getString(QStringLiteral("remote_club_id")), QString());
+
+        QVERIFY(connectWith(QStringLiteral("  txclub:c2:tok-coach  ")));
+        QVERIFY(test::waitUntil([&] { return screen->view() && !screen->message(); }));
+        const test::FakeCloudServer::Json written = docs[member];
+        QCOMPARE(written.size(), 5u);
+        QCOMPARE(written["roles"].dump(), std::string(R"(["coach"])"));
+        QCOMPARE(written["coachScope"].get<std::string>(), std::string("assigned"));
+        QCOMPARE(written["profileId"].get<std::string>(), std::string());
+        QCOMPARE(written["status"].get<std::string>(), std::string("active"));
+        QCOMPARE(written["token"].get<std::string>(), std::string("tok-coach"));
+        QCOMPARE(PreferenceStore().getString(QStringLiteral("remote_club_id")), QStringLiteral("c2"));
+        QCOMPARE(run.text(QStringLiteral("cloudClubHeading")),
+            QStringLiteral("Coach view — your athletes (read-only)"));
+        QCOMPARE(screen->titleText(), QStringLiteral("Hill Club (cloud)"));
+        run.backToManagement();
+        QVERIFY(run.waitForCloudQuiet());
     }
 
     void ownerMakesAClubOpensItsDoorsAndMembersJoinClaimAndLeave()

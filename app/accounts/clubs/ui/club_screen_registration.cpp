@@ -1,6 +1,8 @@
 #include "accounts/clubs/ui/club_screen_registration.h"
 
+#include "accounts/clubs/remote_club_service.h"
 #include "accounts/clubs/ui/account_club_section.h"
+#include "accounts/clubs/ui/cloud_club_screen.h"
 #include "accounts/clubs/ui/club_players_screen.h"
 #include "accounts/clubs/workspace_model.h"
 #include "accounts/ui/club_screen_slots.h"
@@ -19,6 +21,9 @@ void registerClubScreens()
                      : nullptr;
     };
     screenSlots.clubPlayers = [] { return new ClubPlayersScreen; };
+    screenSlots.cloudClub = [] { return new CloudClubScreen; };
+    screenSlots.cloudClubAvailable
+        = [] { return shell::ServiceLocator::instance().isRegistered<RemoteClubService>(); };
 }
 
 } // namespace tarvex::clubs
