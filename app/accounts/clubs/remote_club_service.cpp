@@ -1,6 +1,7 @@
 #include "accounts/clubs/remote_club_service.h"
 
 #include "accounts/cloud_document_store.h"
+#include "accounts/clubs/cloud_session_text.h"
 #include "accounts/document_value_codec.h"
 
 namespace tarvex::clubs
@@ -32,12 +33,6 @@ QList<Json> withIds(const QList<accounts::StoredDocument>& documents, const char
         maps << std::move(map);
     }
     return maps;
-}
-
-QString athleteKeyOf(const Json& athlete)
-{
-    const QString athleteId = cloudText(athlete, "athleteProfileId");
-    return athleteId.isEmpty() ? cloudText(athlete, "profileId") : athleteId;
 }
 
 } // namespace
@@ -177,7 +172,7 @@ QCoro::Task<ClubCloudView> RemoteClubService::loadClubView(QString clubId, QStri
         co_return view;
     }
     for (const Json& athlete : std::as_const(view.athletes)) {
-        const QString key = athleteKeyOf(athlete);
+        const QString key = athleteKey(athlete);
         if (key.isEmpty()) {
             continue;
         }

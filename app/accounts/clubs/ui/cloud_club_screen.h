@@ -15,11 +15,6 @@ class QVBoxLayout;
 namespace tarvex::clubs
 {
 
-// The session sheet's shot lines of a session-shot document: "10  (1.5, -2)" per shot.
-QStringList cloudShotLines(const std::optional<Json>& shots);
-// "Session <start> — <total>", a line break and the shot lines.
-QString cloudSessionExportText(const Json& session, const QStringList& shotLines);
-
 // "My club (cloud)": the account's club as its cloud copy shows it, read-only, or the coach's
 // entry of an invite code.
 class CloudClubScreen : public QWidget
