@@ -44,48 +44,33 @@ QLabel* adminRowText(const QString& text, QWidget* parent)
 } // namespace
 
 ClubAdminPanel::ClubAdminPanel(QString clubId, std::function<void()> onChanged, QWidget* parent)
-    : QWidget(parent)
+    : ClubCardPanel(QStringLiteral("\U0001F6E1  Manage club"), QStringLiteral("clubAdminPanel"), parent)
     , m_clubId(std::move(clubId))
     , m_onChanged(std::move(onChanged))
 {
-    setObjectName(QStringLiteral("clubAdminPanel"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(new QLabel(QStringLiteral("\U0001F6E1  Manage club"), this));
-    layout->addSpacing(8);
-    m_holder = new QVBoxLayout;
-    layout->addLayout(m_holder);
     rebuild();
     load();
 }
 
 void ClubAdminPanel::rebuild()
 {
-    if (m_body != nullptr) {
-        // Out of the tree at once, so that nothing finds the old rows until they are deleted.
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget(this);
-    auto* layout = new QVBoxLayout(m_body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_holder->addWidget(m_body);
+    QVBoxLayout* layout = freshBody();
+    QWidget* body = this->body();
     if (m_loading) {
-        layout->addWidget(new QLabel(QStringLiteral("Loading…"), m_body));
+        layout->addWidget(new QLabel(QStringLiteral("Loading…"), body));
         return;
     }
-    layout->addWidget(adminSectionTitle(QStringLiteral("Join requests"), m_body));
+    layout->addWidget(adminSectionTitle(QStringLiteral("Join requests"), body));
     if (m_requests.isEmpty()) {
-        layout->addWidget(new QLabel(QStringLiteral("No pending requests"), m_body));
+        layout->addWidget(new QLabel(QStringLiteral("No pending requests"), body));
     }
     for (const JoinRequest& request : std::as_const(m_requests)) {
         auto* row = new QHBoxLayout;
-        row->addWidget(adminRowText(request.profileId, m_body), 1);
-        auto* approveButton = new QPushButton(QStringLiteral("Approve"), m_body);
+        row->addWidget(adminRowText(request.profileId, body), 1);
+        auto* approveButton = new QPushButton(QStringLiteral("Approve"), body);
         approveButton->setObjectName(QStringLiteral("adminApprove_") + request.id);
         approveButton->setFlat(true);
-        auto* declineButton = new QPushButton(QStringLiteral("Decline"), m_body);
+        auto* declineButton = new QPushButton(QStringLiteral("Decline"), body);
         declineButton->setObjectName(QStringLiteral("adminDecline_") + request.id);
         declineButton->setFlat(true);
         connect(approveButton, &QPushButton::clicked, this, [this, id = request.id] { approve(id); });
@@ -95,16 +80,16 @@ void ClubAdminPanel::rebuild()
         layout->addLayout(row);
     }
     layout->addSpacing(8);
-    layout->addWidget(adminSectionTitle(QStringLiteral("Invite codes"), m_body));
+    layout->addWidget(adminSectionTitle(QStringLiteral("Invite codes"), body));
     if (m_invites.isEmpty()) {
-        layout->addWidget(new QLabel(QStringLiteral("No outstanding invites"), m_body));
+        layout->addWidget(new QLabel(QStringLiteral("No outstanding invites"), body));
     }
     for (const ClubInvite& invite : std::as_const(m_invites)) {
         auto* row = new QHBoxLayout;
-        QLabel* code = adminRowText(QStringLiteral("Code: ") + invite.token, m_body);
+        QLabel* code = adminRowText(QStringLiteral("Code: ") + invite.token, body);
         code->setObjectName(QStringLiteral("adminInviteCode"));
         row->addWidget(code, 1);
-        auto* revokeButton = new QPushButton(QStringLiteral("Revoke"), m_body);
+        auto* revokeButton = new QPushButton(QStringLiteral("Revoke"), body);
         revokeButton->setObjectName(QStringLiteral("adminRevoke_") + invite.id);
         revokeButton->setFlat(true);
         connect(revokeButton, &QPushButton::clicked, this, [this, id = invite.id] { revoke(id); });
@@ -115,16 +100,16 @@ void ClubAdminPanel::rebuild()
         layout->addSpacing(8);
         QLabel* managed = adminSectionTitle(
             QStringLiteral("Managed shooters (") + QString::number(m_managed.size()) + QStringLiteral(")"),
-            m_body);
+            body);
         managed->setObjectName(QStringLiteral("adminManagedCount"));
         layout->addWidget(managed);
     }
     layout->addSpacing(8);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto* invite = new QPushButton(QStringLiteral("\U0001F511  Create invite code"), m_body);
+    auto* invite = new QPushButton(QStringLiteral("\U0001F511  Create invite code"), body);
     invite->setObjectName(QStringLiteral("adminCreateInvite"));
-    auto* managedButton = new QPushButton(QStringLiteral("\U0001F464+  Add managed shooter"), m_body);
+    auto* managedButton = new QPushButton(QStringLiteral("\U0001F464+  Add managed shooter"), body);
     managedButton->setObjectName(QStringLiteral("adminAddManaged"));
     connect(invite, &QPushButton::clicked, this, [this] { createInviteCode(); });
     connect(managedButton, &QPushButton::clicked, this, [this] { addManagedShooter(); });

@@ -3,6 +3,7 @@
 #include "accounts/clubs/club_invite.h"
 #include "accounts/clubs/join_request.h"
 #include "accounts/clubs/profile_claim.h"
+#include "accounts/clubs/ui/club_card_panel.h"
 
 #include <QList>
 #include <QWidget>
@@ -18,7 +19,7 @@ namespace tarvex::clubs
 
 // "Manage club" on the account screen: the club's pending join requests and invite codes with
 // their answers, the count of unclaimed managed shooters, and the two ways in.
-class ClubAdminPanel : public QWidget
+class ClubAdminPanel : public ClubCardPanel
 {
     Q_OBJECT
 
@@ -48,8 +49,6 @@ private:
     QList<JoinRequest> m_requests;
     QList<ClubInvite> m_invites;
     QList<ProfileClaim> m_managed;
-    QVBoxLayout* m_holder = nullptr;
-    QWidget* m_body = nullptr;
 };
 
 } // namespace tarvex::clubs

@@ -16,17 +16,10 @@ namespace tarvex::clubs
 {
 
 ClubSharingList::ClubSharingList(QString profileId, std::function<void()> onChanged, QWidget* parent)
-    : QWidget(parent)
+    : ClubCardPanel(QStringLiteral("\U0001F517  Sharing"), QStringLiteral("clubSharingList"), parent)
     , m_profileId(std::move(profileId))
     , m_onChanged(std::move(onChanged))
 {
-    setObjectName(QStringLiteral("clubSharingList"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(new QLabel(QStringLiteral("\U0001F517  Sharing"), this));
-    layout->addSpacing(8);
-    m_rows = new QVBoxLayout;
-    layout->addLayout(m_rows);
     rebuild();
     load();
 }
@@ -42,31 +35,24 @@ QStringList ClubSharingList::clubTexts() const
 
 void ClubSharingList::rebuild()
 {
-    if (m_body != nullptr) {
-        // Out of the tree at once, so that nothing finds the old rows until they are deleted.
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget(this);
-    auto* layout = new QVBoxLayout(m_body);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = freshBody();
+    QWidget* body = this->body();
     if (m_loading) {
-        layout->addWidget(new QLabel(QStringLiteral("Loading…"), m_body));
+        layout->addWidget(new QLabel(QStringLiteral("Loading…"), body));
     } else if (m_clubs.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Not sharing with any club yet."), m_body);
+        auto* none = new QLabel(QStringLiteral("Not sharing with any club yet."), body);
         none->setObjectName(QStringLiteral("sharingNone"));
         layout->addWidget(none);
     } else {
         for (const auto& club : std::as_const(m_clubs)) {
             auto* row = new QHBoxLayout;
-            auto* name = new QLabel(m_body);
+            auto* name = new QLabel(body);
             QFont font = name->font();
             font.setPointSize(14);
             name->setFont(font);
             name->setText(name->fontMetrics().elidedText(club.second, Qt::ElideRight, 320));
             row->addWidget(name, 1);
-            auto* leaveButton = new QPushButton(QStringLiteral("Leave"), m_body);
+            auto* leaveButton = new QPushButton(QStringLiteral("Leave"), body);
             leaveButton->setObjectName(QStringLiteral("sharingLeave_") + club.first);
             leaveButton->setFlat(true);
             connect(leaveButton, &QPushButton::clicked, this, [this, id = club.first] { leave(id); });
@@ -74,7 +60,6 @@ void ClubSharingList::rebuild()
             layout->addLayout(row);
         }
     }
-    m_rows->addWidget(m_body);
 }
 
 QCoro::Task<> ClubSharingList::load()

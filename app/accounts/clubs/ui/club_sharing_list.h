@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/clubs/ui/club_card_panel.h"
+
 #include <QList>
 #include <QPair>
 #include <QWidget>
@@ -15,7 +17,7 @@ namespace tarvex::clubs
 
 // "Sharing": the clubs that receive the player's data through an active club grant, each with
 // "Leave".
-class ClubSharingList : public QWidget
+class ClubSharingList : public ClubCardPanel
 {
     Q_OBJECT
 
@@ -37,8 +39,6 @@ private:
     bool m_loading = true;
     // Club id and its text, in the order of the grants.
     QList<QPair<QString, QString>> m_clubs;
-    QVBoxLayout* m_rows = nullptr;
-    QWidget* m_body = nullptr;
 };
 
 } // namespace tarvex::clubs

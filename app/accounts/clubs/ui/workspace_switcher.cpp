@@ -123,13 +123,11 @@ QCoro::Task<> WorkspaceSwitcher::createClub()
     }
 }
 
-QCoro::Task<> WorkspaceSwitcher::joinWithCode()
+QCoro::Task<> WorkspaceSwitcher::redeemCode(ClubTextDialog dialog, Redeem redeem, QString refused)
 {
     QPointer<WorkspaceSwitcher> self(this);
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
-    const std::optional<QString> code = co_await askClubText(this,
-        { QStringLiteral("Join a club"), QStringLiteral("Invite code"), {}, QStringLiteral("Join"),
-            QStringLiteral("joinClubDialog") });
+    const std::optional<QString> code = co_await askClubText(this, std::move(dialog));
     if (!self || !code || code->isEmpty()) {
         co_return;
     }
@@ -137,41 +135,41 @@ QCoro::Task<> WorkspaceSwitcher::joinWithCode()
     const QString uid = m_uid;
     const QString profileId = m_profileId;
     try {
-        auto invites = shell::ServiceLocator::instance().lookup<ClubInviteService>();
-        co_await invites->acceptInviteByToken(profileId, *code);
+        const QString done = co_await redeem(*code, uid, profileId);
         co_await model->reloadWorkspaces(profileId, uid);
-        showClubSnack(messenger, QStringLiteral("Joined the club"));
+        showClubSnack(messenger, done);
     } catch (const std::exception&) {
         // The code is a bearer secret: neither the log nor the message repeats it.
-        debugPrint(QStringLiteral("[Clubs] invite code refused"));
-        showClubSnack(messenger, QStringLiteral("That invite code is not valid"));
+        debugPrint(QStringLiteral("[Clubs] code refused: ") + refused);
+        showClubSnack(messenger, refused);
     }
+}
+
+QCoro::Task<> WorkspaceSwitcher::joinWithCode()
+{
+    co_await redeemCode(
+        { QStringLiteral("Join a club"), QStringLiteral("Invite code"), {}, QStringLiteral("Join"),
+            QStringLiteral("joinClubDialog") },
+        [](QString code, QString, QString profileId) -> QCoro::Task<QString> {
+            auto invites = shell::ServiceLocator::instance().lookup<ClubInviteService>();
+            co_await invites->acceptInviteByToken(profileId, code);
+            co_return QStringLiteral("Joined the club");
+        },
+        QStringLiteral("That invite code is not valid"));
 }
 
 QCoro::Task<> WorkspaceSwitcher::claimProfile()
 {
-    QPointer<WorkspaceSwitcher> self(this);
-    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
-    const std::optional<QString> code = co_await askClubText(this,
+    co_await redeemCode(
         { QStringLiteral("Claim your profile"), QStringLiteral("Claim code from your club"), {},
-            QStringLiteral("Claim"), QStringLiteral("claimProfileDialog") });
-    if (!self || !code || code->isEmpty()) {
-        co_return;
-    }
-    const std::shared_ptr<WorkspaceModel> model = m_model;
-    const QString uid = m_uid;
-    const QString profileId = m_profileId;
-    try {
-        auto claims = shell::ServiceLocator::instance().lookup<ProfileClaimService>();
-        const bool merged = co_await claims->claimProfileByToken(*code, uid, profileId);
-        co_await model->reloadWorkspaces(profileId, uid);
-        showClubSnack(messenger,
-            merged ? QStringLiteral("Profile claimed and merged into your account")
-                   : QStringLiteral("Profile claimed"));
-    } catch (const std::exception&) {
-        debugPrint(QStringLiteral("[Clubs] claim code refused"));
-        showClubSnack(messenger, QStringLiteral("That claim code is not valid"));
-    }
+            QStringLiteral("Claim"), QStringLiteral("claimProfileDialog") },
+        [](QString code, QString uid, QString profileId) -> QCoro::Task<QString> {
+            auto claims = shell::ServiceLocator::instance().lookup<ProfileClaimService>();
+            const bool merged = co_await claims->claimProfileByToken(code, uid, profileId);
+            co_return merged ? QStringLiteral("Profile claimed and merged into your account")
+                             : QStringLiteral("Profile claimed");
+        },
+        QStringLiteral("That claim code is not valid"));
 }
 
 } // namespace tarvex::clubs

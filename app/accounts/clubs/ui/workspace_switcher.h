@@ -1,9 +1,12 @@
 #pragma once
 
+#include "accounts/clubs/ui/club_text_dialog.h"
+
 #include <QWidget>
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -39,7 +42,11 @@ public:
     QCoro::Task<> claimProfile();
 
 private:
+    // Runs the code through redeem (code, uid, profile id), which answers the success text.
+    using Redeem = std::function<QCoro::Task<QString>(QString, QString, QString)>;
+
     void rebuild();
+    QCoro::Task<> redeemCode(ClubTextDialog dialog, Redeem redeem, QString refused);
 
     std::shared_ptr<WorkspaceModel> m_model;
     QString m_uid;
