@@ -127,7 +127,8 @@ struct ClubApp {
             return button && button->isEnabled();
         });
         if (shown) {
-            QTest::mouseClick(button, Qt::LeftButton);
+            // The button itself, wherever the page's scrolling has put it.
+            button->click();
         }
         return shown;
     }
@@ -141,6 +142,13 @@ struct ClubApp {
             }
         }
         return nullptr;
+    }
+
+    template <typename Widget> Widget* waitShown(const QString& name) const
+    {
+        Widget* widget = nullptr;
+        test::waitUntil([&] { return (widget = shownChild<Widget>(name)) != nullptr; }, 2000);
+        return widget;
     }
 
     template <typename Screen> Screen* waitForTop(int ms = 5000)
@@ -217,9 +225,11 @@ struct ClubApp {
         }
     }
 
+    // The text of the shown label of that name, once one is shown.
     QString text(const QString& name) const
     {
-        auto* label = shownChild<QLabel>(name);
+        QLabel* label = nullptr;
+        test::waitUntil([&] { return (label = shownChild<QLabel>(name)) != nullptr; }, 2000);
         return label ? label->text() : QString();
     }
 
@@ -235,6 +245,16 @@ struct ClubApp {
                 return quiet;
             },
             10000);
+    }
+
+    // A snack bar lies over the bottom of the window, as it would under a finger: a click waits
+    // until it is gone.
+    bool clickPastSnack(const QString& name)
+    {
+        if (messenger()->isShowing()) {
+            messenger()->hideCurrent();
+        }
+        return test::waitUntil([&] { return !messenger()->isShowing(); }) && click(name);
     }
 
     bool snackShows(const QString& text)
@@ -366,13 +386,13 @@ private Q_SLOTS:
         QCOMPARE(screen->titleText(), QStringLiteral("Riverside Air Club (cloud)"));
         QCOMPARE(screen->view()->athletes.size(), 2);
         QCOMPARE(screen->view()->sessions.size(), 2);
-        QVERIFY(run.shownChild<QAbstractButton>(QStringLiteral("cloudClubSession_p2_s2")));
+        QVERIFY(run.waitShown<QAbstractButton>(QStringLiteral("cloudClubSession_p2_s2")));
         QVERIFY(run.click(QStringLiteral("cloudClubSession_p1_s1")));
         QVERIFY(test::waitUntil([&] {
             return run.text(QStringLiteral("cloudSessionTitle")) == QStringLiteral("Score: 95  ·  2 shots");
         }));
         QCOMPARE(run.text(QStringLiteral("cloudSessionShots")), QStringLiteral("10  (1.5, -2)\n9.4  (-, -)"));
-        QVERIFY(run.click(QStringLiteral("cloudSessionExport")));
+        QVERIFY(run.clickPastSnack(QStringLiteral("cloudSessionExport")));
         QCOMPARE(run.browser->clipboard,
             QStringLiteral("Session 2026-03-02T09:00:00.000 — 95\n10  (1.5, -2)\n9.4  (-, -)"));
         QVERIFY(run.snackShows(QStringLiteral("Session copied to clipboard")));
@@ -388,15 +408,25 @@ private Q_SLOTS:
             { "coachScope", "assigned" }, { "profileId", "coachP" } };
         docs["clubs/c1/coachLinks/coachP_p2"]
             = { { "coachProfileId", "coachP" }, { "athleteProfileId", "p2" } };
+        // A linked athlete whose roster entry never reached the cloud is listed by id alone.
+        docs["clubs/c1/coachLinks/coachP_p9"]
+            = { { "coachProfileId", "coachP" }, { "athleteProfileId", "p9" } };
+        docs["clubs/c1/coachLinks/other_p1"]
+            = { { "coachProfileId", "other" }, { "athleteProfileId", "p1" } };
+        docs["clubs/c1/sessions/p9_s9"] = { { "athleteProfileId", "p9" }, { "totalScore", 88 } };
         screen = run.openCloudClub();
         QVERIFY(screen);
         QCOMPARE(run.cloud.queryCount(), 1);
         QCOMPARE(run.text(QStringLiteral("cloudClubHeading")),
             QStringLiteral("Coach view — your athletes (read-only)"));
-        QCOMPARE(screen->view()->athletes.size(), 1);
-        QVERIFY(run.shownChild<QAbstractButton>(QStringLiteral("cloudClubAthlete_p2")));
-        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("cloudClubAthlete_p1")));
-        QCOMPARE(screen->view()->sessions.size(), 1);
+        QCOMPARE(screen->view()->athletes.size(), 2);
+        QVERIFY(run.waitShown<QAbstractButton>(QStringLiteral("cloudClubAthlete_p2")));
+        QCOMPARE(run.waitShown<QAbstractButton>(QStringLiteral("cloudClubAthlete_p9"))->text(),
+            QStringLiteral("p9"));
+        QVERIFY(!screen->findChild<QAbstractButton*>(QStringLiteral("cloudClubAthlete_p1")));
+        QCOMPARE(screen->view()->sessions.size(), 2);
+        QVERIFY(run.waitShown<QAbstractButton>(QStringLiteral("cloudClubSession_p9_s9")));
+        QVERIFY(!screen->findChild<QAbstractButton*>(QStringLiteral("cloudClubSession_p1_s1")));
         run.backToManagement();
 
         // A member who left sees nothing.
@@ -489,6 +519,9 @@ private Q_SLOTS:
 
         accounts::AccountScreen* account = run.openAccount();
         QVERIFY(account);
+        // The page is drawn anew when its two loads end; the club block is used after that.
+        QVERIFY(
+            test::waitUntil([&] { return !account->linkLoading() && !account->devicesLoading(); }, 10000));
         QVERIFY(test::waitUntil([&] { return run.switcher() != nullptr; }, 10000));
         QCOMPARE(run.switcher()->entryTexts(), QStringList { QStringLiteral("You (personal)") });
         QVERIFY(!run.panel());
@@ -512,7 +545,7 @@ private Q_SLOTS:
         QCOMPARE(run.panel()->clubId(), clubId);
 
         // An invite code, shown and listed.
-        QVERIFY(run.click(QStringLiteral("adminCreateInvite")));
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminCreateInvite")));
         QVERIFY(test::waitUntil([&] { return run.panel()->invites().size() == 1; }));
         const QString token = run.panel()->invites().front().token;
         QVERIFY(run.snackShows(QStringLiteral("Invite code: ") + token));
@@ -522,7 +555,7 @@ private Q_SLOTS:
         }));
 
         // A managed shooter raises the unclaimed count; its PIN is stored salted.
-        QVERIFY(run.click(QStringLiteral("adminAddManaged")));
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminAddManaged")));
         QVERIFY(run.answerDialog(QStringLiteral("addManagedDialog"), QStringLiteral(" Anna K ")));
         QVERIFY(test::waitUntil([&] { return run.panel()->unclaimedCount() == 1; }));
         QCOMPARE(run.panel()->findChild<QLabel*>(QStringLiteral("adminManagedCount"))->text(),
@@ -547,7 +580,7 @@ private Q_SLOTS:
         QCoro::waitFor(store->saveSessionCritical(whole));
 
         // Claimed by the owner's own account: folded in, the managed profile gone.
-        QVERIFY(run.click(QStringLiteral("workspaceClaim")));
+        QVERIFY(run.clickPastSnack(QStringLiteral("workspaceClaim")));
         QVERIFY(run.answerDialog(QStringLiteral("claimProfileDialog"), QStringLiteral("  ") + claimToken));
         QVERIFY(run.snackShows(QStringLiteral("Profile claimed and merged into your account")));
         QCOMPARE(
@@ -570,12 +603,12 @@ private Q_SLOTS:
         QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_memberships WHERE profileId = '") + anna
                      + QStringLiteral("'")),
             QStringLiteral("0"));
-        QVERIFY(run.click(QStringLiteral("workspaceClaim")));
+        QVERIFY(run.clickPastSnack(QStringLiteral("workspaceClaim")));
         QVERIFY(run.answerDialog(QStringLiteral("claimProfileDialog"), claimToken));
         QVERIFY(run.snackShows(QStringLiteral("That claim code is not valid")));
 
         // A second shooter of a second account joins with the code, once.
-        QVERIFY(run.click(QStringLiteral("accountSignOut")));
+        QVERIFY(run.clickPastSnack(QStringLiteral("accountSignOut")));
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
         const QString bo = run.addShooter(QStringLiteral("Bo"), QStringLiteral("bo@example.com"));
         run.cloud.googleSubject = QStringLiteral("google-sub-2");
@@ -583,9 +616,12 @@ private Q_SLOTS:
         run.cloud.googleName = QStringLiteral("Bo Archer");
         QVERIFY(test::waitUntil([&] { return run.chip()->shownText() == QStringLiteral("Sign in"); }));
         QVERIFY(run.signInTying(QStringLiteral("Bo Archer")));
-        QVERIFY(run.openAccount());
+        account = run.openAccount();
+        QVERIFY(account);
+        QVERIFY(
+            test::waitUntil([&] { return !account->linkLoading() && !account->devicesLoading(); }, 10000));
         QVERIFY(test::waitUntil([&] { return run.switcher() != nullptr; }, 10000));
-        QVERIFY(run.click(QStringLiteral("workspaceJoin")));
+        QVERIFY(run.clickPastSnack(QStringLiteral("workspaceJoin")));
         QVERIFY(run.answerDialog(
             QStringLiteral("joinClubDialog"), QStringLiteral("  ") + token + QStringLiteral(" ")));
         QVERIFY(run.snackShows(QStringLiteral("Joined the club")));
@@ -601,7 +637,7 @@ private Q_SLOTS:
             return run.switcher()->entryTexts()
                 == QStringList({ QStringLiteral("You (personal)"), QStringLiteral("Riverside Air Club") });
         }));
-        QVERIFY(run.click(QStringLiteral("workspaceJoin")));
+        QVERIFY(run.clickPastSnack(QStringLiteral("workspaceJoin")));
         QVERIFY(run.answerDialog(QStringLiteral("joinClubDialog"), token));
         QVERIFY(run.snackShows(QStringLiteral("That invite code is not valid")));
 
@@ -613,7 +649,7 @@ private Q_SLOTS:
         };
         QVERIFY(test::waitUntil(
             [&] { return sharingTexts() == QStringList { QStringLiteral("Riverside Air Club") }; }));
-        QVERIFY(run.click(QStringLiteral("sharingLeave_") + clubId));
+        QVERIFY(run.clickPastSnack(QStringLiteral("sharingLeave_") + clubId));
         QVERIFY(test::waitUntil([&] { return sharingTexts().isEmpty(); }));
         QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + bo
                      + QStringLiteral("'")),

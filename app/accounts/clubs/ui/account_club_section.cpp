@@ -57,8 +57,6 @@ AccountClubSection::AccountClubSection(
     m_layout->setSpacing(12);
     m_layout->addWidget(
         clubCard(new WorkspaceSwitcher(m_model, m_uid, m_profileId), QStringLiteral("workspaceCard"), this));
-    m_layout->addWidget(clubCard(new ClubSharingList(m_profileId, [this] { refreshWorkspaces(); }),
-        QStringLiteral("sharingCard"), this));
     connect(m_model.get(), &WorkspaceModel::changed, this, &AccountClubSection::followCurrent);
     followCurrent();
     refreshWorkspaces();
@@ -71,6 +69,15 @@ void AccountClubSection::refreshWorkspaces()
 
 void AccountClubSection::followCurrent()
 {
+    // The sharing list is drawn anew with the block; the admin panel only for another club.
+    if (m_sharingCard != nullptr) {
+        m_sharingCard->hide();
+        m_sharingCard->setParent(nullptr);
+        m_sharingCard->deleteLater();
+    }
+    m_sharingCard = clubCard(new ClubSharingList(m_profileId, [this] { refreshWorkspaces(); }),
+        QStringLiteral("sharingCard"), this);
+    m_layout->insertWidget(1, m_sharingCard);
     const ActingContext& current = m_model->current();
     const std::optional<QString> clubId
         = capabilitiesFor(current).contains(Capability::manageClub) ? current.clubId : std::nullopt;

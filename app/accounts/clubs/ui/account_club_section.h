@@ -32,6 +32,7 @@ private:
     QString m_uid;
     QString m_profileId;
     QVBoxLayout* m_layout = nullptr;
+    QWidget* m_sharingCard = nullptr;
     ClubAdminPanel* m_panel = nullptr;
 };
 
