@@ -1,4 +1,5 @@
 #include "academy/ui/academy_screen_registration.h"
+#include "accounts/clubs/ui/club_screen_registration.h"
 #include "accounts/ui/account_screen_registration.h"
 #include "analysis/ui/analysis_screen_registration.h"
 #include "app_main.h"
@@ -50,6 +51,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::historical::registerHistoricalScreens();
     tarvex::reports::registerFinalsDocuments();
     tarvex::accounts::registerAccountScreens();
+    tarvex::clubs::registerClubScreens();
     tarvex::match_report::registerMatchReportScreens();
     tarvex::biometrics::registerVelorinAnalysisScreens();
     tarvex::simulation::registerRangeSimulationScreens();

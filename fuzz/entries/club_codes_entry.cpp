@@ -1,6 +1,7 @@
 #include "fuzz_entries.h"
 #include "property_violation.h"
 
+#include "accounts/clubs/cloud_session_text.h"
 #include "accounts/clubs/club.h"
 #include "accounts/clubs/club_invite.h"
 #include "accounts/clubs/club_invite_code.h"
@@ -23,7 +24,8 @@ void clubCodes(QByteArrayView input)
         }
         const std::optional<clubs::ClubInviteCode> again = clubs::ClubInviteCode::parse(code->text());
         if (!again || again->clubId != code->clubId || again->token != code->token) {
-            throw PropertyViolation(QStringLiteral("an accepted code that does not read back from its own text"));
+            throw PropertyViolation(
+                QStringLiteral("an accepted code that does not read back from its own text"));
         }
     }
     // The same bytes as a stored row: every record reads whatever the row holds without failing.
@@ -34,6 +36,13 @@ void clubCodes(QByteArrayView input)
     (void)clubs::ShareGrant::fromMap(row).displayText();
     (void)clubs::CoachLink::fromMap(row).toMap();
     (void)clubs::ProfileClaim::fromMap(row).toMap();
+    // The same bytes as a document of a club's cloud copy: its shot lines and export text.
+    const QStringList lines = clubs::cloudShotLines(row);
+    const QString exported = clubs::cloudSessionExportText(row, lines);
+    if (!exported.startsWith(QStringLiteral("Session "))
+        || exported.count(QLatin1Char('\n')) < lines.size()) {
+        throw PropertyViolation(QStringLiteral("an export text without its heading or a shot line"));
+    }
     if (clubs::JoinRequest::fromMap(row).requestedRoles.isEmpty()) {
         throw PropertyViolation(QStringLiteral("a join request read without roles"));
     }

@@ -1,5 +1,7 @@
 #include "tests/support/fake_cloud_server.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QUrl>
 #include <QUrlQuery>
@@ -452,6 +454,7 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondStore(
         return jsonReply(200, Json { { "writeResults", Json::array() } });
     }
     if (rest.endsWith(QStringLiteral(":runQuery")) && request.method == u"POST") {
+        ++m_queries;
         QString parent = rest.left(rest.size() - 9);
         if (parent.startsWith(QLatin1Char('/'))) {
             parent = parent.mid(1);
@@ -503,6 +506,21 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondStore(
     if (request.method == u"PATCH") {
         const Json body = Json::parse(request.body.toStdString(), nullptr, false);
         const Json data = decodeFields(body.value("fields", Json::object()));
+        // The club project's one rule played here: a member writes itself in only with a pending
+        // coach invite of that club.
+        const QStringList parts = path.split(QLatin1Char('/'));
+        if (parts.size() == 4 && parts[0] == u"clubs" && parts[2] == u"members") {
+            const std::string token = data.value("token", std::string());
+            const auto invite = documents.constFind(
+                QStringLiteral("clubs/") + parts[1] + QStringLiteral("/invites/") + QString::fromStdString(token));
+            const bool coachInvite = invite != documents.constEnd() && invite->value("status", std::string()) == "pending"
+                && invite->contains("roles") && (*invite)["roles"].is_array()
+                && std::find((*invite)["roles"].begin(), (*invite)["roles"].end(), Json("coach"))
+                    != (*invite)["roles"].end();
+            if (token.empty() || !coachInvite) {
+                return storeError(403);
+            }
+        }
         const QStringList mask
             = request.query.allQueryItemValues(QStringLiteral("updateMask.fieldPaths"), QUrl::FullyDecoded);
         Json& target = documents[path];

@@ -76,6 +76,8 @@ public:
     QStringList documentPaths(const QString& prefix) const;
     int commitCount() const { return m_commits; }
     int storeRequestCount() const { return m_storeRequests; }
+    // How many document queries (owner searches and the like) were asked.
+    int queryCount() const { return m_queries; }
 
 private:
     std::optional<FakeHttpResponse> respond(const FakeHttpRequest& request);
@@ -102,6 +104,7 @@ private:
     int m_counter = 0;
     int m_commits = 0;
     int m_storeRequests = 0;
+    int m_queries = 0;
 };
 
 } // namespace tarvex::test

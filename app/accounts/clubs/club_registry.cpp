@@ -1,6 +1,7 @@
 #include "accounts/clubs/club_registry.h"
 
 #include "accounts/account_link_service.h"
+#include "accounts/cloud_document_store.h"
 #include "accounts/clubs/claimed_session_merger.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/club_repository.h"
@@ -8,6 +9,8 @@
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/profile_claim_service.h"
+#include "accounts/clubs/remote_club_service.h"
+#include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
@@ -55,6 +58,11 @@ void registerClubServices(shell::ServiceLocator& locator)
         auto players = locator.lookup<players::PlayerRepository>();
         return holding(std::make_shared<ClubService>(*repository, *players), repository, players);
     });
+    // The acting-context holder: one for the run, made when first asked for.
+    locator.registerLazySingleton<WorkspaceModel>([&locator] {
+        auto clubs = locator.lookup<ClubService>();
+        return holding(std::make_shared<WorkspaceModel>(*clubs), clubs);
+    });
     locator.registerLazySingleton<ClubInviteService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         return holding(std::make_shared<ClubInviteService>(*repository), repository);
@@ -63,7 +71,8 @@ void registerClubServices(shell::ServiceLocator& locator)
         auto repository = locator.lookup<ClubRepository>();
         auto players = locator.lookup<players::PlayerRepository>();
         auto sessions = locator.lookup<training::SessionRepository>();
-        return holding(std::make_shared<ClubRosterService>(*repository, deletePlayerWithSessions(players, sessions)),
+        return holding(
+            std::make_shared<ClubRosterService>(*repository, deletePlayerWithSessions(players, sessions)),
             repository, players, sessions);
     });
     locator.registerLazySingleton<ManagedProfileService>([&locator] {
@@ -87,11 +96,18 @@ void registerClubServices(shell::ServiceLocator& locator)
                 co_await locator.lookup<accounts::AccountLinkService>()->linkAccountPlayer(uid, profileId);
             }
         };
-        return holding(std::make_shared<ProfileClaimService>(
-                           *repository, *merger, std::move(link), deletePlayerWithSessions(players, sessions)),
+        return holding(std::make_shared<ProfileClaimService>(*repository, *merger, std::move(link),
+                           deletePlayerWithSessions(players, sessions)),
             repository, merger, players, sessions);
     });
     debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
+    // The cloud copy's reader exists only where the cloud backend started.
+    if (locator.isRegistered<accounts::CloudDocumentStore>()) {
+        locator.registerLazySingleton<RemoteClubService>([&locator] {
+            auto store = locator.lookup<accounts::CloudDocumentStore>();
+            return holding(std::make_shared<RemoteClubService>(*store), store);
+        });
+    }
 }
 
 } // namespace tarvex::clubs

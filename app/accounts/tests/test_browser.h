@@ -36,6 +36,9 @@ public:
         return true;
     }
     bool revealFile(const QString&) override { return false; }
+    // The last text put on the clipboard.
+    QString clipboard;
+    void setClipboardText(const QString& text) override { clipboard = text; }
     QCoro::Task<shell::AppVersionInfo> appVersion() override
     {
         co_return shell::AppVersionInfo { QStringLiteral("1.0.0"), QStringLiteral("1") };

@@ -6,6 +6,7 @@
 #include "accounts/auth_service.h"
 #include "accounts/relative_time.h"
 #include "accounts/ui/account_top_bar.h"
+#include "accounts/ui/club_screen_slots.h"
 #include "accounts/ui/shooter_link.h"
 #include "lane_display/lane_display_prefs.h"
 #include "platform/debug_log.h"
@@ -166,6 +167,13 @@ void AccountScreen::rebuild()
     }
     if (state.signedIn() && locator.isRegistered<AccountCloudStore>()) {
         layout->addWidget(devicesCard());
+    }
+    if (state.signedIn() && !state.user->uid.isEmpty() && m_linkedPlayerId
+        && clubScreenSlots().accountClubSection) {
+        if (QWidget* section = clubScreenSlots().accountClubSection(state.user->uid, *m_linkedPlayerId)) {
+            section->setParent(m_body);
+            layout->addWidget(section);
+        }
     }
     auto* signOutButton = new QPushButton(QStringLiteral("Sign out"), m_body);
     signOutButton->setObjectName(QStringLiteral("accountSignOut"));

@@ -1,6 +1,7 @@
 #include "accounts/ui/management_hub.h"
 
 #include "accounts/ui/account_top_bar.h"
+#include "accounts/ui/club_screen_slots.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/shell_icon.h"
@@ -20,15 +21,22 @@ struct HubCard {
     const char* name;
     const char* title;
     const char* subtitle;
+    ClubScreenSlots::Builder ClubScreenSlots::*opens;
 };
 
-constexpr HubCard kCards[] = {
+const HubCard kCards[] = {
     { "managementClub", "Club",
-        "Roster, coaches, invites, recycle bin, audit, cloud sync — admin PIN protected" },
+        "Roster, coaches, invites, recycle bin, audit, cloud sync — admin PIN protected",
+        &ClubScreenSlots::clubAdmin },
     { "managementCoaches", "Coaches",
-        "Coach workspace — your athletes, sessions, notes. Head coach sees the whole club" },
+        "Coach workspace — your athletes, sessions, notes. Head coach sees the whole club",
+        &ClubScreenSlots::coachWorkspace },
     { "managementPlayers", "Players",
-        "Every profile on this device — sessions, analysis, export, club & coach" },
+        "Every profile on this device — sessions, analysis, export, club & coach",
+        &ClubScreenSlots::clubPlayers },
+    { "managementCloudClub", "My club (cloud)",
+        "View your club from anywhere — owner sees all, a coach sees their athletes (read-only)",
+        &ClubScreenSlots::cloudClub },
 };
 
 } // namespace
@@ -45,9 +53,15 @@ ManagementHub::ManagementHub(QWidget* parent)
             nav->pop();
         }
     });
-    // Until the club screens exist each card opens their not-yet page; the cloud club card comes
-    // with the remote club service.
+    // A card whose screen is not built opens the not-yet page; the cloud club card is there only
+    // while the remote club service runs.
+    const ClubScreenSlots& screenSlots = clubScreenSlots();
     for (const HubCard& entry : kCards) {
+        if (entry.opens == &ClubScreenSlots::cloudClub
+            && !(screenSlots.cloudClubAvailable && screenSlots.cloudClubAvailable()
+                && screenSlots.cloudClub)) {
+            continue;
+        }
         auto* card = new QPushButton(this);
         card->setObjectName(QString::fromLatin1(entry.name));
         card->setProperty("cardTitle", QString::fromUtf8(entry.title));
@@ -65,11 +79,16 @@ ManagementHub::ManagementHub(QWidget* parent)
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
         row->addWidget(new QLabel(QStringLiteral("›"), card));
-        connect(card, &QPushButton::clicked, this, [this, title = QString::fromUtf8(entry.title)] {
-            if (auto* nav = shell::Navigator::of(this)) {
-                nav->push(new shell::NotAvailablePage(title));
-            }
-        });
+        connect(card, &QPushButton::clicked, this,
+            [this, title = QString::fromUtf8(entry.title), opens = entry.opens] {
+                auto* nav = shell::Navigator::of(this);
+                if (nav == nullptr) {
+                    return;
+                }
+                const ClubScreenSlots::Builder& builder = clubScreenSlots().*opens;
+                QWidget* screen = builder ? builder() : nullptr;
+                nav->push(screen != nullptr ? screen : new shell::NotAvailablePage(title));
+            });
         layout->addWidget(card);
     }
     layout->addStretch();

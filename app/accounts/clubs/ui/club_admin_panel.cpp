@@ -1,0 +1,242 @@
+#include "accounts/clubs/ui/club_admin_panel.h"
+
+#include "accounts/clubs/club_invite_service.h"
+#include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/managed_profile_service.h"
+#include "accounts/clubs/ui/club_snack.h"
+#include "accounts/clubs/ui/club_text_dialog.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "shell/service_locator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::clubs
+{
+
+namespace
+{
+
+QLabel* adminSectionTitle(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* adminRowText(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setPointSize(13);
+    label->setFont(font);
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, 300));
+    label->setToolTip(text);
+    return label;
+}
+
+} // namespace
+
+ClubAdminPanel::ClubAdminPanel(QString clubId, std::function<void()> onChanged, QWidget* parent)
+    : ClubCardPanel(QStringLiteral("\U0001F6E1  Manage club"), QStringLiteral("clubAdminPanel"), parent)
+    , m_clubId(std::move(clubId))
+    , m_onChanged(std::move(onChanged))
+{
+    rebuild();
+    load();
+}
+
+void ClubAdminPanel::rebuild()
+{
+    QVBoxLayout* layout = freshBody();
+    QWidget* body = this->body();
+    if (m_loading) {
+        layout->addWidget(new QLabel(QStringLiteral("Loading…"), body));
+        return;
+    }
+    layout->addWidget(adminSectionTitle(QStringLiteral("Join requests"), body));
+    if (m_requests.isEmpty()) {
+        layout->addWidget(new QLabel(QStringLiteral("No pending requests"), body));
+    }
+    for (const JoinRequest& request : std::as_const(m_requests)) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(adminRowText(request.profileId, body), 1);
+        auto* approveButton = new QPushButton(QStringLiteral("Approve"), body);
+        approveButton->setObjectName(QStringLiteral("adminApprove_") + request.id);
+        approveButton->setFlat(true);
+        auto* declineButton = new QPushButton(QStringLiteral("Decline"), body);
+        declineButton->setObjectName(QStringLiteral("adminDecline_") + request.id);
+        declineButton->setFlat(true);
+        connect(approveButton, &QPushButton::clicked, this, [this, id = request.id] { approve(id); });
+        connect(declineButton, &QPushButton::clicked, this, [this, id = request.id] { decline(id); });
+        row->addWidget(approveButton);
+        row->addWidget(declineButton);
+        layout->addLayout(row);
+    }
+    layout->addSpacing(8);
+    layout->addWidget(adminSectionTitle(QStringLiteral("Invite codes"), body));
+    if (m_invites.isEmpty()) {
+        layout->addWidget(new QLabel(QStringLiteral("No outstanding invites"), body));
+    }
+    for (const ClubInvite& invite : std::as_const(m_invites)) {
+        auto* row = new QHBoxLayout;
+        QLabel* code = adminRowText(QStringLiteral("Code: ") + invite.token, body);
+        code->setObjectName(QStringLiteral("adminInviteCode"));
+        row->addWidget(code, 1);
+        auto* revokeButton = new QPushButton(QStringLiteral("Revoke"), body);
+        revokeButton->setObjectName(QStringLiteral("adminRevoke_") + invite.id);
+        revokeButton->setFlat(true);
+        connect(revokeButton, &QPushButton::clicked, this, [this, id = invite.id] { revoke(id); });
+        row->addWidget(revokeButton);
+        layout->addLayout(row);
+    }
+    if (!m_managed.isEmpty()) {
+        layout->addSpacing(8);
+        QLabel* managed = adminSectionTitle(
+            QStringLiteral("Managed shooters (") + QString::number(m_managed.size()) + QStringLiteral(")"),
+            body);
+        managed->setObjectName(QStringLiteral("adminManagedCount"));
+        layout->addWidget(managed);
+    }
+    layout->addSpacing(8);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    auto* invite = new QPushButton(QStringLiteral("\U0001F511  Create invite code"), body);
+    invite->setObjectName(QStringLiteral("adminCreateInvite"));
+    auto* managedButton = new QPushButton(QStringLiteral("\U0001F464+  Add managed shooter"), body);
+    managedButton->setObjectName(QStringLiteral("adminAddManaged"));
+    connect(invite, &QPushButton::clicked, this, [this] { createInviteCode(); });
+    connect(managedButton, &QPushButton::clicked, this, [this] { addManagedShooter(); });
+    actions->addWidget(invite);
+    actions->addWidget(managedButton);
+    actions->addStretch();
+    layout->addLayout(actions);
+}
+
+QCoro::Task<> ClubAdminPanel::load()
+{
+    QPointer<ClubAdminPanel> self(this);
+    const QString clubId = m_clubId;
+    try {
+        auto repository = shell::ServiceLocator::instance().lookup<ClubRepository>();
+        QList<JoinRequest> requests = co_await repository->pendingJoinRequestsOfClub(clubId);
+        QList<ClubInvite> invites = co_await repository->pendingInvitesOfClub(clubId);
+        QList<ProfileClaim> managed = co_await repository->unclaimedClaimsOfClub(clubId);
+        if (!self) {
+            co_return;
+        }
+        m_requests = std::move(requests);
+        m_invites = std::move(invites);
+        m_managed = std::move(managed);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[Clubs] admin panel load failed: ") + errorText(e));
+    }
+    if (!self) {
+        co_return;
+    }
+    m_loading = false;
+    rebuild();
+}
+
+QCoro::Task<> ClubAdminPanel::refresh()
+{
+    QPointer<ClubAdminPanel> self(this);
+    if (m_onChanged) {
+        m_onChanged();
+    }
+    if (self) {
+        co_await load();
+    }
+}
+
+QCoro::Task<> ClubAdminPanel::approve(QString requestId)
+{
+    QPointer<ClubAdminPanel> self(this);
+    try {
+        co_await shell::ServiceLocator::instance().lookup<ClubInviteService>()->approveJoinRequest(requestId);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[Clubs] approving the request failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await refresh();
+    }
+}
+
+QCoro::Task<> ClubAdminPanel::decline(QString requestId)
+{
+    QPointer<ClubAdminPanel> self(this);
+    try {
+        co_await shell::ServiceLocator::instance().lookup<ClubInviteService>()->declineJoinRequest(requestId);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[Clubs] declining the request failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await refresh();
+    }
+}
+
+QCoro::Task<> ClubAdminPanel::revoke(QString inviteId)
+{
+    QPointer<ClubAdminPanel> self(this);
+    try {
+        co_await shell::ServiceLocator::instance().lookup<ClubInviteService>()->revokeInvite(inviteId);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[Clubs] revoking the invite failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await refresh();
+    }
+}
+
+QCoro::Task<> ClubAdminPanel::createInviteCode()
+{
+    QPointer<ClubAdminPanel> self(this);
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    ClubInvite invite;
+    try {
+        invite = co_await shell::ServiceLocator::instance().lookup<ClubInviteService>()->createClubInvite(
+            m_clubId);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[Clubs] invite creation failed: ") + errorText(e));
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    co_await refresh();
+    if (self) {
+        showClubSnack(messenger, QStringLiteral("Invite code: ") + invite.token);
+    }
+}
+
+QCoro::Task<> ClubAdminPanel::addManagedShooter()
+{
+    QPointer<ClubAdminPanel> self(this);
+    const std::optional<QString> name = co_await askClubText(this,
+        { QStringLiteral("Add managed shooter"), {}, QStringLiteral("Shooter name"), QStringLiteral("Add"),
+            QStringLiteral("addManagedDialog") });
+    if (!self || !name || name->isEmpty()) {
+        co_return;
+    }
+    try {
+        co_await shell::ServiceLocator::instance().lookup<ManagedProfileService>()->createManagedProfile(
+            m_clubId, *name);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[Clubs] managed shooter creation failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await refresh();
+    }
+}
+
+} // namespace tarvex::clubs

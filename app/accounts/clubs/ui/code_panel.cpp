@@ -1,0 +1,99 @@
+#include "accounts/clubs/ui/code_panel.h"
+
+#include "accounts/clubs/ui/club_snack.h"
+#include "shell/system_actions.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <qrencode.h>
+
+#include <memory>
+
+namespace tarvex::clubs
+{
+
+QString shortCodeText(const QString& code)
+{
+    return code.size() <= 8 ? code : code.left(8).toUpper();
+}
+
+QImage qrCodeImage(const QString& text)
+{
+    const QByteArray data = text.toUtf8();
+    const std::unique_ptr<QRcode, decltype(&QRcode_free)> qr(
+        QRcode_encodeData(static_cast<int>(data.size()),
+            reinterpret_cast<const unsigned char*>(data.constData()), 0, QR_ECLEVEL_M),
+        &QRcode_free);
+    if (!qr) {
+        return {};
+    }
+    QImage image(qr->width, qr->width, QImage::Format_Grayscale8);
+    for (int y = 0; y < qr->width; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < qr->width; ++x) {
+            line[x] = (qr->data[y * qr->width + x] & 1) != 0 ? 0 : 255;
+        }
+    }
+    return image;
+}
+
+CodePanel::CodePanel(QString code, std::optional<QString> caption, QWidget* parent)
+    : QWidget(parent)
+    , m_code(std::move(code))
+    , m_qr(qrCodeImage(m_code))
+{
+    setObjectName(QStringLiteral("codePanel"));
+    auto* layout = new QVBoxLayout(this);
+    auto* box = new QLabel(this);
+    box->setObjectName(QStringLiteral("codePanelQr"));
+    box->setFixedSize(180 + 16, 180 + 16);
+    box->setAlignment(Qt::AlignCenter);
+    box->setStyleSheet(QStringLiteral("background: white; border-radius: 8px;"));
+    if (!m_qr.isNull()) {
+        box->setPixmap(
+            QPixmap::fromImage(m_qr.scaled(180, 180, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    }
+    layout->addWidget(box, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* shortCode = new QLabel(shortCodeText(m_code), this);
+    shortCode->setObjectName(QStringLiteral("codePanelShort"));
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSize(18);
+    mono.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    shortCode->setFont(mono);
+    row->addWidget(shortCode);
+    auto* copy = new QPushButton(QStringLiteral("\u29C9"), this);
+    copy->setObjectName(QStringLiteral("codePanelCopy"));
+    copy->setToolTip(QStringLiteral("Copy full code"));
+    copy->setFlat(true);
+    connect(copy, &QPushButton::clicked, this, &CodePanel::copyCode);
+    row->addWidget(copy);
+    row->addStretch();
+    layout->addLayout(row);
+    if (caption) {
+        layout->addSpacing(4);
+        auto* text = new QLabel(*caption, this);
+        text->setObjectName(QStringLiteral("codePanelCaption"));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        QFont small = text->font();
+        small.setPointSize(12);
+        text->setFont(small);
+        text->setStyleSheet(QStringLiteral("color: #8B93A1;"));
+        layout->addWidget(text);
+    }
+}
+
+void CodePanel::copyCode()
+{
+    shell::systemActions()->setClipboardText(m_code);
+    showClubSnack(shell::SnackBarMessenger::of(this), QStringLiteral("Code copied"));
+}
+
+} // namespace tarvex::clubs

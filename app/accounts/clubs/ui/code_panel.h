@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+namespace tarvex::clubs
+{
+
+// "HELLO-WORLD" → "HELLO-WO": the code itself up to 8 characters, else its first 8 upper-cased.
+QString shortCodeText(const QString& code);
+
+// The QR code of the text, one pixel per module on white with no quiet zone; a null image when the
+// text cannot be encoded.
+QImage qrCodeImage(const QString& text);
+
+// An invite or claim code: its QR code, the short form and a button that copies the whole code.
+class CodePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CodePanel(
+        QString code, std::optional<QString> caption = std::nullopt, QWidget* parent = nullptr);
+
+    const QString& code() const { return m_code; }
+    const QImage& qrImage() const { return m_qr; }
+
+    void copyCode();
+
+private:
+    QString m_code;
+    QImage m_qr;
+};
+
+} // namespace tarvex::clubs

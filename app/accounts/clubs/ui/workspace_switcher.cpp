@@ -1,0 +1,175 @@
+#include "accounts/clubs/ui/workspace_switcher.h"
+
+#include "accounts/clubs/club_invite_service.h"
+#include "accounts/clubs/profile_claim_service.h"
+#include "accounts/clubs/ui/club_snack.h"
+#include "accounts/clubs/ui/club_text_dialog.h"
+#include "accounts/clubs/workspace_model.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::clubs
+{
+
+QString workspaceEntryText(const ActingContext& context)
+{
+    if (context.individual) {
+        return QStringLiteral("You (personal)");
+    }
+    QString text = context.clubName.value_or(QString());
+    if (text.isEmpty()) {
+        text = context.clubId.value_or(QString());
+    }
+    if (text.isEmpty()) {
+        text = QStringLiteral("Club");
+    }
+    if (context.roles.contains(MembershipRole::owner)) {
+        text += QStringLiteral(" · owner");
+    }
+    return text;
+}
+
+WorkspaceSwitcher::WorkspaceSwitcher(
+    std::shared_ptr<WorkspaceModel> model, QString uid, QString profileId, QWidget* parent)
+    : QWidget(parent)
+    , m_model(std::move(model))
+    , m_uid(std::move(uid))
+    , m_profileId(std::move(profileId))
+{
+    setObjectName(QStringLiteral("workspaceSwitcher"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(new QLabel(QStringLiteral("\U0001F465  Acting as"), this));
+    m_choice = new QComboBox(this);
+    m_choice->setObjectName(QStringLiteral("workspaceChoice"));
+    layout->addWidget(m_choice);
+    auto* doors = new QHBoxLayout;
+    const auto door = [this, doors](const QString& text, const QString& name) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        button->setFlat(true);
+        doors->addWidget(button);
+        return button;
+    };
+    QPushButton* create = door(QStringLiteral("+  Create a club"), QStringLiteral("workspaceCreateClub"));
+    QPushButton* join = door(QStringLiteral("\U0001F511  Join with a code"), QStringLiteral("workspaceJoin"));
+    QPushButton* claim = door(QStringLiteral("\u2714  Claim a profile"), QStringLiteral("workspaceClaim"));
+    doors->addStretch();
+    layout->addLayout(doors);
+    connect(create, &QPushButton::clicked, this, [this] { createClub(); });
+    connect(join, &QPushButton::clicked, this, [this] { joinWithCode(); });
+    connect(claim, &QPushButton::clicked, this, [this] { claimProfile(); });
+    connect(m_choice, &QComboBox::activated, this, [this](int index) {
+        const QList<ActingContext> contexts = m_model->availableContexts();
+        if (index >= 0 && index < contexts.size()) {
+            m_model->selectContext(contexts.at(index));
+        }
+    });
+    connect(m_model.get(), &WorkspaceModel::changed, this, &WorkspaceSwitcher::rebuild);
+    rebuild();
+}
+
+void WorkspaceSwitcher::rebuild()
+{
+    const QSignalBlocker quiet(m_choice);
+    m_choice->clear();
+    const QList<ActingContext> contexts = m_model->availableContexts();
+    for (const ActingContext& context : contexts) {
+        m_choice->addItem(workspaceEntryText(context));
+    }
+    m_choice->setCurrentIndex(std::max<qsizetype>(0, contexts.indexOf(m_model->current())));
+}
+
+QStringList WorkspaceSwitcher::entryTexts() const
+{
+    QStringList texts;
+    for (int i = 0; i < m_choice->count(); ++i) {
+        texts << m_choice->itemText(i);
+    }
+    return texts;
+}
+
+QString WorkspaceSwitcher::currentText() const
+{
+    return m_choice->currentText();
+}
+
+QCoro::Task<> WorkspaceSwitcher::createClub()
+{
+    QPointer<WorkspaceSwitcher> self(this);
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    const std::optional<QString> name = co_await askClubText(this,
+        { QStringLiteral("Create a club"), QStringLiteral("Club / academy name"), {},
+            QStringLiteral("Create"), QStringLiteral("createClubDialog") });
+    if (!self || !name || name->isEmpty()) {
+        co_return;
+    }
+    const std::shared_ptr<WorkspaceModel> model = m_model;
+    try {
+        co_await model->createClubFromHub(*name, m_profileId, m_uid);
+        showClubSnack(messenger, QStringLiteral("Club \"") + *name + QStringLiteral("\" created"), 2000);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[Clubs] club creation failed: ") + errorText(e));
+        showClubSnack(messenger, QStringLiteral("Could not create the club"));
+    }
+}
+
+QCoro::Task<> WorkspaceSwitcher::redeemCode(ClubTextDialog dialog, Redeem redeem, QString refused)
+{
+    QPointer<WorkspaceSwitcher> self(this);
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    const std::optional<QString> code = co_await askClubText(this, std::move(dialog));
+    if (!self || !code || code->isEmpty()) {
+        co_return;
+    }
+    const std::shared_ptr<WorkspaceModel> model = m_model;
+    const QString uid = m_uid;
+    const QString profileId = m_profileId;
+    try {
+        const QString done = co_await redeem(*code, uid, profileId);
+        co_await model->reloadWorkspaces(profileId, uid);
+        showClubSnack(messenger, done);
+    } catch (const std::exception&) {
+        // The code is a bearer secret: neither the log nor the message repeats it.
+        debugPrint(QStringLiteral("[Clubs] code refused: ") + refused);
+        showClubSnack(messenger, refused);
+    }
+}
+
+QCoro::Task<> WorkspaceSwitcher::joinWithCode()
+{
+    co_await redeemCode(
+        { QStringLiteral("Join a club"), QStringLiteral("Invite code"), {}, QStringLiteral("Join"),
+            QStringLiteral("joinClubDialog") },
+        [](QString code, QString, QString profileId) -> QCoro::Task<QString> {
+            auto invites = shell::ServiceLocator::instance().lookup<ClubInviteService>();
+            co_await invites->acceptInviteByToken(profileId, code);
+            co_return QStringLiteral("Joined the club");
+        },
+        QStringLiteral("That invite code is not valid"));
+}
+
+QCoro::Task<> WorkspaceSwitcher::claimProfile()
+{
+    co_await redeemCode(
+        { QStringLiteral("Claim your profile"), QStringLiteral("Claim code from your club"), {},
+            QStringLiteral("Claim"), QStringLiteral("claimProfileDialog") },
+        [](QString code, QString uid, QString profileId) -> QCoro::Task<QString> {
+            auto claims = shell::ServiceLocator::instance().lookup<ProfileClaimService>();
+            const bool merged = co_await claims->claimProfileByToken(code, uid, profileId);
+            co_return merged ? QStringLiteral("Profile claimed and merged into your account")
+                             : QStringLiteral("Profile claimed");
+        },
+        QStringLiteral("That claim code is not valid"));
+}
+
+} // namespace tarvex::clubs
