@@ -11,6 +11,7 @@
 #include "lane_display/ui/lane_display_entry.h"
 #include "modes/mode_registration.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
@@ -32,6 +33,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::solo::registerSoloScreen();
     tarvex::modes::registerSoloModes();
     tarvex::modes::installAcademyModeLauncher();
+    tarvex::modes::installCatchMeScreenPresenter();
     tarvex::players::registerPlayerScreens();
     tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();

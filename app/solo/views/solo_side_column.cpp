@@ -130,6 +130,7 @@ void SoloSideColumn::refresh(QSizeF screenSize, bool showTotals)
     data.spreadMode = state.isTxSpread;
     data.trainerMode = state.isTXTrainerMode;
     data.catchMe = state.isCatchMe;
+    data.catchMeTarget = state.catchMeTargetScore;
     data.player = m_controller.presetPlayer();
     data.shotsFired = m_controller.preset().shotCount - state.shotsRemaining;
     data.shotCount = m_controller.preset().shotCount;

@@ -1,0 +1,249 @@
+#include "modes/challenges/catch_me/catch_me_desktop.h"
+#include "modes/challenges/catch_me/catch_me_screen_flow.h"
+#include "modes/tests/solo_screen_home.h"
+#include "modes/ui/catch_me_result_dialog.h"
+#include "modes/ui/catch_me_screen_presenter.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/solo_screen_route.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/phase_timer.h"
+#include "solo/screen/shot_intake.h"
+#include "solo/views/home_screen.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+#include "training/session_timing_preset.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using modes::test::SoloScreenHome;
+using training::EventType;
+using training::MatchMode;
+
+namespace
+{
+
+// The solo home with the desktop's database registered, as the application's registry has it.
+struct CatchMeHome : SoloScreenHome {
+    CatchMeHome()
+        : SoloScreenHome(EventType::airPistol10m)
+    {
+        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+            std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) { }));
+        modes::installCatchMeScreenPresenter();
+    }
+
+    // The solo screen opened in catchMe over a stand-in of the Zirav Ov page, as that page opens it.
+    solo::HomeScreen* openCatchMe()
+    {
+        auto* opener = new QWidget;
+        opener->setObjectName(QStringLiteral("ziravPageStandIn"));
+        nav->push(opener);
+        nav->push(new QWidget);
+        training::SessionTimingPreset preset = training::timingPresetFor(MatchMode::catchMe, EventType::airPistol10m);
+        preset.player = std::make_shared<players::Player>(player);
+        if (!shell::openSoloScreen(*nav, preset)) {
+            return nullptr;
+        }
+        auto* screen = qobject_cast<solo::HomeScreen*>(nav->top());
+        return screen ? linked(screen) : nullptr;
+    }
+
+    static modes::CatchMeScreenFlow* flowOf(solo::HomeScreen* screen)
+    {
+        return screen->controller().findChild<modes::CatchMeScreenFlow*>();
+    }
+
+    // Sighting skipped, the held clock, then every ghost played 5 s apart; the Challenge Set panel.
+    bool playGhosts(solo::HomeScreen* screen, QList<int>* burns = nullptr)
+    {
+        solo::HomeScreenController& c = screen->controller();
+        if (!tarvex::test::waitUntil([&] { return flowOf(screen) && c.state.virtualShotCount > 0; }, 5000)) {
+            return false;
+        }
+        c.phaseTimer().skipPhase();
+        if (c.state.phase != training::MatchPhase::match || !c.state.isPaused) {
+            return false;
+        }
+        if (!tarvex::test::waitUntil([&] { return c.shotIntake().challengeSettingUp(); }, 5000)) {
+            return false;
+        }
+        const int ghosts = c.state.virtualShotCount;
+        for (int i = 1; i <= ghosts; ++i) {
+            const std::chrono::seconds before = c.state.timeLeft;
+            wait(5);
+            if (!tarvex::test::waitUntil([&] { return matchShots(screen) == i; }, 2000)) {
+                return false;
+            }
+            if (burns) {
+                burns->append(static_cast<int>((before - c.state.timeLeft).count()));
+            }
+        }
+        return tarvex::test::waitUntil([&] { return c.state.showChallengeSet; }, 2000);
+    }
+
+    QPushButton* startButton(solo::HomeScreen* screen)
+    {
+        return screen->findChild<QPushButton*>(QStringLiteral("challengeStartButton"));
+    }
+
+    // The match-complete banner's VIEW RESULTS NOW, once it shows.
+    bool viewResults(solo::HomeScreen* screen)
+    {
+        QPushButton* button = nullptr;
+        if (!tarvex::test::waitUntil(
+                [&] {
+                    button = screen->findChild<QPushButton*>(QStringLiteral("completionCountdownBannerButton"));
+                    return button != nullptr && button->isVisible();
+                },
+                5000)) {
+            return false;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+
+    modes::CatchMeResultDialog* resultDialog()
+    {
+        for (auto* dialog : window.findChildren<modes::CatchMeResultDialog*>()) {
+            if (dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+};
+
+QStringList rowTexts(const modes::CatchMeResultDialog& dialog)
+{
+    QStringList texts;
+    for (const auto& row : dialog.content().rows) {
+        texts << (row.value.isEmpty() ? row.text : row.text + QLatin1Char(' ') + row.value);
+    }
+    return texts;
+}
+
+} // namespace
+
+class tst_CatchMeScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The clock holds while the ghost fires; each ghost burns 50 to 70 s, target shots are dropped
+    // meanwhile, and START hands the clock to the shooter.
+    void ghostsPlayUnderAHeldClockAndStartReleasesIt()
+    {
+        CatchMeHome h;
+        solo::HomeScreen* screen = h.openCatchMe();
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        QVERIFY(h.flowOf(screen));
+        QVERIFY(tarvex::test::waitUntil([&] { return c.state.virtualShotCount > 0; }, 5000));
+        const int ghosts = c.state.virtualShotCount;
+        QVERIFY(ghosts >= 3 && ghosts <= 12);
+        QVERIFY(c.state.catchMeTargetScore.has_value());
+
+        c.phaseTimer().skipPhase();
+        QVERIFY(c.state.isPaused);
+        QVERIFY(tarvex::test::waitUntil([&] { return c.shotIntake().challengeSettingUp(); }, 5000));
+        {
+            tarvex::test::LogCapture capture;
+            h.target.sendShot(1.0, 0.0);
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return capture.contains(QStringLiteral("[_handleShot] BLOCKED: hardware shot during virtual playback")); },
+                2000));
+            QCOMPARE(SoloScreenHome::matchShots(screen), 0);
+        }
+        QList<int> burns;
+        for (int i = 1; i <= ghosts; ++i) {
+            const std::chrono::seconds before = c.state.timeLeft;
+            h.wait(5);
+            QVERIFY(tarvex::test::waitUntil([&] { return SoloScreenHome::matchShots(screen) == i; }, 2000));
+            QVERIFY(tarvex::test::waitUntil([&] { return c.state.timeLeft != before; }, 2000));
+            burns << static_cast<int>((before - c.state.timeLeft).count());
+            QVERIFY(c.state.isPaused);
+        }
+        for (int burn : burns) {
+            QVERIFY2(burn >= 50 && burn <= 70, qPrintable(QString::number(burn)));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return c.state.showChallengeSet; }, 2000));
+        QPushButton* start = h.startButton(screen);
+        QVERIFY(start && start->isVisible());
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(!c.state.isPaused);
+        QVERIFY(!c.state.showChallengeSet);
+        QVERIFY(!c.shotIntake().challengeSettingUp());
+        QVERIFY(h.fire(screen));
+        QCOMPARE(SoloScreenHome::matchShots(screen), ghosts + 1);
+        QCOMPARE(h.sql(QStringLiteral("SELECT totalShots FROM catch_me_sessions")), QString::number(ghosts + 1));
+    }
+
+    // Shots that put the target out of reach end the match at once with NOT THIS TIME, and its
+    // button leaves the shooting screen.
+    void anEliminatingShotEndsTheMatchWithTheFailDialog()
+    {
+        CatchMeHome h;
+        solo::HomeScreen* screen = h.openCatchMe();
+        QVERIFY(screen);
+        QVERIFY(h.playGhosts(screen));
+        QTest::mouseClick(h.startButton(screen), Qt::LeftButton);
+        QSignalSpy log(&screen->controller(), &solo::HomeScreenController::targetLogLine);
+        // Scoring, but far too low: never a zero that asks for review.
+        h.nextX = 70.0;
+        while (screen->controller().state.phase != training::MatchPhase::complete) {
+            QVERIFY(h.fire(screen));
+            QVERIFY(SoloScreenHome::matchShots(screen) < 60);
+        }
+        QVERIFY(h.viewResults(screen));
+        QVERIFY(tarvex::test::waitUntil([&] { return h.resultDialog() != nullptr; }, 5000));
+        QCOMPARE(h.resultDialog()->content().title, QStringLiteral("NOT THIS TIME"));
+        QVERIFY(rowTexts(*h.resultDialog()).contains(QStringLiteral("\u21BB Streak Reset: 0 \u2192 0")));
+        bool eliminated = false;
+        for (const QList<QVariant>& line : log) {
+            eliminated |= line.at(0).toString().contains(QStringLiteral("Zirav Ov: Game Over - Mathematically eliminated"));
+        }
+        QVERIFY(eliminated);
+        QVERIFY(SoloScreenHome::matchShots(screen) < 60);
+        QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, isGameOver FROM catch_me_sessions")), QStringLiteral("0|1"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT currentStreak, totalLosses FROM catch_me_progress")), QStringLiteral("0|1"));
+        QPointer<solo::HomeScreen> shooting(screen);
+        QTest::mouseClick(h.resultDialog()->findChild<QPushButton*>(QStringLiteral("catchMeBackToAcademy")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return h.nav->top() != shooting.data(); }, 3000));
+        QCOMPARE(h.nav->top()->objectName(), QStringLiteral("ziravPageStandIn"));
+    }
+
+    // A first beginner win clears the stage: LEVEL COMPLETE! with the unlock line of Amateur.
+    void aWonBeginnerRunShowsLevelComplete()
+    {
+        CatchMeHome h;
+        solo::HomeScreen* screen = h.openCatchMe();
+        QVERIFY(screen);
+        QVERIFY(h.playGhosts(screen));
+        QTest::mouseClick(h.startButton(screen), Qt::LeftButton);
+        while (SoloScreenHome::matchShots(screen) < 60) {
+            QVERIFY(h.fire(screen));
+        }
+        QVERIFY(h.viewResults(screen));
+        QVERIFY(tarvex::test::waitUntil([&] { return h.resultDialog() != nullptr; }, 5000));
+        const modes::CatchMeResultDialog& dialog = *h.resultDialog();
+        QCOMPARE(dialog.content().title, QStringLiteral("LEVEL COMPLETE!"));
+        const QStringList rows = rowTexts(dialog);
+        QVERIFY2(rows.contains(QStringLiteral("\u2197 Streak: 1/1 \u2192 Amateur")), qPrintable(rows.join('|')));
+        QVERIFY2(rows.contains(QStringLiteral("\U0001F513 Amateur UNLOCKED! 3 wins with target ~500")),
+            qPrintable(rows.join('|')));
+        QCOMPARE(h.sql(QStringLiteral("SELECT currentStage, currentStreak FROM catch_me_progress")),
+            QStringLiteral("amateur|0"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, totalShots FROM catch_me_sessions")), QStringLiteral("1|60"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM tx_trainer_certificates")), QStringLiteral("1"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_CatchMeScreen)
+#include "tst_catch_me_screen.moc"
