@@ -10,6 +10,7 @@
 #include "solo/views/solo_dialog.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace tarvex::modes
 {
@@ -60,14 +61,24 @@ void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCert
     auto* page = new shell::NotAvailablePage(QStringLiteral("Academy certificate"));
     QPointer<shell::Navigator> nav(navigator);
     QPointer<QWidget> under(shooting);
-    QObject::connect(page, &QObject::destroyed, navigator, [nav, under, player] {
-        // The certificate's close leads to the challenge's own page in place of the shooting screen.
-        if (!nav || !under || !player || nav->top() != under) {
+    QPointer<QWidget> shown(page);
+    // The certificate's close (the navigator back at the shooting screen) leads to the challenge's
+    // own page in place of the shooting screen, once the navigator has finished its own change.
+    QObject::connect(navigator, &shell::Navigator::topChanged, page, [nav, under, player, shown](QWidget* top) {
+        if (!nav || !under || top != under || (shown && nav->indexOf(shown) >= 0)) {
             return;
         }
-        if (QWidget* modulePage = academy::academyModePageFor(QStringLiteral("catchMe"), *player)) {
-            nav->replace(modulePage);
+        if (shown) {
+            QObject::disconnect(nav, &shell::Navigator::topChanged, shown, nullptr);
         }
+        QTimer::singleShot(0, nav.data(), [nav, under, player] {
+            if (!nav || !under || !player || nav->top() != under) {
+                return;
+            }
+            if (QWidget* modulePage = academy::academyModePageFor(QStringLiteral("catchMe"), *player)) {
+                nav->replace(modulePage);
+            }
+        });
     });
     navigator->push(page);
 }

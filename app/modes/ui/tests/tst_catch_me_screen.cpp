@@ -13,6 +13,11 @@
 #include "tests/support/log_capture.h"
 #include "training/session_timing_preset.h"
 
+#include "modes/challenges/catch_me/catch_me_progress.h"
+#include "storage/tests/task_runner.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -57,6 +62,36 @@ struct CatchMeHome : SoloScreenHome {
     static modes::CatchMeScreenFlow* flowOf(solo::HomeScreen* screen)
     {
         return screen->controller().findChild<modes::CatchMeScreenFlow*>();
+    }
+
+    // A stored ladder at the champion stage, one win short of the first Olympic streak.
+    bool seedChampionStreakOf9()
+    {
+        modes::CatchMeProgress progress = modes::newCatchMeProgress(EventType::airPistol10m, player.id);
+        progress.currentStage = modes::CatchMeStage::champion;
+        progress.currentStreak = 9;
+        progress.totalSessions = 20;
+        progress.totalWins = 20;
+        const QDateTime at = QDateTime::currentDateTime().addDays(-10);
+        progress.stageUnlockDates = { at, at, at, at };
+        progress.stageWins = { 1, 3, 5, 9 };
+        progress.bestStreakPerStage = { 1, 3, 5, 9 };
+        return tarvex::storage::test::run(helper.insertCatchMeProgress(progress.toMap()))->done;
+    }
+
+    // The whole run: ghosts, START, and 10s to the 60th shot, then the results.
+    bool shootToTheEnd(solo::HomeScreen* screen)
+    {
+        if (!playGhosts(screen)) {
+            return false;
+        }
+        QTest::mouseClick(startButton(screen), Qt::LeftButton);
+        while (matchShots(screen) < 60) {
+            if (!fire(screen)) {
+                return false;
+            }
+        }
+        return viewResults(screen);
     }
 
     // Sighting skipped, the held clock, then every ghost played 5 s apart; the Challenge Set panel.
@@ -118,6 +153,17 @@ struct CatchMeHome : SoloScreenHome {
         return nullptr;
     }
 };
+
+QStringList labelTexts(QWidget* page)
+{
+    QStringList texts;
+    if (page != nullptr) {
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+    }
+    return texts;
+}
 
 QStringList rowTexts(const modes::CatchMeResultDialog& dialog)
 {
@@ -242,6 +288,49 @@ private Q_SLOTS:
             QStringLiteral("amateur|0"));
         QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, totalShots FROM catch_me_sessions")), QStringLiteral("1|60"));
         QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM tx_trainer_certificates")), QStringLiteral("1"));
+    }
+    // A tenth champion win in a row earns the Olympic certificate: its page opens instead of a
+    // dialog, and its close leads to the Zirav Ov page in place of the shooting screen.
+    void anOlympicCertificateOpensItsPageAndThenTheChallengePage()
+    {
+        CatchMeHome h;
+        QVERIFY(h.seedChampionStreakOf9());
+        solo::HomeScreen* screen = h.openCatchMe();
+        QVERIFY(screen);
+        QPointer<solo::HomeScreen> shooting(screen);
+        QVERIFY(h.shootToTheEnd(screen));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return labelTexts(h.nav->top()).join('|').contains(QStringLiteral("Academy certificate")); }, 5000));
+        QVERIFY(!h.resultDialog());
+        QCOMPARE(h.sql(QStringLiteral("SELECT certificateType FROM tx_trainer_certificates")),
+            QStringLiteral("catchMeOlympicCompletion"));
+        QWidget* certificate = h.nav->top();
+        h.nav->pop();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return h.nav->top() != certificate && (!shooting || h.nav->indexOf(shooting) < 0); }, 5000));
+        QVERIFY2(labelTexts(h.nav->top()).join('|').contains(QStringLiteral("Zirav Ov")),
+            qPrintable(labelTexts(h.nav->top()).join('|')));
+        QCOMPARE(h.nav->depth(), 2);
+    }
+
+    // An end whose stored ladder does not read back as written is not shown as a win or a loss:
+    // the not-recorded dialog, the streak as it was.
+    void anEndThatFailsItsReadBackShowsNotRecorded()
+    {
+        CatchMeHome h;
+        solo::HomeScreen* screen = h.openCatchMe();
+        QVERIFY(screen);
+        QVERIFY(tarvex::test::waitUntil([&] { return screen->controller().state.virtualShotCount > 0; }, 5000));
+        {
+            SQLite::Database db(h.home.filePath(QStringLiteral("tarvex.db")).toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("CREATE TRIGGER bend_streak AFTER UPDATE ON catch_me_progress BEGIN "
+                    "UPDATE catch_me_progress SET currentStreak = currentStreak + 7 WHERE id = NEW.id; END");
+        }
+        QVERIFY(h.shootToTheEnd(screen));
+        QVERIFY(tarvex::test::waitUntil([&] { return h.resultDialog() != nullptr; }, 5000));
+        QCOMPARE(h.resultDialog()->content().title, QStringLiteral("NOT RECORDED"));
+        QVERIFY(rowTexts(*h.resultDialog()).contains(QStringLiteral("\u23F8 Streak unchanged at 0.")));
+        QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM tx_trainer_certificates")), QStringLiteral("0"));
     }
 };
 
