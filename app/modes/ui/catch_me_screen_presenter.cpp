@@ -3,11 +3,13 @@
 #include "academy/ui/academy_mode_pages.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/ui/catch_me_result_dialog.h"
+#include "modes/ui/catch_me_tracker_card.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/solo_dialog.h"
+#include "solo/views/solo_mode_cards.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -100,6 +102,9 @@ void installCatchMeScreenPresenter()
     };
     presenter.openCertificate = &openCertificatePage;
     setCatchMeScreenPresenter(std::move(presenter));
+    solo::setCatchMeTrackerCardFactory([](solo::HomeScreenController& screen, QWidget* parent) -> QWidget* {
+        return new CatchMeTrackerCard(screen, parent);
+    });
 }
 
 } // namespace tarvex::modes

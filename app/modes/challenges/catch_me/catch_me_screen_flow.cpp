@@ -61,6 +61,11 @@ CatchMeScreenFlow::CatchMeScreenFlow(solo::HomeScreenController& screen, CatchMe
 
 CatchMeScreenFlow::~CatchMeScreenFlow() = default;
 
+std::optional<CatchMeSession> CatchMeScreenFlow::activeRun() const
+{
+    return m_service.activeSession();
+}
+
 bool CatchMeScreenFlow::shown() const
 {
     return m_screen.isShown();

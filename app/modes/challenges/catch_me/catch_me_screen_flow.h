@@ -66,6 +66,8 @@ public:
     QCoro::Task<> complete() override;
 
     const QList<training::Shot>& virtualShots() const { return m_virtualShots; }
+    // The service's live run, none before the start and after the end.
+    std::optional<CatchMeSession> activeRun() const;
     bool isPlayingVirtualShots() const { return m_playing; }
     bool targetReached() const { return m_targetReached; }
 

@@ -3,6 +3,7 @@
 #include "modes/tests/solo_screen_home.h"
 #include "modes/ui/catch_me_result_dialog.h"
 #include "modes/ui/catch_me_screen_presenter.h"
+#include "modes/ui/catch_me_tracker_card.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
@@ -227,6 +228,13 @@ private Q_SLOTS:
         QVERIFY(!c.shotIntake().challengeSettingUp());
         QVERIFY(h.fire(screen));
         QCOMPARE(SoloScreenHome::matchShots(screen), ghosts + 1);
+        auto* tracker = screen->findChild<modes::CatchMeTrackerCard*>();
+        QVERIFY(tracker);
+        QVERIFY(tarvex::test::waitUntil([&] { return tracker->isVisible(); }, 2000));
+        QVERIFY2(tracker->statusText().startsWith(QStringLiteral("Total: ")), qPrintable(tracker->statusText()));
+        QVERIFY2(tracker->statusText().endsWith(QString::number(static_cast<int>(*c.state.catchMeTargetScore))),
+            qPrintable(tracker->statusText()));
+        QVERIFY(tracker->needText().startsWith(QStringLiteral("Need: ")));
         QCOMPARE(h.sql(QStringLiteral("SELECT totalShots FROM catch_me_sessions")), QString::number(ghosts + 1));
     }
 
