@@ -208,7 +208,7 @@ private Q_SLOTS:
             QCOMPARE(SoloScreenHome::matchShots(screen), 0);
         }
         QList<int> burns;
-        for (int i = 1; i <= ghosts; ++i) {
+        for (int i = 1; i < ghosts; ++i) {
             const std::chrono::seconds before = c.state.timeLeft;
             h.wait(5);
             QVERIFY(tarvex::test::waitUntil([&] { return SoloScreenHome::matchShots(screen) == i; }, 2000));
@@ -216,6 +216,11 @@ private Q_SLOTS:
             burns << static_cast<int>((before - c.state.timeLeft).count());
             QVERIFY(c.state.isPaused);
         }
+        // A burn that would pass zero leaves exactly five minutes.
+        c.state.timeLeft = std::chrono::seconds(40);
+        h.wait(5);
+        QVERIFY(tarvex::test::waitUntil([&] { return c.state.timeLeft == std::chrono::seconds(300); }, 2000));
+        QCOMPARE(SoloScreenHome::matchShots(screen), ghosts);
         for (int burn : burns) {
             QVERIFY2(burn >= 50 && burn <= 70, qPrintable(QString::number(burn)));
         }
