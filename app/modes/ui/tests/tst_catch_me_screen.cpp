@@ -45,14 +45,16 @@ struct CatchMeHome : SoloScreenHome {
     }
 
     // The solo screen opened in catchMe over a stand-in of the Zirav Ov page, as that page opens it.
-    solo::HomeScreen* openCatchMe()
+    solo::HomeScreen* openCatchMe(bool withPlayer = true)
     {
         auto* opener = new QWidget;
         opener->setObjectName(QStringLiteral("ziravPageStandIn"));
         nav->push(opener);
         nav->push(new QWidget);
         training::SessionTimingPreset preset = training::timingPresetFor(MatchMode::catchMe, EventType::airPistol10m);
-        preset.player = std::make_shared<players::Player>(player);
+        if (withPlayer) {
+            preset.player = std::make_shared<players::Player>(player);
+        }
         if (!shell::openSoloScreen(*nav, preset)) {
             return nullptr;
         }
@@ -324,6 +326,29 @@ private Q_SLOTS:
         QVERIFY2(labelTexts(h.nav->top()).join('|').contains(QStringLiteral("Zirav Ov")),
             qPrintable(labelTexts(h.nav->top()).join('|')));
         QCOMPARE(h.nav->depth(), 2);
+    }
+
+    // Without a shooter there is no run: the playback finds no ghost, and every match shot says
+    // the run was never set up; nothing is stored for the challenge.
+    void aRunWithoutAShooterNeverStarts()
+    {
+        CatchMeHome h;
+        tarvex::test::LogCapture capture;
+        solo::HomeScreen* screen = h.openCatchMe(false);
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return capture.contains(QStringLiteral("Cannot initialize Zirav Ov: no selected player")); }, 5000));
+        c.phaseTimer().skipPhase();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return capture.contains(QStringLiteral("Zirav Ov: no virtual shots available after init (0 shots)")); },
+            5000));
+        QVERIFY(!c.shotIntake().challengeSettingUp());
+        QVERIFY(h.fire(screen));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return capture.contains(QStringLiteral("CRITICAL: Zirav Ov session not initialized after retry")); },
+            5000));
+        QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM catch_me_sessions")), QStringLiteral("0"));
     }
 
     // An end whose stored ladder does not read back as written is not shown as a win or a loss:
