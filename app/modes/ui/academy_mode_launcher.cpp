@@ -2,6 +2,7 @@
 
 #include "academy/academy_modes.h"
 #include "lane_display/ui/lane_academy_slots.h"
+#include "modes/ui/catch_me_lane_page.h"
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -41,6 +42,7 @@ QCoro::Task<bool> AcademyModeLauncher::launch(
 void registerAcademyModePages(AcademyModeLauncher& launcher)
 {
     (void)launcher;
+    launcher.registerPage(QStringLiteral("catchMe"), &openCatchMeLanePage);
 }
 
 void installAcademyModeLauncher()
