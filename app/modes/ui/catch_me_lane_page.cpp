@@ -19,6 +19,18 @@
 namespace tarvex::modes
 {
 
+namespace
+{
+
+ModeTimerSource* laneRunTimers = nullptr;
+
+} // namespace
+
+void setCatchMeLaneTimers(ModeTimerSource* timers)
+{
+    laneRunTimers = timers;
+}
+
 QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator, const lane_display::AcademySessionContext& context)
 {
     const std::shared_ptr<storage::DatabaseHelper> database
@@ -64,7 +76,8 @@ QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator, const lane_di
     start.shooterName = shooterName;
     start.metadata = Json::object();
     start.metadata["catchMeStage"] = training::valueName(**stage);
-    start.adapter = std::make_unique<SoloCatchMe>(*database);
+    start.adapter = std::make_unique<SoloCatchMe>(
+        *database, laneRunTimers != nullptr ? *laneRunTimers : loopTimerSource());
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;
 }
