@@ -11,6 +11,7 @@
 #include "lane_display/ui/lane_display_entry.h"
 #include "modes/mode_registration.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/catch_me_lane_outcome_dialog.h"
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "players/ui/player_screen_registration.h"
@@ -34,6 +35,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::modes::registerSoloModes();
     tarvex::modes::installAcademyModeLauncher();
     tarvex::modes::installCatchMeScreenPresenter();
+    tarvex::modes::installCatchMeLaneOutcomePresenter();
     tarvex::players::registerPlayerScreens();
     tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();

@@ -10,6 +10,7 @@
 #include "modes/challenges/catch_me/solo_catch_me.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/catch_me_lane_outcome_dialog.h"
 #include "modes/ui/catch_me_lane_page.h"
 #include "modes/ui/catch_me_level_chooser.h"
 #include "platform/preference_store.h"
@@ -75,6 +76,7 @@ private Q_SLOTS:
     {
         modes::setCatchMeLaneTimers(nullptr);
         modes::uninstallAcademyModeLauncher();
+        modes::uninstallCatchMeLaneOutcomePresenter();
         shell::roleScreens().laneDisplaySetup = {};
         lane_display::setSoloAcademyBuilder({});
         shell::ServiceLocator::instance().reset();
@@ -103,6 +105,7 @@ private Q_SLOTS:
         lane_display::registerLaneDisplayScreens();
         academy::registerAcademyScreens();
         modes::installAcademyModeLauncher();
+        modes::installCatchMeLaneOutcomePresenter();
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root);
         Navigator* nav = root->navigator();
@@ -231,6 +234,25 @@ private Q_SLOTS:
         QCOMPARE(outcome.progress->currentStage, modes::CatchMeStage::amateur);
         QVERIFY(outcome.certificate.has_value());
         QVERIFY(adapter->finished());
+
+        // One win dialog, not closed by Escape; CLOSE clears the published outcome.
+        modes::CatchMeLaneOutcomeDialog* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (dialog = laneCatchMeChild<modes::CatchMeLaneOutcomeDialog>(
+                        app.window, QStringLiteral("solo_catch_me_win_dialog")))
+                != nullptr;
+        }));
+        QCOMPARE(app.window.findChildren<modes::CatchMeLaneOutcomeDialog*>().size(), 1);
+        QCOMPARE(dialog->content().title, QStringLiteral("LEVEL COMPLETE!"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        tarvex::test::spinFor(50);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(adapter->outcome().value().has_value());
+        QTest::mouseClick(laneCatchMeChild<QPushButton>(*dialog, QStringLiteral("solo_catch_me_dialog_close")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !adapter->outcome().value().has_value(); }));
+        tarvex::test::spinFor(50);
+        QVERIFY(app.window.findChildren<modes::CatchMeLaneOutcomeDialog*>().isEmpty());
     }
 };
 
