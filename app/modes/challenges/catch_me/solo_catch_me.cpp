@@ -82,7 +82,7 @@ SoloCatchMeOutcome SoloCatchMeOutcome::fromJson(const Json& json)
     outcome.virtualShotCount = static_cast<int>(jsonInt(json, "virtualShotCount"));
     outcome.totalShots = static_cast<int>(jsonInt(json, "totalShots"));
     outcome.gameOver = jsonBool(json, "gameOver");
-    if (const Json* progress = jsonMember(json, "progress")) {
+    if (const Json* progress = jsonMember(json, "progress"); progress && progress->is_object()) {
         try {
             outcome.progress = CatchMeProgress::fromMap(*progress);
         } catch (const std::exception&) {
@@ -90,8 +90,12 @@ SoloCatchMeOutcome SoloCatchMeOutcome::fromJson(const Json& json)
         }
     }
     outcome.stageCleared = jsonBool(json, "stageCleared");
-    if (const Json* certificate = jsonMember(json, "certificate")) {
-        outcome.certificate = certificateFromMap(*certificate);
+    if (const Json* certificate = jsonMember(json, "certificate"); certificate && certificate->is_object()) {
+        try {
+            outcome.certificate = certificateFromMap(*certificate);
+        } catch (const std::exception&) {
+            outcome.certificate.reset();
+        }
     }
     outcome.shotsFired = static_cast<int>(jsonInt(json, "shotsFired"));
     outcome.shotLimit = static_cast<int>(jsonInt(json, "shotLimit"));
