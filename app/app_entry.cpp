@@ -12,6 +12,7 @@
 #include "modes/mode_registration.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/catch_me_lane_outcome_dialog.h"
+#include "modes/ui/catch_me_overlay_host.h"
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "players/ui/player_screen_registration.h"
@@ -36,6 +37,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::modes::installAcademyModeLauncher();
     tarvex::modes::installCatchMeScreenPresenter();
     tarvex::modes::installCatchMeLaneOutcomePresenter();
+    tarvex::modes::installCatchMeLaneOverlay();
     tarvex::players::registerPlayerScreens();
     tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();

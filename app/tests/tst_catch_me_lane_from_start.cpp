@@ -12,6 +12,7 @@
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/catch_me_lane_outcome_dialog.h"
 #include "modes/ui/catch_me_lane_page.h"
+#include "modes/ui/catch_me_overlay_host.h"
 #include "modes/ui/catch_me_level_chooser.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
@@ -77,6 +78,7 @@ private Q_SLOTS:
         modes::setCatchMeLaneTimers(nullptr);
         modes::uninstallAcademyModeLauncher();
         modes::uninstallCatchMeLaneOutcomePresenter();
+        modes::uninstallCatchMeLaneOverlay();
         shell::roleScreens().laneDisplaySetup = {};
         lane_display::setSoloAcademyBuilder({});
         shell::ServiceLocator::instance().reset();
@@ -106,6 +108,7 @@ private Q_SLOTS:
         academy::registerAcademyScreens();
         modes::installAcademyModeLauncher();
         modes::installCatchMeLaneOutcomePresenter();
+        modes::installCatchMeLaneOverlay();
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root);
         Navigator* nav = root->navigator();
@@ -198,6 +201,9 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return adapter->playback().state == SoloCatchMePlaybackState::playing; }));
         QVERIFY(service.state().isPaused);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return laneCatchMeChild<QWidget>(app.window, QStringLiteral("solo_catch_me_overlay")) != nullptr; }));
+        QVERIFY(!laneCatchMeChild<QPushButton>(app.window, QStringLiteral("solo_catch_me_start")));
         tarvex::test::LogCapture log;
         target.sendShot(0.0, 0.0);
         QVERIFY(tarvex::test::waitUntil([&] {
@@ -215,8 +221,19 @@ private Q_SLOTS:
         // Each ghost shot used up lane time, but five minutes always remain.
         QVERIFY(service.state().elapsedTime(QDateTime::currentMSecsSinceEpoch()) >= qint64(ghosts) * 50'000);
 
+        // START on the Challenge Set card hands the lane to the shooter; a second press does nothing.
+        QPushButton* startButton = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (startButton = laneCatchMeChild<QPushButton>(app.window, QStringLiteral("solo_catch_me_start")))
+                != nullptr;
+        }));
+        QTest::mouseClick(startButton, Qt::LeftButton);
+        QCOMPARE(adapter->playback().state, SoloCatchMePlaybackState::shooting);
         adapter->beginShooting();
         QCOMPARE(adapter->playback().state, SoloCatchMePlaybackState::shooting);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return !laneCatchMeChild<QWidget>(app.window, QStringLiteral("solo_catch_me_overlay"));
+        }));
         QVERIFY(!service.state().isPaused);
         for (int i = ghosts; i < 60; ++i) {
             target.sendShot(0.0, 0.0);
