@@ -2,6 +2,8 @@
 
 #include "lane_display/ui/mode_result_presenters.h"
 #include "platform/signal_wait.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -138,8 +140,21 @@ void installCatchMeLaneOutcomePresenter()
 {
     lane_display::setModeKindPresenter(QStringLiteral("catchMe"),
         [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
-            QPointer<CatchMeLaneOutcomeDialog> dialog(
-                new CatchMeLaneOutcomeDialog(SoloCatchMeOutcome::fromJson(result), screen));
+            const SoloCatchMeOutcome outcome = SoloCatchMeOutcome::fromJson(result);
+            shell::Navigator* navigator = shell::Navigator::of(screen);
+            if (outcome.kind == SoloCatchMeOutcomeKind::caught && outcome.certificate
+                && outcome.certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion
+                && navigator != nullptr) {
+                // The Academy certificate screen is not built yet: its page stands in for it.
+                QPointer<QWidget> page(new shell::NotAvailablePage(QStringLiteral("Academy certificate")));
+                navigator->push(page);
+                if (page) {
+                    SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+                    co_await closing;
+                }
+                co_return;
+            }
+            QPointer<CatchMeLaneOutcomeDialog> dialog(new CatchMeLaneOutcomeDialog(outcome, screen));
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->open();
             SignalWait closing = SignalWait::withoutLimit()
