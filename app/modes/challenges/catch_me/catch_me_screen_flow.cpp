@@ -234,19 +234,7 @@ QCoro::Task<> CatchMeScreenFlow::playVirtualShots()
             interrupted = true;
             break;
         }
-        const training::Shot& ghost = shots.at(i - 1);
-        training::Shot shot;
-        shot.x = ghost.x;
-        shot.y = ghost.y;
-        shot.score = ghost.score;
-        shot.decimalScore = ghost.decimalScore;
-        shot.isInnerTen = ghost.isInnerTen;
-        shot.radius = ghost.radius;
-        shot.timestamp = QDateTime::currentDateTime();
-        shot.type = training::ShotType::match;
-        shot.index = i - 1;
-        shot.angle = 0.0;
-        shot.miss = false;
+        training::Shot shot = CatchMeService::playedVirtualShot(shots.at(i - 1), i - 1);
         solo::ShotOrigin origin;
         origin.isVirtual = true;
         co_await m_screen.shotIntake().handleShot(shot, origin);

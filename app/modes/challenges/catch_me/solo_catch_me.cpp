@@ -273,20 +273,7 @@ QCoro::Task<> SoloCatchMe::ghostWork(int index)
     }
     const std::shared_ptr<bool> alive = m_alive;
     const int streakBefore = streakNow();
-    const training::Shot& ghost = m_ghostShots.at(index);
-    training::Shot shot;
-    shot.x = ghost.x;
-    shot.y = ghost.y;
-    shot.score = ghost.score;
-    shot.decimalScore = ghost.decimalScore;
-    shot.isInnerTen = ghost.isInnerTen;
-    shot.radius = ghost.radius;
-    shot.timestamp = QDateTime::currentDateTime();
-    shot.type = training::ShotType::match;
-    shot.index = index;
-    shot.angle = 0.0;
-    shot.miss = false;
-    shot.wasUndone = false;
+    const training::Shot shot = CatchMeService::playedVirtualShot(m_ghostShots.at(index), index);
     m_host->injectShot(shot);
     if (m_sound) {
         m_sound(m_eventType == training::EventType::airRifle10m ? QStringLiteral("AR") : QStringLiteral("AP"));
@@ -399,18 +386,7 @@ QCoro::Task<> SoloCatchMe::expiryWork(int fired, int streakBefore)
     if (!*alive || m_finished || m_disposed) {
         co_return;
     }
-    SoloCatchMeOutcome outcome;
-    outcome.kind = SoloCatchMeOutcomeKind::timerExpired;
-    outcome.stage = run ? run->stage : m_stage.value_or(CatchMeStage::beginner);
-    outcome.eventType = run ? run->eventType : m_eventType;
-    outcome.streakBefore = streakBefore;
-    if (run) {
-        outcome.target = run->targetScore;
-        outcome.total = run->currentTotal();
-        outcome.virtualShotCount = run->virtualShotCount;
-        outcome.totalShots = run->totalShots;
-    }
-    outcome.progress = m_service->progress();
+    SoloCatchMeOutcome outcome = outcomeOfRun(SoloCatchMeOutcomeKind::timerExpired, run, streakBefore);
     outcome.shotsFired = fired;
     outcome.shotLimit = m_shotLimit;
     publish(outcome);
@@ -506,9 +482,14 @@ int SoloCatchMe::streakNow() const
 
 SoloCatchMeOutcome SoloCatchMe::notRecordedOutcome(int streakBefore) const
 {
+    return outcomeOfRun(SoloCatchMeOutcomeKind::notRecorded, m_service->activeSession(), streakBefore);
+}
+
+SoloCatchMeOutcome SoloCatchMe::outcomeOfRun(
+    SoloCatchMeOutcomeKind kind, const std::optional<CatchMeSession>& run, int streakBefore) const
+{
     SoloCatchMeOutcome outcome;
-    outcome.kind = SoloCatchMeOutcomeKind::notRecorded;
-    const std::optional<CatchMeSession>& run = m_service->activeSession();
+    outcome.kind = kind;
     outcome.stage = run ? run->stage : m_stage.value_or(CatchMeStage::beginner);
     outcome.eventType = run ? run->eventType : m_eventType;
     outcome.streakBefore = streakBefore;

@@ -112,6 +112,10 @@ private:
     void setPlayback(SoloCatchMePlayback playback);
     int streakNow() const;
     SoloCatchMeOutcome notRecordedOutcome(int streakBefore) const;
+    // The outcome's figures from the run (zeros without one), the stage and event falling back to
+    // the session's.
+    SoloCatchMeOutcome outcomeOfRun(
+        SoloCatchMeOutcomeKind kind, const std::optional<CatchMeSession>& run, int streakBefore) const;
     void publish(const SoloCatchMeOutcome& outcome);
     void cancelTimers();
     qint64 nowMs() const;
