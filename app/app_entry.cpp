@@ -13,6 +13,9 @@
 #include "lane_display/ui/lane_display_entry.h"
 #include "modes/mode_registration.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/catch_me_lane_outcome_dialog.h"
+#include "modes/ui/catch_me_overlay_host.h"
+#include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
 #include "players/ui/player_screen_registration.h"
@@ -35,6 +38,9 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::solo::registerSoloScreen();
     tarvex::modes::registerSoloModes();
     tarvex::modes::installAcademyModeLauncher();
+    tarvex::modes::installCatchMeScreenPresenter();
+    tarvex::modes::installCatchMeLaneOutcomePresenter();
+    tarvex::modes::installCatchMeLaneOverlay();
     tarvex::players::registerPlayerScreens();
     tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();

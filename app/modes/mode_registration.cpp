@@ -2,6 +2,7 @@
 
 #include "audio/announcement_service.h"
 #include "lane_display/lane_solo_session.h"
+#include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/finals_3p_controller.h"
 #include "modes/rifle_3p_controller.h"
 #include "modes/solo_finals_mode.h"
@@ -128,6 +129,8 @@ void registerSoloModes(ModeTimerSource& timers)
     engines.createRifle3PController = &makeRifle3PMatch;
     engines.createRifle3PFinalsController
         = [source](solo::HomeScreenController& screen) { return makeFinals3P(screen, *source); };
+    engines.createCatchMeSteps
+        = [source](solo::HomeScreenController& screen) { return createCatchMeScreenFlow(screen, *source); };
     solo::setSoloModeEngines(std::move(engines));
 }
 
@@ -135,6 +138,7 @@ void unregisterSoloModes()
 {
     lane_display::setSoloFinalsModeFactory({});
     solo::setSoloModeEngines({});
+    resetDesktopCatchMe();
 }
 
 } // namespace tarvex::modes

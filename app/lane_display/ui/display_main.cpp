@@ -9,6 +9,7 @@
 #include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_shooting_screen.h"
+#include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/lane_waiting_screen.h"
 #include "lane_display/ui/session_results_screen.h"
@@ -282,6 +283,7 @@ QWidget* DisplayMain::buildView(DisplayMainView view)
         options.onHome = leaveAction;
         options.preferences = m_environment->preferences;
         options.headband = m_environment->headband;
+        options.presentModeResult = &presentModeResultByKind;
         return new LaneShootingScreen(*m_service, std::move(options));
     }
     case DisplayMainView::results:

@@ -1,4 +1,5 @@
 #include "lane_display/ui/lane_shooting_screen.h"
+#include "lane_display/ui/mode_overlay_mount.h"
 #include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/display_state_service.h"
@@ -221,6 +222,7 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
     m_watchers = std::make_unique<ModeResultWatchers>(
         this, [this] { return m_service.modeAdapter(); }, m_options.presentModeResult);
     m_watchers->refresh();
+    new ModeOverlayMount(this, m_service);
 
     const auto onChange = [this] {
         rebuild();

@@ -497,6 +497,61 @@ private Q_SLOTS:
         QCOMPARE(tarvex::test::sqliteRead(h.dbFile(), QStringLiteral("SELECT COUNT(*) FROM catch_me_sessions WHERE endTime IS NULL")),
             QStringLiteral("1"));
     }
+
+    // The run's figures on its views: the mean still needed, the share of the target and the pace.
+    void runFiguresFollowTheTotals_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<int>("totalShots");
+        QTest::addColumn<double>("shooterTotal");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<double>("required");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<int>("pace");
+        const int pistol = static_cast<int>(training::EventType::airPistol10m);
+        const int rifle = static_cast<int>(training::EventType::airRifle10m);
+        // 10 virtual shots of 8.0 lead every row.
+        QTest::newRow("on pace") << pistol << 30 << 160.0 << 480.0 << 8.0 << 0.5 << static_cast<int>(modes::CatchMePace::green);
+        QTest::newRow("amber above 85 % of a pistol 10")
+            << pistol << 30 << 80.0 << 430.0 << 9.0 << 160.0 / 430.0 << static_cast<int>(modes::CatchMePace::amber);
+        QTest::newRow("red above 95 %") << pistol << 30 << 80.0 << 460.0 << 10.0 << 160.0 / 460.0
+                                        << static_cast<int>(modes::CatchMePace::red);
+        QTest::newRow("the rifle's top is 10.9: 9.0 is on pace")
+            << rifle << 30 << 80.0 << 430.0 << 9.0 << 160.0 / 430.0 << static_cast<int>(modes::CatchMePace::green);
+        QTest::newRow("above the target") << pistol << 40 << 500.0 << 480.0 << 0.0 << 1.0
+                                          << static_cast<int>(modes::CatchMePace::green);
+        QTest::newRow("no shot left") << pistol << 60 << 300.0 << 480.0 << 0.0 << 380.0 / 480.0
+                                      << static_cast<int>(modes::CatchMePace::green);
+    }
+    void runFiguresFollowTheTotals()
+    {
+        QFETCH(int, event);
+        QFETCH(int, totalShots);
+        QFETCH(double, shooterTotal);
+        QFETCH(double, target);
+        QFETCH(double, required);
+        QFETCH(double, fraction);
+        QFETCH(int, pace);
+        modes::CatchMeSession run;
+        run.eventType = static_cast<training::EventType>(event);
+        run.virtualShotCount = 10;
+        run.virtualShotScores = QList<double>(10, 8.0);
+        run.totalShots = totalShots;
+        run.shooterShots = totalShots - 10;
+        run.shotScores = { shooterTotal };
+        run.targetScore = target;
+        QCOMPARE(run.requiredAverage(), required);
+        QVERIFY(qAbs(run.progressFraction() - fraction) < 1e-9);
+        QCOMPARE(static_cast<int>(modes::paceOf(run)), pace);
+    }
+
+    // Air pistol totals are truncated, never rounded up past the whole point.
+    void aPistolTotalIsTruncated()
+    {
+        modes::CatchMeSession run;
+        run.eventType = training::EventType::airPistol10m;
+        QCOMPARE(run.formatScore(469.9) + QStringLiteral(" / ") + run.formatScore(500.0), QStringLiteral("469 / 500"));
+    }
 };
 
 TARVEX_TEST_GUILESS_MAIN(tst_CatchMe)

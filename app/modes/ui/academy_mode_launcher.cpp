@@ -2,6 +2,7 @@
 
 #include "academy/academy_modes.h"
 #include "lane_display/ui/lane_academy_slots.h"
+#include "modes/ui/catch_me_lane_page.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
@@ -46,6 +47,7 @@ void registerAcademyModePages(AcademyModeLauncher& launcher)
     launcher.registerPage(QStringLiteral("championshipSim"), historical::championshipSimChooserPage());
     launcher.registerPage(QStringLiteral("rankMe"), historical::rankMeChooserPage());
     launcher.registerPage(QStringLiteral("txFinals"), historical::txFinalsChooserPage());
+    launcher.registerPage(QStringLiteral("catchMe"), &openCatchMeLanePage);
 }
 
 void installAcademyModeLauncher()

@@ -89,6 +89,13 @@ struct HomeScreenState {
     // Zirav Ov's virtual playback is being set up: hardware shots are held off, and a shot does
     // not resume a paused clock.
     bool challengeSettingUp = false;
+    // Zirav Ov's view: the virtual shot being played (1-based, 0 before the first) of how many,
+    // the Challenge Set panel waiting for START, and the run's virtual scores and target.
+    int virtualShotNumber = 0;
+    int virtualShotCount = 0;
+    bool showChallengeSet = false;
+    QList<double> catchMeVirtualScores {};
+    std::optional<double> catchMeTargetScore {};
 
     // Training aids and panels.
     TrainingAidState trainingAidState {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "solo/screen/solo_catch_me_steps.h"
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_rifle3p_controller.h"
 #include "solo/screen/solo_rifle3p_finals_controller.h"
@@ -20,6 +21,8 @@ struct SoloModeEngines {
         createRifle3PController;
     std::function<std::unique_ptr<SoloRifle3PFinalsController>(HomeScreenController&)>
         createRifle3PFinalsController;
+    // A Zirav Ov run's steps for the screen, parented to its controller.
+    std::function<SoloCatchMeSteps*(HomeScreenController&)> createCatchMeSteps;
 };
 
 void setSoloModeEngines(SoloModeEngines engines);

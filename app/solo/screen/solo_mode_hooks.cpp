@@ -4,6 +4,8 @@
 #include "solo/screen/solo_mode_engines.h"
 #include "target/rifle_3p_shot_routing.h"
 
+#include <QPointer>
+
 namespace tarvex::solo
 {
 
@@ -14,6 +16,11 @@ SoloModeEngines& registeredSoloModeEngines()
 {
     static SoloModeEngines engines;
     return engines;
+}
+
+SoloCatchMeSteps* catchMeStepsOf(HomeScreenController& screen)
+{
+    return screen.findChild<SoloCatchMeSteps*>(QStringLiteral("catchMeSteps"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -47,6 +54,49 @@ std::unique_ptr<SoloRifle3PFinalsController> SoloModeHooks::createRifle3PFinalsC
 {
     const SoloModeEngines& engines = soloModeEngines();
     return engines.createRifle3PFinalsController ? engines.createRifle3PFinalsController(screen) : nullptr;
+}
+
+void SoloModeHooks::initCatchMe(HomeScreenController& screen)
+{
+    SoloCatchMeSteps* steps = catchMeStepsOf(screen);
+    if (steps == nullptr && soloModeEngines().createCatchMeSteps) {
+        steps = soloModeEngines().createCatchMeSteps(screen);
+        if (steps != nullptr) {
+            steps->setObjectName(QStringLiteral("catchMeSteps"));
+            steps->setParent(&screen);
+        }
+    }
+    if (steps != nullptr) {
+        steps->init();
+    }
+}
+
+QCoro::Task<> SoloModeHooks::onCatchMeShot(HomeScreenController& screen, training::Shot shot, bool isVirtual)
+{
+    if (QPointer<SoloCatchMeSteps> steps = catchMeStepsOf(screen)) {
+        co_await steps->onShot(std::move(shot), isVirtual);
+    }
+}
+
+QCoro::Task<> SoloModeHooks::completeCatchMeSession(HomeScreenController& screen)
+{
+    if (QPointer<SoloCatchMeSteps> steps = catchMeStepsOf(screen)) {
+        co_await steps->complete();
+    }
+}
+
+void SoloModeHooks::startVirtualShotPlayback(HomeScreenController& screen)
+{
+    if (SoloCatchMeSteps* steps = catchMeStepsOf(screen)) {
+        steps->startPlayback();
+    }
+}
+
+void SoloModeHooks::startCatchMeShooting(HomeScreenController& screen)
+{
+    if (SoloCatchMeSteps* steps = catchMeStepsOf(screen)) {
+        steps->startShooting();
+    }
 }
 
 bool SoloModeHooks::finalsBreakActive(HomeScreenController& screen) const

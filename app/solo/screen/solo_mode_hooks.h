@@ -25,7 +25,8 @@ public:
     // Mode starts, one per mode flag.
     virtual void initTxChallenger(HomeScreenController& screen) { (void)screen; }
     virtual void initTxSpread(HomeScreenController& screen) { (void)screen; }
-    virtual void initCatchMe(HomeScreenController& screen) { (void)screen; }
+    // The registered Zirav Ov steps (solo_mode_engines.h) run it; nothing without them.
+    virtual void initCatchMe(HomeScreenController& screen);
     virtual void initShadowMatch(HomeScreenController& screen) { (void)screen; }
     virtual void initChampSim(HomeScreenController& screen) { (void)screen; }
     virtual void initRankMe(HomeScreenController& screen) { (void)screen; }
@@ -56,13 +57,7 @@ public:
         (void)shot;
         co_return;
     }
-    virtual QCoro::Task<> onCatchMeShot(HomeScreenController& screen, training::Shot shot, bool isVirtual)
-    {
-        (void)screen;
-        (void)shot;
-        (void)isVirtual;
-        co_return;
-    }
+    virtual QCoro::Task<> onCatchMeShot(HomeScreenController& screen, training::Shot shot, bool isVirtual);
     virtual void onShadowMatchShot(HomeScreenController& screen, const training::Shot& shot)
     {
         (void)screen;
@@ -85,11 +80,7 @@ public:
         (void)screen;
         co_return;
     }
-    virtual QCoro::Task<> completeCatchMeSession(HomeScreenController& screen)
-    {
-        (void)screen;
-        co_return;
-    }
+    virtual QCoro::Task<> completeCatchMeSession(HomeScreenController& screen);
     virtual void completeShadowMatch(HomeScreenController& screen) { (void)screen; }
     virtual void completeShadowFinals(HomeScreenController& screen) { (void)screen; }
     virtual void completeChampSim(HomeScreenController& screen) { (void)screen; }
@@ -117,7 +108,9 @@ public:
     virtual void onRifle3PMatchShot(HomeScreenController& screen, const training::Shot& shot);
     virtual void endRifle3PInitialSighting(HomeScreenController& screen);
     // When match time begins.
-    virtual void startVirtualShotPlayback(HomeScreenController& screen) { (void)screen; }
+    virtual void startVirtualShotPlayback(HomeScreenController& screen);
+    // The START of the Zirav Ov Challenge Set panel.
+    virtual void startCatchMeShooting(HomeScreenController& screen);
     virtual void startShadowMatch(HomeScreenController& screen) { (void)screen; }
 };
 

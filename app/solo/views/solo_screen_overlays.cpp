@@ -11,6 +11,7 @@
 #include "solo/screen/match_completion.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/solo_mode_hooks.h"
+#include "solo/views/challenge_set_overlay.h"
 #include "solo/views/challenge_setup_overlay.h"
 #include "solo/views/countdown_banner.h"
 #include "solo/views/match_complete_card.h"
@@ -94,13 +95,35 @@ void SoloScreenOverlays::refresh()
     refreshThreePositions();
     refreshHeadbandPanels();
 
-    const bool settingUp = state.isCatchMe && m_controller.shotIntake().challengeSettingUp();
-    if (settingUp && !m_challengeSetup) {
-        // Without the challenge's own session there are no virtual shots to count.
-        m_challengeSetup = new ChallengeSetupOverlay(0, 0, &m_screen);
-        m_challengeSetup->show();
-    } else if (!settingUp && m_challengeSetup) {
+    const bool settingUp
+        = state.isCatchMe && m_controller.shotIntake().challengeSettingUp() && !state.showChallengeSet;
+    const std::pair<int, int> played { state.virtualShotNumber, state.virtualShotCount };
+    if (m_challengeSetup && (!settingUp || played != m_challengeSetupShows)) {
         delete m_challengeSetup;
+    }
+    if (settingUp && !m_challengeSetup) {
+        m_challengeSetup = new ChallengeSetupOverlay(played.first, played.second, &m_screen);
+        m_challengeSetupShows = played;
+        m_challengeSetup->show();
+        place();
+    }
+    const bool challengeSet = state.isCatchMe && state.showChallengeSet;
+    if (challengeSet && !m_challengeSet) {
+        ChallengeSetOverlay::Inputs inputs;
+        inputs.virtualScores = state.catchMeVirtualScores;
+        inputs.targetTotal = state.catchMeTargetScore.value_or(0.0);
+        inputs.event = m_controller.event().value_or(training::EventType::airRifle10m);
+        auto* overlay = new ChallengeSetOverlay(inputs, &m_screen);
+        connect(overlay, &ChallengeSetOverlay::startPressed, this,
+            [this] { m_controller.modeHooks().startCatchMeShooting(m_controller); });
+        m_challengeSet = overlay;
+        overlay->show();
+        place();
+    } else if (!challengeSet && m_challengeSet) {
+        // Later: its own START may be the one running now.
+        m_challengeSet->hide();
+        m_challengeSet->deleteLater();
+        m_challengeSet = nullptr;
     }
 }
 
@@ -267,7 +290,7 @@ void SoloScreenOverlays::place()
     for (QWidget* overlay :
         { static_cast<QWidget*>(m_completeCard.data()), static_cast<QWidget*>(m_completionBanner.data()),
             static_cast<QWidget*>(m_recordBanner.data()), m_positionChange.data(),
-            static_cast<QWidget*>(m_startMatch.data()), m_challengeSetup.data() }) {
+            static_cast<QWidget*>(m_startMatch.data()), m_challengeSetup.data(), m_challengeSet.data() }) {
         if (overlay == nullptr) {
             continue;
         }

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -51,6 +52,8 @@ private:
     QPointer<CountdownBanner> m_completionBanner;
     QPointer<CountdownBanner> m_recordBanner;
     QPointer<QWidget> m_challengeSetup;
+    std::pair<int, int> m_challengeSetupShows { 0, 0 };
+    QPointer<QWidget> m_challengeSet;
     // The change-of-position card on its backdrop, and the button that ends a sighting.
     QPointer<QWidget> m_positionChange;
     QPointer<StartMatchButton> m_startMatch;

@@ -8,6 +8,7 @@
 #include "solo/views/finals_banner_texts.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/phase_control_row.h"
+#include "solo/views/solo_mode_cards.h"
 #include "solo/views/rifle_3p_progress_panel.h"
 #include "solo/views/rifle_position_chip.h"
 #include "solo/views/toggle_switch.h"
@@ -49,6 +50,11 @@ SoloSideColumn::SoloSideColumn(HomeScreenController& controller, shell::FrameTic
     side->setContentsMargins(8, 8, 8, 8);
     side->setSpacing(8);
     side->addWidget(m_scorePanel);
+    if (controller.mode() == training::MatchMode::catchMe && catchMeTrackerCardFactory()) {
+        if (QWidget* tracker = catchMeTrackerCardFactory()(controller, this)) {
+            side->addWidget(tracker);
+        }
+    }
     side->addWidget(m_finalsBanner);
     side->addWidget(m_phaseRow);
 
@@ -130,6 +136,7 @@ void SoloSideColumn::refresh(QSizeF screenSize, bool showTotals)
     data.spreadMode = state.isTxSpread;
     data.trainerMode = state.isTXTrainerMode;
     data.catchMe = state.isCatchMe;
+    data.catchMeTarget = state.catchMeTargetScore;
     data.player = m_controller.presetPlayer();
     data.shotsFired = m_controller.preset().shotCount - state.shotsRemaining;
     data.shotCount = m_controller.preset().shotCount;

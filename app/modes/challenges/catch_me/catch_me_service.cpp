@@ -584,4 +584,22 @@ void CatchMeService::dispose()
     setStatus(false, QStringLiteral("Disposed"));
 }
 
+training::Shot CatchMeService::playedVirtualShot(const training::Shot& ghost, int index)
+{
+    training::Shot shot;
+    shot.x = ghost.x;
+    shot.y = ghost.y;
+    shot.score = ghost.score;
+    shot.decimalScore = ghost.decimalScore;
+    shot.isInnerTen = ghost.isInnerTen;
+    shot.radius = ghost.radius;
+    shot.timestamp = QDateTime::currentDateTime();
+    shot.type = training::ShotType::match;
+    shot.index = index;
+    shot.angle = 0.0;
+    shot.miss = false;
+    shot.wasUndone = false;
+    return shot;
+}
+
 } // namespace tarvex::modes

@@ -84,6 +84,8 @@ public:
 
     int virtualShotCountFor(CatchMeStage stage);
     VirtualShotSet generateVirtualShots(training::EventType event, CatchMeStage stage, int count, double target);
+    // The ghost's shot as it is fired now: its position and scores, a match shot at index (from 0).
+    static training::Shot playedVirtualShot(const training::Shot& ghost, int index);
     static QList<training::Shot> buildVirtualShotRecords(
         const QList<double>& scores, const QList<QPointF>& coordinates, training::EventType event);
 

@@ -52,6 +52,45 @@ double CatchMeSession::allVirtualTotal() const
     return std::accumulate(virtualShotScores.begin(), virtualShotScores.end(), 0.0);
 }
 
+double CatchMeSession::requiredAverage() const
+{
+    const int left = shotsLeft();
+    if (left <= 0) {
+        return 0.0;
+    }
+    const double deficit = targetScore - currentTotal();
+    return deficit > 0.0 ? deficit / left : 0.0;
+}
+
+double CatchMeSession::shooterAverage() const
+{
+    return shooterShots > 0 ? shooterTotal() / shooterShots : 0.0;
+}
+
+double CatchMeSession::progressFraction() const
+{
+    if (targetScore <= 0.0) {
+        return 0.0;
+    }
+    return std::clamp(currentTotal() / targetScore, 0.0, 1.0);
+}
+
+CatchMePace paceOf(const CatchMeSession& run)
+{
+    if (run.isTargetReached) {
+        return CatchMePace::green;
+    }
+    if (run.isGameOver) {
+        return CatchMePace::red;
+    }
+    const double top = run.eventType == training::EventType::airRifle10m ? 10.9 : 10.0;
+    const double need = run.requiredAverage();
+    if (need <= 0.85 * top) {
+        return CatchMePace::green;
+    }
+    return need <= 0.95 * top ? CatchMePace::amber : CatchMePace::red;
+}
+
 QString CatchMeSession::formatScore(double value) const
 {
     if (eventType == training::EventType::airRifle10m) {

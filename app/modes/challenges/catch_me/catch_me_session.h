@@ -48,6 +48,14 @@ struct CatchMeSession {
     // One decimal on air rifle, a truncated whole number elsewhere.
     QString formatScore(double value) const;
 
+    // The figures the run's views show: the mean still needed per shot left (0 once reached or
+    // with no shot left), the shooter's own mean, the combined total's share of the target (0..1)
+    // and the shots left of the 60.
+    double requiredAverage() const;
+    double shooterAverage() const;
+    double progressFraction() const;
+    int shotsLeft() const { return kShotsPerRun - totalShots; }
+
     Json toMap() const;
     QString toString() const;
 };
@@ -55,6 +63,10 @@ struct CatchMeSession {
 CatchMeSession createCatchMeSession(training::EventType event, const QString& playerId,
     const QString& trainingSessionId, CatchMeStage stage, const QList<QPointF>& coordinates,
     double targetScore, const QList<double>& virtualScores);
+
+// How the run's pace reads: the required mean against the event's top shot.
+enum class CatchMePace { green, amber, red };
+CatchMePace paceOf(const CatchMeSession& run);
 
 // What one processed shot gives.
 struct CatchMeShotResult {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace tarvex::lane_display
+{
+
+class DisplayStateService;
+class LaneModeAdapter;
+
+// A solo mode's own view over the shooting screen (its playback and start controls). The modes put
+// theirs in when the application starts; the lane display never links them.
+using ModeOverlayFactory
+    = std::function<QWidget*(DisplayStateService& service, LaneModeAdapter& adapter, QWidget* parent)>;
+void setModeOverlayFactory(const QString& kind, ModeOverlayFactory factory);
+
+// Keeps the overlay of the lane's current mode over the screen: made when a mode of a kind with a
+// factory attaches, dropped as soon as that mode leaves the lane, so it never reads a gone mode.
+class ModeOverlayMount : public QObject
+{
+    Q_OBJECT
+
+public:
+    ModeOverlayMount(QWidget* screen, DisplayStateService& service);
+    ~ModeOverlayMount() override;
+
+    QWidget* overlay() const { return m_overlay; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+
+    QWidget* m_screen;
+    DisplayStateService& m_service;
+    LaneModeAdapter* m_adapter = nullptr;
+    QPointer<QWidget> m_overlay;
+};
+
+} // namespace tarvex::lane_display

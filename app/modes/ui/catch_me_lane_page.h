@@ -1,0 +1,25 @@
+#pragma once
+
+#include "lane_display/academy_session_context.h"
+
+#include <QCoroTask>
+
+namespace tarvex::shell
+{
+class Navigator;
+}
+
+namespace tarvex::modes
+{
+
+class ModeTimerSource;
+
+// The clock of the lane runs that the page starts: the event loop's unless one is set (a test's
+// hand-driven clock); null puts the event loop's back.
+void setCatchMeLaneTimers(ModeTimerSource* timers);
+
+// The lane launcher's Zirav Ov page: the stage chooser, and on a chosen stage the lane's solo
+// session with a Zirav Ov run of that stage. True when a run was started.
+QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator, const lane_display::AcademySessionContext& context);
+
+} // namespace tarvex::modes

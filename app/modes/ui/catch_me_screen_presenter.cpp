@@ -1,0 +1,110 @@
+#include "modes/ui/catch_me_screen_presenter.h"
+
+#include "academy/ui/academy_mode_pages.h"
+#include "modes/challenges/catch_me/catch_me_desktop.h"
+#include "modes/ui/catch_me_result_dialog.h"
+#include "modes/ui/catch_me_tracker_card.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/views/solo_dialog.h"
+#include "solo/views/solo_mode_cards.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace tarvex::modes
+{
+
+namespace
+{
+
+QWidget* shootingScreenOf(solo::HomeScreenController& screen)
+{
+    return qobject_cast<QWidget*>(screen.parent());
+}
+
+// Leaving closes the dialog and then the shooting screen, back to the page that opened it.
+void openResultDialog(solo::HomeScreenController& screen, const CatchMeResultDialog::Content& content)
+{
+    QWidget* shooting = shootingScreenOf(screen);
+    if (shooting == nullptr) {
+        return;
+    }
+    QPointer<QWidget> held(shooting);
+    solo::openSoloDialog(
+        shooting,
+        [content, held](shell::ModalOverlay* overlay) {
+            QPointer<shell::ModalOverlay> dialog(overlay);
+            return new CatchMeResultDialog(content, [dialog, held] {
+                if (dialog) {
+                    dialog->close(QVariant());
+                }
+                if (held) {
+                    if (shell::Navigator* navigator = shell::Navigator::of(held); navigator && navigator->top() == held) {
+                        navigator->pop();
+                    }
+                }
+            });
+        },
+        QStringLiteral("catchMeResultOverlay"), false);
+}
+
+void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate)
+{
+    (void)certificate;
+    QWidget* shooting = shootingScreenOf(screen);
+    shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
+    if (navigator == nullptr) {
+        return;
+    }
+    const std::optional<players::Player> player = screen.presetPlayer();
+    auto* page = new shell::NotAvailablePage(QStringLiteral("Academy certificate"));
+    QPointer<shell::Navigator> nav(navigator);
+    QPointer<QWidget> under(shooting);
+    QPointer<QWidget> shown(page);
+    // The certificate's close (the navigator back at the shooting screen) leads to the challenge's
+    // own page in place of the shooting screen, once the navigator has finished its own change.
+    QObject::connect(navigator, &shell::Navigator::topChanged, page, [nav, under, player, shown](QWidget* top) {
+        if (!nav || !under || top != under || (shown && nav->indexOf(shown) >= 0)) {
+            return;
+        }
+        if (shown) {
+            QObject::disconnect(nav, &shell::Navigator::topChanged, shown, nullptr);
+        }
+        QTimer::singleShot(0, nav.data(), [nav, under, player] {
+            if (!nav || !under || !player || nav->top() != under) {
+                return;
+            }
+            if (QWidget* modulePage = academy::academyModePageFor(QStringLiteral("catchMe"), *player)) {
+                nav->replace(modulePage);
+            }
+        });
+    });
+    navigator->push(page);
+}
+
+} // namespace
+
+void installCatchMeScreenPresenter()
+{
+    CatchMeScreenPresenter presenter;
+    presenter.showFail = [](solo::HomeScreenController& screen, int streakBefore, const CatchMeSession& run) {
+        openResultDialog(screen, CatchMeResultDialog::failContent(streakBefore, run));
+    };
+    presenter.showSuccess = [](solo::HomeScreenController& screen, CatchMeStage stage, const CatchMeProgress& after,
+                                const CatchMeSession& run, bool cleared, training::EventType event) {
+        openResultDialog(screen, CatchMeResultDialog::successContent(stage, after, run, cleared, event));
+    };
+    presenter.showNotRecorded = [](solo::HomeScreenController& screen, int streakBefore, const CatchMeSession&) {
+        openResultDialog(screen, CatchMeResultDialog::notRecordedContent(streakBefore));
+    };
+    presenter.openCertificate = &openCertificatePage;
+    setCatchMeScreenPresenter(std::move(presenter));
+    solo::setCatchMeTrackerCardFactory([](solo::HomeScreenController& screen, QWidget* parent) -> QWidget* {
+        return new CatchMeTrackerCard(screen, parent);
+    });
+}
+
+} // namespace tarvex::modes

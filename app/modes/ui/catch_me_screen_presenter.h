@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tarvex::modes
+{
+
+// Puts the desktop Zirav Ov outcome views into the modes' presenter slot: the result dialogs over
+// the shooting screen, the certificate page whose close opens the challenge's own page, and the
+// run's tracker card under the score panel.
+void installCatchMeScreenPresenter();
+
+} // namespace tarvex::modes

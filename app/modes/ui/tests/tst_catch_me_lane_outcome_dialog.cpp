@@ -1,0 +1,113 @@
+#include "modes/ui/catch_me_lane_outcome_dialog.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using tarvex::modes::SoloCatchMeOutcome;
+using tarvex::modes::SoloCatchMeOutcomeKind;
+
+namespace
+{
+
+QStringList laneOutcomeLines(const modes::CatchMeResultDialog::Content& content)
+{
+    QStringList lines;
+    for (const modes::CatchMeResultDialog::Row& row : content.rows) {
+        lines << (row.value.isEmpty() ? row.text : row.text + QLatin1Char(' ') + row.value);
+    }
+    return lines;
+}
+
+} // namespace
+
+class tst_CatchMeLaneOutcomeDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The outcome travels as JSON: the dialog reads back the figures the run published.
+    void eachKindShowsItsDialogFromThePublishedJson_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<bool>("gameOver");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("mustHold");
+
+        QTest::newRow("won on air rifle, one decimal")
+            << int(SoloCatchMeOutcomeKind::caught) << int(training::EventType::airRifle10m) << false
+            << "solo_catch_me_win_dialog" << "LEVEL COMPLETE!"
+            << QStringList { "Combined score beat the target!", "Combined: 601.4 / 598.2" };
+        QTest::newRow("eliminated on air pistol, whole numbers")
+            << int(SoloCatchMeOutcomeKind::notCaught) << int(training::EventType::airPistol10m) << true
+            << "solo_catch_me_fail_dialog" << "NOT THIS TIME"
+            << QStringList { "Combined: 601 / 598", "\u26D4 Game Over: Mathematically eliminated after 41 shots",
+                   "\u21BB Streak Reset: 4 \u2192 0" };
+        QTest::newRow("short without elimination has no game-over line")
+            << int(SoloCatchMeOutcomeKind::notCaught) << int(training::EventType::airPistol10m) << false
+            << "solo_catch_me_fail_dialog" << "NOT THIS TIME" << QStringList { "\u21BB Streak Reset: 4 \u2192 0" };
+        QTest::newRow("time ran out at 41 of 60")
+            << int(SoloCatchMeOutcomeKind::timerExpired) << int(training::EventType::airPistol10m) << false
+            << "solo_catch_me_timer_expired_dialog" << "Time Expired"
+            << QStringList { "Session Failed", "\u2022 Shots on target: 41/60 (including 9 ghost shots)",
+                   "\u2022 Unfired shots: 19", "\u21BB Streak Reset: 4 \u2192 0" };
+        QTest::newRow("not recorded keeps the streak")
+            << int(SoloCatchMeOutcomeKind::notRecorded) << int(training::EventType::airPistol10m) << false
+            << "solo_catch_me_not_recorded_dialog" << "NOT RECORDED"
+            << QStringList { "\u23F8 Streak unchanged at 4." };
+    }
+
+    void eachKindShowsItsDialogFromThePublishedJson()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, event);
+        QFETCH(bool, gameOver);
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        QFETCH(QStringList, mustHold);
+        SoloCatchMeOutcome published;
+        published.kind = SoloCatchMeOutcomeKind(kind);
+        published.eventType = training::EventType(event);
+        published.stage = modes::CatchMeStage::beginner;
+        published.streakBefore = 4;
+        published.target = 598.2;
+        published.total = 601.4;
+        published.virtualShotCount = 9;
+        published.totalShots = 41;
+        published.gameOver = gameOver;
+        published.stageCleared = true;
+        published.progress = modes::newCatchMeProgress(published.eventType, QStringLiteral("p7"));
+        published.shotsFired = 41;
+        published.shotLimit = 60;
+        const SoloCatchMeOutcome read = SoloCatchMeOutcome::fromJson(published.toJson());
+        QCOMPARE(read.kind, published.kind);
+        QCOMPARE(read.progress.has_value(), true);
+
+        modes::CatchMeLaneOutcomeDialog dialog(read);
+        QCOMPARE(dialog.objectName(), key);
+        QCOMPARE(dialog.content().title, title);
+        const QStringList lines = laneOutcomeLines(dialog.content());
+        for (const QString& line : mustHold) {
+            QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral(" not in ") + lines.join('|')));
+        }
+        QCOMPARE(lines.filter(QStringLiteral("Game Over:")).size(), gameOver ? 1 : 0);
+        QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("solo_catch_me_dialog_close")));
+    }
+
+    // Outside text that is not an outcome reads as an unrecorded run, never as a win.
+    void aMalformedOutcomeReadsAsNotRecorded()
+    {
+        const SoloCatchMeOutcome read = SoloCatchMeOutcome::fromJson(
+            Json { { "kind", "won" }, { "progress", Json { { "id", 5 } } }, { "certificate", nullptr } });
+        QCOMPARE(read.kind, SoloCatchMeOutcomeKind::notRecorded);
+        QVERIFY(!read.progress);
+        QVERIFY(!read.certificate);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_CatchMeLaneOutcomeDialog)
+#include "tst_catch_me_lane_outcome_dialog.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+
+// A mode's card under the score panel, made once with the side column; it follows the screen
+// itself and shows only while its mode runs. The modes' screens put theirs in at start.
+using SoloModeCardFactory = std::function<QWidget*(HomeScreenController& screen, QWidget* parent)>;
+
+void setCatchMeTrackerCardFactory(SoloModeCardFactory factory);
+const SoloModeCardFactory& catchMeTrackerCardFactory();
+
+} // namespace tarvex::solo
