@@ -1,8 +1,14 @@
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/academy_sim_state.h"
+#include "modes/range_simulation/saved_sim_groups.h"
 #include "modes/range_simulation/simulation_clock.h"
 #include "range/controller/lane_manager.h"
+#include "storage/database.h"
+#include "storage/built_in_players.h"
+#include "storage/database_helper.h"
 
+#include <QCoroTask>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -235,6 +241,70 @@ private Q_SLOTS:
         QCOMPARE(lanes.laneCount(), 0);
         ticks.advance(1000);
         QCOMPARE(sounds, 3);
+    }
+    void savedGroupsListTheLatestSnapshotOfEachRun()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        storage::DatabaseHelper helper(storage::StorageSettings { dir.filePath(QStringLiteral("t.db")) });
+        helper.useStandardUpgradeChain();
+        storage::Database* db = QCoro::waitFor(helper.database());
+        const auto row = [&](const char* id, const char* group, const char* started, const char* updated,
+                             const char* state, int total) {
+            Json values = Json::object();
+            values["id"] = id;
+            values["playerId"] = storage::kGuestPlayerId;
+            values["matchType"] = "MatchType.match";
+            values["eventType"] = "airRifle10m";
+            values["status"] = "inProgress";
+            values["currentPhase"] = "match";
+            values["duration"] = 0;
+            values["decimalTotalScore"] = 0.0;
+            values["totalDecimalScore"] = 0.0;
+            values["totalScore"] = total;
+            values["startTime"] = started;
+            values["createdAt"] = started;
+            values["lastUpdated"] = updated;
+            values["updatedAt"] = updated;
+            values["isSimulation"] = 1;
+            values["simSourceRef"] = "arw_test_q";
+            if (group) {
+                values["academy_session_group_id"] = group;
+            }
+            if (state) {
+                values["academy_state_json"] = state;
+            }
+            db->insert(QStringLiteral("sessions"), values);
+        };
+        // Run A: the second row's last refresh failed, so it holds the older, textually greater
+        // snapshot; the latest row's is the one to read.
+        row("sim_a1", "run_a", "2026-03-01T10:00:00.000", "2026-03-01T10:05:30.000", "{\"elapsed_ms\":10000}", 560);
+        row("sim_a2", "run_a", "2026-03-01T09:59:59.000", "2026-03-01T10:05:00.000", "{\"elapsed_ms\":9000}", 580);
+        row("sim_a3", "run_a", "2026-03-01T10:00:00.000", "2026-03-01T10:05:29.000", "{\"elapsed_ms\":9500}", 570);
+        // Run B is older; a final's rows carry no snapshot.
+        row("sim_b1", "run_b", "2026-02-01T10:00:00.000", "2026-02-01T11:00:00.000", nullptr, 100);
+        // A plain training row is no saved run.
+        row("plain", nullptr, "2026-04-01T10:00:00.000", "2026-04-01T10:00:00.000", nullptr, 590);
+
+        const QList<Json> groups = QCoro::waitFor(listSavedSimGroups(helper));
+        QCOMPARE(groups.size(), 2);
+        QCOMPARE(jsonString(groups[0], "group_id"), QStringLiteral("run_a"));
+        QCOMPARE(jsonString(groups[0], "startedAt"), QStringLiteral("2026-03-01T09:59:59.000"));
+        QCOMPARE(jsonString(groups[0], "updatedAt"), QStringLiteral("2026-03-01T10:05:30.000"));
+        QCOMPARE(jsonInt(groups[0], "playerCount"), qint64(3));
+        QCOMPARE(jsonInt(readSimStateJson(jsonString(groups[0], "state_json")), "elapsed_ms"), qint64(10000));
+        QCOMPARE(jsonString(groups[0], "simSourceRef"), QStringLiteral("arw_test_q"));
+        QCOMPARE(jsonString(groups[1], "group_id"), QStringLiteral("run_b"));
+        QVERIFY(groups[1]["state_json"].is_null());
+
+        const QList<Json> rows = QCoro::waitFor(sessionsOfSimGroup(helper, QStringLiteral("run_a")));
+        QStringList ids;
+        for (const Json& r : rows) {
+            ids << jsonString(r, "id");
+        }
+        QCOMPARE(ids, (QStringList { QStringLiteral("sim_a2"), QStringLiteral("sim_a3"), QStringLiteral("sim_a1") }));
+        QVERIFY(rows[0].contains("academy_state_json") && rows[0].contains("currentPhase"));
+        QVERIFY(QCoro::waitFor(sessionsOfSimGroup(helper, QStringLiteral("run_x"))).isEmpty());
     }
 };
 
