@@ -109,6 +109,47 @@ private Q_SLOTS:
         ticks->advance(600000);
         QVERIFY(static_cast<int>(laneManager.getLane(5)->matchShots.size()) > ghostShotsAtStart);
         QCOMPARE(live->clock().elapsedMs(), qint64(600000));
+        // The standings: the real shooters who have not fired a match shot stay on top of the field,
+        // the ghosts follow by score; the top strip holds the best eight ghosts over the event's total.
+        const auto fieldRow = [&](int position) {
+            return live->findChild<QLabel*>(QStringLiteral("simFieldRow_%1").arg(position));
+        };
+        const auto fieldLane = [&](int position) {
+            QLabel* row = fieldRow(position);
+            return row ? row->property("lane").toInt() : 0;
+        };
+        const auto score = [&](int lane) {
+            const range::LaneState* state = laneManager.lanePointer(lane);
+            return state->useDecimal ? state->totalScore : double(state->totalScoreInt);
+        };
+        const auto ghostsByScore = [&] {
+            for (int position = 4; position < fieldSize + 3; ++position) {
+                if (fieldLane(position) < 5 || score(fieldLane(position)) < score(fieldLane(position + 1))) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(test::waitUntil([&] {
+            return (QSet<int> { fieldLane(1), fieldLane(2), fieldLane(3) }) == (QSet<int> { 1, 2, 4 })
+                && ghostsByScore();
+        }));
+        QVERIFY(fieldRow(1)->text().contains(QStringLiteral(" M ")) || fieldRow(1)->text().contains(QStringLiteral(" W ")));
+        QCOMPARE(fieldRow(fieldSize + 4), nullptr);
+        double bestGhost = 0.0;
+        for (int lane : live->bridge().ghostLanes()) {
+            bestGhost = std::max(bestGhost, score(lane));
+        }
+        auto* topCard = live->findChild<QLabel*>(QStringLiteral("simTopGhost_1"));
+        QVERIFY(topCard != nullptr && topCard->isVisibleTo(live));
+        const QStringList topLines = topCard->text().split(QLatin1Char('\n'));
+        QCOMPARE(topLines.value(0), QStringLiteral("#1"));
+        QCOMPARE(topLines.value(2).toDouble(), bestGhost);
+        QVERIFY(topLines.value(3).endsWith(QStringLiteral("/60")));
+        QVERIFY(live->findChild<QLabel*>(QStringLiteral("simTopGhost_8")) != nullptr);
+        QCOMPARE(live->findChild<QLabel*>(QStringLiteral("simTopGhost_9")), nullptr);
+        QCOMPARE(text(live, QStringLiteral("simLivePlayer_4")).endsWith(QStringLiteral(" — LIVE")), true);
+        QVERIFY(live->findChild<QLabel*>(QStringLiteral("simLivePlayer_3")) == nullptr);
         ticks->advance(30000);
         QVERIFY(test::waitUntil([&] {
             return test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
@@ -143,6 +184,11 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(live, QStringLiteral("simPauseResume")));
         ticks->advance(60000);
         QCOMPARE(live->clock().elapsedMs(), qint64(630000));
+        // A real match shot arrives while the ghosts wait, and its shooter leaves the top of the field.
+        fakes.lane(1).sendShot(0.0, 0.0);
+        QVERIFY(test::waitUntil([&] { return laneManager.getLane(1)->matchShotCount == 1; }));
+        QVERIFY(test::waitUntil([&] { return (QSet<int> { fieldLane(1), fieldLane(2) }) == (QSet<int> { 2, 4 }); }));
+        QVERIFY(fieldLane(3) != 1);
         // A target linked to a ghost lane's number: its shot is dropped, never the ghost's.
         {
             test::LogCapture log;

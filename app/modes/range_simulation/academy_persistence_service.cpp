@@ -223,7 +223,7 @@ QCoro::Task<bool> AcademyPersistenceService::refreshSimRow(QString sessionId, QS
         }
         const int changed = db->execute(QStringLiteral("UPDATE sessions SET academy_state_json = ?, "
                                                        "academy_session_group_id = ?, updatedAt = ? WHERE id = ?"),
-            { Json(stateText), Json(group), Json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)),
+            { Json(stateText), Json(group), Json(localNowText()),
                 Json(sessionId) });
         co_return changed > 0;
     } catch (const std::exception& error) {

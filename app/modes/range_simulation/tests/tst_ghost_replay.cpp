@@ -1,8 +1,15 @@
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/academy_sim_state.h"
+#include "modes/range_simulation/field_standings.h"
+#include "modes/range_simulation/saved_sim_groups.h"
 #include "modes/range_simulation/simulation_clock.h"
 #include "range/controller/lane_manager.h"
+#include "storage/database.h"
+#include "storage/built_in_players.h"
+#include "storage/database_helper.h"
 
+#include <QCoroTask>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -235,6 +242,158 @@ private Q_SLOTS:
         QCOMPARE(lanes.laneCount(), 0);
         ticks.advance(1000);
         QCOMPARE(sounds, 3);
+    }
+    void savedGroupsListTheLatestSnapshotOfEachRun()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        storage::DatabaseHelper helper(storage::StorageSettings { dir.filePath(QStringLiteral("t.db")) });
+        helper.useStandardUpgradeChain();
+        storage::Database* db = QCoro::waitFor(helper.database());
+        const auto row = [&](const char* id, const char* group, const char* started, const char* updated,
+                             const char* state, int total) {
+            Json values = Json::object();
+            values["id"] = id;
+            values["playerId"] = storage::kGuestPlayerId;
+            values["matchType"] = "MatchType.match";
+            values["eventType"] = "airRifle10m";
+            values["status"] = "inProgress";
+            values["currentPhase"] = "match";
+            values["duration"] = 0;
+            values["decimalTotalScore"] = 0.0;
+            values["totalDecimalScore"] = 0.0;
+            values["totalScore"] = total;
+            values["startTime"] = started;
+            values["createdAt"] = started;
+            values["lastUpdated"] = updated;
+            values["updatedAt"] = updated;
+            values["isSimulation"] = 1;
+            values["simSourceRef"] = "arw_test_q";
+            if (group) {
+                values["academy_session_group_id"] = group;
+            }
+            if (state) {
+                values["academy_state_json"] = state;
+            }
+            db->insert(QStringLiteral("sessions"), values);
+        };
+        // Run A: the second row's last refresh failed, so it holds the older, textually greater
+        // snapshot; the latest row's is the one to read.
+        row("sim_a1", "run_a", "2026-03-01T10:00:00.000", "2026-03-01T10:05:30.000", "{\"elapsed_ms\":10000}", 560);
+        row("sim_a2", "run_a", "2026-03-01T09:59:59.000", "2026-03-01T10:05:00.000", "{\"elapsed_ms\":9000}", 580);
+        row("sim_a3", "run_a", "2026-03-01T10:00:00.000", "2026-03-01T10:05:29.000", "{\"elapsed_ms\":9500}", 570);
+        // Run B is older; a final's rows carry no snapshot.
+        row("sim_b1", "run_b", "2026-02-01T10:00:00.000", "2026-02-01T11:00:00.000", nullptr, 100);
+        // A plain training row is no saved run.
+        row("plain", nullptr, "2026-04-01T10:00:00.000", "2026-04-01T10:00:00.000", nullptr, 590);
+
+        const QList<Json> groups = QCoro::waitFor(listSavedSimGroups(helper));
+        QCOMPARE(groups.size(), 2);
+        QCOMPARE(jsonString(groups[0], "group_id"), QStringLiteral("run_a"));
+        QCOMPARE(jsonString(groups[0], "startedAt"), QStringLiteral("2026-03-01T09:59:59.000"));
+        QCOMPARE(jsonString(groups[0], "updatedAt"), QStringLiteral("2026-03-01T10:05:30.000"));
+        QCOMPARE(jsonInt(groups[0], "playerCount"), qint64(3));
+        QCOMPARE(jsonInt(readSimStateJson(jsonString(groups[0], "state_json")), "elapsed_ms"), qint64(10000));
+        QCOMPARE(jsonString(groups[0], "simSourceRef"), QStringLiteral("arw_test_q"));
+        QCOMPARE(jsonString(groups[1], "group_id"), QStringLiteral("run_b"));
+        QVERIFY(groups[1]["state_json"].is_null());
+
+        const QList<Json> rows = QCoro::waitFor(sessionsOfSimGroup(helper, QStringLiteral("run_a")));
+        QStringList ids;
+        for (const Json& r : rows) {
+            ids << jsonString(r, "id");
+        }
+        QCOMPARE(ids, (QStringList { QStringLiteral("sim_a2"), QStringLiteral("sim_a3"), QStringLiteral("sim_a1") }));
+        QVERIFY(rows[0].contains("academy_state_json") && rows[0].contains("currentPhase"));
+        QVERIFY(QCoro::waitFor(sessionsOfSimGroup(helper, QStringLiteral("run_x"))).isEmpty());
+    }
+    void fieldStandingsOrderTheLanes_data()
+    {
+        QTest::addColumn<int>("ghosts");
+        QTest::addColumn<bool>("realHasShot");
+        QTest::addColumn<int>("topCount");
+        QTest::addColumn<int>("firstLane");
+        QTest::newRow("five ghosts, real shooter waiting") << 5 << false << 5 << 1;
+        QTest::newRow("forty ghosts, real shooter waiting") << 40 << false << 8 << 1;
+        // 99.5 sits below the best ghost (lane 2, 100) and above the next (lane 3, 99).
+        QTest::newRow("real shooter placed by score") << 5 << true << 5 << 2;
+    }
+
+    void fieldStandingsOrderTheLanes()
+    {
+        QFETCH(int, ghosts);
+        QFETCH(bool, realHasShot);
+        QFETCH(int, topCount);
+        QFETCH(int, firstLane);
+        QList<FieldStandingRow> rows;
+        rows.append(FieldStandingRow { 1, QStringLiteral("Real"), QStringLiteral("W"), realHasShot ? 99.5 : 0.0,
+            realHasShot ? 1 : 0, true });
+        for (int i = 0; i < ghosts; ++i) {
+            rows.append(FieldStandingRow { 2 + i, QStringLiteral("Ghost"), QStringLiteral("XYZ"), 100.0 - i, 10, false });
+        }
+        const QList<FieldStandingRow> field = fieldOrder(rows);
+        QCOMPARE(field.size(), ghosts + 1);
+        QCOMPARE(field.first().lane, firstLane);
+        if (realHasShot) {
+            QCOMPARE(field[1].lane, 1);
+        }
+        for (qsizetype i = 2; i < field.size(); ++i) {
+            QVERIFY(field[i - 1].score >= field[i].score);
+        }
+        const QList<FieldStandingRow> top = topGhosts(rows);
+        QCOMPARE(top.size(), topCount);
+        QCOMPARE(top.first().lane, 2);
+        QVERIFY(std::none_of(top.begin(), top.end(), [](const FieldStandingRow& row) { return row.real; }));
+    }
+
+    void fieldStandingRowsReadTheLanes_data()
+    {
+        QTest::addColumn<bool>("decimal");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("decimal") << true << 1;
+        QTest::newRow("integer") << false << 0;
+    }
+
+    void fieldStandingRowsReadTheLanes()
+    {
+        QFETCH(bool, decimal);
+        QFETCH(int, decimals);
+        ManualSimTickSource ticks;
+        range::LaneManager lanes;
+        SimulationLineup lineup;
+        lineup.event = rifleEvent();
+        lineup.event.decimalScoring = decimal;
+        lineup.lanes = { seat(1, true), seat(2, false) };
+        lineup.lanes[0].player->isMale = false;
+        lineup.field = { ghost(1, { 100 }), ghost(2, { 100 }) };
+        lineup.field[1].nation = QStringLiteral("ABC");
+        AcademyLaneBridge bridge(lanes, lineup, nullptr, ticks);
+        bridge.registerGhostLanes();
+        bridge.startGhostReplay();
+        ticks.advance(200);
+        lanes.registerVirtualLane(1, training::EventType::airRifle10m, range::SessionType::unlimited,
+            *lineup.lanes[0].player, decimal);
+        // A lane number past the field has no historical nation.
+        lanes.registerVirtualLane(9, training::EventType::airRifle10m, range::SessionType::unlimited,
+            players::Player {}, decimal);
+        const QList<FieldStandingRow> rows = fieldStandingRows(lanes, lineup, AcademyLaneBridge::firstGhostLane(lineup));
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0].lane, 1);
+        QVERIFY(rows[0].real);
+        QCOMPARE(rows[0].nation, QStringLiteral("W"));
+        QCOMPARE(rows[0].shots, qint64(0));
+        QCOMPARE(rows[1].lane, 3);
+        QVERIFY(!rows[1].real);
+        QCOMPARE(rows[1].nation, QStringLiteral("XYZ"));
+        QCOMPARE(rows[2].nation, QStringLiteral("ABC"));
+        QCOMPARE(rows[2].shots, qint64(1));
+        const range::LaneState* fourth = lanes.lanePointer(4);
+        QCOMPARE(standingScoreText(rows[2].score, decimal),
+            decimal ? QString::number(fourth->totalScore, 'f', 1) : QString::number(fourth->totalScoreInt));
+        QCOMPARE(standingScoreText(rows[2].score, decimal).section(QLatin1Char('.'), 1).size(), decimals);
+        QCOMPARE(rows[3].lane, 9);
+        QVERIFY(rows[3].nation.isEmpty());
+        bridge.teardown();
     }
 };
 

@@ -4,6 +4,9 @@
 #include "modes/range_simulation/academy_persistence_service.h"
 #include "modes/range_simulation/sighters_countdown.h"
 #include "modes/range_simulation/simulation_clock.h"
+#include "modes/range_simulation/ui/sim_field_list.h"
+#include "modes/range_simulation/ui/sim_live_players_strip.h"
+#include "modes/range_simulation/ui/sim_top_ghosts_strip.h"
 #include "modes/range_simulation/ui/simulation_tick_slot.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -21,6 +24,8 @@
 #include "training/session_repository.h"
 
 #include <QBoxLayout>
+
+#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -102,7 +107,20 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     m_grid->setObjectName(QStringLiteral("simLaneGrid"));
     m_gridLayout = new QGridLayout(m_grid);
     scroll->setWidget(m_grid);
-    outer->addWidget(scroll, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(scroll, 3);
+    auto* fieldScroll = new QScrollArea(this);
+    fieldScroll->setWidgetResizable(true);
+    fieldScroll->setFrameShape(QFrame::NoFrame);
+    m_fieldList = new SimFieldList(fieldScroll);
+    fieldScroll->setWidget(m_fieldList);
+    middle->addWidget(fieldScroll, 2);
+    outer->addLayout(middle, 1);
+    m_livePlayers = new SimLivePlayersStrip(m_lineup, this);
+    m_livePlayers->setVisible(m_livePlayers->playerCount() > 0);
+    outer->addWidget(m_livePlayers);
+    m_topGhosts = new SimTopGhostsStrip(this);
+    outer->addWidget(m_topGhosts);
 
     auto* statusBar = new QHBoxLayout;
     m_status = new QLabel(this);
@@ -457,6 +475,12 @@ void ChampionshipSimLiveScreen::redraw()
                           .arg(state, formatMinSec(m_clock->elapsedMs()))
                           .arg(m_bridge->ghostsOnSeries())
                           .arg(formatMinSec(m_clock->remainingMs())));
+    const QList<FieldStandingRow> rows
+        = fieldStandingRows(*m_lanes, m_lineup, AcademyLaneBridge::firstGhostLane(m_lineup));
+    const bool decimal = m_lineup.event.decimalScoring;
+    m_fieldList->showRows(rows, decimal);
+    m_topGhosts->setVisible(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row.real; }));
+    m_topGhosts->showRows(rows, decimal, m_lineup.event.shotsTotal);
     for (QLabel* card : m_grid->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^simLane_\\d+$")))) {
         const int lane = card->objectName().mid(8).toInt();
         const range::LaneState* state = m_lanes->lanePointer(lane);

@@ -27,6 +27,9 @@ namespace tarvex::simulation
 class AcademyLaneBridge;
 class AcademyPersistenceService;
 class SightersCountdown;
+class SimFieldList;
+class SimLivePlayersStrip;
+class SimTopGhostsStrip;
 class SimulationClock;
 
 // One running championship simulation on the range: the sighters window, then the ghost field
@@ -95,6 +98,9 @@ private:
     QWidget* m_grid = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QWidget* m_question = nullptr;
+    SimFieldList* m_fieldList = nullptr;
+    SimLivePlayersStrip* m_livePlayers = nullptr;
+    SimTopGhostsStrip* m_topGhosts = nullptr;
 };
 
 } // namespace tarvex::simulation
