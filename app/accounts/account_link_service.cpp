@@ -1,5 +1,6 @@
 #include "accounts/account_link_service.h"
 
+#include "storage/database_exception.h"
 #include "storage/database_helper.h"
 
 #include <QDateTime>
@@ -8,13 +9,21 @@ namespace tarvex::accounts
 {
 
 AccountLinkService::AccountLinkService(storage::DatabaseHelper& helper)
-    : m_helper(helper)
+    : m_helper(&helper)
 {
+}
+
+storage::DatabaseHelper& AccountLinkService::helper() const
+{
+    if (m_helper.isNull()) {
+        throw storage::DatabaseException(QStringLiteral("the database is closed"));
+    }
+    return *m_helper;
 }
 
 QCoro::Task<> AccountLinkService::linkAccountPlayer(QString uid, QString playerId)
 {
-    storage::Database* db = co_await m_helper.database();
+    storage::Database* db = co_await helper().database();
     db->execute(QStringLiteral("INSERT OR REPLACE INTO account_player_link (uid, player_id, last_synced_at) "
                                "VALUES (?, ?, NULL)"),
         { Json(uid), Json(playerId) });
@@ -22,7 +31,7 @@ QCoro::Task<> AccountLinkService::linkAccountPlayer(QString uid, QString playerI
 
 QCoro::Task<std::optional<QString>> AccountLinkService::getLinkedPlayerId(QString uid)
 {
-    storage::Database* db = co_await m_helper.database();
+    storage::Database* db = co_await helper().database();
     const QList<Json> rows = db->rawQuery(
         QStringLiteral("SELECT player_id FROM account_player_link WHERE uid = ? LIMIT 1"), { Json(uid) });
     if (rows.isEmpty() || !rows.front()["player_id"].is_string()) {
@@ -33,7 +42,7 @@ QCoro::Task<std::optional<QString>> AccountLinkService::getLinkedPlayerId(QStrin
 
 QCoro::Task<std::optional<qint64>> AccountLinkService::getLastSyncedAt(QString uid)
 {
-    storage::Database* db = co_await m_helper.database();
+    storage::Database* db = co_await helper().database();
     const QList<Json> rows
         = db->rawQuery(QStringLiteral("SELECT last_synced_at FROM account_player_link WHERE uid = ? LIMIT 1"),
             { Json(uid) });
@@ -45,14 +54,14 @@ QCoro::Task<std::optional<qint64>> AccountLinkService::getLastSyncedAt(QString u
 
 QCoro::Task<> AccountLinkService::markAccountLinkSynced(QString uid)
 {
-    storage::Database* db = co_await m_helper.database();
+    storage::Database* db = co_await helper().database();
     db->execute(QStringLiteral("UPDATE account_player_link SET last_synced_at = ? WHERE uid = ?"),
         { Json(QDateTime::currentMSecsSinceEpoch()), Json(uid) });
 }
 
 QCoro::Task<> AccountLinkService::unlinkAccount(QString uid)
 {
-    storage::Database* db = co_await m_helper.database();
+    storage::Database* db = co_await helper().database();
     db->execute(QStringLiteral("DELETE FROM account_player_link WHERE uid = ?"), { Json(uid) });
 }
 
@@ -72,7 +81,7 @@ QCoro::Task<> AccountLinkService::rememberImportedSessions(QString uid, QStringL
     if (sessionIds.isEmpty()) {
         co_return;
     }
-    storage::Database* db = co_await m_helper.database();
+    storage::Database* db = co_await helper().database();
     ensureImportedTable(*db);
     db->transaction([&](storage::Database&) {
         for (const QString& id : std::as_const(sessionIds)) {
@@ -86,7 +95,7 @@ QCoro::Task<> AccountLinkService::rememberImportedSessions(QString uid, QStringL
 
 QCoro::Task<QSet<QString>> AccountLinkService::importedSessionIds(QString uid)
 {
-    storage::Database* db = co_await m_helper.database();
+    storage::Database* db = co_await helper().database();
     ensureImportedTable(*db);
     QSet<QString> ids;
     for (const Json& row :

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -8,10 +9,7 @@
 
 #include <optional>
 
-namespace tarvex::storage
-{
-class DatabaseHelper;
-}
+#include "storage/database_helper.h"
 
 namespace tarvex::accounts
 {
@@ -21,6 +19,10 @@ class AccountLinkService
 {
 public:
     explicit AccountLinkService(storage::DatabaseHelper& helper);
+
+    // False once the helper it was handed is gone (the application closing): a pass that waited on
+    // the network must stop there instead of touching the released database.
+    bool hasDatabase() const { return !m_helper.isNull(); }
 
     // A replaced tie has never been synced.
     QCoro::Task<> linkAccountPlayer(QString uid, QString playerId);
@@ -35,7 +37,10 @@ public:
     QCoro::Task<QSet<QString>> importedSessionIds(QString uid);
 
 private:
-    storage::DatabaseHelper& m_helper;
+    // Throws DatabaseException once the helper is gone.
+    storage::DatabaseHelper& helper() const;
+
+    QPointer<storage::DatabaseHelper> m_helper;
 };
 
 } // namespace tarvex::accounts

@@ -83,24 +83,44 @@ void AccountSyncCoordinator::startPushCompletedSession(
 QCoro::Task<int> AccountSyncCoordinator::syncAll()
 {
     QPointer<AccountSyncCoordinator> self(this);
+    // Checked after every wait: the pass may outlive its coordinator or the database.
+    const auto gone = [&self, this] { return !self || !m_links.hasDatabase(); };
     const std::optional<QString> uid = signedInUid(m_auth);
     if (!uid) {
         co_return 0;
     }
     try {
         const std::optional<QString> playerId = co_await m_links.getLinkedPlayerId(*uid);
-        if (!playerId || !self) {
+        if (!playerId || gone()) {
             co_return 0;
         }
         const players::AccountBundle bundle = co_await m_mapper.buildAccountBundle(*playerId);
+        if (gone()) {
+            co_return 0;
+        }
         const QSet<QString> pulled = co_await m_links.importedSessionIds(*uid);
+        if (gone()) {
+            co_return 0;
+        }
         co_await m_sync.pushBundle(*uid, bundle.player, ownSessions(bundle.sessions, pulled));
+        if (gone()) {
+            co_return 0;
+        }
         const QList<Json> remote = co_await m_sync.listRemoteSessions(*uid);
+        if (gone()) {
+            co_return 0;
+        }
         QStringList importedIds;
         const int imported = co_await m_mapper.importRemoteSessions(*playerId, remote, &importedIds);
+        if (gone()) {
+            co_return imported;
+        }
         co_await m_links.rememberImportedSessions(*uid, importedIds);
+        if (gone()) {
+            co_return imported;
+        }
         co_await m_links.markAccountLinkSynced(*uid);
-        if (!self) {
+        if (gone()) {
             co_return imported;
         }
         Q_EMIT synced();
@@ -115,24 +135,31 @@ QCoro::Task<int> AccountSyncCoordinator::syncAll()
 QCoro::Task<> AccountSyncCoordinator::pushCompletedSession(QString sessionId, QString playerId)
 {
     QPointer<AccountSyncCoordinator> self(this);
+    const auto gone = [&self, this] { return !self || !m_links.hasDatabase(); };
     const std::optional<QString> uid = signedInUid(m_auth);
     if (!uid) {
         co_return;
     }
     try {
         const std::optional<QString> tied = co_await m_links.getLinkedPlayerId(*uid);
-        if (!tied || *tied != playerId || !self) {
+        if (!tied || *tied != playerId || gone()) {
             co_return;
         }
-        if ((co_await m_links.importedSessionIds(*uid)).contains(sessionId)) {
+        if ((co_await m_links.importedSessionIds(*uid)).contains(sessionId) || gone()) {
             co_return;
         }
         const players::AccountBundle bundle = co_await m_mapper.buildAccountBundle(playerId);
+        if (gone()) {
+            co_return;
+        }
         for (const Json& session : bundle.sessions) {
             if (jsonString(session, "localId") == sessionId) {
                 co_await m_sync.pushSession(*uid, session);
+                if (gone()) {
+                    co_return;
+                }
                 co_await m_links.markAccountLinkSynced(*uid);
-                if (self) {
+                if (!gone()) {
                     Q_EMIT synced();
                 }
                 co_return;

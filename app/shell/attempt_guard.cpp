@@ -50,15 +50,15 @@ std::optional<QString> AttemptGuard::check(const QString& key) const
     return waitText(remaining);
 }
 
-void AttemptGuard::recordFailure(const QString& key)
+void AttemptGuard::recordFailure(const QString& key, int freeTries)
 {
     Count& count = m_counts[key];
     ++count.failuresInRow;
-    if (count.failuresInRow < kFreeTries) {
+    if (count.failuresInRow < freeTries) {
         return;
     }
-    // The fifth wrong entry waits 30 s, each one after it twice as long as the one before.
-    const int doublings = std::min(count.failuresInRow - kFreeTries, 4);
+    // The last free wrong entry waits 30 s, each one after it twice as long as the one before.
+    const int doublings = std::min(count.failuresInRow - freeTries, 4);
     const qint64 wait = std::min(kFirstWaitMs << doublings, kLongestWaitMs);
     count.refusedUntilMs = now() + wait;
 }

@@ -35,7 +35,8 @@ public:
     qint64 remainingWaitMs(const QString& key) const;
     // The text to show instead of checking the entry; none when the try may be made.
     std::optional<QString> check(const QString& key) const;
-    void recordFailure(const QString& key);
+    // A key may allow fewer free tries than the default; the waits after them grow the same way.
+    void recordFailure(const QString& key, int freeTries = kFreeTries);
     void recordSuccess(const QString& key);
 
     // "Too many attempts — try again in <n> s", n rounded up.

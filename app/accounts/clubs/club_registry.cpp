@@ -4,6 +4,7 @@
 #include "accounts/cloud_document_store.h"
 #include "accounts/clubs/claimed_session_merger.h"
 #include "accounts/clubs/club_invite_service.h"
+#include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
@@ -13,6 +14,7 @@
 #include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
+#include "shell/attempt_guard.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
 #include "training/session.h"
@@ -62,6 +64,11 @@ void registerClubServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<WorkspaceModel>([&locator] {
         auto clubs = locator.lookup<ClubService>();
         return holding(std::make_shared<WorkspaceModel>(*clubs), clubs);
+    });
+    // Its wrong-try counts live in the process's attempt guard, for the run only.
+    locator.registerLazySingleton<ClubPinVerifier>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        return holding(std::make_shared<ClubPinVerifier>(*repository, shell::attemptGuard()), repository);
     });
     locator.registerLazySingleton<ClubInviteService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();

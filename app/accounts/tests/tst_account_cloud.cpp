@@ -209,6 +209,31 @@ private Q_SLOTS:
         QVERIFY(home.secrets.values.contains(QString::fromLatin1(AuthGateway::kRefreshTokenKey)));
     }
 
+    // The application closing while a pass waits on the cloud: the database goes first, the pass
+    // must end without touching it.
+    void syncAllWaitingOnTheCloudEndsQuietlyWhenTheDatabaseCloses()
+    {
+        AccountTestHome home;
+        QVERIFY(QCoro::waitFor(home.players->createPlayer(
+            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        QVERIFY(home.links->hasDatabase());
+
+        QCoro::Task<int> pass = home.coordinator->syncAll();
+        QVERIFY(!pass.isReady());
+        home.sessions.reset();
+        home.players.reset();
+        home.helper.reset();
+        QVERIFY(!home.links->hasDatabase());
+        QSignalSpy synced(home.coordinator.get(), &AccountSyncCoordinator::synced);
+        QCOMPARE(QCoro::waitFor(std::move(pass)), 0);
+        QCOMPARE(synced.count(), 0);
+        QVERIFY(
+            home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices")).isEmpty());
+    }
+
     void syncAllPushesImportsAndBeatsOnceAndFailsWholeOnAStoreError()
     {
         AccountTestHome home;

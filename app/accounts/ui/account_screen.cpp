@@ -267,7 +267,8 @@ QWidget* AccountScreen::deviceRow(const Json& device, QWidget* parent) const
     static const QHash<QString, QString> icons { { QStringLiteral("macOS"), QStringLiteral("💻") },
         { QStringLiteral("iOS"), QStringLiteral("📱") }, { QStringLiteral("Android"), QStringLiteral("📱") },
         { QStringLiteral("Windows"), QStringLiteral("🖥") } };
-    top->addWidget(new QLabel(icons.value(platform, QStringLiteral("🖧")), row));
+    // Any other platform gets the desktop glyph: the bundled emoji face has no network-computer sign.
+    top->addWidget(new QLabel(icons.value(platform, QStringLiteral("🖥")), row));
     auto* title = named(new QLabel(row), QStringLiteral("accountDeviceTitle"));
     title->setText(title->fontMetrics().elidedText(name, Qt::ElideRight, 360));
     title->setProperty("fullText", name);
