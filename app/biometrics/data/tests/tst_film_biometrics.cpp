@@ -1,6 +1,7 @@
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/data/biometric_session_loader.h"
 #include "biometrics/data/film_biometrics.h"
+#include "biometrics/data/series_card_values.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
@@ -168,6 +169,55 @@ private Q_SLOTS:
         QCOMPARE(film.faceRadius, 22.75);
         // Circle of radius 1 on the centre: 22.75 / 1.3, held at 8.
         QCOMPARE(film.zoom, 8.0);
+    }
+
+    void seriesTakeTheirFramesInShotOrder_data()
+    {
+        QTest::addColumn<int>("frameCount");
+        QTest::addColumn<int>("seriesIndex");
+        QTest::addColumn<QList<int>>("shots");
+        QTest::newRow("first series") << 60 << 0 << QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+        QTest::newRow("sixth series, all frames") << 60 << 5 << QList<int> { 51, 52, 53, 54, 55, 56, 57, 58, 59, 60 };
+        QTest::newRow("sixth series, 55 frames") << 55 << 5 << QList<int> { 51, 52, 53, 54, 55 };
+        QTest::newRow("sixth series, 50 frames") << 50 << 5 << QList<int> {};
+        QTest::newRow("no such series") << 60 << 6 << QList<int> {};
+    }
+
+    void seriesTakeTheirFramesInShotOrder()
+    {
+        QFETCH(int, frameCount);
+        QFETCH(int, seriesIndex);
+        QFETCH(QList<int>, shots);
+        QList<training::Series> series(6);
+        for (training::Series& one : series) {
+            for (int i = 0; i < 10; ++i) {
+                one.shots.append(filmShot(kFilmStart + i, 0, 10));
+            }
+            // Sighters are not on the film and take no frame.
+            one.sightingShots.append(filmShot(kFilmStart, 0, 10));
+        }
+        QList<FrameSpec> frames;
+        for (int shot = 1; shot <= frameCount; ++shot) {
+            frames.append(FrameSpec { shot, 0.0, 5.0, shot });
+        }
+        QList<int> taken;
+        for (const FrameSpec& frame : seriesReviewFrames(frames, series, seriesIndex)) {
+            taken.append(*frame.shot);
+        }
+        QCOMPARE(taken, shots);
+    }
+
+    void seriesHeadingCarriesTheHeartRateOfItsWindow()
+    {
+        const QList<SeriesWindow> windows { { QStringLiteral("a"), 1000, 2000 } };
+        const QList<RrInterval> beats { { 999, 500.0 }, { 1000, 1000.0 }, { 2000, 750.0 }, { 2001, 500.0 } };
+        // 60 and 80 bpm at the two inclusive ends.
+        const QString rate = seriesAverageHeartRateText(windows, beats, QStringLiteral("a"));
+        QCOMPARE(rate, QStringLiteral(" · Avg HR: 70"));
+        QCOMPARE(seriesAverageHeartRateText(windows, beats, QStringLiteral("b")), QString());
+        QCOMPARE(seriesAverageHeartRateText(windows, { { 3000, 800.0 } }, QStringLiteral("a")), QString());
+        QCOMPARE(seriesCardHeading({ { 0, 69.5 }, { 1, 70.5 }, { 2, 71.5 } }, rate).status, QStringLiteral("Avg Focus: 71% · Avg HR: 70"));
+        QCOMPARE(seriesCardHeading({}, rate).status, QStringLiteral("No focus data"));
     }
 
     void aSingleMissedShotIsNotZoomed()
