@@ -4,6 +4,7 @@
 #include "biometrics/painters/focus_sample_chart_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
 #include "biometrics/painters/heart_rate_trend_painter.h"
+#include "biometrics/painters/signal_strip_painter.h"
 #include "biometrics/painters/window_ghosts_painter.h"
 #include "biometrics/data/series_card_values.h"
 #include "biometrics/data/velorin_section_values.h"
@@ -18,6 +19,8 @@
 #include "shell/ui/text_styles.h"
 
 #include <QCoroTask>
+
+#include <cmath>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -502,7 +505,30 @@ QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSi
             none->setAlignment(Qt::AlignCenter);
             none->setFixedHeight(60);
             rows->addWidget(none);
-        } else if (!m_viewFull) {
+        } else if (m_viewFull) {
+            const qint64 start = points.first().timeMs;
+            const qint64 end = points.last().timeMs;
+            QList<qint64> shotTimes;
+            for (const training::Shot& shot : series.shots) {
+                shotTimes.append(shot.timestamp.toMSecsSinceEpoch());
+            }
+            QList<TimeValue> beats;
+            for (const HeartRatePoint& point : std::as_const(m_state.heartRatePoints)) {
+                beats.append({ point.timeMs, point.bpm });
+            }
+            const double labelSize = wide ? 10 : 9;
+            const QString average = m_state.sessionMeanHeartRate
+                ? QStringLiteral("avg ") + QString::number(std::lround(*m_state.sessionMeanHeartRate)) + QStringLiteral(" bpm")
+                : QString();
+            rows->addWidget(new SectionChartView<SignalStripPainter>(
+                SignalStripPainter(QStringLiteral("HEART"), QColor(0xE5, 0x73, 0x73), beats, start, end, labelSize, average,
+                    shotTimes, true),
+                QStringLiteral("seriesHeartStrip"), 64, card));
+            rows->addWidget(new SectionChartView<SignalStripPainter>(
+                SignalStripPainter(QStringLiteral("TRIGGER"), QColor(0xFF, 0xB3, 0x00), m_state.emgEnvelope, start, end,
+                    labelSize, QString(), shotTimes, false),
+                QStringLiteral("seriesTriggerStrip"), 64, card));
+        } else {
             if (m_state.filmData && !m_state.filmFrames.isEmpty()) {
                 const QList<FrameSpec> frames = seriesReviewFrames(m_state.filmFrames, m_args.series, index);
                 if (!frames.isEmpty()) {

@@ -161,9 +161,16 @@ private Q_SLOTS:
         QCOMPARE(texts(QStringLiteral("seriesCardStatus")), headings);
         QCOMPARE(texts(QStringLiteral("seriesCardMessage")), emptySeries);
         QVERIFY(screen.findChildren<QWidget*>(QStringLiteral("reviewFrame")).isEmpty());
+        // "Full": the heart and trigger strips under the series with focus only.
+        const auto strips = [&screen] {
+            return screen.findChildren<QWidget*>(QStringLiteral("seriesHeartStrip")).size()
+                + screen.findChildren<QWidget*>(QStringLiteral("seriesTriggerStrip")).size();
+        };
+        QCOMPARE(strips(), focused ? 2 : 0);
 
         QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
         QCOMPARE(texts(QStringLiteral("seriesCardStatus")), headings);
+        QCOMPARE(strips(), 0);
         QList<int> framedShots;
         for (const QWidget* frame : screen.findChildren<QWidget*>(QStringLiteral("reviewFrame"))) {
             framedShots << frame->property("shot").toInt();
