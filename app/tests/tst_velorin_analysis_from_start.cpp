@@ -128,9 +128,12 @@ private Q_SLOTS:
         QCOMPARE(texts(screen, QStringLiteral("seriesCardTitle")), QStringList { QStringLiteral("Series 1") });
         QVERIFY(texts(screen, QStringLiteral("seriesCardStatus")).value(0).startsWith(QStringLiteral("Avg Focus: ")));
         QVERIFY(screen->findChildren<QWidget*>(QStringLiteral("reviewFrame")).isEmpty());
+        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("seriesFocusChart")).size(), 1);
+        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("seriesHeartStrip")).size(), 1);
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
         QVERIFY(screen->state().filmData);
         QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("reviewFrame")).size(), 4);
+        QVERIFY(screen->findChildren<QWidget*>(QStringLiteral("seriesFocusChart")).isEmpty());
         QCOMPARE(screen->sectionTitles(), sections);
         // The guest has this one recording: no Focus History link yet.
         QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("analysis_focus_trends_button")));

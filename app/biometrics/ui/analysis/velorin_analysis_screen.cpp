@@ -4,6 +4,7 @@
 #include "biometrics/painters/focus_sample_chart_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
 #include "biometrics/painters/heart_rate_trend_painter.h"
+#include "biometrics/painters/series_focus_chart_painter.h"
 #include "biometrics/painters/signal_strip_painter.h"
 #include "biometrics/painters/window_ghosts_painter.h"
 #include "biometrics/data/series_card_values.h"
@@ -517,6 +518,19 @@ QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSi
                 beats.append({ point.timeMs, point.bpm });
             }
             const double labelSize = wide ? 10 : 9;
+            QList<SeriesShotMarker> markers;
+            for (const training::Shot& shot : series.shots) {
+                markers.append({ shot.timestamp.toMSecsSinceEpoch(), shot.score, shot.isInnerTen });
+            }
+            QList<qint64> blinks;
+            for (const FocusSample& point : points) {
+                if (point.blink) {
+                    blinks.append(point.timeMs);
+                }
+            }
+            rows->addWidget(new SectionChartView<SeriesFocusChartPainter>(
+                SeriesFocusChartPainter(points, markers, blinks, start, end, heading.meanFocus.value_or(0), labelSize),
+                QStringLiteral("seriesFocusChart"), 200, card));
             const QString average = m_state.sessionMeanHeartRate
                 ? QStringLiteral("avg ") + QString::number(std::lround(*m_state.sessionMeanHeartRate)) + QStringLiteral(" bpm")
                 : QString();

@@ -161,12 +161,13 @@ private Q_SLOTS:
         QCOMPARE(texts(QStringLiteral("seriesCardStatus")), headings);
         QCOMPARE(texts(QStringLiteral("seriesCardMessage")), emptySeries);
         QVERIFY(screen.findChildren<QWidget*>(QStringLiteral("reviewFrame")).isEmpty());
-        // "Full": the heart and trigger strips under the series with focus only.
+        // "Full": the focus chart with the heart and trigger strips, under the series with focus only.
         const auto strips = [&screen] {
-            return screen.findChildren<QWidget*>(QStringLiteral("seriesHeartStrip")).size()
+            return screen.findChildren<QWidget*>(QStringLiteral("seriesFocusChart")).size()
+                + screen.findChildren<QWidget*>(QStringLiteral("seriesHeartStrip")).size()
                 + screen.findChildren<QWidget*>(QStringLiteral("seriesTriggerStrip")).size();
         };
-        QCOMPARE(strips(), focused ? 2 : 0);
+        QCOMPARE(strips(), focused ? 3 : 0);
 
         QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
         QCOMPARE(texts(QStringLiteral("seriesCardStatus")), headings);
