@@ -123,6 +123,18 @@ private Q_SLOTS:
         QVERIFY(sections.indexOf(QStringLiteral("Every Shot, Every Measure")) < sections.indexOf(QStringLiteral("Session Summary")));
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("everyShotCell_4_1")));
         QVERIFY(screen->shareButton()->isEnabled());
+        // One card for the session's one series, its focus in the heading; "Trimmed" turns it into the
+        // four shots' review frames of the 10 m session and leaves the sections as they were.
+        QCOMPARE(texts(screen, QStringLiteral("seriesCardTitle")), QStringList { QStringLiteral("Series 1") });
+        QVERIFY(texts(screen, QStringLiteral("seriesCardStatus")).value(0).startsWith(QStringLiteral("Avg Focus: ")));
+        QVERIFY(screen->findChildren<QWidget*>(QStringLiteral("reviewFrame")).isEmpty());
+        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("seriesFocusChart")).size(), 1);
+        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("seriesHeartStrip")).size(), 1);
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
+        QVERIFY(screen->state().filmData);
+        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("reviewFrame")).size(), 4);
+        QVERIFY(screen->findChildren<QWidget*>(QStringLiteral("seriesFocusChart")).isEmpty());
+        QCOMPARE(screen->sectionTitles(), sections);
         // The guest has this one recording: no Focus History link yet.
         QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("analysis_focus_trends_button")));
         QVERIFY(app.clickWhenShown(QStringLiteral("velorinAnalysisBack")));

@@ -316,6 +316,15 @@ QCoro::Task<QList<Json>> BiometricDataReader::playerShotEmgWindows(QString sessi
     co_return rebuiltShotEmgWindows(rangeShotWindows(db, sessionId));
 }
 
+QCoro::Task<QList<Json>> BiometricDataReader::playerShotEcgWindows(QString sessionId)
+{
+    storage::Database& db = *co_await database();
+    if (isSoleShooterOf(db, sessionId)) {
+        co_return shotEcgWindowsFor(db, sessionId);
+    }
+    co_return QList<Json> {};
+}
+
 SessionBiometricsReader::SessionBiometricsReader(QPointer<storage::DatabaseHelper> helper, QString playerId)
     : m_helper(helper)
     , m_reader(helper, std::move(playerId))

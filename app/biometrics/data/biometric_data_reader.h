@@ -54,6 +54,8 @@ public:
     QCoro::Task<QList<Json>> playerRpeaks(QString sessionId);
     QCoro::Task<QList<Json>> playerEmgSamples(QString sessionId);
     QCoro::Task<QList<Json>> playerShotEmgWindows(QString sessionId);
+    // The range tables keep no ECG trace, so a shared recording gives none.
+    QCoro::Task<QList<Json>> playerShotEcgWindows(QString sessionId);
 
 private:
     QCoro::Task<storage::Database*> database();

@@ -216,6 +216,33 @@ QCoro::Task<> loadAnalysis(
             co_return;
         }
 
+        if (input.player && input.player->eventType) {
+            try {
+                FilmRequest request;
+                request.event = *input.player->eventType;
+                request.shooterName = input.player->name.isEmpty() ? QStringLiteral("Shooter") : input.player->name;
+                request.series = input.series;
+                request.sessionId = id;
+                for (const training::Series& series : std::as_const(input.series)) {
+                    request.totalScore += series.totalScore;
+                    request.totalDecimalScore += series.decimalTotalScore;
+                }
+                request.showDecimal = state->scoreDisplay.usesDecimalScores;
+                BiometricDataReader filmReader(input.helper, input.player->id);
+                FilmData film = co_await assembleFilmBiometrics(filmReader, std::move(request));
+                if (!stillShown()) {
+                    co_return;
+                }
+                using training::EventType;
+                if (film.event == EventType::airPistol10m || film.event == EventType::airRifle10m) {
+                    state->filmFrames = buildShotFrameList(film.shots(), true);
+                    state->filmData = std::move(film);
+                }
+            } catch (const std::exception& error) {
+                debugPrint(QStringLiteral("Velorin: film data unavailable: ") + QString::fromUtf8(error.what()));
+            }
+        }
+
         QList<TimeValue> focusPairs;
         for (const QList<FocusSample>& samples : std::as_const(state->focusBySeries)) {
             for (const FocusSample& sample : samples) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "biometrics/analysis/biometric_insights.h"
+#include "biometrics/analysis/film_timeline.h"
 #include "biometrics/analysis/focus_around_shot.h"
 #include "biometrics/analysis/heart_series.h"
 #include "biometrics/analysis/session_focus_summary.h"
 #include "biometrics/analysis/shot_bucket_analyses.h"
 #include "biometrics/band/shot_windows.h"
+#include "biometrics/data/film_biometrics.h"
 #include "biometrics/data/release_patterns.h"
 #include "players/player.h"
 #include "platform/json.h"
@@ -60,6 +62,9 @@ struct VelorinAnalysisState {
     std::optional<ShotMeasureTable> everyShotRows;
     std::optional<ReleasePatterns> releasePatterns;
     QList<EmgShotWindow> triggerWindows;
+    // Kept only for the 10 m events the review frames draw.
+    std::optional<FilmData> filmData;
+    QList<FrameSpec> filmFrames;
     QList<CurveAroundShot> focusGhosts;
     QList<CurveAroundShot> heartGhosts;
     // The error that stopped the load, when one did.

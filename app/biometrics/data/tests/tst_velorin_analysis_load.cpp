@@ -196,6 +196,51 @@ private Q_SLOTS:
         QVERIFY(state->blinkTimingTable);
     }
 
+    void filmDataIsKeptForTenMetreEvents_data()
+    {
+        QTest::addColumn<std::optional<training::EventType>>("event");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("10 m air pistol") << std::optional(training::EventType::airPistol10m) << true;
+        QTest::newRow("10 m air rifle") << std::optional(training::EventType::airRifle10m) << true;
+        QTest::newRow("25 m sport pistol") << std::optional(training::EventType::sportsPistol25m) << false;
+        QTest::newRow("no event") << std::optional<training::EventType>() << false;
+    }
+
+    void filmDataIsKeptForTenMetreEvents()
+    {
+        QFETCH(std::optional<training::EventType>, event);
+        QFETCH(bool, kept);
+        LoadFixture f;
+        f.writeFocus();
+        f.writeBeats();
+        training::Shot sighter;
+        sighter.timestamp = QDateTime::fromMSecsSinceEpoch(kLoadStart + 5000);
+        f.series.sightingShots.append(sighter);
+        f.series.totalScore = 54;
+        f.series.decimalTotalScore = 55.8;
+        players::Player player = pistolShooter();
+        player.eventType = event;
+        const auto state = f.load(f.input(player));
+        QVERIFY(state);
+        QVERIFY(!state->error);
+        QCOMPARE(state->filmData.has_value(), kept);
+        QCOMPARE(state->filmFrames.size(), kept ? 6 : 0);
+        if (!kept) {
+            return;
+        }
+        const FilmData& film = *state->filmData;
+        QCOMPARE(film.shooterName, QStringLiteral("Ana"));
+        QCOMPARE(film.totalScore, 54);
+        QCOMPARE(film.totalDecimalScore, 55.8);
+        QCOMPARE(film.shots().size(), 6);
+        QCOMPARE(film.focusWindows.size(), 6);
+        QCOMPARE(film.heartWindows.size(), 6);
+        // Beats every 800 ms: 75 bpm before every shot and over the session.
+        QCOMPARE(film.heartRateAtShot.values(), QList<double>(6, 75.0));
+        QCOMPARE(film.meanHeartRate, std::optional<double>(75.0));
+        QCOMPARE(state->filmFrames.last(), (FrameSpec { 6, 29.0 / 30.0, 5.0, 6 }));
+    }
+
     void anErrorStopsTheLoadAndKeepsWhatWasRead()
     {
         LoadFixture f;

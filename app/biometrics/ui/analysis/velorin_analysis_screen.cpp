@@ -4,7 +4,10 @@
 #include "biometrics/painters/focus_sample_chart_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
 #include "biometrics/painters/heart_rate_trend_painter.h"
+#include "biometrics/painters/series_focus_chart_painter.h"
+#include "biometrics/painters/signal_strip_painter.h"
 #include "biometrics/painters/window_ghosts_painter.h"
+#include "biometrics/data/series_card_values.h"
 #include "biometrics/data/velorin_section_values.h"
 #include "biometrics/ui/analysis/analysis_page_parts.h"
 #include "biometrics/ui/analysis/analysis_section_frame.h"
@@ -17,6 +20,8 @@
 #include "shell/ui/text_styles.h"
 
 #include <QCoroTask>
+
+#include <cmath>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -307,6 +312,8 @@ void VelorinAnalysisScreen::rebuildBody()
         }
         return list;
     };
+    column->addWidget(buildSeriesCards(body, metrics.titleSize(), caption, pad));
+    column->addSpacing(gap);
     if (m_state.sessionFocus && m_state.sessionFocus->focusScorePoints.size() >= 2) {
         const SessionFocusSummary& focus = *m_state.sessionFocus;
         const CorrelationResult correlation = focus.correlation.value_or(CorrelationResult {});
@@ -443,6 +450,124 @@ QStringList VelorinAnalysisScreen::sectionTitles() const
         }
     }
     return titles;
+}
+
+QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSize, double caption, int pad)
+{
+    if (!m_seriesWindows) {
+        m_seriesWindows = buildSeriesWindows(m_args.series);
+    }
+    const bool wide = width() >= 600;
+    auto* cards = new QWidget(parent);
+    cards->setObjectName(QStringLiteral("velorinSeriesCards"));
+    auto* stack = new QVBoxLayout(cards);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(pad);
+    const auto greyLine = [&](const QString& text, QWidget* owner) {
+        auto* line = new QLabel(text, owner);
+        line->setObjectName(QStringLiteral("seriesCardMessage"));
+        line->setWordWrap(true);
+        line->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: %1px;").arg(qRound(caption)));
+        return line;
+    };
+    for (qsizetype index = 0; index < m_args.series.size(); ++index) {
+        const training::Series& series = m_args.series.at(index);
+        const QList<FocusSample> points = m_state.focusBySeries.value(series.id);
+        const SeriesCardHeading heading = seriesCardHeading(
+            points, seriesAverageHeartRateText(*m_seriesWindows, m_state.beatIntervals, series.id));
+
+        auto* card = new QFrame(cards);
+        card->setObjectName(QStringLiteral("seriesCard"));
+        card->setStyleSheet(QStringLiteral("QFrame#seriesCard { background: #1E1E24; border-radius: 12px; }"));
+        auto* rows = new QVBoxLayout(card);
+        rows->setContentsMargins(pad, pad, pad, pad);
+        rows->setSpacing(pad);
+        auto* head = new QHBoxLayout;
+        auto* icon = new QLabel(analysisIconGlyph(QStringLiteral("focus")), card);
+        icon->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(kIndigo.name()));
+        auto* title = new QLabel(QStringLiteral("Series ") + QString::number(series.index + 1), card);
+        title->setObjectName(QStringLiteral("seriesCardTitle"));
+        title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: %1px;").arg(qRound(titleSize)));
+        auto* status = new QLabel(heading.status, card);
+        status->setObjectName(QStringLiteral("seriesCardStatus"));
+        const QString colour = !heading.meanFocus ? QStringLiteral("#9E9E9E")
+            : *heading.meanFocus >= 70          ? QStringLiteral("#66BB6A")
+            : *heading.meanFocus >= 50          ? QStringLiteral("#FFB300")
+                                                : QStringLiteral("#EF5350");
+        status->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: %2px;").arg(colour).arg(qRound(titleSize)));
+        head->addWidget(icon);
+        head->addWidget(title);
+        head->addStretch();
+        head->addWidget(status);
+        rows->addLayout(head);
+
+        if (points.isEmpty()) {
+            QLabel* none = greyLine(QStringLiteral("No Velorin data for this series"), card);
+            none->setAlignment(Qt::AlignCenter);
+            none->setFixedHeight(60);
+            rows->addWidget(none);
+        } else if (m_viewFull) {
+            const qint64 start = points.first().timeMs;
+            const qint64 end = points.last().timeMs;
+            QList<qint64> shotTimes;
+            for (const training::Shot& shot : series.shots) {
+                shotTimes.append(shot.timestamp.toMSecsSinceEpoch());
+            }
+            QList<TimeValue> beats;
+            for (const HeartRatePoint& point : std::as_const(m_state.heartRatePoints)) {
+                beats.append({ point.timeMs, point.bpm });
+            }
+            const double labelSize = wide ? 10 : 9;
+            QList<SeriesShotMarker> markers;
+            for (const training::Shot& shot : series.shots) {
+                markers.append({ shot.timestamp.toMSecsSinceEpoch(), shot.score, shot.isInnerTen });
+            }
+            QList<qint64> blinks;
+            for (const FocusSample& point : points) {
+                if (point.blink) {
+                    blinks.append(point.timeMs);
+                }
+            }
+            rows->addWidget(new SectionChartView<SeriesFocusChartPainter>(
+                SeriesFocusChartPainter(points, markers, blinks, start, end, heading.meanFocus.value_or(0), labelSize),
+                QStringLiteral("seriesFocusChart"), 200, card));
+            const QString average = m_state.sessionMeanHeartRate
+                ? QStringLiteral("avg ") + QString::number(std::lround(*m_state.sessionMeanHeartRate)) + QStringLiteral(" bpm")
+                : QString();
+            rows->addWidget(new SectionChartView<SignalStripPainter>(
+                SignalStripPainter(QStringLiteral("HEART"), QColor(0xE5, 0x73, 0x73), beats, start, end, labelSize, average,
+                    shotTimes, true),
+                QStringLiteral("seriesHeartStrip"), 64, card));
+            rows->addWidget(new SectionChartView<SignalStripPainter>(
+                SignalStripPainter(QStringLiteral("TRIGGER"), QColor(0xFF, 0xB3, 0x00), m_state.emgEnvelope, start, end,
+                    labelSize, QString(), shotTimes, false),
+                QStringLiteral("seriesTriggerStrip"), 64, card));
+        } else {
+            if (m_state.filmData && !m_state.filmFrames.isEmpty()) {
+                const QList<FrameSpec> frames = seriesReviewFrames(m_state.filmFrames, m_args.series, index);
+                if (!frames.isEmpty()) {
+                    auto* grid = new QWidget(card);
+                    grid->setObjectName(QStringLiteral("seriesReviewFrames"));
+                    auto* cells = new QGridLayout(grid);
+                    cells->setContentsMargins(0, 0, 0, 0);
+                    cells->setSpacing(pad / 2);
+                    const int perRow = wide ? 2 : 1;
+                    for (qsizetype i = 0; i < frames.size(); ++i) {
+                        auto* cell = new QFrame(grid);
+                        cell->setObjectName(QStringLiteral("reviewFrame"));
+                        cell->setProperty("shot", frames.at(i).shot.value_or(0));
+                        cell->setStyleSheet(QStringLiteral("QFrame#reviewFrame { background: #121216; border-radius: 8px; }"));
+                        cells->addWidget(cell, int(i) / perRow, int(i) % perRow);
+                    }
+                    rows->addWidget(grid);
+                }
+            } else {
+                rows->addWidget(greyLine(perShotReviewUnavailableText(m_args.player), card));
+            }
+        }
+        stack->addWidget(card);
+    }
+    return cards;
 }
 
 void VelorinAnalysisScreen::setViewFull(bool full)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "biometrics/analysis/series_windows.h"
 #include "biometrics/data/velorin_analysis_load.h"
 #include "players/player.h"
 #include "training/series.h"
@@ -62,6 +63,7 @@ private:
     void buildPromotion();
     void rebuildBody();
     void setViewFull(bool full);
+    QWidget* buildSeriesCards(QWidget* parent, double titleSize, double caption, int pad);
     void openFocusTrends();
     void openShare();
 
@@ -75,6 +77,7 @@ private:
     QPushButton* m_trimmedSegment = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_progress = nullptr;
+    std::optional<QList<SeriesWindow>> m_seriesWindows;
 };
 
 } // namespace tarvex::biometrics

@@ -106,6 +106,87 @@ private Q_SLOTS:
         QCOMPARE(screen.sectionTitles(), sections);
     }
 
+    void seriesCardsShowReviewFramesOrWhyNot_data()
+    {
+        QTest::addColumn<bool>("withPlayer");
+        QTest::addColumn<std::optional<training::EventType>>("event");
+        QTest::addColumn<QString>("trimmedMessage");
+        QTest::newRow("10 m air pistol") << true << std::optional(training::EventType::airPistol10m) << QString();
+        QTest::newRow("25 m pistol") << true << std::optional(training::EventType::sportsPistol25m)
+                                     << QStringLiteral("Per-shot review is not available for this event.");
+        QTest::newRow("player without event") << true << std::optional<training::EventType>()
+                                              << QStringLiteral("Per-shot review needs a player event.");
+        // Without a player the reader attributes no recording: both cards say so, in both views.
+        QTest::newRow("no player") << false << std::optional<training::EventType>() << QStringLiteral("none");
+    }
+
+    void seriesCardsShowReviewFramesOrWhyNot()
+    {
+        QFETCH(bool, withPlayer);
+        QFETCH(std::optional<training::EventType>, event);
+        QFETCH(QString, trimmedMessage);
+        ScreenFixture f(0);
+        VelorinAnalysisArgs args = f.args(withPlayer);
+        if (args.player) {
+            args.player->eventType = event;
+        }
+        // Two hours later, far outside the recording: a series without focus.
+        training::Series late;
+        late.index = 1;
+        for (int i = 0; i < 2; ++i) {
+            training::Shot shot;
+            shot.timestamp = QDateTime::fromMSecsSinceEpoch(kScreenStart + 7200000 + 10000 * i);
+            shot.score = 9;
+            late.shots.append(shot);
+        }
+        args.series.append(late);
+        VelorinAnalysisScreen screen(std::move(args));
+        screen.resize(800, 900);
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        const auto texts = [&screen](const QString& name) {
+            QStringList found;
+            for (const QLabel* label : screen.findChildren<QLabel*>(name)) {
+                found << label->text();
+            }
+            return found;
+        };
+        QCOMPARE(texts(QStringLiteral("seriesCardTitle")), (QStringList { QStringLiteral("Series 1"), QStringLiteral("Series 2") }));
+        const bool focused = trimmedMessage != QStringLiteral("none");
+        const QStringList headings { focused ? QStringLiteral("Avg Focus: 72%") : QStringLiteral("No focus data"),
+            QStringLiteral("No focus data") };
+        QStringList emptySeries { QStringLiteral("No Velorin data for this series") };
+        if (!focused) {
+            emptySeries.prepend(emptySeries.first());
+        }
+        QCOMPARE(texts(QStringLiteral("seriesCardStatus")), headings);
+        QCOMPARE(texts(QStringLiteral("seriesCardMessage")), emptySeries);
+        QVERIFY(screen.findChildren<QWidget*>(QStringLiteral("reviewFrame")).isEmpty());
+        // "Full": the focus chart with the heart and trigger strips, under the series with focus only.
+        const auto strips = [&screen] {
+            return screen.findChildren<QWidget*>(QStringLiteral("seriesFocusChart")).size()
+                + screen.findChildren<QWidget*>(QStringLiteral("seriesHeartStrip")).size()
+                + screen.findChildren<QWidget*>(QStringLiteral("seriesTriggerStrip")).size();
+        };
+        QCOMPARE(strips(), focused ? 3 : 0);
+
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
+        QCOMPARE(texts(QStringLiteral("seriesCardStatus")), headings);
+        QCOMPARE(strips(), 0);
+        QList<int> framedShots;
+        for (const QWidget* frame : screen.findChildren<QWidget*>(QStringLiteral("reviewFrame"))) {
+            framedShots << frame->property("shot").toInt();
+        }
+        if (trimmedMessage.isEmpty()) {
+            // Only the series with focus shows frames: its own three shots, the first of the session.
+            QCOMPARE(framedShots, (QList<int> { 1, 2, 3 }));
+            QCOMPARE(texts(QStringLiteral("seriesCardMessage")), emptySeries);
+        } else {
+            QVERIFY(framedShots.isEmpty());
+            QCOMPARE(texts(QStringLiteral("seriesCardMessage")),
+                focused ? (QStringList { trimmedMessage } + emptySeries) : emptySeries);
+        }
+    }
+
     void theFocusTrendsLinkNeedsThreeRecordings_data()
     {
         QTest::addColumn<int>("earlier");

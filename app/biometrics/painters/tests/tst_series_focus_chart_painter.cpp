@@ -1,0 +1,93 @@
+#include "biometrics/painters/series_focus_chart_painter.h"
+
+#include "biometrics/painters/tests/painter_test_support.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::biometrics;
+using tarvex::biometrics::test::anyPixelNear;
+using tarvex::biometrics::test::renderPainter;
+
+namespace
+{
+
+const QColor kLine(0x5C, 0x6B, 0xC0);
+
+QList<FocusSample> flatFocus(double focus, int count)
+{
+    QList<FocusSample> points;
+    for (int i = 0; i < count; ++i) {
+        points.append({ qint64(i) * 1000, focus });
+    }
+    return points;
+}
+
+} // namespace
+
+class TestSeriesFocusChartPainter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theLineSitsAtItsFocus()
+    {
+        QVERIFY(tarvex::biometrics::test::useBundledFont());
+        // 455 x 245: the plot spans x 40..440 and y 15..215; focus 50 lies at y 115.
+        const SeriesFocusChartPainter chart(flatFocus(50, 11), {}, {}, 0, 10000, std::nan(""), 10);
+        const QImage picture = renderPainter(chart, QSize(455, 245));
+        QVERIFY(anyPixelNear(picture, QRect(200, 113, 40, 5), kLine));
+        QVERIFY(!anyPixelNear(picture, QRect(200, 40, 40, 50), kLine));
+    }
+
+    void nothingWithoutPointsOrSpan_data()
+    {
+        QTest::addColumn<QList<FocusSample>>("points");
+        QTest::addColumn<qint64>("endMs");
+        QTest::newRow("no points") << QList<FocusSample> {} << qint64(10000);
+        QTest::newRow("end at start") << flatFocus(50, 3) << qint64(0);
+    }
+
+    void nothingWithoutPointsOrSpan()
+    {
+        QFETCH(QList<FocusSample>, points);
+        QFETCH(qint64, endMs);
+        const SeriesFocusChartPainter chart(points, { { 500, 10, true } }, { 600 }, 0, endMs, 50, 10);
+        const QImage picture = renderPainter(chart, QSize(455, 245));
+        QCOMPARE(picture.pixelColor(200, 115), tarvex::biometrics::test::kPanelBackground);
+        QVERIFY(!anyPixelNear(picture, picture.rect(), Qt::white, 80));
+    }
+
+    void repaints_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<bool>("repaint");
+        QTest::newRow("same") << 3 << 1 << 50.0 << false;
+        QTest::newRow("more points") << 4 << 1 << 50.0 << true;
+        QTest::newRow("more shots") << 3 << 2 << 50.0 << true;
+        QTest::newRow("other mean") << 3 << 1 << 51.0 << true;
+        QTest::newRow("mean not a number") << 3 << 1 << std::numeric_limits<double>::quiet_NaN() << true;
+    }
+
+    void repaints()
+    {
+        QFETCH(int, points);
+        QFETCH(int, shots);
+        QFETCH(double, mean);
+        QFETCH(bool, repaint);
+        const QList<SeriesShotMarker> markers(shots);
+        const SeriesFocusChartPainter before(flatFocus(50, 3), { {} }, {}, 0, 1000, std::isnan(mean) ? mean : 50.0, 10);
+        const SeriesFocusChartPainter after(flatFocus(50, points), markers, {}, 0, 1000, mean, 10);
+        QCOMPARE(after.shouldRepaint(before), repaint);
+    }
+};
+
+TARVEX_TEST_MAIN(TestSeriesFocusChartPainter)
+#include "tst_series_focus_chart_painter.moc"
