@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QMenu>
 #include <QToolButton>
 #include <QDialog>
@@ -89,6 +91,51 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaNotice"))->text(),
             QStringLiteral("No manifest beside this file \u2014 not flashing"));
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageSource"))->text().startsWith(QStringLiteral("Bundled")));
+
+        // One whose manifest names another digest is refused with the check's reason.
+        const QString picked = run.home.path() + QStringLiteral("/tarvex_v9.9.9.bin");
+        const QByteArray pickedBytes(5000, 'y');
+        auto writeManifest = [&](const QByteArray& checksum) {
+            QFile file(picked + QStringLiteral(".json"));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArrayLiteral("{\"version\":90909,\"versionString\":\"9.9.9\",\"filename\":\"tarvex_v9.9.9.bin\","
+                                         "\"size\":5000,\"checksum\":\"") + checksum + QByteArrayLiteral("\"}"));
+        };
+        {
+            QFile file(picked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pickedBytes);
+        }
+        writeManifest(QByteArray(32, '0'));
+        screen->takeFirmwareFile(picked);
+        const QString digest = QString::fromLatin1(QCryptographicHash::hash(pickedBytes, QCryptographicHash::Md5).toHex());
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaNotice"))->text(),
+            QStringLiteral("checksum mismatch: manifest %1, actual %2").arg(QString(32, QLatin1Char('0')), digest));
+        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageSource"))->text().startsWith(QStringLiteral("Bundled")));
+        // With its own manifest the file is taken, under the version its name gives.
+        writeManifest(digest.toLatin1());
+        screen->takeFirmwareFile(picked);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageSource"))->text(), QStringLiteral("From file \u2014 5 KB"));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageVersion"))->text(), QStringLiteral("Firmware V9.9.9"));
+        // Every lane's V2.5.1 is now behind the image.
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaSelectOutdated")), Qt::LeftButton);
+        QCOMPARE(screen->selection().size(), 8);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaChip_1"))->text(), QStringLiteral("Update available"));
+        // Back to the V2.5.1 bytes, as a picked file with its manifest, for the run.
+        const QByteArray bundled = *target::firmware::loadBundledFirmware();
+        const QString copy = run.home.path() + QStringLiteral("/tarvex_v2.5.1.bin");
+        {
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bundled);
+            QFile manifest(copy + QStringLiteral(".json"));
+            QVERIFY(manifest.open(QIODevice::WriteOnly));
+            manifest.write(QByteArrayLiteral("{\"version\":20501,\"versionString\":\"2.5.1\",\"filename\":\"tarvex_v2.5.1.bin\",\"size\":")
+                + QByteArray::number(bundled.size()) + QByteArrayLiteral(",\"checksum\":\"")
+                + QCryptographicHash::hash(bundled, QCryptographicHash::Md5).toHex() + QByteArrayLiteral("\"}"));
+        }
+        screen->takeFirmwareFile(copy);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageVersion"))->text(), QStringLiteral("Firmware V2.5.1"));
 
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaSelectAll")), Qt::LeftButton);
         QCOMPARE(screen->selection().size(), 8);
