@@ -21,6 +21,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/firmware/range_ota_batch.h"
 #include "range/lane_tools/practice_firebase_sync_service.h"
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/practice_live_sync.h"
@@ -241,7 +242,10 @@ void registerRangeServices(shell::ServiceLocator& locator)
             live.get(), [live, push](LivePublishing*) mutable { live.reset(); });
     });
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
-    locator.registerLazySingleton<OtaService>([] { return std::make_shared<IdleOta>(); });
+    // The batch firmware update is the controller's OTA seam: the controller pauses while it runs.
+    locator.registerLazySingleton<firmware::RangeOtaBatch>([] { return std::make_shared<firmware::RangeOtaBatch>(); });
+    locator.registerLazySingleton<OtaService>(
+        [&locator] { return std::static_pointer_cast<OtaService>(locator.lookup<firmware::RangeOtaBatch>()); });
     if (!locator.isRegistered<competition::CompetitionDocuments>()) {
         locator.registerLazySingleton<competition::CompetitionDocuments>([&locator] {
             return std::make_shared<competition_reports::ReportCompetitionDocuments>(

@@ -45,6 +45,8 @@
 #include "range/registry/range_registry.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
+#include "range/firmware/range_ota_batch.h"
+#include "range/firmware/ui/range_firmware_update_screen.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/controller_settings_dialog.h"
@@ -821,9 +823,21 @@ void RangeDashboardScreen::onMoreChosen(const QString& value)
     } else if (value == QStringLiteral("settings")) {
         openSettings();
     } else if (value == QStringLiteral("ota")) {
-        openNotAvailable(QStringLiteral("Firmware update"));
+        openFirmwareUpdate();
     } else if (value == QStringLiteral("stress")) {
         openNotAvailable(QStringLiteral("Stress test"));
+    }
+}
+
+void RangeDashboardScreen::openFirmwareUpdate()
+{
+    auto batch = lookupIfRegistered<firmware::RangeOtaBatch>(shell::ServiceLocator::instance());
+    if (!batch || !m_services.controller || !m_services.lanes) {
+        openNotAvailable(QStringLiteral("Firmware update"));
+        return;
+    }
+    if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        nav->push(new firmware::RangeFirmwareUpdateScreen(m_services.controller, m_services.lanes, batch));
     }
 }
 

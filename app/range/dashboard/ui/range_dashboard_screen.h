@@ -148,6 +148,7 @@ private:
     void showPlayersOverlay(bool shown);
     QCoro::Task<> assignPlayer(players::Player player);
     QCoro::Task<> addPlayer(players::Player player);
+    void openFirmwareUpdate();
     void openNotAvailable(const QString& title);
     void openSquads();
     QCoro::Task<> openReplaceMachine(int lane);

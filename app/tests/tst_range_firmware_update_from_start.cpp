@@ -1,0 +1,210 @@
+#include "practice_range_dashboard.h"
+
+#include "range/controller/controller_seams.h"
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/firmware/range_ota_batch.h"
+#include "range/firmware/ui/range_firmware_update_screen.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
+#include "shell/service_locator.h"
+#include "shell/ui/navigator.h"
+#include "target/firmware/firmware_assets.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMenu>
+#include <QToolButton>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+
+using test::laneTarget;
+
+namespace
+{
+
+// The dashboard's "Firmware Update": on the app bar when the window is wide enough, else in its More menu.
+bool openFirmwareUpdate(range::RangeDashboardScreen* dashboard)
+{
+    if (auto* direct = qobject_cast<QAbstractButton*>(dashboard->appBar()->control(range::AppBarControl::firmwareUpdate))) {
+        if (!direct->isEnabled()) {
+            return false;
+        }
+        QTest::mouseClick(direct, Qt::LeftButton);
+        return true;
+    }
+    auto* more = qobject_cast<QToolButton*>(dashboard->appBar()->control(range::AppBarControl::more));
+    if (more == nullptr) {
+        return false;
+    }
+    QAction* item = more->menu()->findChild<QAction*>(QStringLiteral("ota"));
+    if (item == nullptr || !item->isEnabled()) {
+        return false;
+    }
+    item->trigger();
+    return true;
+}
+
+} // namespace
+
+class TstRangeFirmwareUpdateFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { test::PracticeRangeRun::end(); }
+
+    void theDashboardsFirmwareUpdateCarriesTheImageToTheChosenLaneWhileTheControllerIsPaused()
+    {
+        test::LogCapture log;
+        test::PracticeRangeRun run;
+        range::RangeDashboardScreen* dashboard = run.openDashboard();
+        QVERIFY(dashboard != nullptr);
+        auto* nav = shell::Navigator::of(dashboard);
+        QVERIFY(nav != nullptr);
+        QVERIFY(openFirmwareUpdate(dashboard));
+        range::firmware::RangeFirmwareUpdateScreen* screen = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (screen = qobject_cast<range::firmware::RangeFirmwareUpdateScreen*>(nav->top())) != nullptr; }));
+        auto* source = screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageSource"));
+        QVERIFY(source->text().startsWith(QStringLiteral("Bundled in app \u2014 ")));
+        auto* start = screen->findChild<QPushButton*>(QStringLiteral("rangeOtaStart"));
+        QCOMPARE(start->text(), QStringLiteral("SELECT TARGETS TO UPDATE"));
+        QVERIFY(!start->isEnabled());
+
+        // A picked file without a manifest beside it is refused and the built-in image stays.
+        const QString loose = run.home.path() + QStringLiteral("/loose_v9.9.9.bin");
+        {
+            QFile file(loose);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(5000, 'x'));
+        }
+        screen->takeFirmwareFile(loose);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaNotice"))->text(),
+            QStringLiteral("No manifest beside this file \u2014 not flashing"));
+        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageSource"))->text().startsWith(QStringLiteral("Bundled")));
+
+        // One whose manifest names another digest is refused with the check's reason.
+        const QString picked = run.home.path() + QStringLiteral("/tarvex_v9.9.9.bin");
+        const QByteArray pickedBytes(5000, 'y');
+        auto writeManifest = [&](const QByteArray& checksum) {
+            QFile file(picked + QStringLiteral(".json"));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArrayLiteral("{\"version\":90909,\"versionString\":\"9.9.9\",\"filename\":\"tarvex_v9.9.9.bin\","
+                                         "\"size\":5000,\"checksum\":\"") + checksum + QByteArrayLiteral("\"}"));
+        };
+        {
+            QFile file(picked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pickedBytes);
+        }
+        writeManifest(QByteArray(32, '0'));
+        screen->takeFirmwareFile(picked);
+        const QString digest = QString::fromLatin1(QCryptographicHash::hash(pickedBytes, QCryptographicHash::Md5).toHex());
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaNotice"))->text(),
+            QStringLiteral("checksum mismatch: manifest %1, actual %2").arg(QString(32, QLatin1Char('0')), digest));
+        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageSource"))->text().startsWith(QStringLiteral("Bundled")));
+        // With its own manifest the file is taken, under the version its name gives.
+        writeManifest(digest.toLatin1());
+        screen->takeFirmwareFile(picked);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageSource"))->text(), QStringLiteral("From file \u2014 5 KB"));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageVersion"))->text(), QStringLiteral("Firmware V9.9.9"));
+        // Every lane's V2.5.1 is now behind the image.
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaSelectOutdated")), Qt::LeftButton);
+        QCOMPARE(screen->selection().size(), 8);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaChip_1"))->text(), QStringLiteral("Update available"));
+        // Back to the V2.5.1 bytes, as a picked file with its manifest, for the run.
+        const QByteArray bundled = *target::firmware::loadBundledFirmware();
+        const QString copy = run.home.path() + QStringLiteral("/tarvex_v2.5.1.bin");
+        {
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bundled);
+            QFile manifest(copy + QStringLiteral(".json"));
+            QVERIFY(manifest.open(QIODevice::WriteOnly));
+            manifest.write(QByteArrayLiteral("{\"version\":20501,\"versionString\":\"2.5.1\",\"filename\":\"tarvex_v2.5.1.bin\",\"size\":")
+                + QByteArray::number(bundled.size()) + QByteArrayLiteral(",\"checksum\":\"")
+                + QCryptographicHash::hash(bundled, QCryptographicHash::Md5).toHex() + QByteArrayLiteral("\"}"));
+        }
+        screen->takeFirmwareFile(copy);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageVersion"))->text(), QStringLiteral("Firmware V2.5.1"));
+
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaSelectAll")), Qt::LeftButton);
+        QCOMPARE(screen->selection().size(), 8);
+        const QStringList all = screen->selection();
+        auto fakeAt = [&](const QString& address) -> test::FakeTarget* {
+            for (test::FakeTarget& target : run.fakes->targets) {
+                if (address.startsWith(target.host() + QLatin1Char(':'))) {
+                    return &target;
+                }
+            }
+            return nullptr;
+        };
+        test::FakeTarget* updated = fakeAt(all.at(1));
+        test::FakeTarget* other = fakeAt(all.at(2));
+        QVERIFY2(updated != nullptr && other != nullptr, qPrintable(all.join(QLatin1Char(','))));
+        updated->setOtaMode();
+        // Only the second lane stays chosen.
+        for (const QString& address : all) {
+            if (address != all.at(1)) {
+                screen->toggleTargetSelection(address);
+            }
+        }
+        start = screen->findChild<QPushButton*>(QStringLiteral("rangeOtaStart"));
+        QCOMPARE(start->text(), QStringLiteral("UPDATE 1 TARGET"));
+        QVERIFY(start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+        QDialog* confirm = nullptr;
+        QVERIFY(test::waitUntil([&] { return (confirm = screen->findChild<QDialog*>(QStringLiteral("rangeOtaConfirm"))) != nullptr; }));
+        QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("rangeOtaConfirmTitle"))->text(), QStringLiteral("Update 1 target?"));
+        QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("rangeOtaConfirmBody"))->text(),
+            QStringLiteral("This takes about 6:00 \u2014 roughly 6 minutes each, one target at a time."));
+        QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("rangeOtaConfirmStart")), Qt::LeftButton);
+
+        auto ota = shell::ServiceLocator::instance().lookup<range::OtaService>();
+        QVERIFY(test::waitUntil([&] { return ota->isUpdating(); }));
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] Paused for OTA")));
+        QVERIFY(test::waitUntil([&] {
+            auto* headline = screen->findChild<QLabel*>(QStringLiteral("rangeOtaHeadline"));
+            return headline != nullptr && headline->text() == QStringLiteral("Finished \u2014 1 updated");
+        }, 60000));
+        QVERIFY(!ota->isUpdating());
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] Resumed after OTA")));
+        QCOMPARE(updated->otaImage(), *target::firmware::loadBundledFirmware());
+        QCOMPARE(other->countReceived(QStringLiteral("{\"OTA_ABORT\":1}")), 0);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaCard_0"))->text().endsWith(QStringLiteral("Complete")), true);
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaDone")), Qt::LeftButton);
+        QVERIFY(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaStart")) != nullptr);
+
+        // Closing the page in the middle of a batch leaves the controller resumed.
+        other->setOtaMode();
+        other->stallOta();
+        screen->toggleTargetSelection(all.at(1));
+        screen->toggleTargetSelection(all.at(2));
+        screen->startRangeFirmwareUpdate();
+        QVERIFY(test::waitUntil([&] { return (confirm = screen->findChild<QDialog*>(QStringLiteral("rangeOtaConfirm"))) != nullptr; }));
+        QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("rangeOtaConfirmStart")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return ota->isUpdating(); }));
+        QVERIFY(test::waitUntil([&] { return other->countReceived(QStringLiteral("{\"OTA_ABORT\":1}")) >= 1; }, 10000));
+        QPointer<QWidget> page(screen);
+        nav->pop();
+        // The running application's loop deletes the page; here the deferred delete is delivered.
+        QVERIFY(test::waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page.isNull();
+        }));
+        QVERIFY(test::waitUntil([&] { return !ota->isUpdating(); }, 30000));
+        QCOMPARE(log.count(QStringLiteral("[ControllerService] Resumed after OTA")), 2);
+    }
+};
+
+TARVEX_TEST_MAIN(TstRangeFirmwareUpdateFromStart)
+#include "tst_range_firmware_update_from_start.moc"
