@@ -1,0 +1,137 @@
+#include "academy/ui/academy_hub_page.h"
+#include "academy/ui/academy_mode_grid.h"
+#include "academy/ui/academy_screen_registration.h"
+#include "modes/historical/historical_queries.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
+#include "modes/ui/historical/tests/shown_children.h"
+#include "shell/ui/not_available_page.h"
+#include "solo/views/home_screen.h"
+#include "solo_trainer_app.h"
+#include "storage/database_helper.h"
+#include "tests/support/sqlite_tool.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::academy;
+using namespace tarvex::shell;
+
+namespace
+{
+
+bool showsText(QWidget* screen, const QString& text)
+{
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString sessionCount(const QString& database)
+{
+    return tarvex::test::sqliteRead(database, QStringLiteral("SELECT count(*) FROM sessions"));
+}
+
+} // namespace
+
+class TstAcademyLobbiesFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        historical::setLobbyModeEngines({});
+        tarvex::test::endSoloTrainerApp();
+    }
+
+    // Solo home → TX ACADEMY → the Zive Da tile: the lobby over the shipped tiers of the player's
+    // group; its track record and an absent engine leave it as it was, and with the engine its start
+    // replaces it with the shooting screen carrying the chosen tier.
+    void theZiveDaLobbyHandsItsTierToTheShootingScreen()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
+        academy::registerAcademyScreens();
+        historical::registerHistoricalScreens();
+        historical::setLobbyModeEngines({});
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        Navigator* nav = trainer.nav;
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const players::Player player = *home->selectedPlayer();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
+        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
+        qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
+        AcademyHubPage* hub = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; }));
+        const int hubDepth = nav->depth();
+
+        QWidget* tile = hub->grid()->tile(QStringLiteral("rankMe"));
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
+        historical::RankMeLobbyScreen* lobby = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (lobby = qobject_cast<historical::RankMeLobbyScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !lobby->isLoading(); }, 10000));
+        QCOMPARE(lobby->eventGroup(), historical::eventGroupFor(players::primaryEventType(player), player.isMale));
+        QCOMPARE(lobby->findChild<QLabel*>(QStringLiteral("academyLobbyTitle"))->text(), QStringLiteral("Zive Da"));
+        QCOMPARE(lobby->findChild<QToolButton*>(QStringLiteral("academyLobbyBack"))->toolTip(),
+            QStringLiteral("Back to TX Academy"));
+        // The first tier is chosen at once, with its athletes counted.
+        QCOMPARE(lobby->selectedLevel(), std::optional<QString>(QStringLiteral("Beginner")));
+        QVERIFY(lobby->athleteCount() > 0);
+        QVERIFY(lobby->startButton()->isEnabled());
+        QVERIFY(tarvex::test::waitUntil([&] { return lobby->fadeValue() == 1.0; }));
+
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTier_Amateur")));
+        QCOMPARE(lobby->selectedLevel(), std::optional<QString>(QStringLiteral("Amateur")));
+        const QList<QLabel*> count = historical::test::shownChildren<QLabel>(lobby, QStringLiteral("rankMeLobbyCount"));
+        QCOMPARE(count.size(), 1);
+        QCOMPARE(count.first()->text(),
+            QString::number(lobby->athleteCount()) + QStringLiteral(" athletes in the Amateur tier"));
+
+        // Track Record opens on top and coming back shows the same choice.
+        QTest::mouseClick(lobby->findChild<QToolButton*>(QStringLiteral("academyLobbyTrackRecord")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
+        QVERIFY(showsText(nav->top(), QStringLiteral("Track Record is not available yet.")));
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
+        QCOMPARE(lobby->selectedLevel(), std::optional<QString>(QStringLiteral("Amateur")));
+
+        // Without the mode's engine the start opens the not-available page and stores no session.
+        const QString sessionsBefore = sessionCount(database);
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
+        QVERIFY(showsText(nav->top(), QStringLiteral("Zive Da is not available yet.")));
+        QCOMPARE(sessionCount(database), sessionsBefore);
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
+
+        // With it, the shooting screen replaces the lobby and carries the mode, the event and the tier.
+        historical::setLobbyModeEngines({ training::MatchMode::rankMe });
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        solo::HomeScreen* screen = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
+        QCOMPARE(nav->depth(), hubDepth + 1);
+        const training::SessionTimingPreset& preset = screen->controller().preset();
+        QCOMPARE(preset.mode, training::MatchMode::rankMe);
+        QCOMPARE(preset.eventType, std::optional(players::primaryEventType(player)));
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("rankMeTier")).toString(), QStringLiteral("Amateur"));
+        QVERIFY(preset.player);
+        QCOMPARE(preset.player->id, player.id);
+    }
+};
+
+TARVEX_TEST_MAIN(TstAcademyLobbiesFromStart)
+#include "tst_academy_lobbies_from_start.moc"
