@@ -5,6 +5,7 @@
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
+#include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "modes/ui/historical/tests/shown_children.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/views/home_screen.h"
@@ -41,6 +42,42 @@ QString sessionCount(const QString& database)
     return tarvex::test::sqliteRead(database, QStringLiteral("SELECT count(*) FROM sessions"));
 }
 
+// Start screen → the guest's solo home → TX ACADEMY → the mode's tile, the lobby loaded.
+template <typename Lobby>
+Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key, std::optional<players::Player>& player)
+{
+    academy::registerAcademyScreens();
+    historical::registerHistoricalScreens();
+    historical::setLobbyModeEngines({});
+    MatchSelectorScreen* home = trainer.openSoloHome();
+    if (home == nullptr || !home->selectedPlayer()) {
+        return nullptr;
+    }
+    player = *home->selectedPlayer();
+    Navigator* nav = trainer.nav;
+    if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
+        || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))
+        || !tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+        return nullptr;
+    }
+    qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
+    AcademyHubPage* hub = nullptr;
+    if (!tarvex::test::waitUntil([&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; })) {
+        return nullptr;
+    }
+    QWidget* tile = hub->grid()->tile(key);
+    if (tile == nullptr) {
+        return nullptr;
+    }
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
+    Lobby* lobby = nullptr;
+    if (!tarvex::test::waitUntil([&] { return (lobby = qobject_cast<Lobby*>(nav->top())) != nullptr; })
+        || !tarvex::test::waitUntil([&] { return !lobby->isLoading(); }, 10000)) {
+        return nullptr;
+    }
+    return lobby;
+}
+
 } // namespace
 
 class TstAcademyLobbiesFromStart : public QObject
@@ -60,30 +97,13 @@ private Q_SLOTS:
     void theZiveDaLobbyHandsItsTierToTheShootingScreen()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
-        academy::registerAcademyScreens();
-        historical::registerHistoricalScreens();
-        historical::setLobbyModeEngines({});
-        MatchSelectorScreen* home = trainer.openSoloHome();
-        QVERIFY(home);
+        std::optional<players::Player> guest;
+        auto* lobby = openLobby<historical::RankMeLobbyScreen>(trainer, QStringLiteral("rankMe"), guest);
+        QVERIFY(lobby);
+        const players::Player player = *guest;
         Navigator* nav = trainer.nav;
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
-        const players::Player player = *home->selectedPlayer();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
-        QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
-        qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
-        AcademyHubPage* hub = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; }));
-        const int hubDepth = nav->depth();
-
-        QWidget* tile = hub->grid()->tile(QStringLiteral("rankMe"));
-        QVERIFY(tile);
-        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
-        historical::RankMeLobbyScreen* lobby = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (lobby = qobject_cast<historical::RankMeLobbyScreen*>(nav->top())) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !lobby->isLoading(); }, 10000));
+        const int hubDepth = nav->depth() - 1;
         QCOMPARE(lobby->eventGroup(), historical::eventGroupFor(players::primaryEventType(player), player.isMale));
         QCOMPARE(lobby->findChild<QLabel*>(QStringLiteral("academyLobbyTitle"))->text(), QStringLiteral("Zive Da"));
         QCOMPARE(lobby->findChild<QToolButton*>(QStringLiteral("academyLobbyBack"))->toolTip(),
@@ -130,6 +150,45 @@ private Q_SLOTS:
         QCOMPARE(preset.modeOptions.value(QStringLiteral("rankMeTier")).toString(), QStringLiteral("Amateur"));
         QVERIFY(preset.player);
         QCOMPARE(preset.player->id, player.id);
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
+    }
+
+    // The TX Finals tile: the shipped final's seven under "YOUR 7 OPPONENTS"; without the engine the
+    // start opens the not-available page, with it the shooting screen gets the seven and the group.
+    void theTxFinalsLobbyHandsItsSevenToTheShootingScreen()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
+        std::optional<players::Player> guest;
+        auto* lobby = openLobby<historical::TxFinalsLobbyScreen>(trainer, QStringLiteral("txFinals"), guest);
+        QVERIFY(lobby);
+        Navigator* nav = trainer.nav;
+        QVERIFY(lobby->selectedCompetition());
+        QCOMPARE(lobby->opponents().size(), 7);
+        QCOMPARE(historical::test::shownChildren<QLabel>(lobby, QStringLiteral("txFinalsLobbyOpponent")).size(), 7);
+        QVERIFY(showsText(lobby, QStringLiteral("YOUR 7 OPPONENTS")));
+        QVERIFY(lobby->startButton()->isEnabled());
+
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
+        QVERIFY(showsText(nav->top(), QStringLiteral("TX Finals is not available yet.")));
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
+
+        historical::setLobbyModeEngines({ training::MatchMode::txFinalsComp });
+        const QList<historical::HistoricalFinalist> seven = lobby->opponents();
+        const QString group = lobby->eventGroup();
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        solo::HomeScreen* screen = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
+        const training::SessionTimingPreset& preset = screen->controller().preset();
+        QCOMPARE(preset.mode, training::MatchMode::txFinalsComp);
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("eventGroup")).toString(), group);
+        const QVariantList opponents = preset.modeOptions.value(QStringLiteral("finalsOpponents")).toList();
+        QCOMPARE(opponents.size(), 7);
+        for (int index = 0; index < 7; ++index) {
+            QCOMPARE(opponents.at(index).toMap().value(QStringLiteral("name")).toString(), seven.at(index).name);
+        }
     }
 };
 

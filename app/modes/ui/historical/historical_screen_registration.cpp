@@ -3,6 +3,7 @@
 #include "lane_display/ui/lane_academy_slots.h"
 #include "modes/historical/historical_data_services.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
+#include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "shell/service_locator.h"
 #include "shell/ui/solo_home_screens.h"
 
@@ -19,6 +20,10 @@ void registerHistoricalScreens()
     shell::soloHomeScreens().academyModePages.insert(QStringLiteral("rankMe"),
         [services](const players::Player& player) -> QWidget* {
             return new RankMeLobbyScreen(player, &services->training());
+        });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("txFinals"),
+        [services](const players::Player& player) -> QWidget* {
+            return new TxFinalsLobbyScreen(player, &services->training());
         });
     const lane_display::SoloAcademyBuilder academy = lane_display::soloAcademyBuilder();
     if (academy) {
