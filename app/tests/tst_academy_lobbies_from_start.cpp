@@ -3,6 +3,7 @@
 #include "academy/ui/academy_screen_registration.h"
 #include "modes/historical/historical_queries.h"
 #include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
@@ -189,6 +190,36 @@ private Q_SLOTS:
         for (int index = 0; index < 7; ++index) {
             QCOMPARE(opponents.at(index).toMap().value(QStringLiteral("name")).toString(), seven.at(index).name);
         }
+    }
+
+    // The Championship Sim tile: a shipped competition with its field chosen at once; the start hands
+    // its id and the group over, and Back from the shooting screen returns to the hub.
+    void theChampionshipSimLobbyHandsItsCompetitionToTheShootingScreen()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
+        std::optional<players::Player> guest;
+        auto* lobby = openLobby<historical::ChampionshipSimLobbyScreen>(trainer, QStringLiteral("championshipSim"), guest);
+        QVERIFY(lobby);
+        Navigator* nav = trainer.nav;
+        QVERIFY(lobby->selectedCompetition());
+        QVERIFY(lobby->competitorCount() > 0);
+        const QString id = lobby->selectedCompetition()->id;
+        const QString group = lobby->eventGroup();
+
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
+        QVERIFY(showsText(nav->top(), QStringLiteral("Championship Sim is not available yet.")));
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
+
+        historical::setLobbyModeEngines({ training::MatchMode::championshipSim });
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        solo::HomeScreen* screen = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
+        const training::SessionTimingPreset& preset = screen->controller().preset();
+        QCOMPARE(preset.mode, training::MatchMode::championshipSim);
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("competitionId")).toString(), id);
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("eventGroup")).toString(), group);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "lane_display/ui/lane_academy_slots.h"
 #include "modes/historical/historical_data_services.h"
+#include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "shell/service_locator.h"
@@ -20,6 +21,10 @@ void registerHistoricalScreens()
     shell::soloHomeScreens().academyModePages.insert(QStringLiteral("rankMe"),
         [services](const players::Player& player) -> QWidget* {
             return new RankMeLobbyScreen(player, &services->training());
+        });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("championshipSim"),
+        [services](const players::Player& player) -> QWidget* {
+            return new ChampionshipSimLobbyScreen(player, &services->training());
         });
     shell::soloHomeScreens().academyModePages.insert(QStringLiteral("txFinals"),
         [services](const players::Player& player) -> QWidget* {

@@ -56,16 +56,32 @@ void CompetitionPickerSheet::rebuild()
         for (const QString& field : entry.searchFields) {
             kept = kept || field.toLower().contains(query);
         }
-        if (!kept) {
-            continue;
+        if (kept) {
+            m_shown << index;
         }
-        m_shown << index;
+    }
+    for (int at = 0; at < m_shown.size(); ++at) {
+        const int index = m_shown.at(at);
+        const CompetitionPickerEntry& entry = m_entries.at(index);
+        const bool opensSection = !entry.section.isEmpty()
+            && (at == 0 || m_entries.at(m_shown.at(at - 1)).section != entry.section);
+        if (opensSection) {
+            int count = 0;
+            for (int next = at; next < m_shown.size() && m_entries.at(m_shown.at(next)).section == entry.section; ++next) {
+                ++count;
+            }
+            auto* heading = new QLabel(QStringLiteral("%1 (%2)").arg(entry.section).arg(count));
+            heading->setObjectName(QStringLiteral("competitionPickerHeading"));
+            heading->setStyleSheet(QStringLiteral("color: #FFB300; font-weight: bold;"));
+            m_list->addWidget(heading);
+        }
+        const QColor accent = entry.accent.isValid() ? entry.accent : m_accent;
         auto* row = new QPushButton((QStringList { entry.title } + entry.details).join(QLatin1Char('\n'))
             + (entry.selected ? QStringLiteral("  ✓") : QString()));
         row->setObjectName(QStringLiteral("competitionPickerEntry"));
-        QColor tint = entry.selected ? m_accent : QColor(Qt::white);
+        QColor tint = entry.selected ? accent : QColor(Qt::white);
         tint.setAlpha(entry.selected ? 30 : 8);
-        QColor frame = m_accent;
+        QColor frame = accent;
         frame.setAlpha(100);
         row->setStyleSheet(QStringLiteral("text-align: left; background: %1; border: %2;")
                                .arg(tint.name(QColor::HexArgb),

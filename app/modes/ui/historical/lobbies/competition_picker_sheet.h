@@ -25,10 +25,14 @@ struct CompetitionPickerEntry {
     QStringList details;
     QStringList searchFields;
     bool selected = false;
+    // Consecutive entries of one section share a heading "<section> (<shown>)"; none without one.
+    QString section {};
+    QColor accent {};
 };
 
 // The lobbies' sheet of competitions: "Select Competition", a search that filters at every keystroke
-// in lower case, and the entries; a tap closes it with the entry's index.
+// in lower case, and the entries under their section headings, a section left empty hidden; a tap
+// closes it with the entry's index.
 class CompetitionPickerSheet : public QWidget
 {
     Q_OBJECT

@@ -1,4 +1,6 @@
 #include "modes/historical/tests/historical_fixture.h"
+#include "modes/historical/chooser_loads.h"
+#include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
@@ -227,6 +229,158 @@ private Q_SLOTS:
         QVERIFY(!field.first()->isEnabled());
         QVERIFY(!screen.startButton()->isEnabled());
         QVERIFY(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent")).isEmpty());
+    }
+
+    void competitionTierColourFollowsItsFirstRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("olympic international") << QStringLiteral("Olympic Games") << QStringLiteral("international")
+                                               << QStringLiteral("senior") << QStringLiteral("INTERNATIONAL")
+                                               << QColor(0xFF, 0xC1, 0x07);
+        QTest::newRow("continental junior") << QStringLiteral("Cup") << QStringLiteral("continental")
+                                            << QStringLiteral("junior") << QStringLiteral("CONTINENTAL JUNIOR")
+                                            << QColor(0x21, 0x96, 0xF3);
+        QTest::newRow("regional junior") << QStringLiteral("Cup") << QStringLiteral("regional")
+                                         << QStringLiteral("junior") << QStringLiteral("REGIONAL")
+                                         << QColor(0x00, 0x96, 0x88);
+        QTest::newRow("regional senior") << QStringLiteral("Cup") << QStringLiteral("regional")
+                                         << QStringLiteral("senior") << QStringLiteral("REGIONAL")
+                                         << QColor(0xFF, 0x98, 0x00);
+        QTest::newRow("unknown category") << QStringLiteral("Cup") << QStringLiteral("club") << QStringLiteral("senior")
+                                          << QStringLiteral("CLUB") << QColor(0x9E, 0x9E, 0x9E);
+        QTest::newRow("unknown category junior") << QStringLiteral("Cup") << QStringLiteral("club")
+                                                 << QStringLiteral("junior") << QStringLiteral("CLUB")
+                                                 << QColor(0x00, 0x96, 0x88);
+    }
+
+    void competitionTierColourFollowsItsFirstRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, category);
+        QFETCH(QString, age);
+        QFETCH(QString, label);
+        QFETCH(QColor, colour);
+        ChampSimCompetition competition;
+        competition.name = name;
+        competition.category = category;
+        competition.ageGroup = age;
+        QCOMPARE(champSimTierLabel(competition), label);
+        QCOMPARE(competitionTierColour(competition), colour);
+    }
+
+    // Counts follow the other filter; a filter leaving nothing keeps the last choice, which can still
+    // be entered; the picker's sections carry their shown counts and an emptied one disappears.
+    void championshipSimFiltersKeepTheLastChoice()
+    {
+        LobbyData lobby;
+        ChampionshipSimLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
+        screen.resize(900, 1400);
+        screen.show();
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        const auto buttonText = [&](const QString& key) {
+            const QList<QPushButton*> found = historical::test::shownChildren<QPushButton>(&screen, key);
+            return found.size() == 1 ? found.first()->text() : QStringLiteral("<missing>");
+        };
+        const auto categoryTexts = [&] {
+            QStringList texts;
+            for (QComboBox* box : historical::test::shownChildren<QComboBox>(&screen, QStringLiteral("championshipSimCategory"))) {
+                for (int index = 0; index < box->count(); ++index) {
+                    texts << box->itemText(index);
+                }
+            }
+            return texts;
+        };
+        QCOMPARE(buttonText(QStringLiteral("championshipSimAge_All")), QStringLiteral("All (2)"));
+        QCOMPARE(buttonText(QStringLiteral("championshipSimAge_senior")), QStringLiteral("Seniors (1)"));
+        QCOMPARE(categoryTexts(),
+            (QStringList { QStringLiteral("All (2)"), QStringLiteral("International (1)"), QStringLiteral("Continental (0)"),
+                QStringLiteral("Regional (0)"), QStringLiteral("National (1)") }));
+        QCOMPARE(screen.selectedCompetition()->id, QStringLiteral("c1"));
+        QCOMPARE(screen.competitorCount(), 2);
+        QVERIFY(screen.startButton()->isEnabled());
+
+        screen.setAgeFilter(QStringLiteral("junior"));
+        QCOMPARE(categoryTexts().at(4), QStringLiteral("National (0)"));
+        screen.setCategoryFilter(QStringLiteral("National"));
+        QVERIFY(screen.visibleCompetitions().isEmpty());
+        QCOMPARE(screen.selectedCompetition()->id, QStringLiteral("c1"));
+        QVERIFY(screen.startButton()->isEnabled());
+        screen.setAgeFilter(QStringLiteral("senior"));
+        QCOMPARE(screen.selectedCompetition()->id, QStringLiteral("c2"));
+        QCOMPARE(screen.competitorCount(), 1);
+
+        screen.setCategoryFilter(QStringLiteral("All"));
+        screen.setAgeFilter(QStringLiteral("All"));
+        const ChampSimCompetition second = screen.visibleCompetitions().at(1);
+        const QList<QPushButton*> field
+            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("championshipSimCompetition"));
+        QCOMPARE(field.size(), 1);
+        field.first()->click();
+        CompetitionPickerSheet* sheet = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr; }));
+        const auto headings = [&] {
+            QStringList texts;
+            for (QLabel* label : historical::test::shownChildren<QLabel>(sheet, QStringLiteral("competitionPickerHeading"))) {
+                texts << label->text();
+            }
+            return texts;
+        };
+        QCOMPARE(headings(), (QStringList { champSimTierLabel(screen.visibleCompetitions().at(0)) + QStringLiteral(" (1)"),
+                                 champSimTierLabel(second) + QStringLiteral(" (1)") }));
+        sheet->searchField()->setText(second.city.toUpper());
+        QCOMPARE(headings(), QStringList { champSimTierLabel(second) + QStringLiteral(" (1)") });
+        const QList<QPushButton*> rows = historical::test::shownChildren<QPushButton>(sheet, QStringLiteral("competitionPickerEntry"));
+        QCOMPARE(rows.size(), 1);
+        rows.first()->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return screen.selectedCompetition() == std::optional(second); }));
+    }
+
+    // Without the data: counts of 0, no choice, the start disabled.
+    void championshipSimWithoutDataShowsItsEmptyState()
+    {
+        LobbyData lobby(false);
+        ChampionshipSimLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
+        screen.resize(900, 1400);
+        screen.show();
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(!screen.selectedCompetition());
+        QVERIFY(!screen.startButton()->isEnabled());
+        const QList<QPushButton*> all = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("championshipSimAge_All"));
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.first()->text(), QStringLiteral("All (0)"));
+        const QList<QPushButton*> field
+            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("championshipSimCompetition"));
+        QCOMPARE(field.first()->text(), QStringLiteral("Competition\nSelect a competition ▾"));
+    }
+
+    // Sections in the order their label first occurs; inside one, the newest date first.
+    void sectionsFollowFirstOccurrenceAndNewestFirst()
+    {
+        const auto competition = [](const QString& id, const QString& category, const QString& date) {
+            ChampSimCompetition made;
+            made.id = id;
+            made.category = category;
+            made.date = date;
+            return made;
+        };
+        const auto sections = groupCompetitionsByTierLabel({ competition(QStringLiteral("a"), QStringLiteral("national"), QStringLiteral("2019-01-01")),
+            competition(QStringLiteral("b"), QStringLiteral("regional"), QStringLiteral("2018-05-05")),
+            competition(QStringLiteral("c"), QStringLiteral("national"), QStringLiteral("2023-02-02")),
+            competition(QStringLiteral("d"), QStringLiteral("regional"), QStringLiteral("2024")) });
+        QCOMPARE(sections.size(), 2);
+        QCOMPARE(sections.at(0).first, QStringLiteral("NATIONAL / OPEN"));
+        QCOMPARE(sections.at(1).first, QStringLiteral("REGIONAL"));
+        QStringList ids;
+        for (const auto& [key, competitions] : sections) {
+            for (const ChampSimCompetition& member : competitions) {
+                ids << member.id;
+            }
+        }
+        QCOMPARE(ids, (QStringList { QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("b") }));
     }
 };
 
