@@ -46,6 +46,19 @@ struct LobbyData {
     }
 };
 
+qsizetype firstIndex(qsizetype)
+{
+    return 0;
+}
+
+// Shows the lobby as the hub would and waits for its load.
+template <typename Lobby> bool showLoaded(Lobby& screen)
+{
+    screen.resize(900, 1400);
+    screen.show();
+    return tarvex::test::waitUntil([&] { return !screen.isLoading(); });
+}
+
 } // namespace
 
 class tst_AcademyLobbies : public QObject
@@ -137,11 +150,8 @@ private Q_SLOTS:
     void txFinalsShowsTheChosenFinalsOwnSeven()
     {
         LobbyData lobby;
-        TxFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
-            [](qsizetype) -> qsizetype { return 0; });
-        screen.resize(900, 1400);
-        screen.show();
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        TxFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), firstIndex);
+        QVERIFY(showLoaded(screen));
         QCOMPARE(screen.selectedTier(), FinalsCompetitionTier::international);
         QCOMPARE(screen.selectedCompetition()->city, QStringLiteral("Baku"));
         QCOMPARE(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent")).size(), 7);
@@ -184,11 +194,8 @@ private Q_SLOTS:
     void thePickerFiltersAndATapSelects()
     {
         LobbyData lobby;
-        TxFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
-            [](qsizetype) -> qsizetype { return 0; });
-        screen.resize(900, 1400);
-        screen.show();
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        TxFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), firstIndex);
+        QVERIFY(showLoaded(screen));
         screen.selectFinalsTier(FinalsCompetitionTier::nationalOpen);
         const QList<QPushButton*> field
             = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition"));
@@ -219,9 +226,7 @@ private Q_SLOTS:
     {
         LobbyData lobby(false);
         TxFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
-        screen.resize(900, 1400);
-        screen.show();
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(showLoaded(screen));
         const QList<QPushButton*> field
             = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition"));
         QCOMPARE(field.size(), 1);
@@ -278,9 +283,7 @@ private Q_SLOTS:
     {
         LobbyData lobby;
         ChampionshipSimLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
-        screen.resize(900, 1400);
-        screen.show();
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(showLoaded(screen));
         const auto buttonText = [&](const QString& key) {
             const QList<QPushButton*> found = historical::test::shownChildren<QPushButton>(&screen, key);
             return found.size() == 1 ? found.first()->text() : QStringLiteral("<missing>");
@@ -344,9 +347,7 @@ private Q_SLOTS:
     {
         LobbyData lobby(false);
         ChampionshipSimLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
-        screen.resize(900, 1400);
-        screen.show();
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(showLoaded(screen));
         QVERIFY(!screen.selectedCompetition());
         QVERIFY(!screen.startButton()->isEnabled());
         const QList<QPushButton*> all = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("championshipSimAge_All"));
