@@ -45,7 +45,8 @@ QString sessionCount(const QString& database)
 
 // Start screen → the guest's solo home → TX ACADEMY → the mode's tile, the lobby loaded.
 template <typename Lobby>
-Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key, std::optional<players::Player>& player)
+Lobby* openLobby(
+    tarvex::test::SoloTrainerApp& trainer, const QString& key, std::optional<players::Player>& player)
 {
     academy::registerAcademyScreens();
     historical::registerHistoricalScreens();
@@ -56,14 +57,17 @@ Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key, std:
     }
     player = *home->selectedPlayer();
     Navigator* nav = trainer.nav;
-    if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
-        || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))
-        || !tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+    if (!tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
+        || !trainer.clickWhenShown(QStringLiteral("academy_tour_close")) || !tarvex::test::waitUntil([&] {
+               return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr;
+           })) {
         return nullptr;
     }
     qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
     AcademyHubPage* hub = nullptr;
-    if (!tarvex::test::waitUntil([&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; })) {
+    if (!tarvex::test::waitUntil(
+            [&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; })) {
         return nullptr;
     }
     QWidget* tile = hub->grid()->tile(key);
@@ -105,8 +109,10 @@ private Q_SLOTS:
         Navigator* nav = trainer.nav;
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         const int hubDepth = nav->depth() - 1;
-        QCOMPARE(lobby->eventGroup(), historical::eventGroupFor(players::primaryEventType(player), player.isMale));
-        QCOMPARE(lobby->findChild<QLabel*>(QStringLiteral("academyLobbyTitle"))->text(), QStringLiteral("Zive Da"));
+        QCOMPARE(
+            lobby->eventGroup(), historical::eventGroupFor(players::primaryEventType(player), player.isMale));
+        QCOMPARE(lobby->findChild<QLabel*>(QStringLiteral("academyLobbyTitle"))->text(),
+            QStringLiteral("Zive Da"));
         QCOMPARE(lobby->findChild<QToolButton*>(QStringLiteral("academyLobbyBack"))->toolTip(),
             QStringLiteral("Back to TX Academy"));
         // The first tier is chosen at once, with its athletes counted.
@@ -117,14 +123,17 @@ private Q_SLOTS:
 
         QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTier_Amateur")));
         QCOMPARE(lobby->selectedLevel(), std::optional<QString>(QStringLiteral("Amateur")));
-        const QList<QLabel*> count = historical::test::shownChildren<QLabel>(lobby, QStringLiteral("rankMeLobbyCount"));
+        const QList<QLabel*> count
+            = historical::test::shownChildren<QLabel>(lobby, QStringLiteral("rankMeLobbyCount"));
         QCOMPARE(count.size(), 1);
         QCOMPARE(count.first()->text(),
             QString::number(lobby->athleteCount()) + QStringLiteral(" athletes in the Amateur tier"));
 
         // Track Record opens on top and coming back shows the same choice.
-        QTest::mouseClick(lobby->findChild<QToolButton*>(QStringLiteral("academyLobbyTrackRecord")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
+        QTest::mouseClick(
+            lobby->findChild<QToolButton*>(QStringLiteral("academyLobbyTrackRecord")), Qt::LeftButton);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
         QVERIFY(showsText(nav->top(), QStringLiteral("Track Record is not available yet.")));
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
@@ -133,7 +142,8 @@ private Q_SLOTS:
         // Without the mode's engine the start opens the not-available page and stores no session.
         const QString sessionsBefore = sessionCount(database);
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
         QVERIFY(showsText(nav->top(), QStringLiteral("Zive Da is not available yet.")));
         QCOMPARE(sessionCount(database), sessionsBefore);
         nav->pop();
@@ -143,16 +153,19 @@ private Q_SLOTS:
         historical::setLobbyModeEngines({ training::MatchMode::rankMe });
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         solo::HomeScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
         QCOMPARE(nav->depth(), hubDepth + 1);
         const training::SessionTimingPreset& preset = screen->controller().preset();
         QCOMPARE(preset.mode, training::MatchMode::rankMe);
         QCOMPARE(preset.eventType, std::optional(players::primaryEventType(player)));
-        QCOMPARE(preset.modeOptions.value(QStringLiteral("rankMeTier")).toString(), QStringLiteral("Amateur"));
+        QCOMPARE(
+            preset.modeOptions.value(QStringLiteral("rankMeTier")).toString(), QStringLiteral("Amateur"));
         QVERIFY(preset.player);
         QCOMPARE(preset.player->id, player.id);
         nav->pop();
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
     }
 
     // The TX Finals tile: the shipped final's seven under "YOUR 7 OPPONENTS"; without the engine the
@@ -166,12 +179,15 @@ private Q_SLOTS:
         Navigator* nav = trainer.nav;
         QVERIFY(lobby->selectedCompetition());
         QCOMPARE(lobby->opponents().size(), 7);
-        QCOMPARE(historical::test::shownChildren<QLabel>(lobby, QStringLiteral("txFinalsLobbyOpponent")).size(), 7);
+        QCOMPARE(
+            historical::test::shownChildren<QLabel>(lobby, QStringLiteral("txFinalsLobbyOpponent")).size(),
+            7);
         QVERIFY(showsText(lobby, QStringLiteral("YOUR 7 OPPONENTS")));
         QVERIFY(lobby->startButton()->isEnabled());
 
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
         QVERIFY(showsText(nav->top(), QStringLiteral("TX Finals is not available yet.")));
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
@@ -181,14 +197,16 @@ private Q_SLOTS:
         const QString group = lobby->eventGroup();
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         solo::HomeScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
         const training::SessionTimingPreset& preset = screen->controller().preset();
         QCOMPARE(preset.mode, training::MatchMode::txFinalsComp);
         QCOMPARE(preset.modeOptions.value(QStringLiteral("eventGroup")).toString(), group);
         const QVariantList opponents = preset.modeOptions.value(QStringLiteral("finalsOpponents")).toList();
         QCOMPARE(opponents.size(), 7);
         for (int index = 0; index < 7; ++index) {
-            QCOMPARE(opponents.at(index).toMap().value(QStringLiteral("name")).toString(), seven.at(index).name);
+            QCOMPARE(
+                opponents.at(index).toMap().value(QStringLiteral("name")).toString(), seven.at(index).name);
         }
     }
 
@@ -198,7 +216,8 @@ private Q_SLOTS:
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
         std::optional<players::Player> guest;
-        auto* lobby = openLobby<historical::ChampionshipSimLobbyScreen>(trainer, QStringLiteral("championshipSim"), guest);
+        auto* lobby = openLobby<historical::ChampionshipSimLobbyScreen>(
+            trainer, QStringLiteral("championshipSim"), guest);
         QVERIFY(lobby);
         Navigator* nav = trainer.nav;
         QVERIFY(lobby->selectedCompetition());
@@ -207,7 +226,8 @@ private Q_SLOTS:
         const QString group = lobby->eventGroup();
 
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
         QVERIFY(showsText(nav->top(), QStringLiteral("Championship Sim is not available yet.")));
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
@@ -215,7 +235,8 @@ private Q_SLOTS:
         historical::setLobbyModeEngines({ training::MatchMode::championshipSim });
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         solo::HomeScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
         const training::SessionTimingPreset& preset = screen->controller().preset();
         QCOMPARE(preset.mode, training::MatchMode::championshipSim);
         QCOMPARE(preset.modeOptions.value(QStringLiteral("competitionId")).toString(), id);

@@ -177,7 +177,8 @@ QList<std::pair<QString, QList<ChampSimCompetition>>> groupCompetitionsByTierLab
     QList<std::pair<QString, QList<ChampSimCompetition>>> sections;
     for (const ChampSimCompetition& competition : competitions) {
         const QString key = champSimTierLabel(competition);
-        auto found = std::find_if(sections.begin(), sections.end(), [&](const auto& section) { return section.first == key; });
+        auto found = std::find_if(
+            sections.begin(), sections.end(), [&](const auto& section) { return section.first == key; });
         if (found == sections.end()) {
             sections.append({ key, {} });
             found = sections.end() - 1;
@@ -186,7 +187,9 @@ QList<std::pair<QString, QList<ChampSimCompetition>>> groupCompetitionsByTierLab
     }
     for (auto& section : sections) {
         std::stable_sort(section.second.begin(), section.second.end(),
-            [](const ChampSimCompetition& left, const ChampSimCompetition& right) { return left.date > right.date; });
+            [](const ChampSimCompetition& left, const ChampSimCompetition& right) {
+                return left.date > right.date;
+            });
     }
     return sections;
 }

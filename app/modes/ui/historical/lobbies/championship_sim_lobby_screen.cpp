@@ -65,7 +65,8 @@ ChampionshipSimLobbyScreen::ChampionshipSimLobbyScreen(players::Player player, C
 
 int ChampionshipSimLobbyScreen::fieldSize(const ChampSimCompetition& competition) const
 {
-    return data() != nullptr ? readChampSimFieldSize(*data(), competition.id, eventGroup(), kChampSimLobbyTag) : 0;
+    return data() != nullptr ? readChampSimFieldSize(*data(), competition.id, eventGroup(), kChampSimLobbyTag)
+                             : 0;
 }
 
 void ChampionshipSimLobbyScreen::ready()
@@ -187,7 +188,8 @@ void ChampionshipSimLobbyScreen::build(QVBoxLayout* content)
     content->addWidget(categories);
 
     auto* field = new QPushButton(m_selected
-            ? QStringLiteral("Competition\n%1 %2 ▾").arg(champSimKindSymbol(*m_selected), champSimCompetitionTitle(*m_selected))
+            ? QStringLiteral("Competition\n%1 %2 ▾")
+                  .arg(champSimKindSymbol(*m_selected), champSimCompetitionTitle(*m_selected))
             : QStringLiteral("Competition\nSelect a competition ▾"));
     field->setObjectName(QStringLiteral("championshipSimCompetition"));
     connect(field, &QPushButton::clicked, this, [this] { openPicker(); });
@@ -201,10 +203,12 @@ void ChampionshipSimLobbyScreen::build(QVBoxLayout* content)
         heading->setStyleSheet(QStringLiteral("color: #FFB300;"));
         column->addWidget(heading);
         column->addWidget(new QLabel(champSimCompetitionTitle(*m_selected)));
-        auto* tier = new QLabel(champSimTierLabel(*m_selected) + QStringLiteral("   ") + champSimCompetitionYear(*m_selected));
+        auto* tier = new QLabel(
+            champSimTierLabel(*m_selected) + QStringLiteral("   ") + champSimCompetitionYear(*m_selected));
         tier->setObjectName(QStringLiteral("championshipSimTier"));
         column->addWidget(tier);
-        auto* count = new QLabel(QString::number(m_competitorCount) + QStringLiteral(" competitors in qualification field"));
+        auto* count = new QLabel(
+            QString::number(m_competitorCount) + QStringLiteral(" competitors in qualification field"));
         count->setObjectName(QStringLiteral("championshipSimFieldSize"));
         column->addWidget(count);
         column->addWidget(new QLabel(QStringLiteral("Top 8 qualify for finals")));

@@ -67,7 +67,8 @@ void CompetitionPickerSheet::rebuild()
             && (at == 0 || m_entries.at(m_shown.at(at - 1)).section != entry.section);
         if (opensSection) {
             int count = 0;
-            for (int next = at; next < m_shown.size() && m_entries.at(m_shown.at(next)).section == entry.section; ++next) {
+            for (int next = at;
+                 next < m_shown.size() && m_entries.at(m_shown.at(next)).section == entry.section; ++next) {
                 ++count;
             }
             auto* heading = new QLabel(QStringLiteral("%1 (%2)").arg(entry.section).arg(count));

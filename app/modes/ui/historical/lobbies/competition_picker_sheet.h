@@ -38,7 +38,8 @@ class CompetitionPickerSheet : public QWidget
     Q_OBJECT
 
 public:
-    CompetitionPickerSheet(QList<CompetitionPickerEntry> entries, QColor accent, shell::ModalOverlay* overlay);
+    CompetitionPickerSheet(
+        QList<CompetitionPickerEntry> entries, QColor accent, shell::ModalOverlay* overlay);
 
     QLineEdit* searchField() const { return m_search; }
     // The indexes shown for the current search text.
@@ -56,6 +57,7 @@ private:
 };
 
 // Opens the sheet over context; the index tapped, none when it was closed any other way.
-QCoro::Task<std::optional<int>> pickCompetition(QWidget* context, QList<CompetitionPickerEntry> entries, QColor accent);
+QCoro::Task<std::optional<int>> pickCompetition(
+    QWidget* context, QList<CompetitionPickerEntry> entries, QColor accent);
 
 } // namespace tarvex::historical

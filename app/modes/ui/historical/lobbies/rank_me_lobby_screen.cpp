@@ -74,7 +74,8 @@ void RankMeLobbyScreen::build(QVBoxLayout* content)
         row->setCheckable(true);
         row->setChecked(m_level == tier.level);
         row->setText(tier.level + QStringLiteral("\n") + rankMeTierLine(tier, athletesOf(tier.level)));
-        row->setStyleSheet(QStringLiteral("color: %1; text-align: left;").arg(rankMeTierAccent(tier.level).name()));
+        row->setStyleSheet(
+            QStringLiteral("color: %1; text-align: left;").arg(rankMeTierAccent(tier.level).name()));
         const QString level = tier.level;
         connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level); });
         content->addWidget(row);

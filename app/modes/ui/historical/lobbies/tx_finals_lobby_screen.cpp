@@ -17,8 +17,8 @@ namespace
 const QString kTxFinalsLobbyTag = QStringLiteral("[TxFinalsLobby]");
 const QColor kTxFinalsAmber { 0xFF, 0xB3, 0x00 };
 const QColor kTxFinalsRed { 0xF8, 0x51, 0x49 };
-const FinalsCompetitionTier kTxFinalsTiers[]
-    = { FinalsCompetitionTier::international, FinalsCompetitionTier::regional, FinalsCompetitionTier::nationalOpen };
+const FinalsCompetitionTier kTxFinalsTiers[] = { FinalsCompetitionTier::international,
+    FinalsCompetitionTier::regional, FinalsCompetitionTier::nationalOpen };
 
 QString txFinalsPlace(const FinalsCompetition& competition)
 {
@@ -41,8 +41,9 @@ QString monthYearLabel(const QString& date)
 }
 
 TxFinalsLobbyScreen::TxFinalsLobbyScreen(players::Player player, CompetitionData* data, RandomIndex random)
-    : AcademyLobbyFrame(std::move(player), data, QStringLiteral("TX Finals"), training::MatchMode::txFinalsComp,
-        QStringLiteral("ENTER FINALS"), QStringLiteral("txFinalsLobbyStart"))
+    : AcademyLobbyFrame(std::move(player), data, QStringLiteral("TX Finals"),
+        training::MatchMode::txFinalsComp, QStringLiteral("ENTER FINALS"),
+        QStringLiteral("txFinalsLobbyStart"))
     , m_random(std::move(random))
 {
     setObjectName(QStringLiteral("TxFinalsLobbyScreen"));
@@ -65,7 +66,8 @@ void TxFinalsLobbyScreen::ready()
     m_byTier = opening.byTier;
     m_tier = opening.tier;
     if (opening.firstFinal) {
-        m_opponents = loadTxFinalsFinalists(*data(), eventGroup(), *opening.firstFinal, kTxFinalsLobbyTag, m_random);
+        m_opponents
+            = loadTxFinalsFinalists(*data(), eventGroup(), *opening.firstFinal, kTxFinalsLobbyTag, m_random);
         m_selected = opening.firstFinal;
     }
 }
@@ -103,7 +105,8 @@ QCoro::Task<> TxFinalsLobbyScreen::openPicker()
         entries << CompetitionPickerEntry { competition.title,
             { txFinalsPlace(competition),
                 QStringLiteral("🥇 %1 (%2)  -  %3")
-                    .arg(competition.goldName, competition.goldNation, QString::number(competition.goldTotal, 'f', 1)) },
+                    .arg(competition.goldName, competition.goldNation,
+                        QString::number(competition.goldTotal, 'f', 1)) },
             { competition.title, competition.city }, m_selected && m_selected->title == competition.title };
     }
     QPointer<TxFinalsLobbyScreen> self(this);
@@ -116,8 +119,9 @@ QCoro::Task<> TxFinalsLobbyScreen::openPicker()
 void TxFinalsLobbyScreen::build(QVBoxLayout* content)
 {
     addHeaderCard(content, QStringLiteral("🏆"), QStringLiteral("TX Finals"),
-        QStringLiteral("Enter an ISSF Finals with 7 real finalists. Full elimination format: 2 series of 5 shots, "
-                       "then single-shot elimination rounds. Survive or be eliminated  -  can you win gold?"));
+        QStringLiteral(
+            "Enter an ISSF Finals with 7 real finalists. Full elimination format: 2 series of 5 shots, "
+            "then single-shot elimination rounds. Survive or be eliminated  -  can you win gold?"));
     content->addWidget(new QLabel(QStringLiteral("Tier")));
     auto* tiers = new QComboBox;
     tiers->setObjectName(QStringLiteral("txFinalsLobbyTier"));
@@ -143,8 +147,9 @@ void TxFinalsLobbyScreen::build(QVBoxLayout* content)
         field->setText(QStringLiteral("Competition\nNo competitions available"));
         field->setEnabled(false);
     } else {
-        field->setText(m_selected ? QStringLiteral("Competition\n%1\n%2 ▾").arg(m_selected->title, txFinalsPlace(*m_selected))
-                                  : QStringLiteral("Competition\nSelect a competition ▾"));
+        field->setText(m_selected
+                ? QStringLiteral("Competition\n%1\n%2 ▾").arg(m_selected->title, txFinalsPlace(*m_selected))
+                : QStringLiteral("Competition\nSelect a competition ▾"));
         connect(field, &QPushButton::clicked, this, [this] { openPicker(); });
     }
     content->addWidget(field);
@@ -155,9 +160,10 @@ void TxFinalsLobbyScreen::build(QVBoxLayout* content)
         content->addWidget(heading);
         for (int position = 0; position < m_opponents.size(); ++position) {
             const HistoricalFinalist& finalist = m_opponents.at(position);
-            auto* row = new QLabel(QStringLiteral("%1   %2   %3   %4")
-                                       .arg(position + 1)
-                                       .arg(finalist.nation, finalist.name, QString::number(finalist.totalNumeric, 'f', 1)));
+            auto* row = new QLabel(
+                QStringLiteral("%1   %2   %3   %4")
+                    .arg(position + 1)
+                    .arg(finalist.nation, finalist.name, QString::number(finalist.totalNumeric, 'f', 1)));
             row->setObjectName(QStringLiteral("txFinalsLobbyOpponent"));
             content->addWidget(row);
         }
@@ -173,12 +179,14 @@ QVariantMap TxFinalsLobbyScreen::modeOptions() const
 {
     QVariantList opponents;
     for (const HistoricalFinalist& finalist : m_opponents) {
-        opponents << QVariantMap { { QStringLiteral("name"), finalist.name }, { QStringLiteral("nation"), finalist.nation },
-            { QStringLiteral("rank"), finalist.rank }, { QStringLiteral("total_numeric"), finalist.totalNumeric },
-            { QStringLiteral("competition"), finalist.competition }, { QStringLiteral("city"), finalist.city },
-            { QStringLiteral("date"), finalist.date } };
+        opponents << QVariantMap { { QStringLiteral("name"), finalist.name },
+            { QStringLiteral("nation"), finalist.nation }, { QStringLiteral("rank"), finalist.rank },
+            { QStringLiteral("total_numeric"), finalist.totalNumeric },
+            { QStringLiteral("competition"), finalist.competition },
+            { QStringLiteral("city"), finalist.city }, { QStringLiteral("date"), finalist.date } };
     }
-    return { { QStringLiteral("finalsOpponents"), opponents }, { QStringLiteral("eventGroup"), eventGroup() } };
+    return { { QStringLiteral("finalsOpponents"), opponents },
+        { QStringLiteral("eventGroup"), eventGroup() } };
 }
 
 } // namespace tarvex::historical

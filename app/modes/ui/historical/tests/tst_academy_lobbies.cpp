@@ -1,5 +1,5 @@
-#include "modes/historical/tests/historical_fixture.h"
 #include "modes/historical/chooser_loads.h"
+#include "modes/historical/tests/historical_fixture.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
@@ -73,8 +73,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("group");
         QTest::newRow("rifle woman") << training::EventType::airRifle10m << false << QStringLiteral("ARW");
         QTest::newRow("rifle man") << training::EventType::airRifle10m << true << QStringLiteral("ARM");
-        QTest::newRow("air pistol woman") << training::EventType::airPistol10m << false << QStringLiteral("APW");
-        QTest::newRow("25 m pistol man") << training::EventType::sportsPistol25m << true << QStringLiteral("APM");
+        QTest::newRow("air pistol woman")
+            << training::EventType::airPistol10m << false << QStringLiteral("APW");
+        QTest::newRow("25 m pistol man")
+            << training::EventType::sportsPistol25m << true << QStringLiteral("APM");
         QTest::newRow("50 m rifle woman counts as pistol")
             << training::EventType::rifleProne50m << false << QStringLiteral("APW");
     }
@@ -95,7 +97,8 @@ private Q_SLOTS:
     void ziveDaChoosesItsFirstTierAndNeedsAthletes()
     {
         LobbyData lobby;
-        auto* screen = new RankMeLobbyScreen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
+        auto* screen
+            = new RankMeLobbyScreen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
         std::unique_ptr<QWidget> owner(screen);
         QVERIFY(screen->isLoading());
         QCOMPARE(screen->findChildren<QProgressBar*>(QStringLiteral("academyLobbyLoading")).size(), 1);
@@ -103,12 +106,14 @@ private Q_SLOTS:
         screen->resize(900, 1200);
         screen->show();
         QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }));
-        QCOMPARE(historical::test::shownChildren<QProgressBar>(screen, QStringLiteral("academyLobbyLoading")).size(), 0);
+        QCOMPARE(historical::test::shownChildren<QProgressBar>(screen, QStringLiteral("academyLobbyLoading"))
+                     .size(),
+            0);
         QCOMPARE(screen->selectedLevel(), std::optional<QString>(QStringLiteral("Beginner")));
         QCOMPARE(screen->athleteCount(), 0);
         QVERIFY(!screen->startButton()->isEnabled());
-        const QList<QPushButton*> champion
-            = historical::test::shownChildren<QPushButton>(screen, QStringLiteral("rankMeLobbyTier_Champion"));
+        const QList<QPushButton*> champion = historical::test::shownChildren<QPushButton>(
+            screen, QStringLiteral("rankMeLobbyTier_Champion"));
         QCOMPARE(champion.size(), 1);
         QVERIFY(champion.first()->text().endsWith(QStringLiteral("Score: 583+  |  1 athletes")));
         champion.first()->click();
@@ -150,13 +155,17 @@ private Q_SLOTS:
     void txFinalsShowsTheChosenFinalsOwnSeven()
     {
         LobbyData lobby;
-        TxFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), firstIndex);
+        TxFinalsLobbyScreen screen(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), firstIndex);
         QVERIFY(showLoaded(screen));
         QCOMPARE(screen.selectedTier(), FinalsCompetitionTier::international);
         QCOMPARE(screen.selectedCompetition()->city, QStringLiteral("Baku"));
-        QCOMPARE(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent")).size(), 7);
+        QCOMPARE(
+            historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent")).size(),
+            7);
         QVERIFY(screen.startButton()->isEnabled());
-        const QList<QComboBox*> tiers = historical::test::shownChildren<QComboBox>(&screen, QStringLiteral("txFinalsLobbyTier"));
+        const QList<QComboBox*> tiers
+            = historical::test::shownChildren<QComboBox>(&screen, QStringLiteral("txFinalsLobbyTier"));
         QCOMPARE(tiers.size(), 1);
         QStringList entries;
         for (int index = 0; index < tiers.first()->count(); ++index) {
@@ -173,10 +182,12 @@ private Q_SLOTS:
                 continue;
             }
             screen.selectCompetition(final);
-            const QString prefix = final.title.contains(QStringLiteral("Club")) ? QStringLiteral("club") : QStringLiteral("spring");
+            const QString prefix = final.title.contains(QStringLiteral("Club")) ? QStringLiteral("club")
+                                                                                : QStringLiteral("spring");
             QCOMPARE(screen.opponents().size(), 7);
             for (const HistoricalFinalist& finalist : screen.opponents()) {
-                QVERIFY2(finalist.name.startsWith(prefix), qPrintable(final.title + QLatin1Char(':') + finalist.name));
+                QVERIFY2(finalist.name.startsWith(prefix),
+                    qPrintable(final.title + QLatin1Char(':') + finalist.name));
             }
         }
 
@@ -194,15 +205,17 @@ private Q_SLOTS:
     void thePickerFiltersAndATapSelects()
     {
         LobbyData lobby;
-        TxFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), firstIndex);
+        TxFinalsLobbyScreen screen(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), firstIndex);
         QVERIFY(showLoaded(screen));
         screen.selectFinalsTier(FinalsCompetitionTier::nationalOpen);
-        const QList<QPushButton*> field
-            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition"));
+        const QList<QPushButton*> field = historical::test::shownChildren<QPushButton>(
+            &screen, QStringLiteral("txFinalsLobbyCompetition"));
         QCOMPARE(field.size(), 1);
         field.first()->click();
         CompetitionPickerSheet* sheet = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr; }));
         QCOMPARE(sheet->shownEntries().size(), 3);
         sheet->searchField()->setText(QStringLiteral("HANNOVER"));
         const QList<int> upper = sheet->shownEntries();
@@ -213,11 +226,13 @@ private Q_SLOTS:
         sheet->searchField()->setText(QStringLiteral("no such place"));
         QVERIFY(sheet->shownEntries().isEmpty());
         sheet->searchField()->setText(QStringLiteral("hannover"));
-        const QList<QPushButton*> rows = historical::test::shownChildren<QPushButton>(sheet, QStringLiteral("competitionPickerEntry"));
+        const QList<QPushButton*> rows
+            = historical::test::shownChildren<QPushButton>(sheet, QStringLiteral("competitionPickerEntry"));
         QCOMPARE(rows.size(), 2);
         rows.last()->click();
         QPointer<CompetitionPickerSheet> closing(sheet);
-        QVERIFY(tarvex::test::waitUntil([&] { return screen.selectedCompetition() == std::optional(wanted); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return screen.selectedCompetition() == std::optional(wanted); }));
         QVERIFY(tarvex::test::waitUntil([&] { return !closing || !closing->isVisible(); }));
     }
 
@@ -227,13 +242,14 @@ private Q_SLOTS:
         LobbyData lobby(false);
         TxFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
         QVERIFY(showLoaded(screen));
-        const QList<QPushButton*> field
-            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition"));
+        const QList<QPushButton*> field = historical::test::shownChildren<QPushButton>(
+            &screen, QStringLiteral("txFinalsLobbyCompetition"));
         QCOMPARE(field.size(), 1);
         QCOMPARE(field.first()->text(), QStringLiteral("Competition\nNo competitions available"));
         QVERIFY(!field.first()->isEnabled());
         QVERIFY(!screen.startButton()->isEnabled());
-        QVERIFY(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent")).isEmpty());
+        QVERIFY(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent"))
+                    .isEmpty());
     }
 
     void competitionTierColourFollowsItsFirstRule_data()
@@ -243,23 +259,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("age");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("olympic international") << QStringLiteral("Olympic Games") << QStringLiteral("international")
-                                               << QStringLiteral("senior") << QStringLiteral("INTERNATIONAL")
-                                               << QColor(0xFF, 0xC1, 0x07);
-        QTest::newRow("continental junior") << QStringLiteral("Cup") << QStringLiteral("continental")
-                                            << QStringLiteral("junior") << QStringLiteral("CONTINENTAL JUNIOR")
-                                            << QColor(0x21, 0x96, 0xF3);
-        QTest::newRow("regional junior") << QStringLiteral("Cup") << QStringLiteral("regional")
-                                         << QStringLiteral("junior") << QStringLiteral("REGIONAL")
-                                         << QColor(0x00, 0x96, 0x88);
-        QTest::newRow("regional senior") << QStringLiteral("Cup") << QStringLiteral("regional")
-                                         << QStringLiteral("senior") << QStringLiteral("REGIONAL")
-                                         << QColor(0xFF, 0x98, 0x00);
-        QTest::newRow("unknown category") << QStringLiteral("Cup") << QStringLiteral("club") << QStringLiteral("senior")
-                                          << QStringLiteral("CLUB") << QColor(0x9E, 0x9E, 0x9E);
-        QTest::newRow("unknown category junior") << QStringLiteral("Cup") << QStringLiteral("club")
-                                                 << QStringLiteral("junior") << QStringLiteral("CLUB")
-                                                 << QColor(0x00, 0x96, 0x88);
+        QTest::newRow("olympic international")
+            << QStringLiteral("Olympic Games") << QStringLiteral("international") << QStringLiteral("senior")
+            << QStringLiteral("INTERNATIONAL") << QColor(0xFF, 0xC1, 0x07);
+        QTest::newRow("continental junior")
+            << QStringLiteral("Cup") << QStringLiteral("continental") << QStringLiteral("junior")
+            << QStringLiteral("CONTINENTAL JUNIOR") << QColor(0x21, 0x96, 0xF3);
+        QTest::newRow("regional junior")
+            << QStringLiteral("Cup") << QStringLiteral("regional") << QStringLiteral("junior")
+            << QStringLiteral("REGIONAL") << QColor(0x00, 0x96, 0x88);
+        QTest::newRow("regional senior")
+            << QStringLiteral("Cup") << QStringLiteral("regional") << QStringLiteral("senior")
+            << QStringLiteral("REGIONAL") << QColor(0xFF, 0x98, 0x00);
+        QTest::newRow("unknown category")
+            << QStringLiteral("Cup") << QStringLiteral("club") << QStringLiteral("senior")
+            << QStringLiteral("CLUB") << QColor(0x9E, 0x9E, 0x9E);
+        QTest::newRow("unknown category junior")
+            << QStringLiteral("Cup") << QStringLiteral("club") << QStringLiteral("junior")
+            << QStringLiteral("CLUB") << QColor(0x00, 0x96, 0x88);
     }
 
     void competitionTierColourFollowsItsFirstRule()
@@ -282,7 +299,8 @@ private Q_SLOTS:
     void championshipSimFiltersKeepTheLastChoice()
     {
         LobbyData lobby;
-        ChampionshipSimLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
+        ChampionshipSimLobbyScreen screen(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
         QVERIFY(showLoaded(screen));
         const auto buttonText = [&](const QString& key) {
             const QList<QPushButton*> found = historical::test::shownChildren<QPushButton>(&screen, key);
@@ -290,7 +308,8 @@ private Q_SLOTS:
         };
         const auto categoryTexts = [&] {
             QStringList texts;
-            for (QComboBox* box : historical::test::shownChildren<QComboBox>(&screen, QStringLiteral("championshipSimCategory"))) {
+            for (QComboBox* box : historical::test::shownChildren<QComboBox>(
+                     &screen, QStringLiteral("championshipSimCategory"))) {
                 for (int index = 0; index < box->count(); ++index) {
                     texts << box->itemText(index);
                 }
@@ -300,8 +319,9 @@ private Q_SLOTS:
         QCOMPARE(buttonText(QStringLiteral("championshipSimAge_All")), QStringLiteral("All (2)"));
         QCOMPARE(buttonText(QStringLiteral("championshipSimAge_senior")), QStringLiteral("Seniors (1)"));
         QCOMPARE(categoryTexts(),
-            (QStringList { QStringLiteral("All (2)"), QStringLiteral("International (1)"), QStringLiteral("Continental (0)"),
-                QStringLiteral("Regional (0)"), QStringLiteral("National (1)") }));
+            (QStringList { QStringLiteral("All (2)"), QStringLiteral("International (1)"),
+                QStringLiteral("Continental (0)"), QStringLiteral("Regional (0)"),
+                QStringLiteral("National (1)") }));
         QCOMPARE(screen.selectedCompetition()->id, QStringLiteral("c1"));
         QCOMPARE(screen.competitorCount(), 2);
         QVERIFY(screen.startButton()->isEnabled());
@@ -319,42 +339,49 @@ private Q_SLOTS:
         screen.setCategoryFilter(QStringLiteral("All"));
         screen.setAgeFilter(QStringLiteral("All"));
         const ChampSimCompetition second = screen.visibleCompetitions().at(1);
-        const QList<QPushButton*> field
-            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("championshipSimCompetition"));
+        const QList<QPushButton*> field = historical::test::shownChildren<QPushButton>(
+            &screen, QStringLiteral("championshipSimCompetition"));
         QCOMPARE(field.size(), 1);
         field.first()->click();
         CompetitionPickerSheet* sheet = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr; }));
         const auto headings = [&] {
             QStringList texts;
-            for (QLabel* label : historical::test::shownChildren<QLabel>(sheet, QStringLiteral("competitionPickerHeading"))) {
+            for (QLabel* label :
+                historical::test::shownChildren<QLabel>(sheet, QStringLiteral("competitionPickerHeading"))) {
                 texts << label->text();
             }
             return texts;
         };
-        QCOMPARE(headings(), (QStringList { champSimTierLabel(screen.visibleCompetitions().at(0)) + QStringLiteral(" (1)"),
-                                 champSimTierLabel(second) + QStringLiteral(" (1)") }));
+        QCOMPARE(headings(),
+            (QStringList { champSimTierLabel(screen.visibleCompetitions().at(0)) + QStringLiteral(" (1)"),
+                champSimTierLabel(second) + QStringLiteral(" (1)") }));
         sheet->searchField()->setText(second.city.toUpper());
         QCOMPARE(headings(), QStringList { champSimTierLabel(second) + QStringLiteral(" (1)") });
-        const QList<QPushButton*> rows = historical::test::shownChildren<QPushButton>(sheet, QStringLiteral("competitionPickerEntry"));
+        const QList<QPushButton*> rows
+            = historical::test::shownChildren<QPushButton>(sheet, QStringLiteral("competitionPickerEntry"));
         QCOMPARE(rows.size(), 1);
         rows.first()->click();
-        QVERIFY(tarvex::test::waitUntil([&] { return screen.selectedCompetition() == std::optional(second); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return screen.selectedCompetition() == std::optional(second); }));
     }
 
     // Without the data: counts of 0, no choice, the start disabled.
     void championshipSimWithoutDataShowsItsEmptyState()
     {
         LobbyData lobby(false);
-        ChampionshipSimLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
+        ChampionshipSimLobbyScreen screen(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get());
         QVERIFY(showLoaded(screen));
         QVERIFY(!screen.selectedCompetition());
         QVERIFY(!screen.startButton()->isEnabled());
-        const QList<QPushButton*> all = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("championshipSimAge_All"));
+        const QList<QPushButton*> all
+            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("championshipSimAge_All"));
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.first()->text(), QStringLiteral("All (0)"));
-        const QList<QPushButton*> field
-            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("championshipSimCompetition"));
+        const QList<QPushButton*> field = historical::test::shownChildren<QPushButton>(
+            &screen, QStringLiteral("championshipSimCompetition"));
         QCOMPARE(field.first()->text(), QStringLiteral("Competition\nSelect a competition ▾"));
     }
 
@@ -368,10 +395,11 @@ private Q_SLOTS:
             made.date = date;
             return made;
         };
-        const auto sections = groupCompetitionsByTierLabel({ competition(QStringLiteral("a"), QStringLiteral("national"), QStringLiteral("2019-01-01")),
-            competition(QStringLiteral("b"), QStringLiteral("regional"), QStringLiteral("2018-05-05")),
-            competition(QStringLiteral("c"), QStringLiteral("national"), QStringLiteral("2023-02-02")),
-            competition(QStringLiteral("d"), QStringLiteral("regional"), QStringLiteral("2024")) });
+        const auto sections = groupCompetitionsByTierLabel(
+            { competition(QStringLiteral("a"), QStringLiteral("national"), QStringLiteral("2019-01-01")),
+                competition(QStringLiteral("b"), QStringLiteral("regional"), QStringLiteral("2018-05-05")),
+                competition(QStringLiteral("c"), QStringLiteral("national"), QStringLiteral("2023-02-02")),
+                competition(QStringLiteral("d"), QStringLiteral("regional"), QStringLiteral("2024")) });
         QCOMPARE(sections.size(), 2);
         QCOMPARE(sections.at(0).first, QStringLiteral("NATIONAL / OPEN"));
         QCOMPARE(sections.at(1).first, QStringLiteral("REGIONAL"));
@@ -381,7 +409,9 @@ private Q_SLOTS:
                 ids << member.id;
             }
         }
-        QCOMPARE(ids, (QStringList { QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("b") }));
+        QCOMPARE(ids,
+            (QStringList {
+                QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("b") }));
     }
 };
 
