@@ -4,6 +4,8 @@
 #include "platform/error_text.h"
 #include "players/player_repository.h"
 
+#include <algorithm>
+
 namespace tarvex::historical
 {
 
@@ -152,6 +154,44 @@ QString champSimCompetitionTitle(const ChampSimCompetition& competition)
 QString champSimCompetitionYear(const ChampSimCompetition& competition)
 {
     return competition.date.size() < 4 ? QString() : competition.date.left(4);
+}
+
+QString champSimKindSymbol(const ChampSimCompetition& competition)
+{
+    if (competition.name.contains(QStringLiteral("Olympic"))) {
+        return QStringLiteral("🏆");
+    }
+    if (competition.name.contains(QStringLiteral("Championship"))
+        || competition.name.contains(QStringLiteral("World"))) {
+        return QStringLiteral("🏅");
+    }
+    if (competition.ageGroup == QStringLiteral("junior")) {
+        return QStringLiteral("🎓");
+    }
+    return QStringLiteral("⚑");
+}
+
+QList<std::pair<QString, QList<ChampSimCompetition>>> groupCompetitionsByTierLabel(
+    const QList<ChampSimCompetition>& competitions)
+{
+    QList<std::pair<QString, QList<ChampSimCompetition>>> sections;
+    for (const ChampSimCompetition& competition : competitions) {
+        const QString key = champSimTierLabel(competition);
+        auto found = std::find_if(
+            sections.begin(), sections.end(), [&](const auto& section) { return section.first == key; });
+        if (found == sections.end()) {
+            sections.append({ key, {} });
+            found = sections.end() - 1;
+        }
+        found->second.append(competition);
+    }
+    for (auto& section : sections) {
+        std::stable_sort(section.second.begin(), section.second.end(),
+            [](const ChampSimCompetition& left, const ChampSimCompetition& right) {
+                return left.date > right.date;
+            });
+    }
+    return sections;
 }
 
 QString rankMeTierLine(const DifficultyLevel& level, int athleteCount)

@@ -55,6 +55,12 @@ QString champSimTierLabel(const ChampSimCompetition& competition);
 // "<name>  -  <city>" and the first four characters of the date.
 QString champSimCompetitionTitle(const ChampSimCompetition& competition);
 QString champSimCompetitionYear(const ChampSimCompetition& competition);
+// A trophy for an Olympic competition, a medal for a championship or a World event, a cap for a
+// junior one, else a flag.
+QString champSimKindSymbol(const ChampSimCompetition& competition);
+// The picker's sections: by tier label in the order each label first occurs, newest date first inside.
+QList<std::pair<QString, QList<ChampSimCompetition>>> groupCompetitionsByTierLabel(
+    const QList<ChampSimCompetition>& competitions);
 
 // "Score: 590+  |  12 athletes" and "Score: 540 - 559  |  20 athletes".
 QString rankMeTierLine(const DifficultyLevel& level, int athleteCount);

@@ -2,7 +2,11 @@
 
 #include "lane_display/ui/lane_academy_slots.h"
 #include "modes/historical/historical_data_services.h"
+#include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
+#include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
+#include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "shell/service_locator.h"
+#include "shell/ui/solo_home_screens.h"
 
 namespace tarvex::historical
 {
@@ -13,6 +17,19 @@ void registerHistoricalScreens()
     auto services = std::make_shared<HistoricalDataServices>();
     // The lane choosers and the desktop lobbies find the same two instances here.
     shell::ServiceLocator::instance().registerInstance<HistoricalDataServices>(services);
+    // The desktop hub opens each built lobby under its mode key, over the training instance.
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("rankMe"),
+        [services](const players::Player& player) -> QWidget* {
+            return new RankMeLobbyScreen(player, &services->training());
+        });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("championshipSim"),
+        [services](const players::Player& player) -> QWidget* {
+            return new ChampionshipSimLobbyScreen(player, &services->training());
+        });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("txFinals"),
+        [services](const players::Player& player) -> QWidget* {
+            return new TxFinalsLobbyScreen(player, &services->training());
+        });
     const lane_display::SoloAcademyBuilder academy = lane_display::soloAcademyBuilder();
     if (academy) {
         lane_display::setSoloAcademyBuilder(

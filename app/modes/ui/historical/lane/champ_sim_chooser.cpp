@@ -46,21 +46,6 @@ QColor champColour(const ChampSimCompetition& competition)
     return kLaneGrey;
 }
 
-QString champSymbol(const ChampSimCompetition& competition)
-{
-    if (competition.name.contains(QStringLiteral("Olympic"))) {
-        return QStringLiteral("🏆");
-    }
-    if (competition.name.contains(QStringLiteral("Championship"))
-        || competition.name.contains(QStringLiteral("World"))) {
-        return QStringLiteral("🏅");
-    }
-    if (competition.ageGroup == QStringLiteral("junior")) {
-        return QStringLiteral("🎓");
-    }
-    return QStringLiteral("⚑");
-}
-
 QPushButton* filterButton(const QString& text, const QString& key, bool selected)
 {
     auto* button = new QPushButton(text);
@@ -202,7 +187,7 @@ void ChampSimChooser::build(QVBoxLayout* content)
         const QColor colour = champColour(competition);
         QPushButton* row
             = addRow(content, QStringLiteral("solo_champsim_comp_") + competition.id, colour, selected);
-        addText(row, champSymbol(competition), 20, colour);
+        addText(row, champSimKindSymbol(competition), 20, colour);
         auto* texts = new QWidget(row);
         texts->setLayout(new QVBoxLayout);
         texts->layout()->setContentsMargins(0, 0, 0, 0);

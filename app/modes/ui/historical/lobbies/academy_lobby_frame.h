@@ -1,0 +1,72 @@
+#pragma once
+
+#include "modes/historical/competition_data.h"
+#include "players/player.h"
+#include "training/match_mode.h"
+
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QPushButton;
+class QVariantAnimation;
+class QVBoxLayout;
+class QGraphicsOpacityEffect;
+
+namespace tarvex::historical
+{
+
+// The frame every desktop Academy lobby shares: the title bar back to the hub and to the track
+// record, the fade-in, the wait for the shared data, the header card and the start action that
+// replaces the lobby with the solo shooting screen.
+class AcademyLobbyFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    const players::Player& player() const { return m_player; }
+    const QString& eventGroup() const { return m_eventGroup; }
+    bool isLoading() const { return m_loading; }
+    QPushButton* startButton() const { return m_start; }
+    double fadeValue() const;
+
+protected:
+    AcademyLobbyFrame(players::Player player, CompetitionData* data, const QString& title,
+        training::MatchMode mode, const QString& startText, const QString& startKey);
+
+    // Sets the group and starts the load without waiting for it; ready() follows once the data is in.
+    void open();
+    virtual void ready() = 0;
+    virtual void build(QVBoxLayout* content) = 0;
+    virtual bool canStart() const = 0;
+    // What the mode attaches to the preset.
+    virtual QVariantMap modeOptions() const = 0;
+
+    void redraw();
+    CompetitionData* data() const { return m_data; }
+    void addHeaderCard(QVBoxLayout* content, const QString& symbol, const QString& name, const QString& text);
+    void setAccent(const QColor& accent) { m_accent = accent; }
+
+private:
+    QCoro::Task<> load();
+    void start();
+
+    players::Player m_player;
+    QPointer<CompetitionData> m_data;
+    training::MatchMode m_mode;
+    QString m_eventGroup = QStringLiteral("APM");
+    bool m_loading = true;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_content = nullptr;
+    QPushButton* m_start = nullptr;
+    QVariantAnimation* m_fade = nullptr;
+    QGraphicsOpacityEffect* m_opacity = nullptr;
+    QColor m_accent;
+};
+
+// "AR" for 10 m air rifle and "AP" for any other event, then "W" for a woman and "M" otherwise.
+QString lobbyEventGroup(const players::Player& player);
+
+} // namespace tarvex::historical

@@ -1,0 +1,114 @@
+#include "modes/ui/historical/lobbies/competition_picker_sheet.h"
+
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/themed_bottom_sheet.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tarvex::historical
+{
+
+CompetitionPickerSheet::CompetitionPickerSheet(
+    QList<CompetitionPickerEntry> entries, QColor accent, shell::ModalOverlay* overlay)
+    : m_entries(std::move(entries))
+    , m_accent(accent)
+    , m_overlay(overlay)
+{
+    setObjectName(QStringLiteral("competitionPickerSheet"));
+    auto* column = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Select Competition"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    column->addWidget(title);
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("competitionPickerSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search competitions..."));
+    connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
+    column->addWidget(m_search);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    m_list = new QVBoxLayout(list);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    rebuild();
+}
+
+void CompetitionPickerSheet::rebuild()
+{
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_shown.clear();
+    // Plain substring in lower case, untrimmed.
+    const QString query = m_search->text().toLower();
+    for (int index = 0; index < m_entries.size(); ++index) {
+        const CompetitionPickerEntry& entry = m_entries.at(index);
+        bool kept = query.isEmpty();
+        for (const QString& field : entry.searchFields) {
+            kept = kept || field.toLower().contains(query);
+        }
+        if (kept) {
+            m_shown << index;
+        }
+    }
+    for (int at = 0; at < m_shown.size(); ++at) {
+        const int index = m_shown.at(at);
+        const CompetitionPickerEntry& entry = m_entries.at(index);
+        const bool opensSection = !entry.section.isEmpty()
+            && (at == 0 || m_entries.at(m_shown.at(at - 1)).section != entry.section);
+        if (opensSection) {
+            int count = 0;
+            for (int next = at;
+                 next < m_shown.size() && m_entries.at(m_shown.at(next)).section == entry.section; ++next) {
+                ++count;
+            }
+            auto* heading = new QLabel(QStringLiteral("%1 (%2)").arg(entry.section).arg(count));
+            heading->setObjectName(QStringLiteral("competitionPickerHeading"));
+            heading->setStyleSheet(QStringLiteral("color: #FFB300; font-weight: bold;"));
+            m_list->addWidget(heading);
+        }
+        const QColor accent = entry.accent.isValid() ? entry.accent : m_accent;
+        auto* row = new QPushButton((QStringList { entry.title } + entry.details).join(QLatin1Char('\n'))
+            + (entry.selected ? QStringLiteral("  ✓") : QString()));
+        row->setObjectName(QStringLiteral("competitionPickerEntry"));
+        QColor tint = entry.selected ? accent : QColor(Qt::white);
+        tint.setAlpha(entry.selected ? 30 : 8);
+        QColor frame = accent;
+        frame.setAlpha(100);
+        row->setStyleSheet(QStringLiteral("text-align: left; background: %1; border: %2;")
+                               .arg(tint.name(QColor::HexArgb),
+                                   entry.selected ? QStringLiteral("1px solid ") + frame.name(QColor::HexArgb)
+                                                  : QStringLiteral("none")));
+        connect(row, &QPushButton::clicked, this, [this, index] {
+            if (m_overlay != nullptr) {
+                m_overlay->close(index);
+            }
+        });
+        m_list->addWidget(row);
+    }
+    m_list->addStretch(1);
+}
+
+QCoro::Task<std::optional<int>> pickCompetition(
+    QWidget* context, QList<CompetitionPickerEntry> entries, QColor accent)
+{
+    const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(
+        context, [entries = std::move(entries), accent](shell::ModalOverlay* overlay) -> QWidget* {
+            return new CompetitionPickerSheet(entries, accent, overlay);
+        });
+    if (!answer || !answer->isValid()) {
+        co_return std::nullopt;
+    }
+    co_return answer->toInt();
+}
+
+} // namespace tarvex::historical

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace tarvex::shell
+{
+class ModalOverlay;
+} // namespace tarvex::shell
+
+namespace tarvex::historical
+{
+
+// One competition the picker offers: what it shows and the fields the search looks in.
+struct CompetitionPickerEntry {
+    QString title;
+    QStringList details;
+    QStringList searchFields;
+    bool selected = false;
+    // Consecutive entries of one section share a heading "<section> (<shown>)"; none without one.
+    QString section {};
+    QColor accent {};
+};
+
+// The lobbies' sheet of competitions: "Select Competition", a search that filters at every keystroke
+// in lower case, and the entries under their section headings, a section left empty hidden; a tap
+// closes it with the entry's index.
+class CompetitionPickerSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CompetitionPickerSheet(
+        QList<CompetitionPickerEntry> entries, QColor accent, shell::ModalOverlay* overlay);
+
+    QLineEdit* searchField() const { return m_search; }
+    // The indexes shown for the current search text.
+    QList<int> shownEntries() const { return m_shown; }
+
+private:
+    void rebuild();
+
+    QList<CompetitionPickerEntry> m_entries;
+    QColor m_accent;
+    shell::ModalOverlay* m_overlay;
+    QLineEdit* m_search = nullptr;
+    QVBoxLayout* m_list = nullptr;
+    QList<int> m_shown;
+};
+
+// Opens the sheet over context; the index tapped, none when it was closed any other way.
+QCoro::Task<std::optional<int>> pickCompetition(
+    QWidget* context, QList<CompetitionPickerEntry> entries, QColor accent);
+
+} // namespace tarvex::historical
