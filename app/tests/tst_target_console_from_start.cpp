@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QListView>
 
+#include <algorithm>
+
 using namespace tarvex;
 using namespace tarvex::test;
 using target::console::TargetConsole;
@@ -188,7 +190,12 @@ private Q_SLOTS:
         QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("consoleModeButton")), Qt::LeftButton);
         QVERIFY(typeCommand(console, QStringLiteral("STATUS")));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral("STATUS")) == 1; }));
-        QVERIFY(waitUntil([&] { return console->lines().last().endsWith(QStringLiteral("Sent command: STATUS")); }));
+        // Traffic that arrives meanwhile (a keep-alive, a reply) may follow the sent line.
+        QVERIFY(waitUntil([&] {
+            const QStringList lines = console->lines();
+            return std::any_of(lines.cbegin(), lines.cend(),
+                [](const QString& line) { return line.endsWith(QStringLiteral("Sent command: STATUS")); });
+        }));
     }
 
     void copyingReportsTheLinesAndCharacters()

@@ -43,6 +43,49 @@ std::optional<double> numberIn(const QString& line, const QRegularExpression& pa
     return ok ? value : 0.0;
 }
 
+std::optional<ConsoleShotCard> cardOf(const Json& report)
+{
+    const auto number = [](const Json& value) -> std::optional<double> {
+        if (!value.is_number()) {
+            return std::nullopt;
+        }
+        return value.get<double>();
+    };
+    ConsoleShotCard card;
+    card.raw = report;
+    if (report.contains("x") && report.contains("y") && (report.contains("shot") || report.contains("miss"))) {
+        const auto x = number(report["x"]);
+        const auto y = number(report["y"]);
+        if (!x || !y) {
+            return std::nullopt;
+        }
+        card.shotNum = report.contains("shot") && !report["shot"].is_null() ? report["shot"] : Json(0);
+        card.x = *x;
+        card.y = *y;
+        card.miss = report.contains("miss") && report["miss"].is_number() && report["miss"] == 1;
+        if (report.contains("T") && report["T"].is_number_integer() && !report.contains("name")) {
+            card.format = QStringLiteral("5-Bay");
+            card.target = report["T"];
+        } else {
+            card.format = QStringLiteral("10m");
+        }
+        return card;
+    }
+    if (report.contains("S") && report.contains("X") && report.contains("Y")) {
+        const auto x = number(report["X"]);
+        const auto y = number(report["Y"]);
+        if (!x || !y) {
+            return std::nullopt;
+        }
+        card.shotNum = report["S"].is_null() ? Json(0) : report["S"];
+        card.x = *x;
+        card.y = *y;
+        card.format = QStringLiteral("25m");
+        return card;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool isShotRelated(const QString& line)
@@ -117,56 +160,53 @@ QString rowText(const QString& line, const ConsoleLineSwitches& switches)
 
 std::optional<ConsoleShotCard> parseShotCard(const QString& line)
 {
-    // The link itself logs a report as received JSON, or, when it came in one read with another
-    // message, as one object cut from that read; a shot JSON line may come from elsewhere.
-    if (!line.contains(QLatin1String(">> SHOT JSON:")) && !line.contains(QLatin1String(">> RECEIVED JSON:"))
-        && !line.startsWith(QLatin1String("Received: {"))) {
+    // The link itself logs a report read whole as received JSON; a shot JSON line may come from
+    // elsewhere.
+    if (!line.contains(QLatin1String(">> SHOT JSON:")) && !line.contains(QLatin1String(">> RECEIVED JSON:"))) {
         return std::nullopt;
     }
     const auto json = embeddedJson(line);
     if (!json || !json->second.is_object()) {
         return std::nullopt;
     }
-    const Json& report = json->second;
-    const auto number = [](const Json& value) -> std::optional<double> {
-        if (!value.is_number()) {
-            return std::nullopt;
+    return cardOf(json->second);
+}
+
+QList<ConsoleShotCard> parseShotCards(const QString& line)
+{
+    static const QLatin1String received(">> RECEIVED: ");
+    QList<ConsoleShotCard> cards;
+    if (!line.startsWith(received)) {
+        if (std::optional<ConsoleShotCard> card = parseShotCard(line)) {
+            cards.append(std::move(*card));
         }
-        return value.get<double>();
-    };
-    ConsoleShotCard card;
-    card.raw = report;
-    if (report.contains("x") && report.contains("y") && (report.contains("shot") || report.contains("miss"))) {
-        const auto x = number(report["x"]);
-        const auto y = number(report["y"]);
-        if (!x || !y) {
-            return std::nullopt;
-        }
-        card.shotNum = report.contains("shot") && !report["shot"].is_null() ? report["shot"] : Json(0);
-        card.x = *x;
-        card.y = *y;
-        card.miss = report.contains("miss") && report["miss"].is_number() && report["miss"] == 1;
-        if (report.contains("T") && report["T"].is_number_integer() && !report.contains("name")) {
-            card.format = QStringLiteral("5-Bay");
-            card.target = report["T"];
-        } else {
-            card.format = QStringLiteral("10m");
-        }
-        return card;
+        return cards;
     }
-    if (report.contains("S") && report.contains("X") && report.contains("Y")) {
-        const auto x = number(report["X"]);
-        const auto y = number(report["Y"]);
-        if (!x || !y) {
-            return std::nullopt;
-        }
-        card.shotNum = report["S"].is_null() ? Json(0) : report["S"];
-        card.x = *x;
-        card.y = *y;
-        card.format = QStringLiteral("25m");
-        return card;
+    // A read that decodes whole has its own received JSON line, which gives its card. A read that
+    // held more than one message is handled object by object and logs no JSON line for a shot in
+    // it: its objects are cut here as the link cuts them, at the braces.
+    const QString text = line.mid(received.size());
+    if (embeddedJson(text).has_value()) {
+        return cards;
     }
-    return std::nullopt;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open);
+        if (close < 0) {
+            return cards;
+        }
+        try {
+            const Json object = Json::parse(text.mid(open, close - open + 1).toStdString());
+            if (object.is_object()) {
+                if (std::optional<ConsoleShotCard> card = cardOf(object)) {
+                    cards.append(std::move(*card));
+                }
+            }
+        } catch (const std::exception&) {
+        }
+        from = close + 1;
+    }
 }
 
 bool isShotDetectedLine(const QString& line)

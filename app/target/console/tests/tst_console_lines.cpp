@@ -65,8 +65,15 @@ private Q_SLOTS:
         QTest::newRow("10 m") << QStringLiteral(R"(>> SHOT JSON: {"x":1.5,"y":-2,"shot":7})") << true << QStringLiteral("10m") << false << 1.5;
         QTest::newRow("received report") << QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 2.0,\n  \"y\": 1,\n  \"shot\": 1\n}")
                                          << true << QStringLiteral("10m") << false << 2.0;
-        QTest::newRow("report cut from a shared read") << QStringLiteral(R"(Received: {"x":1.5,"y":-2.0,"shot":1})") << true
-                                                       << QStringLiteral("10m") << false << 1.5;
+        QTest::newRow("report in a read shared with another message")
+            << QStringLiteral(">> RECEIVED: {\"ECHO\":1,\"NAME\":\"T\"}\n{\"x\":1.5,\"y\":-2.0,\"shot\":1}\n") << true
+            << QStringLiteral("10m") << false << 1.5;
+        // A read that decodes whole gives its card through its received JSON line alone.
+        QTest::newRow("whole read") << QStringLiteral(R"(>> RECEIVED: {"x":1.5,"y":-2.0,"shot":1})") << false << QString()
+                                    << false << 0.0;
+        // An object the link did not take, cut from a shared read: its read's line gave the card.
+        QTest::newRow("object logged as cut") << QStringLiteral(R"(Received: {"x":1.5,"y":-2.0,"shot":1})") << false
+                                              << QString() << false << 0.0;
         QTest::newRow("five bay") << QStringLiteral(R"(>> SHOT JSON: {"x":1,"y":2,"shot":3,"T":4})") << true << QStringLiteral("5-Bay") << false << 1.0;
         QTest::newRow("five bay with a name") << QStringLiteral(R"(>> SHOT JSON: {"x":1,"y":2,"shot":3,"T":4,"name":"A"})") << true
                                               << QStringLiteral("10m") << false << 1.0;
@@ -86,13 +93,22 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QFETCH(bool, miss);
         QFETCH(double, x);
-        const std::optional<ConsoleShotCard> parsed = parseShotCard(line);
-        QCOMPARE(parsed.has_value(), card);
-        if (parsed) {
-            QCOMPARE(parsed->format, format);
-            QCOMPARE(parsed->miss, miss);
-            QCOMPARE(parsed->x, x);
+        const QList<ConsoleShotCard> parsed = parseShotCards(line);
+        QCOMPARE(parsed.size(), card ? 1 : 0);
+        if (card) {
+            QCOMPARE(parsed.first().format, format);
+            QCOMPARE(parsed.first().miss, miss);
+            QCOMPARE(parsed.first().x, x);
         }
+    }
+
+    void aSharedReadGivesACardPerShot()
+    {
+        const QList<ConsoleShotCard> cards = parseShotCards(QStringLiteral(
+            ">> RECEIVED: {\"x\":1,\"y\":2,\"shot\":4}\n{\"ECHO\":1}\n{\"x\":3,\"y\":4,\"shot\":5}\n{\"x\":"));
+        QCOMPARE(cards.size(), 2);
+        QVERIFY(cards.at(0).shotNum == 4);
+        QVERIFY(cards.at(1).shotNum == 5);
     }
 
     void shotDetectedGivesScoreAndDistance()

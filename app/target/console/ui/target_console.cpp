@@ -287,9 +287,7 @@ void TargetConsole::parseShotCard(const QString& line)
         }
         return;
     }
-    if (std::optional<ConsoleShotCard> card = console::parseShotCard(line)) {
-        m_cards.append(std::move(*card));
-    }
+    m_cards.append(console::parseShotCards(line));
 }
 
 void TargetConsole::rebuildGrid()
