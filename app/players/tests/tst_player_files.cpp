@@ -16,6 +16,7 @@
 #include "shell/tests/recording_system_actions.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "tests/support/clear_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
@@ -225,8 +226,8 @@ private Q_SLOTS:
                 "undo_system_reason", "dob", "mobile", "email", "club", "district", "state", "country",
                 "coachName", "profileVersion", "photoBase64" }));
         QCOMPARE(document["player"]["photoPath"], Json("player_1700000000001_photo.jpg"));
-        QVERIFY(!QString::fromStdString(document["player"]["pin"].get<std::string>())
-                     .contains(QStringLiteral("2580")));
+        QVERIFY(!tarvex::test::showsInClear(
+            QString::fromStdString(document["player"]["pin"].get<std::string>()), QStringLiteral("2580")));
         QCOMPARE(keysOf(document["playerEvents"][0]),
             (QStringList {
                 "eventType", "isPrimary", "bestScore", "avgScore", "totalSessions", "lastUsedAt" }));

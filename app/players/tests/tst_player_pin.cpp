@@ -7,6 +7,7 @@
 #include "storage/database.h"
 #include "storage/database_exception.h"
 #include "storage/database_helper.h"
+#include "tests/support/clear_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -60,7 +61,7 @@ private Q_SLOTS:
         tarvex::test::LogCapture log;
         createPlayer(QStringLiteral("pin-a"), QStringLiteral("0123"));
         const QString stored = storedPin(QStringLiteral("pin-a"));
-        QVERIFY(!stored.contains(QStringLiteral("0123")));
+        QVERIFY(!tarvex::test::showsInClear(stored, QStringLiteral("0123")));
         QVERIFY(tarvex::shell::isSaltedPin(stored));
         QVERIFY(verify(QStringLiteral("pin-a"), QStringLiteral("0123")));
         QVERIFY(!verify(QStringLiteral("pin-a"), QStringLiteral(" 0123")));
@@ -118,7 +119,7 @@ private Q_SLOTS:
     {
         createPlayer(QStringLiteral("pin-d"), QStringLiteral("2468"));
         finished(updatePlayerPin(*m_h->helper, QStringLiteral("pin-d"), QStringLiteral("9753")));
-        QVERIFY(!storedPin(QStringLiteral("pin-d")).contains(QStringLiteral("9753")));
+        QVERIFY(!tarvex::test::showsInClear(storedPin(QStringLiteral("pin-d")), QStringLiteral("9753")));
         QVERIFY(verify(QStringLiteral("pin-d"), QStringLiteral("9753")));
         QVERIFY(!verify(QStringLiteral("pin-d"), QStringLiteral("2468")));
 

@@ -5,6 +5,7 @@
 #include "shell/attempt_guard.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
+#include "tests/support/clear_text.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(!pinMatches(QStringLiteral("4813"), first[0], first[1]));
         QVERIFY(!pinMatches(QStringLiteral("4812"), first[0], first[1].left(63)));
         QVERIFY(!pinMatches(QStringLiteral("4812"), first[0], first[1].toUpper()));
-        QVERIFY(!h.sql(QStringLiteral("SELECT * FROM clubs")).contains(QStringLiteral("4812")));
+        QVERIFY(!tarvex::test::showsInClear(h.sql(QStringLiteral("SELECT * FROM clubs")), QStringLiteral("4812")));
     }
 
     void setAdminPinRefusesAnythingButFourAsciiDigits_data()

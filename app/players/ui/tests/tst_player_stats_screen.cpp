@@ -10,6 +10,7 @@
 #include "profile_home_fixture.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/player_avatar.h"
+#include "tests/support/clear_text.h"
 #include "tests/support/log_capture.h"
 
 #include <QComboBox>
@@ -292,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
         const QString stored = QString::fromStdString(f.row(player.id)["pin"].get<std::string>());
         QVERIFY(stored != QStringLiteral("0123"));
-        QVERIFY(!stored.contains(QStringLiteral("0123")));
+        QVERIFY(!tarvex::test::showsInClear(stored, QStringLiteral("0123")));
         QVERIFY(QCoro::waitFor(verifyPlayerPin(*f.helper, player.id, QStringLiteral("0123"))));
         QVERIFY(!QCoro::waitFor(verifyPlayerPin(*f.helper, player.id, QStringLiteral("4321"))));
         for (const QString& line : log.lines()) {

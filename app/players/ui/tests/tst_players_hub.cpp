@@ -5,6 +5,7 @@
 #include "players/ui/players_hub_screen.h"
 #include "players/ui/tests/players_ui_fixture.h"
 #include "shell/cloud_backend.h"
+#include "tests/support/clear_text.h"
 #include "tests/support/log_capture.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(app.count(QStringLiteral("SELECT profileVersion FROM players WHERE id = ?"), id), 1);
         const QString pin = app.column(QStringLiteral("SELECT pin FROM players WHERE id = ?"), id);
         QVERIFY(!pin.isEmpty());
-        QVERIFY(!pin.contains(QStringLiteral("0123")));
+        QVERIFY(!tarvex::test::showsInClear(pin, QStringLiteral("0123")));
         QSettings stored(PreferenceStore::defaultFilePath(), QSettings::IniFormat);
         QCOMPARE(stored.value(QStringLiteral("handedness_asked_") + id).toBool(), true);
     }
