@@ -1,5 +1,7 @@
 #include "target/console/console_lines.h"
 
+#include "target/message_framing.h"
+
 #include <QRegularExpression>
 
 #include <array>
@@ -172,32 +174,38 @@ std::optional<ConsoleShotCard> parseShotCard(const QString& line)
     return cardOf(json->second);
 }
 
-QList<ConsoleShotCard> parseShotCards(const QString& line)
+QList<ConsoleShotCard> parseShotCards(const QString& line, QString& pending)
 {
     static const QLatin1String received(">> RECEIVED: ");
+    // What the link's buffer would still hold; a link that sent a runaway text clears it too.
+    static constexpr qsizetype pendingLimit = 64 * 1024;
     QList<ConsoleShotCard> cards;
-    if (!line.startsWith(received)) {
+    // The log puts its clock in front of the marker.
+    const qsizetype marker = line.indexOf(received);
+    if (marker < 0) {
         if (std::optional<ConsoleShotCard> card = parseShotCard(line)) {
             cards.append(std::move(*card));
         }
         return cards;
     }
-    // A read that decodes whole has its own received JSON line, which gives its card. A read that
-    // held more than one message is handled object by object and logs no JSON line for a shot in
-    // it: its objects are cut here as the link cuts them, at the braces.
-    const QString text = line.mid(received.size());
-    if (embeddedJson(text).has_value()) {
+    // A read that decodes whole has its own received JSON line, which gives its card, and never
+    // enters the link's buffer. Any other read is a piece or holds several messages: the link
+    // buffers it and cuts its objects at the braces, logging no JSON line for a shot among them,
+    // so its objects are cut here as the link cuts them, a piece waiting for the read that ends it.
+    const QString text = line.mid(marker + received.size());
+    if (target::mayBeWholeObject(text.toUtf8()) && embeddedJson(text).has_value()) {
         return cards;
     }
+    pending += text;
     qsizetype from = 0;
     while (true) {
-        const qsizetype open = text.indexOf(QLatin1Char('{'), from);
-        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open);
+        const qsizetype open = pending.indexOf(QLatin1Char('{'), from);
+        const qsizetype close = open < 0 ? -1 : pending.indexOf(QLatin1Char('}'), open);
         if (close < 0) {
-            return cards;
+            break;
         }
         try {
-            const Json object = Json::parse(text.mid(open, close - open + 1).toStdString());
+            const Json object = Json::parse(pending.mid(open, close - open + 1).toStdString());
             if (object.is_object()) {
                 if (std::optional<ConsoleShotCard> card = cardOf(object)) {
                     cards.append(std::move(*card));
@@ -207,6 +215,11 @@ QList<ConsoleShotCard> parseShotCards(const QString& line)
         }
         from = close + 1;
     }
+    pending.remove(0, from);
+    if (pending.size() > pendingLimit) {
+        pending.clear();
+    }
+    return cards;
 }
 
 bool isShotDetectedLine(const QString& line)

@@ -47,9 +47,10 @@ QString rowText(const QString& line, const ConsoleLineSwitches& switches);
 // A card for a ">> SHOT JSON:" or ">> RECEIVED JSON:" line that holds a shot report; none for
 // any other line.
 std::optional<ConsoleShotCard> parseShotCard(const QString& line);
-// Every card a line gives: that of parseShotCard, or, for a ">> RECEIVED: " read that held more
-// than one message, one card per shot report in it, oldest first.
-QList<ConsoleShotCard> parseShotCards(const QString& line);
+// Every card a line gives: that of parseShotCard, or, for a ">> RECEIVED: " read that did not
+// decode whole, one card per shot report that it completes, oldest first. `pending` carries the
+// unfinished end of such reads from one line to the next, as the link's buffer does.
+QList<ConsoleShotCard> parseShotCards(const QString& line, QString& pending);
 // Whether the line is a "SHOT DETECTED:" line, which completes the newest card.
 bool isShotDetectedLine(const QString& line);
 void applyShotDetected(const QString& line, ConsoleShotCard& card);

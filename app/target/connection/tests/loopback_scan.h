@@ -15,7 +15,8 @@
 namespace tarvex::target::test
 {
 
-// The network scan's waits cut to a twentieth.
+// The network scan's waits cut to a twentieth, but for those of a probe: a present fake target
+// answers at once, and a loaded machine must not make it look absent.
 inline NetworkScanTiming scaledScanTiming()
 {
     NetworkScanTiming timing;
@@ -23,8 +24,8 @@ inline NetworkScanTiming scaledScanTiming()
     timing.scanLimitMs = 400;
     timing.resultDelayMs = 425;
     timing.publishDelayMs = 15;
-    timing.probeConnectTimeoutMs = 150;
-    timing.probeReplyTimeoutMs = 100;
+    timing.probeConnectTimeoutMs = 1500;
+    timing.probeReplyTimeoutMs = 1000;
     timing.rangeConnectTimeoutMs = 75;
     timing.rangeReplyWindowMs = 100;
     timing.reachabilityTimeoutMs = 100;

@@ -66,7 +66,7 @@ private Q_SLOTS:
         QTest::newRow("received report") << QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 2.0,\n  \"y\": 1,\n  \"shot\": 1\n}")
                                          << true << QStringLiteral("10m") << false << 2.0;
         QTest::newRow("report in a read shared with another message")
-            << QStringLiteral(">> RECEIVED: {\"ECHO\":1,\"NAME\":\"T\"}\n{\"x\":1.5,\"y\":-2.0,\"shot\":1}\n") << true
+            << QStringLiteral("15:36:19: >> RECEIVED: {\"ECHO\":1,\"NAME\":\"T\"}\n{\"x\":1.5,\"y\":-2.0,\"shot\":1}\n") << true
             << QStringLiteral("10m") << false << 1.5;
         // A read that decodes whole gives its card through its received JSON line alone.
         QTest::newRow("whole read") << QStringLiteral(R"(>> RECEIVED: {"x":1.5,"y":-2.0,"shot":1})") << false << QString()
@@ -93,7 +93,8 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QFETCH(bool, miss);
         QFETCH(double, x);
-        const QList<ConsoleShotCard> parsed = parseShotCards(line);
+        QString pending;
+        const QList<ConsoleShotCard> parsed = parseShotCards(line, pending);
         QCOMPARE(parsed.size(), card ? 1 : 0);
         if (card) {
             QCOMPARE(parsed.first().format, format);
@@ -104,11 +105,26 @@ private Q_SLOTS:
 
     void aSharedReadGivesACardPerShot()
     {
+        QString pending;
         const QList<ConsoleShotCard> cards = parseShotCards(QStringLiteral(
-            ">> RECEIVED: {\"x\":1,\"y\":2,\"shot\":4}\n{\"ECHO\":1}\n{\"x\":3,\"y\":4,\"shot\":5}\n{\"x\":"));
+            ">> RECEIVED: {\"x\":1,\"y\":2,\"shot\":4}\n{\"ECHO\":1}\n{\"x\":3,\"y\":4,\"shot\":5}\n{\"x\":"), pending);
         QCOMPARE(cards.size(), 2);
         QVERIFY(cards.at(0).shotNum == 4);
         QVERIFY(cards.at(1).shotNum == 5);
+    }
+
+    // A busy link hands a report over in pieces; the read that ends it gives its card.
+    void aReportReadInPiecesGivesOneCard()
+    {
+        QString pending;
+        QVERIFY(parseShotCards(QStringLiteral(">> RECEIVED: {\"x\":1,\"y\":2,\"shot\":4}\n{\"x\":3,"), pending).size() == 1);
+        QVERIFY(parseShotCards(QStringLiteral("15:36:19: >> RECEIVED: \"y\":4,"), pending).isEmpty());
+        QVERIFY(parseShotCards(QStringLiteral(">> RECEIVED JSON: {\n  \"ECHO\": 1\n}"), pending).isEmpty());
+        const QList<ConsoleShotCard> cards = parseShotCards(QStringLiteral(">> RECEIVED: \"shot\":5}\n"), pending);
+        QCOMPARE(cards.size(), 1);
+        QVERIFY(cards.first().shotNum == 5);
+        QCOMPARE(cards.first().x, 3.0);
+        QVERIFY(pending.trimmed().isEmpty());
     }
 
     void shotDetectedGivesScoreAndDistance()

@@ -287,7 +287,7 @@ void TargetConsole::parseShotCard(const QString& line)
         }
         return;
     }
-    m_cards.append(console::parseShotCards(line));
+    m_cards.append(console::parseShotCards(line, m_receivedTail));
 }
 
 void TargetConsole::rebuildGrid()

@@ -91,6 +91,8 @@ private:
     ConsoleLineModel* m_model;
     ConsoleLineFilter* m_filter;
     QList<ConsoleShotCard> m_cards;
+    // The unfinished end of the reads that came in pieces, until the read that completes it.
+    QString m_receivedTail;
     ConsoleAdminState m_adminState;
     bool m_jsonMode = true;
     bool m_autoScroll = true;

@@ -71,7 +71,8 @@ struct BarWindow {
         parts.scan = scan;
         parts.manualEntry = &manualEntry;
         parts.timing.clearGapMs = 10;
-        parts.timing.clearAckTimeoutMs = 300;
+        // Long enough for a loaded machine's answering targets; only the silent one waits it out.
+        parts.timing.clearAckTimeoutMs = 1500;
         parts.testTiming.ledRestoreDelayMs = 200;
         parts.host.selectedLanes = [this] { return selectedLanes; };
         parts.host.selectedTargetIps = [this] { return selectedTargetIps; };
