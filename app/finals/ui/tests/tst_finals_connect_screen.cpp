@@ -28,6 +28,8 @@ struct ConnectRig {
     std::shared_ptr<bool> answer = std::make_shared<bool>(false);
     std::shared_ptr<bool> closed = std::make_shared<bool>(false);
 
+    // Hosts from .31 up: a target whose name a loaded machine's probe missed takes the lane of its
+    // address, and that must be no lane of the final.
     FakeTarget& target(int lane, int host, FakeTarget::LockMode lock = FakeTarget::LockMode::grant)
     {
         FakeTarget& t = scanHome.addTarget(QStringLiteral("127.0.0.%1").arg(host),
@@ -166,9 +168,9 @@ private Q_SLOTS:
     {
         ConnectRig rig;
         for (int lane = 1; lane <= 6; ++lane) {
-            rig.target(lane, lane + 1);
+            rig.target(lane, 30 + lane);
         }
-        rig.target(12, 20);
+        rig.target(12, 42);
         rig.open({ 1, 2, 3, 4, 5, 6, 7, 8 });
         QVERIFY(tarvex::test::waitUntil([&] { return rig.connected().size() == 6; }, 10000));
         QCOMPARE(rig.connected(), (QList<int> { 1, 2, 3, 4, 5, 6 }));
@@ -199,10 +201,10 @@ private Q_SLOTS:
     void aRefusedTargetIsNamedAndOfferedAgain()
     {
         ConnectRig rig;
-        rig.target(3, 4, FakeTarget::LockMode::refuse);
+        rig.target(3, 33, FakeTarget::LockMode::refuse);
         FinalsConnectScreen* screen = rig.open({ 3 });
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return rig.snackText() == QStringLiteral("Could not connect Lane 3 (127.0.0.4)."); },
+            [&] { return rig.snackText() == QStringLiteral("Could not connect Lane 3 (127.0.0.33)."); },
             10000));
         QVERIFY(tarvex::test::waitUntil([&] { return screen->connecting().isEmpty(); }, 10000));
         QVERIFY(rig.connected().isEmpty());
@@ -213,7 +215,7 @@ private Q_SLOTS:
     void leavingAnswersNoAndKeepsTheConnections()
     {
         ConnectRig rig;
-        rig.target(1, 2);
+        rig.target(1, 31);
         rig.open({ 1, 2 });
         QVERIFY(tarvex::test::waitUntil([&] { return rig.connected() == QList<int> { 1 }; }, 10000));
         rig.nav->pop();

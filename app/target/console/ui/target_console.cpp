@@ -123,7 +123,8 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
     auto* motor = new QPushButton(QStringLiteral("\u23F2"), this);
     motor->setObjectName(QStringLiteral("consoleMotorPower"));
     motor->setToolTip(QStringLiteral("Motor Power"));
-    auto* copy = new QPushButton(QStringLiteral("\u2398"), this);
+    // The clipboard sign: the bundled faces have no copy sign of their own.
+    auto* copy = new QPushButton(QStringLiteral("\U0001F4CB"), this);
     copy->setObjectName(QStringLiteral("consoleCopy"));
     copy->setToolTip(QStringLiteral("Copy all console output"));
     auto* settings = new QToolButton(this);
