@@ -79,6 +79,7 @@ std::optional<QString> StressTestService::start(StressTestRange range)
     m_lastReportError.clear();
     m_result.reset();
     m_stats.clear();
+    m_underTest = QSet<int>(m_lanes.cbegin(), m_lanes.cend());
     for (int lane : std::as_const(m_lanes)) {
         m_stats.insert(lane, StressLaneStats {});
     }
@@ -179,6 +180,7 @@ void StressTestService::stop()
     result.lastReportPath = m_lastReportPath;
     m_result = std::move(result);
     m_range.reset();
+    m_underTest.clear();
     m_startedAt.reset();
     m_pauseStartedAt.reset();
     m_paused = false;
@@ -244,11 +246,6 @@ void StressTestService::clearResult()
     }
     m_result.reset();
     notify();
-}
-
-QSet<int> StressTestService::lanesUnderTest() const
-{
-    return isRunning() ? QSet<int>(m_lanes.cbegin(), m_lanes.cend()) : QSet<int> {};
 }
 
 StressLaneStats* StressTestService::countersForLane(int lane)

@@ -84,7 +84,7 @@ public:
     QString writeStressReport(bool final) const;
 
     bool isRunning() const override { return m_startedAt.has_value(); }
-    QSet<int> lanesUnderTest() const override;
+    QSet<int> lanesUnderTest() const override { return m_underTest; }
     StressLaneStats* countersForLane(int lane) override;
     void countReconnect(int lane) override;
 
@@ -108,6 +108,8 @@ private:
     StressTestClock m_clock;
     std::chrono::seconds m_interval { 30 };
     QList<int> m_lanes;
+    // The lanes of the running test; the router asks for them on every shot line.
+    QSet<int> m_underTest;
     std::optional<std::chrono::milliseconds> m_maxDuration;
     std::optional<StressTestRange> m_range;
     std::optional<QDateTime> m_startedAt;
