@@ -245,7 +245,7 @@ QWidget* liveScoreboardCard(
     QPointer<QWidget> owner(parent);
     auto* copy = new QToolButton(card);
     copy->setObjectName(QStringLiteral("copyLiveLink"));
-    copy->setText(QStringLiteral("\u29C9"));
+    copy->setText(QStringLiteral("\U0001F4CB"));
     copy->setToolTip(QStringLiteral("Copy link"));
     QObject::connect(copy, &QToolButton::clicked, card, [actions, link, owner] {
         if (actions) {
