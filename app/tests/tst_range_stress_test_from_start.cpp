@@ -160,11 +160,12 @@ private Q_SLOTS:
             return panel->findChild<QPushButton*>(QStringLiteral("stressPause"))->text()
                 == QStringLiteral("Resume");
         }));
-        const int sent = laneTarget(*run.fakes, 1).countReceived(kTestLine);
+        // Lines already on their way may still land; no cycle starts while paused.
+        const int cycles = service->totalCycles();
         const auto frozen = service->elapsed();
         test::spinFor(400);
         QCOMPARE(service->elapsed(), frozen);
-        QVERIFY(laneTarget(*run.fakes, 1).countReceived(kTestLine) <= sent + 1);
+        QCOMPARE(service->totalCycles(), cycles);
         click(panel, QStringLiteral("stressPause"));
         QVERIFY(!service->isPaused());
 
