@@ -245,6 +245,7 @@ QWidget* liveScoreboardCard(
     QPointer<QWidget> owner(parent);
     auto* copy = new QToolButton(card);
     copy->setObjectName(QStringLiteral("copyLiveLink"));
+    // The clipboard sign: the bundled faces have no copy sign of their own.
     copy->setText(QStringLiteral("\U0001F4CB"));
     copy->setToolTip(QStringLiteral("Copy link"));
     QObject::connect(copy, &QToolButton::clicked, card, [actions, link, owner] {
