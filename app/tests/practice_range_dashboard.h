@@ -4,6 +4,7 @@
 #include "practice_range_targets.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
@@ -25,9 +26,12 @@
 #include "tests/support/test_home.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -125,6 +129,30 @@ inline FakeTarget& laneTarget(PracticeRangeTargets& fakes, int lane)
     auto it = fakes.targets.begin();
     std::advance(it, lane - 1);
     return *it;
+}
+
+// One of the dashboard's app bar controls: on the bar when the window is wide enough, else its
+// item (named menuItem) in the More menu; false when it is not there or not enabled.
+inline bool pressAppBarControl(
+    range::RangeDashboardScreen* dashboard, range::AppBarControl control, const char* menuItem)
+{
+    if (auto* direct = qobject_cast<QAbstractButton*>(dashboard->appBar()->control(control))) {
+        if (!direct->isEnabled()) {
+            return false;
+        }
+        QTest::mouseClick(direct, Qt::LeftButton);
+        return true;
+    }
+    auto* more = qobject_cast<QToolButton*>(dashboard->appBar()->control(range::AppBarControl::more));
+    if (more == nullptr) {
+        return false;
+    }
+    QAction* item = more->menu()->findChild<QAction*>(QString::fromLatin1(menuItem));
+    if (item == nullptr || !item->isEnabled()) {
+        return false;
+    }
+    item->trigger();
+    return true;
 }
 
 inline QAbstractButton* button(QWidget* within, const char* name)

@@ -31,26 +31,9 @@ using test::laneTarget;
 namespace
 {
 
-// The dashboard's "Firmware Update": on the app bar when the window is wide enough, else in its More menu.
 bool openFirmwareUpdate(range::RangeDashboardScreen* dashboard)
 {
-    if (auto* direct = qobject_cast<QAbstractButton*>(dashboard->appBar()->control(range::AppBarControl::firmwareUpdate))) {
-        if (!direct->isEnabled()) {
-            return false;
-        }
-        QTest::mouseClick(direct, Qt::LeftButton);
-        return true;
-    }
-    auto* more = qobject_cast<QToolButton*>(dashboard->appBar()->control(range::AppBarControl::more));
-    if (more == nullptr) {
-        return false;
-    }
-    QAction* item = more->menu()->findChild<QAction*>(QStringLiteral("ota"));
-    if (item == nullptr || !item->isEnabled()) {
-        return false;
-    }
-    item->trigger();
-    return true;
+    return test::pressAppBarControl(dashboard, range::AppBarControl::firmwareUpdate, "ota");
 }
 
 } // namespace

@@ -84,22 +84,28 @@ public:
     void pushLeaderboardEntry(const Json&) override { }
 };
 
-// What the controller counts for one lane under a range stress test.
-struct StressLaneCounters {
-    int sensorRejects = 0;
-    QHash<QString, int> missingSensors;
-    int phantoms = 0;
-    int phantomsHigh = 0;
-    int phantomsZero = 0;
-    int phantomsOther = 0;
+// One lane's counters under a range stress test: the controller counts the target's events, the
+// stress test its cycles.
+struct StressLaneStats {
+    int cycles = 0;
+    int ackFailures = 0;
+    int rejects = 0;
+    // Side name as the target names the missing sensor -> count.
+    QHash<QString, int> rejectsBySide;
+    int phantomTotal = 0;
+    int phantom109 = 0;
+    int phantom00 = 0;
+    int phantomOther = 0;
     int disconnects = 0;
-    // dBm; 0 is unset.
+    int reconnects = 0;
+    // dBm; 0 means none yet.
     int rssiMin = 0;
-    int rssiMax = 0;
+    // dBm; -100 means none yet.
+    int rssiMax = -100;
 };
 
-// The range stress test and the firmware update, as the controller reads them.
-// Until their subsystem exists nothing is running.
+// The range stress test and the firmware update, as the controller reads them; the idle ones
+// stand in where neither is wired.
 class StressTestService
 {
 public:
@@ -107,7 +113,7 @@ public:
     virtual bool isRunning() const = 0;
     virtual QSet<int> lanesUnderTest() const = 0;
     // The counter record of a lane under test; null when it has none.
-    virtual StressLaneCounters* countersForLane(int lane) = 0;
+    virtual StressLaneStats* countersForLane(int lane) = 0;
     virtual void countReconnect(int lane) = 0;
 };
 
@@ -116,7 +122,7 @@ class IdleStressTest : public StressTestService
 public:
     bool isRunning() const override { return false; }
     QSet<int> lanesUnderTest() const override { return {}; }
-    StressLaneCounters* countersForLane(int) override { return nullptr; }
+    StressLaneStats* countersForLane(int) override { return nullptr; }
     void countReconnect(int) override { }
 };
 

@@ -15,7 +15,7 @@ namespace tarvex::range
 namespace
 {
 
-StressLaneCounters* countersIfRunning(StressTestService& stress, int lane)
+StressLaneStats* countersIfRunning(StressTestService& stress, int lane)
 {
     return stress.isRunning() ? stress.countersForLane(lane) : nullptr;
 }
@@ -66,7 +66,7 @@ SensorReject readSensorReject(const Json& reject)
 
 void countStressDisconnect(StressTestService& stress, OpsLog& opsLog, int lane)
 {
-    StressLaneCounters* counters = countersIfRunning(stress, lane);
+    StressLaneStats* counters = countersIfRunning(stress, lane);
     if (counters == nullptr) {
         return;
     }
@@ -78,29 +78,29 @@ void countStressDisconnect(StressTestService& stress, OpsLog& opsLog, int lane)
 
 void countStressRssi(StressTestService& stress, int lane, int dbm)
 {
-    StressLaneCounters* counters = countersIfRunning(stress, lane);
+    StressLaneStats* counters = countersIfRunning(stress, lane);
     if (counters == nullptr) {
         return;
     }
     if (counters->rssiMin == 0 || dbm < counters->rssiMin) {
         counters->rssiMin = dbm;
     }
-    if (counters->rssiMax == 0 || dbm > counters->rssiMax) {
+    if (dbm > counters->rssiMax) {
         counters->rssiMax = dbm;
     }
 }
 
 void countStressSensorReject(StressTestService& stress, OpsLog& opsLog, int lane, const QString& missing)
 {
-    StressLaneCounters* counters = countersIfRunning(stress, lane);
+    StressLaneStats* counters = countersIfRunning(stress, lane);
     if (counters == nullptr) {
         return;
     }
-    const int n = ++counters->sensorRejects;
+    const int n = ++counters->rejects;
     for (const QString& part : missing.split(QLatin1Char(','))) {
         const QString sensor = part.trimmed();
         if (!sensor.isEmpty()) {
-            ++counters->missingSensors[sensor];
+            ++counters->rejectsBySide[sensor];
         }
     }
     if (n == 1 || n == 3 || n == 5) {
@@ -111,23 +111,23 @@ void countStressSensorReject(StressTestService& stress, OpsLog& opsLog, int lane
 
 void countStressPhantom(StressTestService& stress, OpsLog& opsLog, int lane, double score)
 {
-    StressLaneCounters* counters = countersIfRunning(stress, lane);
+    StressLaneStats* counters = countersIfRunning(stress, lane);
     if (counters == nullptr) {
         return;
     }
-    ++counters->phantoms;
+    ++counters->phantomTotal;
     if (score == 0.0) {
-        ++counters->phantomsZero;
+        ++counters->phantom00;
     } else if (score >= 10.85) {
-        ++counters->phantomsHigh;
+        ++counters->phantom109;
     } else {
-        ++counters->phantomsOther;
+        ++counters->phantomOther;
     }
-    if (counters->phantomsHigh == 21) {
+    if (counters->phantom109 == 21) {
         opsLog.logStressTest(lane, QStringLiteral("Motor vibration suspected — 21× 10.9 phantoms"), true);
-    } else if (counters->phantomsZero == 6) {
+    } else if (counters->phantom00 == 6) {
         opsLog.logStressTest(lane, QStringLiteral("Partial sensor failure — 6× 0.0 phantoms"), true);
-    } else if (counters->phantoms == 11) {
+    } else if (counters->phantomTotal == 11) {
         opsLog.logStressTest(lane, QStringLiteral("Sensor noise / EMI — 11× phantoms"), false);
     }
 }

@@ -1,12 +1,9 @@
 #include "range/firmware/range_ota_batch.h"
 
 #include "platform/debug_log.h"
-#include "platform/one_shot_gate.h"
 
 #include <QCryptographicHash>
 #include <QPointer>
-
-#include <QCoroTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +12,6 @@
 
 namespace tarvex::range::firmware
 {
-
-struct RangeOtaBatch::Pending {
-    OneShotGate gate;
-    std::optional<Json> reply;
-    QTimer timeout;
-};
 
 namespace
 {
@@ -137,29 +128,16 @@ RangeOtaBatch::~RangeOtaBatch()
 
 void RangeOtaBatch::handleLaneOtaReply(const QString& address, const Json& message)
 {
-    if (!m_currentAddress || address != *m_currentAddress || !m_pending || m_pending->gate.isOpen()
-        || !message.is_object()) {
-        return;
-    }
-    for (const QString& key : std::as_const(m_expectedKeys)) {
-        if (message.contains(key.toStdString())) {
-            m_pending->reply = message;
-            m_pending->timeout.stop();
-            m_pending->gate.open();
-            return;
-        }
+    if (m_currentAddress && address == *m_currentAddress) {
+        m_reply.offer(message);
     }
 }
 
 void RangeOtaBatch::cancelOtaBatch()
 {
     m_cancelRequested = true;
-    if (m_pending && !m_pending->gate.isOpen()) {
-        m_pending->timeout.stop();
-        m_pending->gate.open();
-    }
-    m_pending.reset();
-    m_expectedKeys.clear();
+    m_reply.complete();
+    m_reply.clear();
 }
 
 void RangeOtaBatch::resetOtaBatch()
@@ -167,8 +145,7 @@ void RangeOtaBatch::resetOtaBatch()
     m_cancelRequested = false;
     m_status = OtaBatchStatus::idle;
     m_targets.clear();
-    m_pending.reset();
-    m_expectedKeys.clear();
+    m_reply.clear();
     m_currentAddress.reset();
     m_ticker.stop();
     notify();
@@ -212,47 +189,11 @@ std::optional<qint64> RangeOtaBatch::estimateOtaRemaining() const
     return current + remaining * perTarget;
 }
 
-QCoro::Task<> RangeOtaBatch::pause(std::chrono::milliseconds duration)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(duration);
-    co_await timer;
-}
-
 QCoro::Task<std::optional<Json>> RangeOtaBatch::awaitLaneOtaReply(
     QString address, Json message, Send send, QStringList expectedKeys, std::chrono::milliseconds timeout)
 {
-    auto pending = std::make_shared<Pending>();
-    m_pending = pending;
-    m_expectedKeys = expectedKeys;
-    if (!send(address, message)) {
-        if (m_pending == pending) {
-            m_pending.reset();
-            m_expectedKeys.clear();
-        }
-        co_return std::nullopt;
-    }
-    // The reply may have come back inside send() on a loopback socket pair.
-    if (!pending->gate.isOpen() && m_pending == pending) {
-        pending->timeout.setSingleShot(true);
-        QObject::connect(&pending->timeout, &QTimer::timeout, this, [weak = std::weak_ptr<Pending>(pending)] {
-            if (auto held = weak.lock(); held && !held->gate.isOpen()) {
-                held->gate.open();
-            }
-        });
-        pending->timeout.start(timeout);
-        QPointer<RangeOtaBatch> self(this);
-        co_await pending->gate.wait();
-        if (!self) {
-            co_return std::nullopt;
-        }
-    }
-    if (m_pending == pending) {
-        m_pending.reset();
-        m_expectedKeys.clear();
-    }
-    co_return pending->reply;
+    co_return co_await m_reply.wait(std::move(expectedKeys), timeout,
+        [send = std::move(send), address = std::move(address), message = std::move(message)] { return send(address, message); });
 }
 
 QCoro::Task<> RangeOtaBatch::runLaneOta(
@@ -274,7 +215,7 @@ QCoro::Task<> RangeOtaBatch::runLaneOta(
     if (aborted) {
         debugPrint(QStringLiteral("[OTA] Previous OTA session cleared"));
     }
-    co_await pause(m_timings.pause);
+    co_await target::firmware::OtaReplyWait::pause(m_timings.pause);
     if (!self) {
         co_return;
     }
@@ -349,7 +290,7 @@ QCoro::Task<> RangeOtaBatch::runLaneOta(
         debugPrint(QStringLiteral("[OTA] resynced to chunk %1 (board LAST_CHUNK %2)").arg(index).arg(last));
     }
 
-    co_await pause(m_timings.pause);
+    co_await target::firmware::OtaReplyWait::pause(m_timings.pause);
     if (!self) {
         co_return;
     }
@@ -370,7 +311,7 @@ QCoro::Task<> RangeOtaBatch::runLaneOta(
     }
     target().status = OtaTargetStatus::rebooting;
     notify();
-    co_await pause(m_timings.rebootPause);
+    co_await target::firmware::OtaReplyWait::pause(m_timings.rebootPause);
     if (!self) {
         co_return;
     }

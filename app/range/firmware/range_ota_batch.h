@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "range/controller/controller_seams.h"
+#include "target/firmware/ota_reply_wait.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -93,12 +94,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct Pending;
     QCoro::Task<> runLaneOta(QString checksum, QByteArray image, QString versionLabel, Send send, int targetIndex,
         int defaultChunkCount);
     QCoro::Task<std::optional<Json>> awaitLaneOtaReply(
         QString address, Json message, Send send, QStringList expectedKeys, std::chrono::milliseconds timeout);
-    QCoro::Task<> pause(std::chrono::milliseconds duration);
     void notify() { Q_EMIT changed(); }
 
     RangeOtaTimings m_timings;
@@ -111,8 +110,7 @@ private:
     int m_total = 0;
     std::optional<QDateTime> m_startedAt;
     QList<qint64> m_durations;
-    std::shared_ptr<Pending> m_pending;
-    QStringList m_expectedKeys;
+    target::firmware::OtaReplyWait m_reply;
     QTimer m_ticker;
 };
 

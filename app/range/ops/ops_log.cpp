@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/paths.h"
+#include "shell/shared_formatters.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 
@@ -265,6 +266,23 @@ void OpsLog::logStressTest(int lane, const QString& text, bool critical)
     addOpsEvent(makeEvent(OpsEventType::stressTestIssue,
         critical ? OpsEventSeverity::critical : OpsEventSeverity::warning, lane, std::nullopt,
         QStringLiteral("Stress test: ") + text));
+}
+
+void OpsLog::logStressTestStarted(int laneCount, int intervalSeconds)
+{
+    addOpsEvent(makeEvent(OpsEventType::stressTestStarted, OpsEventSeverity::info, std::nullopt, std::nullopt,
+        QStringLiteral("Stress test started — %1 lanes, %2s interval").arg(laneCount).arg(intervalSeconds),
+        Json { { "laneCount", laneCount }, { "intervalSeconds", intervalSeconds } }));
+}
+
+void OpsLog::logStressTestCompleted(std::chrono::seconds elapsed, int totalCycles, int flaggedLanes)
+{
+    addOpsEvent(makeEvent(OpsEventType::stressTestCompleted,
+        flaggedLanes > 0 ? OpsEventSeverity::warning : OpsEventSeverity::info, std::nullopt, std::nullopt,
+        QStringLiteral("Stress test completed — ") + shell::formatDurationHms(elapsed)
+            + QStringLiteral(", %1 cycles, %2 flagged lanes").arg(totalCycles).arg(flaggedLanes),
+        Json { { "elapsedSeconds", static_cast<qint64>(elapsed.count()) }, { "totalCycles", totalCycles },
+            { "flaggedLanes", flaggedLanes } }));
 }
 
 void OpsLog::logTvDisconnected(const QString& deviceId, const QString& name)

@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -62,6 +63,8 @@ public:
     void reportSensorFailures(int lane, const QString& sensor);
     void logBlackBoxSync(int lane, int recovered);
     void logStressTest(int lane, const QString& text, bool critical = false);
+    void logStressTestStarted(int laneCount, int intervalSeconds);
+    void logStressTestCompleted(std::chrono::seconds elapsed, int totalCycles, int flaggedLanes);
     void logTvDisconnected(const QString& deviceId, const QString& name);
     void logUsbBackupSynced();
     // A write to the live results database failed: a warning while it is retried or given up,

@@ -22,6 +22,7 @@
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/firmware/range_ota_batch.h"
+#include "range/stress/stress_test_service.h"
 #include "range/lane_tools/practice_firebase_sync_service.h"
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/practice_live_sync.h"
@@ -241,7 +242,15 @@ void registerRangeServices(shell::ServiceLocator& locator)
         return std::shared_ptr<LivePublishing>(
             live.get(), [live, push](LivePublishing*) mutable { live.reset(); });
     });
-    locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
+    // The stress test is the controller's stress seam: the controller counts into its records.
+    locator.registerLazySingleton<stress::StressTestService>([&locator] {
+        auto opsLog = locator.lookup<OpsLog>();
+        auto stressTest = std::make_shared<stress::StressTestService>(*opsLog);
+        return std::shared_ptr<stress::StressTestService>(
+            stressTest.get(), [stressTest, opsLog](stress::StressTestService*) mutable { stressTest.reset(); });
+    });
+    locator.registerLazySingleton<StressTestService>(
+        [&locator] { return std::static_pointer_cast<StressTestService>(locator.lookup<stress::StressTestService>()); });
     // The batch firmware update is the controller's OTA seam: the controller pauses while it runs.
     locator.registerLazySingleton<firmware::RangeOtaBatch>([] { return std::make_shared<firmware::RangeOtaBatch>(); });
     locator.registerLazySingleton<OtaService>(

@@ -1,26 +1,18 @@
 #include "target/firmware/ota_service.h"
 
 #include "platform/debug_log.h"
-#include "platform/one_shot_gate.h"
 #include "target/connection_handler.h"
 #include "target/firmware/firmware_assets.h"
 #include "target/firmware/firmware_verification.h"
 
 #include <QPointer>
 
-#include <QCoroTimer>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tarvex::target::firmware
 {
-
-struct OtaService::Pending {
-    OneShotGate gate;
-    std::optional<Json> reply;
-    QTimer timeout;
-};
 
 namespace
 {
@@ -115,7 +107,7 @@ OtaService::OtaService(OtaTimings timings, QObject* parent)
         debugPrint(QStringLiteral("[OtaService] Total OTA timeout exceeded"));
         fail(QStringLiteral("Update timed out"));
         m_cancelled = true;
-        completePending(Json::object());
+        m_reply.complete(Json::object());
     });
 }
 
@@ -165,8 +157,7 @@ void OtaService::clearTransfer()
 {
     m_image.clear();
     m_chunkCount = 0;
-    m_pending.reset();
-    m_awaited.clear();
+    m_reply.clear();
     m_cancelled = false;
 }
 
@@ -180,27 +171,10 @@ void OtaService::cancelTotalTimeout()
     m_totalTimer.stop();
 }
 
-void OtaService::completePending(const Json& reply)
-{
-    if (m_pending && !m_pending->gate.isOpen()) {
-        m_pending->reply = reply;
-        m_pending->timeout.stop();
-        m_pending->gate.open();
-    }
-}
-
 void OtaService::handleResponse(const Json& reply)
 {
     debugPrint(QStringLiteral("[OtaService] Received OTA response: ") + jsonText(reply));
-    if (!reply.is_object()) {
-        return;
-    }
-    for (const QString& key : std::as_const(m_awaited)) {
-        if (reply.contains(key.toStdString())) {
-            completePending(reply);
-            return;
-        }
-    }
+    m_reply.offer(reply);
 }
 
 void OtaService::resetToIdle()
@@ -211,43 +185,21 @@ void OtaService::resetToIdle()
     debugPrint(QStringLiteral("[OtaService] Reset to idle state"));
 }
 
-QCoro::Task<> OtaService::pause(std::chrono::milliseconds duration)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(duration);
-    co_await timer;
-}
-
 QCoro::Task<std::optional<Json>> OtaService::waitForResponse(
     const Json& message, QStringList keys, std::chrono::milliseconds timeout)
 {
-    auto pending = std::make_shared<Pending>();
-    m_pending = pending;
-    m_awaited = keys;
-    pending->timeout.setSingleShot(true);
-    QObject::connect(&pending->timeout, &QTimer::timeout, this, [weak = std::weak_ptr<Pending>(pending)] {
-        if (auto held = weak.lock(); held && !held->gate.isOpen()) {
-            held->gate.open();
-        }
-    });
-    pending->timeout.start(timeout);
-    if (m_send) {
-        m_send(jsonText(message));
-    }
+    const QString awaited = keys.join(QLatin1Char('/'));
     QPointer<OtaService> self(this);
-    co_await pending->gate.wait();
-    if (!self) {
-        co_return std::nullopt;
+    const std::optional<Json> reply = co_await m_reply.wait(std::move(keys), timeout, [self, message] {
+        if (self && self->m_send) {
+            self->m_send(jsonText(message));
+        }
+        return true;
+    });
+    if (self && !reply) {
+        debugPrint(QStringLiteral("[OtaService] Timeout waiting for ") + awaited);
     }
-    if (m_pending == pending) {
-        m_pending.reset();
-        m_awaited.clear();
-    }
-    if (!pending->reply) {
-        debugPrint(QStringLiteral("[OtaService] Timeout waiting for ") + keys.join(QLatin1Char('/')));
-    }
-    co_return pending->reply;
+    co_return reply;
 }
 
 QString OtaService::chunkData(int index) const
@@ -328,7 +280,7 @@ QCoro::Task<bool> OtaService::runSequence()
     startTotalTimeout();
 
     co_await waitForResponse(Json { { "OTA_ABORT", 1 } }, { QStringLiteral("OTA_ABORTED") }, m_timings.abortWait);
-    co_await pause(m_timings.abortPause);
+    co_await OtaReplyWait::pause(m_timings.abortPause);
     if (m_cancelled) {
         co_return false;
     }
@@ -403,7 +355,7 @@ QCoro::Task<bool> OtaService::runSequence()
     if (m_cancelled) {
         co_return false;
     }
-    co_await pause(m_timings.endPause);
+    co_await OtaReplyWait::pause(m_timings.endPause);
     OtaStatus finalizing = m_status;
     finalizing.phase = OtaPhase::finalizing;
     finalizing.bytesSent = total;

@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "target/firmware/firmware_manifest.h"
+#include "target/firmware/ota_reply_wait.h"
 #include "target/firmware_update_gate.h"
 
 #include <QByteArray>
@@ -100,14 +101,12 @@ Q_SIGNALS:
 private:
     QCoro::Task<std::optional<Json>> waitForResponse(
         const Json& message, QStringList keys, std::chrono::milliseconds timeout);
-    QCoro::Task<> pause(std::chrono::milliseconds duration);
     QCoro::Task<bool> runSequence();
     void setStatus(OtaStatus status);
     void fail(const QString& message);
     void clearTransfer();
     void startTotalTimeout();
     void cancelTotalTimeout();
-    void completePending(const Json& reply);
     QString chunkData(int index) const;
 
     OtaTimings m_timings;
@@ -117,9 +116,7 @@ private:
     Sender m_send;
     QByteArray m_image;
     int m_chunkCount = 0;
-    QStringList m_awaited;
-    struct Pending;
-    std::shared_ptr<Pending> m_pending;
+    OtaReplyWait m_reply;
     QTimer m_totalTimer;
     bool m_cancelled = false;
 };

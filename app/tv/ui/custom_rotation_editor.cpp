@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -35,6 +36,38 @@ struct ViewMark {
     QString glyph;
     QColor colour;
 };
+
+// A floppy disk: filled for a playlist that is saved, outlined for one that is not. Drawn, as
+// no bundled face has an outlined save symbol.
+QPixmap saveMark(bool filled, const QColor& colour, int size)
+{
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal pen = std::max(1.5, size / 12.0);
+    const QRectF body(pen, pen, size - 2 * pen, size - 2 * pen);
+    painter.setPen(QPen(colour, pen));
+    painter.setBrush(filled ? QBrush(colour) : QBrush(Qt::NoBrush));
+    painter.drawRoundedRect(body, size / 8.0, size / 8.0);
+    const QColor inner = filled ? QColor(0x0D, 0x11, 0x17) : colour;
+    painter.setPen(QPen(inner, pen));
+    painter.setBrush(Qt::NoBrush);
+    // The shutter at the top and the label below.
+    painter.drawRect(
+        QRectF(body.left() + body.width() * 0.25, body.top(), body.width() * 0.5, body.height() * 0.3));
+    painter.drawRect(QRectF(body.left() + body.width() * 0.2, body.top() + body.height() * 0.55,
+        body.width() * 0.6, body.height() * 0.45 - pen));
+    return pixmap;
+}
+
+QLabel* savedHere(QWidget* parent)
+{
+    auto* mark = new QLabel(parent);
+    mark->setPixmap(saveMark(false, kEditorGrey, 16));
+    return mark;
+}
 
 ViewMark viewMark(TvDisplayRole view)
 {
@@ -369,7 +402,7 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     const auto addRow = [&](const QString& text, const QString& name, TvDisplayRole view, auto action) {
         const ViewMark mark = viewMark(view);
         auto* button
-            = new QPushButton(mark.glyph + QStringLiteral("  ") + text + QStringLiteral("   ＋"), m_side);
+            = new QPushButton(mark.glyph + QStringLiteral("  ") + text + QStringLiteral("   +"), m_side);
         button->setObjectName(name);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 8px; color: white; background: %1;")
                                   .arg(tvCss(tvFaded(mark.colour, 0.2))));
@@ -478,7 +511,8 @@ void CustomRotationEditor::refresh()
     m_summary->setText(any ? playlistSummary(current) : QString());
     m_summary->setVisible(any);
     m_save->setVisible(any);
-    m_save->setText(m_loadedId ? QStringLiteral("💾") : QStringLiteral("🖫"));
+    m_save->setIcon(QIcon(saveMark(m_loadedId.has_value(), Qt::white, 22)));
+    m_save->setIconSize(QSize(22, 22));
     m_share->setVisible(any && m_inputs.link && m_inputs.link->connected());
     m_emptyHint->setVisible(!any);
     m_stepList->setVisible(any);
@@ -568,7 +602,7 @@ void CustomRotationEditor::rebuildSaved()
         line->setContentsMargins(6, 4, 6, 4);
         line->addWidget(saved.fromController
                 ? tvLabel(QStringLiteral("☁"), tv_colours::blue, tvTextFont(16), QString(), rowWidget)
-                : tvLabel(QStringLiteral("🖫"), kEditorGrey, tvTextFont(16), QString(), rowWidget));
+                : savedHere(rowWidget));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         const QString name = saved.playlist.name && !saved.playlist.name->isEmpty()

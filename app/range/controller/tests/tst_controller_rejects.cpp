@@ -31,7 +31,7 @@ public:
     }
     bool isRunning() const override { return true; }
     QSet<int> lanesUnderTest() const override { return m_lanes; }
-    StressLaneCounters* countersForLane(int lane) override
+    StressLaneStats* countersForLane(int lane) override
     {
         const auto it = m_counters.find(lane);
         return it == m_counters.end() ? nullptr : &*it;
@@ -40,7 +40,7 @@ public:
 
 private:
     QSet<int> m_lanes;
-    QHash<int, StressLaneCounters> m_counters;
+    QHash<int, StressLaneStats> m_counters;
 };
 
 QStringList stressMessages(const OpsLog& log, bool criticalOnly = false)
@@ -147,23 +147,23 @@ private Q_SLOTS:
         for (int i = 0; i < 21; ++i) {
             one.sendJson(Json { { "x", 0.1 * i }, { "y", 0.0 }, { "decimal", 10.9 }, { "ts", 1000 + i } });
             if (i == 10) {
-                QVERIFY(waitUntil([&] { return stress.countersForLane(1)->phantoms == 11; }));
+                QVERIFY(waitUntil([&] { return stress.countersForLane(1)->phantomTotal == 11; }));
                 QCOMPARE(stressMessages(f.opsLog),
                     QStringList { QStringLiteral("Stress test: Sensor noise / EMI — 11× phantoms") });
             }
         }
-        QVERIFY(waitUntil([&] { return stress.countersForLane(1)->phantoms == 21; }));
+        QVERIFY(waitUntil([&] { return stress.countersForLane(1)->phantomTotal == 21; }));
         QCOMPARE(stressMessages(f.opsLog, true),
             QStringList { QStringLiteral("Stress test: Motor vibration suspected — 21× 10.9 phantoms") });
-        QCOMPARE(stress.countersForLane(1)->phantomsHigh, 21);
+        QCOMPARE(stress.countersForLane(1)->phantom109, 21);
 
         for (const Json& score : { Json(10.85), Json(10.84), Json(0.0), Json("high") }) {
             two.sendJson(Json { { "x", 1.0 }, { "y", 1.0 }, { "decimalScore", score } });
         }
-        QVERIFY(waitUntil([&] { return stress.countersForLane(2)->phantoms == 4; }));
-        QCOMPARE(stress.countersForLane(2)->phantomsHigh, 1);
-        QCOMPARE(stress.countersForLane(2)->phantomsOther, 1);
-        QCOMPARE(stress.countersForLane(2)->phantomsZero, 2);
+        QVERIFY(waitUntil([&] { return stress.countersForLane(2)->phantomTotal == 4; }));
+        QCOMPARE(stress.countersForLane(2)->phantom109, 1);
+        QCOMPARE(stress.countersForLane(2)->phantomOther, 1);
+        QCOMPARE(stress.countersForLane(2)->phantom00, 2);
 
         // A lane with an active session shoots for real; a lane not under test is no phantom.
         tarvex::players::Player shooter;
@@ -173,7 +173,7 @@ private Q_SLOTS:
         f.lanes.startLaneSession(2, MatchPhase::match);
         two.sendJson(Json { { "x", 0.2 }, { "y", 0.1 }, { "ts", 5000 } });
         QVERIFY(waitUntil([&] { return f.lanes.getLane(2)->matchShots.size() == 1; }));
-        QCOMPARE(stress.countersForLane(2)->phantoms, 4);
+        QCOMPARE(stress.countersForLane(2)->phantomTotal, 4);
         const int eventsBefore = static_cast<int>(f.opsLog.allOpsEvents().size());
         three.sendJson(Json { { "x", 0.2 }, { "y", 0.1 }, { "ts", 5000 } });
         tarvex::test::spinFor(100);
@@ -206,8 +206,8 @@ private Q_SLOTS:
                 QStringLiteral("Stress test: Sensor reject (3× total, missing N, ,S)"),
                 QStringLiteral("Stress test: Sensor reject (5× total, missing N, ,S)") }));
         QCOMPARE(stressMessages(rejects, true).size(), 1);
-        QCOMPARE(stress.countersForLane(5)->missingSensors.value(QStringLiteral("N")), 7);
-        QCOMPARE(stress.countersForLane(5)->missingSensors.size(), 2);
+        QCOMPARE(stress.countersForLane(5)->rejectsBySide.value(QStringLiteral("N")), 7);
+        QCOMPARE(stress.countersForLane(5)->rejectsBySide.size(), 2);
 
         countStressRssi(stress, 5, -70);
         countStressRssi(stress, 5, -82);

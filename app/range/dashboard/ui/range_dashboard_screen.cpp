@@ -47,6 +47,8 @@
 #include "shell/service_locator.h"
 #include "range/firmware/range_ota_batch.h"
 #include "range/firmware/ui/range_firmware_update_screen.h"
+#include "range/stress/stress_test_service.h"
+#include "range/stress/ui/stress_test_panel.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/controller_settings_dialog.h"
@@ -160,6 +162,9 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
     }
     buildLayout();
     connect(m_presenter.get(), &RangeDashboardPresenter::changed, this, &RangeDashboardScreen::redraw);
+    if (auto stressTest = lookupIfRegistered<stress::StressTestService>(shell::ServiceLocator::instance())) {
+        connect(stressTest.get(), &stress::StressTestService::changed, this, &RangeDashboardScreen::redraw);
+    }
     connect(m_presenter.get(), &RangeDashboardPresenter::laneSetChanged, this,
         &RangeDashboardScreen::rebuildGrid);
     connect(
@@ -721,6 +726,9 @@ void RangeDashboardScreen::redraw()
     LaneDisplayRegistry* registry = m_displayLink ? m_displayLink->registry() : nullptr;
     view.facts.displaySyncReady = registry != nullptr && m_displayLink->syncChecker() != nullptr;
     view.facts.laneDisplayCount = registry ? registry->count() : 0;
+    if (auto stressTest = lookupIfRegistered<stress::StressTestService>(shell::ServiceLocator::instance())) {
+        view.facts.stressTestRunning = stressTest->isRunning();
+    }
     view.rangeType = m_presenter->rangeType();
     view.playersHighlighted = m_presenter->showPlayersPanel();
     view.laneDisplaysHighlighted = m_presenter->showLaneDisplaysPanel();
@@ -825,8 +833,20 @@ void RangeDashboardScreen::onMoreChosen(const QString& value)
     } else if (value == QStringLiteral("ota")) {
         openFirmwareUpdate();
     } else if (value == QStringLiteral("stress")) {
-        openNotAvailable(QStringLiteral("Stress test"));
+        openStressTest();
     }
+}
+
+void RangeDashboardScreen::openStressTest()
+{
+    auto stressTest = lookupIfRegistered<stress::StressTestService>(shell::ServiceLocator::instance());
+    if (!stressTest || !m_services.controller || !m_services.lanes) {
+        openNotAvailable(QStringLiteral("Stress test"));
+        return;
+    }
+    auto* panel = new stress::StressTestPanel(stressTest, m_services.lanes, m_services.controller, window());
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->open();
 }
 
 void RangeDashboardScreen::openFirmwareUpdate()

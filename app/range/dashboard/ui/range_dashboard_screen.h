@@ -149,6 +149,7 @@ private:
     QCoro::Task<> assignPlayer(players::Player player);
     QCoro::Task<> addPlayer(players::Player player);
     void openFirmwareUpdate();
+    void openStressTest();
     void openNotAvailable(const QString& title);
     void openSquads();
     QCoro::Task<> openReplaceMachine(int lane);

@@ -131,7 +131,7 @@ LaneSessionSections::LaneSessionSections(int lane, LaneManager* lanes, Controlle
     results->setContentsMargins(0, 0, 0, 0);
     results->setSpacing(2);
     m_shooter->layout()->addWidget(m_results);
-    auto* add = new QPushButton(QStringLiteral("＋ Add New Shooter"), m_shooter);
+    auto* add = new QPushButton(QStringLiteral("+ Add New Shooter"), m_shooter);
     add->setObjectName(QStringLiteral("addNewShooter"));
     m_shooter->layout()->addWidget(add);
     connect(add, &QPushButton::clicked, this, [this] {
