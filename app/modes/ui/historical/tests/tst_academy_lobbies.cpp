@@ -11,6 +11,8 @@
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
+#include "shell/ui/modal_overlay.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFrame>
 #include <QMenu>
 #include <QToolButton>
 #include <QPointer>
@@ -827,6 +830,48 @@ private Q_SLOTS:
         tarvex::test::spinFor(200);
         QCOMPARE(finals.favouriteNames(), QSet<QString> { gold });
         QVERIFY(!db.rows().contains(second));
+    }
+
+    // The sheet opens at 70 % of the window, a drag on its handle sizes it between 40 % and 90 %, and
+    // dragged down to the minimum it closes with the lobby's choice unchanged.
+    void thePickerSheetIsDraggedBetweenItsBounds()
+    {
+        LobbyData lobby;
+        TxFinalsLobbyScreen screen(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), firstIndex);
+        QVERIFY(showLoaded(screen));
+        screen.selectFinalsTier(FinalsCompetitionTier::nationalOpen);
+        const std::optional<FinalsCompetition> before = screen.selectedCompetition();
+        QVERIFY(before);
+        historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition")).first()->click();
+        CompetitionPickerSheet* sheet = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr && sheet->isVisible(); }));
+        shell::ModalOverlay* overlay = tarvex::test::openOverlay(*screen.window());
+        QVERIFY(overlay);
+        const int full = overlay->height();
+        QVERIFY(tarvex::test::waitUntil([&] { return std::abs(overlay->surface()->height() - qRound(0.7 * full)) <= 2; }));
+        auto* handle = sheet->findChild<QFrame*>(QStringLiteral("competitionPickerHandle"));
+        QVERIFY(handle);
+        const auto drag = [&](int by, bool release) {
+            QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(5, 2));
+            QTest::mouseMove(handle, QPoint(5, 2 + by));
+            if (release) {
+                QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(5, 2 + by));
+            }
+        };
+        drag(-full, true);
+        QCOMPARE(sheet->heightShare(), CompetitionPickerSheet::kMaxShare);
+        QCOMPARE(overlay->surface()->height(), qRound(0.9 * full));
+        QVERIFY(!overlay->isFinished());
+        drag(qRound(0.2 * full), true);
+        QVERIFY(std::abs(sheet->heightShare() - 0.7) < 0.01);
+        QVERIFY(!overlay->isFinished());
+        QPointer<shell::ModalOverlay> closing(overlay);
+        drag(full, true);
+        QVERIFY(tarvex::test::waitUntil([&] { return !closing || closing->isFinished(); }));
+        tarvex::test::spinFor(50);
+        QCOMPARE(screen.selectedCompetition(), before);
     }
 };
 
