@@ -15,6 +15,7 @@
 #include "solo/views/home_screen.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
+#include "training/match_mode_titles.h"
 #include "tests/support/sqlite_tool.h"
 
 #include <QFileInfo>
@@ -94,12 +95,14 @@ QString shownLabel(QWidget* root, const QString& key)
     return found.size() == 1 ? found.first()->text() : QStringLiteral("<%1 shown>").arg(found.size());
 }
 
-// Stars the first row of the open browser sheet and closes the sheet; the starred name.
-QString starFirstRow(QWidget& window, const QString& rowName, const QString& nameKey, const QString& starKey)
+// Stars the first row of the open browser sheet, waits for the lobby's set to show it and closes the
+// sheet; the starred name, empty when any step failed.
+QString starFirstRow(tarvex::test::SoloTrainerApp& trainer, const QSet<QString>& favourites, const QString& rowName,
+    const QString& nameKey, const QString& starKey)
 {
     QWidget* row = nullptr;
     tarvex::test::waitUntil([&] {
-        const QList<QWidget*> rows = window.findChildren<QWidget*>(rowName);
+        const QList<QWidget*> rows = trainer.shown().findChildren<QWidget*>(rowName);
         row = rows.isEmpty() ? nullptr : rows.first();
         return row != nullptr && row->isVisible();
     });
@@ -108,7 +111,38 @@ QString starFirstRow(QWidget& window, const QString& rowName, const QString& nam
     }
     const QString name = row->findChild<QLabel*>(nameKey)->text();
     QTest::mouseClick(row->findChild<QToolButton*>(starKey), Qt::LeftButton);
+    if (!tarvex::test::waitUntil([&] { return favourites.contains(name); })) {
+        return {};
+    }
+    tarvex::test::openOverlay(trainer.shown())->dismiss();
+    if (!tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; })) {
+        return {};
+    }
     return name;
+}
+
+// START without the mode's engine opens "<mode> is not available yet." and stores no session; back
+// in the lobby and with the engine, the shooting screen replaces it. That screen, or none.
+solo::HomeScreen* startWithoutThenWithEngine(
+    Navigator* nav, QWidget* lobby, QPushButton* start, training::MatchMode mode, const QString& database)
+{
+    const QString sessionsBefore = sessionCount(database);
+    QTest::mouseClick(start, Qt::LeftButton);
+    if (!tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; })
+        || !showsText(nav->top(), training::matchModeTitle(mode) + QStringLiteral(" is not available yet."))
+        || sessionCount(database) != sessionsBefore) {
+        qWarning("no not-available page, or a session was stored");
+        return nullptr;
+    }
+    nav->pop();
+    if (!tarvex::test::waitUntil([&] { return nav->top() == lobby; })) {
+        return nullptr;
+    }
+    historical::setLobbyModeEngines({ mode });
+    QTest::mouseClick(start, Qt::LeftButton);
+    solo::HomeScreen* screen = nullptr;
+    tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; });
+    return screen;
 }
 
 QString favouriteRows(const QString& database)
@@ -316,30 +350,16 @@ private Q_SLOTS:
         menu->close();
 
         QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowMatchLobbyOpponent")));
-        const QString starred = starFirstRow(trainer.shown(), QStringLiteral("opponentRow"),
+        const QString starred = starFirstRow(trainer, lobby->favouriteNames(), QStringLiteral("opponentRow"),
             QStringLiteral("opponent_row_name"), QStringLiteral("opponent_row_star"));
         QVERIFY(!starred.isEmpty());
-        QVERIFY(tarvex::test::waitUntil([&] { return lobby->favouriteNames().contains(starred); }));
         QVERIFY2(QFileInfo::exists(database), qPrintable(database));
         QCOMPARE(favouriteRows(database), starred + QStringLiteral("|ARW|Beginner"));
-        tarvex::test::openOverlay(trainer.shown())->dismiss();
-        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
 
-        const QString sessionsBefore = sessionCount(database);
-        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
-        QVERIFY(
-            tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
-        QVERIFY(showsText(nav->top(), QStringLiteral("Vidovu Rizod is not available yet.")));
-        QCOMPARE(sessionCount(database), sessionsBefore);
-        nav->pop();
-        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
-
-        historical::setLobbyModeEngines({ training::MatchMode::shadowMatch });
         const historical::HistoricalAthleteEntry opponent = *lobby->selectedOpponent();
-        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
-        solo::HomeScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
+        solo::HomeScreen* screen
+            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowMatch, database);
+        QVERIFY(screen);
         QCOMPARE(nav->depth(), hubDepth + 1);
         const training::SessionTimingPreset& preset = screen->controller().preset();
         QCOMPARE(preset.mode, training::MatchMode::shadowMatch);
@@ -379,30 +399,16 @@ private Q_SLOTS:
         QVERIFY(lobby->startButton()->isEnabled());
 
         QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowFinalsLobbyBrowse")));
-        const QString starred = starFirstRow(trainer.shown(), QStringLiteral("medalistRow"),
+        const QString starred = starFirstRow(trainer, lobby->favouriteNames(), QStringLiteral("medalistRow"),
             QStringLiteral("medalist_row_name"), QStringLiteral("medalist_row_star"));
         QVERIFY(!starred.isEmpty());
-        QVERIFY(tarvex::test::waitUntil([&] { return lobby->favouriteNames().contains(starred); }));
         QCOMPARE(favouriteRows(database),
             starred + QStringLiteral("|APM|shadow_finals:") + historical::toStoredName(tier));
-        tarvex::test::openOverlay(trainer.shown())->dismiss();
-        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
 
-        const QString sessionsBefore = sessionCount(database);
-        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
-        QVERIFY(
-            tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
-        QVERIFY(showsText(nav->top(), QStringLiteral("Rizuro Vorize is not available yet.")));
-        QCOMPARE(sessionCount(database), sessionsBefore);
-        nav->pop();
-        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
-
-        historical::setLobbyModeEngines({ training::MatchMode::shadowFinals });
         const historical::HistoricalFinalist medalist = *lobby->selectedMedalist();
-        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
-        solo::HomeScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
+        solo::HomeScreen* screen
+            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowFinals, database);
+        QVERIFY(screen);
         const training::SessionTimingPreset& preset = screen->controller().preset();
         QCOMPARE(preset.mode, training::MatchMode::shadowFinals);
         QCOMPARE(preset.eventType, std::optional(training::EventType::airPistol10m));

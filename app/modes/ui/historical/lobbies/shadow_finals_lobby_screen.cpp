@@ -23,16 +23,6 @@ const QColor kShadowFinalsError { 0xF4, 0x43, 0x36 };
 const QColor kShadowFinalsDim { 0x8B, 0x94, 0x9E };
 constexpr int kMedalistNameWidth = 260;
 
-QLabel* finalsText(const QString& text, const QString& key, const QString& style = {})
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(key);
-    if (!style.isEmpty()) {
-        label->setStyleSheet(style);
-    }
-    return label;
-}
-
 QString oneDecimal(double value)
 {
     return QString::number(value, 'f', 1);
@@ -42,22 +32,13 @@ QString oneDecimal(double value)
 
 QString shadowFinalsTierLabel(FinalsCompetitionTier tier)
 {
-    switch (tier) {
-    case FinalsCompetitionTier::international:
-        return QStringLiteral("International");
-    case FinalsCompetitionTier::regional:
-        return QStringLiteral("Regional");
-    case FinalsCompetitionTier::nationalOpen:
-        break;
-    }
-    return QStringLiteral("National");
+    return tier == FinalsCompetitionTier::nationalOpen ? QStringLiteral("National") : finalsTierLabel(tier);
 }
 
 ShadowFinalsLobbyScreen::ShadowFinalsLobbyScreen(
     players::Player player, CompetitionData* data, OpponentLobbyInputs inputs)
-    : AcademyLobbyFrame(std::move(player), data, QStringLiteral("Rizuro Vorize"), training::MatchMode::shadowFinals,
-        QStringLiteral("PICK A GOLD MEDALIST"), QStringLiteral("shadowFinalsLobbyStart"))
-    , m_inputs(std::move(inputs))
+    : OpponentLobbyFrame(std::move(player), data, QStringLiteral("Rizuro Vorize"), training::MatchMode::shadowFinals,
+        QStringLiteral("PICK A GOLD MEDALIST"), QStringLiteral("shadowFinalsLobbyStart"), std::move(inputs))
 {
     setObjectName(QStringLiteral("ShadowFinalsLobbyScreen"));
     setAccent(kShadowFinalsAccent);
@@ -84,15 +65,17 @@ void ShadowFinalsLobbyScreen::ready()
     reloadGoldMedalists();
 }
 
+FavoriteScope ShadowFinalsLobbyScreen::favouriteScope() const
+{
+    return { player().id, eventGroup(), shadowFinalsKey(m_tier) };
+}
+
 QCoro::Task<> ShadowFinalsLobbyScreen::reloadGoldMedalists()
 {
     QPointer<ShadowFinalsLobbyScreen> self(this);
-    const int generation = ++m_generation;
     const FinalsCompetitionTier tier = m_tier;
-    const FavoriteScope scope { player().id, eventGroup(), shadowFinalsKey(tier) };
-    const OpponentLobbyInputs inputs = m_inputs;
-    setLoading(true);
-    redraw();
+    const FavoriteScope scope = favouriteScope();
+    const int load = beginLoad();
     QList<HistoricalFinalist> list;
     QSet<QString> names;
     std::optional<QString> failure;
@@ -100,29 +83,28 @@ QCoro::Task<> ShadowFinalsLobbyScreen::reloadGoldMedalists()
         if (data() != nullptr) {
             list = goldMedalists(*data(), scope.eventGroup, tier);
         }
-        names = co_await readLobbyFavorites(inputs, scope);
+        names = co_await readFavourites(scope);
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
     // Only the newest tier's load is shown, and nothing once the lobby has gone.
-    if (!self || generation != m_generation) {
+    if (!self || !endLoad(load)) {
         co_return;
     }
-    setLoading(false);
     if (failure) {
         m_medalists.clear();
         m_selected.reset();
         m_error = QStringLiteral("Failed to load finals data: ") + *failure;
     } else {
         m_medalists = list;
-        *m_favourites = names;
+        setFavourites(names);
         if (m_medalists.isEmpty()) {
             m_selected.reset();
             m_error = QStringLiteral("No gold medalists in ") + shadowFinalsTierLabel(tier) + QStringLiteral(" for ")
                 + scope.eventGroup;
         } else {
             m_error.reset();
-            m_selected = m_medalists.at(m_inputs.random(m_medalists.size()));
+            m_selected = m_medalists.at(drawIndex(m_medalists.size()));
         }
     }
     redraw();
@@ -142,7 +124,7 @@ void ShadowFinalsLobbyScreen::pickRandomMedalist()
     if (m_medalists.isEmpty()) {
         return;
     }
-    m_selected = m_medalists.at(m_inputs.random(m_medalists.size()));
+    m_selected = m_medalists.at(drawIndex(m_medalists.size()));
     redraw();
 }
 
@@ -152,36 +134,14 @@ QCoro::Task<> ShadowFinalsLobbyScreen::openGoldMedalistBrowser()
     GoldMedalistPickerInputs picker;
     picker.entries = m_medalists;
     picker.subtitle = shadowFinalsTierLabel(m_tier).toUpper();
-    picker.favoriteNames = m_favourites;
-    picker.onToggleFavorite = [self](QString name, bool add) -> QCoro::Task<> {
-        if (self) {
-            co_await self->toggleFinalsFavourite(name, add);
-        }
-    };
+    picker.favoriteNames = favouriteSet();
+    picker.onToggleFavorite = favouriteToggle();
     picker.englishTitle = &englishCompetitionTitle;
     const std::optional<HistoricalFinalist> chosen = co_await openGoldMedalistPicker(this, std::move(picker));
     if (self && chosen) {
         m_selected = chosen;
         redraw();
     }
-}
-
-QCoro::Task<> ShadowFinalsLobbyScreen::toggleFinalsFavourite(QString name, bool add)
-{
-    QPointer<ShadowFinalsLobbyScreen> self(this);
-    const FinalsCompetitionTier tier = m_tier;
-    const FavoriteScope scope { player().id, eventGroup(), shadowFinalsKey(tier) };
-    const bool written = co_await writeLobbyFavorite(m_inputs.favorites, scope, name, add);
-    // A write for a tier left meanwhile belongs to that tier's set, not to the one shown.
-    if (!written || !self || tier != m_tier) {
-        co_return;
-    }
-    if (add) {
-        m_favourites->insert(name);
-    } else {
-        m_favourites->remove(name);
-    }
-    redraw();
 }
 
 void ShadowFinalsLobbyScreen::build(QVBoxLayout* content)
@@ -212,9 +172,9 @@ void ShadowFinalsLobbyScreen::build(QVBoxLayout* content)
         auto* card = new QWidget;
         card->setObjectName(QStringLiteral("shadowFinalsLobbyErrorCard"));
         auto* row = new QHBoxLayout(card);
-        row->addWidget(finalsText(QStringLiteral("⚠"), QStringLiteral("shadowFinalsLobbyErrorSymbol"),
+        row->addWidget(lobbyLabel(QStringLiteral("⚠"), QStringLiteral("shadowFinalsLobbyErrorSymbol"),
             QStringLiteral("color: %1;").arg(kShadowFinalsError.name())));
-        QLabel* text = finalsText(*m_error, QStringLiteral("shadowFinalsLobbyError"));
+        QLabel* text = lobbyLabel(*m_error, QStringLiteral("shadowFinalsLobbyError"));
         text->setWordWrap(true);
         row->addWidget(text, 1);
         content->addWidget(card);
@@ -247,27 +207,27 @@ void ShadowFinalsLobbyScreen::addMedalistCard(QVBoxLayout* content)
     card->setObjectName(QStringLiteral("shadowFinalsLobbyCard"));
     auto* column = new QVBoxLayout(card);
     auto* top = new QHBoxLayout;
-    top->addWidget(finalsText(QStringLiteral("🏆"), QStringLiteral("shadowFinalsLobbyTrophy"),
+    top->addWidget(lobbyLabel(QStringLiteral("🏆"), QStringLiteral("shadowFinalsLobbyTrophy"),
         QStringLiteral("color: %1;").arg(kShadowFinalsAccent.name())));
-    QLabel* name = finalsText(QString(), QStringLiteral("shadowFinalsLobbyName"), QStringLiteral("font-weight: bold;"));
+    QLabel* name = lobbyLabel(QString(), QStringLiteral("shadowFinalsLobbyName"), QStringLiteral("font-weight: bold;"));
     name->setText(name->fontMetrics().elidedText(medalist.name, Qt::ElideRight, kMedalistNameWidth));
     name->setToolTip(medalist.name);
     top->addWidget(name, 1);
-    top->addWidget(finalsText(medalist.nation, QStringLiteral("shadowFinalsLobbyNation")));
+    top->addWidget(lobbyLabel(medalist.nation, QStringLiteral("shadowFinalsLobbyNation")));
     column->addLayout(top);
     QStringList series;
     for (double value : medalist.series) {
         series << oneDecimal(value);
     }
-    column->addWidget(finalsText(oneDecimal(medalist.totalNumeric) + QStringLiteral("  ·  ")
+    column->addWidget(lobbyLabel(oneDecimal(medalist.totalNumeric) + QStringLiteral("  ·  ")
             + series.join(QStringLiteral(" · ")),
         QStringLiteral("shadowFinalsLobbyScore")));
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
     column->addWidget(
-        finalsText(englishCompetitionTitle(medalist.competition), QStringLiteral("shadowFinalsLobbyCompetition")));
-    column->addWidget(finalsText(medalist.city + QStringLiteral(", ") + medalist.country + QStringLiteral("  ·  ")
+        lobbyLabel(englishCompetitionTitle(medalist.competition), QStringLiteral("shadowFinalsLobbyCompetition")));
+    column->addWidget(lobbyLabel(medalist.city + QStringLiteral(", ") + medalist.country + QStringLiteral("  ·  ")
             + medalist.date,
         QStringLiteral("shadowFinalsLobbyPlace"), QStringLiteral("color: %1;").arg(kShadowFinalsDim.name())));
     content->addWidget(card);

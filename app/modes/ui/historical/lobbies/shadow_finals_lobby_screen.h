@@ -1,13 +1,8 @@
 #pragma once
 
-#include "modes/ui/historical/lobbies/academy_lobby_frame.h"
-#include "modes/ui/historical/lobbies/opponent_lobby_inputs.h"
-
-#include <QSet>
+#include "modes/ui/historical/lobbies/opponent_lobby_frame.h"
 
 #include <map>
-#include <memory>
-#include <optional>
 
 namespace tarvex::historical
 {
@@ -18,7 +13,7 @@ QString shadowFinalsTierLabel(FinalsCompetitionTier tier);
 // The desktop Rizuro Vorize lobby: three tier chips with their gold medalists, one of the tier drawn
 // at once, another draw or the gold-medalist browser with the tier's favourites, and
 // "START RIZURO VORIZE". The newest tier's load wins however the reads finish.
-class ShadowFinalsLobbyScreen : public AcademyLobbyFrame
+class ShadowFinalsLobbyScreen : public OpponentLobbyFrame
 {
     Q_OBJECT
 
@@ -29,8 +24,6 @@ public:
     const std::map<FinalsCompetitionTier, int>& tierCounts() const { return m_counts; }
     const QList<HistoricalFinalist>& tierMedalists() const { return m_medalists; }
     const std::optional<HistoricalFinalist>& selectedMedalist() const { return m_selected; }
-    const QSet<QString>& favouriteNames() const { return *m_favourites; }
-    const std::optional<QString>& errorMessage() const { return m_error; }
 
     // Another tier with gold medalists loads it; the selected one, or one without any, does nothing.
     void selectFinalsTierChip(FinalsCompetitionTier tier);
@@ -38,27 +31,23 @@ public:
     // Completes when the browser closed.
     QCoro::Task<> openGoldMedalistBrowser();
     // The set changes only after the write, and not at all when it failed.
-    QCoro::Task<> toggleFinalsFavourite(QString name, bool add);
+    QCoro::Task<> toggleFinalsFavourite(QString name, bool add) { return toggleFavourite(name, add); }
 
 private:
     void ready() override;
     void build(QVBoxLayout* content) override;
     bool canStart() const override;
     QVariantMap modeOptions() const override;
+    FavoriteScope favouriteScope() const override;
 
     QCoro::Task<> reloadGoldMedalists();
     void addMedalistCard(QVBoxLayout* content);
     int countOf(FinalsCompetitionTier tier) const;
 
-    OpponentLobbyInputs m_inputs;
     FinalsCompetitionTier m_tier = FinalsCompetitionTier::international;
     std::map<FinalsCompetitionTier, int> m_counts;
     QList<HistoricalFinalist> m_medalists;
     std::optional<HistoricalFinalist> m_selected;
-    // One set for the lobby's life: an open browser reads its changes.
-    std::shared_ptr<QSet<QString>> m_favourites = std::make_shared<QSet<QString>>();
-    std::optional<QString> m_error;
-    int m_generation = 0;
 };
 
 } // namespace tarvex::historical

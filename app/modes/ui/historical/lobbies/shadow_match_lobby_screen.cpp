@@ -24,16 +24,6 @@ const QColor kShadowMatchError { 0xF4, 0x43, 0x36 };
 const QColor kShadowMatchGrey { 0x8B, 0x94, 0x9E };
 constexpr int kShadowNameWidth = 220;
 
-QLabel* shadowText(const QString& text, const QString& key, const QString& style = {})
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(key);
-    if (!style.isEmpty()) {
-        label->setStyleSheet(style);
-    }
-    return label;
-}
-
 QString colourStyle(const QColor& colour, const QString& more = {})
 {
     return QStringLiteral("color: %1;%2").arg(colour.name(), more);
@@ -91,9 +81,8 @@ QString opponentCompetitionLine(const HistoricalAthleteEntry& entry)
 
 ShadowMatchLobbyScreen::ShadowMatchLobbyScreen(
     players::Player player, CompetitionData* data, OpponentLobbyInputs inputs)
-    : AcademyLobbyFrame(std::move(player), data, QStringLiteral("Vidovu Rizod"), training::MatchMode::shadowMatch,
-        QStringLiteral("START MATCH"), QStringLiteral("shadowMatchLobbyStart"))
-    , m_inputs(std::move(inputs))
+    : OpponentLobbyFrame(std::move(player), data, QStringLiteral("Vidovu Rizod"), training::MatchMode::shadowMatch,
+        QStringLiteral("START MATCH"), QStringLiteral("shadowMatchLobbyStart"), std::move(inputs))
 {
     setObjectName(QStringLiteral("ShadowMatchLobbyScreen"));
     setAccent(kShadowMatchAccent);
@@ -105,47 +94,49 @@ void ShadowMatchLobbyScreen::ready()
     reloadShadowOpponents();
 }
 
+FavoriteScope ShadowMatchLobbyScreen::favouriteScope() const
+{
+    return { player().id, eventGroup(), m_level };
+}
+
 QCoro::Task<> ShadowMatchLobbyScreen::reloadShadowOpponents()
 {
     QPointer<ShadowMatchLobbyScreen> self(this);
-    const int generation = ++m_generation;
-    const FavoriteScope scope { player().id, eventGroup(), m_level };
-    const OpponentLobbyInputs inputs = m_inputs;
-    setLoading(true);
-    redraw();
+    const FavoriteScope scope = favouriteScope();
+    const auto shadowOpponents = inputs().shadowOpponents;
+    const int load = beginLoad();
     QList<HistoricalAthleteEntry> list;
     QSet<QString> names;
     std::optional<QString> failure;
     try {
-        if (inputs.shadowOpponents) {
-            list = co_await inputs.shadowOpponents(scope.eventGroup, scope.level);
+        if (shadowOpponents) {
+            list = co_await shadowOpponents(scope.eventGroup, scope.level);
         } else if (data() != nullptr) {
             QPointer<CompetitionData> source(data());
             list = co_await source->loadShadowOpponents(scope.eventGroup, scope.level);
         }
-        names = co_await readLobbyFavorites(inputs, scope);
+        names = co_await readFavourites(scope);
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
     // Only the newest level's load is shown, and nothing once the lobby has gone.
-    if (!self || generation != m_generation) {
+    if (!self || !endLoad(load)) {
         co_return;
     }
-    setLoading(false);
     if (failure) {
         m_opponents.clear();
         m_selected.reset();
         m_error = QStringLiteral("Failed to load competition data: ") + *failure;
     } else {
         m_opponents = list;
-        *m_favourites = names;
+        setFavourites(names);
         if (m_opponents.isEmpty()) {
             m_selected.reset();
             m_error = QStringLiteral("No opponents with shot data found for ") + scope.level
                 + QStringLiteral(" level");
         } else {
             m_error.reset();
-            m_selected = m_opponents.at(m_inputs.random(m_opponents.size()));
+            m_selected = m_opponents.at(drawIndex(m_opponents.size()));
         }
     }
     redraw();
@@ -165,7 +156,7 @@ void ShadowMatchLobbyScreen::pickRandomOpponent()
     if (m_opponents.isEmpty()) {
         return;
     }
-    m_selected = m_opponents.at(m_inputs.random(m_opponents.size()));
+    m_selected = m_opponents.at(drawIndex(m_opponents.size()));
     redraw();
 }
 
@@ -174,34 +165,13 @@ QCoro::Task<> ShadowMatchLobbyScreen::openOpponentBrowser()
     QPointer<ShadowMatchLobbyScreen> self(this);
     OpponentPickerInputs picker;
     picker.opponents = m_opponents;
-    picker.favoriteNames = m_favourites;
-    picker.onToggleFavorite = [self](QString name, bool add) -> QCoro::Task<> {
-        if (self) {
-            co_await self->toggleShadowFavourite(name, add);
-        }
-    };
+    picker.favoriteNames = favouriteSet();
+    picker.onToggleFavorite = favouriteToggle();
     const std::optional<HistoricalAthleteEntry> chosen = co_await openOpponentPicker(this, std::move(picker));
     if (self && chosen) {
         m_selected = chosen;
         redraw();
     }
-}
-
-QCoro::Task<> ShadowMatchLobbyScreen::toggleShadowFavourite(QString name, bool add)
-{
-    QPointer<ShadowMatchLobbyScreen> self(this);
-    const FavoriteScope scope { player().id, eventGroup(), m_level };
-    const bool written = co_await writeLobbyFavorite(m_inputs.favorites, scope, name, add);
-    // A write for a level left meanwhile belongs to that level's set, not to the one shown.
-    if (!written || !self || scope.level != m_level) {
-        co_return;
-    }
-    if (add) {
-        m_favourites->insert(name);
-    } else {
-        m_favourites->remove(name);
-    }
-    redraw();
 }
 
 void ShadowMatchLobbyScreen::build(QVBoxLayout* content)
@@ -212,10 +182,10 @@ void ShadowMatchLobbyScreen::build(QVBoxLayout* content)
     const bool errorView = m_error.has_value() && !m_selected;
     startButton()->setVisible(!errorView);
     if (errorView) {
-        content->addWidget(shadowText(QStringLiteral("⚠"), QStringLiteral("shadowMatchLobbyErrorSymbol"),
+        content->addWidget(lobbyLabel(QStringLiteral("⚠"), QStringLiteral("shadowMatchLobbyErrorSymbol"),
                                colourStyle(kShadowMatchError, QStringLiteral(" font-size: 48px;"))),
             0, Qt::AlignCenter);
-        QLabel* text = shadowText(*m_error, QStringLiteral("shadowMatchLobbyError"));
+        QLabel* text = lobbyLabel(*m_error, QStringLiteral("shadowMatchLobbyError"));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
         content->addWidget(text);
@@ -262,10 +232,10 @@ void ShadowMatchLobbyScreen::addLevelField(QVBoxLayout* content)
     field->setObjectName(QStringLiteral("shadowMatchLobbyLevel"));
     field->setMinimumHeight(44);
     auto* closed = new QHBoxLayout(field);
-    closed->addWidget(shadowText(current != nullptr ? current->icon : QString(),
+    closed->addWidget(lobbyLabel(current != nullptr ? current->icon : QString(),
         QStringLiteral("shadowMatchLobbyLevelIcon"), colourStyle(colour)));
     closed->addWidget(
-        shadowText(m_level + QStringLiteral(" (") + count + QLatin1Char(')'), QStringLiteral("shadowMatchLobbyLevelText")),
+        lobbyLabel(m_level + QStringLiteral(" (") + count + QLatin1Char(')'), QStringLiteral("shadowMatchLobbyLevelText")),
         1);
     closed->addWidget(new QLabel(QStringLiteral("▾")));
 
@@ -277,15 +247,15 @@ void ShadowMatchLobbyScreen::addLevelField(QVBoxLayout* content)
         row->setFlat(true);
         row->setMinimumHeight(48);
         auto* layout = new QHBoxLayout(row);
-        layout->addWidget(shadowText(level.icon, QStringLiteral("shadowMatchLobbyLevelRowIcon"), colourStyle(level.colour)));
+        layout->addWidget(lobbyLabel(level.icon, QStringLiteral("shadowMatchLobbyLevelRowIcon"), colourStyle(level.colour)));
         auto* texts = new QVBoxLayout;
-        texts->addWidget(shadowText(level.level, QStringLiteral("shadowMatchLobbyLevelRowName"),
+        texts->addWidget(lobbyLabel(level.level, QStringLiteral("shadowMatchLobbyLevelRowName"),
             QStringLiteral("font-weight: bold;")));
         QString description = level.description;
         if (level.level == m_level) {
             description += QStringLiteral(" (") + count + QStringLiteral(" athletes)");
         }
-        texts->addWidget(shadowText(description, QStringLiteral("shadowMatchLobbyLevelRowDescription"),
+        texts->addWidget(lobbyLabel(description, QStringLiteral("shadowMatchLobbyLevelRowDescription"),
             colourStyle(kShadowMatchGrey)));
         layout->addLayout(texts, 1);
         auto* action = new QWidgetAction(menu);
@@ -318,25 +288,25 @@ void ShadowMatchLobbyScreen::addOpponentCard(QVBoxLayout* content)
     auto* column = new QVBoxLayout(card);
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(shadowText(opponent.name, QStringLiteral("shadowMatchLobbyName"), QStringLiteral("font-weight: bold;")));
-    left->addWidget(shadowText(opponent.nation + QStringLiteral("  •  Rank #") + QString::number(opponent.rank),
+    left->addWidget(lobbyLabel(opponent.name, QStringLiteral("shadowMatchLobbyName"), QStringLiteral("font-weight: bold;")));
+    left->addWidget(lobbyLabel(opponent.nation + QStringLiteral("  •  Rank #") + QString::number(opponent.rank),
         QStringLiteral("shadowMatchLobbyNationRank"), colourStyle(kShadowMatchGrey)));
     if (const QString line = opponentCompetitionLine(opponent); !line.isEmpty()) {
-        left->addWidget(shadowText(line, QStringLiteral("shadowMatchLobbyCompetition"), colourStyle(kShadowMatchGrey)));
+        left->addWidget(lobbyLabel(line, QStringLiteral("shadowMatchLobbyCompetition"), colourStyle(kShadowMatchGrey)));
     }
     top->addLayout(left, 1);
-    top->addWidget(shadowText(opponent.total, QStringLiteral("shadowMatchLobbyTotal"),
+    top->addWidget(lobbyLabel(opponent.total, QStringLiteral("shadowMatchLobbyTotal"),
         colourStyle(colour, QStringLiteral(" font-size: 22px; font-weight: bold;"))));
     column->addLayout(top);
     auto* series = new QHBoxLayout;
     for (int total : opponent.series) {
-        QLabel* box = shadowText(QString::number(total), QStringLiteral("shadowMatchLobbySeries"),
+        QLabel* box = lobbyLabel(QString::number(total), QStringLiteral("shadowMatchLobbySeries"),
             QStringLiteral("border: 1px solid %1; border-radius: 4px; padding: 4px;").arg(colour.name()));
         box->setAlignment(Qt::AlignCenter);
         series->addWidget(box, 1);
     }
     column->addLayout(series);
-    column->addWidget(shadowText(QString::number(opponent.numShots) + QStringLiteral(" shots with per-shot coordinates"),
+    column->addWidget(lobbyLabel(QString::number(opponent.numShots) + QStringLiteral(" shots with per-shot coordinates"),
         QStringLiteral("shadowMatchLobbyShots"), colourStyle(kShadowMatchGrey, QStringLiteral(" font-style: italic;"))));
     content->addWidget(card);
 }

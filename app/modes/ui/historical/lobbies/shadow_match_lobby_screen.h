@@ -1,13 +1,8 @@
 #pragma once
 
-#include "modes/ui/historical/lobbies/academy_lobby_frame.h"
-#include "modes/ui/historical/lobbies/opponent_lobby_inputs.h"
+#include "modes/ui/historical/lobbies/opponent_lobby_frame.h"
 
 #include <QColor>
-#include <QSet>
-
-#include <memory>
-#include <optional>
 
 namespace tarvex::historical
 {
@@ -29,7 +24,7 @@ QString opponentCompetitionLine(const HistoricalAthleteEntry& entry);
 // The desktop Vidovu Rizod lobby: a difficulty level, an opponent of it drawn at once, another
 // draw or the opponent browser with the level's favourites, and "START MATCH". The newest level's
 // load wins however the reads finish.
-class ShadowMatchLobbyScreen : public AcademyLobbyFrame
+class ShadowMatchLobbyScreen : public OpponentLobbyFrame
 {
     Q_OBJECT
 
@@ -39,8 +34,6 @@ public:
     const QString& selectedLevel() const { return m_level; }
     const QList<HistoricalAthleteEntry>& opponents() const { return m_opponents; }
     const std::optional<HistoricalAthleteEntry>& selectedOpponent() const { return m_selected; }
-    const QSet<QString>& favouriteNames() const { return *m_favourites; }
-    const std::optional<QString>& errorMessage() const { return m_error; }
 
     // Also the same level again: it loads anew and draws anew.
     void selectLevel(const QString& level);
@@ -48,26 +41,22 @@ public:
     // Completes when the browser closed.
     QCoro::Task<> openOpponentBrowser();
     // The set changes only after the write, and not at all when it failed.
-    QCoro::Task<> toggleShadowFavourite(QString name, bool add);
+    QCoro::Task<> toggleShadowFavourite(QString name, bool add) { return toggleFavourite(name, add); }
 
 private:
     void ready() override;
     void build(QVBoxLayout* content) override;
     bool canStart() const override;
     QVariantMap modeOptions() const override;
+    FavoriteScope favouriteScope() const override;
 
     QCoro::Task<> reloadShadowOpponents();
     void addLevelField(QVBoxLayout* content);
     void addOpponentCard(QVBoxLayout* content);
 
-    OpponentLobbyInputs m_inputs;
     QString m_level = QStringLiteral("Beginner");
     QList<HistoricalAthleteEntry> m_opponents;
     std::optional<HistoricalAthleteEntry> m_selected;
-    // One set for the lobby's life: an open browser reads its changes.
-    std::shared_ptr<QSet<QString>> m_favourites = std::make_shared<QSet<QString>>();
-    std::optional<QString> m_error;
-    int m_generation = 0;
 };
 
 } // namespace tarvex::historical
