@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QMainWindow>
 #include <QTest>
 #include <QToolButton>
@@ -347,9 +348,20 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(counted, QStringList { QStringLiteral("Club-level shooters (") + count + QStringLiteral(" athletes)") });
-        menu->close();
+        // The same level chosen again loads it anew.
+        auto* beginner = menu->findChild<QPushButton*>(QStringLiteral("shadowMatchLobbyLevelRow_Beginner"));
+        QVERIFY(beginner);
+        QPointer<QMenu> closing(menu);
+        QTest::mouseClick(beginner, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !closing || !closing->isVisible(); }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !lobby->isLoading() && lobby->selectedOpponent(); }));
+        QCOMPARE(lobby->selectedLevel(), QStringLiteral("Beginner"));
 
-        QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowMatchLobbyOpponent")));
+        // The field of the newest redraw; the earlier ones wait for their deletion.
+        const QList<QPushButton*> opponentField
+            = historical::test::shownChildren<QPushButton>(lobby, QStringLiteral("shadowMatchLobbyOpponent"));
+        QCOMPARE(opponentField.size(), 1);
+        QTest::mouseClick(opponentField.first(), Qt::LeftButton);
         const QString starred = starFirstRow(trainer, lobby->favouriteNames(), QStringLiteral("opponentRow"),
             QStringLiteral("opponent_row_name"), QStringLiteral("opponent_row_star"));
         QVERIFY(!starred.isEmpty());

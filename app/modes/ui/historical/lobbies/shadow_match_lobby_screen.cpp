@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -86,6 +87,7 @@ ShadowMatchLobbyScreen::ShadowMatchLobbyScreen(
 {
     setObjectName(QStringLiteral("ShadowMatchLobbyScreen"));
     setAccent(kShadowMatchAccent);
+    startButton()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     open();
 }
 
