@@ -18,6 +18,8 @@
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_screen_registration.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "target/connection_handler.h"
 #include "tests/support/app_window.h"
@@ -34,6 +36,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace tarvex::test
 {
@@ -53,6 +57,20 @@ inline void endSoloTrainerApp()
     shell::setSoloScreenFactory({});
     shell::ServiceLocator::instance().reset();
     shell::CloudBackend::resetForTests();
+}
+
+// The stored guest becomes a shooter of that gender with the one event named; run it once the
+// application is up, before the guest is opened.
+inline void storeGuestAs(bool male, const QString& event)
+{
+    storage::Database* db
+        = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+    db->execute(QStringLiteral("UPDATE players SET gender = ?, eventType = ?, additionalEventTypes = '' WHERE id = 'builtin-guest'"),
+        { Json(male ? "male" : "female"), Json(event.toStdString()) });
+    db->execute(QStringLiteral("DELETE FROM player_events WHERE playerId = 'builtin-guest' AND isPrimary = 0"));
+    db->execute(
+        QStringLiteral("UPDATE player_events SET eventType = ? WHERE playerId = 'builtin-guest' AND isPrimary = 1"),
+        { Json(event.toStdString()) });
 }
 
 // The running application in a desktop window, walked as a new user does: athlete space, the
@@ -81,8 +99,9 @@ struct SoloTrainerApp {
         return shown;
     }
 
-    // Start screen to the solo trainer home of the guest.
-    MatchSelectorScreen* openSoloHome()
+    // Start screen to the solo trainer home of the guest; beforeDoors runs once the application
+    // is up, before the doors are walked (to change the stored guest, say).
+    MatchSelectorScreen* openSoloHome(const std::function<void()>& beforeDoors = {})
     {
         solo::registerSoloScreen();
         players::registerPlayerScreens();
@@ -93,6 +112,9 @@ struct SoloTrainerApp {
             return nullptr;
         }
         nav = root->navigator();
+        if (beforeDoors) {
+            beforeDoors();
+        }
         return reachSoloHome();
     }
 

@@ -6,15 +6,22 @@
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
+#include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
+#include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
+#include "modes/historical/historical_data_services.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "modes/ui/historical/tests/shown_children.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/views/home_screen.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
+#include "training/match_mode_titles.h"
 #include "tests/support/sqlite_tool.h"
 
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QMainWindow>
 #include <QTest>
 #include <QToolButton>
@@ -45,13 +52,13 @@ QString sessionCount(const QString& database)
 
 // Start screen → the guest's solo home → TX ACADEMY → the mode's tile, the lobby loaded.
 template <typename Lobby>
-Lobby* openLobby(
-    tarvex::test::SoloTrainerApp& trainer, const QString& key, std::optional<players::Player>& player)
+Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key, std::optional<players::Player>& player,
+    const std::function<void()>& beforeDoors = {})
 {
     academy::registerAcademyScreens();
     historical::registerHistoricalScreens();
     historical::setLobbyModeEngines({});
-    MatchSelectorScreen* home = trainer.openSoloHome();
+    MatchSelectorScreen* home = trainer.openSoloHome(beforeDoors);
     if (home == nullptr || !home->selectedPlayer()) {
         return nullptr;
     }
@@ -83,6 +90,69 @@ Lobby* openLobby(
     return lobby;
 }
 
+QString shownLabel(QWidget* root, const QString& key)
+{
+    const QList<QLabel*> found = historical::test::shownChildren<QLabel>(root, key);
+    return found.size() == 1 ? found.first()->text() : QStringLiteral("<%1 shown>").arg(found.size());
+}
+
+// Stars the first row of the open browser sheet, waits for the lobby's set to show it and closes the
+// sheet; the starred name, empty when any step failed.
+QString starFirstRow(tarvex::test::SoloTrainerApp& trainer, const QSet<QString>& favourites, const QString& rowName,
+    const QString& nameKey, const QString& starKey)
+{
+    QWidget* row = nullptr;
+    tarvex::test::waitUntil([&] {
+        const QList<QWidget*> rows = trainer.shown().findChildren<QWidget*>(rowName);
+        row = rows.isEmpty() ? nullptr : rows.first();
+        return row != nullptr && row->isVisible();
+    });
+    if (row == nullptr) {
+        return {};
+    }
+    const QString name = row->findChild<QLabel*>(nameKey)->text();
+    QTest::mouseClick(row->findChild<QToolButton*>(starKey), Qt::LeftButton);
+    if (!tarvex::test::waitUntil([&] { return favourites.contains(name); })) {
+        return {};
+    }
+    tarvex::test::openOverlay(trainer.shown())->dismiss();
+    if (!tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; })) {
+        return {};
+    }
+    return name;
+}
+
+// START without the mode's engine opens "<mode> is not available yet." and stores no session; back
+// in the lobby and with the engine, the shooting screen replaces it. That screen, or none.
+solo::HomeScreen* startWithoutThenWithEngine(
+    Navigator* nav, QWidget* lobby, QPushButton* start, training::MatchMode mode, const QString& database)
+{
+    const QString sessionsBefore = sessionCount(database);
+    QTest::mouseClick(start, Qt::LeftButton);
+    if (!tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; })
+        || !showsText(nav->top(), training::matchModeTitle(mode) + QStringLiteral(" is not available yet."))
+        || sessionCount(database) != sessionsBefore) {
+        qWarning("no not-available page, or a session was stored");
+        return nullptr;
+    }
+    nav->pop();
+    if (!tarvex::test::waitUntil([&] { return nav->top() == lobby; })) {
+        return nullptr;
+    }
+    historical::setLobbyModeEngines({ mode });
+    QTest::mouseClick(start, Qt::LeftButton);
+    solo::HomeScreen* screen = nullptr;
+    tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; });
+    return screen;
+}
+
+QString favouriteRows(const QString& database)
+{
+    return tarvex::test::sqliteRead(database,
+        QStringLiteral("SELECT opponent_name, event_type, difficulty_level FROM favorite_opponents "
+                       "WHERE player_id = 'builtin-guest' ORDER BY id"));
+}
+
 } // namespace
 
 class TstAcademyLobbiesFromStart : public QObject
@@ -94,6 +164,8 @@ private Q_SLOTS:
     {
         historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
+        // The next case opens its own home's database, not this one's.
+        storage::DatabaseHelper::resetInstance();
     }
 
     // Solo home → TX ACADEMY → the Zive Da tile: the lobby over the shipped tiers of the player's
@@ -241,6 +313,126 @@ private Q_SLOTS:
         QCOMPARE(preset.mode, training::MatchMode::championshipSim);
         QCOMPARE(preset.modeOptions.value(QStringLiteral("competitionId")).toString(), id);
         QCOMPARE(preset.modeOptions.value(QStringLiteral("eventGroup")).toString(), group);
+    }
+
+    // A woman in 10 m air rifle: the ARW Beginner opponents with one already drawn, the closed field
+    // and the menu counting them, a browser star stored under the level, and the start handing the
+    // opponent over in its map form.
+    void theVidovuRizodLobbyHandsItsOpponentToTheShootingScreen()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
+        std::optional<players::Player> guest;
+        auto* lobby = openLobby<historical::ShadowMatchLobbyScreen>(trainer, QStringLiteral("shadowMatch"), guest,
+            [] { tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m")); });
+        QVERIFY(lobby);
+        Navigator* nav = trainer.nav;
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const int hubDepth = nav->depth() - 1;
+        QCOMPARE(lobby->eventGroup(), QStringLiteral("ARW"));
+        QCOMPARE(lobby->selectedLevel(), QStringLiteral("Beginner"));
+        QVERIFY(lobby->selectedOpponent());
+        const QString count = QString::number(lobby->opponents().size());
+        QVERIFY(lobby->opponents().size() > 1);
+        QVERIFY(lobby->opponents().contains(*lobby->selectedOpponent()));
+        QCOMPARE(shownLabel(lobby, QStringLiteral("shadowMatchLobbyLevelText")),
+            QStringLiteral("Beginner (") + count + QLatin1Char(')'));
+        QCOMPARE(shownLabel(lobby, QStringLiteral("shadowMatchLobbyName")), lobby->selectedOpponent()->name);
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowMatchLobbyLevel")));
+        QMenu* menu = lobby->findChild<QMenu*>(QStringLiteral("shadowMatchLobbyLevelMenu"));
+        QVERIFY(menu);
+        QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
+        QStringList counted;
+        for (QLabel* description : menu->findChildren<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))) {
+            if (description->text().contains(QStringLiteral("athletes)"))) {
+                counted << description->text();
+            }
+        }
+        QCOMPARE(counted, QStringList { QStringLiteral("Club-level shooters (") + count + QStringLiteral(" athletes)") });
+        // The same level chosen again loads it anew.
+        auto* beginner = menu->findChild<QPushButton*>(QStringLiteral("shadowMatchLobbyLevelRow_Beginner"));
+        QVERIFY(beginner);
+        QPointer<QMenu> closing(menu);
+        QTest::mouseClick(beginner, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !closing || !closing->isVisible(); }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !lobby->isLoading() && lobby->selectedOpponent(); }));
+        QCOMPARE(lobby->selectedLevel(), QStringLiteral("Beginner"));
+
+        // The field of the newest redraw; the earlier ones wait for their deletion.
+        const QList<QPushButton*> opponentField
+            = historical::test::shownChildren<QPushButton>(lobby, QStringLiteral("shadowMatchLobbyOpponent"));
+        QCOMPARE(opponentField.size(), 1);
+        QTest::mouseClick(opponentField.first(), Qt::LeftButton);
+        const QString starred = starFirstRow(trainer, lobby->favouriteNames(), QStringLiteral("opponentRow"),
+            QStringLiteral("opponent_row_name"), QStringLiteral("opponent_row_star"));
+        QVERIFY(!starred.isEmpty());
+        QVERIFY2(QFileInfo::exists(database), qPrintable(database));
+        QCOMPARE(favouriteRows(database), starred + QStringLiteral("|ARW|Beginner"));
+
+        const historical::HistoricalAthleteEntry opponent = *lobby->selectedOpponent();
+        solo::HomeScreen* screen
+            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowMatch, database);
+        QVERIFY(screen);
+        QCOMPARE(nav->depth(), hubDepth + 1);
+        const training::SessionTimingPreset& preset = screen->controller().preset();
+        QCOMPARE(preset.mode, training::MatchMode::shadowMatch);
+        QCOMPARE(preset.eventType, std::optional(training::EventType::airRifle10m));
+        const QVariantMap sent = preset.modeOptions.value(QStringLiteral("shadowOpponent")).toMap();
+        QCOMPARE(sent.value(QStringLiteral("name")).toString(), opponent.name);
+        QCOMPARE(sent.value(QStringLiteral("total")).toString(), opponent.total);
+        QCOMPARE(sent.value(QStringLiteral("series")).toList().size(), opponent.series.size());
+        QCOMPARE(sent.value(QStringLiteral("shots")).toList().size(), opponent.shots.size());
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("difficultyLevel")).toString(), QStringLiteral("Beginner"));
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("eventGroup")).toString(), QStringLiteral("ARW"));
+        nav->pop();
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
+    }
+
+    // A man in 10 m air pistol (the hub offers its tiles to the 10 m events only): the APM gold medalists of the first tier that has any, one drawn, a star
+    // stored under the tier's key, and the start handing the medalist and the tier over.
+    void theRizuroVorizeLobbyHandsItsGoldMedalistToTheShootingScreen()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
+        std::optional<players::Player> guest;
+        auto* lobby = openLobby<historical::ShadowFinalsLobbyScreen>(trainer, QStringLiteral("shadowFinals"), guest,
+            [] { tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m")); });
+        QVERIFY(lobby);
+        Navigator* nav = trainer.nav;
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        QCOMPARE(lobby->eventGroup(), QStringLiteral("APM"));
+        historical::CompetitionData& data
+            = ServiceLocator::instance().lookup<historical::HistoricalDataServices>()->training();
+        const historical::FinalsCompetitionTier tier
+            = historical::firstTierWithGoldMedalists(historical::goldMedalistCountsByTier(data, QStringLiteral("APM")));
+        QCOMPARE(lobby->selectedTier(), tier);
+        QCOMPARE(lobby->tierMedalists(), historical::goldMedalists(data, QStringLiteral("APM"), tier));
+        QVERIFY(lobby->selectedMedalist());
+        QCOMPARE(lobby->startButton()->text(), QStringLiteral("START RIZURO VORIZE"));
+        QVERIFY(lobby->startButton()->isEnabled());
+
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowFinalsLobbyBrowse")));
+        const QString starred = starFirstRow(trainer, lobby->favouriteNames(), QStringLiteral("medalistRow"),
+            QStringLiteral("medalist_row_name"), QStringLiteral("medalist_row_star"));
+        QVERIFY(!starred.isEmpty());
+        QCOMPARE(favouriteRows(database),
+            starred + QStringLiteral("|APM|shadow_finals:") + historical::toStoredName(tier));
+
+        const historical::HistoricalFinalist medalist = *lobby->selectedMedalist();
+        solo::HomeScreen* screen
+            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowFinals, database);
+        QVERIFY(screen);
+        const training::SessionTimingPreset& preset = screen->controller().preset();
+        QCOMPARE(preset.mode, training::MatchMode::shadowFinals);
+        QCOMPARE(preset.eventType, std::optional(training::EventType::airPistol10m));
+        const QVariantMap sent = preset.modeOptions.value(QStringLiteral("shadowFinalsOpponent")).toMap();
+        QCOMPARE(sent.value(QStringLiteral("name")).toString(), medalist.name);
+        QCOMPARE(sent.value(QStringLiteral("total_numeric")).toDouble(), medalist.totalNumeric);
+        QCOMPARE(sent.value(QStringLiteral("shots")).toList().size(), 24);
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("shadowFinalsTier")).toString(), historical::toStoredName(tier));
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("eventGroup")).toString(), QStringLiteral("APM"));
+        nav->pop();
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
     }
 };
 

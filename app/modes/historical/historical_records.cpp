@@ -359,4 +359,29 @@ HistoricalAthleteEntry historicalAthleteEntryFromMap(const Json& map)
     return HistoricalAthleteEntry::fromJson(map);
 }
 
+Json historicalFinalistToMap(const HistoricalFinalist& finalist)
+{
+    Json map = Json::object();
+    map["name"] = utf8(finalist.name);
+    map["nation"] = utf8(finalist.nation);
+    map["rank"] = finalist.rank;
+    map["total_numeric"] = finalist.totalNumeric;
+    map["num_shots"] = finalist.numShots;
+    Json series = Json::array();
+    for (double value : finalist.series) {
+        series.push_back(value);
+    }
+    map["series"] = std::move(series);
+    Json shots = Json::array();
+    for (const HistoricalShot& shot : finalist.shots) {
+        shots.push_back(shot.toJson());
+    }
+    map["shots"] = std::move(shots);
+    map["competition"] = utf8(finalist.competition);
+    map["city"] = utf8(finalist.city);
+    map["country"] = utf8(finalist.country);
+    map["date"] = utf8(finalist.date);
+    return map;
+}
+
 } // namespace tarvex::historical

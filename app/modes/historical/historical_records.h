@@ -140,6 +140,8 @@ struct HistoricalAthleteEntry {
 // The fourteen keys in their order; the map reads back equal.
 Json historicalAthleteEntryToMap(const HistoricalAthleteEntry& entry);
 HistoricalAthleteEntry historicalAthleteEntryFromMap(const Json& map);
+// A finalist in the keys HistoricalFinalist::fromJson reads; it reads back equal.
+Json historicalFinalistToMap(const HistoricalFinalist& finalist);
 
 // One historical final, summed up from its finalists.
 struct FinalsCompetition {

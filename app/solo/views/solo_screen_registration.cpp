@@ -125,6 +125,10 @@ QWidget* buildSoloScreen(
     if (auto timings = shell::lookupIfRegistered<HardwareSyncTimings>(locator)) {
         services.timings.hardwareSync = *timings;
     }
+    // A registered record paces the screen's clocks and completion delays (tests shorten them).
+    if (auto timings = shell::lookupIfRegistered<SoloFlowTimings>(locator)) {
+        services.flowTimings = *timings;
+    }
     if (auto players = shell::lookupIfRegistered<players::PlayerRepository>(locator)) {
         services.players = players.get();
     }

@@ -4,12 +4,33 @@
 #include "modes/historical/historical_data_services.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
+#include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
+#include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "shell/service_locator.h"
 #include "shell/ui/solo_home_screens.h"
+#include "storage/database_helper.h"
 
 namespace tarvex::historical
 {
+
+namespace
+{
+
+// The favourites of the application's database, kept alive with the lobby that holds them.
+OpponentLobbyInputs lobbyInputs()
+{
+    OpponentLobbyInputs inputs;
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    if (locator.isRegistered<storage::DatabaseHelper>()) {
+        auto helper = locator.lookup<storage::DatabaseHelper>();
+        inputs.favorites = std::shared_ptr<FavoriteOpponentStore>(
+            new FavoriteOpponentStore(*helper), [helper](FavoriteOpponentStore* store) { delete store; });
+    }
+    return inputs;
+}
+
+} // namespace
 
 void registerHistoricalScreens()
 {
@@ -29,6 +50,14 @@ void registerHistoricalScreens()
     shell::soloHomeScreens().academyModePages.insert(QStringLiteral("txFinals"),
         [services](const players::Player& player) -> QWidget* {
             return new TxFinalsLobbyScreen(player, &services->training());
+        });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("shadowMatch"),
+        [services](const players::Player& player) -> QWidget* {
+            return new ShadowMatchLobbyScreen(player, &services->training(), lobbyInputs());
+        });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("shadowFinals"),
+        [services](const players::Player& player) -> QWidget* {
+            return new ShadowFinalsLobbyScreen(player, &services->training(), lobbyInputs());
         });
     const lane_display::SoloAcademyBuilder academy = lane_display::soloAcademyBuilder();
     if (academy) {

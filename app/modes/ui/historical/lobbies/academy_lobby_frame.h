@@ -48,6 +48,8 @@ protected:
     CompetitionData* data() const { return m_data; }
     void addHeaderCard(QVBoxLayout* content, const QString& symbol, const QString& name, const QString& text);
     void setAccent(const QColor& accent) { m_accent = accent; }
+    // A lobby whose own loads follow the data keeps the spinner up until they end.
+    void setLoading(bool loading) { m_loading = loading; }
 
 private:
     QCoro::Task<> load();

@@ -3,12 +3,16 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvex::historical
 {
@@ -21,9 +25,18 @@ CompetitionPickerSheet::CompetitionPickerSheet(
 {
     setObjectName(QStringLiteral("competitionPickerSheet"));
     auto* column = new QVBoxLayout(this);
+    auto* handle = new QFrame;
+    handle->setObjectName(QStringLiteral("competitionPickerHandle"));
+    handle->setFixedSize(40, 4);
+    handle->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 77); border-radius: 2px;"));
+    column->addWidget(handle, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("Select Competition"));
+    title->setObjectName(QStringLiteral("competitionPickerTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     column->addWidget(title);
+    // The handle and the title size the sheet; a drag there never reaches the overlay's own.
+    handle->installEventFilter(this);
+    title->installEventFilter(this);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("competitionPickerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search competitions..."));
@@ -36,6 +49,64 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
     rebuild();
+}
+
+int CompetitionPickerSheet::windowHeight() const
+{
+    if (m_overlay != nullptr && m_overlay->height() > 0) {
+        return m_overlay->height();
+    }
+    return window() != nullptr ? window()->height() : 0;
+}
+
+QSize CompetitionPickerSheet::sizeHint() const
+{
+    return QSize(QWidget::sizeHint().width(), qRound(m_share * windowHeight()));
+}
+
+void CompetitionPickerSheet::applyShare()
+{
+    updateGeometry();
+    QWidget* surface = m_overlay != nullptr ? m_overlay->surface() : nullptr;
+    if (surface == nullptr) {
+        return;
+    }
+    const int height = qRound(m_share * m_overlay->height());
+    surface->setGeometry(surface->x(), m_overlay->height() - height, surface->width(), height);
+}
+
+bool CompetitionPickerSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this || !watched->isWidgetType()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_dragStartY = static_cast<QMouseEvent*>(event)->globalPosition().y();
+        m_dragStartShare = m_share;
+        return true;
+    case QEvent::MouseMove:
+        if (m_dragStartY && windowHeight() > 0) {
+            const double moved = static_cast<QMouseEvent*>(event)->globalPosition().y() - *m_dragStartY;
+            m_share = std::clamp(m_dragStartShare - moved / windowHeight(), kMinShare, kMaxShare);
+            applyShare();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_dragStartY) {
+            m_dragStartY.reset();
+            // Down to the minimum closes it, and nothing is chosen.
+            if (m_share <= kMinShare && m_overlay != nullptr) {
+                m_overlay->dismiss();
+            }
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CompetitionPickerSheet::rebuild()

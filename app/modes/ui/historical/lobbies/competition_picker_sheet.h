@@ -44,9 +44,21 @@ public:
     QLineEdit* searchField() const { return m_search; }
     // The indexes shown for the current search text.
     QList<int> shownEntries() const { return m_shown; }
+    // The share of the window's height the sheet takes: 0.7 at first, dragged between 0.4 and 0.9.
+    double heightShare() const { return m_share; }
+    QSize sizeHint() const override;
+
+    static constexpr double kOpenShare = 0.7;
+    static constexpr double kMinShare = 0.4;
+    static constexpr double kMaxShare = 0.9;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
+    int windowHeight() const;
+    void applyShare();
 
     QList<CompetitionPickerEntry> m_entries;
     QColor m_accent;
@@ -54,6 +66,9 @@ private:
     QLineEdit* m_search = nullptr;
     QVBoxLayout* m_list = nullptr;
     QList<int> m_shown;
+    double m_share = kOpenShare;
+    std::optional<double> m_dragStartY;
+    double m_dragStartShare = kOpenShare;
 };
 
 // Opens the sheet over context; the index tapped, none when it was closed any other way.

@@ -3,13 +3,26 @@
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
+#include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
+#include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "modes/ui/historical/tests/shown_children.h"
+#include "platform/signal_wait.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "storage/storage_settings.h"
+#include "shell/ui/modal_overlay.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFrame>
+#include <QMenu>
+#include <QToolButton>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -57,6 +70,135 @@ template <typename Lobby> bool showLoaded(Lobby& screen)
     screen.resize(900, 1400);
     screen.show();
     return tarvex::test::waitUntil([&] { return !screen.isLoading(); });
+}
+
+// Holds a lobby's reads until the test lets each go, in any order.
+class ReadGate : public QObject
+{
+    Q_OBJECT
+
+public:
+    void release() { emit released(); }
+
+signals:
+    void released();
+};
+
+struct HeldReads {
+    std::vector<std::unique_ptr<ReadGate>> gates;
+    std::map<QString, QList<HistoricalAthleteEntry>> opponents;
+    // Favourite reads of these levels fail.
+    QSet<QString> failingLevels;
+
+    ReadGate* nextGate()
+    {
+        gates.push_back(std::make_unique<ReadGate>());
+        return gates.back().get();
+    }
+};
+
+QCoro::Task<QList<HistoricalAthleteEntry>> heldOpponents(HeldReads* held, bool hold, QString level)
+{
+    if (hold) {
+        ReadGate* gate = held->nextGate();
+        co_await SignalWait::withoutLimit().on(gate, &ReadGate::released);
+    }
+    const auto found = held->opponents.find(level);
+    co_return found == held->opponents.end() ? QList<HistoricalAthleteEntry> {} : found->second;
+}
+
+QCoro::Task<QList<QString>> heldFavourites(HeldReads* held, bool hold, QString level)
+{
+    if (hold) {
+        ReadGate* gate = held->nextGate();
+        co_await SignalWait::withoutLimit().on(gate, &ReadGate::released);
+    }
+    if (held->failingLevels.contains(level)) {
+        throw std::runtime_error("database is locked");
+    }
+    co_return QList<QString> {};
+}
+
+// Reads that answer at once, or wait for their gate when hold is set.
+OpponentLobbyInputs heldInputs(HeldReads& held, bool holdOpponents, bool holdFavourites, RandomIndex random = firstIndex)
+{
+    OpponentLobbyInputs inputs;
+    inputs.random = std::move(random);
+    HeldReads* reads = &held;
+    inputs.shadowOpponents = [reads, holdOpponents](QString, QString level) {
+        return heldOpponents(reads, holdOpponents, level);
+    };
+    inputs.favoriteNames = [reads, holdFavourites](QString, QString, QString level) {
+        return heldFavourites(reads, holdFavourites, level);
+    };
+    return inputs;
+}
+
+HistoricalAthleteEntry shadowEntry(const QString& name, int rank, const QString& competition = {},
+    const QString& city = {}, const QString& date = {})
+{
+    HistoricalAthleteEntry entry;
+    entry.rank = rank;
+    entry.name = name;
+    entry.nation = QStringLiteral("GER");
+    entry.total = QString::number(590 - rank);
+    entry.totalNumeric = 590 - rank;
+    entry.series = { 98, 97, 99, 98, 99, 99 };
+    entry.competition = competition;
+    entry.city = city;
+    entry.date = date;
+    return entry;
+}
+
+QString shownText(QWidget* root, const QString& key)
+{
+    const QList<QLabel*> found = historical::test::shownChildren<QLabel>(root, key);
+    return found.size() == 1 ? found.first()->text() : QStringLiteral("<%1 shown>").arg(found.size());
+}
+
+// A database of the favourites in a temporary home, and the sqlite3 view of its rows.
+struct FavouritesDatabase {
+    tarvex::test::TestHome home;
+    QString file = home.filePath(QStringLiteral("tarvex.db"));
+    storage::DatabaseHelper helper { storage::StorageSettings { file } };
+    std::shared_ptr<FavoriteOpponentStore> store = std::make_shared<FavoriteOpponentStore>(helper);
+
+    QString rows()
+    {
+        return tarvex::test::sqliteRead(file,
+            QStringLiteral("SELECT player_id, opponent_name, event_type, difficulty_level FROM favorite_opponents "
+                           "ORDER BY id"));
+    }
+
+    void failWrites()
+    {
+        storage::Database* db = QCoro::waitFor(helper.database());
+        db->execute(QStringLiteral("CREATE TRIGGER no_favourites BEFORE INSERT ON favorite_opponents "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    }
+};
+
+// Presses the star of the browser row that names the athlete; the row is in the window's sheet.
+bool pressStar(QWidget* window, const QString& rowName, const QString& starName, const QString& name)
+{
+    QToolButton* star = nullptr;
+    tarvex::test::waitUntil([&] {
+        for (QWidget* row : window->findChildren<QWidget*>(rowName)) {
+            const QList<QLabel*> labels = row->findChildren<QLabel*>();
+            const bool named = std::any_of(
+                labels.cbegin(), labels.cend(), [&](QLabel* label) { return label->text().contains(name); });
+            if (named && row->isVisible()) {
+                star = row->findChild<QToolButton*>(starName);
+                return star != nullptr;
+            }
+        }
+        return false;
+    });
+    if (star == nullptr) {
+        return false;
+    }
+    star->click();
+    return true;
 }
 
 } // namespace
@@ -412,6 +554,324 @@ private Q_SLOTS:
         QCOMPARE(ids,
             (QStringList {
                 QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("b") }));
+    }
+
+    void theCompetitionLineTakesTheYearAndTrimmedParts_data()
+    {
+        QTest::addColumn<QString>("competition");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("year only") << QString() << QStringLiteral("Suhl") << QStringLiteral("2019-05-01")
+                                   << QStringLiteral("2019");
+        QTest::newRow("padded name, no city, short date")
+            << QStringLiteral("  Grand Prix  ") << QString() << QStringLiteral("201") << QStringLiteral("Grand Prix");
+        QTest::newRow("year, name and city") << QStringLiteral("World Cup") << QStringLiteral(" Baku ")
+                                             << QStringLiteral("2019-05-01")
+                                             << QStringLiteral("2019 · World Cup, Baku");
+        QTest::newRow("no line") << QStringLiteral("   ") << QStringLiteral("Baku") << QStringLiteral("19")
+                                 << QString();
+    }
+
+    void theCompetitionLineTakesTheYearAndTrimmedParts()
+    {
+        QFETCH(QString, competition);
+        QFETCH(QString, city);
+        QFETCH(QString, date);
+        QFETCH(QString, line);
+        QCOMPARE(opponentCompetitionLine(shadowEntry(QStringLiteral("A"), 1, competition, city, date)), line);
+    }
+
+    // The five levels keep their own colours, apart from one another and from the fallback.
+    void everyShadowLevelHasItsOwnColour()
+    {
+        QSet<QRgb> colours { QColor(0x21, 0x96, 0xF3).rgb() };
+        for (const ShadowLevelRow& row : shadowLevelTable()) {
+            QVERIFY2(!colours.contains(row.colour.rgb()), qPrintable(row.level));
+            colours.insert(row.colour.rgb());
+        }
+        QCOMPARE(shadowLevelTable().size(), 5);
+        QCOMPARE(shadowLevelColour(QStringLiteral("Beginner")), QColor(0x4C, 0xAF, 0x50));
+        QCOMPARE(shadowLevelColour(QStringLiteral("Amateur")), QColor(0xFF, 0x98, 0x00));
+        QCOMPARE(shadowLevelColour(QStringLiteral("Master")), QColor(0x21, 0x96, 0xF3));
+    }
+
+    // Beginner opens with a drawn opponent; the closed field counts it and only its menu row says
+    // how many; a level without opponents leaves the error view without the form or START.
+    void vidovuRizodOpensOnBeginnerWithAnOpponentDrawn()
+    {
+        LobbyData lobby;
+        HeldReads held;
+        held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1),
+            shadowEntry(QStringLiteral("Bea"), 2), shadowEntry(QStringLiteral("Cleo"), 3, QStringLiteral("World Cup"),
+                                                       QStringLiteral("Baku"), QStringLiteral("2019-05-01")) };
+        ShadowMatchLobbyScreen screen(lobbyPlayer(training::EventType::airRifle10m, false), lobby.data.get(),
+            heldInputs(held, false, false, [](qsizetype count) { return count - 1; }));
+        QVERIFY(!screen.startButton()->isEnabled());
+        QVERIFY(showLoaded(screen));
+        QCOMPARE(screen.eventGroup(), QStringLiteral("ARW"));
+        QCOMPARE(screen.selectedLevel(), QStringLiteral("Beginner"));
+        QCOMPARE(screen.selectedOpponent()->name, QStringLiteral("Cleo"));
+        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyLevelText")), QStringLiteral("Beginner (3)"));
+        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyName")), QStringLiteral("Cleo"));
+        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyNationRank")), QStringLiteral("GER  •  Rank #3"));
+        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyCompetition")),
+            QStringLiteral("2019 · World Cup, Baku"));
+        QCOMPARE(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("shadowMatchLobbySeries")).size(), 6);
+        QVERIFY(screen.startButton()->isEnabled());
+        QCOMPARE(screen.startButton()->text(), QStringLiteral("START MATCH"));
+
+        const QList<QPushButton*> field
+            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowMatchLobbyLevel"));
+        QCOMPARE(field.size(), 1);
+        field.first()->click();
+        QMenu* menu = field.first()->findChild<QMenu*>(QStringLiteral("shadowMatchLobbyLevelMenu"));
+        QVERIFY(menu);
+        QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
+        QStringList descriptions;
+        for (const ShadowLevelRow& level : shadowLevelTable()) {
+            auto* row = menu->findChild<QPushButton*>(QStringLiteral("shadowMatchLobbyLevelRow_") + level.level);
+            QVERIFY2(row, qPrintable(level.level));
+            descriptions << row->findChild<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))->text();
+        }
+        QCOMPARE(descriptions,
+            (QStringList { QStringLiteral("Club-level shooters (3 athletes)"), QStringLiteral("National-level shooters"),
+                QStringLiteral("International competitors"), QStringLiteral("World-class athletes"),
+                QStringLiteral("Olympic medalists & World Champions") }));
+
+        // Pro has no opponents: the error view alone.
+        menu->findChild<QPushButton*>(QStringLiteral("shadowMatchLobbyLevelRow_Pro"))->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.selectedLevel(), QStringLiteral("Pro"));
+        QVERIFY(!screen.selectedOpponent());
+        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyError")),
+            QStringLiteral("No opponents with shot data found for Pro level"));
+        QVERIFY(historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowMatchLobbyLevel")).isEmpty());
+        QVERIFY(!screen.startButton()->isVisibleTo(&screen));
+    }
+
+    // Quick changes with the first load answering last show the last choice's lists, in both lobbies.
+    void theLastLevelOrTierChosenWins()
+    {
+        LobbyData lobby;
+        HeldReads held;
+        held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1) };
+        held.opponents[QStringLiteral("Amateur")]
+            = { shadowEntry(QStringLiteral("Amy"), 1), shadowEntry(QStringLiteral("Abi"), 2) };
+        ShadowMatchLobbyScreen match(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, true, false));
+        match.show();
+        QVERIFY(tarvex::test::waitUntil([&] { return held.gates.size() == 1; }));
+        match.selectLevel(QStringLiteral("Amateur"));
+        QVERIFY(tarvex::test::waitUntil([&] { return held.gates.size() == 2; }));
+        held.gates.at(1)->release();
+        QVERIFY(tarvex::test::waitUntil([&] { return !match.isLoading(); }));
+        held.gates.at(0)->release();
+        tarvex::test::spinFor(50);
+        QCOMPARE(match.selectedLevel(), QStringLiteral("Amateur"));
+        QCOMPARE(match.opponents().size(), 2);
+        QCOMPARE(match.selectedOpponent()->name, QStringLiteral("Amy"));
+        QVERIFY(!match.isLoading());
+
+        HeldReads finalsHeld;
+        ShadowFinalsLobbyScreen finals(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
+            heldInputs(finalsHeld, false, true));
+        finals.show();
+        QVERIFY(tarvex::test::waitUntil([&] { return finalsHeld.gates.size() == 1; }));
+        QCOMPARE(finals.selectedTier(), FinalsCompetitionTier::international);
+        finals.selectFinalsTierChip(FinalsCompetitionTier::regional);
+        QVERIFY(tarvex::test::waitUntil([&] { return finalsHeld.gates.size() == 2; }));
+        finalsHeld.gates.at(1)->release();
+        QVERIFY(tarvex::test::waitUntil([&] { return !finals.isLoading(); }));
+        finalsHeld.gates.at(0)->release();
+        tarvex::test::spinFor(50);
+        QCOMPARE(finals.selectedTier(), FinalsCompetitionTier::regional);
+        QCOMPARE(finals.tierMedalists(),
+            goldMedalists(*lobby.data, QStringLiteral("APM"), FinalsCompetitionTier::regional));
+        QVERIFY(finals.selectedMedalist());
+        QCOMPARE(finals.selectedMedalist()->name, QStringLiteral("sea1"));
+
+        // A lobby gone before its load ends is left alone.
+        auto* closing = new ShadowMatchLobbyScreen(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, true, false));
+        QVERIFY(tarvex::test::waitUntil([&] { return held.gates.size() == 3; }));
+        delete closing;
+        held.gates.at(2)->release();
+        tarvex::test::spinFor(50);
+    }
+
+    // A reload after a level or tier change whose favourites cannot be read ends on the error, not the
+    // spinner; the Rizuro Vorize chips still lead back.
+    void aFailingReloadEndsOnTheErrorView()
+    {
+        LobbyData lobby;
+        HeldReads held;
+        held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1) };
+        held.opponents[QStringLiteral("Elite")] = { shadowEntry(QStringLiteral("Eve"), 1) };
+        held.failingLevels = { QStringLiteral("Elite"), shadowFinalsKey(FinalsCompetitionTier::nationalOpen) };
+        ShadowMatchLobbyScreen match(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, false, false));
+        QVERIFY(showLoaded(match));
+        QVERIFY(match.selectedOpponent());
+        match.selectLevel(QStringLiteral("Elite"));
+        QVERIFY(tarvex::test::waitUntil([&] { return !match.isLoading(); }));
+        QCOMPARE(shownText(&match, QStringLiteral("shadowMatchLobbyError")),
+            QStringLiteral("Failed to load competition data: database is locked"));
+        QVERIFY(historical::test::shownChildren<QProgressBar>(&match, QStringLiteral("academyLobbyLoading")).isEmpty());
+        QVERIFY(!match.selectedOpponent());
+
+        ShadowFinalsLobbyScreen finals(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, false, false));
+        QVERIFY(showLoaded(finals));
+        finals.selectFinalsTierChip(FinalsCompetitionTier::nationalOpen);
+        QVERIFY(tarvex::test::waitUntil([&] { return !finals.isLoading(); }));
+        QCOMPARE(shownText(&finals, QStringLiteral("shadowFinalsLobbyError")),
+            QStringLiteral("Failed to load finals data: database is locked"));
+        QVERIFY(historical::test::shownChildren<QProgressBar>(&finals, QStringLiteral("academyLobbyLoading")).isEmpty());
+        QVERIFY(!finals.startButton()->isEnabled());
+        const QList<QPushButton*> chip = historical::test::shownChildren<QPushButton>(
+            &finals, QStringLiteral("shadowFinalsLobbyTier_international"));
+        QCOMPARE(chip.size(), 1);
+        QVERIFY(chip.first()->isEnabled());
+        chip.first()->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return !finals.isLoading() && finals.selectedMedalist(); }));
+        QVERIFY(!finals.errorMessage());
+        QVERIFY(finals.startButton()->isEnabled());
+    }
+
+    // The chips count each tier's gold medalists; the card reads one decimal; without any gold
+    // medalist International stays chosen, every chip is off and the start asks for one.
+    void rizuroVorizeChipsCountTheGoldMedalists()
+    {
+        LobbyData lobby;
+        HeldReads held;
+        ShadowFinalsLobbyScreen screen(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, false, false));
+        QCOMPARE(screen.startButton()->text(), QStringLiteral("PICK A GOLD MEDALIST"));
+        QVERIFY(showLoaded(screen));
+        const std::map<FinalsCompetitionTier, int> counts = goldMedalistCountsByTier(*lobby.data, QStringLiteral("APM"));
+        QCOMPARE(counts.at(FinalsCompetitionTier::international), 3);
+        QStringList chips;
+        for (FinalsCompetitionTier tier : kFinalsTiers) {
+            const QList<QPushButton*> chip = historical::test::shownChildren<QPushButton>(
+                &screen, QStringLiteral("shadowFinalsLobbyTier_") + toStoredName(tier));
+            QCOMPARE(chip.size(), 1);
+            chips << chip.first()->text();
+        }
+        QCOMPARE(chips,
+            (QStringList { QStringLiteral("International  3"),
+                QStringLiteral("Regional  %1").arg(counts.at(FinalsCompetitionTier::regional)),
+                QStringLiteral("National  %1").arg(counts.at(FinalsCompetitionTier::nationalOpen)) }));
+        const HistoricalFinalist gold
+            = goldMedalists(*lobby.data, QStringLiteral("APM"), FinalsCompetitionTier::international).first();
+        QCOMPARE(*screen.selectedMedalist(), gold);
+        QCOMPARE(shownText(&screen, QStringLiteral("shadowFinalsLobbyScore")),
+            QString::number(gold.totalNumeric, 'f', 1)
+                + QStringLiteral("  ·  50.1 · 50.2 · 20.1 · 20.2 · 20.3 · 20.4 · 20.5 · 20.6 · 20.7"));
+        QCOMPARE(screen.startButton()->text(), QStringLiteral("START RIZURO VORIZE"));
+        QVERIFY(screen.startButton()->isEnabled());
+        const QList<QPushButton*> browse
+            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowFinalsLobbyBrowse"));
+        QCOMPARE(browse.first()->text(), QStringLiteral("👥  Browse 3 Gold Medalists"));
+
+        LobbyData empty(false);
+        ShadowFinalsLobbyScreen none(
+            lobbyPlayer(training::EventType::airPistol10m, true), empty.data.get(), heldInputs(held, false, false));
+        QVERIFY(showLoaded(none));
+        QCOMPARE(none.selectedTier(), FinalsCompetitionTier::international);
+        for (FinalsCompetitionTier tier : kFinalsTiers) {
+            const QList<QPushButton*> chip = historical::test::shownChildren<QPushButton>(
+                &none, QStringLiteral("shadowFinalsLobbyTier_") + toStoredName(tier));
+            QVERIFY(!chip.first()->isEnabled());
+            QVERIFY(chip.first()->text().endsWith(QStringLiteral("  0")));
+        }
+        QCOMPARE(shownText(&none, QStringLiteral("shadowFinalsLobbyError")),
+            QStringLiteral("No gold medalists in International for APM"));
+        QCOMPARE(none.startButton()->text(), QStringLiteral("PICK A GOLD MEDALIST"));
+        QVERIFY(!none.startButton()->isEnabled());
+    }
+
+    // A star in either browser writes its row first and only then changes the lobby's set, which the
+    // open browser shows; a failing write changes nothing.
+    void browserStarsWriteTheirRowBeforeTheSet()
+    {
+        LobbyData lobby;
+        FavouritesDatabase db;
+        players::Player player = lobbyPlayer(training::EventType::airPistol10m, true);
+        player.id = QStringLiteral("p1");
+        HeldReads held;
+        held.opponents[QStringLiteral("Beginner")]
+            = { shadowEntry(QStringLiteral("Ana"), 1), shadowEntry(QStringLiteral("Bea"), 2) };
+        OpponentLobbyInputs matchInputs = heldInputs(held, false, false);
+        matchInputs.favorites = db.store;
+        matchInputs.favoriteNames = {};
+        ShadowMatchLobbyScreen match(player, lobby.data.get(), matchInputs);
+        QVERIFY(showLoaded(match));
+        match.openOpponentBrowser();
+        QVERIFY(pressStar(match.window(), QStringLiteral("opponentRow"), QStringLiteral("opponent_row_star"),
+            QStringLiteral("Bea")));
+        QVERIFY(tarvex::test::waitUntil([&] { return match.favouriteNames().contains(QStringLiteral("Bea")); }));
+        QCOMPARE(db.rows(), QStringLiteral("p1|Bea|APM|Beginner"));
+
+        OpponentLobbyInputs finalsInputs;
+        finalsInputs.favorites = db.store;
+        finalsInputs.random = firstIndex;
+        ShadowFinalsLobbyScreen finals(player, lobby.data.get(), finalsInputs);
+        QVERIFY(showLoaded(finals));
+        finals.openGoldMedalistBrowser();
+        const QString gold = finals.tierMedalists().first().name;
+        QVERIFY(pressStar(finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), gold));
+        QVERIFY(tarvex::test::waitUntil([&] { return finals.favouriteNames().contains(gold); }));
+        QCOMPARE(db.rows(), QStringLiteral("p1|Bea|APM|Beginner\np1|") + gold + QStringLiteral("|APM|shadow_finals:international"));
+
+        db.failWrites();
+        const QString second = finals.tierMedalists().at(1).name;
+        QVERIFY(pressStar(finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), second));
+        tarvex::test::spinFor(200);
+        QCOMPARE(finals.favouriteNames(), QSet<QString> { gold });
+        QVERIFY(!db.rows().contains(second));
+    }
+
+    // The sheet opens at 70 % of the window, a drag on its handle sizes it between 40 % and 90 %, and
+    // dragged down to the minimum it closes with the lobby's choice unchanged.
+    void thePickerSheetIsDraggedBetweenItsBounds()
+    {
+        LobbyData lobby;
+        TxFinalsLobbyScreen screen(
+            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), firstIndex);
+        QVERIFY(showLoaded(screen));
+        screen.selectFinalsTier(FinalsCompetitionTier::nationalOpen);
+        const std::optional<FinalsCompetition> before = screen.selectedCompetition();
+        QVERIFY(before);
+        historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition")).first()->click();
+        CompetitionPickerSheet* sheet = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr && sheet->isVisible(); }));
+        shell::ModalOverlay* overlay = tarvex::test::openOverlay(*screen.window());
+        QVERIFY(overlay);
+        const int full = overlay->height();
+        QVERIFY(tarvex::test::waitUntil([&] { return std::abs(overlay->surface()->height() - qRound(0.7 * full)) <= 2; }));
+        auto* handle = sheet->findChild<QFrame*>(QStringLiteral("competitionPickerHandle"));
+        QVERIFY(handle);
+        const auto drag = [&](int by, bool release) {
+            QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(5, 2));
+            QTest::mouseMove(handle, QPoint(5, 2 + by));
+            if (release) {
+                QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(5, 2 + by));
+            }
+        };
+        drag(-full, true);
+        QCOMPARE(sheet->heightShare(), CompetitionPickerSheet::kMaxShare);
+        QCOMPARE(overlay->surface()->height(), qRound(0.9 * full));
+        QVERIFY(!overlay->isFinished());
+        drag(qRound(0.2 * full), true);
+        QVERIFY(std::abs(sheet->heightShare() - 0.7) < 0.01);
+        QVERIFY(!overlay->isFinished());
+        QPointer<shell::ModalOverlay> closing(overlay);
+        drag(full, true);
+        QVERIFY(tarvex::test::waitUntil([&] { return !closing || closing->isFinished(); }));
+        tarvex::test::spinFor(50);
+        QCOMPARE(screen.selectedCompetition(), before);
     }
 };
 

@@ -1,0 +1,74 @@
+#include "modes/ui/historical/lobbies/opponent_lobby_frame.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace tarvex::historical
+{
+
+QLabel* lobbyLabel(const QString& text, const QString& key, const QString& style)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(key);
+    if (!style.isEmpty()) {
+        label->setStyleSheet(style);
+    }
+    return label;
+}
+
+OpponentLobbyFrame::OpponentLobbyFrame(players::Player player, CompetitionData* data, const QString& title,
+    training::MatchMode mode, const QString& startText, const QString& startKey, OpponentLobbyInputs inputs)
+    : AcademyLobbyFrame(std::move(player), data, title, mode, startText, startKey)
+    , m_inputs(std::move(inputs))
+{
+}
+
+int OpponentLobbyFrame::beginLoad()
+{
+    setLoading(true);
+    redraw();
+    return ++m_loads;
+}
+
+bool OpponentLobbyFrame::endLoad(int load)
+{
+    if (load != m_loads) {
+        return false;
+    }
+    setLoading(false);
+    return true;
+}
+
+QCoro::Task<QSet<QString>> OpponentLobbyFrame::readFavourites(FavoriteScope scope) const
+{
+    return readLobbyFavorites(m_inputs, std::move(scope));
+}
+
+QCoro::Task<> OpponentLobbyFrame::toggleFavourite(QString name, bool add)
+{
+    QPointer<OpponentLobbyFrame> self(this);
+    const FavoriteScope scope = favouriteScope();
+    const bool written = co_await writeLobbyFavorite(m_inputs.favorites, scope, name, add);
+    // A write for a level or tier left meanwhile belongs to that one's set, not to the one shown.
+    if (!written || !self || !(favouriteScope() == scope)) {
+        co_return;
+    }
+    if (add) {
+        m_favourites->insert(name);
+    } else {
+        m_favourites->remove(name);
+    }
+    redraw();
+}
+
+ToggleFavorite OpponentLobbyFrame::favouriteToggle()
+{
+    QPointer<OpponentLobbyFrame> self(this);
+    return [self](QString name, bool add) -> QCoro::Task<> {
+        if (self) {
+            co_await self->toggleFavourite(name, add);
+        }
+    };
+}
+
+} // namespace tarvex::historical

@@ -1,0 +1,328 @@
+#include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
+
+#include "modes/ui/historical/opponent_picker.h"
+#include "platform/error_text.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace tarvex::historical
+{
+
+namespace
+{
+
+const QColor kShadowMatchAccent { 0x21, 0x96, 0xF3 };
+const QColor kShadowMatchError { 0xF4, 0x43, 0x36 };
+const QColor kShadowMatchGrey { 0x8B, 0x94, 0x9E };
+constexpr int kShadowNameWidth = 220;
+
+QString colourStyle(const QColor& colour, const QString& more = {})
+{
+    return QStringLiteral("color: %1;%2").arg(colour.name(), more);
+}
+
+const ShadowLevelRow* shadowRowOf(const QString& level)
+{
+    for (const ShadowLevelRow& row : shadowLevelTable()) {
+        if (row.level == level) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const QList<ShadowLevelRow>& shadowLevelTable()
+{
+    static const QList<ShadowLevelRow> table {
+        { QStringLiteral("Beginner"), QColor(0x4C, 0xAF, 0x50), QStringLiteral("🚶"),
+            QStringLiteral("Club-level shooters") },
+        { QStringLiteral("Amateur"), QColor(0xFF, 0x98, 0x00), QStringLiteral("🏃"),
+            QStringLiteral("National-level shooters") },
+        { QStringLiteral("Pro"), QColor(0x00, 0xBC, 0xD4), QStringLiteral("🏁"),
+            QStringLiteral("International competitors") },
+        { QStringLiteral("Elite"), QColor(0x9C, 0x27, 0xB0), QStringLiteral("🎖"),
+            QStringLiteral("World-class athletes") },
+        { QStringLiteral("Champion"), QColor(0xFF, 0xC1, 0x07), QStringLiteral("🏆"),
+            QStringLiteral("Olympic medalists & World Champions") },
+    };
+    return table;
+}
+
+QColor shadowLevelColour(const QString& level)
+{
+    const ShadowLevelRow* row = shadowRowOf(level);
+    return row != nullptr ? row->colour : QColor(0x21, 0x96, 0xF3);
+}
+
+QString opponentCompetitionLine(const HistoricalAthleteEntry& entry)
+{
+    const QString competition = entry.competition.trimmed();
+    const QString city = entry.city.trimmed();
+    const QString year = entry.date.size() >= 4 ? entry.date.left(4) : QString();
+    if (competition.isEmpty()) {
+        return year;
+    }
+    QString line = competition;
+    if (!city.isEmpty()) {
+        line += QStringLiteral(", ") + city;
+    }
+    return year.isEmpty() ? line : year + QStringLiteral(" · ") + line;
+}
+
+ShadowMatchLobbyScreen::ShadowMatchLobbyScreen(
+    players::Player player, CompetitionData* data, OpponentLobbyInputs inputs)
+    : OpponentLobbyFrame(std::move(player), data, QStringLiteral("Vidovu Rizod"), training::MatchMode::shadowMatch,
+        QStringLiteral("START MATCH"), QStringLiteral("shadowMatchLobbyStart"), std::move(inputs))
+{
+    setObjectName(QStringLiteral("ShadowMatchLobbyScreen"));
+    setAccent(kShadowMatchAccent);
+    startButton()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    open();
+}
+
+void ShadowMatchLobbyScreen::ready()
+{
+    reloadShadowOpponents();
+}
+
+FavoriteScope ShadowMatchLobbyScreen::favouriteScope() const
+{
+    return { player().id, eventGroup(), m_level };
+}
+
+QCoro::Task<> ShadowMatchLobbyScreen::reloadShadowOpponents()
+{
+    QPointer<ShadowMatchLobbyScreen> self(this);
+    const FavoriteScope scope = favouriteScope();
+    const auto shadowOpponents = inputs().shadowOpponents;
+    const int load = beginLoad();
+    QList<HistoricalAthleteEntry> list;
+    QSet<QString> names;
+    std::optional<QString> failure;
+    try {
+        if (shadowOpponents) {
+            list = co_await shadowOpponents(scope.eventGroup, scope.level);
+        } else if (data() != nullptr) {
+            QPointer<CompetitionData> source(data());
+            list = co_await source->loadShadowOpponents(scope.eventGroup, scope.level);
+        }
+        names = co_await readFavourites(scope);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    // Only the newest level's load is shown, and nothing once the lobby has gone.
+    if (!self || !endLoad(load)) {
+        co_return;
+    }
+    if (failure) {
+        m_opponents.clear();
+        m_selected.reset();
+        m_error = QStringLiteral("Failed to load competition data: ") + *failure;
+    } else {
+        m_opponents = list;
+        setFavourites(names);
+        if (m_opponents.isEmpty()) {
+            m_selected.reset();
+            m_error = QStringLiteral("No opponents with shot data found for ") + scope.level
+                + QStringLiteral(" level");
+        } else {
+            m_error.reset();
+            m_selected = m_opponents.at(drawIndex(m_opponents.size()));
+        }
+    }
+    redraw();
+}
+
+void ShadowMatchLobbyScreen::selectLevel(const QString& level)
+{
+    if (level.isEmpty()) {
+        return;
+    }
+    m_level = level;
+    reloadShadowOpponents();
+}
+
+void ShadowMatchLobbyScreen::pickRandomOpponent()
+{
+    if (m_opponents.isEmpty()) {
+        return;
+    }
+    m_selected = m_opponents.at(drawIndex(m_opponents.size()));
+    redraw();
+}
+
+QCoro::Task<> ShadowMatchLobbyScreen::openOpponentBrowser()
+{
+    QPointer<ShadowMatchLobbyScreen> self(this);
+    OpponentPickerInputs picker;
+    picker.opponents = m_opponents;
+    picker.favoriteNames = favouriteSet();
+    picker.onToggleFavorite = favouriteToggle();
+    const std::optional<HistoricalAthleteEntry> chosen = co_await openOpponentPicker(this, std::move(picker));
+    if (self && chosen) {
+        m_selected = chosen;
+        redraw();
+    }
+}
+
+void ShadowMatchLobbyScreen::build(QVBoxLayout* content)
+{
+    addHeaderCard(content, QStringLiteral("👥"), QStringLiteral("Vidovu Rizod"),
+        QStringLiteral("Race shot-by-shot against a real athlete from a real ISSF competition. Their shot "
+                       "fires first  -  see their score, feel the pressure, then fire yours."));
+    const bool errorView = m_error.has_value() && !m_selected;
+    startButton()->setVisible(!errorView);
+    if (errorView) {
+        content->addWidget(lobbyLabel(QStringLiteral("⚠"), QStringLiteral("shadowMatchLobbyErrorSymbol"),
+                               colourStyle(kShadowMatchError, QStringLiteral(" font-size: 48px;"))),
+            0, Qt::AlignCenter);
+        QLabel* text = lobbyLabel(*m_error, QStringLiteral("shadowMatchLobbyError"));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        content->addWidget(text);
+        return;
+    }
+    addLevelField(content);
+    if (!m_opponents.isEmpty()) {
+        content->addWidget(new QLabel(QStringLiteral("Opponent")));
+        // A widget, not a bare layout: the frame's redraw removes the body's widgets.
+        auto* holder = new QWidget;
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* field = new QPushButton;
+        field->setObjectName(QStringLiteral("shadowMatchLobbyOpponent"));
+        if (m_selected) {
+            const QString name = field->fontMetrics().elidedText(m_selected->name, Qt::ElideRight, kShadowNameWidth);
+            field->setText(m_selected->nation + QStringLiteral("  ") + name + QStringLiteral("  ")
+                + m_selected->total + QStringLiteral("  👥"));
+        } else {
+            field->setText(QStringLiteral("Tap to browse opponents"));
+        }
+        connect(field, &QPushButton::clicked, this, [this] { openOpponentBrowser(); });
+        auto* shuffle = new QToolButton;
+        shuffle->setObjectName(QStringLiteral("shadowMatchLobbyShuffle"));
+        shuffle->setText(QStringLiteral("⤮"));
+        shuffle->setToolTip(QStringLiteral("Random opponent"));
+        connect(shuffle, &QToolButton::clicked, this, [this] { pickRandomOpponent(); });
+        row->addWidget(field, 1);
+        row->addWidget(shuffle);
+        content->addWidget(holder);
+    }
+    if (m_selected) {
+        addOpponentCard(content);
+    }
+}
+
+void ShadowMatchLobbyScreen::addLevelField(QVBoxLayout* content)
+{
+    content->addWidget(new QLabel(QStringLiteral("Difficulty")));
+    const QString count = QString::number(m_opponents.size());
+    const QColor colour = shadowLevelColour(m_level);
+    const ShadowLevelRow* current = shadowRowOf(m_level);
+    auto* field = new QPushButton;
+    field->setObjectName(QStringLiteral("shadowMatchLobbyLevel"));
+    field->setMinimumHeight(44);
+    auto* closed = new QHBoxLayout(field);
+    closed->addWidget(lobbyLabel(current != nullptr ? current->icon : QString(),
+        QStringLiteral("shadowMatchLobbyLevelIcon"), colourStyle(colour)));
+    closed->addWidget(
+        lobbyLabel(m_level + QStringLiteral(" (") + count + QLatin1Char(')'), QStringLiteral("shadowMatchLobbyLevelText")),
+        1);
+    closed->addWidget(new QLabel(QStringLiteral("▾")));
+
+    auto* menu = new QMenu(field);
+    menu->setObjectName(QStringLiteral("shadowMatchLobbyLevelMenu"));
+    for (const ShadowLevelRow& level : shadowLevelTable()) {
+        auto* row = new QPushButton;
+        row->setObjectName(QStringLiteral("shadowMatchLobbyLevelRow_") + level.level);
+        row->setFlat(true);
+        row->setMinimumHeight(48);
+        auto* layout = new QHBoxLayout(row);
+        layout->addWidget(lobbyLabel(level.icon, QStringLiteral("shadowMatchLobbyLevelRowIcon"), colourStyle(level.colour)));
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(lobbyLabel(level.level, QStringLiteral("shadowMatchLobbyLevelRowName"),
+            QStringLiteral("font-weight: bold;")));
+        QString description = level.description;
+        if (level.level == m_level) {
+            description += QStringLiteral(" (") + count + QStringLiteral(" athletes)");
+        }
+        texts->addWidget(lobbyLabel(description, QStringLiteral("shadowMatchLobbyLevelRowDescription"),
+            colourStyle(kShadowMatchGrey)));
+        layout->addLayout(texts, 1);
+        auto* action = new QWidgetAction(menu);
+        action->setDefaultWidget(row);
+        menu->addAction(action);
+        const QString name = level.level;
+        connect(row, &QPushButton::clicked, this, [this, menu, name] {
+            menu->close();
+            selectLevel(name);
+        });
+    }
+    // A popup rather than a nested event loop, so the lobby goes on with its loads meanwhile.
+    connect(field, &QPushButton::clicked, menu,
+        [field, menu] { menu->popup(field->mapToGlobal(QPoint(0, field->height()))); });
+    content->addWidget(field);
+}
+
+void ShadowMatchLobbyScreen::addOpponentCard(QVBoxLayout* content)
+{
+    const HistoricalAthleteEntry& opponent = *m_selected;
+    const QColor colour = shadowLevelColour(m_level);
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("shadowMatchLobbyCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    QColor tint = colour;
+    tint.setAlpha(40);
+    card->setStyleSheet(QStringLiteral("#shadowMatchLobbyCard { background: %1; border: 1px solid %2; "
+                                       "border-radius: 10px; }")
+                            .arg(tint.name(QColor::HexArgb), colour.name()));
+    auto* column = new QVBoxLayout(card);
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(lobbyLabel(opponent.name, QStringLiteral("shadowMatchLobbyName"), QStringLiteral("font-weight: bold;")));
+    left->addWidget(lobbyLabel(opponent.nation + QStringLiteral("  •  Rank #") + QString::number(opponent.rank),
+        QStringLiteral("shadowMatchLobbyNationRank"), colourStyle(kShadowMatchGrey)));
+    if (const QString line = opponentCompetitionLine(opponent); !line.isEmpty()) {
+        left->addWidget(lobbyLabel(line, QStringLiteral("shadowMatchLobbyCompetition"), colourStyle(kShadowMatchGrey)));
+    }
+    top->addLayout(left, 1);
+    top->addWidget(lobbyLabel(opponent.total, QStringLiteral("shadowMatchLobbyTotal"),
+        colourStyle(colour, QStringLiteral(" font-size: 22px; font-weight: bold;"))));
+    column->addLayout(top);
+    auto* series = new QHBoxLayout;
+    for (int total : opponent.series) {
+        QLabel* box = lobbyLabel(QString::number(total), QStringLiteral("shadowMatchLobbySeries"),
+            QStringLiteral("border: 1px solid %1; border-radius: 4px; padding: 4px;").arg(colour.name()));
+        box->setAlignment(Qt::AlignCenter);
+        series->addWidget(box, 1);
+    }
+    column->addLayout(series);
+    column->addWidget(lobbyLabel(QString::number(opponent.numShots) + QStringLiteral(" shots with per-shot coordinates"),
+        QStringLiteral("shadowMatchLobbyShots"), colourStyle(kShadowMatchGrey, QStringLiteral(" font-style: italic;"))));
+    content->addWidget(card);
+}
+
+bool ShadowMatchLobbyScreen::canStart() const
+{
+    return !isLoading() && m_selected.has_value();
+}
+
+QVariantMap ShadowMatchLobbyScreen::modeOptions() const
+{
+    return { { QStringLiteral("shadowOpponent"),
+                 m_selected ? lobbyOptionMap(historicalAthleteEntryToMap(*m_selected)) : QVariantMap {} },
+        { QStringLiteral("difficultyLevel"), m_level }, { QStringLiteral("eventGroup"), eventGroup() } };
+}
+
+} // namespace tarvex::historical

@@ -1,0 +1,151 @@
+#include "solo_trainer_app.h"
+
+#include "reports/match_report/ui/match_report_registration.h"
+#include "shell/ui/match_report_slot.h"
+#include "solo/screen/match_completion.h"
+#include "solo/screen/solo_flow_timings.h"
+
+#include <QElapsedTimer>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+using namespace std::chrono_literals;
+using tarvex::test::SoloTrainerApp;
+using training::MatchMode;
+
+namespace
+{
+
+// The screen's 15 seconds after the card become 1.5 s, its 30-second countdown 0.6 s.
+constexpr auto kScaledCertificateDelay = 1500ms;
+
+void registerScaledTimings()
+{
+    auto timings = std::make_shared<solo::SoloFlowTimings>();
+    timings->countdownTick = 20ms;
+    timings->autoCertificate = kScaledCertificateDelay;
+    ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+}
+
+// Start screen → the guest shooting its primary event → the 60 Shot Match card, connected, in the
+// match phase.
+solo::HomeScreen* startSixtyShotMatch(SoloTrainerApp& trainer, const QString& event)
+{
+    MatchSelectorScreen* home = trainer.openSoloHome([&] {
+        tarvex::test::storeGuestAs(true, event);
+        registerScaledTimings();
+    });
+    if (home == nullptr || !trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogStart"))) {
+        return nullptr;
+    }
+    solo::HomeScreen* solo = trainer.soloScreen();
+    if (solo == nullptr || !tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000)) {
+        return nullptr;
+    }
+    for (int step = 0; step < 4 && solo->controller().state.phase != training::MatchPhase::match; ++step) {
+        solo->controller().phaseTimer().advancePhase();
+    }
+    return solo->controller().state.phase == training::MatchPhase::match ? solo : nullptr;
+}
+
+// Sixty shots from the fake target: the first `high` of them at highDecimal, the rest at lowDecimal.
+bool shootSixty(SoloTrainerApp& trainer, solo::HomeScreen* solo, int high, double highDecimal, double lowDecimal)
+{
+    for (int i = 0; i < 60; ++i) {
+        const double decimal = i < high ? highDecimal : lowDecimal;
+        trainer.target.sendShot(0.2 + 0.01 * (i % 7), -0.1,
+            Json { { "score", static_cast<int>(decimal) }, { "decimalScore", decimal } });
+        if (!tarvex::test::waitUntil([&] { return solo->controller().match().matchShotCount() == i + 1; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool certificateOnTop(Navigator* nav)
+{
+    return nav->top() != nullptr && nav->top()->objectName() == QStringLiteral("certificatePage");
+}
+
+} // namespace
+
+class TstMatchCertificateFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { match_report::registerMatchReportScreens(); }
+    void cleanup()
+    {
+        matchReportBuilder() = {};
+        certificateBuilder() = {};
+        tarvex::test::endSoloTrainerApp();
+        // The next case opens its own home's database, not this one's.
+        storage::DatabaseHelper::resetInstance();
+    }
+
+    // The card of an ordinary match is followed, the scaled 15 s later, by the certificate of the
+    // guest with the match's score over its maximum: decimal for a rifle, whole for an air pistol.
+    void theCertificateFollowsTheMatchCompleteCard_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<double>("highDecimal");
+        QTest::addColumn<double>("lowDecimal");
+        QTest::addColumn<QString>("score");
+        QTest::newRow("decimal rifle match") << QStringLiteral("airRifle10m") << 3 << 10.3 << 10.2
+                                             << QStringLiteral("612.3/654.0");
+        QTest::newRow("whole air pistol match") << QStringLiteral("airPistol10m") << 50 << 10.4 << 9.5
+                                                 << QStringLiteral("590/600");
+    }
+
+    void theCertificateFollowsTheMatchCompleteCard()
+    {
+        QFETCH(QString, event);
+        QFETCH(int, high);
+        QFETCH(double, highDecimal);
+        QFETCH(double, lowDecimal);
+        QFETCH(QString, score);
+        SoloTrainerApp trainer;
+        solo::HomeScreen* solo = startSixtyShotMatch(trainer, event);
+        QVERIFY(solo);
+        QVERIFY(shootSixty(trainer, solo, high, highDecimal, lowDecimal));
+        solo::MatchCompletion& completion = solo->controller().matchCompletion();
+        QVERIFY(tarvex::test::waitUntil([&] { return completion.completionCardVisible(); }, 15000));
+        QElapsedTimer sinceCard;
+        sinceCard.start();
+        QVERIFY(!certificateOnTop(trainer.nav));
+        QVERIFY(tarvex::test::waitUntil([&] { return certificateOnTop(trainer.nav); }, 15000));
+        QVERIFY2(sinceCard.elapsed() >= std::chrono::milliseconds(kScaledCertificateDelay).count() - 100,
+            qPrintable(QString::number(sinceCard.elapsed())));
+        QCOMPARE(trainer.labelText(QStringLiteral("certificateScore")), score);
+        QCOMPARE(trainer.labelText(QStringLiteral("certificateMatchTitle")), QStringLiteral("60 Shot Match"));
+        QCOMPARE(trainer.labelText(QStringLiteral("certificateName")), solo->controller().state.selectedPlayer->name);
+        QVERIFY(!completion.completionCardVisible());
+    }
+
+    // Leaving the shooting screen while the card is up: nothing opens when the time is over.
+    void leavingBeforeTheTimeOpensNoCertificate()
+    {
+        SoloTrainerApp trainer;
+        solo::HomeScreen* solo = startSixtyShotMatch(trainer, QStringLiteral("airRifle10m"));
+        QVERIFY(solo);
+        QVERIFY(shootSixty(trainer, solo, 60, 10.0, 10.0));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return solo->controller().matchCompletion().completionCardVisible(); }, 15000));
+        QPointer<solo::HomeScreen> leaving(solo);
+        trainer.nav->pop();
+        // The application's own loop ends the popped screen at once; a test's nested loops leave that
+        // to the outer one.
+        tarvex::test::finishPendingWork();
+        QVERIFY(tarvex::test::waitUntil([&] { return !leaving; }));
+        tarvex::test::spinFor(2 * std::chrono::milliseconds(kScaledCertificateDelay).count());
+        QVERIFY(!certificateOnTop(trainer.nav));
+        QVERIFY(trainer.window->window.findChild<QWidget*>(QStringLiteral("certificatePage")) == nullptr);
+    }
+};
+
+TARVEX_TEST_MAIN(TstMatchCertificateFromStart)
+#include "tst_match_certificate_from_start.moc"
