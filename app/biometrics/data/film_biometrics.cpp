@@ -6,6 +6,7 @@
 #include "biometrics/analysis/heart_around_shot.h"
 #include "biometrics/analysis/heart_series.h"
 #include "biometrics/data/biometric_data_reader.h"
+#include "biometrics/data/film_logo.h"
 
 #include <algorithm>
 
@@ -87,6 +88,7 @@ QCoro::Task<FilmData> assembleFilmBiometrics(BiometricDataReader& reader, FilmRe
             film.heartRateAtShot.insert(number, *bpm);
         }
     }
+    film.logo = loadFilmLogo();
     film.zoom = groupZoomFactor(scoringGroupCircle, shots, film.faceRadius);
     co_return film;
 }

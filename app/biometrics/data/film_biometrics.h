@@ -4,6 +4,7 @@
 #include "training/event_type.h"
 #include "training/series.h"
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 
@@ -32,6 +33,7 @@ struct FilmData {
     double faceRadius = 0.0;
     QMap<int, double> heartRateAtShot;
     std::optional<double> meanHeartRate;
+    std::optional<QImage> logo;
     double zoom = 1.0;
 
     QList<training::Shot> shots() const;
