@@ -324,26 +324,6 @@ void FilmFramePainter::paintPaperCard(QPainter& painter, int shot) const
         return truePlace(s) + QPointF(0, offset - double(i - 1) * step);
     };
 
-    // The strip the paper runs on, below the paper.
-    const QRectF band(card.center().x() - 0.17 * paperWidth, paper.bottom() - 2, 0.34 * paperWidth,
-        card.bottom() - (paper.bottom() - 2));
-    if (band.height() > 0) {
-        painter.save();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 90));
-        painter.drawRect(band.translated(6, 6));
-        painter.setBrush(QColor(0x2A, 0x27, 0x22));
-        painter.drawRect(band);
-        painter.setPen(QPen(QColor(0x6B, 0x63, 0x55), 2));
-        painter.drawLine(band.topLeft(), band.bottomLeft());
-        painter.drawLine(band.topRight(), band.bottomRight());
-        painter.setClipRect(band, Qt::IntersectClip);
-        for (qsizetype i = 1; i <= drawn; ++i) {
-            paintHole(painter, stripPlace(all.at(i - 1), i), holeRadius, int(i));
-        }
-        painter.restore();
-    }
-
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 110));
@@ -367,6 +347,26 @@ void FilmFramePainter::paintPaperCard(QPainter& painter, int shot) const
         tint.end();
         painter.drawImage(
             QRectF(centre.x() - logoWidth / 2, centre.y() - logoHeight / 2, logoWidth, logoHeight), tinted);
+    }
+
+    // The strip the paper runs on, below the paper; drawn over the card so its holes stay in sight.
+    const QRectF band(card.center().x() - 0.17 * paperWidth, paper.bottom() - 2, 0.34 * paperWidth,
+        card.bottom() - (paper.bottom() - 2));
+    if (band.height() > 0) {
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 90));
+        painter.drawRect(band.translated(6, 6));
+        painter.setBrush(QColor(0x2A, 0x27, 0x22));
+        painter.drawRect(band);
+        painter.setPen(QPen(QColor(0x6B, 0x63, 0x55), 2));
+        painter.drawLine(band.topLeft(), band.bottomLeft());
+        painter.drawLine(band.topRight(), band.bottomRight());
+        painter.setClipRect(band, Qt::IntersectClip);
+        for (qsizetype i = 1; i <= drawn; ++i) {
+            paintHole(painter, stripPlace(all.at(i - 1), i), holeRadius, int(i));
+        }
+        painter.restore();
     }
 
     painter.setClipRect(face, Qt::IntersectClip);

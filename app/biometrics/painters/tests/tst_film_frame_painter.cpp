@@ -286,6 +286,9 @@ private slots:
         // The card's face: the third hole changes the black only once it lands.
         const QRect face(705, 180, 90, 90);
         QVERIFY(tarvex::test::comparePictures(before.copy(face), landed.copy(face), 24).differingPixels > 0);
+        const QString mismatch = tarvex::test::referencePictureMismatch(
+            before, tarvex::test::testDataPath("film_paper_card_before.png"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         // With windows in the film, a shot without any leaves the panel empty.
         const QImage withWindows = render(twoSeries(false), shotFrame(3, 3));
         QCOMPARE(pixelsNotNear(withWindows, QRect(625, 85, 250, 280), kBackground), 0);

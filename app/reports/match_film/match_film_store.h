@@ -1,0 +1,39 @@
+#pragma once
+
+#include "biometrics/analysis/film_timeline.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+#include <stdexcept>
+
+namespace tarvex::reports
+{
+
+// The films folder could not be made; the text names the folder and the reason.
+class FilmsFolderError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The finished films in the application cache, newest kept, older ones pruned.
+class MatchFilmStore
+{
+public:
+    // "match_films" in the cache folder, made with its parents when missing.
+    static QString filmsDirectory();
+    // The .mp4 files of the folder, newest first by modification time.
+    static QList<QFileInfo> listMatchFilms();
+    // Deletes every film but the five newest; a delete that fails is passed over.
+    static void pruneMatchFilms();
+};
+
+// Velorin_<shooter>_<event>_<yyyy-MM-dd>_<cut>.mp4 in the films folder, the names reduced to letters and
+// digits.
+QString matchFilmPath(
+    biometrics::FilmCut cut, const QString& eventTitle, const QString& shooterName, QDate date);
+
+} // namespace tarvex::reports
