@@ -38,6 +38,11 @@ QList<training::Shot> FilmData::shots() const
     return filmShots(series);
 }
 
+bool hasBiometrics(const FilmData& film)
+{
+    return !film.focusWindows.isEmpty() || !film.heartWindows.isEmpty() || !film.triggerWindows.isEmpty();
+}
+
 QCoro::Task<FilmData> assembleFilmBiometrics(BiometricDataReader& reader, FilmRequest request)
 {
     FilmData film;

@@ -39,6 +39,9 @@ struct FilmData {
     QList<training::Shot> shots() const;
 };
 
+// Whether the film holds any focus, heart or trigger window; without one it shows target and score only.
+bool hasBiometrics(const FilmData& film);
+
 struct FilmRequest {
     training::EventType event = training::EventType::airRifle10m;
     QString shooterName;

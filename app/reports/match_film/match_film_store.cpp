@@ -1,6 +1,9 @@
 #include "reports/match_film/match_film_store.h"
 
+#include "platform/download_files.h"
 #include "platform/paths.h"
+
+#include <QCoroTimer>
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,7 @@ namespace
 {
 
 constexpr int kFilmsKept = 5;
+constexpr qint64 kCopyChunk = 4 * 1024 * 1024;
 
 QString lettersAndDigits(const QString& text)
 {
@@ -77,6 +81,48 @@ QString matchFilmPath(
                              .join(QLatin1Char('_'))
         + QStringLiteral(".mp4");
     return QDir(MatchFilmStore::filmsDirectory()).filePath(name);
+}
+
+QCoro::Task<QString> copyFilmToDownloads(QString film)
+{
+    const QString name = film.mid(film.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString folder = downloadsDirectory();
+    QFile source(film);
+    if (!source.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(("Could not read " + film + ": " + source.errorString()).toStdString());
+    }
+    QFile copy(QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral(".part")));
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw std::runtime_error(
+            ("Could not write " + copy.fileName() + ": " + copy.errorString()).toStdString());
+    }
+    const auto fail = [&copy](const QString& why) {
+        const QString text = why + QStringLiteral(": ") + copy.errorString();
+        copy.close();
+        copy.remove();
+        throw std::runtime_error(text.toStdString());
+    };
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kCopyChunk);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
+            copy.close();
+            copy.remove();
+            throw std::runtime_error(("Could not read " + film + ": " + source.errorString()).toStdString());
+        }
+        if (copy.write(chunk) != chunk.size()) {
+            fail(QStringLiteral("Could not write ") + copy.fileName());
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    if (!copy.flush()) {
+        fail(QStringLiteral("Could not write ") + copy.fileName());
+    }
+    copy.close();
+    const QString target = uniqueFilePath(folder, name);
+    if (!copy.rename(target)) {
+        fail(QStringLiteral("Could not name ") + target);
+    }
+    co_return target;
 }
 
 } // namespace tarvex::reports

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <QCoroTask>
+
 #include <stdexcept>
 
 namespace tarvex::reports
@@ -35,5 +37,10 @@ public:
 // digits.
 QString matchFilmPath(
     biometrics::FilmCut cut, const QString& eventTitle, const QString& shooterName, QDate date);
+
+// Copies a film into Downloads a few MB per turn of the event loop, under a temporary name first and
+// then under the free name of Downloads; answers the copy's path. A failure removes the partial copy
+// and raises the system's reason.
+QCoro::Task<QString> copyFilmToDownloads(QString film);
 
 } // namespace tarvex::reports
