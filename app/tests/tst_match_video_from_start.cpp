@@ -6,13 +6,18 @@
 #include "reports/match_film/ui/match_video_screen.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
+#include "shell/support_contact.h"
 #include "shell/ui/match_report_slot.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
+#include "tests/support/picture_compare.h"
 #include "tests/support/sqlite_tool.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -136,6 +141,35 @@ private Q_SLOTS:
                      { QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
                          QStringLiteral("stream=nb_read_frames") }),
             QStringLiteral("nb_read_frames=270"));
+        // Frame 73 holds shot 3 just landed: decoded from the film, it is the frame the painter gives.
+        const QList<biometrics::FrameSpec> timeline
+            = biometrics::buildFilmTimeline(biometrics::FilmCut::share, screen->film()->shots());
+        QVERIFY(timeline.at(73).shot == 3 && timeline.at(73).onTarget == 3 && timeline.at(72).onTarget == 2);
+        const QString still = QFileInfo(copy).absoluteDir().filePath(QStringLiteral("frame73.png"));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), copy,
+                QStringLiteral("-vf"), QStringLiteral("select=eq(n\\,73)"), QStringLiteral("-frames:v"),
+                QStringLiteral("1"), still });
+        QVERIFY(ffmpeg.waitForFinished(60000));
+        const QImage decoded = QImage(still).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(decoded.size(), QSize(1280, 720));
+        const QImage painted = reports::renderFilmFrame(screen->film(), timeline.at(73),
+            biometrics::FilmCut::share, shell::SupportContact::fromBuild().website)
+                                   .convertToFormat(QImage::Format_RGB32);
+        const tarvex::test::PictureDifference difference
+            = tarvex::test::comparePictures(decoded, painted, 48);
+        QVERIFY2(difference.fraction() < 0.02, qPrintable(QString::number(difference.fraction())));
+        // Red and blue swapped would show: the film's colours are the painter's.
+        const double swapped = tarvex::test::comparePictures(decoded, painted.rgbSwapped(), 48).fraction();
+        QVERIFY2(swapped > 3 * difference.fraction() + 0.005,
+            qPrintable(QString::number(swapped) + QLatin1Char('/') + QString::number(difference.fraction())));
+        // The frame before differs where shot 3's score appears.
+        const QImage before = reports::renderFilmFrame(screen->film(), timeline.at(72),
+            biometrics::FilmCut::share, shell::SupportContact::fromBuild().website)
+                                  .convertToFormat(QImage::Format_RGB32);
+        QVERIFY(tarvex::test::comparePictures(decoded, before, 48).fraction() > difference.fraction());
+        QFile::remove(still);
         writer.shutdown();
     }
 };

@@ -30,6 +30,7 @@ public:
     ~MatchVideoScreen() override;
 
     biometrics::FilmCut cut() const { return m_cut; }
+    const std::shared_ptr<const biometrics::FilmData>& film() const { return m_film; }
     bool isRendering() const { return m_rendering; }
     // The finished film in the films folder and its copy in Downloads.
     const std::optional<QString>& outputPath() const { return m_outputPath; }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -194,6 +195,36 @@ private slots:
         QTest::mouseClick(button(screen, QStringLiteral("film-make-another")), Qt::LeftButton);
         QVERIFY(button(screen, QStringLiteral("film-generate")));
         QVERIFY(button(screen, QStringLiteral("film-cut-share"))->isChecked());
+    }
+
+    // Downloads and the folder it falls back to are plain files: the done view says so, offers no
+    // Open Folder, and Share takes the film in the films folder.
+    void aCopyThatCannotBeWrittenLeavesTheFilmToShare()
+    {
+        tarvex::test::TestHome home;
+        auto actions = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
+        tarvex::shell::ServiceLocator::instance().registerInstance<tarvex::shell::SystemActions>(actions);
+        for (const QString& folder : { QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+                 tarvex::Paths::documents() }) {
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+            QFile plain(folder);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.close();
+        }
+        tarvex::channel::MessengerLink link;
+        FakeWriter writer(link);
+        FrameEncoderClient client(link.appSide());
+        MatchVideoScreen screen(filmOf(1, EventType::airRifle10m), QDate(2025, 3, 7), client);
+        QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return screen.copyEnded(); }, 60000));
+        QVERIFY(text(screen, QStringLiteral("film-save-note"))
+                    .startsWith(QStringLiteral("Could not save to Downloads: ")));
+        QVERIFY(!screen.savedPath());
+        QVERIFY(!button(screen, QStringLiteral("film-reveal")));
+        QTest::mouseClick(button(screen, QStringLiteral("film-share")), Qt::LeftButton);
+        QCOMPARE(actions->shared, QStringList { *screen.outputPath() });
+        QVERIFY(QFileInfo::exists(*screen.outputPath()));
     }
 
     void cancelShowsTheOptionsAtOnceAndThenWhy()
