@@ -58,16 +58,17 @@ QCoro::Task<void> openMatchVideo(QPointer<match_report::MatchReportScreen> repor
     }
     tell(report, QStringLiteral("Preparing match video…"), 1000);
     try {
-        const auto encoder = shell::lookupIfRegistered<FrameEncoderClient>(shell::ServiceLocator::instance());
-        if (!encoder) {
-            throw std::runtime_error("No implementation found for the channel tarvex/frame_encoder");
-        }
         const auto helper
             = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
         const QString playerId = request.player ? request.player->id : QString();
         auto reader = std::make_shared<biometrics::SessionBiometricsReader>(
             QPointer<storage::DatabaseHelper>(helper.get()), playerId);
-        const QString recording = co_await reader->resolveSessionId(request.sessionId);
+        QString recording = request.sessionId;
+        try {
+            recording = co_await reader->resolveSessionId(request.sessionId);
+        } catch (const std::exception&) {
+            // No recording found: the film reads the session's own id.
+        }
         biometrics::FilmRequest film;
         film.event = *request.eventType;
         film.shooterName = request.player && !request.player->name.isEmpty() ? request.player->name
@@ -89,6 +90,10 @@ QCoro::Task<void> openMatchVideo(QPointer<match_report::MatchReportScreen> repor
         if (data->shots().isEmpty()) {
             tell(report, QStringLiteral("This session has no shots to film."), 4000);
             co_return;
+        }
+        const auto encoder = shell::lookupIfRegistered<FrameEncoderClient>(shell::ServiceLocator::instance());
+        if (!encoder) {
+            throw std::runtime_error("No implementation found for the channel tarvex/frame_encoder");
         }
         if (shell::Navigator* nav = shell::Navigator::of(report)) {
             nav->push(new MatchVideoScreen(std::move(data), request.startTime.date(), *encoder));

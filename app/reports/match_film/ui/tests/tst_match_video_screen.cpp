@@ -1,6 +1,12 @@
 #include "reports/match_film/frame_encoder_client.h"
 #include "reports/match_film/match_film_store.h"
+#include "reports/match_film/ui/match_video_opener.h"
 #include "reports/match_film/ui/match_video_screen.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "shell/ui/match_report_slot.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "storage/database_helper.h"
 
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
@@ -225,6 +231,63 @@ private slots:
         QTest::mouseClick(button(screen, QStringLiteral("film-share")), Qt::LeftButton);
         QCOMPARE(actions->shared, QStringList { *screen.outputPath() });
         QVERIFY(QFileInfo::exists(*screen.outputPath()));
+    }
+
+    // The report's action says why no screen opens, and opens it for a session with shots.
+    void theReportsActionOpensTheFilmOrSaysWhyNot_data()
+    {
+        QTest::addColumn<bool>("withEvent");
+        QTest::addColumn<bool>("matchShots");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("guest without event") << false << true << "No event type for this session.";
+        QTest::newRow("sighting shots only") << true << false << "This session has no shots to film.";
+        QTest::newRow("match shots") << true << true << "Preparing match video…";
+    }
+
+    void theReportsActionOpensTheFilmOrSaysWhyNot()
+    {
+        QFETCH(bool, withEvent);
+        QFETCH(bool, matchShots);
+        QFETCH(QString, snack);
+        tarvex::test::TestHome home;
+        tarvex::channel::MessengerLink link;
+        tarvex::shell::ServiceLocator::instance().registerInstance(
+            std::make_shared<FrameEncoderClient>(link.appSide()));
+        tarvex::shell::ServiceLocator::instance().registerInstance(
+            std::make_shared<tarvex::storage::DatabaseHelper>(
+                tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) }));
+        tarvex::shell::MatchReportRequest request;
+        request.generation = 2;
+        request.sessionId = QStringLiteral("s1");
+        request.startTime = QDateTime(QDate(2025, 3, 7), QTime(10, 0));
+        if (withEvent) {
+            request.eventType = EventType::airRifle10m;
+        }
+        tarvex::training::Series series;
+        tarvex::training::Shot shot;
+        shot.score = 10;
+        shot.decimalScore = 10.4;
+        (matchShots ? series.shots : series.sightingShots).append(shot);
+        request.series = { series };
+        QWidget window;
+        auto* navigator = new tarvex::shell::Navigator(&window);
+        auto* report = new tarvex::match_report::MatchReportScreen(request, {});
+        navigator->push(report);
+        window.resize(1000, 700);
+        navigator->resize(1000, 700);
+        window.show();
+        bool ended = false;
+        QCoro::connect(openMatchVideo(QPointer<tarvex::match_report::MatchReportScreen>(report)), &window,
+            [&] { ended = true; });
+        QVERIFY(tarvex::test::waitUntil([&] { return ended; }, 20000));
+        auto* opened = qobject_cast<MatchVideoScreen*>(navigator->top());
+        QCOMPARE(opened != nullptr, snack.startsWith(QStringLiteral("Preparing")));
+        QCOMPARE(tarvex::shell::SnackBarMessenger::of(report)->currentText(), snack);
+        if (opened) {
+            QCOMPARE(opened->film()->shots().size(), 1);
+            QCOMPARE(
+                text(*opened, QStringLiteral("film-heading")), QStringLiteral("Shooter · AIR RIFLE 10M"));
+        }
     }
 
     void cancelShowsTheOptionsAtOnceAndThenWhy()
