@@ -11,6 +11,7 @@
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
 #include "channel/method_channel.h"
+#include "host/frame_encoder_channel.h"
 #include "platform/download_files.h"
 #include "platform/paths.h"
 #include "shell/service_locator.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -288,6 +290,61 @@ private slots:
             QCOMPARE(
                 text(*opened, QStringLiteral("film-heading")), QStringLiteral("Shooter · AIR RIFLE 10M"));
         }
+    }
+
+    // With the host's own writer: a cancelled film and a closed screen leave no file behind, and the
+    // next film is whole.
+    void theRealWriterKeepsNoPartialFilm()
+    {
+        tarvex::test::TestHome home;
+        tarvex::channel::MessengerLink link;
+        tarvex::host::FrameEncoderChannel writer;
+        writer.registerOn(link.hostSide());
+        FrameEncoderClient client(link.appSide());
+        const QStringList downloadsBefore
+            = QDir(tarvex::downloadsDirectory()).entryList(QDir::Files | QDir::Hidden);
+        const auto filmFiles
+            = [] { return QDir(MatchFilmStore::filmsDirectory()).entryList(QDir::Files | QDir::Hidden); };
+        const auto framesSent = [](MatchVideoScreen& screen) {
+            const QString shown = text(screen, QStringLiteral("film-progress-text"));
+            return shown.startsWith(QStringLiteral("Frame ")) ? shown.section(QLatin1Char(' '), 1, 1).toInt()
+                                                              : 0;
+        };
+        {
+            MatchVideoScreen screen(filmOf(3, EventType::airRifle10m), QDate(2025, 3, 7), client);
+            QTest::mouseClick(button(screen, QStringLiteral("film-cut-review")), Qt::LeftButton);
+            QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil([&] { return framesSent(screen) >= 60; }, 60000));
+            QCOMPARE(filmFiles().size(), 1);
+            QTest::mouseClick(button(screen, QStringLiteral("film-cancel")), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return !text(screen, QStringLiteral("film-error")).isEmpty(); }, 60000));
+            QVERIFY(tarvex::test::waitUntil([&] { return filmFiles().isEmpty(); }, 10000));
+        }
+        {
+            auto screen = std::make_unique<MatchVideoScreen>(
+                filmOf(3, EventType::airRifle10m), QDate(2025, 3, 7), client);
+            QTest::mouseClick(button(*screen, QStringLiteral("film-generate")), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil([&] { return framesSent(*screen) >= 30; }, 60000));
+            screen.reset();
+            QVERIFY(tarvex::test::waitUntil([&] { return filmFiles().isEmpty(); }, 20000));
+        }
+        QCOMPARE(QDir(tarvex::downloadsDirectory()).entryList(QDir::Files | QDir::Hidden), downloadsBefore);
+        MatchVideoScreen screen(filmOf(1, EventType::airRifle10m), QDate(2025, 3, 7), client);
+        QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return screen.copyEnded(); }, 120000));
+        QVERIFY(screen.savedPath());
+        QProcess ffprobe;
+        ffprobe.start(QStringLiteral("ffprobe"),
+            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                QStringLiteral("stream=nb_read_frames,width,height"), QStringLiteral("-of"),
+                QStringLiteral("default=nw=1"), *screen.savedPath() });
+        QVERIFY(ffprobe.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed(),
+            QStringLiteral("width=1280\nheight=720\nnb_read_frames=180"));
+        QCOMPARE(filmFiles(), QStringList { QFileInfo(*screen.outputPath()).fileName() });
+        writer.shutdown();
     }
 
     void cancelShowsTheOptionsAtOnceAndThenWhy()
