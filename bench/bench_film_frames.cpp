@@ -1,5 +1,6 @@
 // One match film frame at 1920 x 1080 and one Velorin series card (focus chart with its heart and
 // trigger strips), each beside the bare target face painted at the same size in the same run.
+#include "bench/recorded_film.h"
 #include "biometrics/painters/film_frame_painter.h"
 #include "biometrics/painters/series_focus_chart_painter.h"
 #include "biometrics/painters/signal_strip_painter.h"
@@ -25,53 +26,9 @@ constexpr QSize kFilmSize(1920, 1080);
 constexpr QSize kCardSize(800, 328);
 constexpr qint64 kSeriesMs = 600000;
 
-std::shared_ptr<const FilmData> sixtyShotFilm()
-{
-    FilmData film;
-    film.event = EventType::airRifle10m;
-    film.shooterName = QStringLiteral("Bench Shooter");
-    for (int s = 0; s < 6; ++s) {
-        tarvex::training::Series series;
-        for (int i = 0; i < 10; ++i) {
-            tarvex::training::Shot shot;
-            shot.x = std::cos(i * 0.9) * 2;
-            shot.y = std::sin(i * 0.9) * 2;
-            shot.score = 10;
-            shot.decimalScore = 10.3;
-            series.shots.append(shot);
-        }
-        film.series.append(series);
-    }
-    for (int n = 1; n <= 60; ++n) {
-        FocusShotWindow focus;
-        focus.breakIndex = 100;
-        EcgShotWindow heart;
-        heart.breakIndex = 500;
-        EmgShotWindow trigger;
-        trigger.breakIndex = 500;
-        for (int k = 0; k < 150; ++k) {
-            focus.curve.append(60 + 20 * std::sin((k + n) / 9.0));
-            focus.alphaCurve.append(20 + 10 * std::cos(k / 13.0));
-        }
-        for (int k = 0; k < 750; ++k) {
-            heart.samples.append(k % 45 == 0 ? 1.0 : 0.1 * std::sin(k / 4.0));
-            trigger.envelope.append(k > 450 && k < 520 ? 1.0 : 0.05);
-        }
-        focus.blinksRel = { -6.0, -1.5 };
-        heart.beatsRel = { -1.6, -0.8, 0.1 };
-        film.focusWindows.insert(n, focus);
-        film.heartWindows.insert(n, heart);
-        film.triggerWindows.insert(n, trigger);
-        film.heartRateAtShot.insert(n, 72 + n % 5);
-    }
-    film.meanHeartRate = 73;
-    film.zoom = 3;
-    return std::make_shared<const FilmData>(std::move(film));
-}
-
 void BM_FilmFrame(benchmark::State& state)
 {
-    const auto film = sixtyShotFilm();
+    const auto film = tarvex::bench::recordedFilm(60);
     QImage image(kFilmSize, QImage::Format_RGBA8888);
     FrameSpec frame;
     frame.shot = 13;

@@ -1,6 +1,7 @@
 // Frames per second of the match film: a render through MatchFilmRenderer (painting, pixel read, the
 // channel and the host's writer) beside the host's writer alone on frames painted outside its timing,
 // and beside painting alone, for the share and the review cut, in one run.
+#include "bench/recorded_film.h"
 #include "channel/messenger_link.h"
 #include "host/frame_encoder_channel.h"
 #include "host/mp4_writer.h"
@@ -25,47 +26,6 @@ using biometrics::FilmData;
 
 namespace
 {
-
-// The first shots of a 60-shot recorded session, every one with its three windows.
-std::shared_ptr<const FilmData> recordedFilm(int shots)
-{
-    FilmData film;
-    film.event = training::EventType::airRifle10m;
-    film.shooterName = QStringLiteral("Bench Shooter");
-    training::Series series;
-    for (int n = 1; n <= shots; ++n) {
-        training::Shot shot;
-        shot.x = std::cos(n * 0.9) * 2;
-        shot.y = std::sin(n * 0.9) * 2;
-        shot.score = 10;
-        shot.decimalScore = 10.3;
-        series.shots.append(shot);
-        biometrics::FocusShotWindow focus;
-        focus.breakIndex = 100;
-        biometrics::EcgShotWindow heart;
-        heart.breakIndex = 500;
-        biometrics::EmgShotWindow trigger;
-        trigger.breakIndex = 500;
-        for (int k = 0; k < 150; ++k) {
-            focus.curve.append(60 + 20 * std::sin((k + n) / 9.0));
-            focus.alphaCurve.append(20 + 10 * std::cos(k / 13.0));
-        }
-        for (int k = 0; k < 750; ++k) {
-            heart.samples.append(k % 45 == 0 ? 1.0 : 0.1 * std::sin(k / 4.0));
-            trigger.envelope.append(k > 450 && k < 520 ? 1.0 : 0.05);
-        }
-        focus.blinksRel = { -6.0, -1.5 };
-        heart.beatsRel = { -1.6, -0.8, 0.1 };
-        film.focusWindows.insert(n, focus);
-        film.heartWindows.insert(n, heart);
-        film.triggerWindows.insert(n, trigger);
-        film.heartRateAtShot.insert(n, 72 + n % 5);
-    }
-    film.series.append(series);
-    film.meanHeartRate = 73;
-    film.zoom = 3;
-    return std::make_shared<const FilmData>(std::move(film));
-}
 
 struct Figures {
     int frames = 0;
@@ -140,7 +100,7 @@ int main(int argc, char** argv)
     std::printf("%-8s %8s %12s %12s %12s %10s %10s\n", "cut", "frames", "film fps", "writer fps", "paint fps",
         "vs writer", "vs paint");
     for (const auto& run : runs) {
-        const auto film = recordedFilm(run.shots);
+        const auto film = tarvex::bench::recordedFilm(run.shots);
         const Figures film_ = throughRenderer(run.cut, film, dir.filePath(QStringLiteral("film.mp4")));
         Figures painting;
         Figures writer;
