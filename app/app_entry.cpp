@@ -27,6 +27,7 @@
 #include "solo/views/solo_screen_registration.h"
 #include "training/ui/training_screen_registration.h"
 #include "tv/ui/tv_main.h"
+#include "reports/match_film/ui/match_video_opener.h"
 
 extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     const tarvex::channel::HostInterface* host)
@@ -59,6 +60,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::accounts::registerAccountScreens();
     tarvex::clubs::registerClubScreens();
     tarvex::match_report::registerMatchReportScreens();
+    tarvex::reports::registerMatchVideo();
     tarvex::biometrics::registerVelorinAnalysisScreens();
     tarvex::simulation::registerRangeSimulationScreens();
     tarvex::startApplication(*host);

@@ -23,6 +23,7 @@
 #include "shell/ui/migration_view.h"
 #include "storage/database_helper.h"
 #include "storage/migration_backup_service.h"
+#include "reports/match_film/frame_encoder_client.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -150,6 +151,8 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
             migration->dispose();
             migration->deleteLater();
         }
+        // The film writer is reached over the messenger the host handed in, one client for the process.
+        ServiceLocator::instance().registerInstance(std::make_shared<reports::FrameEncoderClient>(messenger));
         root = new AppRoot(migrationSummaryText(handoff.result), messenger, area);
         root->lifecycle().addExitStep([] { return range::releaseTargetsForExit(); });
         if (area->window() != nullptr) {

@@ -1,5 +1,6 @@
 #include "biometrics/band/velorin_band_service.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
+#include "biometrics/ui/analysis/film_frame_view.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "headband_from_start.h"
 #include "reports/match_report/ui/match_report_registration.h"
@@ -133,6 +134,21 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
         QVERIFY(screen->state().filmData);
         QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("reviewFrame")).size(), 4);
+        // The frames are painted: the film's card over its dark ground, and its closing logo is at hand.
+        QVERIFY(screen->state().filmData->logo.has_value());
+        for (QWidget* cell : screen->findChildren<QWidget*>(QStringLiteral("reviewFrame"))) {
+            auto* view = dynamic_cast<tarvex::biometrics::FilmFrameView*>(cell);
+            QVERIFY(view != nullptr);
+            const QImage frame = view->frameImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY(!frame.isNull());
+            int drawn = 0;
+            for (int y = 0; y < frame.height(); y += 2) {
+                for (int x = 0; x < frame.width(); x += 2) {
+                    drawn += frame.pixel(x, y) != qRgb(0x0B, 0x0E, 0x11);
+                }
+            }
+            QVERIFY(drawn * 4 > frame.width() * frame.height() / 50);
+        }
         QVERIFY(screen->findChildren<QWidget*>(QStringLiteral("seriesFocusChart")).isEmpty());
         QCOMPARE(screen->sectionTitles(), sections);
         // The guest has this one recording: no Focus History link yet.

@@ -37,13 +37,54 @@ bool filmCutRevealsTraces(FilmCut cut)
 
 QString filmCutText(FilmCut cut)
 {
+    return QStringLiteral("FilmCut.") + filmCutName(cut);
+}
+
+QString filmCutName(FilmCut cut)
+{
     switch (cut) {
     case FilmCut::share:
-        return QStringLiteral("FilmCut.share");
+        return QStringLiteral("share");
     case FilmCut::review:
-        return QStringLiteral("FilmCut.review");
+        return QStringLiteral("review");
     case FilmCut::full:
-        return QStringLiteral("FilmCut.full");
+        return QStringLiteral("full");
+    }
+    return {};
+}
+
+int filmCutWidth(FilmCut cut)
+{
+    return cut == FilmCut::share ? 1280 : 1920;
+}
+
+int filmCutHeight(FilmCut cut)
+{
+    return cut == FilmCut::share ? 720 : 1080;
+}
+
+QString filmCutLabel(FilmCut cut)
+{
+    switch (cut) {
+    case FilmCut::share:
+        return QStringLiteral("Share");
+    case FilmCut::review:
+        return QStringLiteral("Review");
+    case FilmCut::full:
+        return QStringLiteral("Full");
+    }
+    return {};
+}
+
+QString filmCutSubtitle(FilmCut cut)
+{
+    switch (cut) {
+    case FilmCut::share:
+        return QStringLiteral("Quick enough to post");
+    case FilmCut::review:
+        return QStringLiteral("Every shot, briskly");
+    case FilmCut::full:
+        return QStringLiteral("Every shot, in full");
     }
     return {};
 }

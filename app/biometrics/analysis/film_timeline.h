@@ -23,6 +23,14 @@ double filmCutSecondsPerShot(FilmCut cut);
 bool filmCutRevealsTraces(FilmCut cut);
 // "FilmCut." followed by the value name.
 QString filmCutText(FilmCut cut);
+// "share", "review" or "full", as the film's file name carries it.
+QString filmCutName(FilmCut cut);
+// The frame size in pixels: 1280 x 720 for share, 1920 x 1080 otherwise.
+int filmCutWidth(FilmCut cut);
+int filmCutHeight(FilmCut cut);
+// "Share", "Review", "Full" and the line under each on the cut's card.
+QString filmCutLabel(FilmCut cut);
+QString filmCutSubtitle(FilmCut cut);
 
 // One video frame of the film.
 struct FrameSpec {

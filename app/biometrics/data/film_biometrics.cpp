@@ -6,6 +6,7 @@
 #include "biometrics/analysis/heart_around_shot.h"
 #include "biometrics/analysis/heart_series.h"
 #include "biometrics/data/biometric_data_reader.h"
+#include "biometrics/data/film_logo.h"
 
 #include <algorithm>
 
@@ -35,6 +36,11 @@ QList<qint64> filmBlinkTimes(const QList<Json>& blinkRows, const QList<Json>& fo
 QList<training::Shot> FilmData::shots() const
 {
     return filmShots(series);
+}
+
+bool hasBiometrics(const FilmData& film)
+{
+    return !film.focusWindows.isEmpty() || !film.heartWindows.isEmpty() || !film.triggerWindows.isEmpty();
 }
 
 QCoro::Task<FilmData> assembleFilmBiometrics(BiometricDataReader& reader, FilmRequest request)
@@ -87,6 +93,7 @@ QCoro::Task<FilmData> assembleFilmBiometrics(BiometricDataReader& reader, FilmRe
             film.heartRateAtShot.insert(number, *bpm);
         }
     }
+    film.logo = loadFilmLogo();
     film.zoom = groupZoomFactor(scoringGroupCircle, shots, film.faceRadius);
     co_return film;
 }

@@ -4,6 +4,7 @@
 #include "training/event_type.h"
 #include "training/series.h"
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 
@@ -32,10 +33,14 @@ struct FilmData {
     double faceRadius = 0.0;
     QMap<int, double> heartRateAtShot;
     std::optional<double> meanHeartRate;
+    std::optional<QImage> logo;
     double zoom = 1.0;
 
     QList<training::Shot> shots() const;
 };
+
+// Whether the film holds any focus, heart or trigger window; without one it shows target and score only.
+bool hasBiometrics(const FilmData& film);
 
 struct FilmRequest {
     training::EventType event = training::EventType::airRifle10m;

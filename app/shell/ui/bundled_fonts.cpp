@@ -36,6 +36,8 @@ constexpr BundledFont kFonts[] = {
     { ":/fonts/Anton-Regular.woff", "Impact" },
     { ":/fonts/BlackOpsOne-Regular.woff", "ArmyBuster" },
     { ":/fonts/Tektur-Variable.woff2", "Tektur" },
+    { ":/fonts/BarlowCondensed-Bold.woff", "BarlowCondensed" },
+    { ":/fonts/IBMPlexMono-Regular.woff", "IBMPlexMono" },
 };
 
 // Families asked for by name whose face the application does not carry.

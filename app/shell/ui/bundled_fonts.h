@@ -11,6 +11,8 @@ inline const QString kArialFamily = QStringLiteral("Arial");
 inline const QString kTimesFamily = QStringLiteral("Times New Roman");
 inline const QString kImpactFamily = QStringLiteral("Impact");
 inline const QString kDisplayFamily = QStringLiteral("ArmyBuster");
+inline const QString kFilmFiguresFamily = QStringLiteral("BarlowCondensed");
+inline const QString kFilmLabelsFamily = QStringLiteral("IBMPlexMono");
 
 // The faces of the families the application does not carry, from the packages
 // `make deps` installs: the default face of every text that names no family,

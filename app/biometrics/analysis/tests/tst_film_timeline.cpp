@@ -1,9 +1,12 @@
 #include "biometrics/analysis/film_timeline.h"
 #include "biometrics/analysis/group_zoom_factor.h"
 
+#include <QSize>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
+
+Q_DECLARE_METATYPE(tarvex::biometrics::FilmCut)
 
 using namespace tarvex;
 using namespace tarvex::biometrics;
@@ -157,6 +160,34 @@ private Q_SLOTS:
         QCOMPARE(targetFaceRadius(training::EventType::airPistol10m), 77.75);
         QCOMPARE(targetFaceRadius(training::EventType::rifleProne50m), 77.75);
         QCOMPARE(filmCutText(FilmCut::review), QStringLiteral("FilmCut.review"));
+    }
+
+    void cutProperties_data()
+    {
+        QTest::addColumn<FilmCut>("cut");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("reveals");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("share") << FilmCut::share << 1.0 << false << QSize(1280, 720)
+                               << QStringList { "share", "FilmCut.share", "Share", "Quick enough to post" };
+        QTest::newRow("review") << FilmCut::review << 3.0 << true << QSize(1920, 1080)
+                                << QStringList { "review", "FilmCut.review", "Review", "Every shot, briskly" };
+        QTest::newRow("full") << FilmCut::full << 8.0 << true << QSize(1920, 1080)
+                              << QStringList { "full", "FilmCut.full", "Full", "Every shot, in full" };
+    }
+
+    void cutProperties()
+    {
+        QFETCH(FilmCut, cut);
+        QFETCH(double, seconds);
+        QFETCH(bool, reveals);
+        QFETCH(QSize, frame);
+        QFETCH(QStringList, texts);
+        QCOMPARE(filmCutSecondsPerShot(cut), seconds);
+        QCOMPARE(filmCutRevealsTraces(cut), reveals);
+        QCOMPARE(QSize(filmCutWidth(cut), filmCutHeight(cut)), frame);
+        QCOMPARE((QStringList { filmCutName(cut), filmCutText(cut), filmCutLabel(cut), filmCutSubtitle(cut) }), texts);
     }
 
     void zoom_data()

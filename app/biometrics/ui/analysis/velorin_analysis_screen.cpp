@@ -12,9 +12,11 @@
 #include "biometrics/ui/analysis/analysis_page_parts.h"
 #include "biometrics/ui/analysis/analysis_section_frame.h"
 #include "biometrics/ui/analysis/analysis_tiles.h"
+#include "biometrics/ui/analysis/film_frame_view.h"
 #include "biometrics/ui/analysis/focus_history_screen.h"
 #include "biometrics/ui/analysis/pattern_table_view.h"
 #include "shell/responsive_metrics.h"
+#include "shell/support_contact.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/text_styles.h"
@@ -552,11 +554,13 @@ QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSi
                     cells->setContentsMargins(0, 0, 0, 0);
                     cells->setSpacing(pad / 2);
                     const int perRow = wide ? 2 : 1;
+                    if (!m_film) {
+                        m_film = std::make_shared<const FilmData>(*m_state.filmData);
+                    }
+                    const QString webAddress = shell::SupportContact::fromBuild().website;
                     for (qsizetype i = 0; i < frames.size(); ++i) {
-                        auto* cell = new QFrame(grid);
-                        cell->setObjectName(QStringLiteral("reviewFrame"));
-                        cell->setProperty("shot", frames.at(i).shot.value_or(0));
-                        cell->setStyleSheet(QStringLiteral("QFrame#reviewFrame { background: #121216; border-radius: 8px; }"));
+                        auto* cell = new FilmFrameView(FilmFramePainter(m_film, frames.at(i), webAddress),
+                            frames.at(i).shot.value_or(0), grid);
                         cells->addWidget(cell, int(i) / perRow, int(i) % perRow);
                     }
                     rows->addWidget(grid);

@@ -78,6 +78,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_progress = nullptr;
     std::optional<QList<SeriesWindow>> m_seriesWindows;
+    // The loaded film data, shared by every review frame's painter.
+    std::shared_ptr<const FilmData> m_film;
 };
 
 } // namespace tarvex::biometrics

@@ -10,6 +10,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -180,6 +181,26 @@ private Q_SLOTS:
             // Only the series with focus shows frames: its own three shots, the first of the session.
             QCOMPARE(framedShots, (QList<int> { 1, 2, 3 }));
             QCOMPARE(texts(QStringLiteral("seriesCardMessage")), emptySeries);
+            // Each cell holds its shot's frame at 16:9: the target face and texts on the frame's dark ground,
+            // and no two shots alike.
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&screen));
+            QList<QImage> pictures;
+            for (QWidget* frame : screen.findChildren<QWidget*>(QStringLiteral("reviewFrame"))) {
+                QVERIFY(frame->width() > 100);
+                QVERIFY(std::abs(frame->height() - frame->width() * 9 / 16) <= 2);
+                const QImage picture = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                int drawn = 0;
+                for (int y = 0; y < picture.height(); y += 2) {
+                    for (int x = 0; x < picture.width(); x += 2) {
+                        const QColor c = picture.pixelColor(x, y);
+                        drawn += (std::abs(c.red() - 0x0B) + std::abs(c.green() - 0x0E) + std::abs(c.blue() - 0x11)) > 48;
+                    }
+                }
+                QVERIFY2(drawn * 4 > picture.width() * picture.height() / 50, qPrintable(QString::number(drawn)));
+                pictures.append(picture);
+            }
+            QVERIFY(pictures.at(0) != pictures.at(1));
         } else {
             QVERIFY(framedShots.isEmpty());
             QCOMPARE(texts(QStringLiteral("seriesCardMessage")),

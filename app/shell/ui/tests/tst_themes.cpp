@@ -155,6 +155,10 @@ void tst_Themes::requestedFamiliesResolveToBundledFaces_data()
                                 << "Black Ops One";
     QTest::newRow("Tektur") << "Tektur"
                             << "Tektur";
+    QTest::newRow("BarlowCondensed") << "BarlowCondensed"
+                                     << "Barlow Condensed";
+    QTest::newRow("IBMPlexMono") << "IBMPlexMono"
+                                 << "IBM Plex Mono";
 }
 
 void tst_Themes::requestedFamiliesResolveToBundledFaces()

@@ -1,0 +1,21 @@
+#include "biometrics/data/film_logo.h"
+
+#include "reports/pdf_files.h"
+
+namespace tarvex::biometrics
+{
+
+std::optional<QImage> loadFilmLogo()
+{
+    reports::pdfLogoAsset();
+    if (std::optional<QImage> framed = reports::loadLogoAsset()) {
+        return framed;
+    }
+    const std::optional<QImage>& transparent = reports::pdfLogoPicture();
+    if (!transparent || transparent->isNull()) {
+        return std::nullopt;
+    }
+    return transparent->scaledToWidth(512, Qt::SmoothTransformation);
+}
+
+} // namespace tarvex::biometrics

@@ -1,0 +1,146 @@
+#include "reports/match_film/match_film_renderer.h"
+
+#include "biometrics/painters/film_frame_painter.h"
+#include "reports/match_film/frame_encoder_client.h"
+
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tarvex::reports
+{
+
+struct MatchFilmRenderer::Render {
+    bool cancelled = false;
+    bool ended = false;
+};
+
+namespace
+{
+
+constexpr int kRecordEvery = 10;
+constexpr int kPauseEvery = 30;
+constexpr int kTimeLeftFrom = 60;
+
+QString stateError(const QString& message)
+{
+    return QStringLiteral("Bad state: ") + message;
+}
+
+} // namespace
+
+QImage renderFilmFrame(const std::shared_ptr<const biometrics::FilmData>& film,
+    const biometrics::FrameSpec& frame, biometrics::FilmCut cut, const QString& webAddress)
+{
+    const int width = biometrics::filmCutWidth(cut);
+    const int height = biometrics::filmCutHeight(cut);
+    QImage image(width, height, QImage::Format_RGBA8888);
+    image.setDevicePixelRatio(1);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    biometrics::FilmFramePainter(film, frame, webAddress).paint(painter, QSizeF(width, height));
+    painter.end();
+    return image;
+}
+
+MatchFilmRenderer::MatchFilmRenderer(FrameEncoderClient& encoder, QString webAddress)
+    : m_encoder(encoder)
+    , m_webAddress(std::move(webAddress))
+{
+}
+
+void MatchFilmRenderer::cancel()
+{
+    if (m_latest) {
+        m_latest->cancelled = true;
+    }
+}
+
+QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
+    std::shared_ptr<const biometrics::FilmData> film, QString outputPath, QPointer<QObject> listener,
+    FilmProgressListener onRecord)
+{
+    // Everything the render touches after its first wait is its own, not the renderer's.
+    const std::shared_ptr<Render> previous = m_latest;
+    const auto render = std::make_shared<Render>();
+    m_latest = render;
+    FrameEncoderClient* encoder = &m_encoder;
+    const QString webAddress = m_webAddress;
+    const auto emitRecord = [&listener, &onRecord](FilmProgress record) {
+        if (listener && onRecord) {
+            onRecord(record);
+        }
+    };
+
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    const QList<biometrics::FrameSpec> timeline
+        = film ? biometrics::buildFilmTimeline(cut, film->shots()) : QList<biometrics::FrameSpec>();
+    if (timeline.isEmpty()) {
+        render->ended = true;
+        emitRecord({ 0, 0, std::nullopt, std::nullopt, std::nullopt,
+            stateError(QStringLiteral("This match has no shots to film.")) });
+        co_return;
+    }
+    // The earlier render reads its flag before every frame, so this waits at most one frame.
+    while (previous && !previous->ended) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    }
+    const int total = int(timeline.size());
+    int done = 0;
+    std::optional<QString> failure;
+    bool started = false;
+    try {
+        co_await encoder->start(outputPath, biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut));
+        started = true;
+        for (const biometrics::FrameSpec& spec : timeline) {
+            if (render->cancelled || !listener) {
+                failure = stateError(QStringLiteral("Cancelled"));
+                break;
+            }
+            QImage image = renderFilmFrame(film, spec, cut, webAddress);
+            if (image.isNull() || image.sizeInBytes() != qsizetype(image.width()) * image.height() * 4) {
+                throw FrameEncoderError("Bad state: The frame's pixels could not be read");
+            }
+            co_await encoder->addFrame(
+                QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+            ++done;
+            if (done % kRecordEvery == 0 || done == total) {
+                std::optional<std::chrono::microseconds> left;
+                if (done >= kTimeLeftFrom) {
+                    const double elapsedUs = double(stopwatch.nsecsElapsed()) / 1000.0;
+                    left = std::chrono::microseconds(std::llround((total - done) * elapsedUs / done));
+                }
+                emitRecord({ done, total, std::move(image), left, std::nullopt, std::nullopt });
+            }
+            if (done % kPauseEvery == 0) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            }
+        }
+        if (!failure) {
+            const QString path = co_await encoder->finish();
+            render->ended = true;
+            emitRecord({ total, total, std::nullopt, std::chrono::microseconds(0), path, std::nullopt });
+            co_return;
+        }
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    // A render that does not finish always tells the host, which deletes the unfinished file.
+    try {
+        co_await encoder->cancel();
+    } catch (const std::exception& error) {
+        if (!started) {
+            // The writer never started, so there is nothing to drop; the first failure is the one to tell.
+        } else {
+            failure = *failure + QStringLiteral(" (cancel failed: ") + QString::fromUtf8(error.what())
+                + QLatin1Char(')');
+        }
+    }
+    render->ended = true;
+    emitRecord({ done, total, std::nullopt, std::nullopt, std::nullopt, failure });
+}
+
+} // namespace tarvex::reports

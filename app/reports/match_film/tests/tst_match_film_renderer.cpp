@@ -1,0 +1,340 @@
+#include "reports/match_film/frame_encoder_client.h"
+#include "reports/match_film/match_film_renderer.h"
+#include "reports/match_film/match_film_store.h"
+
+#include "channel/host_interface.h"
+#include "channel/messenger_link.h"
+#include "channel/method_channel.h"
+#include "platform/paths.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::reports;
+using tarvex::biometrics::FilmCut;
+using tarvex::biometrics::FilmData;
+using tarvex::channel::MethodCall;
+using tarvex::channel::MethodReply;
+
+Q_DECLARE_METATYPE(tarvex::biometrics::FilmCut)
+
+namespace
+{
+
+// The host's writer as the application sees it: it logs every call and answers as told.
+struct FakeEncoder {
+    explicit FakeEncoder(tarvex::channel::MessengerLink& link)
+    {
+        tarvex::channel::MethodChannel(
+            QString::fromLatin1(tarvex::channel::kFrameEncoderChannel), link.hostSide())
+            .setMethodCallHandler([this](const MethodCall& call, MethodReply reply) {
+                calls.append(call.method);
+                if (call.method == QStringLiteral("start")) {
+                    startArguments = call.arguments;
+                }
+                if (call.method == QStringLiteral("addFrame")) {
+                    frameSizes.append(call.arguments[QStringLiteral("bytes")].toByteArray().size());
+                    if (onFrame) {
+                        onFrame(int(frameSizes.size()));
+                    }
+                }
+                if (failing == call.method) {
+                    reply.error(QStringLiteral("start_failed"),
+                        QStringLiteral("Could not open /x.mp4: Is a directory"));
+                } else if (call.method == QStringLiteral("finish")) {
+                    reply.success(finishWithoutPath
+                            ? tarvex::channel::Value()
+                            : tarvex::channel::Value(
+                                startArguments[QStringLiteral("outputPath")].toString()));
+                } else {
+                    reply.success();
+                }
+            });
+    }
+
+    QStringList calls;
+    QList<qsizetype> frameSizes;
+    tarvex::channel::Value startArguments;
+    QString failing;
+    bool finishWithoutPath = false;
+    std::function<void(int frames)> onFrame;
+};
+
+std::shared_ptr<const FilmData> filmOf(int shots)
+{
+    FilmData film;
+    film.event = tarvex::training::EventType::airRifle10m;
+    film.shooterName = QStringLiteral("Ab Cd");
+    tarvex::training::Series series;
+    for (int i = 0; i < shots; ++i) {
+        tarvex::training::Shot shot;
+        shot.score = 10;
+        shot.decimalScore = 10.2;
+        series.shots.append(shot);
+    }
+    if (shots > 0) {
+        film.series.append(series);
+    }
+    return std::make_shared<const FilmData>(film);
+}
+
+struct Run {
+    QList<FilmProgress> records;
+    bool done = false;
+};
+
+void start(MatchFilmRenderer& renderer, FilmCut cut, std::shared_ptr<const FilmData> film, QObject* listener,
+    std::shared_ptr<Run> run)
+{
+    QCoro::connect(renderer.renderMatchFilm(cut, std::move(film), QStringLiteral("/films/a.mp4"), listener,
+                       [run](const FilmProgress& record) { run->records.append(record); }),
+        QCoreApplication::instance(), [run] { run->done = true; });
+}
+
+} // namespace
+
+class tst_MatchFilmRenderer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneShotInTheShareCutFeedsEveryFrame()
+    {
+        tarvex::channel::MessengerLink link;
+        FakeEncoder host(link);
+        FrameEncoderClient client(link.appSide());
+        MatchFilmRenderer renderer(client);
+        QObject listener;
+        auto run = std::make_shared<Run>();
+        start(renderer, FilmCut::share, filmOf(1), &listener, run);
+        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        QCOMPARE(host.calls.first(), QStringLiteral("start"));
+        QCOMPARE(host.startArguments[QStringLiteral("width")].toInt64(), 1280);
+        QCOMPARE(host.startArguments[QStringLiteral("height")].toInt64(), 720);
+        QCOMPARE(host.startArguments[QStringLiteral("fps")].toInt64(), 30);
+        QCOMPARE(host.calls.count(QStringLiteral("addFrame")), 180);
+        QCOMPARE(host.calls.last(), QStringLiteral("finish"));
+        QVERIFY(std::all_of(
+            host.frameSizes.cbegin(), host.frameSizes.cend(), [](qsizetype n) { return n == 3686400; }));
+        QCOMPARE(run->records.size(), 19);
+        for (int i = 0; i < 18; ++i) {
+            const FilmProgress& record = run->records.at(i);
+            QCOMPARE(record.frame, 10 * (i + 1));
+            QCOMPARE(record.total, 180);
+            QVERIFY(record.preview && record.preview->size() == QSize(1280, 720));
+            QCOMPARE(record.timeLeft.has_value(), record.frame >= 60);
+        }
+        QCOMPARE(run->records.last().outputPath, std::optional(QStringLiteral("/films/a.mp4")));
+        QVERIFY(!run->records.last().error);
+    }
+
+    void failuresCancelTheWriter_data()
+    {
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("withoutPath");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no shots") << 0 << QString() << false << QStringList {}
+                                  << "Bad state: This match has no shots to film.";
+        QTest::newRow("start refused") << 1 << "start" << false << QStringList { "start", "cancel" }
+                                       << "start_failed: Could not open /x.mp4: Is a directory";
+        QTest::newRow("finish without a path")
+            << 1 << QString() << true << QStringList { "start", "finish", "cancel" }
+            << "Bad state: Frame encoder finished without an output path";
+    }
+
+    void failuresCancelTheWriter()
+    {
+        QFETCH(int, shots);
+        QFETCH(QString, failing);
+        QFETCH(bool, withoutPath);
+        QFETCH(QStringList, calls);
+        QFETCH(QString, error);
+        tarvex::channel::MessengerLink link;
+        FakeEncoder host(link);
+        host.failing = failing;
+        host.finishWithoutPath = withoutPath;
+        FrameEncoderClient client(link.appSide());
+        MatchFilmRenderer renderer(client);
+        QObject listener;
+        auto run = std::make_shared<Run>();
+        start(renderer, FilmCut::share, filmOf(shots), &listener, run);
+        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        host.calls.removeAll(QStringLiteral("addFrame"));
+        QCOMPARE(host.calls, calls);
+        QCOMPARE(run->records.last().error, std::optional(error));
+        QVERIFY(!run->records.last().outputPath);
+    }
+
+    void cancelDuringAFrameSendsItThenCancels()
+    {
+        tarvex::channel::MessengerLink link;
+        FakeEncoder host(link);
+        FrameEncoderClient client(link.appSide());
+        MatchFilmRenderer renderer(client);
+        host.onFrame = [&renderer](int frames) {
+            if (frames == 38) {
+                renderer.cancel();
+            }
+        };
+        QObject listener;
+        auto run = std::make_shared<Run>();
+        start(renderer, FilmCut::share, filmOf(2), &listener, run);
+        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        QCOMPARE(host.calls.count(QStringLiteral("addFrame")), 38);
+        QCOMPARE(host.calls.last(), QStringLiteral("cancel"));
+        QCOMPARE(run->records.last().frame, 38);
+        QCOMPARE(run->records.last().error, std::optional(QStringLiteral("Bad state: Cancelled")));
+    }
+
+    // The old render's "cancel" reaches the host before the new "start"; the new listener sees only its own.
+    void aNewRenderWaitsForTheCancelledOne()
+    {
+        tarvex::channel::MessengerLink link;
+        FakeEncoder host(link);
+        FrameEncoderClient client(link.appSide());
+        MatchFilmRenderer renderer(client);
+        auto first = std::make_shared<Run>();
+        auto second = std::make_shared<Run>();
+        QObject firstListener;
+        QObject secondListener;
+        host.onFrame = [&](int frames) {
+            if (frames == 5) {
+                renderer.cancel();
+                start(renderer, FilmCut::share, filmOf(1), &secondListener, second);
+            }
+        };
+        start(renderer, FilmCut::share, filmOf(1), &firstListener, first);
+        QVERIFY(tarvex::test::waitUntil([&] { return first->done && second->done; }, 60000));
+        const qsizetype cancelAt = host.calls.indexOf(QStringLiteral("cancel"));
+        QVERIFY(cancelAt > 0);
+        QCOMPARE(host.calls.indexOf(QStringLiteral("start"), 1), cancelAt + 1);
+        QCOMPARE(first->records.last().error, std::optional(QStringLiteral("Bad state: Cancelled")));
+        QVERIFY(second->records.last().outputPath);
+        QCOMPARE(second->records.first().frame, 10);
+    }
+
+    void aListenerThatGoesAwayCancelsWithinAFrame()
+    {
+        tarvex::channel::MessengerLink link;
+        FakeEncoder host(link);
+        FrameEncoderClient client(link.appSide());
+        auto renderer = std::make_unique<MatchFilmRenderer>(client);
+        auto listener = std::make_unique<QObject>();
+        host.onFrame = [&](int frames) {
+            if (frames == 3) {
+                listener.reset();
+                renderer.reset();
+            }
+        };
+        auto run = std::make_shared<Run>();
+        start(*renderer, FilmCut::share, filmOf(1), listener.get(), run);
+        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        QCOMPARE(host.calls.count(QStringLiteral("addFrame")), 3);
+        QCOMPARE(host.calls.last(), QStringLiteral("cancel"));
+        QVERIFY(run->records.isEmpty());
+    }
+
+    void aMissingWriterIsNamed()
+    {
+        tarvex::channel::MessengerLink link;
+        FrameEncoderClient client(link.appSide());
+        MatchFilmRenderer renderer(client);
+        QObject listener;
+        auto run = std::make_shared<Run>();
+        start(renderer, FilmCut::share, filmOf(1), &listener, run);
+        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        QCOMPARE(run->records.last().error,
+            std::optional(
+                QStringLiteral("No implementation found for method start on channel tarvex/frame_encoder")));
+    }
+
+    void framesArePaintedAtTheCutsSizeInRgbaOrder()
+    {
+        tarvex::biometrics::FrameSpec end;
+        const QImage share = renderFilmFrame(filmOf(1), end, FilmCut::share);
+        QCOMPARE(share.size(), QSize(1280, 720));
+        QCOMPARE(share.format(), QImage::Format_RGBA8888);
+        QCOMPARE(share.sizeInBytes(), qsizetype(1280 * 720 * 4));
+        // The frame's near-black ground, byte by byte: red, green, blue, alpha.
+        const uchar* first = share.constBits();
+        QCOMPARE(
+            (QList<int> { first[0], first[1], first[2], first[3] }), (QList<int> { 0x0B, 0x0E, 0x11, 0xFF }));
+        QCOMPARE(renderFilmFrame(filmOf(1), end, FilmCut::full).size(), QSize(1920, 1080));
+    }
+
+    void filmNames_data()
+    {
+        QTest::addColumn<FilmCut>("cut");
+        QTest::addColumn<QString>("shooter");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("review") << FilmCut::review << "Ab Cd"
+                                << "Velorin_AbCd_AIRRIFLE10M_2025-03-07_review.mp4";
+        QTest::newRow("accents and quotes") << FilmCut::share << "Zoë O'Ab"
+                                            << "Velorin_ZoOAb_AIRRIFLE10M_2025-03-07_share.mp4";
+        QTest::newRow("punctuation only") << FilmCut::full << "!!!"
+                                          << "Velorin_Unknown_AIRRIFLE10M_2025-03-07_full.mp4";
+    }
+
+    void filmNames()
+    {
+        QFETCH(FilmCut, cut);
+        QFETCH(QString, shooter);
+        QFETCH(QString, name);
+        tarvex::test::TestHome home;
+        const QString path = matchFilmPath(cut, QStringLiteral("AIR RIFLE 10M"), shooter, QDate(2025, 3, 7));
+        QCOMPARE(QFileInfo(path).fileName(), name);
+        QCOMPARE(QFileInfo(path).absolutePath(),
+            QDir(tarvex::Paths::cache()).filePath(QStringLiteral("match_films")));
+    }
+
+    void pruningKeepsTheFiveNewestFilms()
+    {
+        tarvex::test::TestHome home;
+        const QDir films(MatchFilmStore::filmsDirectory());
+        const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+        for (int i = 0; i < 7; ++i) {
+            QFile file(films.filePath(QStringLiteral("film%1.mp4").arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+            QVERIFY(file.flush());
+            QVERIFY(file.setFileTime(base.addSecs(60 * i), QFileDevice::FileModificationTime));
+        }
+        QFile note(films.filePath(QStringLiteral("note.txt")));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.close();
+        MatchFilmStore::pruneMatchFilms();
+        QStringList left;
+        for (const QFileInfo& film : MatchFilmStore::listMatchFilms()) {
+            left << film.fileName();
+        }
+        QCOMPARE(left, (QStringList { "film6.mp4", "film5.mp4", "film4.mp4", "film3.mp4", "film2.mp4" }));
+        QVERIFY(note.exists());
+    }
+
+    void aFileInPlaceOfTheFolderIsNamed()
+    {
+        tarvex::test::TestHome home;
+        const QString path = QDir(tarvex::Paths::cache()).filePath(QStringLiteral("match_films"));
+        QVERIFY(QDir().mkpath(tarvex::Paths::cache()));
+        QFile blocker(path);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        try {
+            MatchFilmStore::filmsDirectory();
+            QFAIL("a plain file was taken for the folder");
+        } catch (const FilmsFolderError& error) {
+            QVERIFY(QString::fromUtf8(error.what())
+                        .startsWith(QStringLiteral("Could not create the films folder ") + path + ": "));
+        }
+    }
+};
+
+TARVEX_TEST_MAIN(tst_MatchFilmRenderer)
+#include "tst_match_film_renderer.moc"
