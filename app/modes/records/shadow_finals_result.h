@@ -61,6 +61,11 @@ struct ShadowFinalsResult {
 
     // "WIN", "TIE" or "LOSS".
     QString outcomeWord() const;
+    // The whole result, shots included, as a published mode result carries it; reads back equal
+    // but for the shots' clock times.
+    Json toJson() const;
+    // None when the map is no such result.
+    static std::optional<ShadowFinalsResult> fromJson(const Json& map);
 };
 
 } // namespace tarvex::mode_records

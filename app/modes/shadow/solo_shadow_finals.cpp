@@ -216,7 +216,13 @@ void SoloShadowFinals::stop(lane_display::SoloModeStopReason reason)
     if (reason == lane_display::SoloModeStopReason::stopped && m_started && !m_completed
         && m_engine.userShotCount() > 0) {
         if (std::optional<mode_records::ShadowFinalsResult> result = m_engine.computeResult()) {
-            finish(*result);
+            if (m_host != nullptr && !m_host->valid() && m_stoppedSink) {
+                m_completed = true;
+                m_result = *result;
+                m_stoppedSink(*result, verdictLine(*result), m_playerId);
+            } else {
+                finish(*result);
+            }
         }
     }
     modes::SoloFinalsMode::stop(reason);
@@ -234,12 +240,8 @@ void SoloShadowFinals::finish(mode_records::ShadowFinalsResult result)
     }
     m_result = result;
     Json published = Json::object();
-    published["isWin"] = result.isWin;
-    published["isTied"] = result.isTied;
-    published["userTotal"] = result.userTotal;
-    published["opponentTotal"] = result.opponentTotal;
-    published["margin"] = result.margin;
-    published["opponentName"] = result.opponent.name;
+    published["result"] = result.toJson();
+    published["playerId"] = m_playerId ? Json(*m_playerId) : Json(nullptr);
     m_published.set(published);
 }
 

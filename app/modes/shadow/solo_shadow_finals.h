@@ -19,6 +19,11 @@ namespace tarvex::shadow
 using ShadowFinalsHistoryWriter = std::function<QCoro::Task<>(
     QString sessionId, QString playerId, QString eventCode, mode_records::ShadowFinalsResult result)>;
 
+// Where the result of a stopped session goes: the lane has let go of the mode by then, so the
+// result cannot wait in the mode's notifier for the screen. Given the verdict line and player id.
+using ShadowFinalsStoppedSink = std::function<void(
+    const mode_records::ShadowFinalsResult& result, const QString& verdict, std::optional<QString> playerId)>;
+
 // The Rizuro Vorize race on a lane display, over the lane's solo final: the user's match shots and
 // the final's unfired zeros into the engine, the medalist's reveals, the verdict announced and
 // published at the end (or at a stop), and the race filed when the final completes.
@@ -37,6 +42,8 @@ public:
     void stop(lane_display::SoloModeStopReason reason) override;
     void dispose() override;
     QList<lane_display::ModeResultNotifier*> resultNotifiers() override { return { &m_published }; }
+
+    void setStoppedSink(ShadowFinalsStoppedSink sink) { m_stoppedSink = std::move(sink); }
 
     ShadowFinals& race() { return m_engine; }
     const std::optional<QString>& playerId() const { return m_playerId; }
@@ -78,6 +85,7 @@ private:
     std::deque<std::function<QCoro::Task<>()>> m_queue;
     bool m_queueRunning = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ShadowFinalsStoppedSink m_stoppedSink;
     lane_display::ModeResultNotifier m_published;
     std::optional<mode_records::ShadowFinalsResult> m_result;
 };

@@ -23,6 +23,7 @@
 #include "storage/database_helper.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace tarvex::shadow
 {
@@ -92,6 +93,33 @@ QCoro::Task<> fileLaneRace(
         ShadowFinalsRow::fromResult(result, sessionId, playerId, eventCode));
 }
 
+// The result page over the lane's shooting screen, once; closing it clears the published result.
+QCoro::Task<> presentLaneResult(QWidget* screen, lane_display::LaneModeAdapter*, int, Json published)
+{
+    // The adapter may be gone by now (a stopped session); the published map carries everything.
+    const std::optional<mode_records::ShadowFinalsResult> result
+        = mode_records::ShadowFinalsResult::fromJson(published.value("result", Json()));
+    shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
+    if (!result || navigator == nullptr) {
+        co_return;
+    }
+    QPointer<shell::Navigator> held(navigator);
+    std::function<void()> trackRecord;
+    if (const auto id = published.find("playerId"); id != published.end() && id->is_string()) {
+        trackRecord = [held, playerId = QString::fromStdString(id->get<std::string>())] {
+            if (held) {
+                held->push(historyScreenFor(playerId));
+            }
+        };
+    }
+    QPointer<QWidget> page(new ShadowFinalsResultScreen(*result, ShadowResultFlow::lane, trackRecord));
+    navigator->push(page);
+    if (page) {
+        SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+        co_await closing;
+    }
+}
+
 // The chooser's choice as a lane session of the final with the race on it.
 QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::ShadowFinalsChoice choice)
@@ -112,36 +140,29 @@ QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
     start.metadata["shadowFinalsTier"] = historical::toStoredName(choice.tier);
     start.metadata["shadowFinalsEventCode"] = choice.eventCode;
     start.metadata["shadowFinalsNation"] = choice.nation;
-    start.adapter = std::make_unique<SoloShadowFinals>(athleteEntryOfFinalist(choice.opponent), &fileLaneRace,
+    auto race = std::make_unique<SoloShadowFinals>(athleteEntryOfFinalist(choice.opponent), &fileLaneRace,
         laneTimers != nullptr ? *laneTimers : modes::loopTimerSource());
+    QPointer<shell::Navigator> held(&navigator);
+    QPointer<lane_display::DisplayStateService> lane(service);
+    race->setStoppedSink([held, lane](const mode_records::ShadowFinalsResult& result, const QString& verdict,
+                             std::optional<QString> playerId) {
+        if (lane) {
+            lane->runWhenReady([verdict](audio::SoloAnnouncer& announcer) -> QCoro::Task<> {
+                co_await announcer.announce(verdict);
+            });
+        }
+        Json published = Json::object();
+        published["result"] = result.toJson();
+        published["playerId"] = playerId ? Json(*playerId) : Json(nullptr);
+        QTimer::singleShot(0, held.data(), [held, published] {
+            if (held && held->top() != nullptr) {
+                presentLaneResult(held->top(), nullptr, 0, published);
+            }
+        });
+    });
+    start.adapter = std::move(race);
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;
-}
-
-// The result page over the lane's shooting screen, once; closing it clears the published result.
-QCoro::Task<> presentLaneResult(QWidget* screen, lane_display::LaneModeAdapter* adapter, int, Json)
-{
-    auto* race = dynamic_cast<SoloShadowFinals*>(adapter);
-    shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
-    if (race == nullptr || !race->result() || navigator == nullptr) {
-        co_return;
-    }
-    QPointer<shell::Navigator> held(navigator);
-    std::function<void()> trackRecord;
-    if (race->playerId()) {
-        trackRecord = [held, id = *race->playerId()] {
-            if (held) {
-                held->push(historyScreenFor(id));
-            }
-        };
-    }
-    QPointer<QWidget> page(
-        new ShadowFinalsResultScreen(*race->result(), ShadowResultFlow::lane, trackRecord));
-    navigator->push(page);
-    if (page) {
-        SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
-        co_await closing;
-    }
 }
 
 } // namespace
