@@ -37,10 +37,14 @@ SoloShadowFinals::SoloShadowFinals(historical::HistoricalAthleteEntry medalist,
     , m_medalist(std::move(medalist))
     , m_writer(std::move(writer))
     , m_engine([](const QString& text, LogLevel) { debugPrint(QStringLiteral("[ShadowFinals] ") + text); })
-    , m_clock(timers, [this] {
-        if (m_engine.isActive()) {
-            reveal();
-        }
+    , m_clock(timers,
+          [this] {
+              if (m_engine.isActive()) {
+                  reveal();
+              }
+          })
+    , m_work([](const QString& error) {
+        laneLine(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n'));
     })
 {
 }
@@ -91,7 +95,7 @@ void SoloShadowFinals::start(const lane_display::SoloModeStartContext& context)
                 count(zero);
             });
     }
-    enqueue([this] { return startJob(); });
+    m_work.enqueue([this] { return startJob(); });
 }
 
 QCoro::Task<> SoloShadowFinals::startJob()
@@ -172,7 +176,7 @@ void SoloShadowFinals::onFinalsState()
     m_clock.onFinalsState(finals->state());
     if (finals->phase() == modes::SoloFinalsPhase::completed && !m_completed && !m_completionScheduled) {
         m_completionScheduled = true;
-        enqueue([this] { return completionJob(); });
+        m_work.enqueue([this] { return completionJob(); });
     }
 }
 
@@ -267,35 +271,6 @@ QString SoloShadowFinals::verdictLine(const mode_records::ShadowFinalsResult& re
             + QStringLiteral(" points.");
     }
     return result.opponent.name + QStringLiteral(" beat you by ") + margin + QStringLiteral(" points.");
-}
-
-void SoloShadowFinals::enqueue(std::function<QCoro::Task<>()> work)
-{
-    m_queue.push_back(std::move(work));
-    if (!m_queueRunning) {
-        runQueue();
-    }
-}
-
-QCoro::Task<> SoloShadowFinals::runQueue()
-{
-    m_queueRunning = true;
-    const std::shared_ptr<bool> alive = m_alive;
-    while (*alive && !m_queue.empty()) {
-        std::function<QCoro::Task<>()> work = std::move(m_queue.front());
-        m_queue.pop_front();
-        try {
-            co_await work();
-        } catch (const std::exception& error) {
-            if (*alive) {
-                laneLine(QStringLiteral("queued work failed: ") + QString::fromUtf8(error.what())
-                    + QLatin1Char('\n'));
-            }
-        }
-    }
-    if (*alive) {
-        m_queueRunning = false;
-    }
 }
 
 } // namespace tarvex::shadow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/mode_work_queue.h"
 #include "modes/records/shadow_finals_result.h"
 #include "modes/shadow/shadow_finals.h"
 #include "modes/shadow/shadow_reveal_clock.h"
@@ -60,8 +61,6 @@ private:
     void reveal();
     void onFinalsState();
     void finish(mode_records::ShadowFinalsResult result);
-    void enqueue(std::function<QCoro::Task<>()> work);
-    QCoro::Task<> runQueue();
     QCoro::Task<> startJob();
     QCoro::Task<> completionJob();
 
@@ -82,11 +81,11 @@ private:
     bool m_completionScheduled = false;
     bool m_disposed = false;
     QList<QMetaObject::Connection> m_finalsConnections;
-    std::deque<std::function<QCoro::Task<>()>> m_queue;
-    bool m_queueRunning = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     ShadowFinalsStoppedSink m_stoppedSink;
     lane_display::ModeResultNotifier m_published;
+    // Last, so that it goes first: no queued job outlives the members it reads.
+    modes::ModeWorkQueue m_work;
     std::optional<mode_records::ShadowFinalsResult> m_result;
 };
 
