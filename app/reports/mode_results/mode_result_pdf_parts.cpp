@@ -163,6 +163,14 @@ std::optional<QByteArray> renderModeTargetImage(
     if (!painter) {
         return std::nullopt;
     }
+    return paintedTargetPng(*painter, side);
+}
+
+std::optional<QByteArray> paintedTargetPng(const target::TargetPainter& painter, int side)
+{
+    if (side <= 0) {
+        return std::nullopt;
+    }
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
         return std::nullopt;
@@ -171,7 +179,7 @@ std::optional<QByteArray> renderModeTargetImage(
     {
         QPainter canvas(&image);
         canvas.setRenderHint(QPainter::Antialiasing);
-        painter->paint(canvas, QSizeF(side, side));
+        painter.paint(canvas, QSizeF(side, side));
     }
     QByteArray png;
     QBuffer buffer(&png);

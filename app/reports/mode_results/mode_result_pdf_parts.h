@@ -17,6 +17,11 @@ namespace tarvex::shell
 class SystemActions;
 } // namespace tarvex::shell
 
+namespace tarvex::target
+{
+class TargetPainter;
+} // namespace tarvex::target
+
 // What the historical and field-ranking result documents share: their text rules, building blocks,
 // file names and the two ways a document leaves the application.
 namespace tarvex::reports::mode_results
@@ -44,6 +49,9 @@ PdfElementPtr playerResultColumn(PdfFont bold, PdfFont regular, bool highlighted
 // every shot blue when opponentColour is set. None when painting fails.
 std::optional<QByteArray> renderModeTargetImage(
     const QList<training::Shot>& shots, training::EventType event, double size, bool opponentColour = false);
+
+// The painter's picture as PNG bytes of side x side pixels; none when painting or encoding fails.
+std::optional<QByteArray> paintedTargetPng(const target::TargetPainter& painter, int side);
 
 enum class ModePdfKind { championshipSimulation, txFinals, rankMe, shadowMatch, shadowFinals };
 

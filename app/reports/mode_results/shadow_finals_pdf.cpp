@@ -87,19 +87,7 @@ std::optional<QByteArray> laneTargetImage(
     if (!painter) {
         return std::nullopt;
     }
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter canvas(&image);
-        canvas.setRenderHint(QPainter::Antialiasing);
-        painter->paint(canvas, QSizeF(side, side));
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || png.isEmpty()) {
-        return std::nullopt;
-    }
-    return png;
+    return paintedTargetPng(*painter, side);
 }
 
 std::optional<QByteArray> targetImage(
