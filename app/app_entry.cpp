@@ -18,6 +18,7 @@
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
+#include "modes/shadow/ui/shadow_screens.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "reports/finals_ui/finals_pdf_actions.h"
@@ -63,6 +64,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::reports::registerMatchVideo();
     tarvex::biometrics::registerVelorinAnalysisScreens();
     tarvex::simulation::registerRangeSimulationScreens();
+    tarvex::shadow::installShadowFinalsScreens();
     tarvex::startApplication(*host);
     return 0;
 }

@@ -104,6 +104,12 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
         const std::optional<players::Player> player = m_match.presetPlayer();
         if (!player) {
             startCompletion(QString::fromLatin1(storage::kGuestPlayerId), false);
+            // The race ends on its result page without a player too; only its filing needs one.
+            if (state.isShadowFinals) {
+                debugPrint(QStringLiteral("[HomeScreen] Rizuro Vorize: setting completion pending"));
+                m_shadowFinalsPending = true;
+                startFallback(Fallback::shadowFinals);
+            }
         } else {
             debugPrint(QStringLiteral("[HomeScreen] Player=%1, score=%2")
                            .arg(player->id, training::realText(state.totalDecimalScore)));

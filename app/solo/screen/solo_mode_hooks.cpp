@@ -2,6 +2,7 @@
 
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_mode_engines.h"
+#include "solo/screen/solo_shadow_finals_steps.h"
 #include "target/rifle_3p_shot_routing.h"
 
 #include <QPointer>
@@ -21,6 +22,12 @@ SoloModeEngines& registeredSoloModeEngines()
 SoloCatchMeSteps* catchMeStepsOf(HomeScreenController& screen)
 {
     return screen.findChild<SoloCatchMeSteps*>(QStringLiteral("catchMeSteps"), Qt::FindDirectChildrenOnly);
+}
+
+SoloShadowFinalsSteps* shadowFinalsStepsOf(HomeScreenController& screen)
+{
+    return screen.findChild<SoloShadowFinalsSteps*>(
+        QStringLiteral("shadowFinalsSteps"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -75,6 +82,42 @@ QCoro::Task<> SoloModeHooks::onCatchMeShot(HomeScreenController& screen, trainin
 {
     if (QPointer<SoloCatchMeSteps> steps = catchMeStepsOf(screen)) {
         co_await steps->onShot(std::move(shot), isVirtual);
+    }
+}
+
+void SoloModeHooks::initShadowFinals(HomeScreenController& screen)
+{
+    SoloShadowFinalsSteps* steps = shadowFinalsStepsOf(screen);
+    if (steps == nullptr && shadowFinalsStepsFactory()) {
+        steps = shadowFinalsStepsFactory()(screen);
+        if (steps != nullptr) {
+            steps->setObjectName(QStringLiteral("shadowFinalsSteps"));
+            steps->setParent(&screen);
+        }
+    }
+    if (steps != nullptr) {
+        steps->init();
+    }
+}
+
+void SoloModeHooks::onShadowFinalsShot(HomeScreenController& screen, const training::Shot& shot)
+{
+    if (SoloShadowFinalsSteps* steps = shadowFinalsStepsOf(screen)) {
+        steps->onShot(shot);
+    }
+}
+
+void SoloModeHooks::completeShadowFinals(HomeScreenController& screen)
+{
+    if (SoloShadowFinalsSteps* steps = shadowFinalsStepsOf(screen)) {
+        steps->complete();
+    }
+}
+
+void SoloModeHooks::cancelModeTimers(HomeScreenController& screen)
+{
+    if (SoloShadowFinalsSteps* steps = shadowFinalsStepsOf(screen)) {
+        steps->cancelTimers();
     }
 }
 

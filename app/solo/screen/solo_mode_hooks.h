@@ -31,7 +31,8 @@ public:
     virtual void initChampSim(HomeScreenController& screen) { (void)screen; }
     virtual void initRankMe(HomeScreenController& screen) { (void)screen; }
     virtual void initTxFinals(HomeScreenController& screen) { (void)screen; }
-    virtual void initShadowFinals(HomeScreenController& screen) { (void)screen; }
+    // The registered race steps (solo_shadow_finals_steps.h) run it; nothing without them.
+    virtual void initShadowFinals(HomeScreenController& screen);
 
     // The controllers of the finals-type modes and the three-positions match: the registered
     // engines' (solo_mode_engines.h), none without them.
@@ -68,11 +69,7 @@ public:
         (void)screen;
         (void)shot;
     }
-    virtual void onShadowFinalsShot(HomeScreenController& screen, const training::Shot& shot)
-    {
-        (void)screen;
-        (void)shot;
-    }
+    virtual void onShadowFinalsShot(HomeScreenController& screen, const training::Shot& shot);
 
     // Completions of the modes.
     virtual QCoro::Task<> completeTXTrainerSession(HomeScreenController& screen)
@@ -82,7 +79,7 @@ public:
     }
     virtual QCoro::Task<> completeCatchMeSession(HomeScreenController& screen);
     virtual void completeShadowMatch(HomeScreenController& screen) { (void)screen; }
-    virtual void completeShadowFinals(HomeScreenController& screen) { (void)screen; }
+    virtual void completeShadowFinals(HomeScreenController& screen);
     virtual void completeChampSim(HomeScreenController& screen) { (void)screen; }
     virtual void completeRankMe(HomeScreenController& screen) { (void)screen; }
     virtual void completeTxFinals(HomeScreenController& screen) { (void)screen; }
@@ -90,7 +87,7 @@ public:
     virtual void continueToCertificate(HomeScreenController& screen) { (void)screen; }
 
     // Leaving the screen: the certificate timer and the Shadow modes' shot follow-up timers.
-    virtual void cancelModeTimers(HomeScreenController& screen) { (void)screen; }
+    virtual void cancelModeTimers(HomeScreenController& screen);
 
     // Finals windows of the shot intake and the late-shot rule: the screen's finals controller's.
     virtual bool finalsBreakActive(HomeScreenController& screen) const;

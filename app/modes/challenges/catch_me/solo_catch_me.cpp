@@ -108,6 +108,7 @@ SoloCatchMe::SoloCatchMe(storage::DatabaseHelper& database, ModeTimerSource& tim
     , m_timers(timers)
     , m_burn(burn ? std::move(burn) : BurnDraw(&unseededLaneBurn))
     , m_sound(std::move(sound))
+    , m_work([](const QString& error) { laneLog(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n')); })
 {
 }
 
@@ -153,30 +154,7 @@ bool SoloCatchMe::drivesTarget() const
 
 void SoloCatchMe::enqueueWork(std::function<QCoro::Task<>()> work)
 {
-    m_queue.push_back(std::move(work));
-    if (!m_queueRunning) {
-        runQueue();
-    }
-}
-
-QCoro::Task<> SoloCatchMe::runQueue()
-{
-    m_queueRunning = true;
-    const std::shared_ptr<bool> alive = m_alive;
-    while (*alive && !m_queue.empty()) {
-        std::function<QCoro::Task<>()> work = std::move(m_queue.front());
-        m_queue.pop_front();
-        try {
-            co_await work();
-        } catch (const std::exception& error) {
-            if (*alive) {
-                laneLog(QStringLiteral("queued work failed: ") + QString::fromUtf8(error.what()) + QLatin1Char('\n'));
-            }
-        }
-    }
-    if (*alive) {
-        m_queueRunning = false;
-    }
+    m_work.enqueue(std::move(work));
 }
 
 QCoro::Task<> SoloCatchMe::startWork(QString playerId)

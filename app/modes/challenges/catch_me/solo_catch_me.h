@@ -4,6 +4,7 @@
 #include "modes/catch_me_rules.h"
 #include "modes/challenges/catch_me/catch_me_service.h"
 #include "modes/mode_timers.h"
+#include "modes/mode_work_queue.h"
 #include "training/event_type.h"
 #include "training/session_enums.h"
 #include "training/shot.h"
@@ -97,7 +98,6 @@ public:
 
 private:
     void enqueueWork(std::function<QCoro::Task<>()> work);
-    QCoro::Task<> runQueue();
     QCoro::Task<> startWork(QString playerId);
     QCoro::Task<> beginWork();
     QCoro::Task<> ghostWork(int index);
@@ -139,8 +139,7 @@ private:
     training::MatchPhase m_lastPhase = training::MatchPhase::preparation;
     std::unique_ptr<ModeTimer> m_watchTimer;
     std::unique_ptr<ModeTimer> m_playbackTimer;
-    std::deque<std::function<QCoro::Task<>()>> m_queue;
-    bool m_queueRunning = false;
+    ModeWorkQueue m_work;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

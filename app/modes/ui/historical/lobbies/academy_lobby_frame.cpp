@@ -1,6 +1,7 @@
 #include "modes/ui/historical/lobbies/academy_lobby_frame.h"
 
 #include "modes/historical/historical_queries.h"
+#include "modes/ui/historical/lobbies/lobby_history_pages.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -69,7 +70,7 @@ AcademyLobbyFrame::AcademyLobbyFrame(players::Player player, CompetitionData* da
     history->setStyleSheet(QStringLiteral("color: %1;").arg(kLobbyAmber.name()));
     connect(history, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-            navigator->push(new shell::NotAvailablePage(QStringLiteral("Track Record")));
+            navigator->push(lobbyHistoryPageFor(m_mode, m_player.id));
         }
     });
     bar->addWidget(back);

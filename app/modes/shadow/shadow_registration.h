@@ -1,0 +1,23 @@
+#pragma once
+
+#include "modes/mode_timers.h"
+
+#include <functional>
+#include <memory>
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+} // namespace tarvex::storage
+
+namespace tarvex::shadow
+{
+
+using DatabaseLookup = std::function<std::shared_ptr<storage::DatabaseHelper>()>;
+
+// Puts the Rizuro Vorize race into the solo screen's slot; its clocks come from the source and its
+// races are filed in the database the lookup gives when a race starts.
+void registerShadowFinals(DatabaseLookup database, modes::ModeTimerSource& timers = modes::loopTimerSource());
+void unregisterShadowFinals();
+
+} // namespace tarvex::shadow

@@ -1,0 +1,412 @@
+#include "modes/shadow/ui/shadow_finals_history_screen.h"
+
+#include "modes/records/shadow_finals_result.h"
+#include "modes/shadow/shadow_finals_store.h"
+#include "platform/app_logger.h"
+#include "players/shadow_finals_tally.h"
+#include "reports/mode_results/mode_result_pdf_parts.h"
+#include "shell/ui/navigator.h"
+#include "training/record_values.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <set>
+
+namespace tarvex::shadow
+{
+
+namespace
+{
+
+const QColor kHistoryGreen { 0x4C, 0xAF, 0x50 };
+const QColor kHistoryAmber { 0xFF, 0xB3, 0x00 };
+const QColor kHistoryRed { 0xEF, 0x53, 0x50 };
+const QColor kHistoryGrey { 0xBD, 0xBD, 0xBD };
+
+QString textOf(const Json& row, const char* key)
+{
+    return training::textOf(training::member(row, key));
+}
+
+double numberOf(const Json& row, const char* key)
+{
+    const Json value = training::member(row, key);
+    return value.is_number() ? value.get<double>() : 0.0;
+}
+
+int integerOf(const Json& row, const char* key)
+{
+    const Json value = training::member(row, key);
+    return value.is_number() ? value.get<int>() : 0;
+}
+
+// Half away from zero, as the figures are written.
+QString rounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return QString::number(std::round(value * scale) / scale, 'f', decimals);
+}
+
+enum class Outcome { win, tie, loss };
+
+Outcome outcomeOf(const Json& race)
+{
+    if (players::isShadowFinalsTie(race)) {
+        return Outcome::tie;
+    }
+    return players::isShadowFinalsWin(race) ? Outcome::win : Outcome::loss;
+}
+
+QColor colourOf(Outcome outcome)
+{
+    return outcome == Outcome::win ? kHistoryGreen : outcome == Outcome::tie ? kHistoryAmber : kHistoryRed;
+}
+
+QLabel* historyLabel(const QString& text, const QString& key = {}, const QString& style = {})
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(key);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QString colour(const QColor& c, bool bold = false)
+{
+    return QStringLiteral("color: %1;%2")
+        .arg(c.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
+QString competitionLine(const Json& race)
+{
+    return reports::mode_results::englishCompetitionTitle(textOf(race, "competitionName"))
+        + QStringLiteral("  ·  ") + textOf(race, "competitionCity") + QStringLiteral("  ·  ")
+        + textOf(race, "competitionDate");
+}
+
+} // namespace
+
+ShadowFinalsHistoryScreen::ShadowFinalsHistoryScreen(
+    QString playerId, std::shared_ptr<storage::DatabaseHelper> database, QWidget* parent)
+    : QWidget(parent)
+    , m_playerId(std::move(playerId))
+    , m_database(std::move(database))
+{
+    setObjectName(QStringLiteral("ShadowFinalsHistoryScreen"));
+    auto* column = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto* back = new QToolButton;
+    back->setObjectName(QStringLiteral("shadowHistoryBack"));
+    back->setText(QStringLiteral("←"));
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (shell::Navigator* navigator = shell::Navigator::of(this)) {
+            navigator->pop();
+        }
+    });
+    bar->addWidget(back);
+    bar->addWidget(
+        historyLabel(QStringLiteral("Rizuro Vorize History"), QStringLiteral("shadowHistoryTitle")), 1);
+    column->addLayout(bar);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    m_body = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    rebuild();
+    load();
+}
+
+QCoro::Task<> ShadowFinalsHistoryScreen::load()
+{
+    QPointer<ShadowFinalsHistoryScreen> self(this);
+    Json stats = Json::object();
+    QList<Json> races;
+    std::optional<QString> error;
+    try {
+        if (!m_database) {
+            throw std::runtime_error("no database");
+        }
+        ShadowFinalsStore store(*m_database);
+        stats = co_await store.getShadowFinalsStats(m_playerId);
+        if (!self) {
+            co_return;
+        }
+        races = co_await store.getShadowFinalsHistory(m_playerId);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!self) {
+        co_return;
+    }
+    if (error) {
+        AppLogger::log(QStringLiteral("Could not load the Rizuro Vorize track record: ") + *error,
+            QStringLiteral("ShadowFinals"), LogLevel::error);
+    }
+    m_loading = false;
+    m_error = error;
+    m_stats = stats;
+    m_all = races;
+    applyFilters();
+}
+
+void ShadowFinalsHistoryScreen::setResultFilter(ResultFilter filter)
+{
+    m_result = filter;
+    applyFilters();
+}
+
+void ShadowFinalsHistoryScreen::setEventFilter(std::optional<QString> code)
+{
+    m_event = std::move(code);
+    applyFilters();
+}
+
+void ShadowFinalsHistoryScreen::applyFilters()
+{
+    m_visible.clear();
+    for (const Json& race : m_all) {
+        const Outcome outcome = outcomeOf(race);
+        if ((m_result == ResultFilter::wins && outcome != Outcome::win)
+            || (m_result == ResultFilter::losses && outcome != Outcome::loss)
+            || (m_event && textOf(race, "eventCode") != *m_event)) {
+            continue;
+        }
+        m_visible.append(race);
+    }
+    rebuild();
+}
+
+QString ShadowFinalsHistoryScreen::sheetStageLabel(int stageIndex)
+{
+    if (stageIndex <= 1) {
+        return mode_records::stageLabel(stageIndex);
+    }
+    if (stageIndex == 7) {
+        return QStringLiteral("S8 🥉");
+    }
+    if (stageIndex == 8) {
+        return QStringLiteral("S9 🥇");
+    }
+    return QStringLiteral("S") + QString::number(stageIndex + 1);
+}
+
+void ShadowFinalsHistoryScreen::rebuild()
+{
+    while (QLayoutItem* item = m_body->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (m_loading) {
+        m_body->addWidget(historyLabel(QStringLiteral("Loading…"), QStringLiteral("shadowHistorySpinner"),
+                              colour(kHistoryAmber)),
+            0, Qt::AlignCenter);
+        return;
+    }
+    if (m_error) {
+        m_body->addWidget(historyLabel(QStringLiteral("Could not load your track record"),
+                              QStringLiteral("shadowHistoryError"), colour(kHistoryRed, true)),
+            0, Qt::AlignCenter);
+        m_body->addWidget(
+            historyLabel(*m_error, QStringLiteral("shadowHistoryErrorText")), 0, Qt::AlignCenter);
+        m_body->addStretch(1);
+        return;
+    }
+    if (m_all.isEmpty()) {
+        m_body->addWidget(historyLabel(QStringLiteral("🏆")), 0, Qt::AlignCenter);
+        m_body->addWidget(historyLabel(QStringLiteral("No Rizuro Vorize matches yet"),
+                              QStringLiteral("shadowHistoryEmpty"), QStringLiteral("font-weight: bold;")),
+            0, Qt::AlignCenter);
+        auto* hint = historyLabel(QStringLiteral(
+            "Race a gold medalist from the Rizuro Vorize screen to start building your track record."));
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setWordWrap(true);
+        m_body->addWidget(hint);
+        m_body->addStretch(1);
+        return;
+    }
+
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("shadowHistoryRecord"));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->addWidget(
+        historyLabel(QStringLiteral("🏆 Track Record"), {}, QStringLiteral("font-weight: bold;")));
+    auto* figures = new QHBoxLayout;
+    const int total = integerOf(m_stats, "total");
+    const QString winRate = total == 0
+        ? QStringLiteral("—")
+        : rounded(numberOf(m_stats, "winRate") * 100.0, 0) + QStringLiteral("%");
+    const std::pair<QString, std::pair<QString, QColor>> items[] = {
+        { QStringLiteral("Total"), { QString::number(total), QColor(Qt::white) } },
+        { QStringLiteral("Wins"), { QString::number(integerOf(m_stats, "wins")), kHistoryGreen } },
+        { QStringLiteral("Ties"), { QString::number(integerOf(m_stats, "ties")), kHistoryAmber } },
+        { QStringLiteral("Losses"), { QString::number(integerOf(m_stats, "losses")), kHistoryRed } },
+        { QStringLiteral("Win %"), { winRate, kHistoryAmber } },
+    };
+    for (const auto& [name, value] : items) {
+        auto* figure = new QVBoxLayout;
+        figure->addWidget(historyLabel(value.first, QStringLiteral("shadowHistoryFigure_") + name,
+                              colour(value.second, true)),
+            0, Qt::AlignHCenter);
+        figure->addWidget(historyLabel(name), 0, Qt::AlignHCenter);
+        figures->addLayout(figure, 1);
+    }
+    cardColumn->addLayout(figures);
+    if (const Json best = training::member(m_stats, "bestWin"); best.is_object()) {
+        cardColumn->addWidget(historyLabel(QStringLiteral("🏅 Best win: vs ") + textOf(best, "opponentName")
+                + QStringLiteral(" by ") + rounded(std::abs(numberOf(best, "margin")), 1),
+            QStringLiteral("shadowHistoryBestWin"), colour(kHistoryGreen)));
+    }
+    if (const Json closest = training::member(m_stats, "closestLoss"); closest.is_object()) {
+        cardColumn->addWidget(
+            historyLabel(QStringLiteral("⚡ Closest loss: vs ") + textOf(closest, "opponentName")
+                    + QStringLiteral(" by ") + rounded(std::abs(numberOf(closest, "margin")), 1),
+                QStringLiteral("shadowHistoryClosestLoss"), colour(kHistoryRed)));
+    }
+    m_body->addWidget(card);
+
+    auto chip = [this](const QString& text, const QString& key, bool selected, std::function<void()> action) {
+        auto* button = new QPushButton(text);
+        button->setObjectName(key);
+        button->setCheckable(true);
+        button->setChecked(selected);
+        button->setStyleSheet(selected
+                ? QStringLiteral("background: %1; color: white;").arg(kHistoryAmber.name())
+                : QStringLiteral("color: #BDBDBD;"));
+        connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+        return button;
+    };
+    auto* results = new QHBoxLayout;
+    const std::pair<QString, ResultFilter> resultChips[] = { { QStringLiteral("All"), ResultFilter::all },
+        { QStringLiteral("Wins"), ResultFilter::wins }, { QStringLiteral("Losses"), ResultFilter::losses } };
+    for (const auto& [text, filter] : resultChips) {
+        results->addWidget(chip(text, QStringLiteral("shadowHistoryResult_") + text, m_result == filter,
+            [this, f = filter] { QTimer::singleShot(0, this, [this, f] { setResultFilter(f); }); }));
+    }
+    results->addStretch(1);
+    m_body->addLayout(results);
+    std::set<QString> codes;
+    for (const Json& race : m_all) {
+        codes.insert(textOf(race, "eventCode"));
+    }
+    if (codes.size() >= 2) {
+        auto* events = new QHBoxLayout;
+        events->addWidget(chip(QStringLiteral("All Events"), QStringLiteral("shadowHistoryEvent_all"),
+            !m_event, [this] { QTimer::singleShot(0, this, [this] { setEventFilter(std::nullopt); }); }));
+        for (const QString& code : codes) {
+            events->addWidget(chip(code, QStringLiteral("shadowHistoryEvent_") + code, m_event == code,
+                [this, code] { QTimer::singleShot(0, this, [this, code] { setEventFilter(code); }); }));
+        }
+        events->addStretch(1);
+        m_body->addLayout(events);
+    }
+    if (m_visible.isEmpty()) {
+        m_body->addWidget(historyLabel(
+            QStringLiteral("No matches for this filter"), QStringLiteral("shadowHistoryNoMatch")));
+    }
+    for (int i = 0; i < m_visible.size(); ++i) {
+        const Json& race = m_visible[i];
+        const Outcome outcome = outcomeOf(race);
+        const QColor tint = colourOf(outcome);
+        auto* raceCard = new QPushButton;
+        raceCard->setObjectName(QStringLiteral("shadowHistoryRace_%1").arg(i));
+        raceCard->setFlat(true);
+        auto* lines = new QVBoxLayout(raceCard);
+        const QString word = outcome == Outcome::win ? QStringLiteral("WIN")
+            : outcome == Outcome::tie                ? QStringLiteral("TIE")
+                                                     : QStringLiteral("LOSS");
+        lines->addWidget(historyLabel(word + QStringLiteral("  ") + textOf(race, "opponentName")
+                + QStringLiteral("  ") + textOf(race, "opponentNation"),
+            QStringLiteral("shadowHistoryRaceHead"), colour(tint, true)));
+        const double margin = numberOf(race, "margin");
+        lines->addWidget(historyLabel(rounded(numberOf(race, "userTotal"), 1) + QStringLiteral("  vs  ")
+                + rounded(numberOf(race, "opponentTotal"), 1) + QStringLiteral("   ")
+                + (margin >= 0 ? QStringLiteral("+") : QString()) + rounded(margin, 1),
+            QStringLiteral("shadowHistoryRaceScore")));
+        auto* where = historyLabel(
+            competitionLine(race), QStringLiteral("shadowHistoryRaceWhere"), colour(kHistoryGrey));
+        where->setWordWrap(true);
+        lines->addWidget(where);
+        raceCard->setMinimumHeight(lines->sizeHint().height() + 8);
+        connect(raceCard, &QPushButton::clicked, this, [this, i] { openRace(i); });
+        m_body->addWidget(raceCard);
+    }
+    m_body->addStretch(1);
+}
+
+void ShadowFinalsHistoryScreen::openRace(int visibleIndex)
+{
+    if (visibleIndex < 0 || visibleIndex >= m_visible.size()) {
+        return;
+    }
+    delete m_sheet;
+    const Json race = m_visible[visibleIndex];
+    auto* sheet = new QFrame(this);
+    m_sheet = sheet;
+    sheet->setObjectName(QStringLiteral("shadowHistorySheet"));
+    sheet->setStyleSheet(
+        QStringLiteral("QFrame#shadowHistorySheet { background: #1E1E1E; border-top-left-radius: 16px; "
+                       "border-top-right-radius: 16px; }"));
+    const int height = static_cast<int>(this->height() * 0.7);
+    sheet->setGeometry(0, this->height() - height, width(), height);
+    auto* column = new QVBoxLayout(sheet);
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("shadowHistorySheetHandle"));
+    close->setText(QStringLiteral("—"));
+    connect(close, &QToolButton::clicked, sheet, &QWidget::deleteLater);
+    column->addWidget(close, 0, Qt::AlignHCenter);
+    column->addWidget(historyLabel(QStringLiteral("vs ") + textOf(race, "opponentName") + QStringLiteral(" (")
+                              + textOf(race, "opponentNation") + QLatin1Char(')'),
+                          QStringLiteral("shadowHistorySheetTitle"), QStringLiteral("font-weight: bold;")),
+        0, Qt::AlignHCenter);
+    column->addWidget(
+        historyLabel(reports::mode_results::englishCompetitionTitle(textOf(race, "competitionName"))), 0,
+        Qt::AlignHCenter);
+    column->addWidget(historyLabel(textOf(race, "competitionCity") + QStringLiteral("  ·  ")
+                          + textOf(race, "competitionDate")),
+        0, Qt::AlignHCenter);
+    const Outcome outcome = outcomeOf(race);
+    column->addWidget(historyLabel(rounded(numberOf(race, "userTotal"), 1) + QStringLiteral("  vs  ")
+                              + rounded(numberOf(race, "opponentTotal"), 1),
+                          QStringLiteral("shadowHistorySheetTotals"), colour(colourOf(outcome), true)),
+        0, Qt::AlignHCenter);
+    const Json stored = training::member(race, "stageResultsJson");
+    const std::optional<QList<mode_records::ShadowFinalsStageResult>> stages
+        = mode_records::shadowStageResultsFromJson(
+            stored.is_string() ? training::textOf(stored) : QStringLiteral("[]"));
+    if (stages && !stages->isEmpty()) {
+        auto* table = new QFrame;
+        table->setObjectName(QStringLiteral("shadowHistoryStageTable"));
+        table->setFrameShape(QFrame::Box);
+        auto* grid = new QGridLayout(table);
+        int row = 0;
+        for (const mode_records::ShadowFinalsStageResult& stage : *stages) {
+            const bool userWon = stage.userScore - stage.opponentScore > 0.05;
+            const bool opponentWon = stage.opponentScore - stage.userScore > 0.05;
+            grid->addWidget(historyLabel(sheetStageLabel(stage.stageIndex)), row, 0);
+            grid->addWidget(historyLabel(rounded(stage.userScore, 1), {},
+                                userWon ? colour(kHistoryGreen, true) : colour(kHistoryGrey)),
+                row, 1);
+            grid->addWidget(historyLabel(rounded(stage.opponentScore, 1), {},
+                                opponentWon ? colour(kHistoryRed, true) : colour(kHistoryGrey)),
+                row, 2);
+            ++row;
+        }
+        column->addWidget(table);
+    }
+    column->addStretch(1);
+    sheet->show();
+    sheet->raise();
+}
+
+} // namespace tarvex::shadow

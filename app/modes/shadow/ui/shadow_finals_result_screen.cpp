@@ -1,0 +1,373 @@
+#include "modes/shadow/ui/shadow_finals_result_screen.h"
+
+#include "platform/app_logger.h"
+#include "reports/mode_results/mode_result_pdf_parts.h"
+#include "reports/mode_results/shadow_finals_pdf.h"
+#include "reports/ui/status_snack.h"
+#include "shell/system_actions.h"
+#include "shell/ui/export_complete_dialog.h"
+#include "shell/ui/navigator.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tarvex::shadow
+{
+
+namespace
+{
+
+using mode_records::ShadowFinalsResult;
+using mode_records::ShadowFinalsStageResult;
+namespace pdf = reports::mode_results;
+
+const QColor kWinGreen { 0x4C, 0xAF, 0x50 };
+const QColor kLossRed { 0xEF, 0x53, 0x50 };
+const QColor kTieGold { 0xFF, 0xD7, 0x00 };
+const QColor kTieAmber { 0xFF, 0xB3, 0x00 };
+const QColor kBronze { 0xFF, 0x8A, 0x3D };
+const QColor kMuted { 0x9E, 0x9E, 0x9E };
+
+QString one(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+QLabel* label(const QString& text, const QString& key = {}, const QString& style = {})
+{
+    auto* l = new QLabel(text);
+    if (!key.isEmpty()) {
+        l->setObjectName(key);
+    }
+    if (!style.isEmpty()) {
+        l->setStyleSheet(style);
+    }
+    return l;
+}
+
+QString colourStyle(const QColor& colour, bool bold = false)
+{
+    return QStringLiteral("color: %1;%2")
+        .arg(colour.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
+QString joinedLine(const QStringList& parts)
+{
+    QStringList kept;
+    for (const QString& part : parts) {
+        if (!part.trimmed().isEmpty()) {
+            kept << part;
+        }
+    }
+    return kept.join(QStringLiteral("  ·  "));
+}
+
+} // namespace
+
+QString ShadowFinalsResultScreen::stageWinner(const ShadowFinalsStageResult& stage)
+{
+    const double d = stage.userScore - stage.opponentScore;
+    if (std::abs(d) < 1e-9) {
+        return QStringLiteral("tie");
+    }
+    return d > 0 ? QStringLiteral("user") : QStringLiteral("opp");
+}
+
+ShadowFinalsResultScreen::ShadowFinalsResultScreen(
+    ShadowFinalsResult result, ShadowResultFlow flow, std::function<void()> history, QWidget* parent)
+    : QWidget(parent)
+    , m_result(std::move(result))
+    , m_flow(flow)
+    , m_history(std::move(history))
+{
+    setObjectName(QStringLiteral("ShadowFinalsResultScreen"));
+    const bool lane = flow == ShadowResultFlow::lane;
+    const ShadowFinalsResult& r = m_result;
+    auto key = [lane](const QString& name) { return lane ? name : QString(); };
+    const QColor tie = lane ? kTieGold : kTieAmber;
+    const QColor outcome = r.isTied ? tie : r.isWin ? kWinGreen : kLossRed;
+    const QString userName = r.userName.isEmpty() ? QStringLiteral("YOU") : r.userName;
+    const QString userShort = pdf::userShortName(r);
+    const QString opponentShort = pdf::opponentShortName(r);
+
+    auto* column = new QVBoxLayout(this);
+
+    auto* banner = new QFrame;
+    banner->setObjectName(lane ? QStringLiteral("solo_shadow_finals_result_banner") : QString());
+    banner->setStyleSheet(
+        QStringLiteral("QFrame { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, "
+                       "stop:1 #1E1E1E); }")
+            .arg(QColor(outcome.red(), outcome.green(), outcome.blue(), 60).name(QColor::HexArgb)));
+    auto* bannerColumn = new QVBoxLayout(banner);
+    const QString icon = r.isTied ? QStringLiteral("🤝")
+        : r.isWin                 ? QStringLiteral("🏆")
+                                  : QStringLiteral("🏁");
+    const QString verdict = r.isTied ? QStringLiteral("TIED!")
+        : r.isWin                    ? QStringLiteral("YOU WIN!")
+                                     : QStringLiteral("YOU LOSE");
+    auto* verdictLabel = label(verdict, QStringLiteral("shadowResultVerdict"),
+        colourStyle(outcome, true) + QStringLiteral(" font-size: 28px; letter-spacing: 4px;"));
+    bannerColumn->addWidget(label(icon, {}, colourStyle(outcome)), 0, Qt::AlignHCenter);
+    bannerColumn->addWidget(verdictLabel, 0, Qt::AlignHCenter);
+    if (lane) {
+        bannerColumn->addWidget(label(r.title), 0, Qt::AlignHCenter);
+        bannerColumn->addWidget(
+            label(joinedLine({ r.opponent.competition, r.opponent.city, r.opponent.date }),
+                QStringLiteral("shadowResultCompetition")),
+            0, Qt::AlignHCenter);
+    } else {
+        bannerColumn->addWidget(
+            label(r.title.isEmpty() ? QStringLiteral("Rizuro Vorize") : r.title), 0, Qt::AlignHCenter);
+    }
+    column->addWidget(banner);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+
+    auto* scores = new QFrame;
+    scores->setObjectName(key(QStringLiteral("solo_shadow_finals_result_scores")));
+    auto* scoresColumn = new QVBoxLayout(scores);
+    auto* heads = new QHBoxLayout;
+    auto* user = new QVBoxLayout;
+    user->addWidget(label(userName, QStringLiteral("shadowResultUserName")), 0, Qt::AlignHCenter);
+    if (!r.userNation.isEmpty()) {
+        user->addWidget(label(r.userNation), 0, Qt::AlignHCenter);
+    }
+    user->addWidget(
+        label(one(r.userTotal), QStringLiteral("shadowResultUserTotal"),
+            colourStyle(r.isWin ? kWinGreen : QColor(Qt::white), true) + QStringLiteral(" font-size: 32px;")),
+        0, Qt::AlignHCenter);
+    auto* centre = new QVBoxLayout;
+    centre->addWidget(label(QStringLiteral("VS")), 0, Qt::AlignHCenter);
+    auto* badge = label(pdf::signedDelta(r.margin), QStringLiteral("shadowResultMargin"),
+        colourStyle(outcome, true)
+            + QStringLiteral(" background: %1;")
+                  .arg(QColor(outcome.red(), outcome.green(), outcome.blue(), 40).name(QColor::HexArgb)));
+    if (lane) {
+        badge->setObjectName(QStringLiteral("solo_shadow_finals_result_margin"));
+    }
+    centre->addWidget(badge, 0, Qt::AlignHCenter);
+    auto* opponent = new QVBoxLayout;
+    opponent->addWidget(
+        label(QStringLiteral("🏆 ") + r.opponent.name, QStringLiteral("shadowResultOpponentName")), 0,
+        Qt::AlignHCenter);
+    opponent->addWidget(label(lane ? r.opponent.nation + QStringLiteral("  ·  GOLD") : r.opponent.nation), 0,
+        Qt::AlignHCenter);
+    opponent->addWidget(label(one(r.opponentTotal), QStringLiteral("shadowResultOpponentTotal"),
+                            colourStyle(!r.isWin && !r.isTied ? kLossRed : QColor(Qt::white), true)
+                                + QStringLiteral(" font-size: 32px;")),
+        0, Qt::AlignHCenter);
+    heads->addLayout(user, 1);
+    heads->addLayout(centre);
+    heads->addLayout(opponent, 1);
+    scoresColumn->addLayout(heads);
+    if (!lane) {
+        auto* divider = new QFrame;
+        divider->setFrameShape(QFrame::HLine);
+        scoresColumn->addWidget(divider);
+        scoresColumn->addWidget(label(pdf::englishCompetitionTitle(r.opponent.competition),
+                                    QStringLiteral("shadowResultCompetition")),
+            0, Qt::AlignHCenter);
+        scoresColumn->addWidget(label(r.opponent.city + QStringLiteral(", ") + r.opponent.country
+                                    + QStringLiteral("  ·  ") + r.opponent.date),
+            0, Qt::AlignHCenter);
+        if (r.closestMarginShot > 0) {
+            scoresColumn->addWidget(
+                label(QStringLiteral("Closest gap: ") + one(r.closestMargin) + QStringLiteral(" at shot ")
+                        + QString::number(r.closestMarginShot),
+                    QStringLiteral("shadowResultClosest"),
+                    colourStyle(kMuted) + QStringLiteral(" font-style: italic;")),
+                0, Qt::AlignHCenter);
+        }
+    }
+    bodyColumn->addWidget(scores);
+
+    auto* stages = new QFrame;
+    stages->setObjectName(key(QStringLiteral("solo_shadow_finals_result_stages")));
+    auto* grid = new QGridLayout(stages);
+    int row = 0;
+    const QStringList headers { QStringLiteral("Stage"), userShort, opponentShort, QStringLiteral("Winner") };
+    for (int c = 0; c < headers.size(); ++c) {
+        grid->addWidget(label(headers[c], QStringLiteral("shadowResultHeader%1").arg(c)), row, c);
+    }
+    ++row;
+    auto groupLabel = [&](const QString& text) {
+        grid->addWidget(label(lane ? text : text.toUpper(), {}, colourStyle(kMuted, true)), row++, 0, 1, 4);
+    };
+    for (const ShadowFinalsStageResult& stage : r.stageResults) {
+        if (stage.stageIndex == 0) {
+            groupLabel(lane ? QStringLiteral("FIRST STAGE") : QStringLiteral("First Stage"));
+        } else if (stage.stageIndex == 2) {
+            groupLabel(lane ? QStringLiteral("ELIMINATION") : QStringLiteral("Elimination"));
+        }
+        const QString winner = stageWinner(stage);
+        QString stageText = mode_records::stageLabel(stage.stageIndex);
+        QString medalStyle;
+        if (stage.stageIndex >= 7) {
+            const QString medal = stage.stageIndex == 7 ? QStringLiteral("Bronze") : QStringLiteral("Gold");
+            stageText += (lane ? QStringLiteral("\n") + medal.toUpper() : QStringLiteral("  ") + medal);
+            medalStyle = colourStyle(lane && stage.stageIndex == 7 ? kBronze : kTieGold);
+        }
+        auto* stageLabel
+            = label(stageText, QStringLiteral("shadowResultStage%1").arg(stage.stageIndex), medalStyle);
+        if (lane) {
+            stageLabel->setObjectName(
+                QStringLiteral("solo_shadow_finals_stage_") + QString::number(stage.stageIndex));
+        }
+        grid->addWidget(stageLabel, row, 0);
+        grid->addWidget(
+            label(one(stage.userScore), {},
+                winner == QLatin1String("user") ? colourStyle(kWinGreen, true) : colourStyle(kMuted)),
+            row, 1);
+        grid->addWidget(
+            label(one(stage.opponentScore), {},
+                winner == QLatin1String("opp") ? colourStyle(kLossRed, true) : colourStyle(kMuted)),
+            row, 2);
+        auto* winnerCell = label(winner == QLatin1String("tie") ? QStringLiteral("-")
+                : winner == QLatin1String("user")               ? userShort
+                                                                : opponentShort,
+            QStringLiteral("shadowResultWinner%1").arg(stage.stageIndex),
+            winner == QLatin1String("tie")
+                ? colourStyle(kMuted)
+                : colourStyle(winner == QLatin1String("user") ? kWinGreen : kLossRed));
+        winnerCell->setMaximumWidth(140);
+        grid->addWidget(winnerCell, row, 3);
+        ++row;
+    }
+    grid->addWidget(
+        label(QStringLiteral("Total"), key(QStringLiteral("solo_shadow_finals_result_total"))), row, 0);
+    grid->addWidget(
+        label(one(r.userTotal), {}, colourStyle(r.isWin ? kWinGreen : QColor(Qt::white), true)), row, 1);
+    grid->addWidget(label(one(r.opponentTotal), {},
+                        colourStyle(!r.isWin && !r.isTied ? kLossRed : QColor(Qt::white), true)),
+        row, 2);
+    const QString raceWinner = r.isTied ? (lane ? QStringLiteral("TIE") : QStringLiteral("TIED"))
+        : r.isWin                       ? userShort
+                                        : opponentShort;
+    grid->addWidget(label(raceWinner, QStringLiteral("shadowResultRaceWinner"),
+                        colourStyle(r.isTied ? tie
+                                : r.isWin    ? kWinGreen
+                                             : kLossRed,
+                            true)),
+        row, 3);
+    bodyColumn->addWidget(stages);
+
+    if (lane) {
+        QString first;
+        const QString margin = one(std::abs(r.margin));
+        if (r.isTied) {
+            first = QStringLiteral("TIED with ") + r.opponent.name + QStringLiteral(" (") + r.opponent.nation
+                + QLatin1Char(')');
+        } else if (r.isWin) {
+            first = QStringLiteral("You beat ") + r.opponent.name + QStringLiteral(" (") + r.opponent.nation
+                + QStringLiteral(") by ") + margin + QStringLiteral(" points!");
+        } else {
+            first = QStringLiteral("You lost to ") + r.opponent.name + QStringLiteral(" (")
+                + r.opponent.nation + QStringLiteral(") by ") + margin + QStringLiteral(" points.");
+        }
+        auto* note = label(first + QStringLiteral("\nClosest the final ever got: ") + one(r.closestMargin)
+                + QStringLiteral(" (after shot ") + QString::number(r.closestMarginShot)
+                + QStringLiteral(")."),
+            QStringLiteral("solo_shadow_finals_result_note"));
+        note->setAlignment(Qt::AlignCenter);
+        bodyColumn->addWidget(note);
+    }
+    bodyColumn->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto addButton
+        = [&](const QString& text, const QString& laneKey, std::function<void()> action, bool enabled) {
+              auto* button = new QPushButton(text);
+              if (lane) {
+                  button->setObjectName(laneKey);
+              }
+              button->setEnabled(enabled);
+              connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+              buttons->addWidget(button, 1);
+          };
+    if (lane) {
+        if (m_history) {
+            addButton(
+                QStringLiteral("Track record"), QStringLiteral("solo_shadow_finals_result_history"),
+                [this] { m_history(); }, true);
+        }
+        addButton(
+            QStringLiteral("Export PDF"), QStringLiteral("solo_shadow_finals_result_export"),
+            [this] { exportPdf(); }, true);
+        addButton(
+            QStringLiteral("Done"), QStringLiteral("solo_shadow_finals_result_back"), [this] { close(); },
+            true);
+    } else {
+        addButton(
+            QStringLiteral("Export PDF"), {}, [this] { exportPdf(); }, true);
+        addButton(
+            QStringLiteral("History"), {},
+            [this] {
+                if (m_history) {
+                    m_history();
+                }
+            },
+            static_cast<bool>(m_history));
+        addButton(
+            QStringLiteral("Academy"), {}, [this] { close(); }, true);
+    }
+    column->addLayout(buttons);
+}
+
+QPushButton* ShadowFinalsResultScreen::button(const QString& text) const
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->text() == text) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+void ShadowFinalsResultScreen::exportPdf()
+{
+    QPointer<ShadowFinalsResultScreen> self(this);
+    try {
+        if (m_flow == ShadowResultFlow::lane) {
+            const QByteArray bytes = pdf::buildShadowFinalsPdf(m_result, pdf::ShadowPdfFlow::lane);
+            const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
+            if (!actions
+                || !pdf::shareModeResultPdf(bytes, pdf::shadowFinalsPdfFileName(m_result), *actions)) {
+                throw std::runtime_error("the share sheet did not take the file");
+            }
+            return;
+        }
+        const reports::SavedFile saved = pdf::exportShadowFinalsPdf(m_result);
+        if (self && isVisible()) {
+            shell::showExportCompleteDialog(this, saved.path, saved.fileName);
+        }
+    } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        AppLogger::log(QStringLiteral("Rizuro Vorize PDF export failed: ") + error,
+            QStringLiteral("HomeScreen"), LogLevel::error);
+        if (self) {
+            reports::showStatusSnack(this, QStringLiteral("Export failed: ") + error, true);
+        }
+    }
+}
+
+void ShadowFinalsResultScreen::close()
+{
+    if (shell::Navigator* navigator = shell::Navigator::of(this); navigator && navigator->top() == this) {
+        navigator->pop();
+    }
+}
+
+} // namespace tarvex::shadow

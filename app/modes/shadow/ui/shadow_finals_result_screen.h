@@ -1,0 +1,44 @@
+#pragma once
+
+#include "modes/records/shadow_finals_result.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+namespace tarvex::shadow
+{
+
+enum class ShadowResultFlow { lane, training };
+
+// The page that closes a race: verdict, both totals and the margin, the nine stages side by side,
+// the closest moment and the actions (lane: track record, share, done; training: export, history,
+// Academy).
+class ShadowFinalsResultScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // history: the lane's track record or the desktop's history; absent, the lane leaves the button
+    // out and the desktop dims it.
+    ShadowFinalsResultScreen(mode_records::ShadowFinalsResult result, ShadowResultFlow flow,
+        std::function<void()> history = {}, QWidget* parent = nullptr);
+
+    const mode_records::ShadowFinalsResult& result() const { return m_result; }
+    QPushButton* button(const QString& label) const;
+
+    // "user", "opp" or "tie": equal scores only tie a stage.
+    static QString stageWinner(const mode_records::ShadowFinalsStageResult& stage);
+
+private:
+    void exportPdf();
+    void close();
+
+    mode_records::ShadowFinalsResult m_result;
+    ShadowResultFlow m_flow;
+    std::function<void()> m_history;
+};
+
+} // namespace tarvex::shadow

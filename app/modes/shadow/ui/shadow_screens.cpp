@@ -1,0 +1,209 @@
+#include "modes/shadow/ui/shadow_screens.h"
+
+#include "lane_display/display_state_service.h"
+#include "lane_display/lane_solo_session.h"
+#include "lane_display/ui/mode_result_presenters.h"
+#include "modes/historical/chooser_loads.h"
+#include "modes/shadow/shadow_finals_desktop.h"
+#include "modes/shadow/shadow_finals_options.h"
+#include "modes/shadow/shadow_finals_store.h"
+#include "modes/shadow/shadow_registration.h"
+#include "modes/shadow/solo_shadow_finals.h"
+#include "modes/shadow/ui/shadow_finals_history_screen.h"
+#include "modes/shadow/ui/shadow_finals_result_screen.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lobbies/lobby_history_pages.h"
+#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "platform/signal_wait.h"
+#include "reports/mode_results/mode_result_pdf_parts.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "shell/ui/navigator.h"
+#include "solo/screen/home_screen_controller.h"
+#include "storage/database_helper.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace tarvex::shadow
+{
+
+namespace
+{
+
+std::shared_ptr<storage::DatabaseHelper> registeredDatabase()
+{
+    return shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
+}
+
+QWidget* historyScreenFor(const QString& playerId)
+{
+    return new ShadowFinalsHistoryScreen(playerId, registeredDatabase());
+}
+
+void setShadowLobbyEngine(bool on)
+{
+    std::set<training::MatchMode> modes;
+    for (std::size_t i = 0; i < training::StoredNames<training::MatchMode>::names.size(); ++i) {
+        const auto mode = static_cast<training::MatchMode>(i);
+        if (historical::lobbyModeHasEngine(mode)) {
+            modes.insert(mode);
+        }
+    }
+    if (on) {
+        modes.insert(training::MatchMode::shadowFinals);
+    } else {
+        modes.erase(training::MatchMode::shadowFinals);
+    }
+    historical::setLobbyModeEngines(std::move(modes));
+}
+
+// The result page in place of the shooting screen; "Academy" then goes back to what lay beneath.
+void showDesktopResult(solo::HomeScreenController& screen, const mode_records::ShadowFinalsResult& result,
+    std::optional<QString> playerId)
+{
+    auto* shooting = qobject_cast<QWidget*>(screen.parent());
+    shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
+    if (navigator == nullptr) {
+        return;
+    }
+    QPointer<shell::Navigator> held(navigator);
+    std::function<void()> history;
+    if (playerId) {
+        history = [held, id = *playerId] {
+            if (held) {
+                held->push(historyScreenFor(id));
+            }
+        };
+    }
+    navigator->replace(new ShadowFinalsResultScreen(result, ShadowResultFlow::training, history));
+}
+
+modes::ModeTimerSource* laneTimers = nullptr;
+
+QCoro::Task<> fileLaneRace(
+    QString sessionId, QString playerId, QString eventCode, mode_records::ShadowFinalsResult result)
+{
+    const std::shared_ptr<storage::DatabaseHelper> database = registeredDatabase();
+    if (!database) {
+        throw std::runtime_error("no database");
+    }
+    ShadowFinalsStore store(*database);
+    co_await store.insertShadowFinalsResult(
+        ShadowFinalsRow::fromResult(result, sessionId, playerId, eventCode));
+}
+
+// The result page over the lane's shooting screen, once; closing it clears the published result.
+QCoro::Task<> presentLaneResult(QWidget* screen, lane_display::LaneModeAdapter*, int, Json published)
+{
+    // The adapter may be gone by now (a stopped session); the published map carries everything.
+    const std::optional<mode_records::ShadowFinalsResult> result
+        = mode_records::ShadowFinalsResult::fromJson(published.value("result", Json()));
+    shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
+    if (!result || navigator == nullptr) {
+        co_return;
+    }
+    QPointer<shell::Navigator> held(navigator);
+    std::function<void()> trackRecord;
+    if (const auto id = published.find("playerId"); id != published.end() && id->is_string()) {
+        trackRecord = [held, playerId = QString::fromStdString(id->get<std::string>())] {
+            if (held) {
+                held->push(historyScreenFor(playerId));
+            }
+        };
+    }
+    QPointer<QWidget> page(new ShadowFinalsResultScreen(*result, ShadowResultFlow::lane, trackRecord));
+    navigator->push(page);
+    if (page) {
+        SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+        co_await closing;
+    }
+}
+
+// The chooser's choice as a lane session of the final with the race on it.
+QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, historical::ShadowFinalsChoice choice)
+{
+    (void)navigator;
+    lane_display::DisplayStateService* service = context.host;
+    if (service == nullptr || !service->standaloneMode()) {
+        co_return false;
+    }
+    lane_display::SoloSessionStart start;
+    start.event = context.event;
+    start.mode = training::MatchMode::shadowFinals;
+    start.withSighting = true;
+    start.playerId = context.playerId;
+    start.shooterId = context.athleteId;
+    start.shooterName = context.athleteName;
+    start.metadata = Json::object();
+    start.metadata["shadowFinalsTier"] = historical::toStoredName(choice.tier);
+    start.metadata["shadowFinalsEventCode"] = choice.eventCode;
+    start.metadata["shadowFinalsNation"] = choice.nation;
+    auto race = std::make_unique<SoloShadowFinals>(athleteEntryOfFinalist(choice.opponent), &fileLaneRace,
+        laneTimers != nullptr ? *laneTimers : modes::loopTimerSource());
+    QPointer<shell::Navigator> held(&navigator);
+    QPointer<lane_display::DisplayStateService> lane(service);
+    race->setStoppedSink([held, lane](const mode_records::ShadowFinalsResult& result, const QString& verdict,
+                             std::optional<QString> playerId) {
+        if (lane) {
+            lane->runWhenReady([verdict](audio::SoloAnnouncer& announcer) -> QCoro::Task<> {
+                co_await announcer.announce(verdict);
+            });
+        }
+        Json published = Json::object();
+        published["result"] = result.toJson();
+        published["playerId"] = playerId ? Json(*playerId) : Json(nullptr);
+        QTimer::singleShot(0, held.data(), [held, published] {
+            if (held && held->top() != nullptr) {
+                presentLaneResult(held->top(), nullptr, 0, published);
+            }
+        });
+    });
+    start.adapter = std::move(race);
+    lane_display::startSoloSession(*service, std::move(start));
+    co_return true;
+}
+
+} // namespace
+
+void setShadowFinalsLaneTimers(modes::ModeTimerSource* timers)
+{
+    laneTimers = timers;
+}
+
+void installShadowFinalsScreens(modes::ModeTimerSource& timers)
+{
+    setShadowFinalsLaneTimers(&timers);
+    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
+    starts.shadowFinals = &startLaneRace;
+    starts.shadowFinalsHistory = [](shell::Navigator& navigator, QString playerId, QString) {
+        navigator.push(historyScreenFor(playerId));
+    };
+    historical::setLaneHistoricalStarts(std::move(starts));
+    lane_display::setModeKindPresenter(QStringLiteral("shadowFinals"), &presentLaneResult);
+    registerShadowFinals(&registeredDatabase, timers);
+    ShadowFinalsDesktopPresenter presenter = shadowFinalsDesktopPresenter();
+    presenter.showResult = &showDesktopResult;
+    setShadowFinalsDesktopPresenter(std::move(presenter));
+    historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, &historyScreenFor);
+    historical::setEnglishCompetitionTitle(&reports::mode_results::englishCompetitionTitle);
+    setShadowLobbyEngine(true);
+}
+
+void uninstallShadowFinalsScreens()
+{
+    setShadowFinalsLaneTimers(nullptr);
+    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
+    starts.shadowFinals = {};
+    starts.shadowFinalsHistory = {};
+    historical::setLaneHistoricalStarts(std::move(starts));
+    lane_display::setModeKindPresenter(QStringLiteral("shadowFinals"), {});
+    unregisterShadowFinals();
+    setShadowFinalsDesktopPresenter({});
+    historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
+    historical::setEnglishCompetitionTitle({});
+    setShadowLobbyEngine(false);
+}
+
+} // namespace tarvex::shadow

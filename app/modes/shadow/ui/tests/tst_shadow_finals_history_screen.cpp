@@ -1,0 +1,170 @@
+#include "modes/shadow/tests/shadow_store_home.h"
+#include "modes/shadow/ui/shadow_finals_history_screen.h"
+#include "modes/ui/historical/lobbies/lobby_history_pages.h"
+#include "shell/ui/not_available_page.h"
+
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shadow;
+using tarvex::shadow::fixtures::ShadowStoreHome;
+
+namespace
+{
+
+QString shownText(QWidget& page, const QString& name)
+{
+    for (QLabel* label : page.findChildren<QLabel*>(name)) {
+        if (!label->isHidden()) {
+            return label->text();
+        }
+    }
+    return QStringLiteral("<none>");
+}
+
+std::shared_ptr<storage::DatabaseHelper> held(storage::DatabaseHelper& helper)
+{
+    return std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {});
+}
+
+bool loaded(ShadowFinalsHistoryScreen& screen)
+{
+    return tarvex::test::waitUntil([&] { return !screen.isLoading(); });
+}
+
+} // namespace
+
+class tst_ShadowFinalsHistoryScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aPlayerWithoutRacesSeesTheEmptyPage()
+    {
+        ShadowStoreHome h;
+        h.addPlayer(QStringLiteral("p1"));
+        ShadowFinalsHistoryScreen screen(QStringLiteral("p1"), held(h.helper));
+        QVERIFY(loaded(screen));
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryEmpty")),
+            QStringLiteral("No Rizuro Vorize matches yet"));
+        QVERIFY(!screen.findChild<QWidget*>(QStringLiteral("shadowHistoryRecord")));
+    }
+
+    void aFailedReadSaysSoInsteadOfTheEmptyPage()
+    {
+        ShadowStoreHome h;
+        h.addPlayer(QStringLiteral("p1"));
+        h.db().execute(QStringLiteral("DROP TABLE shadow_finals_sessions"));
+        tarvex::test::LogCapture capture;
+        ShadowFinalsHistoryScreen screen(QStringLiteral("p1"), held(h.helper));
+        QVERIFY(loaded(screen));
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryError")),
+            QStringLiteral("Could not load your track record"));
+        QVERIFY(shownText(screen, QStringLiteral("shadowHistoryErrorText"))
+                    .contains(QStringLiteral("shadow_finals_sessions")));
+        QVERIFY(!screen.findChild<QLabel*>(QStringLiteral("shadowHistoryEmpty")));
+        QVERIFY(capture.contains(QStringLiteral("Could not load the Rizuro Vorize track record: ")));
+    }
+
+    void filtersInMemoryAndCountsTheRecord_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("visible");
+        QTest::newRow("all") << int(ShadowFinalsHistoryScreen::ResultFilter::all) << QString() << 4;
+        QTest::newRow("wins") << int(ShadowFinalsHistoryScreen::ResultFilter::wins) << QString() << 1;
+        QTest::newRow("losses leave the tie out")
+            << int(ShadowFinalsHistoryScreen::ResultFilter::losses) << QString() << 2;
+        QTest::newRow("event") << int(ShadowFinalsHistoryScreen::ResultFilter::all) << QStringLiteral("APW")
+                               << 1;
+        QTest::newRow("nothing left")
+            << int(ShadowFinalsHistoryScreen::ResultFilter::wins) << QStringLiteral("APW") << 0;
+    }
+    void filtersInMemoryAndCountsTheRecord()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, event);
+        QFETCH(int, visible);
+        ShadowStoreHome h;
+        h.addPlayer(QStringLiteral("p1"));
+        h.fileRace(QStringLiteral("p1"), QStringLiteral("s1"), -0.3);
+        h.fileRace(QStringLiteral("p1"), QStringLiteral("s2"), 0.3);
+        h.fileRace(QStringLiteral("p1"), QStringLiteral("s3"), 0.0, QStringLiteral("APW"));
+        h.fileRace(QStringLiteral("p1"), QStringLiteral("s4"), -1.0);
+        ShadowFinalsHistoryScreen screen(QStringLiteral("p1"), held(h.helper));
+        QVERIFY(loaded(screen));
+        screen.setResultFilter(static_cast<ShadowFinalsHistoryScreen::ResultFilter>(result));
+        if (!event.isEmpty()) {
+            screen.setEventFilter(event);
+        }
+        QCOMPARE(screen.visibleRaces().size(), visible);
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryFigure_Total")), QStringLiteral("4"));
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryFigure_Win %")), QStringLiteral("25%"));
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryClosestLoss")),
+            QStringLiteral("⚡ Closest loss: vs Ana Berg by 0.3"));
+        QVERIFY(screen.findChild<QPushButton*>(QStringLiteral("shadowHistoryEvent_APW")));
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryNoMatch")),
+            visible == 0 ? QStringLiteral("No matches for this filter") : QStringLiteral("<none>"));
+    }
+
+    void theRaceSheetShowsItsStagesOnlyWhenTheyRead_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("table");
+        QTest::newRow("nine stages")
+            << R"([{"stageIndex":7,"shotCount":2,"userScore":20.4,"opponentScore":20.3}])" << true;
+        QTest::newRow("broken") << "[{\"stageIndex\":" << false;
+        QTest::newRow("not a list") << "{}" << false;
+    }
+    void theRaceSheetShowsItsStagesOnlyWhenTheyRead()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, table);
+        ShadowStoreHome h;
+        h.addPlayer(QStringLiteral("p1"));
+        h.fileRace(QStringLiteral("p1"), QStringLiteral("s1"), 1.0);
+        h.db().execute(
+            QStringLiteral("UPDATE shadow_finals_sessions SET stageResultsJson = ?"), { Json(stored) });
+        ShadowFinalsHistoryScreen screen(QStringLiteral("p1"), held(h.helper));
+        screen.resize(800, 600);
+        QVERIFY(loaded(screen));
+        screen.openRace(0);
+        QVERIFY(screen.findChild<QWidget*>(QStringLiteral("shadowHistorySheet")));
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistorySheetTitle")),
+            QStringLiteral("vs Ana Berg (NOR)"));
+        QCOMPARE(screen.findChild<QWidget*>(QStringLiteral("shadowHistoryStageTable")) != nullptr, table);
+        if (table) {
+            QVERIFY(screen.findChild<QWidget*>(QStringLiteral("shadowHistoryStageTable"))
+                        ->findChildren<QLabel*>()
+                        .first()
+                        ->text()
+                == QStringLiteral("S8 🥉"));
+        }
+    }
+
+    void aLobbyWithoutAHistoryPageKeepsTheNotAvailablePage()
+    {
+        historical::setLobbyHistoryPage(training::MatchMode::shadowFinals,
+            [](const QString& playerId) -> QWidget* { return new QLabel(playerId); });
+        std::unique_ptr<QWidget> mine(
+            historical::lobbyHistoryPageFor(training::MatchMode::shadowFinals, QStringLiteral("p7")));
+        QCOMPARE(qobject_cast<QLabel*>(mine.get())->text(), QStringLiteral("p7"));
+        std::unique_ptr<QWidget> other(
+            historical::lobbyHistoryPageFor(training::MatchMode::rankMe, QStringLiteral("p7")));
+        QVERIFY(qobject_cast<shell::NotAvailablePage*>(other.get()));
+        historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
+        std::unique_ptr<QWidget> gone(
+            historical::lobbyHistoryPageFor(training::MatchMode::shadowFinals, QStringLiteral("p7")));
+        QVERIFY(qobject_cast<shell::NotAvailablePage*>(gone.get()));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_ShadowFinalsHistoryScreen)
+#include "tst_shadow_finals_history_screen.moc"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "modes/records/shadow_finals_result.h"
+#include "reports/pdf_files.h"
+
+#include <QByteArray>
+
+namespace tarvex::reports::mode_results
+{
+
+enum class ShadowPdfFlow { desktop, lane };
+
+// The five-page head-to-head document of one race. Throws std::runtime_error when the writer fails.
+QByteArray buildShadowFinalsPdf(const mode_records::ShadowFinalsResult& result, ShadowPdfFlow flow);
+// Desktop flow: the document saved in Downloads under its file name.
+SavedFile exportShadowFinalsPdf(const mode_records::ShadowFinalsResult& result);
+
+} // namespace tarvex::reports::mode_results

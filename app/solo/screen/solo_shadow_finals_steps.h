@@ -1,0 +1,32 @@
+#pragma once
+
+#include "training/shot.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+
+// One screen's Rizuro Vorize race, supplied by the modes through the slot below and owned by the
+// screen's controller: its start, every match shot, the end of the race and its timers.
+class SoloShadowFinalsSteps : public QObject
+{
+public:
+    using QObject::QObject;
+
+    virtual void init() = 0;
+    virtual void onShot(const training::Shot& shot) = 0;
+    virtual void complete() = 0;
+    virtual void cancelTimers() = 0;
+};
+
+using ShadowFinalsStepsFactory = std::function<SoloShadowFinalsSteps*(HomeScreenController&)>;
+// The modes put theirs in when the application starts; unset, the race does not run.
+void setShadowFinalsStepsFactory(ShadowFinalsStepsFactory factory);
+const ShadowFinalsStepsFactory& shadowFinalsStepsFactory();
+
+} // namespace tarvex::solo

@@ -1,0 +1,191 @@
+#include "academy/ui/academy_hub_page.h"
+#include "academy/ui/academy_screen_registration.h"
+#include "modes/mode_registration.h"
+#include "modes/shadow/shadow_finals_desktop.h"
+#include "modes/shadow/shadow_finals_options.h"
+#include "modes/shadow/tests/medalist_fixture.h"
+#include "modes/shadow/ui/shadow_finals_history_screen.h"
+#include "modes/shadow/ui/shadow_finals_result_screen.h"
+#include "modes/shadow/ui/shadow_screens.h"
+#include "modes/solo_finals_screen_controller.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "platform/paths.h"
+#include "shell/ui/solo_screen_route.h"
+#include "solo/screen/match_completion.h"
+#include "solo/views/home_screen.h"
+#include "solo_trainer_app.h"
+#include "storage/database_helper.h"
+#include "tests/support/pdf_probe.h"
+#include "tests/support/sqlite_tool.h"
+#include "training/session_timing_preset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+
+namespace
+{
+
+template <typename W> W* visibleChild(QWidget& root, const QString& name)
+{
+    for (W* child : root.findChildren<W*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TstShadowFinalsFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        shadow::uninstallShadowFinalsScreens();
+        modes::unregisterSoloModes();
+        historical::setLobbyModeEngines({});
+        tarvex::test::endSoloTrainerApp();
+    }
+
+    // Start screen → the guest's solo home → TX ACADEMY, then the race handed to the shooting screen
+    // as the lobby's START hands it: 24 shots on the fake target (the gold series runs out), the
+    // head-to-head page, one filed row of nine stages, two PDF exports and the track record.
+    void aDesktopRaceFromTheStartScreenEndsFiledAndExported()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
+        modes::test::ManualModeTimers timers;
+        academy::registerAcademyScreens();
+        historical::registerHistoricalScreens();
+        shell::MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home && home->selectedPlayer());
+        modes::registerSoloModes(timers);
+        shadow::installShadowFinalsScreens(timers);
+        QVERIFY(historical::lobbyModeHasEngine(training::MatchMode::shadowFinals));
+        const players::Player player = *home->selectedPlayer();
+        shell::Navigator* nav = trainer.nav;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; }));
+        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<academy::AcademyHubPage*>(nav->top()) != nullptr; }));
+        QWidget* hub = nav->top();
+
+        // What the lobby's START does with its chosen medalist.
+        nav->push(new QWidget);
+        const training::EventType event = training::EventType::airRifle10m;
+        training::SessionTimingPreset preset
+            = training::timingPresetFor(training::MatchMode::shadowFinals, event);
+        preset.player = std::make_shared<const players::Player>(player);
+        const QVariantMap options { { QStringLiteral("shadowFinalsOpponent"),
+                                        shadow::shadowFinalsOpponentOption(
+                                            shadow::fixtures::goldFinalist()) },
+            { QStringLiteral("shadowFinalsTier"), QStringLiteral("international") },
+            { QStringLiteral("eventGroup"), QStringLiteral("ARW") } };
+        QVERIFY(shell::openSoloScreen(*nav, preset.resolved(event, std::nullopt, options)));
+        solo::HomeScreen* screen = trainer.soloScreen();
+        QVERIFY(screen);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); }, 10000));
+        auto* race = screen->controller().findChild<shadow::ShadowFinalsDesktop*>(
+            QStringLiteral("shadowFinalsSteps"));
+        QVERIFY(race && race->engine().isActive());
+        modes::SoloFinals& final
+            = dynamic_cast<modes::SoloFinalsScreenController*>(screen->controller().finalsController())
+                  ->engine();
+        int fired = 0;
+        auto fire = [&] {
+            const int before = solo::matchShotCountOf(screen->controller().state.series);
+            ++fired;
+            trainer.target.sendShot(1.0 + 0.1 * (fired % 9), -0.5);
+            return tarvex::test::waitUntil(
+                [&] { return solo::matchShotCountOf(screen->controller().state.series) > before; }, 3000);
+        };
+        final.skipPhaseManually();
+        timers.advanceSeconds(10);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(fire());
+        }
+        timers.advanceSeconds(70);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(fire());
+        }
+        timers.advanceSeconds(60);
+        for (int series = 3; series <= 8; ++series) {
+            timers.advanceSeconds(10);
+            QVERIFY(fire());
+            timers.advanceSeconds(40);
+            QVERIFY(fire());
+            timers.advanceSeconds(30);
+        }
+        timers.advanceSeconds(10);
+        timers.advanceSeconds(90);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return screen->controller().state.phase == training::MatchPhase::complete; }, 5000));
+        QCOMPARE(solo::matchShotCountOf(screen->controller().state.series), 24);
+        // The banner's "VIEW RESULTS NOW".
+        screen->controller().matchCompletion().finishCompletionCountdown();
+        shadow::ShadowFinalsResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<shadow::ShadowFinalsResultScreen*>(nav->top())) != nullptr; },
+            5000));
+        const QString database
+            = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        QCOMPARE(
+            tarvex::test::sqliteRead(database,
+                QStringLiteral("SELECT count(*) || ' ' || json_array_length(stageResultsJson) || ' ' || "
+                               "json_extract(stageResultsJson, '$[8].shotCount') || ' ' || playerId FROM "
+                               "shadow_finals_sessions")),
+            QStringLiteral("1 9 2 ") + player.id);
+
+        for (int n = 0; n < 2; ++n) {
+            page->button(QStringLiteral("Export PDF"))->click();
+            QPushButton* ok = nullptr;
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return (ok = visibleChild<QPushButton>(trainer.shown(), QStringLiteral("exportCompleteOk")))
+                    != nullptr;
+            }));
+            ok->click();
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return visibleChild<QPushButton>(trainer.shown(), QStringLiteral("exportCompleteOk"))
+                    == nullptr;
+            }));
+        }
+        const QDir downloads(Paths::downloads());
+        const QString first = downloads.filePath(QStringLiteral("ShadowFinals_vs_Ana_Berg.pdf"));
+        QVERIFY(QFile::exists(first));
+        QVERIFY(QFile::exists(downloads.filePath(QStringLiteral("ShadowFinals_vs_Ana_Berg (1).pdf"))));
+        QCOMPARE(tarvex::test::pdfPageCountOf(first), 5);
+        const QString text = tarvex::test::pdfToText(first, false, 1, 1);
+        QVERIFY2(text.contains(player.name) && text.contains(QStringLiteral("Ana Berg")), qPrintable(text));
+
+        page->button(QStringLiteral("History"))->click();
+        shadow::ShadowFinalsHistoryScreen* history = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            history = qobject_cast<shadow::ShadowFinalsHistoryScreen*>(nav->top());
+            return history != nullptr && !history->isLoading();
+        }));
+        QCOMPARE(history->visibleRaces().size(), 1);
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == page; }));
+        page->button(QStringLiteral("Academy"))->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
+    }
+};
+
+TARVEX_TEST_MAIN(TstShadowFinalsFromStart)
+#include "tst_shadow_finals_from_start.moc"

@@ -1,0 +1,293 @@
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/solo_academy_screen.h"
+#include "lane_display/display_state_service.h"
+#include "lane_display/lane_practice.h"
+#include "lane_display/ui/display_main.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "modes/mode_registration.h"
+#include "modes/shadow/solo_shadow_finals.h"
+#include "modes/shadow/ui/shadow_finals_history_screen.h"
+#include "modes/shadow/ui/shadow_finals_result_screen.h"
+#include "modes/shadow/ui/shadow_screens.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lane/shadow_finals_chooser.h"
+#include "players/player_repository.h"
+#include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_screens.h"
+#include "standalone_lane_app.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using tarvex::academy::SoloAcademyScreen;
+using tarvex::lane_display::DisplayMain;
+using tarvex::lane_display::ProfilePickerScreen;
+using tarvex::shell::Navigator;
+
+namespace
+{
+
+// Lane display → Direct Mode → TX ACADEMY → the shooter → the Rizuro Vorize chooser's START: the
+// race on the lane against the fake target, its clock in the test's hand.
+struct LaneRace {
+    tarvex::test::TestHome appHome;
+    tarvex::test::AppWindow app { QSize(1280, 1600) };
+    tarvex::test::FakeTarget target;
+    modes::test::ManualModeTimers timers;
+    shell::AppRoot* root = nullptr;
+    DisplayMain* main = nullptr;
+    Navigator* nav = nullptr;
+    std::optional<players::Player> shooter;
+    int fired = 0;
+
+    bool open(bool guest)
+    {
+        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+            qWarning("lane open failed at step 1");
+            return false;
+        }
+        lane_display::registerLaneDisplayScreens();
+        academy::registerAcademyScreens();
+        modes::registerSoloModes(timers);
+        modes::installAcademyModeLauncher();
+        historical::registerHistoricalScreens();
+        shadow::installShadowFinalsScreens(timers);
+        main = tarvex::test::startStandaloneLane(app, target, root);
+        if (main == nullptr) {
+            qWarning("lane open failed at step 2");
+            return false;
+        }
+        nav = root->navigator();
+        QPushButton* academy = tarvex::test::shownWindowChild<QPushButton>(
+            app.window, QStringLiteral("standalone_open_academy"));
+        if (academy == nullptr) {
+            qWarning("lane open failed at step 3");
+            return false;
+        }
+        players::Player saved;
+        saved.name = QStringLiteral("Asha Rao");
+        saved.isMale = false;
+        saved.pin = QStringLiteral("4821");
+        saved.country = QStringLiteral("IND");
+        saved.eventType = training::EventType::airRifle10m;
+        auto repository = shell::ServiceLocator::instance().lookup<players::PlayerRepository>();
+        shooter = QCoro::waitFor(repository->createPlayer(saved));
+        if (!shooter) {
+            qWarning("lane open failed at step 4");
+            return false;
+        }
+        academy->click();
+        ProfilePickerScreen* picker = nullptr;
+        if (!tarvex::test::waitUntil(
+                [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
+            qWarning("lane open failed at step 5");
+            return false;
+        }
+        picker->finish(guest ? lane_display::PracticeShooter(lane_display::GuestShooter {})
+                             : lane_display::PracticeShooter(*shooter));
+        SoloAcademyScreen* hub = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                hub = qobject_cast<SoloAcademyScreen*>(nav->top());
+                return hub != nullptr && hub->athlete().has_value();
+            })) {
+            qWarning("lane open failed at step 6");
+            return false;
+        }
+        QWidget* card
+            = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_shadowFinals"));
+        if (card == nullptr) {
+            qWarning("lane open failed at step 7");
+            return false;
+        }
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
+        historical::ShadowFinalsChooser* chooser = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                chooser = qobject_cast<historical::ShadowFinalsChooser*>(nav->top());
+                return chooser != nullptr && !chooser->isLoading() && chooser->selectedMedalist().has_value();
+            })) {
+            qWarning("top %s chooser %p", qPrintable(nav->top()->metaObject()->className()),
+                static_cast<void*>(chooser));
+            qWarning("lane open failed at step 8");
+            return false;
+        }
+        chooser->startButton()->click();
+        const bool ok = tarvex::test::waitUntil([&] { return race() != nullptr && race()->started(); }, 5000);
+        if (!ok) {
+            qWarning("lane open failed: race %p", static_cast<void*>(race()));
+        }
+        return ok;
+    }
+
+    lane_display::DisplayStateService& service() { return main->service(); }
+    shadow::SoloShadowFinals* race()
+    {
+        return dynamic_cast<shadow::SoloShadowFinals*>(service().modeAdapter());
+    }
+    int matchShots() { return static_cast<int>(service().state().matchShots.size()); }
+    bool fire(int shots)
+    {
+        for (int i = 0; i < shots; ++i) {
+            const int before = matchShots();
+            ++fired;
+            target.sendShot(0.5 + 0.1 * (fired % 7), -0.3);
+            if (!tarvex::test::waitUntil([&] { return matchShots() > before; }, 3000)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void wait(int seconds) { timers.advanceSeconds(seconds); }
+    QString sql(const QString& query)
+    {
+        storage::Database* db
+            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        const Json value = db->queryValue(query);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                 : QString::fromStdString(value.dump());
+    }
+
+    ~LaneRace()
+    {
+        shadow::uninstallShadowFinalsScreens();
+        modes::uninstallAcademyModeLauncher();
+        modes::unregisterSoloModes();
+        QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings());
+    }
+};
+
+} // namespace
+
+class TstShadowFinalsLaneFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        shell::roleScreens().laneDisplaySetup = {};
+        lane_display::setSoloAcademyBuilder({});
+        lane_display::setAcademyModeLauncher({});
+        historical::setLaneHistoricalStarts({});
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+
+    // The whole final: a series that runs out counts its zeros once, the result page shows the
+    // race over all 24 medalist shots, and the saved shooter's race is filed.
+    void aLaneRaceRunsToItsResultAndIsFiled()
+    {
+        LaneRace lane;
+        QVERIFY(lane.open(false));
+        shadow::SoloShadowFinals* race = lane.race();
+        modes::SoloFinals* final = race->engine();
+        QVERIFY(final);
+        final->skipPhaseManually();
+        lane.wait(10);
+        QVERIFY(lane.fire(5));
+        lane.wait(60 + 10);
+        QVERIFY(lane.fire(5));
+        lane.wait(60);
+        for (int series = 3; series <= 8; ++series) {
+            lane.wait(10);
+            QVERIFY(lane.fire(1));
+            lane.wait(40);
+            QVERIFY(lane.fire(1));
+            lane.wait(30);
+        }
+        QCOMPARE(race->race().userShotCount(), 22);
+        // The gold series runs out: its two unfired shots count once each.
+        lane.wait(10);
+        lane.wait(50 + 40);
+        QVERIFY(tarvex::test::waitUntil([&] { return race->result().has_value(); }, 5000));
+        QCOMPARE(race->race().userShotCount(), 24);
+        QCOMPARE(race->result()->opponentStageShots[8].size(), 2);
+        QCOMPARE(race->result()->stageResults[8].userScore, 0.0);
+        shadow::ShadowFinalsResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (page = qobject_cast<shadow::ShadowFinalsResultScreen*>(lane.nav->top())) != nullptr;
+            },
+            5000));
+        QVERIFY(page->findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_result_history")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return lane.sql(QStringLiteral("SELECT count(*) FROM shadow_finals_sessions"))
+                    == QStringLiteral("1");
+            },
+            5000));
+        QCOMPARE(
+            lane.sql(QStringLiteral("SELECT playerId || ' ' || json_array_length(stageResultsJson) || ' ' || "
+                                    "competitionTier FROM shadow_finals_sessions")),
+            lane.shooter->id + QStringLiteral(" 9 international"));
+        // The track record lists it.
+        page->findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_result_history"))->click();
+        shadow::ShadowFinalsHistoryScreen* history = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            history = qobject_cast<shadow::ShadowFinalsHistoryScreen*>(lane.nav->top());
+            return history != nullptr && !history->isLoading();
+        }));
+        QCOMPARE(history->visibleRaces().size(), 1);
+    }
+
+    // A guest's session stopped after seven shots shows a result over those seven and files nothing.
+    void aStoppedGuestRaceShowsItsResultAndFilesNothing()
+    {
+        LaneRace lane;
+        const qint64 since = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(lane.open(true));
+        shadow::SoloShadowFinals* race = lane.race();
+        QVERIFY(!race->playerId());
+        race->engine()->skipPhaseManually();
+        lane.wait(10);
+        QVERIFY(lane.fire(5));
+        lane.wait(60 + 10);
+        QVERIFY(lane.fire(2));
+        lane.timers.advance(std::chrono::milliseconds(1000));
+        lane_display::stopStandaloneSession(lane.service());
+        shadow::ShadowFinalsResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (page = qobject_cast<shadow::ShadowFinalsResultScreen*>(lane.nav->top())) != nullptr;
+            },
+            5000));
+        QVERIFY(page->result().userTotal > 0);
+        int counted = 0;
+        for (const QList<training::Shot>& stage : page->result().userStageShots) {
+            counted += static_cast<int>(stage.size());
+        }
+        QCOMPARE(counted, 7);
+        // The medalist's unrevealed shots stay out of a stopped race.
+        int revealed = 0;
+        for (const QList<training::Shot>& stage : page->result().opponentStageShots) {
+            revealed += static_cast<int>(stage.size());
+        }
+        QVERIFY(revealed >= 1 && revealed <= 7);
+        QVERIFY(!page->findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_result_history")));
+        tarvex::test::spinFor(200);
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM shadow_finals_sessions WHERE createdAt >= %1")
+                              .arg(since)),
+            QStringLiteral("0"));
+    }
+};
+
+TARVEX_TEST_MAIN(TstShadowFinalsLaneFromStart)
+#include "tst_shadow_finals_lane_from_start.moc"
