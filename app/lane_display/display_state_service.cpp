@@ -272,6 +272,9 @@ void DisplayStateService::dropBlackBoxLink()
         return;
     }
     m_blackBoxLink->cancel();
+    if (m_disposed) {
+        m_blackBoxLink->forgetPreferences();
+    }
     // A count check may still be waiting inside it: it goes once that has unwound.
     m_blackBoxLink.release()->deleteLater();
 }
@@ -588,6 +591,12 @@ void DisplayStateService::dispose()
     endSoloSession(SoloModeStopReason::disposed, false);
     clearStaleZeroReview();
     dropBlackBoxLink();
+    // The links still ending outlive this service, and the preference store with it.
+    for (const QPointer<target::TargetBlackBoxLink>& ending : std::as_const(m_endingBlackBoxLinks)) {
+        if (ending) {
+            ending->forgetPreferences();
+        }
+    }
     m_link->dispose();
 }
 

@@ -258,7 +258,7 @@ TargetBlackBoxLink::TargetBlackBoxLink(TargetBlackBox::Send send, QString label,
     : QObject(parent)
     , m_blackBox(std::make_unique<TargetBlackBox>(std::move(send), std::move(name), timing))
     , m_label(std::move(label))
-    , m_preferences(preferences)
+    , m_preferences(&preferences)
 {
 }
 
@@ -278,13 +278,13 @@ QCoro::Task<bool> TargetBlackBoxLink::start(BlackBoxStart start)
 {
     QPointer<TargetBlackBoxLink> self(this);
     const QString key = preferenceKey(m_label);
-    if (!m_label.isEmpty() && m_preferences.getBool(key, false)) {
+    if (!m_label.isEmpty() && m_preferences != nullptr && m_preferences->getBool(key, false)) {
         const bool cleared = co_await m_blackBox->clearTarget();
         if (!self) {
             co_return false;
         }
-        if (cleared) {
-            m_preferences.setBool(key, true);
+        if (cleared && m_preferences != nullptr) {
+            m_preferences->setBool(key, true);
         }
     }
     const bool accepted = co_await m_blackBox->startTargetCompetition(start.eventType, start.level,
@@ -314,10 +314,10 @@ QCoro::Task<TargetBlackBox::EndResult> TargetBlackBoxLink::end(int appMatch, int
     if (!self) {
         co_return result;
     }
-    if (wasArmed && !m_label.isEmpty()) {
+    if (wasArmed && !m_label.isEmpty() && m_preferences != nullptr) {
         const bool allSynced = result.ended && (result.reconcile.synced || result.reconcile.sent > 0);
         const QString key = preferenceKey(m_label);
-        m_preferences.setBool(key, m_preferences.getBool(key, true) && allSynced);
+        m_preferences->setBool(key, m_preferences->getBool(key, true) && allSynced);
     }
     m_blackBox->resetTargetSession();
     co_return result;

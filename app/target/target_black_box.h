@@ -166,11 +166,14 @@ public:
     // had been accepted. The session is closed afterwards whatever the outcome.
     QCoro::Task<TargetBlackBox::EndResult> end(int appMatch, int appSight);
     void cancel() { m_blackBox->resetTargetSession(); }
+    // The store's owner goes before a wait of this link has unwound: the clean-end record is then
+    // left as it stands rather than written into a store that is gone.
+    void forgetPreferences() { m_preferences = nullptr; }
 
 private:
     std::unique_ptr<TargetBlackBox> m_blackBox;
     QString m_label;
-    PreferenceStore& m_preferences;
+    PreferenceStore* m_preferences;
 };
 
 } // namespace tarvex::target

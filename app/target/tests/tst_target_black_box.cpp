@@ -366,6 +366,33 @@ private Q_SLOTS:
         QCOMPARE(preferences.getBool(key, !stored), stored);
     }
 
+    // The lane's service may go, and its store with it, while an ending match still waits for the
+    // target's COMP_END: the wait then ends on its time-out and writes nothing.
+    void anEndOutlivingItsStoreWritesNoRecord()
+    {
+        QTemporaryDir home;
+        auto preferences = std::make_unique<PreferenceStore>(home.filePath(QStringLiteral("prefs.ini")));
+        ScriptedTarget target;
+        target.replies["SET_COMP"] = parse(R"({"OK":true})");
+        target.replies["COMP_PHASE"] = Json::object();
+        target.replies["COMP_CHECK"] = parse(R"({"SYNCED":true})");
+        const QString label = QStringLiteral("AA:BB:CC:00:00:09");
+        TargetBlackBoxLink link(target.send(), label, *preferences, QStringLiteral("BlackBox"), kFast);
+        target.box = &link.blackBox();
+        QVERIFY(*runTask(link.start(BlackBoxStart {})));
+        bool ended = false;
+        [](TargetBlackBoxLink& ending, bool& done) -> QCoro::Task<> {
+            co_await ending.end(10, 0);
+            done = true;
+        }(link, ended);
+        link.forgetPreferences();
+        preferences.reset();
+        QVERIFY(tarvex::test::waitUntil([&] { return ended; }));
+        QVERIFY(link.cancelled());
+        PreferenceStore reread(home.filePath(QStringLiteral("prefs.ini")));
+        QVERIFY(!reread.contains(TargetBlackBoxLink::preferenceKey(label)));
+    }
+
     void targetWithoutLabelOrSessionWritesNoRecord()
     {
         QTemporaryDir home;
