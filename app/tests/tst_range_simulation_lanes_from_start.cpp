@@ -7,6 +7,7 @@
 #include "range/controller/virtual_lane_feed.h"
 #include "range/dashboard/ui/lane_card.h"
 #include "range/dashboard/ui/lane_displays_panel.h"
+#include "range/dashboard/ui/range_status_views.h"
 #include "range/display_link/ws_server.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/tv_test_client.h"
@@ -123,6 +124,11 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] {
             return pushButton(live, QStringLiteral("simDisplaysToggle"))->text() == QStringLiteral("1 Displays");
         }));
+        // The server load counts every lane of the run, ghosts included, and the two screens.
+        auto* load = live->findChild<range::ServerLoadGauge*>(QStringLiteral("simServerLoad"));
+        QVERIFY(load != nullptr);
+        QVERIFY(waitUntil([&] { return load->text() == QStringLiteral("Server Load: %1 / 200").arg(lanes.laneCount() + 2); }));
+        QVERIFY(live->findChild<range::ControllerIdentityChip*>(QStringLiteral("simIdentityChip")) != nullptr);
         QVERIFY(clickWhenShown(live, QStringLiteral("simTvToggle")));
         QVERIFY(waitUntil([&] {
             auto* panel = live->findChild<tv::TvDisplaysPanel*>();
@@ -226,6 +232,18 @@ private Q_SLOTS:
         QCOMPARE(pushButton(live, QStringLiteral("simMotorButton"))->text(), QStringLiteral("Motor (2)"));
         QCOMPARE(pushButton(live, QStringLiteral("simClearShots"))->text(), QStringLiteral("Clear Shots (2)"));
         QCOMPARE(pushButton(live, QStringLiteral("simBrightnessButton"))->text(), QStringLiteral("Brightness"));
+        // Only the disconnected lane selected: the controls stay enabled and say no target is connected.
+        tapCard(live, 1, true);
+        QCOMPARE(live->selection(), (QSet<int> { 3 }));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simMotorButton")));
+        QVERIFY(waitUntil([&] { return snack(live) == QStringLiteral("No connected targets"); }));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simTestPaper")));
+        QVERIFY(waitUntil([&] { return snack(live) == QStringLiteral("No connected targets to test"); }));
+        QVERIFY(!receivedTest(fakes.lane(1), 6) && !receivedTest(fakes.lane(3), 6));
+        // Scan: one discovery round, its count told, the button back.
+        QVERIFY(clickWhenShown(live, QStringLiteral("simScan")));
+        QVERIFY(waitUntil([&] { return snack(live) == QStringLiteral("Scan complete — found 3 target(s)"); }, 15000));
+        QCOMPARE(pushButton(live, QStringLiteral("simScan"))->text(), QStringLiteral("Scan"));
 
         // A ghost's panel: its replay, its historical shooter, no hardware actions.
         tapCard(live, firstGhost, false);

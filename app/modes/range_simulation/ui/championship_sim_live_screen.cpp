@@ -9,6 +9,7 @@
 #include "modes/range_simulation/ui/sim_target_tools.h"
 #include "platform/preference_store.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "shell/app_settings_repository.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/ws_server.h"
 #include "target/network_scan.h"
@@ -248,6 +249,13 @@ void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
     titleBar->addWidget(back);
     titleBar->addLayout(lines, 1);
     if (m_controller) {
+        range::ControllerDisplayLink* link = range::runningDisplayLink();
+        QPointer<range::ControllerDisplayLink> linked = link;
+        auto* chip = new range::ControllerIdentityChip(m_controller,
+            shell::lookupIfRegistered<shell::AppSettingsRepository>(shell::ServiceLocator::instance()),
+            [linked] { return linked ? linked->server().localIps() : QStringList(); }, this);
+        chip->setObjectName(QStringLiteral("simIdentityChip"));
+        titleBar->addWidget(chip);
         m_tvToggle = actionButton(QStringLiteral("simTvToggle"), QString(), this);
         m_displaysToggle = actionButton(QStringLiteral("simDisplaysToggle"), QString(), this);
         connect(m_tvToggle, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::toggleTvPanel);
@@ -473,6 +481,14 @@ QString ChampionshipSimLiveScreen::captionFor(const AcademyCatalogEvent& event)
     return parts.join(QStringLiteral(" · "));
 }
 
+QString ChampionshipSimLiveScreen::endMatchQuestion(int firing)
+{
+    return QStringLiteral("The Olympic field is still firing — %1 %2 on series.\n\nEnd the match now and freeze the "
+                          "leaderboard? Final ranks will lock at current scores.")
+        .arg(firing)
+        .arg(firing == 1 ? QStringLiteral("ghost") : QStringLiteral("ghosts"));
+}
+
 QString ChampionshipSimLiveScreen::formatMinSec(qint64 ms)
 {
     const qint64 seconds = std::max<qint64>(0, ms) / 1000;
@@ -530,12 +546,8 @@ void ChampionshipSimLiveScreen::togglePause()
 
 void ChampionshipSimLiveScreen::confirmEndMatch()
 {
-    const int firing = m_bridge->ghostsOnSeries();
     showQuestion(QStringLiteral("simEndMatchDialog"), QStringLiteral("End match now?"),
-        QStringLiteral("The Olympic field is still firing — %1 %2 on series.\n\nEnd the match now and freeze the "
-                       "leaderboard? Final ranks will lock at current scores.")
-            .arg(firing)
-            .arg(firing == 1 ? QStringLiteral("ghost") : QStringLiteral("ghosts")),
+        endMatchQuestion(m_bridge->ghostsOnSeries()),
         { { QStringLiteral("Cancel"), [] {} },
             { QStringLiteral("End Match"), [this] {
                  m_clock->abandon();

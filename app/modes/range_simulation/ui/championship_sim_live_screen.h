@@ -64,6 +64,8 @@ public:
 
     // The range scoreboard's caption of the run.
     static QString captionFor(const AcademyCatalogEvent& event);
+    // The End Match question's text for the ghosts still firing.
+    static QString endMatchQuestion(int firing);
     // "mm:ss".
     static QString formatMinSec(qint64 ms);
 
