@@ -9,6 +9,7 @@
 #include "range/dashboard/ui/lane_displays_panel.h"
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/display_link/ws_server.h"
+#include "target/ui/connection/connection_mode_badge.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/tv_test_client.h"
 #include "tv/ui/tv_displays_panel.h"
@@ -79,6 +80,13 @@ private Q_SLOTS:
         auto* lineup = qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
         QVERIFY(lineup != nullptr);
         QVERIFY(waitUntil([&] { return lineup->targets().size() == 3; }, 15000));
+        // Each target chip carries the compact badge of the network it answers on.
+        const QList<target::ConnectionModeBadge*> badges = lineup->findChildren<target::ConnectionModeBadge*>();
+        QCOMPARE(badges.size(), 3);
+        for (target::ConnectionModeBadge* badge : badges) {
+            QVERIFY(badge->objectName().startsWith(QStringLiteral("lineupTargetBadge_127.0.0.")));
+            QVERIFY(badge->isCompact() && !badge->isEmpty() && badge->labelText().isEmpty());
+        }
         QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddAll")));
         QVERIFY(waitUntil([&] { return lineup->players().size() >= 2; }));
         QVERIFY(seatPlayer(app, lineup, 1, ids[0]));
