@@ -183,6 +183,22 @@ inline bool openSimulationChooser(AppWindow& app, shell::Navigator* nav)
     return waitUntil([&] { return qobject_cast<simulation::RangeSimulationChooserScreen*>(nav->top()) != nullptr; });
 }
 
+// From the range-use choice to the lineup of one of the rifle women's competitions; null when a
+// step does not come up.
+inline simulation::ChampionshipSimLineupScreen* openWomenRifleLineup(
+    AppWindow& app, shell::Navigator* nav, const QString& eventId)
+{
+    if (!openSimulationChooser(app, nav) || !clickWhenShown(nav->top(), QStringLiteral("simCardChampionship"))) {
+        return nullptr;
+    }
+    QWidget* setup = nav->top();
+    if (!clickWhenShown(setup, QStringLiteral("simChoice_Women")) || !clickWhenShown(setup, QStringLiteral("simChoice_Rifle"))
+        || !clickWhenShown(setup, QStringLiteral("simCompetitionRow_") + eventId)) {
+        return nullptr;
+    }
+    return qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
+}
+
 // The players of a run, made through the application's repository; their ids in order.
 inline QStringList makePlayers(const QStringList& names)
 {

@@ -71,13 +71,7 @@ private Q_SLOTS:
         app.window.resize(1400, 900);
         SimulationTargets fakes;
         const QStringList ids = makePlayers({ "Eve Lark", "Fay Dunn" });
-        QVERIFY(openSimulationChooser(app, nav));
-        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simCardChampionship")));
-        QWidget* setup = nav->top();
-        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Women")));
-        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Rifle")));
-        QVERIFY(clickWhenShown(setup, QStringLiteral("simCompetitionRow_arw_yog_q")));
-        auto* lineup = qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
+        auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
         QVERIFY(lineup != nullptr);
         QVERIFY(waitUntil([&] { return lineup->targets().size() == 3; }, 15000));
         // Each target chip carries the compact badge of the network it answers on.

@@ -24,13 +24,7 @@ private Q_SLOTS:
         AppWindow& app = run.app;
         SimulationTargets fakes;
         const QStringList ids = makePlayers({ "Gil Ross" });
-        QVERIFY(openSimulationChooser(app, nav));
-        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simCardChampionship")));
-        QWidget* setup = nav->top();
-        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Women")));
-        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Rifle")));
-        QVERIFY(clickWhenShown(setup, QStringLiteral("simCompetitionRow_arw_yog_q")));
-        auto* lineup = qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
+        auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
         QVERIFY(lineup != nullptr);
         QVERIFY(waitUntil([&] { return lineup->targets().size() == 3; }, 15000));
         QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddAll")));
