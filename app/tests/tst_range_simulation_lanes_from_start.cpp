@@ -2,6 +2,7 @@
 
 #include "audio/shot_fx.h"
 #include "platform/preference_store.h"
+#include "modes/range_simulation/ui/sim_field_list.h"
 #include "modes/range_simulation/ui/sim_lane_details_panel.h"
 #include "modes/range_simulation/ui/sim_target_tools.h"
 #include "range/controller/virtual_lane_feed.h"
@@ -191,6 +192,9 @@ private Q_SLOTS:
         tapCard(live, 3, false);
         QVERIFY(waitUntil([&] { return text(live, QStringLiteral("simLanePanelStatus")) == QStringLiteral("Connected"); }));
         QCOMPARE(text(live, QStringLiteral("simLanePanelRole")), QStringLiteral("Live player"));
+        // Without a shot the lane shows no series and no shot list.
+        QVERIFY(!live->findChild<QLabel*>(QStringLiteral("simLanePanelSeriesTitle"))->isVisibleTo(live));
+        QVERIFY(!live->findChild<QLabel*>(QStringLiteral("simLanePanelShotsTitle"))->isVisibleTo(live));
         QVERIFY(clickWhenShown(live, QStringLiteral("simLanePanelDisconnect")));
         QCOMPARE(text(live, QStringLiteral("simDisconnectDialogText")),
             QStringLiteral("Lane 3 (Fay Dunn) will be disconnected from the simulation. Shots fired before now are kept. "
@@ -254,6 +258,24 @@ private Q_SLOTS:
         QCOMPARE(pushButton(live, QStringLiteral("simLanePanelDisconnect")), nullptr);
         QCOMPARE(text(live, QStringLiteral("simLanePanelScoreTitle")), QStringLiteral("MATCH"));
         QVERIFY(live->findChild<range::LaneDisplaysPanel*>() == nullptr);
+
+        // Narrower than 900: the field list under the grid and no side panel; wider again, the lane's panel.
+        app.window.resize(800, 900);
+        QVERIFY(waitUntil([&] { return live->width() < 900 && live->findChild<simulation::SimLaneDetailsPanel*>() == nullptr; }));
+        QVERIFY(live->findChild<simulation::SimFieldList*>()->isVisibleTo(live));
+        app.window.resize(1400, 900);
+        QVERIFY(waitUntil([&] {
+            auto* panel = live->findChild<simulation::SimLaneDetailsPanel*>();
+            return panel != nullptr && panel->isVisibleTo(live) && panel->lane() == firstGhost;
+        }));
+        QVERIFY(!live->findChild<simulation::SimFieldList*>()->isVisibleTo(live));
+
+        // Select All over the three real lanes of the lineup, then none.
+        QVERIFY(clickWhenShown(live, QStringLiteral("simSelectAll")));
+        QCOMPARE(live->selection(), (QSet<int> { 1, 2, 3 }));
+        QVERIFY(waitUntil([&] { return pushButton(live, QStringLiteral("simSelectAll"))->text() == QStringLiteral("Deselect All"); }));
+        QVERIFY(clickWhenShown(live, QStringLiteral("simSelectAll")));
+        QVERIFY(live->selection().isEmpty());
 
         // Leaving: the caption goes with the run.
         QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));

@@ -198,8 +198,16 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
             scheduleRedraw();
         };
         controls.hasRealLanes = !lineupLanes().isEmpty();
-        m_controls = new SimTargetControlsBar(std::move(controls), this);
-        outer->addWidget(m_controls);
+        // A narrow window scrolls the row of controls rather than widening the screen.
+        auto* controlsScroll = new QScrollArea(this);
+        controlsScroll->setObjectName(QStringLiteral("simTargetControlsScroll"));
+        controlsScroll->setFrameShape(QFrame::NoFrame);
+        controlsScroll->setWidgetResizable(true);
+        controlsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_controls = new SimTargetControlsBar(std::move(controls), controlsScroll);
+        controlsScroll->setWidget(m_controls);
+        controlsScroll->setFixedHeight(m_controls->sizeHint().height() + 14);
+        outer->addWidget(controlsScroll);
     }
     buildStatusBar(outer);
 
@@ -244,8 +252,14 @@ void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
     auto* subtitle = new QLabel(second, this);
     subtitle->setObjectName(QStringLiteral("simLiveSubtitle"));
     subtitle->setStyleSheet(QStringLiteral("color: #8b949e;"));
-    lines->addWidget(title);
-    lines->addWidget(subtitle);
+    for (QLabel* line : { title, subtitle }) {
+        // One line each, cut with an ellipsis to the room the bar leaves.
+        line->setProperty("fullText", line->text());
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->setMinimumWidth(0);
+        lines->addWidget(line);
+    }
+    m_titleLines = { title, subtitle };
     titleBar->addWidget(back);
     titleBar->addLayout(lines, 1);
     if (m_controller) {
@@ -697,6 +711,10 @@ void ChampionshipSimLiveScreen::redraw()
                       .arg(formatMinSec(m_countdown->remainingMs()))
                 : QStringLiteral("SIGHTERS PHASE — Press Start to begin the 15-minute sighters window. Ghosts wait until "
                                  "sighters end."));
+    }
+    for (QLabel* line : m_titleLines) {
+        line->setText(line->fontMetrics().elidedText(line->property("fullText").toString(), Qt::ElideRight,
+            std::max(0, line->width())));
     }
     m_clockText->setText(sighters ? formatMinSec(m_countdown->remainingMs()) : formatMinSec(m_clock->elapsedMs()));
     m_clockText->setStyleSheet(sighters ? QStringLiteral("color: #ff8a00; font-weight: bold;")
