@@ -96,6 +96,12 @@ struct SimulationRun {
     shell::Navigator* start()
     {
         simulation::simulationTickSlot() = ticks;
+        // The display server on a free loopback port: tests run side by side.
+        range::WsServerSettings loopback;
+        loopback.bindAddress = QHostAddress::LocalHost;
+        loopback.port = 0;
+        loopback.discoveryPort = 0;
+        range::setDisplayLinkSettings(loopback);
         range::registerRangeLaneScreens();
         simulation::registerRangeSimulationScreens();
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
@@ -107,6 +113,7 @@ struct SimulationRun {
     static void end()
     {
         simulation::simulationTickSlot() = std::make_shared<simulation::QtSimTickSource>();
+        range::setDisplayLinkSettings({});
         shell::roleScreens().controllerSetup = {};
         shell::roleScreens().rangeDashboard = {};
         shell::roleScreens().championshipSimulationChooser = {};
