@@ -35,7 +35,8 @@ private Q_SLOTS:
         QVERIFY(live != nullptr);
         range::LaneManager& lanes = range::runningControllerService()->lanes();
         QVERIFY(waitUntil([&] { return lanes.getLane(1)->targetIp.has_value(); }, 15000));
-        const QString database = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database
+            = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));
         QVERIFY(clickWhenShown(live, QStringLiteral("simSkipToMatch")));
         QVERIFY(waitUntil([&] { return live->persistence()->registeredLanes() == QList<int> { 1 }; }));
@@ -90,10 +91,11 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return rowsWithStatus(database) == QStringLiteral("running"); }));
         QCOMPARE(sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("1"));
         // The replayed time goes on from the saved one (the snapshot may land a replay tick early).
-        const qint64 snapshotElapsed
-            = sqliteRead(database, QStringLiteral("SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions"))
-                  .toLongLong();
-        QVERIFY2(snapshotElapsed > 620000 && snapshotElapsed <= 630000, qPrintable(QString::number(snapshotElapsed)));
+        const qint64 snapshotElapsed = sqliteRead(
+            database, QStringLiteral("SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions"))
+                                           .toLongLong();
+        QVERIFY2(snapshotElapsed > 620000 && snapshotElapsed <= 630000,
+            qPrintable(QString::number(snapshotElapsed)));
         QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
         QVERIFY(clickWhenShown(live, QStringLiteral("simExitDialog_Discardrun")));
         QVERIFY(waitUntil([&] { return nav->top() == lineup; }));

@@ -48,9 +48,10 @@ QCoro::Task<int> AcademyResumeLoader::hydrateLanes()
             }
         }
         if (sessionId.isEmpty()) {
-            debugLog(kResumeTag, QStringLiteral("no sessionId for player %1; skipping lane %2")
-                                     .arg(assignment.player->id)
-                                     .arg(assignment.lane));
+            debugLog(kResumeTag,
+                QStringLiteral("no sessionId for player %1; skipping lane %2")
+                    .arg(assignment.player->id)
+                    .arg(assignment.lane));
             continue;
         }
         if (!sessions) {
@@ -62,7 +63,9 @@ QCoro::Task<int> AcademyResumeLoader::hydrateLanes()
         }
         if (!session) {
             debugLog(kResumeTag,
-                QStringLiteral("could not recover session %1; skipping lane %2").arg(sessionId).arg(assignment.lane));
+                QStringLiteral("could not recover session %1; skipping lane %2")
+                    .arg(sessionId)
+                    .arg(assignment.lane));
             continue;
         }
         QList<training::Shot> match;

@@ -27,8 +27,8 @@ constexpr int kPanelShotRows = 12;
 } // namespace
 
 SimLaneDetailsPanel::SimLaneDetailsPanel(int lane, bool ghost, range::LaneManager& lanes,
-    range::ControllerService* controller, SimTargetTools* tools, SimTickSource& ticks, std::function<void()> close,
-    QWidget* parent)
+    range::ControllerService* controller, SimTargetTools* tools, SimTickSource& ticks,
+    std::function<void()> close, QWidget* parent)
     : QWidget(parent)
     , m_lane(lane)
     , m_ghost(ghost)
@@ -59,20 +59,25 @@ SimLaneDetailsPanel::SimLaneDetailsPanel(int lane, bool ghost, range::LaneManage
     header->addWidget(closeButton);
     m_column->addLayout(header);
     m_status = addLabel(QStringLiteral("simLanePanelStatus"), {});
-    m_shooter = addLabel(QStringLiteral("simLanePanelShooter"), QStringLiteral("color: white; font-weight: bold;"));
+    m_shooter
+        = addLabel(QStringLiteral("simLanePanelShooter"), QStringLiteral("color: white; font-weight: bold;"));
     m_role = addLabel(QStringLiteral("simLanePanelRole"), QStringLiteral("color: #8b949e;"));
     m_event = addLabel(QStringLiteral("simLanePanelEvent"), QStringLiteral("color: #c9d1d9;"));
     m_session = addLabel(QStringLiteral("simLanePanelSession"), QStringLiteral("color: #c9d1d9;"));
     m_scoring = addLabel(QStringLiteral("simLanePanelScoring"), QStringLiteral("color: #c9d1d9;"));
-    m_scoreTitle = addLabel(QStringLiteral("simLanePanelScoreTitle"), QStringLiteral("color: #8b949e; font-weight: bold;"));
+    m_scoreTitle = addLabel(
+        QStringLiteral("simLanePanelScoreTitle"), QStringLiteral("color: #8b949e; font-weight: bold;"));
     m_count = addLabel(QStringLiteral("simLanePanelCount"), QStringLiteral("color: #8b949e;"));
-    m_score = addLabel(QStringLiteral("simLanePanelScore"), QStringLiteral("color: white; font-size: 24px; font-weight: bold;"));
+    m_score = addLabel(QStringLiteral("simLanePanelScore"),
+        QStringLiteral("color: white; font-size: 24px; font-weight: bold;"));
     m_sighters = addLabel(QStringLiteral("simLanePanelSighters"), QStringLiteral("color: #8b949e;"));
-    m_seriesTitle = addLabel(QStringLiteral("simLanePanelSeriesTitle"), QStringLiteral("color: #8b949e; font-weight: bold;"));
+    m_seriesTitle = addLabel(
+        QStringLiteral("simLanePanelSeriesTitle"), QStringLiteral("color: #8b949e; font-weight: bold;"));
     m_seriesTitle->setText(QStringLiteral("SERIES"));
     m_series = new range::LaneSeriesGrid(this);
     m_column->addWidget(m_series);
-    m_shotsTitle = addLabel(QStringLiteral("simLanePanelShotsTitle"), QStringLiteral("color: #8b949e; font-weight: bold;"));
+    m_shotsTitle = addLabel(
+        QStringLiteral("simLanePanelShotsTitle"), QStringLiteral("color: #8b949e; font-weight: bold;"));
     m_shotsTitle->setText(QStringLiteral("SHOT DETAILS"));
     m_shots = new range::LaneShotList(this);
     m_column->addWidget(m_shots);
@@ -130,8 +135,8 @@ QLabel* SimLaneDetailsPanel::addLabel(const QString& name, const QString& style)
 void SimLaneDetailsPanel::rebuild()
 {
     const range::LaneState* state = m_lanes ? m_lanes->lanePointer(m_lane) : nullptr;
-    const QList<QWidget*> parts { m_status, m_shooter, m_role, m_event, m_session, m_scoring, m_scoreTitle, m_count,
-        m_score, m_sighters, m_seriesTitle, m_series, m_shotsTitle, m_shots };
+    const QList<QWidget*> parts { m_status, m_shooter, m_role, m_event, m_session, m_scoring, m_scoreTitle,
+        m_count, m_score, m_sighters, m_seriesTitle, m_series, m_shotsTitle, m_shots };
     if (state == nullptr) {
         // A lane the lane manager does not know: an empty panel.
         for (QWidget* part : parts) {
@@ -151,20 +156,25 @@ void SimLaneDetailsPanel::rebuild()
         m_status->setStyleSheet(QStringLiteral("color: #ff8a00;"));
     } else {
         m_status->setText(state->connected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
-        m_status->setStyleSheet(state->connected ? QStringLiteral("color: #3fb950;") : QStringLiteral("color: #f85149;"));
+        m_status->setStyleSheet(
+            state->connected ? QStringLiteral("color: #3fb950;") : QStringLiteral("color: #f85149;"));
     }
     m_shooter->setText(state->shooter ? state->shooter->name : QStringLiteral("No shooter"));
     m_role->setText(m_ghost ? QStringLiteral("Historical competitor") : QStringLiteral("Live player"));
     const QString lock = QStringLiteral("🔒 ");
-    m_event->setText(lock + QStringLiteral("EVENT  ") + (state->eventType ? training::eventFullName(*state->eventType) : QStringLiteral("—")));
-    m_session->setText(lock + QStringLiteral("SESSION  ") + (state->sessionType ? range::sessionTypeLabel(*state->sessionType) : QStringLiteral("—")));
-    m_scoring->setText(lock + QStringLiteral("SCORING  ") + (state->useDecimal ? QStringLiteral("Decimal") : QStringLiteral("Integer")));
+    m_event->setText(lock + QStringLiteral("EVENT  ")
+        + (state->eventType ? training::eventFullName(*state->eventType) : QStringLiteral("—")));
+    m_session->setText(lock + QStringLiteral("SESSION  ")
+        + (state->sessionType ? range::sessionTypeLabel(*state->sessionType) : QStringLiteral("—")));
+    m_scoring->setText(lock + QStringLiteral("SCORING  ")
+        + (state->useDecimal ? QStringLiteral("Decimal") : QStringLiteral("Integer")));
     // A ghost lane stays in its registered phase but only ever holds match shots.
     const bool match = m_ghost || state->phase == training::MatchPhase::match;
     const qint64 sighting = static_cast<qint64>(state->sightingShots.size());
     m_scoreTitle->setText(match ? QStringLiteral("MATCH") : QStringLiteral("SIGHTERS"));
     m_count->setText(QStringLiteral("%1 shots").arg(match ? state->matchShotCount : sighting));
-    m_score->setText(shell::formatScoreLabel(static_cast<int>(state->totalScoreInt), state->useDecimal, state->totalScore));
+    m_score->setText(shell::formatScoreLabel(
+        static_cast<int>(state->totalScoreInt), state->useDecimal, state->totalScore));
     m_sighters->setText(QStringLiteral("Sighters: %1").arg(sighting));
     m_sighters->setVisible(sighting > 0);
     const bool anyShot = !state->matchShots.empty() || sighting > 0;

@@ -40,9 +40,9 @@ SimLaneGrid::SimLaneGrid(SimLaneGridInputs inputs, QWidget* parent)
         if (ghost) {
             auto* badge = new QLabel(QStringLiteral("GHOST"), card);
             badge->setObjectName(QStringLiteral("simGhostBadge_%1").arg(lane));
-            badge->setStyleSheet(QStringLiteral(
-                "QLabel { color: #ff8a00; background: rgba(255,138,0,40); border-radius: 4px; padding: 1px 4px; "
-                "font-size: 9px; font-weight: bold; }"));
+            badge->setStyleSheet(QStringLiteral("QLabel { color: #ff8a00; background: rgba(255,138,0,40); "
+                                                "border-radius: 4px; padding: 1px 4px; "
+                                                "font-size: 9px; font-weight: bold; }"));
             badge->adjustSize();
         }
         m_cards.insert(lane, card);
@@ -92,7 +92,8 @@ void SimLaneGrid::layoutCards()
         range::LaneCard* card = m_cards.value(m_order[index]);
         const int column = static_cast<int>(index % columns);
         const int row = static_cast<int>(index / columns);
-        card->setGeometry(kMargin + column * (cardWidth + kGap), kMargin + row * (cardHeight + kGap), cardWidth, cardHeight);
+        card->setGeometry(kMargin + column * (cardWidth + kGap), kMargin + row * (cardHeight + kGap),
+            cardWidth, cardHeight);
         if (auto* badge = card->findChild<QLabel*>()) {
             badge->move(cardWidth - badge->width() - 4, 4);
             badge->raise();

@@ -74,7 +74,8 @@ void SimTargetControlsBar::refresh()
     set(QStringLiteral("simTestPaper"), QStringLiteral("Test Paper") + suffix, connected);
     set(QStringLiteral("simBrightnessButton"), QStringLiteral("Brightness"), connected);
     set(QStringLiteral("simMotorButton"), QStringLiteral("Motor") + suffix, connected);
-    set(QStringLiteral("simAutoZoom"), zoom ? QStringLiteral("Auto Zoom ON") : QStringLiteral("Auto Zoom"), true);
+    set(QStringLiteral("simAutoZoom"), zoom ? QStringLiteral("Auto Zoom ON") : QStringLiteral("Auto Zoom"),
+        true);
     m_controls.value(QStringLiteral("simAutoZoom"))
         ->setStyleSheet(zoom ? QStringLiteral("color: #ff8a00; font-weight: bold;") : QString());
     set(QStringLiteral("simClearShots"), QStringLiteral("Clear Shots") + suffix, connected);

@@ -118,10 +118,11 @@ void SimTargetTools::clearTargetShots()
     SimToolQuestion question;
     question.name = QStringLiteral("simClearShotsDialog");
     question.title = QStringLiteral("Clear shots?");
-    question.text = QStringLiteral("Clear all match + sighting shots on %1 target%2? Their scores reset to 0. Ghost "
-                                   "lanes are not affected.")
-                        .arg(n)
-                        .arg(n == 1 ? QString() : QStringLiteral("s"));
+    question.text
+        = QStringLiteral("Clear all match + sighting shots on %1 target%2? Their scores reset to 0. Ghost "
+                         "lanes are not affected.")
+              .arg(n)
+              .arg(n == 1 ? QString() : QStringLiteral("s"));
     question.buttons = { { QStringLiteral("Cancel"), [] {} },
         { QStringLiteral("Clear"), [self, lanes] {
              if (!self || self->m_parts.lanes == nullptr) {
@@ -189,7 +190,8 @@ QCoro::Task<> SimTargetTools::runTest(bool led)
         notice(QStringLiteral("No connected targets to test"));
         co_return;
     }
-    const range::TargetTestRunner runner(*m_parts.controller, [lanes] { return lanes; }, true);
+    const range::TargetTestRunner runner(
+        *m_parts.controller, [lanes] { return lanes; }, true);
     QPointer<SimTargetTools> self(this);
     range::TestRunnerView view;
     view.screen = m_view.data();
@@ -218,15 +220,17 @@ void SimTargetTools::confirmDisconnectLane(int lane, std::function<void()> after
         return;
     }
     const range::LaneState* state = m_parts.lanes->lanePointer(lane);
-    const QString shooter = state != nullptr && state->shooter ? state->shooter->name : QStringLiteral("no shooter");
+    const QString shooter
+        = state != nullptr && state->shooter ? state->shooter->name : QStringLiteral("no shooter");
     QPointer<SimTargetTools> self(this);
     SimToolQuestion question;
     question.name = QStringLiteral("simDisconnectDialog");
     question.title = QStringLiteral("Disconnect target?");
-    question.text = QStringLiteral("Lane %1 (%2) will be disconnected from the simulation. Shots fired before now are "
-                                   "kept. You can resume later from the load screen.")
-                        .arg(lane)
-                        .arg(shooter);
+    question.text
+        = QStringLiteral("Lane %1 (%2) will be disconnected from the simulation. Shots fired before now are "
+                         "kept. You can resume later from the load screen.")
+              .arg(lane)
+              .arg(shooter);
     question.buttons = { { QStringLiteral("Cancel"), [] {} },
         { QStringLiteral("Disconnect"), [self, lane, afterDisconnect = std::move(afterDisconnect)] {
              if (!self || self->m_parts.lanes == nullptr) {
