@@ -109,7 +109,8 @@ struct RangeRig {
         tv.open(port);
         tv.hello(1, QStringLiteral("leaderboard"));
         for (int lane = 1; lane <= kTablets; ++lane) {
-            auto tablet = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
+            auto tablet
+                = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
             tablet->open(port);
             tablet->hello();
             tablets.push_back(std::move(tablet));

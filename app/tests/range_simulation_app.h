@@ -195,11 +195,13 @@ inline bool openSimulationChooser(AppWindow& app, shell::Navigator* nav)
 inline simulation::ChampionshipSimLineupScreen* openWomenRifleLineup(
     AppWindow& app, shell::Navigator* nav, const QString& eventId)
 {
-    if (!openSimulationChooser(app, nav) || !clickWhenShown(nav->top(), QStringLiteral("simCardChampionship"))) {
+    if (!openSimulationChooser(app, nav)
+        || !clickWhenShown(nav->top(), QStringLiteral("simCardChampionship"))) {
         return nullptr;
     }
     QWidget* setup = nav->top();
-    if (!clickWhenShown(setup, QStringLiteral("simChoice_Women")) || !clickWhenShown(setup, QStringLiteral("simChoice_Rifle"))
+    if (!clickWhenShown(setup, QStringLiteral("simChoice_Women"))
+        || !clickWhenShown(setup, QStringLiteral("simChoice_Rifle"))
         || !clickWhenShown(setup, QStringLiteral("simCompetitionRow_") + eventId)) {
         return nullptr;
     }

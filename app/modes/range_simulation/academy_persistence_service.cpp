@@ -245,19 +245,25 @@ QCoro::Task<int> AcademyPersistenceService::clearStoredShots(QList<int> lanes)
         const int cleared = db->transaction([&](storage::Database& tx) {
             int rows = 0;
             for (const QString& id : sessions) {
-                tx.execute(QStringLiteral("DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"),
+                tx.execute(
+                    QStringLiteral(
+                        "DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"),
                     { Json(id) });
-                tx.execute(QStringLiteral("UPDATE series SET totalScore = 0, decimalTotalScore = 0.0 WHERE sessionId = ?"),
+                tx.execute(
+                    QStringLiteral(
+                        "UPDATE series SET totalScore = 0, decimalTotalScore = 0.0 WHERE sessionId = ?"),
                     { Json(id) });
-                rows += tx.execute(QStringLiteral("UPDATE sessions SET totalScore = 0, decimalTotalScore = 0.0, "
-                                                  "totalDecimalScore = 0.0, updatedAt = ? WHERE id = ?"),
+                rows += tx.execute(
+                    QStringLiteral("UPDATE sessions SET totalScore = 0, decimalTotalScore = 0.0, "
+                                   "totalDecimalScore = 0.0, updatedAt = ? WHERE id = ?"),
                     { Json(localNowText()), Json(id) });
             }
             return rows;
         });
         co_return cleared;
     } catch (const std::exception& error) {
-        debugLog(kPersistenceTag, QStringLiteral("clearing stored shots failed: %1").arg(QString::fromUtf8(error.what())));
+        debugLog(kPersistenceTag,
+            QStringLiteral("clearing stored shots failed: %1").arg(QString::fromUtf8(error.what())));
         co_return 0;
     }
 }

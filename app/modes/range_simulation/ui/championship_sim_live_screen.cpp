@@ -2,48 +2,48 @@
 
 #include "audio/shot_fx.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
-#include "modes/range_simulation/academy_resume_loader.h"
-#include "modes/range_simulation/ui/sim_lane_grid.h"
-#include "modes/range_simulation/ui/sim_live_side_panel.h"
-#include "modes/range_simulation/ui/sim_target_controls_bar.h"
-#include "modes/range_simulation/ui/sim_target_tools.h"
-#include "platform/preference_store.h"
-#include "range/dashboard/ui/range_status_views.h"
-#include "shell/app_settings_repository.h"
-#include "range/display_link/lane_display_registry.h"
-#include "range/display_link/ws_server.h"
-#include "target/network_scan.h"
 #include "modes/range_simulation/academy_persistence_service.h"
+#include "modes/range_simulation/academy_resume_loader.h"
 #include "modes/range_simulation/sighters_countdown.h"
 #include "modes/range_simulation/simulation_clock.h"
 #include "modes/range_simulation/ui/sim_field_list.h"
+#include "modes/range_simulation/ui/sim_lane_grid.h"
 #include "modes/range_simulation/ui/sim_live_players_strip.h"
+#include "modes/range_simulation/ui/sim_live_side_panel.h"
+#include "modes/range_simulation/ui/sim_target_controls_bar.h"
+#include "modes/range_simulation/ui/sim_target_tools.h"
 #include "modes/range_simulation/ui/sim_top_ghosts_strip.h"
+#include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/simulation_tick_slot.h"
+#include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/range_status_views.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_display_registry.h"
 #include "range/display_link/scoreboard.h"
+#include "range/display_link/ws_server.h"
 #include "range/registry/range_registry.h"
+#include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
-#include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
+#include "target/network_scan.h"
 #include "training/session_repository.h"
 
 #include <QBoxLayout>
 
-#include <algorithm>
 #include <QLabel>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 
 namespace tarvex::simulation
 {
@@ -98,8 +98,8 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
         setScoreboardCaption(captionFor(m_lineup.event));
     }
     QPointer<audio::ShotFx> shotFx = m_shotFx.get();
-    m_bridge = std::make_unique<AcademyLaneBridge>(*m_lanes, m_lineup, m_controller.get(), *m_ticks,
-        [shotFx](const QString& eventCode) {
+    m_bridge = std::make_unique<AcademyLaneBridge>(
+        *m_lanes, m_lineup, m_controller.get(), *m_ticks, [shotFx](const QString& eventCode) {
             if (shotFx) {
                 shotFx->playShotSound(eventCode);
             }
@@ -189,8 +189,9 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
         controls.toggleSelectAll = [this] { toggleSelectAll(); };
         controls.allSelected = [this] {
             const QList<int> lanes = lineupLanes();
-            return !lanes.isEmpty()
-                && std::all_of(lanes.begin(), lanes.end(), [this](int lane) { return m_selection.contains(lane); });
+            return !lanes.isEmpty() && std::all_of(lanes.begin(), lanes.end(), [this](int lane) {
+                return m_selection.contains(lane);
+            });
         };
         controls.autoZoom = [this] { return m_autoZoom; };
         controls.toggleAutoZoom = [this] {
@@ -265,7 +266,8 @@ void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
     if (m_controller) {
         range::ControllerDisplayLink* link = range::runningDisplayLink();
         QPointer<range::ControllerDisplayLink> linked = link;
-        auto* chip = new range::ControllerIdentityChip(m_controller,
+        auto* chip = new range::ControllerIdentityChip(
+            m_controller,
             shell::lookupIfRegistered<shell::AppSettingsRepository>(shell::ServiceLocator::instance()),
             [linked] { return linked ? linked->server().localIps() : QStringList(); }, this);
         chip->setObjectName(QStringLiteral("simIdentityChip"));
@@ -273,7 +275,8 @@ void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
         m_tvToggle = actionButton(QStringLiteral("simTvToggle"), QString(), this);
         m_displaysToggle = actionButton(QStringLiteral("simDisplaysToggle"), QString(), this);
         connect(m_tvToggle, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::toggleTvPanel);
-        connect(m_displaysToggle, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::toggleDisplaysPanel);
+        connect(
+            m_displaysToggle, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::toggleDisplaysPanel);
         m_load = new range::ServerLoadGauge(this);
         m_load->setObjectName(QStringLiteral("simServerLoad"));
         titleBar->addWidget(m_tvToggle);
@@ -296,8 +299,9 @@ void ChampionshipSimLiveScreen::buildStatusBar(QBoxLayout* outer)
     m_note->setObjectName(QStringLiteral("simStatusNote"));
     m_pause = actionButton(QStringLiteral("simPauseResume"), QStringLiteral("Pause"), this);
     m_end = actionButton(QStringLiteral("simEndMatch"), QStringLiteral("End Match"), this);
-    m_end->setStyleSheet(QStringLiteral("QPushButton { color: #f85149; border: 1px solid #f85149; border-radius: 6px; "
-                                        "padding: 4px 10px; }"));
+    m_end->setStyleSheet(
+        QStringLiteral("QPushButton { color: #f85149; border: 1px solid #f85149; border-radius: 6px; "
+                       "padding: 4px 10px; }"));
     connect(m_pause, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::togglePause);
     connect(m_end, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::confirmEndMatch);
     auto* sounds = new QToolButton(this);
@@ -307,8 +311,10 @@ void ChampionshipSimLiveScreen::buildStatusBar(QBoxLayout* outer)
     sounds->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(sounds);
     menu->setObjectName(QStringLiteral("simShotSoundsMenu"));
-    const QList<QPair<QString, audio::ShotFxLevel>> levels { { QStringLiteral("Shots off"), audio::ShotFxLevel::off },
-        { QStringLiteral("Shots low"), audio::ShotFxLevel::low }, { QStringLiteral("Shots full"), audio::ShotFxLevel::full } };
+    const QList<QPair<QString, audio::ShotFxLevel>> levels { { QStringLiteral("Shots off"),
+                                                                 audio::ShotFxLevel::off },
+        { QStringLiteral("Shots low"), audio::ShotFxLevel::low },
+        { QStringLiteral("Shots full"), audio::ShotFxLevel::full } };
     for (const auto& entry : levels) {
         const audio::ShotFxLevel level = entry.second;
         QAction* action = menu->addAction(entry.first);
@@ -319,7 +325,8 @@ void ChampionshipSimLiveScreen::buildStatusBar(QBoxLayout* outer)
     }
     connect(m_shotFx.get(), &audio::ShotFx::levelChanged, menu, [menu](audio::ShotFxLevel level) {
         for (QAction* action : menu->actions()) {
-            action->setChecked(action->objectName() == QStringLiteral("simShots_") + training::valueName(level));
+            action->setChecked(
+                action->objectName() == QStringLiteral("simShots_") + training::valueName(level));
         }
     });
     sounds->setMenu(menu);
@@ -427,7 +434,8 @@ void ChampionshipSimLiveScreen::resumeAtSavedTime(qint64 elapsedMs)
             return;
         }
         [](QPointer<ChampionshipSimLiveScreen> self) -> QCoro::Task<> {
-            auto sessions = shell::lookupIfRegistered<training::SessionRepository>(shell::ServiceLocator::instance());
+            auto sessions
+                = shell::lookupIfRegistered<training::SessionRepository>(shell::ServiceLocator::instance());
             if (self->m_resume && sessions) {
                 AcademyResumeLoader loader(self->m_lineup, *self->m_resume, *self->m_lanes, *sessions);
                 const int restored = co_await loader.hydrateLanes();
@@ -436,9 +444,10 @@ void ChampionshipSimLiveScreen::resumeAtSavedTime(qint64 elapsedMs)
                 }
                 if (restored > 0) {
                     if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(self)) {
-                        messenger->showSnackBar(QStringLiteral("Resumed from saved match — %1 lane%2 restored.")
-                                                    .arg(restored)
-                                                    .arg(restored == 1 ? QString() : QStringLiteral("s")),
+                        messenger->showSnackBar(
+                            QStringLiteral("Resumed from saved match — %1 lane%2 restored.")
+                                .arg(restored)
+                                .arg(restored == 1 ? QString() : QStringLiteral("s")),
                             kSimOrange, 3000);
                     }
                 }
@@ -497,8 +506,9 @@ QString ChampionshipSimLiveScreen::captionFor(const AcademyCatalogEvent& event)
 
 QString ChampionshipSimLiveScreen::endMatchQuestion(int firing)
 {
-    return QStringLiteral("The Olympic field is still firing — %1 %2 on series.\n\nEnd the match now and freeze the "
-                          "leaderboard? Final ranks will lock at current scores.")
+    return QStringLiteral(
+        "The Olympic field is still firing — %1 %2 on series.\n\nEnd the match now and freeze the "
+        "leaderboard? Final ranks will lock at current scores.")
         .arg(firing)
         .arg(firing == 1 ? QStringLiteral("ghost") : QStringLiteral("ghosts"));
 }
@@ -562,11 +572,10 @@ void ChampionshipSimLiveScreen::confirmEndMatch()
 {
     showQuestion(QStringLiteral("simEndMatchDialog"), QStringLiteral("End match now?"),
         endMatchQuestion(m_bridge->ghostsOnSeries()),
-        { { QStringLiteral("Cancel"), [] {} },
-            { QStringLiteral("End Match"), [this] {
-                 m_clock->abandon();
-                 m_bridge->stopReplay();
-             } } });
+        { { QStringLiteral("Cancel"), [] {} }, { QStringLiteral("End Match"), [this] {
+                                                    m_clock->abandon();
+                                                    m_bridge->stopReplay();
+                                                } } });
 }
 
 void ChampionshipSimLiveScreen::requestExit()
@@ -707,16 +716,19 @@ void ChampionshipSimLiveScreen::redraw()
     m_skipSighters->setVisible(sighters && counting && !m_countdown->isFinished());
     if (sighters) {
         m_banner->setText(counting
-                ? QStringLiteral("SIGHTERS PHASE — Real players can fire sighting shots — ghosts are paused. %1 remaining.")
+                ? QStringLiteral("SIGHTERS PHASE — Real players can fire sighting shots — ghosts are paused. "
+                                 "%1 remaining.")
                       .arg(formatMinSec(m_countdown->remainingMs()))
-                : QStringLiteral("SIGHTERS PHASE — Press Start to begin the 15-minute sighters window. Ghosts wait until "
-                                 "sighters end."));
+                : QStringLiteral(
+                    "SIGHTERS PHASE — Press Start to begin the 15-minute sighters window. Ghosts wait until "
+                    "sighters end."));
     }
     for (QLabel* line : m_titleLines) {
-        line->setText(line->fontMetrics().elidedText(line->property("fullText").toString(), Qt::ElideRight,
-            std::max(0, line->width())));
+        line->setText(line->fontMetrics().elidedText(
+            line->property("fullText").toString(), Qt::ElideRight, std::max(0, line->width())));
     }
-    m_clockText->setText(sighters ? formatMinSec(m_countdown->remainingMs()) : formatMinSec(m_clock->elapsedMs()));
+    m_clockText->setText(
+        sighters ? formatMinSec(m_countdown->remainingMs()) : formatMinSec(m_clock->elapsedMs()));
     m_clockText->setStyleSheet(sighters ? QStringLiteral("color: #ff8a00; font-weight: bold;")
                                         : QStringLiteral("color: white; font-weight: bold;"));
     if (m_controller) {
@@ -737,17 +749,18 @@ void ChampionshipSimLiveScreen::redraw()
     m_pause->setVisible(!sighters && !ended);
     m_pause->setText(m_clock->isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     m_end->setVisible(m_clock->isRunning() && !ended);
-    m_status->setText(ended                 ? QStringLiteral("Field complete")
-            : m_clock->isPaused()          ? QStringLiteral("Paused")
-            : m_clock->isRunning()         ? QStringLiteral("Live")
-                                           : QStringLiteral("Ready"));
+    m_status->setText(ended        ? QStringLiteral("Field complete")
+            : m_clock->isPaused()  ? QStringLiteral("Paused")
+            : m_clock->isRunning() ? QStringLiteral("Live")
+                                   : QStringLiteral("Ready"));
     m_remaining->setText(QStringLiteral("\u2212") + formatMinSec(m_clock->remainingMs()));
 
     // Main area: the grid beside one side panel when wide, above the field list when narrow.
     const bool wide = width() >= kWideLayoutWidth;
     m_main->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr;
-    const bool displaysUsable = link != nullptr && link->registry() != nullptr && link->server().journal() != nullptr;
+    const bool displaysUsable
+        = link != nullptr && link->registry() != nullptr && link->server().journal() != nullptr;
     SimLiveSidePanel::Kind side = SimLiveSidePanel::Kind::none;
     if (wide && m_selectedLane && m_lanes->hasLane(*m_selectedLane)) {
         side = SimLiveSidePanel::Kind::lane;
@@ -756,7 +769,8 @@ void ChampionshipSimLiveScreen::redraw()
     } else if (wide && m_displaysShown && displaysUsable) {
         side = SimLiveSidePanel::Kind::displays;
     }
-    m_side->showKind(side, m_selectedLane.value_or(0), m_selectedLane && m_bridge->isGhostLane(*m_selectedLane));
+    m_side->showKind(
+        side, m_selectedLane.value_or(0), m_selectedLane && m_bridge->isGhostLane(*m_selectedLane));
     m_side->setVisible(side != SimLiveSidePanel::Kind::none);
     m_fieldScroll->setVisible(side == SimLiveSidePanel::Kind::none);
     if (wide) {
