@@ -3,12 +3,28 @@
 // manager, whose shot tap and change signal are connected as the range's listeners are. Beside it,
 // in the same run, the bare reference: LaneManager::addShot of the same shots on the same lanes.
 // Compare the items_per_second of the two: their ratio is the cost of the replay per ghost shot.
+// The third runs the same replay on the range controller's own lanes with its display link on
+// loopback: a leaderboard TV and a lane display on each of the first eight ghost lanes receive the
+// fan-out of every shot, as in a run on the range.
 // Closing note (Test build, -O0, shared machine): replay 15.4k shots/s (65 us a shot, the 45,000
-// ticks' cursor checks included), bare addShot 82.0k shots/s (12 us a shot): ratio 5.3.
+// ticks' cursor checks included), bare addShot 82.0k shots/s (12 us a shot): ratio 5.3. Through the
+// range with its display fan-out: 5.7k shots/s (176 us a shot) beside bare addShot 63.8k shots/s
+// (16 us) in the same run: ratio 11.3, the TV's leaderboard and the lane displays' frames included.
 #include "bench/silent_bench_main.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
+#include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/virtual_lane_feed.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/registry/range_registry.h"
+#include "shell/service_locator.h"
+#include "shell/service_registry.h"
+#include "storage/database_helper.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/test_home.h"
+#include "tests/support/tv_test_client.h"
 
 #include <QCoreApplication>
 
@@ -72,6 +88,95 @@ void BM_GhostReplayPerShot(benchmark::State& state)
 }
 BENCHMARK(BM_GhostReplayPerShot)->Unit(benchmark::kMillisecond);
 
+// The registry's controller with its display link on loopback, a leaderboard TV and eight lane
+// displays on it.
+struct RangeRig {
+    static constexpr int kTablets = 8;
+
+    RangeRig()
+    {
+        QCoro::waitFor(shell::runServiceLocator());
+        auto& locator = shell::ServiceLocator::instance();
+        range::WsServerSettings links;
+        links.port = 0;
+        links.discoveryPort = 0;
+        range::setDisplayLinkSettings(links);
+        range::registerRangeServices(locator);
+        controller = range::startControllerService(locator);
+        link = range::runningDisplayLink();
+        test::waitUntil([this] { return link->isWired(); });
+        const quint16 port = link->server().port();
+        tv.open(port);
+        tv.hello(1, QStringLiteral("leaderboard"));
+        for (int lane = 1; lane <= kTablets; ++lane) {
+            auto tablet
+                = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
+            tablet->open(port);
+            tablet->hello();
+            tablets.push_back(std::move(tablet));
+        }
+        ready = test::waitUntil(
+            [this] { return link->tvClientCount() == 1 && link->registry()->count() == kTablets; }, 20000);
+    }
+
+    ~RangeRig()
+    {
+        tablets.clear();
+        tv.close();
+        controller->dispose();
+        controller.reset();
+        shell::ServiceLocator::instance().reset();
+        storage::DatabaseHelper::resetInstance();
+    }
+
+    void drain()
+    {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+
+    test::TestHome home;
+    std::shared_ptr<range::ControllerService> controller;
+    range::ControllerDisplayLink* link = nullptr;
+    test::TvTestClient tv { QStringLiteral("tv-bench"), QStringLiteral("Hall") };
+    std::vector<std::unique_ptr<test::LaneTabletClient>> tablets;
+    bool ready = false;
+};
+
+void BM_GhostReplayThroughTheRange(benchmark::State& state)
+{
+    const SimulationLineup lineup = lineupOf120();
+    RangeRig rig;
+    if (!rig.ready) {
+        state.SkipWithError("the TV and the lane displays did not connect");
+        return;
+    }
+    range::LaneManager& lanes = rig.controller->lanes();
+    qint64 shots = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ManualSimTickSource ticks;
+        AcademyLaneBridge bridge(lanes, lineup, rig.controller.get(), ticks);
+        bridge.registerGhostLanes();
+        rig.drain();
+        state.ResumeTiming();
+        bridge.startGhostReplay();
+        ticks.advance(kMatchMs);
+        // What the shots wrote reaches the sockets.
+        rig.drain();
+        state.PauseTiming();
+        for (int lane : bridge.ghostLanes()) {
+            shots += lanes.lanePointer(lane) != nullptr ? lanes.lanePointer(lane)->matchShotCount : 0;
+        }
+        bridge.teardown();
+        rig.drain();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(shots);
+}
+BENCHMARK(BM_GhostReplayThroughTheRange)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_BareAddShot(benchmark::State& state)
 {
     const SimulationLineup lineup = lineupOf120();
@@ -103,5 +208,6 @@ BENCHMARK(BM_BareAddShot)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    qputenv("TARVEX_NETWORK", "loopback");
     return bench::runSilentBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -96,6 +96,12 @@ struct SimulationRun {
     shell::Navigator* start()
     {
         simulation::simulationTickSlot() = ticks;
+        // The display server on a free loopback port: tests run side by side.
+        range::WsServerSettings loopback;
+        loopback.bindAddress = QHostAddress::LocalHost;
+        loopback.port = 0;
+        loopback.discoveryPort = 0;
+        range::setDisplayLinkSettings(loopback);
         range::registerRangeLaneScreens();
         simulation::registerRangeSimulationScreens();
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
@@ -107,6 +113,7 @@ struct SimulationRun {
     static void end()
     {
         simulation::simulationTickSlot() = std::make_shared<simulation::QtSimTickSource>();
+        range::setDisplayLinkSettings({});
         shell::roleScreens().controllerSetup = {};
         shell::roleScreens().rangeDashboard = {};
         shell::roleScreens().championshipSimulationChooser = {};
@@ -181,6 +188,24 @@ inline bool openSimulationChooser(AppWindow& app, shell::Navigator* nav)
     }
     static_cast<RangeUseChooser*>(nav->top())->cards().at(2)->activate();
     return waitUntil([&] { return qobject_cast<simulation::RangeSimulationChooserScreen*>(nav->top()) != nullptr; });
+}
+
+// From the range-use choice to the lineup of one of the rifle women's competitions; null when a
+// step does not come up.
+inline simulation::ChampionshipSimLineupScreen* openWomenRifleLineup(
+    AppWindow& app, shell::Navigator* nav, const QString& eventId)
+{
+    if (!openSimulationChooser(app, nav)
+        || !clickWhenShown(nav->top(), QStringLiteral("simCardChampionship"))) {
+        return nullptr;
+    }
+    QWidget* setup = nav->top();
+    if (!clickWhenShown(setup, QStringLiteral("simChoice_Women"))
+        || !clickWhenShown(setup, QStringLiteral("simChoice_Rifle"))
+        || !clickWhenShown(setup, QStringLiteral("simCompetitionRow_") + eventId)) {
+        return nullptr;
+    }
+    return qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
 }
 
 // The players of a run, made through the application's repository; their ids in order.

@@ -22,13 +22,7 @@ private Q_SLOTS:
         const std::shared_ptr<simulation::ManualSimTickSource>& ticks = run.ticks;
         SimulationTargets fakes;
         const QStringList ids = makePlayers({ "Dee Holt" });
-        QVERIFY(openSimulationChooser(app, nav));
-        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simCardChampionship")));
-        QWidget* setup = nav->top();
-        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Women")));
-        QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Rifle")));
-        QVERIFY(clickWhenShown(setup, QStringLiteral("simCompetitionRow_arw_yog_q")));
-        auto* lineup = qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
+        auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
         QVERIFY(lineup != nullptr);
         QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddManual")));
         QVERIFY(test::waitUntil([&] { return !lineup->players().isEmpty(); }));

@@ -209,6 +209,65 @@ void AcademyPersistenceService::dispose()
     }
 }
 
+QString AcademyPersistenceService::sessionIdForLane(int lane) const
+{
+    for (const RealLaneAssignment& assignment : m_lineup.lanes) {
+        if (assignment.lane != lane || !assignment.player) {
+            continue;
+        }
+        for (const auto& [player, session] : m_playerSessions) {
+            if (player == assignment.player->id) {
+                return session;
+            }
+        }
+    }
+    return {};
+}
+
+QCoro::Task<int> AcademyPersistenceService::clearStoredShots(QList<int> lanes)
+{
+    QStringList sessions;
+    for (int lane : lanes) {
+        const QString id = sessionIdForLane(lane);
+        if (!id.isEmpty()) {
+            sessions.append(id);
+        }
+    }
+    QPointer<storage::DatabaseHelper> database = m_database;
+    if (sessions.isEmpty() || !database) {
+        co_return 0;
+    }
+    try {
+        storage::Database* db = co_await database->database();
+        if (!database) {
+            co_return 0;
+        }
+        const int cleared = db->transaction([&](storage::Database& tx) {
+            int rows = 0;
+            for (const QString& id : sessions) {
+                tx.execute(
+                    QStringLiteral(
+                        "DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"),
+                    { Json(id) });
+                tx.execute(
+                    QStringLiteral(
+                        "UPDATE series SET totalScore = 0, decimalTotalScore = 0.0 WHERE sessionId = ?"),
+                    { Json(id) });
+                rows += tx.execute(
+                    QStringLiteral("UPDATE sessions SET totalScore = 0, decimalTotalScore = 0.0, "
+                                   "totalDecimalScore = 0.0, updatedAt = ? WHERE id = ?"),
+                    { Json(localNowText()), Json(id) });
+            }
+            return rows;
+        });
+        co_return cleared;
+    } catch (const std::exception& error) {
+        debugLog(kPersistenceTag,
+            QStringLiteral("clearing stored shots failed: %1").arg(QString::fromUtf8(error.what())));
+        co_return 0;
+    }
+}
+
 QCoro::Task<bool> AcademyPersistenceService::refreshSimRow(QString sessionId, QString stateText)
 {
     QPointer<storage::DatabaseHelper> database = m_database;

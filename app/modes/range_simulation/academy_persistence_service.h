@@ -47,6 +47,11 @@ public:
     QCoro::Task<> finishPersistence(QString status);
     // No snapshot lands after this; the lanes' sessions are let go.
     void dispose();
+    // The stored shots of the lanes' rows go, their totals back to 0, in one transaction, so a
+    // resume or a review does not bring back what the operator cleared. Rows cleared.
+    QCoro::Task<int> clearStoredShots(QList<int> lanes);
+    // The row of the lane's shooter; empty when the lane has none.
+    QString sessionIdForLane(int lane) const;
 
     const QString& groupId() const { return m_groupId; }
     const QList<QPair<QString, QString>>& playerSessions() const { return m_playerSessions; }

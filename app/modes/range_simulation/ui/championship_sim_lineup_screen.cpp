@@ -1,5 +1,7 @@
 #include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
 
+#include "target/ui/connection/connection_mode_badge.h"
+
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
 #include "modes/range_simulation/ui/lineup_player_pick_sheet.h"
@@ -184,6 +186,10 @@ void ChampionshipSimLineupScreen::refreshTargets()
         chip->setEnabled(!targetUsed(device));
         connect(chip, &QPushButton::clicked, this, [this, device] { addTargetLane(device); });
         rowLayout->addWidget(chip);
+        // Over which network the target answers, and its second path when it has one.
+        auto* badge = new target::ConnectionModeBadge(device.ip, target::targetAltLabel(device), true, row);
+        badge->setObjectName(QStringLiteral("lineupTargetBadge_") + device.key());
+        rowLayout->addWidget(badge);
     }
     rowLayout->addStretch(1);
     m_chipLayout->addWidget(row);

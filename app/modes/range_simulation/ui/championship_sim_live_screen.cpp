@@ -1,37 +1,49 @@
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
 
+#include "audio/shot_fx.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/academy_persistence_service.h"
+#include "modes/range_simulation/academy_resume_loader.h"
 #include "modes/range_simulation/sighters_countdown.h"
 #include "modes/range_simulation/simulation_clock.h"
 #include "modes/range_simulation/ui/sim_field_list.h"
+#include "modes/range_simulation/ui/sim_lane_grid.h"
 #include "modes/range_simulation/ui/sim_live_players_strip.h"
+#include "modes/range_simulation/ui/sim_live_side_panel.h"
+#include "modes/range_simulation/ui/sim_target_controls_bar.h"
+#include "modes/range_simulation/ui/sim_target_tools.h"
 #include "modes/range_simulation/ui/sim_top_ghosts_strip.h"
+#include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/simulation_tick_slot.h"
+#include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/range_status_views.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_display_registry.h"
 #include "range/display_link/scoreboard.h"
+#include "range/display_link/ws_server.h"
 #include "range/registry/range_registry.h"
-#include "range/setup/ui/lane_hardware_dialogs.h"
+#include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
-#include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
+#include "target/network_scan.h"
 #include "training/session_repository.h"
 
 #include <QBoxLayout>
 
-#include <algorithm>
-#include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
-#include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 
 namespace tarvex::simulation
 {
@@ -40,6 +52,9 @@ namespace
 {
 
 const QColor kSimOrange(0xFF, 0x8A, 0x00);
+constexpr int kWideLayoutWidth = 900;
+constexpr int kFieldListWidth = 360;
+constexpr int kNarrowFieldListHeight = 280;
 
 QPushButton* actionButton(const QString& name, const QString& text, QWidget* parent)
 {
@@ -60,11 +75,12 @@ void setScoreboardCaption(const std::optional<QString>& caption)
 } // namespace
 
 ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
-    SimulationLineup lineup, std::optional<SimResumeContext> resume, QWidget* parent)
+    SimulationLineup lineup, std::optional<SimResumeContext> resume, QWidget* parent, qint64 resumeElapsedMs)
     : QWidget(parent)
     , m_lineup(std::move(lineup))
     , m_ticks(simulationTickSlot())
     , m_controller(range::runningControllerService())
+    , m_resume(resume)
 {
     styleSimulationPage(this, QStringLiteral("championshipSimLive"));
     if (m_controller) {
@@ -73,19 +89,28 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
         m_ownLanes = std::make_unique<range::LaneManager>();
         m_lanes = m_ownLanes.get();
     }
+    m_preferences = std::make_unique<PreferenceStore>();
+    m_shotFx = std::make_unique<audio::ShotFx>(*m_preferences);
+    m_shotFx->restoreLevel();
+
+    // The start order: caption, lanes, clock and countdown, then the sessions' service.
+    if (m_controller) {
+        setScoreboardCaption(captionFor(m_lineup.event));
+    }
+    QPointer<audio::ShotFx> shotFx = m_shotFx.get();
+    m_bridge = std::make_unique<AcademyLaneBridge>(
+        *m_lanes, m_lineup, m_controller.get(), *m_ticks, [shotFx](const QString& eventCode) {
+            if (shotFx) {
+                shotFx->playShotSound(eventCode);
+            }
+        });
+    m_bridge->registerGhostLanes();
+    m_bridge->connectRealLane();
+    m_clock = std::make_unique<SimulationClock>(m_lineup.event, *m_bridge->replayer(), *m_ticks);
+    m_countdown = std::make_unique<SightersCountdown>(*m_ticks, [this] { beginMatchAfterSighters(); });
 
     auto* outer = new QVBoxLayout(this);
-    auto* titleBar = new QHBoxLayout;
-    QPushButton* back = simulationBackButton(this, QStringLiteral("simLiveBack"), [this] { requestExit(); });
-    auto* title = new QLabel(eventTitle(m_lineup.event), this);
-    title->setObjectName(QStringLiteral("simLiveTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
-    m_clockText = new QLabel(this);
-    m_clockText->setObjectName(QStringLiteral("simLiveClock"));
-    titleBar->addWidget(back);
-    titleBar->addWidget(title, 1);
-    titleBar->addWidget(m_clockText);
-    outer->addLayout(titleBar);
+    buildTitleBar(outer);
 
     auto* banner = new QHBoxLayout;
     m_banner = new QLabel(this);
@@ -99,62 +124,94 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     banner->addWidget(m_startSighters);
     banner->addWidget(m_skip);
     outer->addLayout(banner);
+    m_livePlayers = new SimLivePlayersStrip(m_lineup, this);
+    m_livePlayers->setVisible(m_livePlayers->playerCount() > 0);
+    outer->addWidget(m_livePlayers);
+
+    SimTargetToolsParts toolParts;
+    toolParts.lanes = m_lanes;
+    toolParts.controller = m_controller.get();
+    toolParts.scan = shell::lookupIfRegistered<target::NetworkScan>(shell::ServiceLocator::instance()).get();
+    toolParts.realLanes = lineupLanes();
+    toolParts.selection = [this] { return m_selection; };
+    toolParts.ask = [this](SimToolQuestion question) {
+        showQuestion(question.name, question.title, question.text, std::move(question.buttons));
+    };
+    toolParts.shotsCleared = [this](const QList<int>& lanes) {
+        if (m_persistence) {
+            m_persistence->clearStoredShots(lanes);
+        }
+    };
+    m_tools = new SimTargetTools(std::move(toolParts), this);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    m_grid = new QWidget(scroll);
-    m_grid->setObjectName(QStringLiteral("simLaneGrid"));
-    m_gridLayout = new QGridLayout(m_grid);
+    SimLaneGridInputs gridInputs;
+    gridInputs.lanes = m_lanes;
+    gridInputs.realLanes = m_bridge->realLanes();
+    gridInputs.ghostLanes = m_bridge->ghostLanes();
+    gridInputs.selectedLane = [this] { return m_selectedLane; };
+    gridInputs.selection = [this] { return m_selection; };
+    gridInputs.autoZoom = [this] { return m_autoZoom; };
+    gridInputs.select = [this](int lane) { selectLane(lane); };
+    gridInputs.toggleChecked = [this](int lane) { toggleChecked(lane); };
+    m_grid = new SimLaneGrid(std::move(gridInputs), scroll);
     scroll->setWidget(m_grid);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(scroll, 3);
-    auto* fieldScroll = new QScrollArea(this);
-    fieldScroll->setWidgetResizable(true);
-    fieldScroll->setFrameShape(QFrame::NoFrame);
-    m_fieldList = new SimFieldList(fieldScroll);
-    fieldScroll->setWidget(m_fieldList);
-    middle->addWidget(fieldScroll, 2);
-    outer->addLayout(middle, 1);
-    m_livePlayers = new SimLivePlayersStrip(m_lineup, this);
-    m_livePlayers->setVisible(m_livePlayers->playerCount() > 0);
-    outer->addWidget(m_livePlayers);
+    m_main = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_main->addWidget(scroll, 1);
+    m_fieldScroll = new QScrollArea(this);
+    m_fieldScroll->setWidgetResizable(true);
+    m_fieldScroll->setFrameShape(QFrame::NoFrame);
+    m_fieldList = new SimFieldList(m_fieldScroll);
+    m_fieldScroll->setWidget(m_fieldList);
+    m_main->addWidget(m_fieldScroll);
+    SimLiveSidePanelInputs sideInputs;
+    sideInputs.lanes = m_lanes;
+    sideInputs.controller = m_controller.get();
+    sideInputs.displayLink = m_controller ? range::runningDisplayLink() : nullptr;
+    sideInputs.tools = m_tools;
+    sideInputs.ticks = m_ticks.get();
+    sideInputs.closeLane = [this] { selectLane(std::nullopt); };
+    sideInputs.closeDisplays = [this] {
+        m_displaysShown = false;
+        scheduleRedraw();
+    };
+    m_side = new SimLiveSidePanel(std::move(sideInputs), this);
+    m_main->addWidget(m_side);
+    outer->addLayout(m_main, 1);
     m_topGhosts = new SimTopGhostsStrip(this);
     outer->addWidget(m_topGhosts);
-
-    auto* statusBar = new QHBoxLayout;
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("simStatusBar"));
-    m_pause = actionButton(QStringLiteral("simPauseResume"), QStringLiteral("Pause"), this);
-    m_end = actionButton(QStringLiteral("simEndMatch"), QStringLiteral("End Match"), this);
-    connect(m_pause, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::togglePause);
-    connect(m_end, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::confirmEndMatch);
     if (m_controller) {
-        auto* motor = actionButton(QStringLiteral("simMotorButton"), QStringLiteral("Motor"), this);
-        auto* brightness = actionButton(QStringLiteral("simBrightnessButton"), QStringLiteral("Brightness"), this);
-        connect(motor, &QPushButton::clicked, this, [this] {
-            range::openLaneMotorSettings(this, *m_controller, targetLanes());
-        });
-        connect(brightness, &QPushButton::clicked, this, [this] {
-            range::openLaneBrightness(this, *m_controller, targetLanes());
-        });
-        statusBar->addWidget(motor);
-        statusBar->addWidget(brightness);
+        SimTargetControlsInputs controls;
+        controls.tools = m_tools;
+        controls.selection = [this] { return m_selection; };
+        controls.toggleSelectAll = [this] { toggleSelectAll(); };
+        controls.allSelected = [this] {
+            const QList<int> lanes = lineupLanes();
+            return !lanes.isEmpty() && std::all_of(lanes.begin(), lanes.end(), [this](int lane) {
+                return m_selection.contains(lane);
+            });
+        };
+        controls.autoZoom = [this] { return m_autoZoom; };
+        controls.toggleAutoZoom = [this] {
+            m_autoZoom = !m_autoZoom;
+            scheduleRedraw();
+        };
+        controls.hasRealLanes = !lineupLanes().isEmpty();
+        // A narrow window scrolls the row of controls rather than widening the screen.
+        auto* controlsScroll = new QScrollArea(this);
+        controlsScroll->setObjectName(QStringLiteral("simTargetControlsScroll"));
+        controlsScroll->setFrameShape(QFrame::NoFrame);
+        controlsScroll->setWidgetResizable(true);
+        controlsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_controls = new SimTargetControlsBar(std::move(controls), controlsScroll);
+        controlsScroll->setWidget(m_controls);
+        controlsScroll->setFixedHeight(m_controls->sizeHint().height() + 14);
+        outer->addWidget(controlsScroll);
     }
-    statusBar->addWidget(m_status, 1);
-    statusBar->addWidget(m_pause);
-    statusBar->addWidget(m_end);
-    outer->addLayout(statusBar);
+    buildStatusBar(outer);
 
-    // The start order: caption, lanes, clock and countdown, then the sessions' service.
-    if (m_controller) {
-        setScoreboardCaption(captionFor(m_lineup.event));
-    }
-    m_bridge = std::make_unique<AcademyLaneBridge>(*m_lanes, m_lineup, m_controller.get(), *m_ticks);
-    m_bridge->registerGhostLanes();
-    m_bridge->connectRealLane();
-    m_clock = std::make_unique<SimulationClock>(m_lineup.event, *m_bridge->replayer(), *m_ticks);
-    m_countdown = std::make_unique<SightersCountdown>(*m_ticks, [this] { beginMatchAfterSighters(); });
     connect(m_clock.get(), &SimulationClock::changed, this, [this] {
         endCheck();
         scheduleRedraw();
@@ -164,6 +221,9 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
         scheduleRedraw();
     });
     connect(m_lanes, &range::LaneManager::changed, this, &ChampionshipSimLiveScreen::scheduleRedraw);
+    if (range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr) {
+        connect(&link->server(), &range::WsServer::changed, this, &ChampionshipSimLiveScreen::scheduleRedraw);
+    }
     auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
     auto sessions = shell::lookupIfRegistered<training::SessionRepository>(shell::ServiceLocator::instance());
     if (database && sessions) {
@@ -172,32 +232,231 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     }
     m_redrawTimer = m_ticks->makeTimer(1000, [this] { scheduleRedraw(); });
     m_redrawTimer->start();
-
-    int row = 0;
-    const auto addCard = [&](int lane, const QString& name, bool ghost) {
-        auto* card = new QLabel(m_grid);
-        card->setObjectName(QStringLiteral("simLane_%1").arg(lane));
-        card->setProperty("laneName", name);
-        card->setStyleSheet(QStringLiteral("QLabel { background: #161b22; border-radius: 8px; padding: 6px; color: white; }"));
-        m_gridLayout->addWidget(card, row / 4, (row % 4) * 2);
-        if (ghost) {
-            auto* badge = new QLabel(QStringLiteral("GHOST"), m_grid);
-            badge->setObjectName(QStringLiteral("simGhostBadge_%1").arg(lane));
-            badge->setStyleSheet(QStringLiteral("color: #a78bfa; font-weight: bold;"));
-            m_gridLayout->addWidget(badge, row / 4, (row % 4) * 2 + 1);
-        }
-        ++row;
-    };
-    for (const RealLaneAssignment& assignment : m_lineup.lanes) {
-        if (assignment.player) {
-            addCard(assignment.lane, assignment.player->name, false);
-        }
-    }
-    const QList<int>& ghosts = m_bridge->ghostLanes();
-    for (qsizetype i = 0; i < ghosts.size(); ++i) {
-        addCard(ghosts[i], m_lineup.field[i].name, true);
+    if (resumeElapsedMs > 0) {
+        resumeAtSavedTime(resumeElapsedMs);
     }
     redraw();
+}
+
+void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
+{
+    auto* titleBar = new QHBoxLayout;
+    QPushButton* back = simulationBackButton(this, QStringLiteral("simLiveBack"), [this] { requestExit(); });
+    auto* lines = new QVBoxLayout;
+    auto* title = new QLabel(eventTitle(m_lineup.event), this);
+    title->setObjectName(QStringLiteral("simLiveTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
+    QString second = m_lineup.event.eventName;
+    if (!m_lineup.event.subEventName.isEmpty()) {
+        second += QStringLiteral(" · ") + m_lineup.event.subEventName;
+    }
+    auto* subtitle = new QLabel(second, this);
+    subtitle->setObjectName(QStringLiteral("simLiveSubtitle"));
+    subtitle->setStyleSheet(QStringLiteral("color: #8b949e;"));
+    for (QLabel* line : { title, subtitle }) {
+        // One line each, cut with an ellipsis to the room the bar leaves.
+        line->setProperty("fullText", line->text());
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->setMinimumWidth(0);
+        lines->addWidget(line);
+    }
+    m_titleLines = { title, subtitle };
+    titleBar->addWidget(back);
+    titleBar->addLayout(lines, 1);
+    if (m_controller) {
+        range::ControllerDisplayLink* link = range::runningDisplayLink();
+        QPointer<range::ControllerDisplayLink> linked = link;
+        auto* chip = new range::ControllerIdentityChip(
+            m_controller,
+            shell::lookupIfRegistered<shell::AppSettingsRepository>(shell::ServiceLocator::instance()),
+            [linked] { return linked ? linked->server().localIps() : QStringList(); }, this);
+        chip->setObjectName(QStringLiteral("simIdentityChip"));
+        titleBar->addWidget(chip);
+        m_tvToggle = actionButton(QStringLiteral("simTvToggle"), QString(), this);
+        m_displaysToggle = actionButton(QStringLiteral("simDisplaysToggle"), QString(), this);
+        connect(m_tvToggle, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::toggleTvPanel);
+        connect(
+            m_displaysToggle, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::toggleDisplaysPanel);
+        m_load = new range::ServerLoadGauge(this);
+        m_load->setObjectName(QStringLiteral("simServerLoad"));
+        titleBar->addWidget(m_tvToggle);
+        titleBar->addWidget(m_displaysToggle);
+        titleBar->addWidget(m_load);
+    }
+    m_skipSighters = actionButton(QStringLiteral("simSkipSighters"), QStringLiteral("Skip sighters"), this);
+    connect(m_skipSighters, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::beginMatchAfterSighters);
+    titleBar->addWidget(m_skipSighters);
+    m_clockText = new QLabel(this);
+    m_clockText->setObjectName(QStringLiteral("simLiveClock"));
+    titleBar->addWidget(m_clockText);
+    outer->addLayout(titleBar);
+}
+
+void ChampionshipSimLiveScreen::buildStatusBar(QBoxLayout* outer)
+{
+    auto* statusBar = new QHBoxLayout;
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("simStatusNote"));
+    m_pause = actionButton(QStringLiteral("simPauseResume"), QStringLiteral("Pause"), this);
+    m_end = actionButton(QStringLiteral("simEndMatch"), QStringLiteral("End Match"), this);
+    m_end->setStyleSheet(
+        QStringLiteral("QPushButton { color: #f85149; border: 1px solid #f85149; border-radius: 6px; "
+                       "padding: 4px 10px; }"));
+    connect(m_pause, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::togglePause);
+    connect(m_end, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::confirmEndMatch);
+    auto* sounds = new QToolButton(this);
+    sounds->setObjectName(QStringLiteral("simShotSounds"));
+    sounds->setText(QStringLiteral("🔊"));
+    sounds->setToolTip(QStringLiteral("Shot sounds"));
+    sounds->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(sounds);
+    menu->setObjectName(QStringLiteral("simShotSoundsMenu"));
+    const QList<QPair<QString, audio::ShotFxLevel>> levels { { QStringLiteral("Shots off"),
+                                                                 audio::ShotFxLevel::off },
+        { QStringLiteral("Shots low"), audio::ShotFxLevel::low },
+        { QStringLiteral("Shots full"), audio::ShotFxLevel::full } };
+    for (const auto& entry : levels) {
+        const audio::ShotFxLevel level = entry.second;
+        QAction* action = menu->addAction(entry.first);
+        action->setObjectName(QStringLiteral("simShots_") + training::valueName(level));
+        action->setCheckable(true);
+        action->setChecked(m_shotFx->level() == level);
+        connect(action, &QAction::triggered, this, [this, level] { m_shotFx->saveLevel(level); });
+    }
+    connect(m_shotFx.get(), &audio::ShotFx::levelChanged, menu, [menu](audio::ShotFxLevel level) {
+        for (QAction* action : menu->actions()) {
+            action->setChecked(
+                action->objectName() == QStringLiteral("simShots_") + training::valueName(level));
+        }
+    });
+    sounds->setMenu(menu);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("simStatusBar"));
+    m_remaining = new QLabel(this);
+    m_remaining->setObjectName(QStringLiteral("simRemaining"));
+    statusBar->addWidget(m_note);
+    statusBar->addWidget(m_pause);
+    statusBar->addWidget(m_end);
+    statusBar->addWidget(sounds);
+    statusBar->addStretch(1);
+    statusBar->addWidget(m_status);
+    statusBar->addWidget(m_remaining);
+    outer->addLayout(statusBar);
+}
+
+QList<int> ChampionshipSimLiveScreen::lineupLanes() const
+{
+    QList<int> lanes;
+    for (const RealLaneAssignment& assignment : m_lineup.lanes) {
+        lanes.append(assignment.lane);
+    }
+    return lanes;
+}
+
+void ChampionshipSimLiveScreen::selectLane(std::optional<int> lane)
+{
+    m_selectedLane = lane;
+    if (lane) {
+        m_tvShown = false;
+        m_displaysShown = false;
+    }
+    scheduleRedraw();
+}
+
+void ChampionshipSimLiveScreen::toggleTvPanel()
+{
+    m_tvShown = !m_tvShown;
+    if (m_tvShown) {
+        m_displaysShown = false;
+        m_selectedLane.reset();
+    }
+    scheduleRedraw();
+}
+
+void ChampionshipSimLiveScreen::toggleDisplaysPanel()
+{
+    m_displaysShown = !m_displaysShown;
+    if (m_displaysShown) {
+        m_tvShown = false;
+        m_selectedLane.reset();
+    }
+    scheduleRedraw();
+}
+
+void ChampionshipSimLiveScreen::toggleChecked(int lane)
+{
+    if (m_bridge->isGhostLane(lane) || !lineupLanes().contains(lane)) {
+        return;
+    }
+    if (!m_selection.remove(lane)) {
+        m_selection.insert(lane);
+    }
+    scheduleRedraw();
+}
+
+void ChampionshipSimLiveScreen::toggleSelectAll()
+{
+    const QList<int> lanes = lineupLanes();
+    const bool all = !lanes.isEmpty()
+        && std::all_of(lanes.begin(), lanes.end(), [this](int lane) { return m_selection.contains(lane); });
+    m_selection.clear();
+    if (!all) {
+        for (int lane : lanes) {
+            m_selection.insert(lane);
+        }
+    }
+    scheduleRedraw();
+}
+
+int ChampionshipSimLiveScreen::tvCount() const
+{
+    range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr;
+    return link != nullptr ? link->tvClientCount() : 0;
+}
+
+int ChampionshipSimLiveScreen::laneDisplayCount() const
+{
+    range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr;
+    return link != nullptr && link->registry() != nullptr ? link->registry()->count() : 0;
+}
+
+void ChampionshipSimLiveScreen::resumeAtSavedTime(qint64 elapsedMs)
+{
+    m_clock->skipSighters();
+    m_bridge->setRealLanesPhase(training::MatchPhase::match);
+    m_bridge->replayer()->fastForwardReplay(elapsedMs);
+    m_clock->startMatch();
+    m_bridge->startGhostReplay();
+    QPointer<ChampionshipSimLiveScreen> self(this);
+    // After the first frame: the stored shots back on their lanes, then the rows attached again.
+    QTimer::singleShot(0, this, [self] {
+        if (!self || self->m_closing) {
+            return;
+        }
+        [](QPointer<ChampionshipSimLiveScreen> self) -> QCoro::Task<> {
+            auto sessions
+                = shell::lookupIfRegistered<training::SessionRepository>(shell::ServiceLocator::instance());
+            if (self->m_resume && sessions) {
+                AcademyResumeLoader loader(self->m_lineup, *self->m_resume, *self->m_lanes, *sessions);
+                const int restored = co_await loader.hydrateLanes();
+                if (!self || self->m_closing) {
+                    co_return;
+                }
+                if (restored > 0) {
+                    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(self)) {
+                        messenger->showSnackBar(
+                            QStringLiteral("Resumed from saved match — %1 lane%2 restored.")
+                                .arg(restored)
+                                .arg(restored == 1 ? QString() : QStringLiteral("s")),
+                            kSimOrange, 3000);
+                    }
+                }
+            }
+            if (self->m_persistence) {
+                co_await self->m_persistence->startPersistence();
+            }
+        }(self);
+    });
 }
 
 ChampionshipSimLiveScreen::~ChampionshipSimLiveScreen()
@@ -212,6 +471,9 @@ void ChampionshipSimLiveScreen::closeRun()
     }
     m_closing = true;
     disconnect(m_lanes, nullptr, this, nullptr);
+    if (range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr) {
+        disconnect(&link->server(), nullptr, this, nullptr);
+    }
     m_clock->disconnect(this);
     m_countdown->disconnect(this);
     m_redrawTimer->stop();
@@ -240,6 +502,15 @@ QString ChampionshipSimLiveScreen::captionFor(const AcademyCatalogEvent& event)
     }
     parts.append(event.eventName);
     return parts.join(QStringLiteral(" · "));
+}
+
+QString ChampionshipSimLiveScreen::endMatchQuestion(int firing)
+{
+    return QStringLiteral(
+        "The Olympic field is still firing — %1 %2 on series.\n\nEnd the match now and freeze the "
+        "leaderboard? Final ranks will lock at current scores.")
+        .arg(firing)
+        .arg(firing == 1 ? QStringLiteral("ghost") : QStringLiteral("ghosts"));
 }
 
 QString ChampionshipSimLiveScreen::formatMinSec(qint64 ms)
@@ -299,17 +570,12 @@ void ChampionshipSimLiveScreen::togglePause()
 
 void ChampionshipSimLiveScreen::confirmEndMatch()
 {
-    const int firing = m_bridge->ghostsOnSeries();
     showQuestion(QStringLiteral("simEndMatchDialog"), QStringLiteral("End match now?"),
-        QStringLiteral("The Olympic field is still firing — %1 %2 on series.\n\nEnd the match now and freeze the "
-                       "leaderboard? Final ranks will lock at current scores.")
-            .arg(firing)
-            .arg(firing == 1 ? QStringLiteral("ghost") : QStringLiteral("ghosts")),
-        { { QStringLiteral("Cancel"), [] {} },
-            { QStringLiteral("End Match"), [this] {
-                 m_clock->abandon();
-                 m_bridge->stopReplay();
-             } } });
+        endMatchQuestion(m_bridge->ghostsOnSeries()),
+        { { QStringLiteral("Cancel"), [] {} }, { QStringLiteral("End Match"), [this] {
+                                                    m_clock->abandon();
+                                                    m_bridge->stopReplay();
+                                                } } });
 }
 
 void ChampionshipSimLiveScreen::requestExit()
@@ -420,19 +686,6 @@ void ChampionshipSimLiveScreen::endCheck()
     });
 }
 
-QList<range::LaneState> ChampionshipSimLiveScreen::targetLanes() const
-{
-    QList<range::LaneState> connected;
-    for (int lane : m_bridge->realLanes()) {
-        const range::LaneState* state = m_lanes->lanePointer(lane);
-        if (state != nullptr && state->connected && state->targetIp
-            && *state->targetIp != QLatin1String(kManualLaneAddress)) {
-            connected.append(*state);
-        }
-    }
-    return connected;
-}
-
 void ChampionshipSimLiveScreen::scheduleRedraw()
 {
     if (m_redrawPending || m_closing) {
@@ -450,49 +703,102 @@ void ChampionshipSimLiveScreen::scheduleRedraw()
 void ChampionshipSimLiveScreen::redraw()
 {
     m_redrawPending = false;
+    if (m_closing) {
+        return;
+    }
     ++m_redraws;
     const bool sighters = m_clock->phase() == AcademyPhase::sighters;
     const bool ended = m_clock->matchEnded();
+    const bool counting = m_countdown->isRunning();
     m_banner->setVisible(sighters);
-    m_startSighters->setVisible(sighters && !m_countdown->isRunning());
-    m_skip->setVisible(sighters && m_countdown->isRunning());
+    m_startSighters->setVisible(sighters && !counting);
+    m_skip->setVisible(sighters && counting);
+    m_skipSighters->setVisible(sighters && counting && !m_countdown->isFinished());
     if (sighters) {
-        m_banner->setText(m_countdown->isRunning()
-                ? QStringLiteral("SIGHTERS PHASE — Real players can fire sighting shots — ghosts are paused. %1 remaining.")
+        m_banner->setText(counting
+                ? QStringLiteral("SIGHTERS PHASE — Real players can fire sighting shots — ghosts are paused. "
+                                 "%1 remaining.")
                       .arg(formatMinSec(m_countdown->remainingMs()))
-                : QStringLiteral("SIGHTERS PHASE — Press Start to begin the 15-minute sighters window. Ghosts wait until "
-                                 "sighters end."));
+                : QStringLiteral(
+                    "SIGHTERS PHASE — Press Start to begin the 15-minute sighters window. Ghosts wait until "
+                    "sighters end."));
     }
+    for (QLabel* line : m_titleLines) {
+        line->setText(line->fontMetrics().elidedText(
+            line->property("fullText").toString(), Qt::ElideRight, std::max(0, line->width())));
+    }
+    m_clockText->setText(
+        sighters ? formatMinSec(m_countdown->remainingMs()) : formatMinSec(m_clock->elapsedMs()));
+    m_clockText->setStyleSheet(sighters ? QStringLiteral("color: #ff8a00; font-weight: bold;")
+                                        : QStringLiteral("color: white; font-weight: bold;"));
+    if (m_controller) {
+        const int tvs = tvCount();
+        const int displays = laneDisplayCount();
+        const QString highlighted = QStringLiteral("QPushButton { color: #ff8a00; font-weight: bold; }");
+        m_tvToggle->setText(QStringLiteral("%1 TV").arg(tvs));
+        m_tvToggle->setStyleSheet(m_tvShown ? highlighted : QString());
+        m_displaysToggle->setText(QStringLiteral("%1 Displays").arg(displays));
+        m_displaysToggle->setStyleSheet(m_displaysShown ? highlighted : QString());
+        m_load->setCounts(m_lanes->laneCount(), tvs, displays);
+    }
+
+    // Status bar.
+    m_note->setVisible(sighters || ended);
+    m_note->setText(sighters ? QStringLiteral("Sighters — match controls unlock when sighters end")
+                             : QStringLiteral("Match ended"));
     m_pause->setVisible(!sighters && !ended);
     m_pause->setText(m_clock->isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     m_end->setVisible(m_clock->isRunning() && !ended);
-    m_clockText->setText(sighters ? formatMinSec(m_countdown->remainingMs()) : formatMinSec(m_clock->elapsedMs()));
-    const QString state = ended ? QStringLiteral("Ended")
-        : sighters               ? (m_countdown->isRunning() ? QStringLiteral("Sighters") : QStringLiteral("Ready"))
-        : m_clock->isPaused()    ? QStringLiteral("Paused")
-                                 : QStringLiteral("Live");
-    m_status->setText(QStringLiteral("%1 · %2 · %3 ghosts on series · \u2212%4")
-                          .arg(state, formatMinSec(m_clock->elapsedMs()))
-                          .arg(m_bridge->ghostsOnSeries())
-                          .arg(formatMinSec(m_clock->remainingMs())));
+    m_status->setText(ended        ? QStringLiteral("Field complete")
+            : m_clock->isPaused()  ? QStringLiteral("Paused")
+            : m_clock->isRunning() ? QStringLiteral("Live")
+                                   : QStringLiteral("Ready"));
+    m_remaining->setText(QStringLiteral("\u2212") + formatMinSec(m_clock->remainingMs()));
+
+    // Main area: the grid beside one side panel when wide, above the field list when narrow.
+    const bool wide = width() >= kWideLayoutWidth;
+    m_main->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr;
+    const bool displaysUsable
+        = link != nullptr && link->registry() != nullptr && link->server().journal() != nullptr;
+    SimLiveSidePanel::Kind side = SimLiveSidePanel::Kind::none;
+    if (wide && m_selectedLane && m_lanes->hasLane(*m_selectedLane)) {
+        side = SimLiveSidePanel::Kind::lane;
+    } else if (wide && m_tvShown && m_controller) {
+        side = SimLiveSidePanel::Kind::tv;
+    } else if (wide && m_displaysShown && displaysUsable) {
+        side = SimLiveSidePanel::Kind::displays;
+    }
+    m_side->showKind(
+        side, m_selectedLane.value_or(0), m_selectedLane && m_bridge->isGhostLane(*m_selectedLane));
+    m_side->setVisible(side != SimLiveSidePanel::Kind::none);
+    m_fieldScroll->setVisible(side == SimLiveSidePanel::Kind::none);
+    if (wide) {
+        m_fieldScroll->setMinimumHeight(0);
+        m_fieldScroll->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_fieldScroll->setFixedWidth(kFieldListWidth);
+    } else {
+        m_fieldScroll->setMinimumWidth(0);
+        m_fieldScroll->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_fieldScroll->setFixedHeight(kNarrowFieldListHeight);
+    }
+
     const QList<FieldStandingRow> rows
         = fieldStandingRows(*m_lanes, m_lineup, AcademyLaneBridge::firstGhostLane(m_lineup));
     const bool decimal = m_lineup.event.decimalScoring;
     m_fieldList->showRows(rows, decimal);
     m_topGhosts->setVisible(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row.real; }));
     m_topGhosts->showRows(rows, decimal, m_lineup.event.shotsTotal);
-    for (QLabel* card : m_grid->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^simLane_\\d+$")))) {
-        const int lane = card->objectName().mid(8).toInt();
-        const range::LaneState* state = m_lanes->lanePointer(lane);
-        const QString name = card->property("laneName").toString();
-        if (state == nullptr) {
-            card->setText(QStringLiteral("L%1  %2").arg(lane).arg(name));
-            continue;
-        }
-        const QString total = state->useDecimal ? QString::number(state->totalScore, 'f', 1)
-                                                : QString::number(state->totalScoreInt);
-        card->setText(QStringLiteral("L%1  %2  %3 (%4)").arg(lane).arg(name, total).arg(state->matchShotCount));
+    m_grid->refresh();
+    if (m_controls != nullptr) {
+        m_controls->refresh();
     }
+}
+
+void ChampionshipSimLiveScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    scheduleRedraw();
 }
 
 } // namespace tarvex::simulation

@@ -8,17 +8,29 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QSet>
+
 #include <memory>
 #include <optional>
 
-class QGridLayout;
+class QBoxLayout;
 class QLabel;
+class QScrollArea;
 class QPushButton;
 
+namespace tarvex
+{
+class PreferenceStore;
+}
+namespace tarvex::audio
+{
+class ShotFx;
+}
 namespace tarvex::range
 {
 class ControllerService;
 class LaneManager;
+class ServerLoadGauge;
 } // namespace tarvex::range
 
 namespace tarvex::simulation
@@ -31,6 +43,10 @@ class SimFieldList;
 class SimLivePlayersStrip;
 class SimTopGhostsStrip;
 class SimulationClock;
+class SimLaneGrid;
+class SimLiveSidePanel;
+class SimTargetControlsBar;
+class SimTargetTools;
 
 // One running championship simulation on the range: the sighters window, then the ghost field
 // replayed beside the real lanes until it has fired or the time runs out; pause and resume of the
@@ -40,12 +56,16 @@ class ChampionshipSimLiveScreen : public QWidget
     Q_OBJECT
 
 public:
+    // A resume elapsed time above 0 opens the match at once at that replayed time, the real lanes
+    // given back their stored shots.
     ChampionshipSimLiveScreen(SimulationLineup lineup, std::optional<SimResumeContext> resume = std::nullopt,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, qint64 resumeElapsedMs = 0);
     ~ChampionshipSimLiveScreen() override;
 
     // The range scoreboard's caption of the run.
     static QString captionFor(const AcademyCatalogEvent& event);
+    // The End Match question's text for the ghosts still firing.
+    static QString endMatchQuestion(int firing);
     // "mm:ss".
     static QString formatMinSec(qint64 ms);
 
@@ -60,6 +80,22 @@ public:
     AcademyLaneBridge& bridge() { return *m_bridge; }
     AcademyPersistenceService* persistence() const { return m_persistence.get(); }
     int redrawCount() const { return m_redraws; }
+    audio::ShotFx& shotFx() { return *m_shotFx; }
+    SimTargetTools* targetTools() const { return m_tools; }
+
+    // The side panel and its choices.
+    void selectLane(std::optional<int> lane);
+    void toggleTvPanel();
+    void toggleDisplaysPanel();
+    void toggleChecked(int lane);
+    void toggleSelectAll();
+    std::optional<int> selectedLane() const { return m_selectedLane; }
+    const QSet<int>& selection() const { return m_selection; }
+    bool tvPanelShown() const { return m_tvShown; }
+    bool displaysPanelShown() const { return m_displaysShown; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void scheduleRedraw();
@@ -71,8 +107,12 @@ private:
     void leave();
     // The close order: listeners off, countdown, persistence, clock, bridge, caption. Runs once.
     void closeRun();
-    // The real lanes whose target is linked: what the target tools act on.
-    QList<range::LaneState> targetLanes() const;
+    void resumeAtSavedTime(qint64 elapsedMs);
+    void buildTitleBar(QBoxLayout* outer);
+    void buildStatusBar(QBoxLayout* outer);
+    int tvCount() const;
+    int laneDisplayCount() const;
+    QList<int> lineupLanes() const;
 
     SimulationLineup m_lineup;
     std::shared_ptr<SimTickSource> m_ticks;
@@ -84,6 +124,14 @@ private:
     std::unique_ptr<SightersCountdown> m_countdown;
     std::unique_ptr<AcademyPersistenceService> m_persistence;
     std::unique_ptr<SimTimer> m_redrawTimer;
+    std::unique_ptr<PreferenceStore> m_preferences;
+    std::unique_ptr<audio::ShotFx> m_shotFx;
+    std::optional<SimResumeContext> m_resume;
+    std::optional<int> m_selectedLane;
+    QSet<int> m_selection;
+    bool m_autoZoom = true;
+    bool m_tvShown = false;
+    bool m_displaysShown = false;
     bool m_endHandled = false;
     bool m_redrawPending = false;
     bool m_closing = false;
@@ -93,11 +141,22 @@ private:
     QPushButton* m_skip = nullptr;
     QPushButton* m_pause = nullptr;
     QPushButton* m_end = nullptr;
+    QPushButton* m_skipSighters = nullptr;
+    QPushButton* m_tvToggle = nullptr;
+    QPushButton* m_displaysToggle = nullptr;
+    range::ServerLoadGauge* m_load = nullptr;
+    QList<QLabel*> m_titleLines;
     QLabel* m_clockText = nullptr;
+    QLabel* m_note = nullptr;
     QLabel* m_status = nullptr;
-    QWidget* m_grid = nullptr;
-    QGridLayout* m_gridLayout = nullptr;
+    QLabel* m_remaining = nullptr;
+    QBoxLayout* m_main = nullptr;
+    SimLaneGrid* m_grid = nullptr;
+    SimLiveSidePanel* m_side = nullptr;
+    SimTargetTools* m_tools = nullptr;
+    SimTargetControlsBar* m_controls = nullptr;
     QWidget* m_question = nullptr;
+    QScrollArea* m_fieldScroll = nullptr;
     SimFieldList* m_fieldList = nullptr;
     SimLivePlayersStrip* m_livePlayers = nullptr;
     SimTopGhostsStrip* m_topGhosts = nullptr;

@@ -1,5 +1,6 @@
 #include "modes/range_simulation/academy_catalog_reader.h"
 #include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
+#include "modes/range_simulation/ui/championship_sim_live_screen.h"
 #include "modes/range_simulation/ui/championship_sim_setup_screen.h"
 #include "modes/range_simulation/ui/lineup_player_pick_sheet.h"
 
@@ -89,6 +90,24 @@ private Q_SLOTS:
                            "asset=assets/tx_academy/qual_ARW.json"));
         lineup.addManualLane();
         QVERIFY(!lineup.findChild<QPushButton*>(QStringLiteral("lineupStartMatch"))->isEnabled());
+    }
+
+    void endMatchNamesTheGhostsStillFiring_data()
+    {
+        QTest::addColumn<int>("firing");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("one") << 1 << QStringLiteral("still firing — 1 ghost on series.\n\n");
+        QTest::newRow("three") << 3 << QStringLiteral("still firing — 3 ghosts on series.\n\n");
+        QTest::newRow("none") << 0 << QStringLiteral("still firing — 0 ghosts on series.\n\n");
+    }
+
+    void endMatchNamesTheGhostsStillFiring()
+    {
+        QFETCH(int, firing);
+        QFETCH(QString, phrase);
+        const QString text = ChampionshipSimLiveScreen::endMatchQuestion(firing);
+        QVERIFY2(text.contains(phrase), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("Final ranks will lock at current scores.")));
     }
 
     void setupCountsAndClearsItsFilters()

@@ -1,0 +1,243 @@
+#include "tests/support/app_process.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <list>
+
+#include "tests/support/test_runner.h"
+
+using tarvex::Json;
+using tarvex::test::AppProcess;
+using tarvex::test::FakeTarget;
+
+namespace
+{
+
+QString killDriver()
+{
+    return QStringLiteral("tarvex-sim-kill-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+QString logTail(AppProcess& app)
+{
+    const QStringList lines = app.logLines();
+    QStringList tail;
+    for (const QString& line : lines.mid(std::max<qsizetype>(0, lines.size() - 10))) {
+        tail.append(line.left(160));
+    }
+    return tail.join(QLatin1Char('\n'));
+}
+
+QString databaseOf(const QString& home)
+{
+    QDirIterator found(
+        home, { QStringLiteral("tarvex.db") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    return found.hasNext() ? found.next() : QString();
+}
+
+QString readValue(const QString& home, const QString& sql)
+{
+    try {
+        SQLite::Database db(databaseOf(home).toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement row(db, sql.toStdString());
+        return row.executeStep() && !row.getColumn(0).isNull()
+            ? QString::fromStdString(row.getColumn(0).getString())
+            : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Three granting targets "LANE 1" to "LANE 3" on loopback addresses of their own, each on a port of
+// its own; the application knows them as saved devices, so its scan asks them directly.
+struct KillTargets {
+    std::list<FakeTarget> targets;
+
+    KillTargets()
+    {
+        for (int lane = 1; lane <= 3; ++lane) {
+            FakeTarget& target = targets.emplace_back();
+            Json echo = FakeTarget::defaultEchoReply();
+            echo["NAME"] = QStringLiteral("LANE %1").arg(lane).toStdString();
+            target.setEchoReply(echo);
+            target.setLockMode(FakeTarget::LockMode::grant);
+            target.listen(0, QStringLiteral("127.0.0.%1").arg(lane + 1));
+        }
+    }
+
+    FakeTarget& lane(int number) { return *std::next(targets.begin(), number - 1); }
+
+    void save(const QString& home)
+    {
+        SQLite::Database db(databaseOf(home).toStdString(), SQLite::OPEN_READWRITE);
+        int lane = 1;
+        for (FakeTarget& target : targets) {
+            SQLite::Statement insert(db,
+                "INSERT INTO saved_devices (id, name, ip_address, port, created_at) VALUES (?, ?, ?, ?, "
+                "'2026-12-19T08:00:00')");
+            insert.bind(1, QStringLiteral("dev-%1").arg(lane).toStdString());
+            insert.bind(2, QStringLiteral("LANE %1").arg(lane).toStdString());
+            insert.bind(3, QStringLiteral("127.0.0.%1").arg(lane + 1).toStdString());
+            insert.bind(4, target.port());
+            insert.exec();
+            ++lane;
+        }
+        for (int player = 1; player <= 3; ++player) {
+            SQLite::Statement insert(db,
+                "INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES (?, ?, "
+                "'2026-12-19T08:00:00', '2026-12-19T08:00:00', '1234')");
+            insert.bind(1, QStringLiteral("shooter-%1").arg(player).toStdString());
+            insert.bind(2, QStringLiteral("Shooter %1").arg(QChar(u'A' + player - 1)).toStdString());
+            insert.exec();
+        }
+    }
+};
+
+bool setUpController(AppProcess& app)
+{
+    return app.connectDriver() && app.waitShown(QStringLiteral("doorChooserDoor1"))
+        && app.click(QStringLiteral("doorChooserDoor1")) && app.waitShown(QStringLiteral("roleCard0"))
+        && app.click(QStringLiteral("roleCard0")) && app.waitShown(QStringLiteral("rangeTypeCard_range10m"))
+        && app.click(QStringLiteral("rangeTypeCard_range10m"))
+        && app.click(QStringLiteral("rangeTypeContinue"))
+        && app.waitShown(QStringLiteral("controllerPinSetupDialog"))
+        && app.type(QStringLiteral("controllerPinField"), QStringLiteral("5093"))
+        && app.type(QStringLiteral("controllerPinConfirm"), QStringLiteral("5093"))
+        && app.click(QStringLiteral("controllerPinSet")) && app.waitShown(QStringLiteral("rangeUseChooser"));
+}
+
+bool seat(AppProcess& app, int lane, const QString& player)
+{
+    return app.click(QStringLiteral("lineupPlayer_%1").arg(lane))
+        && app.waitShown(QStringLiteral("pickPlayer_") + player)
+        && app.click(QStringLiteral("pickPlayer_") + player)
+        && tarvex::test::waitUntil(
+            [&] { return !app.shown(QStringLiteral("lineupPlayerPickSheet")); }, 10000);
+}
+
+} // namespace
+
+class tst_RangeSimulationKillRoad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The range controller killed in the middle of a championship simulation leaves its rows, their
+    // shots and a running snapshot, and comes back as it always does.
+    void aRunKilledAfterASnapshotKeepsItsRowsAndTheNextStartIsNormal()
+    {
+        QTemporaryDir home;
+        {
+            AppProcess app(home.path(), killDriver());
+            QVERIFY2(setUpController(app), qPrintable(logTail(app)));
+            QVERIFY(app.closeAndWait());
+        }
+        KillTargets fakes;
+        fakes.save(home.path());
+
+        {
+            AppProcess app(home.path(), killDriver());
+            QVERIFY(app.connectDriver());
+            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
+            QVERIFY(app.click(QStringLiteral("rangeUseCard2")));
+            QVERIFY2(app.waitShown(QStringLiteral("simCardChampionship")), qPrintable(logTail(app)));
+            QVERIFY(app.click(QStringLiteral("simCardChampionship")));
+            QVERIFY(app.waitShown(QStringLiteral("simChoice_Women"))
+                && app.click(QStringLiteral("simChoice_Women")));
+            QVERIFY(app.waitShown(QStringLiteral("simChoice_Rifle"))
+                && app.click(QStringLiteral("simChoice_Rifle")));
+            QVERIFY(app.waitShown(QStringLiteral("simCompetitionRow_arw_yog_q")));
+            QVERIFY(app.click(QStringLiteral("simCompetitionRow_arw_yog_q")));
+            QVERIFY2(app.waitShown(
+                         QStringLiteral("lineupTargetChip_127.0.0.4:%1").arg(fakes.lane(3).port()), 30000),
+                qPrintable(logTail(app)));
+            QVERIFY(app.click(QStringLiteral("lineupAddAll")));
+            QVERIFY(app.waitShown(QStringLiteral("lineupPlayer_3")));
+            for (int lane = 1; lane <= 3; ++lane) {
+                QVERIFY2(seat(app, lane, QStringLiteral("shooter-%1").arg(lane)), qPrintable(logTail(app)));
+            }
+            QVERIFY(app.click(QStringLiteral("lineupStartMatch")));
+            QVERIFY2(app.waitShown(QStringLiteral("simStartSighters")), qPrintable(logTail(app)));
+            QVERIFY(app.waitLogged(QStringLiteral("→ lane 2")));
+            QVERIFY(app.click(QStringLiteral("simStartSighters")));
+            QVERIFY(app.waitShown(QStringLiteral("simSkipToMatch"))
+                && app.click(QStringLiteral("simSkipToMatch")));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] {
+                    return readValue(home.path(),
+                               QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1"))
+                        == QStringLiteral("3");
+                },
+                15000));
+            const QString firstSnapshot = readValue(home.path(),
+                QStringLiteral(
+                    "SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
+            fakes.lane(1).sendShot(0.0, 0.0);
+            fakes.lane(1).sendShot(2.0, 1.0);
+            fakes.lane(2).sendShot(1.0, 0.0);
+            const QString storedShots
+                = QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id JOIN "
+                                 "sessions ON series.sessionId "
+                                 "= sessions.id WHERE sessions.isSimulation = 1");
+            QVERIFY2(tarvex::test::waitUntil(
+                         [&] { return readValue(home.path(), storedShots) == QStringLiteral("3"); }, 15000),
+                qPrintable(logTail(app)));
+            // The 30 s snapshot of the running match, then the kill.
+            QVERIFY(tarvex::test::waitUntil(
+                [&] {
+                    return readValue(home.path(),
+                               QStringLiteral(
+                                   "SELECT MIN(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM "
+                                   "sessions"))
+                        > firstSnapshot;
+                },
+                60000));
+            app.killHard();
+            QVERIFY(!app.isRunning());
+        }
+
+        QCOMPARE(
+            readValue(home.path(),
+                QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id LIKE 'sim_%' AND isSimulation = 1")),
+            QStringLiteral("3"));
+        QCOMPARE(readValue(home.path(),
+                     QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) FROM sessions")),
+            QStringLiteral("1"));
+        QCOMPARE(
+            readValue(home.path(),
+                QStringLiteral(
+                    "SELECT group_concat(DISTINCT json_extract(academy_state_json, '$.operator_status')) "
+                    "FROM sessions")),
+            QStringLiteral("running"));
+        QCOMPARE(
+            readValue(home.path(),
+                QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id WHERE "
+                               "series.sessionId = (SELECT id FROM sessions WHERE playerId = 'shooter-1')")),
+            QStringLiteral("2"));
+        QCOMPARE(
+            readValue(home.path(),
+                QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id WHERE "
+                               "series.sessionId = (SELECT id FROM sessions WHERE playerId = 'shooter-2')")),
+            QStringLiteral("1"));
+
+        AppProcess again(home.path(), killDriver());
+        QVERIFY(again.connectDriver());
+        QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(again)));
+        QVERIFY(!again.shown(QStringLiteral("controllerPinSetupDialog")));
+        QVERIFY(again.click(QStringLiteral("rangeUseCard2")));
+        QVERIFY(again.waitShown(QStringLiteral("simCardChampionship")));
+        QVERIFY(again.closeAndWait());
+        QCOMPARE(
+            readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("3"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_RangeSimulationKillRoad)
+#include "tst_range_simulation_kill_road.moc"
