@@ -2,6 +2,8 @@
 #include "academy/ui/academy_screen_registration.h"
 #include "academy/ui/solo_academy_screen.h"
 #include "app_main.h"
+#include "audio/solo_announcer.h"
+#include "audio/tts_gateway.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
@@ -21,6 +23,7 @@
 #include "modes/ui/catch_me_status_panel.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "recording_speech_engine.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -45,6 +48,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/support/test_runner.h"
 
@@ -120,6 +124,34 @@ struct CatchMeLaneApp {
     QString sql(const QString& query) const
     {
         return tarvex::test::sqliteRead(database().databasePath(), query);
+    }
+
+    // The lane speaks through a recording engine, its voice switched on; each line ends at once.
+    bool listen()
+    {
+        announcer = std::make_unique<audio::SoloAnnouncer>(std::make_unique<audio::TtsGateway>([this] {
+            auto made = std::make_unique<audio::test::RecordingSpeechEngine>();
+            engine = made.get();
+            return made;
+        }));
+        if (!tarvex::test::waitUntil([&] { return announcer->initialised(); }, 5000)) {
+            return false;
+        }
+        service().setAnnouncer(announcer.get());
+        lane_display::DisplayOptions options = service().state().options;
+        options.voiceOn = true;
+        service().setOptions(options);
+        QObject::connect(&speechClock, &QTimer::timeout, &speechClock, [this] {
+            if (engine != nullptr && engine->speaking) {
+                engine->finishSpeaking();
+            }
+        });
+        speechClock.start(5);
+        return true;
+    }
+    qsizetype spokenCount(const QString& line) const
+    {
+        return engine != nullptr ? engine->spoken.count(line) : 0;
     }
 
     // TX ACADEMY → the saved player → the Zirav Ov card.
@@ -233,6 +265,9 @@ struct CatchMeLaneApp {
     DisplayMain* main = nullptr;
     SoloAcademyScreen* hub = nullptr;
     players::Player saved;
+    audio::test::RecordingSpeechEngine* engine = nullptr;
+    std::unique_ptr<audio::SoloAnnouncer> announcer;
+    QTimer speechClock;
 };
 
 } // namespace
@@ -265,6 +300,7 @@ private Q_SLOTS:
     {
         CatchMeLaneApp lane;
         QVERIFY(lane.open());
+        QVERIFY(lane.listen());
         Navigator* nav = lane.nav();
         lane_display::DisplayStateService& service = lane.service();
         CatchMeLevelChooser* chooser = lane.openChooser();
@@ -325,6 +361,9 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return adapter->playback().state == SoloCatchMePlaybackState::playing; }));
         QVERIFY(service.state().isPaused);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return lane.spokenCount(QStringLiteral("Setting up your challenge. Do not fire.")) == 1;
+        }));
         modes::CatchMePlaybackOverlay* playback = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
             return (playback = laneCatchMeChild<modes::CatchMePlaybackOverlay>(
@@ -389,6 +428,8 @@ private Q_SLOTS:
             return !laneCatchMeChild<QWidget>(lane.app.window, QStringLiteral("solo_catch_me_overlay"));
         }));
         QVERIFY(!service.state().isPaused);
+        const QString yourTurn = QStringLiteral("Your turn. Fire %1 shots to catch up.").arg(60 - ghosts);
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.spokenCount(yourTurn) == 1; }));
         lane.target.sendShot(0.0, 0.0);
         QVERIFY(tarvex::test::waitUntil([&] { return service.state().matchShots.size() == ghosts + 1; }));
         // The shooter's first shot brings the own mean beside the one still needed.
@@ -412,6 +453,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.progress->currentStage, modes::CatchMeStage::amateur);
         QVERIFY(outcome.certificate.has_value());
         QVERIFY(adapter->finished());
+        QCOMPARE(lane.spokenCount(yourTurn), 1);
+        QCOMPARE(lane.spokenCount(QStringLiteral("Setting up your challenge. Do not fire.")), 1);
         // The panel follows the ladder's new place.
         QVERIFY(tarvex::test::waitUntil([&] { return panel->stageText() == QStringLiteral("Amateur"); }));
 
@@ -495,6 +538,7 @@ private Q_SLOTS:
     {
         CatchMeLaneApp lane;
         QVERIFY(lane.open());
+        QVERIFY(lane.listen());
         CatchMeLevelChooser* chooser = lane.openChooser();
         QVERIFY(chooser);
         QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading() && !chooser->failed(); }));
@@ -523,6 +567,8 @@ private Q_SLOTS:
                 != nullptr;
         }));
         QCOMPARE(dialog->content().title, QStringLiteral("NOT RECORDED"));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return lane.spokenCount(QStringLiteral("Session could not be recorded.")) == 1; }));
         modes::CatchMeStatusPanel* panel = lane.statusPanel();
         QVERIFY(panel);
         QCOMPARE(panel->stageText(), QStringLiteral("Beginner"));
