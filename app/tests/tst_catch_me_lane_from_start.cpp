@@ -155,7 +155,7 @@ struct CatchMeLaneApp {
     }
 
     // TX ACADEMY → the saved player → the Zirav Ov card.
-    CatchMeLevelChooser* openChooser()
+    CatchMeLevelChooser* openChooser(std::optional<lane_display::PracticeShooter> shooter = std::nullopt)
     {
         QPushButton* open
             = laneCatchMeChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
@@ -169,7 +169,7 @@ struct CatchMeLaneApp {
                 10000)) {
             return nullptr;
         }
-        picker->finish(lane_display::PracticeShooter(saved));
+        picker->finish(shooter.value_or(lane_display::PracticeShooter(saved)));
         if (!tarvex::test::waitUntil([&] {
                 return (hub = qobject_cast<SoloAcademyScreen*>(nav()->top())) != nullptr && hub->athlete();
             })) {
@@ -190,6 +190,15 @@ struct CatchMeLaneApp {
     // The run the lane attached, once its ghost's shots are drawn.
     SoloCatchMe* readyRun()
     {
+        SoloCatchMe* adapter = attachedRun();
+        if (adapter == nullptr || !tarvex::test::waitUntil([&] { return adapter->ready(); }, 10000)) {
+            return nullptr;
+        }
+        return adapter;
+    }
+
+    SoloCatchMe* attachedRun()
+    {
         SoloCatchMe* adapter = nullptr;
         tarvex::test::waitUntil([&] {
             lane_display::LaneModeAdapter* attached = service().modeAdapter();
@@ -198,9 +207,6 @@ struct CatchMeLaneApp {
                 : nullptr;
             return adapter != nullptr;
         });
-        if (adapter == nullptr || !tarvex::test::waitUntil([&] { return adapter->ready(); }, 10000)) {
-            return nullptr;
-        }
         return adapter;
     }
 
@@ -574,6 +580,48 @@ private Q_SLOTS:
         QCOMPARE(panel->stageText(), QStringLiteral("Beginner"));
         QVERIFY2(panel->streakText().endsWith(QStringLiteral("0/1")), qPrintable(panel->streakText()));
         QCOMPARE(lane.app.window.findChildren<modes::CatchMeLaneOutcomeDialog*>().size(), 1);
+    }
+
+    // A guest's run is a plain match on the lane: no ghost, no ladder, no rows, no dialog.
+    void aGuestRunOnTheLaneWritesNothingAndShowsNothing()
+    {
+        CatchMeLaneApp lane;
+        QVERIFY(lane.open());
+        CatchMeLevelChooser* chooser
+            = lane.openChooser(lane_display::PracticeShooter(lane_display::GuestShooter {}));
+        QVERIFY(chooser);
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading() && !chooser->failed(); }));
+        laneCatchMeTap(laneCatchMeChild<QWidget>(*chooser, QStringLiteral("solo_catch_me_stage_beginner")));
+        SoloCatchMe* adapter = lane.attachedRun();
+        QVERIFY(adapter);
+        QPushButton* skip = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (skip = laneCatchMeChild<QPushButton>(lane.app.window, QStringLiteral("standalone_skip")))
+                != nullptr;
+        }));
+        skip->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return lane.service().state().phase == training::MatchPhase::match; }));
+        lane.clock.advanceSeconds(1);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return adapter->playback().state == SoloCatchMePlaybackState::shooting; }));
+        QVERIFY(!adapter->ready());
+        QVERIFY(adapter->ghostShots().isEmpty());
+        QVERIFY(!lane.service().state().isPaused);
+        QVERIFY(!laneCatchMeChild<QWidget>(lane.app.window, QStringLiteral("solo_catch_me_overlay")));
+        modes::CatchMeStatusPanel* panel = lane.statusPanel();
+        QVERIFY(panel);
+        QVERIFY(panel->stageText().isEmpty());
+        QVERIFY(!panel->readout());
+        lane.fireRest(0);
+        tarvex::test::spinFor(300);
+        QVERIFY(!adapter->outcome().value().has_value());
+        QVERIFY(lane.app.window.findChildren<modes::CatchMeLaneOutcomeDialog*>().isEmpty());
+        QCOMPARE(lane.sql(QStringLiteral("SELECT (SELECT count(*) FROM catch_me_sessions) || '/' || "
+                                         "(SELECT count(*) FROM catch_me_progress) || '/' || "
+                                         "(SELECT count(*) FROM tx_trainer_certificates) || '/' || "
+                                         "(SELECT count(*) FROM sessions)")),
+            QStringLiteral("0/0/0/0"));
     }
 };
 
