@@ -33,6 +33,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/solo_home_screens.h"
 #include "standalone_lane_app.h"
 #include "storage/database_helper.h"
 #include "target/connection/display_target.h"
@@ -83,7 +84,8 @@ void laneCatchMeTap(QWidget* widget)
 // The application on a stand-alone lane with a saved air pistol player; the Zirav Ov clock in the
 // test's hand.
 struct CatchMeLaneApp {
-    CatchMeLaneApp()
+    explicit CatchMeLaneApp(QSize size = QSize(1280, 800))
+        : app(size)
     {
         modes::setCatchMeLaneTimers(&clock);
         lane_display::registerLaneDisplayScreens();
@@ -264,7 +266,7 @@ struct CatchMeLaneApp {
     }
 
     tarvex::test::TestHome appHome;
-    tarvex::test::AppWindow app { QSize(1280, 800) };
+    tarvex::test::AppWindow app;
     tarvex::test::FakeTarget target;
     modes::test::ManualModeTimers clock;
     shell::AppRoot* root = nullptr;
@@ -292,6 +294,8 @@ private Q_SLOTS:
         modes::uninstallCatchMeLaneStatusPanel();
         shell::roleScreens().laneDisplaySetup = {};
         lane_display::setSoloAcademyBuilder({});
+        // The Academy's sounds go with its screens, while the application runs.
+        shell::soloHomeScreens() = {};
         shell::ServiceLocator::instance().reset();
         shell::CloudBackend::resetForTests();
         // Each case opens its own home's database.
@@ -580,6 +584,64 @@ private Q_SLOTS:
         QCOMPARE(panel->stageText(), QStringLiteral("Beginner"));
         QVERIFY2(panel->streakText().endsWith(QStringLiteral("0/1")), qPrintable(panel->streakText()));
         QCOMPARE(lane.app.window.findChildren<modes::CatchMeLaneOutcomeDialog*>().size(), 1);
+    }
+
+    // The lane's clock runs out at 41 of 60: one time-expired dialog, a loss on the ladder with
+    // the day it was last played kept, and the run row left unfinished.
+    void aClockThatRunsOutOnTheLaneShowsTimeExpiredOnce()
+    {
+        // Taller than the others: at 800 the lane's frozen screen of an unfinished match squeezes
+        // its header bar to nothing, with or without a mode.
+        CatchMeLaneApp lane(QSize(1280, 1000));
+        QVERIFY(lane.open());
+        CatchMeLevelChooser* chooser = lane.openChooser();
+        QVERIFY(chooser);
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading() && !chooser->failed(); }));
+        laneCatchMeTap(laneCatchMeChild<QWidget>(*chooser, QStringLiteral("solo_catch_me_stage_beginner")));
+        SoloCatchMe* adapter = lane.readyRun();
+        QVERIFY(adapter);
+        const QString playedBefore
+            = lane.sql(QStringLiteral("SELECT lastPlayed FROM catch_me_progress WHERE playerId = 'local-7'"));
+        const int ghosts = static_cast<int>(adapter->ghostShots().size());
+        lane.playGhosts(*adapter);
+        QPushButton* start = lane.startButton();
+        QVERIFY(start);
+        QTest::mouseClick(start, Qt::LeftButton);
+        for (int i = ghosts; i < 41; ++i) {
+            lane.target.sendShot(0.0, 0.0);
+            QVERIFY(
+                tarvex::test::waitUntil([&] { return lane.service().state().matchShots.size() == i + 1; }));
+        }
+        lane.service().setElapsed(lane.service().state().phaseDuration, false);
+        lane.clock.advanceSeconds(1);
+        modes::CatchMeLaneOutcomeDialog* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (dialog = laneCatchMeChild<modes::CatchMeLaneOutcomeDialog>(
+                        lane.app.window, QStringLiteral("solo_catch_me_timer_expired_dialog")))
+                != nullptr;
+        }));
+        const modes::SoloCatchMeOutcome outcome
+            = modes::SoloCatchMeOutcome::fromJson(*adapter->outcome().value());
+        QCOMPARE(outcome.kind, modes::SoloCatchMeOutcomeKind::timerExpired);
+        QCOMPARE(outcome.shotsFired, 41);
+        QCOMPARE(outcome.shotLimit, 60);
+        QCOMPARE(
+            lane.sql(QStringLiteral("SELECT currentStreak, totalLosses, lastPlayed FROM catch_me_progress "
+                                    "WHERE playerId = 'local-7'")),
+            QStringLiteral("0|1|") + playedBefore);
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*), endTime IS NULL FROM catch_me_sessions")),
+            QStringLiteral("1|1"));
+        lane.clock.advanceSeconds(5);
+        tarvex::test::spinFor(50);
+        QCOMPARE(lane.app.window.findChildren<modes::CatchMeLaneOutcomeDialog*>().size(), 1);
+        QTest::mouseClick(
+            laneCatchMeChild<QPushButton>(*dialog, QStringLiteral("solo_catch_me_dialog_close")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !adapter->outcome().value().has_value(); }));
+        lane.clock.advanceSeconds(5);
+        tarvex::test::spinFor(50);
+        QVERIFY(!adapter->outcome().value().has_value());
+        QVERIFY(lane.app.window.findChildren<modes::CatchMeLaneOutcomeDialog*>().isEmpty());
     }
 
     // A guest's run is a plain match on the lane: no ghost, no ladder, no rows, no dialog.

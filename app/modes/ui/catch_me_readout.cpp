@@ -3,7 +3,7 @@
 #include "modes/ui/catch_me_lane_colours.h"
 #include "solo/views/panel_style.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 
 namespace tarvex::modes
@@ -12,21 +12,24 @@ namespace tarvex::modes
 CatchMeReadout::CatchMeReadout(QWidget* parent)
     : QWidget(parent)
     , m_status(solo::styledLabel(
-          {}, 14, 700, kCatchMeLaneNearWhite, this, QStringLiteral("solo_catch_me_status_line")))
+          {}, 13, 700, kCatchMeLaneNearWhite, this, QStringLiteral("solo_catch_me_status_line")))
     , m_need(solo::styledLabel(
-          {}, 13, 600, kCatchMeLaneNearWhite, this, QStringLiteral("solo_catch_me_required_avg")))
+          {}, 11, 600, kCatchMeLaneNearWhite, this, QStringLiteral("solo_catch_me_required_avg")))
     , m_average(
-          solo::styledLabel({}, 12, 500, kCatchMeLaneGrey, this, QStringLiteral("solo_catch_me_shooter_avg")))
+          solo::styledLabel({}, 11, 500, kCatchMeLaneGrey, this, QStringLiteral("solo_catch_me_shooter_avg")))
     , m_left(
-          solo::styledLabel({}, 12, 600, kCatchMeLaneGrey, this, QStringLiteral("solo_catch_me_shots_left")))
+          solo::styledLabel({}, 11, 600, kCatchMeLaneGrey, this, QStringLiteral("solo_catch_me_shots_left")))
 {
     setObjectName(QStringLiteral("solo_catch_me_readout"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    for (QLabel* label : { m_status, m_need, m_average, m_left }) {
-        row->addWidget(label);
-    }
+    // Two short rows, so that the control bar keeps room for its own controls.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(0);
+    grid->addWidget(m_status, 0, 0);
+    grid->addWidget(m_left, 0, 1);
+    grid->addWidget(m_need, 1, 0);
+    grid->addWidget(m_average, 1, 1);
 }
 
 void CatchMeReadout::showRun(const CatchMeSession& run)
@@ -41,11 +44,11 @@ void CatchMeReadout::showRun(const CatchMeSession& run)
         m_status->setText(QStringLiteral("Total: ") + run.formatScore(run.currentTotal())
             + QStringLiteral(" / ") + run.formatScore(run.targetScore));
     }
-    solo::styleLabel(m_status, 14, 700, finished ? pace : kCatchMeLaneNearWhite);
+    solo::styleLabel(m_status, 13, 700, finished ? pace : kCatchMeLaneNearWhite);
     const bool needShown = !finished && run.shotsLeft() > 0;
     m_need->setText(
         QStringLiteral("Need: ") + QString::number(run.requiredAverage(), 'f', 1) + QStringLiteral(" avg"));
-    solo::styleLabel(m_need, 13, 600, pace);
+    solo::styleLabel(m_need, 11, 600, pace);
     m_need->setVisible(needShown);
     m_average->setText(QStringLiteral("Your avg: ") + QString::number(run.shooterAverage(), 'f', 1));
     m_average->setVisible(needShown && run.shooterShots >= 1);

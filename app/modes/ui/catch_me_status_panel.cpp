@@ -20,7 +20,7 @@ void styleStatusBadge(QLabel* badge, const QColor& colour)
 {
     badge->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; "
-                       "border-radius: 8px; padding: 2px 8px; font-size: 13px; font-weight: 700; }")
+                       "border-radius: 8px; padding: 1px 6px; font-size: 12px; font-weight: 700; }")
             .arg(colour.name(), solo::cssColour(QColor(colour.red(), colour.green(), colour.blue(), 40))));
 }
 
