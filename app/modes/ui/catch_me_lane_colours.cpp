@@ -7,13 +7,13 @@ QColor catchMeLaneStageColour(CatchMeStage stage)
 {
     switch (stage) {
     case CatchMeStage::beginner:
-        return QColor(0x3F, 0xB9, 0x50);
+        return historical::kLaneGreen;
     case CatchMeStage::amateur:
-        return QColor(0xFF, 0x6B, 0x35);
+        return historical::kLaneOrange;
     case CatchMeStage::pro:
-        return QColor(0x58, 0xA6, 0xFF);
+        return historical::kLaneBlue;
     case CatchMeStage::champion:
-        return QColor(0xA3, 0x71, 0xF7);
+        return historical::kLanePurple;
     }
     return kCatchMeLaneGrey;
 }
@@ -22,7 +22,7 @@ QColor catchMeLanePaceColour(CatchMePace pace)
 {
     switch (pace) {
     case CatchMePace::green:
-        return catchMeLaneStageColour(CatchMeStage::beginner);
+        return historical::kLaneGreen;
     case CatchMePace::amber:
         return kCatchMeLaneAmber;
     case CatchMePace::red:

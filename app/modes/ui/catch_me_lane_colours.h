@@ -2,6 +2,7 @@
 
 #include "modes/catch_me_rules.h"
 #include "modes/challenges/catch_me/catch_me_session.h"
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 
 #include <QColor>
 
@@ -14,9 +15,9 @@ QColor catchMeLaneStageColour(CatchMeStage stage);
 QColor catchMeLanePaceColour(CatchMePace pace);
 
 inline const QColor kCatchMeLaneNearWhite { 0xF0, 0xF6, 0xFC };
-inline const QColor kCatchMeLaneGrey { 0x8B, 0x94, 0x9E };
-inline const QColor kCatchMeLaneRed { 0xF8, 0x51, 0x49 };
-inline const QColor kCatchMeLaneAmber { 0xD2, 0x99, 0x22 };
-inline const QColor kCatchMeLaneOrange { 0xFF, 0x6B, 0x35 };
+inline const QColor& kCatchMeLaneGrey = historical::kLaneGrey;
+inline const QColor& kCatchMeLaneRed = historical::kLaneError;
+inline const QColor& kCatchMeLaneAmber = historical::kLaneAmber;
+inline const QColor& kCatchMeLaneOrange = historical::kLaneOrange;
 
 } // namespace tarvex::modes
