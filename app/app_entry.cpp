@@ -16,6 +16,7 @@
 #include "modes/ui/catch_me_lane_outcome_dialog.h"
 #include "modes/ui/catch_me_overlay_host.h"
 #include "modes/ui/catch_me_screen_presenter.h"
+#include "modes/ui/catch_me_status_panel.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
 #include "modes/shadow/ui/shadow_screens.h"
@@ -43,6 +44,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::modes::installCatchMeScreenPresenter();
     tarvex::modes::installCatchMeLaneOutcomePresenter();
     tarvex::modes::installCatchMeLaneOverlay();
+    tarvex::modes::installCatchMeLaneStatusPanel();
     tarvex::players::registerPlayerScreens();
     tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();

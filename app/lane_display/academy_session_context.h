@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tarvex::lane_display
@@ -27,6 +28,9 @@ struct AcademySessionContext {
     std::optional<QString> nextPreferences;
     // Picks the men's or the women's historical results.
     bool isMale = true;
+    // The Academy's shot sound at its chosen level ("AP" pistol, anything else rifle); none plays
+    // nothing.
+    std::function<void(const QString& kind)> playShotSound {};
 };
 
 } // namespace tarvex::lane_display

@@ -8,6 +8,8 @@
 #include "platform/preference_store.h"
 #include "shell/ui/solo_home_screens.h"
 
+#include <QCoreApplication>
+
 namespace tarvex::academy
 {
 
@@ -20,6 +22,17 @@ void registerAcademyScreens()
     services->audio = [audio, preferences] {
         if (!*audio) {
             *audio = std::make_shared<SoloAcademyAudio>(*preferences);
+            // The shot sounds' players go while the application still runs: the media back end
+            // is gone by the time the process's statics, which hold these services, are.
+            if (QCoreApplication* application = QCoreApplication::instance()) {
+                auto* keeper = new QObject(application);
+                const std::weak_ptr<std::shared_ptr<SoloAcademyAudio>> held = audio;
+                QObject::connect(keeper, &QObject::destroyed, keeper, [held] {
+                    if (const auto holder = held.lock()) {
+                        holder->reset();
+                    }
+                });
+            }
         }
         return *audio;
     };

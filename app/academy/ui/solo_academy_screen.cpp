@@ -136,7 +136,17 @@ std::optional<lane_display::AcademySessionContext> SoloAcademyScreen::sessionCon
     if (m_athleteRow) {
         athlete.player = m_athleteRow;
     }
-    return academySessionContext(m_service, athlete, m_event);
+    lane_display::AcademySessionContext context = academySessionContext(m_service, athlete, m_event);
+    if (m_audio) {
+        // The mode may outlive this screen; the sounds stay the process's.
+        std::weak_ptr<SoloAcademyAudio> audio = m_audio;
+        context.playShotSound = [audio](const QString& kind) {
+            if (const std::shared_ptr<SoloAcademyAudio> sounds = audio.lock()) {
+                sounds->shotFx().playShotSound(kind);
+            }
+        };
+    }
+    return context;
 }
 
 void SoloAcademyScreen::chooseAthleteValue(const AcademyAthlete& athlete)

@@ -44,6 +44,7 @@ public:
     bool tourOffered() const { return m_tourOffered; }
     bool modeLaunched() const { return m_modeLaunched; }
     std::optional<lane_display::AcademySessionContext> sessionContext() const;
+    const std::shared_ptr<SoloAcademyAudio>& audio() const { return m_audio; }
 
     void chooseAthleteValue(const AcademyAthlete& athlete);
     void setEvent(training::EventType event);

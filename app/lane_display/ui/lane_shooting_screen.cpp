@@ -1,5 +1,6 @@
 #include "lane_display/ui/lane_shooting_screen.h"
 #include "lane_display/ui/mode_overlay_mount.h"
+#include "lane_display/ui/mode_status_panel_mount.h"
 #include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/display_state_service.h"
@@ -223,6 +224,7 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
         this, [this] { return m_service.modeAdapter(); }, m_options.presentModeResult);
     m_watchers->refresh();
     new ModeOverlayMount(this, m_service);
+    new ModeStatusPanelMount(m_controls, m_back, m_service);
 
     const auto onChange = [this] {
         rebuild();

@@ -41,6 +41,7 @@ QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator, const lane_di
     const QString shooterId = context.athleteId;
     const QString shooterName = context.athleteName;
     const training::EventType event = context.event;
+    const std::function<void(const QString&)> shotSound = context.playShotSound;
     QPointer<CatchMeLevelChooser> chooser(
         new CatchMeLevelChooser(database.get(), playerId, event, shooterName));
     auto stage = std::make_shared<std::optional<CatchMeStage>>();
@@ -76,8 +77,9 @@ QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator, const lane_di
     start.shooterName = shooterName;
     start.metadata = Json::object();
     start.metadata["catchMeStage"] = training::valueName(**stage);
-    start.adapter = std::make_unique<SoloCatchMe>(
-        *database, laneRunTimers != nullptr ? *laneRunTimers : loopTimerSource());
+    start.adapter = std::make_unique<SoloCatchMe>(*database,
+        laneRunTimers != nullptr ? *laneRunTimers : loopTimerSource(), unseededCatchMeRandom(),
+        SoloCatchMe::BurnDraw {}, shotSound);
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;
 }

@@ -2,6 +2,7 @@
 
 #include "lane_display/ui/lane_page_frame.h"
 #include "modes/challenges/catch_me/catch_me_service.h"
+#include "modes/ui/catch_me_lane_colours.h"
 #include "training/stored_names.h"
 
 #include <QEvent>
@@ -20,23 +21,8 @@ namespace tarvex::modes
 namespace
 {
 
-QColor chooserStageColour(CatchMeStage stage)
-{
-    switch (stage) {
-    case CatchMeStage::beginner:
-        return QColor(0x3F, 0xB9, 0x50);
-    case CatchMeStage::amateur:
-        return QColor(0xFF, 0x6B, 0x35);
-    case CatchMeStage::pro:
-        return QColor(0x58, 0xA6, 0xFF);
-    case CatchMeStage::champion:
-        return QColor(0xA3, 0x71, 0xF7);
-    }
-    return Qt::gray;
-}
-
-const QColor kChooserGrey(0x8B, 0x94, 0x9E);
-const QColor kChooserRed(0xF8, 0x51, 0x49);
+const QColor& kChooserGrey = kCatchMeLaneGrey;
+const QColor& kChooserRed = kCatchMeLaneRed;
 
 QLabel* chooserLabel(const QString& text, const QColor& colour, bool bold, QWidget* parent)
 {
@@ -166,7 +152,7 @@ void CatchMeLevelChooser::rebuild()
     auto* summary = new QFrame(content);
     summary->setObjectName(QStringLiteral("solo_catch_me_setup_summary"));
     summary->setStyleSheet(QStringLiteral("QFrame#solo_catch_me_setup_summary { border: 2px solid %1; border-radius: 8px; }")
-                               .arg(chooserStageColour(record->currentStage).name()));
+                               .arg(catchMeLaneStageColour(record->currentStage).name()));
     auto* summaryColumn = new QVBoxLayout(summary);
     summaryColumn->addWidget(chooserLabel(m_displayName, Qt::white, true, summary));
     summaryColumn->addWidget(chooserLabel(training::eventFullName(m_event), kChooserGrey, false, summary));
@@ -179,7 +165,7 @@ void CatchMeLevelChooser::rebuild()
         box->addWidget(shown);
         chips->addLayout(box);
     };
-    chip(QStringLiteral("Stage"), stageDisplayName(record->currentStage), chooserStageColour(record->currentStage));
+    chip(QStringLiteral("Stage"), stageDisplayName(record->currentStage), catchMeLaneStageColour(record->currentStage));
     chip(QStringLiteral("Streak"),
         QStringLiteral("%1/%2").arg(record->currentStreak).arg(requiredStreakFor(record->currentStage)),
         QColor(0xFF, 0x6B, 0x35));
@@ -191,7 +177,7 @@ void CatchMeLevelChooser::rebuild()
     for (const CatchMeStage stage :
         { CatchMeStage::beginner, CatchMeStage::amateur, CatchMeStage::pro, CatchMeStage::champion }) {
         const bool unlocked = record->isStageUnlocked(stage);
-        const QColor colour = unlocked ? chooserStageColour(stage) : kChooserGrey;
+        const QColor colour = unlocked ? catchMeLaneStageColour(stage) : kChooserGrey;
         auto* card = new ChooserStageCard(unlocked, [this, stage] { choose(stage); }, content);
         card->setObjectName(QStringLiteral("solo_catch_me_stage_") + training::valueName(stage));
         card->setProperty("unlocked", unlocked);

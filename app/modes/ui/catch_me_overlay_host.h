@@ -2,9 +2,6 @@
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-
 namespace tarvex::lane_display
 {
 class DisplayStateService;
@@ -13,6 +10,8 @@ class DisplayStateService;
 namespace tarvex::modes
 {
 
+class CatchMeChallengeSetOverlay;
+class CatchMePlaybackOverlay;
 class SoloCatchMe;
 
 // Over the lane's shooting view while a Zirav Ov run is set up: the ghost's playback, then the
@@ -22,15 +21,22 @@ class CatchMeOverlayHost : public QWidget
     Q_OBJECT
 
 public:
-    CatchMeOverlayHost(lane_display::DisplayStateService& service, SoloCatchMe& run, QWidget* parent = nullptr);
+    CatchMeOverlayHost(
+        lane_display::DisplayStateService& service, SoloCatchMe& run, QWidget* parent = nullptr);
 
     void refresh();
 
+    // The one shown, or none.
+    CatchMePlaybackOverlay* playbackOverlay() const;
+    CatchMeChallengeSetOverlay* challengeSetOverlay() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     SoloCatchMe& m_run;
-    QLabel* m_title = nullptr;
-    QLabel* m_detail = nullptr;
-    QPushButton* m_start = nullptr;
+    CatchMePlaybackOverlay* m_playback;
+    CatchMeChallengeSetOverlay* m_challengeSet;
 };
 
 // Puts the overlay into the lane display's mode overlay slot.

@@ -125,6 +125,7 @@ qint64 SoloCatchMe::nowMs() const
 
 void SoloCatchMe::start(const lane_display::SoloModeStartContext& context)
 {
+    m_startContext = context;
     m_eventType = context.event;
     m_shotLimit = CatchMeSession::kShotsPerRun;
     m_stage = tryFromValueName<CatchMeStage>(jsonString(context.metadata, "catchMeStage"));
@@ -537,6 +538,14 @@ void SoloCatchMe::dispose()
     m_disposed = true;
     cancelTimers();
     m_service->dispose();
+}
+
+std::optional<CatchMeSession> activeRunOf(SoloCatchMe& adapter)
+{
+    if (adapter.isDisposed()) {
+        return std::nullopt;
+    }
+    return adapter.service().activeSession();
 }
 
 } // namespace tarvex::modes

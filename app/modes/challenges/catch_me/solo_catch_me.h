@@ -95,6 +95,8 @@ public:
     bool ready() const { return m_ready; }
     bool finished() const { return m_finished; }
     const QList<training::Shot>& ghostShots() const { return m_ghostShots; }
+    // What the lane handed the run when its session started.
+    const lane_display::SoloModeStartContext& startContext() const { return m_startContext; }
 
 private:
     void enqueueWork(std::function<QCoro::Task<>()> work);
@@ -131,6 +133,7 @@ private:
     bool m_ready = false;
     std::optional<CatchMeStage> m_stage;
     QList<training::Shot> m_ghostShots;
+    lane_display::SoloModeStartContext m_startContext;
     training::EventType m_eventType = training::EventType::airPistol10m;
     int m_shotLimit = CatchMeSession::kShotsPerRun;
     bool m_finished = false;
@@ -142,6 +145,9 @@ private:
     ModeWorkQueue m_work;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// The lane run the views show: none once the adapter is disposed.
+std::optional<CatchMeSession> activeRunOf(SoloCatchMe& adapter);
 
 } // namespace tarvex::modes
 

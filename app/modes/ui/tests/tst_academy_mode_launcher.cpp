@@ -1,5 +1,8 @@
 #include "lane_display/ui/lane_academy_slots.h"
+#include "academy/academy_modes.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/catch_me_level_chooser.h"
+#include "shell/ui/not_available_page.h"
 #include "shell/ui/navigator.h"
 #include "tests/support/event_loop.h"
 #include "training/solo_mode_rules.h"
@@ -81,6 +84,47 @@ private Q_SLOTS:
         // A key that is none of the eight opens nothing.
         QVERIFY(!QCoro::waitFor(launcher.launch(navigator, context, QStringLiteral("darts"))));
         QCOMPARE(navigator.count(), 1);
+    }
+
+    // With the application's pages: Zirav Ov opens its stage chooser, and a mode whose page has
+    // not come yet says so under its own label.
+    void theApplicationsPagesCoverTheirKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("catchMe") << QStringLiteral("catchMe") << true;
+        QTest::newRow("spread") << QStringLiteral("spread") << false;
+        QTest::newRow("challenger") << QStringLiteral("challenger") << false;
+    }
+    void theApplicationsPagesCoverTheirKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, available);
+        modes::AcademyModeLauncher launcher;
+        modes::registerAcademyModePages(launcher);
+        shell::Navigator navigator;
+        QWidget* below = new QWidget;
+        navigator.push(below);
+        lane_display::AcademySessionContext context;
+        context.event = training::EventType::airPistol10m;
+        context.athleteName = QStringLiteral("Guest");
+        std::optional<bool> played;
+        auto run = [&]() -> QCoro::Task<> { played = co_await launcher.launch(navigator, context, key); };
+        QCoro::Task<> task = run();
+        QVERIFY(tarvex::test::waitUntil([&] { return navigator.top() != below; }));
+        QCOMPARE(qobject_cast<modes::CatchMeLevelChooser*>(navigator.top()) != nullptr, available);
+        QCOMPARE(qobject_cast<shell::NotAvailablePage*>(navigator.top()) != nullptr, !available);
+        if (!available) {
+            const std::optional<academy::AcademyModeEntry> entry
+                = academy::academyModeEntry(key, context.event, academy::AcademyHost::laneDisplay);
+            QVERIFY(entry);
+            QVERIFY2(pageTexts(navigator.top()).contains(entry->title + QStringLiteral(" is not available yet.")),
+                qPrintable(pageTexts(navigator.top()).join('|')));
+        }
+        navigator.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(tarvex::test::waitUntil([&] { return played.has_value(); }));
+        QCOMPARE(*played, false);
     }
 
     void theInstalledLauncherFillsTheLaneSlot()

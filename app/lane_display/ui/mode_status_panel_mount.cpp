@@ -1,0 +1,84 @@
+#include "lane_display/ui/mode_status_panel_mount.h"
+
+#include "lane_display/display_state_service.h"
+
+#include <QBoxLayout>
+#include <QHash>
+
+namespace tarvex::lane_display
+{
+
+namespace
+{
+
+constexpr int kStatusPanelGap = 12;
+
+QHash<QString, ModeStatusPanelFactory>& modeStatusPanelFactories()
+{
+    static QHash<QString, ModeStatusPanelFactory> factories;
+    return factories;
+}
+
+} // namespace
+
+void setModeStatusPanelFactory(const QString& kind, ModeStatusPanelFactory factory)
+{
+    if (factory) {
+        modeStatusPanelFactories().insert(kind, std::move(factory));
+    } else {
+        modeStatusPanelFactories().remove(kind);
+    }
+}
+
+ModeStatusPanelMount::ModeStatusPanelMount(QWidget* bar, QWidget* before, DisplayStateService& service)
+    : QObject(bar)
+    , m_bar(bar)
+    , m_before(before)
+    , m_service(service)
+{
+    connect(&m_service, &DisplayStateService::changed, this, &ModeStatusPanelMount::refresh);
+    connect(&m_service, &DisplayStateService::stateChanged, this, &ModeStatusPanelMount::refresh);
+    refresh();
+}
+
+ModeStatusPanelMount::~ModeStatusPanelMount()
+{
+    drop();
+}
+
+void ModeStatusPanelMount::drop()
+{
+    delete m_panel.data();
+    delete m_gap.data();
+}
+
+void ModeStatusPanelMount::refresh()
+{
+    LaneModeAdapter* adapter = m_service.modeAdapter();
+    if (adapter == m_adapter && (m_panel || adapter == nullptr)) {
+        return;
+    }
+    if (adapter != m_adapter) {
+        drop();
+        m_adapter = adapter;
+    }
+    if (adapter == nullptr || adapter->isDisposed()) {
+        return;
+    }
+    const ModeStatusPanelFactory factory = modeStatusPanelFactories().value(adapter->soloModeKey());
+    auto* row = qobject_cast<QBoxLayout*>(m_bar->layout());
+    if (!factory || row == nullptr) {
+        return;
+    }
+    m_panel = factory(m_service, *adapter, m_bar);
+    if (!m_panel) {
+        return;
+    }
+    m_gap = new QWidget(m_bar);
+    m_gap->setFixedWidth(kStatusPanelGap);
+    const int at = m_before ? row->indexOf(m_before.data()) : -1;
+    row->insertWidget(at < 0 ? row->count() : at, m_panel);
+    row->insertWidget(row->indexOf(m_panel.data()) + 1, m_gap);
+}
+
+} // namespace tarvex::lane_display

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace tarvex::lane_display
+{
+
+class DisplayStateService;
+class LaneModeAdapter;
+
+// A solo mode's status view in the shooting screen's control bar (its stage, streak and run
+// figures). The modes put theirs in when the application starts; the lane display never links them.
+using ModeStatusPanelFactory
+    = std::function<QWidget*(DisplayStateService& service, LaneModeAdapter& adapter, QWidget* parent)>;
+void setModeStatusPanelFactory(const QString& kind, ModeStatusPanelFactory factory);
+
+// Keeps the status panel of the lane's current mode in the control bar, just before the given
+// control with a 12-point gap: made when a mode of a kind with a factory attaches, dropped as soon
+// as that mode leaves the lane, so it never reads a gone mode.
+class ModeStatusPanelMount : public QObject
+{
+    Q_OBJECT
+
+public:
+    ModeStatusPanelMount(QWidget* bar, QWidget* before, DisplayStateService& service);
+    ~ModeStatusPanelMount() override;
+
+    QWidget* panel() const { return m_panel; }
+
+private:
+    void refresh();
+    void drop();
+
+    QWidget* m_bar;
+    QPointer<QWidget> m_before;
+    DisplayStateService& m_service;
+    LaneModeAdapter* m_adapter = nullptr;
+    QPointer<QWidget> m_panel;
+    QPointer<QWidget> m_gap;
+};
+
+} // namespace tarvex::lane_display

@@ -1,0 +1,108 @@
+#include "modes/ui/catch_me_status_panel.h"
+
+#include "lane_display/display_state_service.h"
+#include "lane_display/ui/mode_status_panel_mount.h"
+#include "modes/challenges/catch_me/solo_catch_me.h"
+#include "modes/ui/catch_me_lane_colours.h"
+#include "modes/ui/catch_me_readout.h"
+#include "solo/views/panel_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tarvex::modes
+{
+
+namespace
+{
+
+void styleStatusBadge(QLabel* badge, const QColor& colour)
+{
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; "
+                       "border-radius: 8px; padding: 1px 6px; font-size: 12px; font-weight: 700; }")
+            .arg(colour.name(), solo::cssColour(QColor(colour.red(), colour.green(), colour.blue(), 40))));
+}
+
+} // namespace
+
+CatchMeStatusPanel::CatchMeStatusPanel(
+    lane_display::DisplayStateService& service, SoloCatchMe& run, QWidget* parent)
+    : QWidget(parent)
+    , m_run(run)
+    , m_stage(new QLabel(this))
+    , m_streak(new QLabel(this))
+    , m_readout(new CatchMeReadout(this))
+{
+    setObjectName(QStringLiteral("solo_catch_me_status"));
+    m_stage->setObjectName(QStringLiteral("solo_catch_me_stage_badge"));
+    m_streak->setObjectName(QStringLiteral("solo_catch_me_streak_badge"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_stage);
+    row->addWidget(m_streak);
+    row->addWidget(m_readout);
+    connect(&service, &lane_display::DisplayStateService::changed, this, &CatchMeStatusPanel::refresh);
+    connect(&service, &lane_display::DisplayStateService::stateChanged, this, &CatchMeStatusPanel::refresh);
+    connect(&run.service(), &CatchMeService::progressChanged, this, &CatchMeStatusPanel::refresh);
+    connect(&run.service(), &CatchMeService::activeSessionChanged, this, &CatchMeStatusPanel::refresh);
+    refresh();
+}
+
+void CatchMeStatusPanel::refresh()
+{
+    const std::optional<CatchMeProgress>& progress = m_run.service().progress();
+    if (m_run.isDisposed() || !progress) {
+        m_stage->hide();
+        m_streak->hide();
+        m_readout->hide();
+        return;
+    }
+    const QColor colour = catchMeLaneStageColour(progress->currentStage);
+    m_stage->setText(stageDisplayName(progress->currentStage));
+    styleStatusBadge(m_stage, colour);
+    m_streak->setText(QStringLiteral("\U0001F525 %1/%2")
+                          .arg(progress->currentStreak)
+                          .arg(requiredStreakFor(progress->currentStage)));
+    styleStatusBadge(m_streak, colour);
+    m_stage->show();
+    m_streak->show();
+    const std::optional<CatchMeSession> run = activeRunOf(m_run);
+    if (run) {
+        m_readout->showRun(*run);
+    }
+    m_readout->setVisible(run.has_value());
+}
+
+QString CatchMeStatusPanel::stageText() const
+{
+    return m_stage->isHidden() ? QString() : m_stage->text();
+}
+
+QString CatchMeStatusPanel::streakText() const
+{
+    return m_streak->isHidden() ? QString() : m_streak->text();
+}
+
+CatchMeReadout* CatchMeStatusPanel::readout() const
+{
+    return m_readout->isHidden() ? nullptr : m_readout;
+}
+
+void installCatchMeLaneStatusPanel()
+{
+    lane_display::setModeStatusPanelFactory(QStringLiteral("catchMe"),
+        [](lane_display::DisplayStateService& service, lane_display::LaneModeAdapter& adapter,
+            QWidget* parent) -> QWidget* {
+            auto* run = dynamic_cast<SoloCatchMe*>(&adapter);
+            return run != nullptr ? new CatchMeStatusPanel(service, *run, parent) : nullptr;
+        });
+}
+
+void uninstallCatchMeLaneStatusPanel()
+{
+    lane_display::setModeStatusPanelFactory(QStringLiteral("catchMe"), {});
+}
+
+} // namespace tarvex::modes

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace tarvex::lane_display
+{
+class DisplayStateService;
+}
+
+namespace tarvex::modes
+{
+
+class CatchMeReadout;
+class SoloCatchMe;
+
+// The lane control bar's view of a Zirav Ov ladder: the current stage and its streak in the
+// stage's colour and, while a run is under way, that run's readout. Empty without a ladder.
+class CatchMeStatusPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CatchMeStatusPanel(
+        lane_display::DisplayStateService& service, SoloCatchMe& run, QWidget* parent = nullptr);
+
+    void refresh();
+
+    QString stageText() const;
+    QString streakText() const;
+    // None while no run is under way.
+    CatchMeReadout* readout() const;
+
+private:
+    SoloCatchMe& m_run;
+    QLabel* m_stage;
+    QLabel* m_streak;
+    CatchMeReadout* m_readout;
+};
+
+// Puts the panel into the lane display's mode status panel slot.
+void installCatchMeLaneStatusPanel();
+void uninstallCatchMeLaneStatusPanel();
+
+} // namespace tarvex::modes
