@@ -11,6 +11,7 @@
 #include "solo/screen/match_completion.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/solo_mode_engines.h"
+#include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -131,6 +132,8 @@ void registerSoloModes(ModeTimerSource& timers)
         = [source](solo::HomeScreenController& screen) { return makeFinals3P(screen, *source); };
     engines.createCatchMeSteps
         = [source](solo::HomeScreenController& screen) { return createCatchMeScreenFlow(screen, *source); };
+    engines.createTxSpreadSteps = &createTxSpreadScreenFlow;
+    engines.createTxTrainerSteps = &createTxTrainerScreenFlow;
     solo::setSoloModeEngines(std::move(engines));
 }
 
@@ -139,6 +142,7 @@ void unregisterSoloModes()
     lane_display::setSoloFinalsModeFactory({});
     solo::setSoloModeEngines({});
     resetDesktopCatchMe();
+    resetDesktopTxChallenges();
 }
 
 } // namespace tarvex::modes
