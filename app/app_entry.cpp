@@ -18,6 +18,7 @@
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
+#include "modes/ui/tx_challenge_screen_presenter.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
@@ -43,6 +44,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::modes::installCatchMeLaneOutcomePresenter();
     tarvex::modes::installCatchMeLaneOverlay();
     tarvex::modes::installTxChallengeLaneViews();
+    tarvex::modes::installTxChallengeScreenPresenter();
     tarvex::players::registerPlayerScreens();
     tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();
