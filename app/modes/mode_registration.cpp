@@ -12,6 +12,7 @@
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/solo_mode_engines.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -134,6 +135,9 @@ void registerSoloModes(ModeTimerSource& timers)
         = [source](solo::HomeScreenController& screen) { return createCatchMeScreenFlow(screen, *source); };
     engines.createTxSpreadSteps = &createTxSpreadScreenFlow;
     engines.createTxTrainerSteps = &createTxTrainerScreenFlow;
+    engines.scoreTrainerShot = [](const QString& stage, training::EventType event, double score) {
+        return TXTrainerService::scoreBinaryShot(true, stage, event, score);
+    };
     solo::setSoloModeEngines(std::move(engines));
 }
 

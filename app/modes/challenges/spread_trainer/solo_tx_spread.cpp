@@ -1,6 +1,7 @@
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 
 #include "lane_display/display_state.h"
+#include "modes/challenges/lane_time_expiry.h"
 #include "platform/debug_log.h"
 #include "training/stored_names.h"
 
@@ -263,15 +264,12 @@ void SoloTxSpread::onWatchTick()
     if (!m_ready || m_finished || m_disposed || m_host == nullptr) {
         return;
     }
-    const lane_display::DisplayState& state = m_host->displayStateOf();
-    if (state.phase != training::MatchPhase::match || state.isPaused || state.phaseDuration <= 0
-        || state.displayRemaining(QDateTime::currentMSecsSinceEpoch()) > 0) {
+    const std::optional<int> ranOut
+        = laneTimeRanOutAt(m_host->displayStateOf(), QDateTime::currentMSecsSinceEpoch(), m_shotLimit);
+    if (!ranOut) {
         return;
     }
-    const int fired = static_cast<int>(state.matchShots.size());
-    if (fired >= m_shotLimit) {
-        return;
-    }
+    const int fired = *ranOut;
     spreadLaneLog(QStringLiteral("AUTO-FAIL: timer expired — %1/%2 shots fired").arg(fired).arg(m_shotLimit));
     const int streakBefore = streakNow();
     const double threshold = m_service->spreadThresholdFor().value_or(0.0);

@@ -92,6 +92,9 @@ QCoro::Task<> TxTrainerScreenFlow::initTxChallenger()
                         QStringLiteral("Failed to start VE Divodavodo session"), LogLevel::error);
                 }
             }
+            if (stage) {
+                m_screen.state.txTrainerStageName = training::valueName(*stage);
+            }
             if (m_screen.isShown()) {
                 m_screen.requestUpdate();
             }

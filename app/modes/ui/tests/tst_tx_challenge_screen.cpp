@@ -10,6 +10,7 @@
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "solo/views/home_screen.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -177,6 +178,13 @@ private Q_SLOTS:
         auto* flow = c.findChild<modes::TxTrainerScreenFlow*>();
         QVERIFY(tarvex::test::waitUntil([&] { return flow && !flow->starting(); }, 5000));
         QVERIFY(modes::desktopTxTrainerService()->activeSession());
+        // The series grid judges the run's shots at its stage through the trainer's one rule.
+        QCOMPARE(c.state.txTrainerStageName, std::optional<QString>(QStringLiteral("beginner")));
+        QVERIFY(solo::soloModeEngines().scoreTrainerShot);
+        QVERIFY(solo::soloModeEngines().scoreTrainerShot(
+            QStringLiteral("beginner"), EventType::airPistol10m, 7.0));
+        QVERIFY(!solo::soloModeEngines().scoreTrainerShot(
+            QStringLiteral("beginner"), EventType::airPistol10m, 6.9));
         c.phaseTimer().skipPhase();
         for (int i = 0; i < 5; ++i) {
             QVERIFY(h.fire(screen));
