@@ -48,6 +48,7 @@ Entry entryNamed(const QString& name)
         { "lane_biometrics", &laneBiometrics },
         { "historical_rows", &historicalRows },
         { "simulation_field", &simulationField },
+        { "challenge_rows", &challengeRows },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {
