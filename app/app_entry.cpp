@@ -18,6 +18,8 @@
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/catch_me_status_panel.h"
 #include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/tx_challenge_lane_pages.h"
+#include "modes/ui/tx_challenge_screen_presenter.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
 #include "modes/shadow/ui/shadow_screens.h"
 #include "players/ui/player_screen_registration.h"
@@ -45,6 +47,8 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::modes::installCatchMeLaneOutcomePresenter();
     tarvex::modes::installCatchMeLaneOverlay();
     tarvex::modes::installCatchMeLaneStatusPanel();
+    tarvex::modes::installTxChallengeLaneViews();
+    tarvex::modes::installTxChallengeScreenPresenter();
     tarvex::players::registerPlayerScreens();
     tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();

@@ -11,6 +11,8 @@
 #include "solo/screen/match_completion.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/solo_mode_engines.h"
+#include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -131,6 +133,11 @@ void registerSoloModes(ModeTimerSource& timers)
         = [source](solo::HomeScreenController& screen) { return makeFinals3P(screen, *source); };
     engines.createCatchMeSteps
         = [source](solo::HomeScreenController& screen) { return createCatchMeScreenFlow(screen, *source); };
+    engines.createTxSpreadSteps = &createTxSpreadScreenFlow;
+    engines.createTxTrainerSteps = &createTxTrainerScreenFlow;
+    engines.scoreTrainerShot = [](const QString& stage, training::EventType event, double score) {
+        return TXTrainerService::scoreBinaryShot(true, stage, event, score);
+    };
     solo::setSoloModeEngines(std::move(engines));
 }
 
@@ -139,6 +146,7 @@ void unregisterSoloModes()
     lane_display::setSoloFinalsModeFactory({});
     solo::setSoloModeEngines({});
     resetDesktopCatchMe();
+    resetDesktopTxChallenges();
 }
 
 } // namespace tarvex::modes

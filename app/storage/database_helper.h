@@ -85,6 +85,25 @@ public:
     // Newest first; an empty list on any error.
     QCoro::Task<QList<Json>> getTrainerCertificates(QString playerId, QString eventType);
 
+    // DI Vedevu ladder and runs. As with Zirav Ov, the progress read throws on a failed read and
+    // gives none only for a missing row, so a failed read never leads to a fresh record.
+    QCoro::Task<std::optional<Json>> getSpreadProgress(QString playerId, QString eventType);
+    QCoro::Task<> insertSpreadProgress(Json row);
+    QCoro::Task<> updateSpreadProgress(Json row);
+    QCoro::Task<> insertSpreadSession(Json row);
+    QCoro::Task<> updateSpreadSession(Json row);
+
+    // VO Rerurav ladder and runs, with the same read contract.
+    QCoro::Task<std::optional<Json>> getTrainerProgress(QString playerId, QString eventType);
+    QCoro::Task<> insertTrainerProgress(Json row);
+    QCoro::Task<> updateTrainerProgress(Json row);
+    QCoro::Task<> insertTrainerSession(Json row);
+    QCoro::Task<> updateTrainerSession(Json row);
+    // The newest run with isSuccess 0 and fewer than 60 shots; none also on a failed read.
+    QCoro::Task<std::optional<Json>> getUnfinishedTrainerSession(QString playerId, QString eventType);
+    // The run of one training session; throws on a failed read.
+    QCoro::Task<std::optional<Json>> getTrainerSessionOf(QString sessionId);
+
 protected:
     // Resolves the path, opens the file and brings its schema to the current version.
     virtual QCoro::Task<std::unique_ptr<Database>> openAppDatabase();

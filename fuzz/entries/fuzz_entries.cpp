@@ -49,6 +49,7 @@ Entry entryNamed(const QString& name)
         { "historical_rows", &historicalRows },
         { "simulation_field", &simulationField },
         { "shadow_results", &shadowResults },
+        { "challenge_rows", &challengeRows },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -153,4 +153,6 @@ void finalsSnapshot(QByteArrayView input);
 // A drive's sync_meta.json: it reads without raising and a backup keeps its folder.
 void usbSyncMeta(QByteArrayView input);
 
+void challengeRows(QByteArrayView input);
+
 } // namespace tarvex::fuzz

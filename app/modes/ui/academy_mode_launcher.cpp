@@ -4,6 +4,7 @@
 #include "lane_display/ui/lane_academy_slots.h"
 #include "modes/ui/catch_me_lane_page.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/tx_challenge_lane_pages.h"
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -48,6 +49,8 @@ void registerAcademyModePages(AcademyModeLauncher& launcher)
     launcher.registerPage(QStringLiteral("rankMe"), historical::rankMeChooserPage());
     launcher.registerPage(QStringLiteral("txFinals"), historical::txFinalsChooserPage());
     launcher.registerPage(QStringLiteral("catchMe"), &openCatchMeLanePage);
+    launcher.registerPage(QStringLiteral("spread"), &openTxSpreadLanePage);
+    launcher.registerPage(QStringLiteral("challenger"), &openTxTrainerLanePage);
 }
 
 void installAcademyModeLauncher()

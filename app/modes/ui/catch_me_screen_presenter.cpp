@@ -3,6 +3,7 @@
 #include "academy/ui/academy_mode_pages.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/ui/catch_me_result_dialog.h"
+#include "modes/ui/challenge_certificate_page.h"
 #include "modes/ui/catch_me_tracker_card.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -54,35 +55,7 @@ void openResultDialog(solo::HomeScreenController& screen, const CatchMeResultDia
 void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate)
 {
     (void)certificate;
-    QWidget* shooting = shootingScreenOf(screen);
-    shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
-    if (navigator == nullptr) {
-        return;
-    }
-    const std::optional<players::Player> player = screen.presetPlayer();
-    auto* page = new shell::NotAvailablePage(QStringLiteral("Academy certificate"));
-    QPointer<shell::Navigator> nav(navigator);
-    QPointer<QWidget> under(shooting);
-    QPointer<QWidget> shown(page);
-    // The certificate's close (the navigator back at the shooting screen) leads to the challenge's
-    // own page in place of the shooting screen, once the navigator has finished its own change.
-    QObject::connect(navigator, &shell::Navigator::topChanged, page, [nav, under, player, shown](QWidget* top) {
-        if (!nav || !under || top != under || (shown && nav->indexOf(shown) >= 0)) {
-            return;
-        }
-        if (shown) {
-            QObject::disconnect(nav, &shell::Navigator::topChanged, shown, nullptr);
-        }
-        QTimer::singleShot(0, nav.data(), [nav, under, player] {
-            if (!nav || !under || !player || nav->top() != under) {
-                return;
-            }
-            if (QWidget* modulePage = academy::academyModePageFor(QStringLiteral("catchMe"), *player)) {
-                nav->replace(modulePage);
-            }
-        });
-    });
-    navigator->push(page);
+    openChallengeCertificatePage(screen, QStringLiteral("catchMe"));
 }
 
 } // namespace

@@ -159,6 +159,8 @@ public:
     std::optional<training::EventType> playerEvent() const { return m_match.playerEvent(); }
     // The player of the preset, when there is one.
     std::optional<players::Player> presetPlayer() const { return m_match.presetPlayer(); }
+    // The earlier session this screen continues, when it resumes one.
+    const std::optional<training::Session>& resumeSession() const { return m_resumeSession; }
     const HomeScreenServices& services() const { return m_services; }
     const HomeScreenTimings& timings() const { return m_services.timings; }
     SoloModeHooks& modeHooks() const { return *m_modeHooks; }

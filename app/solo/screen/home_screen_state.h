@@ -96,6 +96,9 @@ struct HomeScreenState {
     bool showChallengeSet = false;
     QList<double> catchMeVirtualScores {};
     std::optional<double> catchMeTargetScore {};
+    // The VE Divodavodo run's stage name and the DI Vedevu run's threshold, for the series grid.
+    std::optional<QString> txTrainerStageName {};
+    std::optional<double> txSpreadThreshold {};
 
     // Training aids and panels.
     TrainingAidState trainingAidState {};

@@ -4,6 +4,9 @@
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_rifle3p_controller.h"
 #include "solo/screen/solo_rifle3p_finals_controller.h"
+#include "solo/screen/solo_tx_challenge_steps.h"
+
+#include "training/event_type.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +26,11 @@ struct SoloModeEngines {
         createRifle3PFinalsController;
     // A Zirav Ov run's steps for the screen, parented to its controller.
     std::function<SoloCatchMeSteps*(HomeScreenController&)> createCatchMeSteps;
+    // A DI Vedevu or VE Divodavodo run's steps for the screen, parented to its controller.
+    std::function<SoloTxChallengeSteps*(HomeScreenController&)> createTxSpreadSteps;
+    std::function<SoloTxChallengeSteps*(HomeScreenController&)> createTxTrainerSteps;
+    // GREEN (true) or RED of a shot's score at a VE Divodavodo stage, for the series grid.
+    std::function<bool(const QString& stage, training::EventType event, double score)> scoreTrainerShot;
 };
 
 void setSoloModeEngines(SoloModeEngines engines);

@@ -30,6 +30,26 @@ SoloShadowFinalsSteps* shadowFinalsStepsOf(HomeScreenController& screen)
         QStringLiteral("shadowFinalsSteps"), Qt::FindDirectChildrenOnly);
 }
 
+SoloTxChallengeSteps* txChallengeStepsOf(HomeScreenController& screen, const char* name)
+{
+    return screen.findChild<SoloTxChallengeSteps*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+// The screen's steps of the challenge, made once through the registered engine.
+SoloTxChallengeSteps* txChallengeSteps(HomeScreenController& screen, const char* name,
+    const std::function<SoloTxChallengeSteps*(HomeScreenController&)>& create)
+{
+    SoloTxChallengeSteps* steps = txChallengeStepsOf(screen, name);
+    if (steps == nullptr && create) {
+        steps = create(screen);
+        if (steps != nullptr) {
+            steps->setObjectName(QLatin1String(name));
+            steps->setParent(&screen);
+        }
+    }
+    return steps;
+}
+
 } // namespace
 
 void setSoloModeEngines(SoloModeEngines engines)
@@ -209,6 +229,42 @@ void SoloModeHooks::endRifle3PInitialSighting(HomeScreenController& screen)
 {
     if (SoloRifle3PController* rifle = screen.rifle3PController()) {
         rifle->endInitialSighting();
+    }
+}
+
+void SoloModeHooks::initTxSpread(HomeScreenController& screen)
+{
+    if (SoloTxChallengeSteps* steps = txChallengeSteps(screen, "txSpreadSteps", soloModeEngines().createTxSpreadSteps)) {
+        steps->init();
+    }
+}
+
+void SoloModeHooks::initTxChallenger(HomeScreenController& screen)
+{
+    if (SoloTxChallengeSteps* steps
+        = txChallengeSteps(screen, "txTrainerSteps", soloModeEngines().createTxTrainerSteps)) {
+        steps->init();
+    }
+}
+
+QCoro::Task<> SoloModeHooks::onTxSpreadShot(HomeScreenController& screen, training::Shot shot)
+{
+    if (QPointer<SoloTxChallengeSteps> steps = txChallengeStepsOf(screen, "txSpreadSteps")) {
+        co_await steps->onShot(std::move(shot));
+    }
+}
+
+QCoro::Task<> SoloModeHooks::onTxTrainerShot(HomeScreenController& screen, training::Shot shot)
+{
+    if (QPointer<SoloTxChallengeSteps> steps = txChallengeStepsOf(screen, "txTrainerSteps")) {
+        co_await steps->onShot(std::move(shot));
+    }
+}
+
+QCoro::Task<> SoloModeHooks::completeTXTrainerSession(HomeScreenController& screen)
+{
+    if (QPointer<SoloTxChallengeSteps> steps = txChallengeStepsOf(screen, "txTrainerSteps")) {
+        co_await steps->complete();
     }
 }
 

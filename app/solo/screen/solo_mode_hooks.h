@@ -23,8 +23,9 @@ public:
     virtual ~SoloModeHooks() = default;
 
     // Mode starts, one per mode flag.
-    virtual void initTxChallenger(HomeScreenController& screen) { (void)screen; }
-    virtual void initTxSpread(HomeScreenController& screen) { (void)screen; }
+    // The registered DI Vedevu and VE Divodavodo steps (solo_mode_engines.h) run them.
+    virtual void initTxChallenger(HomeScreenController& screen);
+    virtual void initTxSpread(HomeScreenController& screen);
     // The registered Zirav Ov steps (solo_mode_engines.h) run it; nothing without them.
     virtual void initCatchMe(HomeScreenController& screen);
     virtual void initShadowMatch(HomeScreenController& screen) { (void)screen; }
@@ -46,18 +47,8 @@ public:
     virtual void detect25mEvent(HomeScreenController& screen) { (void)screen; }
 
     // Per-shot steps of the modes; each gets the recorded match shot.
-    virtual QCoro::Task<> onTxTrainerShot(HomeScreenController& screen, training::Shot shot)
-    {
-        (void)screen;
-        (void)shot;
-        co_return;
-    }
-    virtual QCoro::Task<> onTxSpreadShot(HomeScreenController& screen, training::Shot shot)
-    {
-        (void)screen;
-        (void)shot;
-        co_return;
-    }
+    virtual QCoro::Task<> onTxTrainerShot(HomeScreenController& screen, training::Shot shot);
+    virtual QCoro::Task<> onTxSpreadShot(HomeScreenController& screen, training::Shot shot);
     virtual QCoro::Task<> onCatchMeShot(HomeScreenController& screen, training::Shot shot, bool isVirtual);
     virtual void onShadowMatchShot(HomeScreenController& screen, const training::Shot& shot)
     {
@@ -72,11 +63,7 @@ public:
     virtual void onShadowFinalsShot(HomeScreenController& screen, const training::Shot& shot);
 
     // Completions of the modes.
-    virtual QCoro::Task<> completeTXTrainerSession(HomeScreenController& screen)
-    {
-        (void)screen;
-        co_return;
-    }
+    virtual QCoro::Task<> completeTXTrainerSession(HomeScreenController& screen);
     virtual QCoro::Task<> completeCatchMeSession(HomeScreenController& screen);
     virtual void completeShadowMatch(HomeScreenController& screen) { (void)screen; }
     virtual void completeShadowFinals(HomeScreenController& screen);

@@ -4,6 +4,7 @@
 #include "shell/ui/frame_ticker.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "solo/views/finals_banner.h"
 #include "solo/views/finals_banner_texts.h"
 #include "solo/views/panel_style.h"
@@ -223,6 +224,9 @@ void SoloSideColumn::refreshSeriesGrid(QSizeF screenSize, bool showTotals)
     grid.eventType = m_controller.event().value_or(training::EventType::airRifle10m);
     grid.catchMeMode = state.isCatchMe;
     grid.spreadMode = state.isTxSpread;
+    grid.challengerStage = state.txTrainerStageName;
+    grid.spreadThreshold = state.txSpreadThreshold;
+    grid.binaryScorer = soloModeEngines().scoreTrainerShot;
     if (!m_seriesGrid) {
         m_seriesGrid = new target::SeriesGrid(grid, m_ticker, this);
         // The grid's empty space takes the screen's background, not the light default.

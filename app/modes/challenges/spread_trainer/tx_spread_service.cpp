@@ -1,0 +1,489 @@
+#include "modes/challenges/spread_trainer/tx_spread_service.h"
+
+#include "analysis/shot_group_stats.h"
+#include "storage/database_helper.h"
+#include "training/record_values.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace tarvex::modes
+{
+
+namespace
+{
+
+QString spreadErrorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QString mm1(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+} // namespace
+
+TXSpreadService::TXSpreadService(
+    storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_kind(kind)
+{
+}
+
+TXSpreadService::~TXSpreadService() = default;
+
+void TXSpreadService::log(const QString& line) const
+{
+    challengeLog(m_kind, "TXSpreadService", line);
+}
+
+void TXSpreadService::setProgress(std::optional<TXSpreadProgress> progress)
+{
+    m_progress = std::move(progress);
+    Q_EMIT progressChanged();
+}
+
+void TXSpreadService::setActiveSession(std::optional<TXSpreadSession> run)
+{
+    m_activeSession = std::move(run);
+    Q_EMIT activeSessionChanged();
+}
+
+void TXSpreadService::setSessionActive(bool active)
+{
+    m_isSessionActive = active;
+    Q_EMIT sessionActiveChanged();
+}
+
+QCoro::Task<bool> TXSpreadService::initialize(QString playerId, training::EventType event)
+{
+    QPointer<TXSpreadService> self(this);
+    log(QStringLiteral("Initializing DI Vedevu for player %1, event: %2")
+            .arg(playerId, training::toStoredName(event)));
+    Q_EMIT statusChanged();
+    try {
+        // A failed read throws here, so a stored ladder is never replaced by a fresh one.
+        const std::optional<Json> row
+            = co_await m_database.getSpreadProgress(playerId, training::toStoredName(event));
+        if (!self) {
+            co_return false;
+        }
+        TXSpreadProgress record;
+        if (!row) {
+            record = newSpreadProgress(event, playerId);
+            co_await m_database.insertSpreadProgress(record.toMap());
+            if (!self) {
+                co_return false;
+            }
+            log(QStringLiteral("Created new DI Vedevu progress for player ") + playerId);
+        } else {
+            record = TXSpreadProgress::fromMap(*row);
+        }
+        setProgress(record);
+        Q_EMIT statusChanged();
+        log(QStringLiteral("DI Vedevu initialized successfully"));
+        co_return true;
+    } catch (const std::exception& e) {
+        if (!self) {
+            co_return false;
+        }
+        log(QStringLiteral("Failed to initialize DI Vedevu: ") + spreadErrorText(e));
+        Q_EMIT statusChanged();
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> TXSpreadService::startSpreadSession(QString trainingSessionId, TXSpreadStage stage)
+{
+    QPointer<TXSpreadService> self(this);
+    try {
+        if (!m_progress) {
+            throw std::runtime_error("DI Vedevu not initialized");
+        }
+        if (!m_progress->isStageUnlocked(stage)) {
+            throw std::runtime_error(
+                (QStringLiteral("Stage ") + challengeStageLabel(stage) + QStringLiteral(" is not unlocked"))
+                    .toStdString());
+        }
+        const TXSpreadSession run
+            = createSpreadSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
+        co_await m_database.insertSpreadSession(run.toMap());
+        if (!self) {
+            co_return false;
+        }
+        setActiveSession(run);
+        setSessionActive(true);
+        m_seriesShots.clear();
+        m_allShots.clear();
+        Q_EMIT statusChanged();
+        log(QStringLiteral("Started DI Vedevu session: %1, threshold: %2mm")
+                .arg(run.id, training::realText(run.spreadThreshold)));
+        co_return true;
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to start DI Vedevu session: ") + spreadErrorText(e));
+        }
+        co_return false;
+    }
+}
+
+QCoro::Task<TXSpreadShotResult> TXSpreadService::processShot(training::Shot shot)
+{
+    QPointer<TXSpreadService> self(this);
+    try {
+        if (!m_activeSession) {
+            throw std::runtime_error("No active DI Vedevu session");
+        }
+        TXSpreadSession run = *m_activeSession;
+        const int before = run.totalShots;
+        const int seriesIndex = before / TXSpreadSession::kShotsPerSeries;
+        const int position = before % TXSpreadSession::kShotsPerSeries;
+        QList<training::Shot> group = m_allShots;
+        group.append(shot);
+        QList<training::Shot> series = m_seriesShots.value(seriesIndex);
+        series.append(shot);
+        const double spread = analysis::groupSizeMm(group, false);
+        const double threshold = run.spreadThreshold;
+        const bool exceeded = spread > threshold;
+
+        run.totalShots = before + 1;
+        run.shotScores.append(shot.decimalScore);
+        co_await m_database.updateSpreadSession(run.toMap());
+        if (!self) {
+            co_return TXSpreadShotResult::failure();
+        }
+        // Only a recorded shot joins the group, so a failed write never measures the next shot
+        // against more shots than the run counts.
+        m_allShots = group;
+        m_seriesShots.insert(seriesIndex, series);
+        setActiveSession(run);
+
+        TXSpreadShotResult result;
+        result.spread = spread;
+        result.exceeded = exceeded;
+        result.seriesIndex = seriesIndex;
+        result.shotInSeries = position + 1;
+        result.threshold = threshold;
+        if (exceeded) {
+            log(QStringLiteral("GAME OVER! Spread %1mm exceeded threshold %2mm at Series %3, Shot %4")
+                    .arg(mm1(spread), mm1(threshold))
+                    .arg(seriesIndex + 1)
+                    .arg(position + 1));
+            run.failedSeriesIndex = seriesIndex;
+            run.failedAtShot = position + 1;
+            setActiveSession(run);
+            co_await m_database.updateSpreadSession(run.toMap());
+            if (!self) {
+                co_return TXSpreadShotResult::failure();
+            }
+            co_await endSession(false,
+                QStringLiteral("Spread exceeded threshold at Series %1, Shot %2 (%3mm > %4mm)")
+                    .arg(seriesIndex + 1)
+                    .arg(position + 1)
+                    .arg(mm1(spread), mm1(threshold)));
+            if (!self) {
+                co_return TXSpreadShotResult::failure();
+            }
+            result.gameOver = true;
+        } else if (position == TXSpreadSession::kShotsPerSeries - 1) {
+            const double seriesSpread = series.size() >= 2 ? analysis::groupSizeMm(series, false) : 0.0;
+            co_await processSpreadSeries(seriesIndex, seriesSpread);
+            if (!self) {
+                co_return TXSpreadShotResult::failure();
+            }
+            result.seriesComplete = true;
+            result.seriesRecorded = true;
+        }
+        co_return result;
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to process shot: ") + spreadErrorText(e));
+        }
+        co_return TXSpreadShotResult::failure();
+    }
+}
+
+QCoro::Task<> TXSpreadService::processSpreadSeries(int seriesIndex, double seriesSpread)
+{
+    if (!m_activeSession) {
+        co_return;
+    }
+    QPointer<TXSpreadService> self(this);
+    TXSpreadSession run = *m_activeSession;
+    run.seriesSpreads.append(seriesSpread);
+    run.seriesResults.append(true);
+    run.seriesPassed = static_cast<int>(run.seriesResults.count(true));
+    run.seriesFailed = static_cast<int>(run.seriesResults.count(false));
+    co_await m_database.updateSpreadSession(run.toMap());
+    if (!self) {
+        co_return;
+    }
+    setActiveSession(run);
+    log(QStringLiteral("Series %1/6 completed: spread=%2mm, threshold=%3mm, PASS (%4 passed, %5 failed)")
+            .arg(seriesIndex + 1)
+            .arg(mm1(seriesSpread), mm1(run.spreadThreshold))
+            .arg(run.seriesPassed)
+            .arg(run.seriesFailed));
+}
+
+QCoro::Task<ChallengeCompletion> TXSpreadService::completeSession()
+{
+    QPointer<TXSpreadService> self(this);
+    try {
+        if (!m_activeSession) {
+            throw std::runtime_error("No active DI Vedevu session");
+        }
+        const TXSpreadSession run = *m_activeSession;
+        QStringList spreads;
+        for (double spread : run.seriesSpreads) {
+            spreads.append(mm1(spread) + QStringLiteral("mm"));
+        }
+        const QString rule(41, QChar(0x2501));
+        log(QStringList { rule, QStringLiteral("DI VEDEVU SESSION COMPLETION"), rule,
+            QStringLiteral("   Total Shots: %1/60").arg(run.totalShots),
+            QStringLiteral("   All 6 series CLEAN"),
+            QStringLiteral("   Threshold: %1mm").arg(mm1(run.spreadThreshold)),
+            QStringLiteral("   Spreads: ") + spreads.join(QStringLiteral(", ")), QString(),
+            QStringLiteral("RESULT: MATCH PASSED!"), rule }
+                .join(QLatin1Char('\n')));
+        co_await endSession(
+            true, QStringLiteral("All 6 series clean! Threshold: %1mm").arg(mm1(run.spreadThreshold)));
+        co_return ChallengeCompletion::success;
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to complete session: ") + spreadErrorText(e));
+        }
+        co_return ChallengeCompletion::notRecorded;
+    }
+}
+
+QCoro::Task<> TXSpreadService::endSession(bool isSuccess, QString reason)
+{
+    if (!m_activeSession || !m_progress) {
+        co_return;
+    }
+    QPointer<TXSpreadService> self(this);
+    const TXSpreadSession run = *m_activeSession;
+    const TXSpreadProgress before = *m_progress;
+    m_championUnlockedByRun.clear();
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        TXSpreadSession ended = run;
+        ended.isSuccess = isSuccess;
+        ended.endTime = now;
+        ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
+        ended.failureReason = isSuccess ? std::nullopt : std::optional<QString>(reason);
+        co_await m_database.updateSpreadSession(ended.toMap());
+        if (!self) {
+            co_return;
+        }
+        setActiveSession(ended);
+
+        const LadderMove<TXSpreadStage> move = moveLadder(before, run.stage, isSuccess, now);
+        const TXSpreadProgress& next = move.next;
+        if (move.beatBest) {
+            log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                    .arg(challengeStageLabel(run.stage))
+                    .arg(move.streak)
+                    .arg(*move.beatBest));
+        }
+        if (move.advancedTo) {
+            log(QStringLiteral(
+                "STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4\n   Total wins: "
+                "%5\n   New streak: 0/%6")
+                    .arg(challengeStageLabel(run.stage))
+                    .arg(move.streak)
+                    .arg(challengeRequiredWins(run.stage))
+                    .arg(challengeStageLabel(*move.advancedTo))
+                    .arg(next.totalWins)
+                    .arg(challengeRequiredWins(*move.advancedTo)));
+        }
+        co_await m_database.updateSpreadProgress(next.toMap());
+        if (!self) {
+            co_return;
+        }
+        const std::optional<Json> row
+            = co_await m_database.getSpreadProgress(next.playerId, training::toStoredName(next.eventType));
+        if (!self) {
+            co_return;
+        }
+        if (!row) {
+            throw std::runtime_error("DB verification failed: read-back returned null after write");
+        }
+        const TXSpreadProgress saved = TXSpreadProgress::fromMap(*row);
+        const QStringList differences = ladderDifferences(saved, next);
+        if (!differences.isEmpty()) {
+            log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
+            throw std::runtime_error(
+                (QStringLiteral("DB verification failed: ") + differences.join(QStringLiteral("; ")))
+                    .toStdString());
+        }
+        log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
+                .arg(training::valueName(saved.currentStage))
+                .arg(saved.currentStreak)
+                .arg(saved.totalWins)
+                .arg(saved.totalLosses));
+        // Published only once verified, so a failed save never shows as a new ladder.
+        setProgress(next);
+        if (move.advancedTo == TXSpreadStage::champion) {
+            m_championUnlockedByRun = ended.id;
+        }
+        Q_EMIT statusChanged();
+        log(QStringLiteral(
+            "DI Vedevu session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
+            "Total Wins: %3\n  Updated Progress - Total Losses: %4\n  Updated Progress - Current Stage: "
+            "%5")
+                .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
+                .arg(next.currentStreak)
+                .arg(next.totalWins)
+                .arg(next.totalLosses)
+                .arg(challengeStageLabel(next.currentStage)));
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to end session: ") + spreadErrorText(e));
+        }
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCertificate(
+    TXSpreadSession run, TXSpreadProgress progressAfter, std::optional<QString> playerPhotoPath)
+{
+    QPointer<TXSpreadService> self(this);
+    try {
+        if (run.totalShots < TXSpreadSession::kShotsPerRun) {
+            log(QStringLiteral("No certificate - incomplete session (%1/60 shots)").arg(run.totalShots));
+            co_return std::nullopt;
+        }
+        if (!run.isSuccess) {
+            log(QStringLiteral("No certificate - session not successful"));
+            co_return std::nullopt;
+        }
+        const int wins = progressAfter.stageWinsFor(run.stage);
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 ms = now.toMSecsSinceEpoch();
+        TXTrainerCertificate base;
+        base.playerId = run.playerId;
+        base.eventType = run.eventType;
+        base.totalShots = run.totalShots;
+        base.tarvex = run.seriesPassed;
+        base.threshold = run.spreadThreshold;
+        base.sessionDuration = run.duration;
+        base.achievementDate = now;
+        base.playerPhotoPath = m_kind == ChallengeServiceKind::desktop ? playerPhotoPath : std::nullopt;
+        const JourneyDates journey = progressAfter.stageUnlockDates;
+
+        if (run.stage == TXSpreadStage::champion) {
+            const int streak = progressAfter.currentStreak;
+            if (streak < 10 || streak % 10 != 0) {
+                co_return std::nullopt;
+            }
+            TXTrainerCertificate olympic = base;
+            olympic.certificateType = TXTrainerCertificateType::txSpreadOlympicCompletion;
+            olympic.stage = TXTrainerStage::champion;
+            olympic.id = trainerCertificateId(
+                run.playerId, run.eventType, olympic.certificateType, olympic.stage, ms);
+            olympic.currentStreak = 10;
+            olympic.requiredStreak = 10;
+            olympic.totalShots = 600;
+            olympic.tarvex = 600;
+            olympic.sessionDuration = std::chrono::milliseconds(0);
+            olympic.journeyDates = journey;
+            co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
+            if (self) {
+                log(QStringLiteral("OLYMPIC GROUPER CERTIFICATE GENERATED!"));
+            }
+            co_return olympic;
+        }
+        std::optional<TXTrainerCertificate> answer;
+        const int required = challengeRequiredWins(run.stage);
+        if (wins == required) {
+            TXTrainerCertificate stageCertificate = base;
+            stageCertificate.certificateType = TXTrainerCertificateType::txSpreadStageCompletion;
+            stageCertificate.stage = static_cast<TXTrainerStage>(run.stage);
+            stageCertificate.id = trainerCertificateId(
+                run.playerId, run.eventType, stageCertificate.certificateType, stageCertificate.stage, ms);
+            stageCertificate.currentStreak = required;
+            stageCertificate.requiredStreak = required;
+            co_await m_database.insertTrainerCertificate(certificateToMap(stageCertificate));
+            if (!self) {
+                co_return stageCertificate;
+            }
+            log(QStringLiteral("Stage completion certificate saved: ") + challengeStageLabel(run.stage));
+            answer = stageCertificate;
+        }
+        // Only the run that actually unlocked champion earns the unlock certificate.
+        if (run.stage == TXSpreadStage::pro && m_championUnlockedByRun == run.id) {
+            TXTrainerCertificate unlock = base;
+            unlock.certificateType = TXTrainerCertificateType::txSpreadChampionUnlock;
+            unlock.stage = TXTrainerStage::champion;
+            unlock.id
+                = trainerCertificateId(run.playerId, run.eventType, unlock.certificateType, unlock.stage, ms);
+            unlock.journeyDates = journey;
+            co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
+            if (self) {
+                log(QStringLiteral("Champion Unlock certificate also saved!"));
+            }
+            if (!answer) {
+                answer = unlock;
+            }
+        }
+        co_return answer;
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to generate certificate: ") + spreadErrorText(e));
+        }
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> TXSpreadService::recordTimerExpiry()
+{
+    if (!m_progress) {
+        co_return;
+    }
+    QPointer<TXSpreadService> self(this);
+    TXSpreadProgress next = *m_progress;
+    next.currentStreak = 0;
+    next.totalSessions += 1;
+    next.totalLosses += 1;
+    next.updatedAt = QDateTime::currentDateTime();
+    try {
+        co_await m_database.updateSpreadProgress(next.toMap());
+        if (!self) {
+            co_return;
+        }
+        setProgress(next);
+        log(QStringLiteral("TIMER EXPIRY: streak reset, loss recorded"));
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to record timer expiry failure: ") + spreadErrorText(e));
+        }
+    }
+}
+
+void TXSpreadService::resetSession()
+{
+    m_seriesShots.clear();
+    m_allShots.clear();
+    setActiveSession(std::nullopt);
+    setSessionActive(false);
+}
+
+std::optional<double> TXSpreadService::spreadThresholdFor() const
+{
+    if (m_activeSession && m_activeSession->spreadThreshold > 0.0) {
+        return m_activeSession->spreadThreshold;
+    }
+    if (!m_progress) {
+        return std::nullopt;
+    }
+    return spreadThresholdTable(m_progress->eventType, m_progress->currentStage);
+}
+
+} // namespace tarvex::modes

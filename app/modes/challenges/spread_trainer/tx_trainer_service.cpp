@@ -1,0 +1,525 @@
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
+
+#include "platform/debug_log.h"
+#include "storage/database_helper.h"
+#include "training/record_values.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tarvex::modes
+{
+
+namespace
+{
+
+QString trainerErrorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QString one(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+void trainerDebug(const QString& line)
+{
+    debugPrint(QStringLiteral("[TXTrainerService] ") + line);
+}
+
+double minimumOf(const TXTrainerSession& run)
+{
+    if (const std::optional<ChampionCriteria> criteria = championCriteriaFor(run.stage, run.eventType)) {
+        return criteria->minPerShot;
+    }
+    return shotMinimumFor(run.eventType, run.stage);
+}
+
+} // namespace
+
+TXTrainerService::TXTrainerService(
+    storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_kind(kind)
+{
+}
+
+TXTrainerService::~TXTrainerService() = default;
+
+void TXTrainerService::log(const QString& line) const
+{
+    challengeLog(m_kind, "TXTrainerService", line);
+}
+
+void TXTrainerService::setProgress(std::optional<TXTrainerProgress> progress)
+{
+    m_progress = std::move(progress);
+    Q_EMIT progressChanged();
+}
+
+void TXTrainerService::setActiveSession(std::optional<TXTrainerSession> run)
+{
+    m_activeSession = std::move(run);
+    Q_EMIT activeSessionChanged();
+}
+
+void TXTrainerService::setSessionActive(bool active)
+{
+    m_isSessionActive = active;
+    Q_EMIT sessionActiveChanged();
+}
+
+QCoro::Task<bool> TXTrainerService::initialize(QString playerId, training::EventType event)
+{
+    QPointer<TXTrainerService> self(this);
+    log(QStringLiteral("Initializing VO Rerurav for player %1, event: EventType.%2")
+            .arg(playerId, training::valueName(event)));
+    Q_EMIT statusChanged();
+    try {
+        const std::optional<Json> row
+            = co_await m_database.getTrainerProgress(playerId, training::toStoredName(event));
+        if (!self) {
+            co_return false;
+        }
+        TXTrainerProgress record;
+        if (!row) {
+            record = newTrainerProgress(event, playerId);
+            co_await m_database.insertTrainerProgress(record.toMap());
+            if (!self) {
+                co_return false;
+            }
+            log(QStringLiteral("Created new VO Rerurav progress for player ") + playerId);
+        } else {
+            record = TXTrainerProgress::fromMap(*row);
+        }
+        setProgress(record);
+        Q_EMIT statusChanged();
+        log(QStringLiteral("VO Rerurav initialized successfully"));
+        co_return true;
+    } catch (const std::exception& e) {
+        if (!self) {
+            co_return false;
+        }
+        log(QStringLiteral("Failed to initialize VO Rerurav: ") + trainerErrorText(e));
+        Q_EMIT statusChanged();
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTrainerStage stage)
+{
+    QPointer<TXTrainerService> self(this);
+    try {
+        if (!m_progress) {
+            throw std::runtime_error("VO Rerurav not initialized");
+        }
+        if (!m_progress->isStageUnlocked(stage)) {
+            throw std::runtime_error(
+                (QStringLiteral("Stage ") + challengeStageLabel(stage) + QStringLiteral(" is not unlocked"))
+                    .toStdString());
+        }
+        const TXTrainerSession run
+            = createTrainerSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
+        co_await m_database.insertTrainerSession(run.toMap());
+        if (!self) {
+            co_return false;
+        }
+        setActiveSession(run);
+        setSessionActive(true);
+        Q_EMIT statusChanged();
+        log(QStringLiteral("Started VO Rerurav session: ") + run.id);
+        co_return true;
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to start VO Rerurav session: ") + trainerErrorText(e));
+        }
+        co_return false;
+    }
+}
+
+QCoro::Task<TXTrainerShotResult> TXTrainerService::processShot(training::Shot shot)
+{
+    QPointer<TXTrainerService> self(this);
+    try {
+        if (!m_activeSession) {
+            throw std::runtime_error("No active VO Rerurav session");
+        }
+        TXTrainerSession run = *m_activeSession;
+        const double score = shot.decimalScore;
+        const double minimum = minimumOf(run);
+        const bool green = std::isfinite(score) && score >= minimum;
+        const int number = run.totalShots + 1;
+        trainerDebug(
+            QStringLiteral("Shot %1: %2 vs ≥%3 → %4")
+                .arg(number)
+                .arg(one(score), one(minimum), green ? QStringLiteral("GREEN") : QStringLiteral("RED")));
+        run.shotScores.append(score);
+        run.shotResults.append(green);
+        run.totalShots = number;
+        if (green) {
+            run.successfulShots += 1;
+        } else {
+            run.failedShots += 1;
+            run.failureReason = QStringLiteral("Shot %1: %2 < %3").arg(number).arg(one(score), one(minimum));
+        }
+        co_await m_database.updateTrainerSession(run.toMap());
+        if (!self) {
+            co_return TXTrainerShotResult {};
+        }
+        setActiveSession(run);
+        TXTrainerShotResult result;
+        result.score = score;
+        result.threshold = minimum;
+        if (green) {
+            result.passed = true;
+        } else if (run.failedShots == 1) {
+            log(QStringLiteral("🚨 GAME OVER - First failed shot detected: %1 < %2 (run %3, failed %4)")
+                    .arg(one(score), one(minimum), run.id)
+                    .arg(run.failedShots));
+            result.gameOver = true;
+            result.showGameOverDialog = true;
+            result.message = run.stage == TXTrainerStage::champion
+                ? QStringLiteral("Shot failed Champion per-shot requirement")
+                : QStringLiteral("Shot failed to meet threshold");
+        } else {
+            result.message = QStringLiteral("Additional failed shot");
+        }
+        co_return result;
+    } catch (const std::exception& e) {
+        if (self) {
+            trainerDebug(QStringLiteral("❌ processShot ERROR: ") + trainerErrorText(e) + QLatin1Char('\n'));
+        }
+        TXTrainerShotResult failure;
+        failure.gameOver = m_kind == ChallengeServiceKind::desktop;
+        failure.message = QStringLiteral("Error processing shot: ") + trainerErrorText(e);
+        co_return failure;
+    }
+}
+
+QCoro::Task<ChallengeCompletion> TXTrainerService::completeSession()
+{
+    QPointer<TXTrainerService> self(this);
+    trainerDebug(QStringLiteral("completeSession() called"));
+    try {
+        if (!m_activeSession) {
+            trainerDebug(QStringLiteral("❌ No active session! Throwing."));
+            throw std::runtime_error("No active VO Rerurav session");
+        }
+        const TXTrainerSession run = *m_activeSession;
+        const bool perShot = run.failedShots == 0 && run.totalShots > 0;
+        bool success = perShot;
+        if (const std::optional<ChampionCriteria> criteria = championCriteriaFor(run.stage, run.eventType)) {
+            const double total = criteria->decimalScoring ? run.decimalTotal() : run.integerTotal();
+            const bool totalPassed = total >= criteria->minTotal;
+            success = perShot && totalPassed;
+            log(QStringList { QStringLiteral("Champion Mode Completion Check:"),
+                QStringLiteral("  Per-shot check: ")
+                    + (perShot ? QStringLiteral("PASS") : QStringLiteral("FAIL")),
+                QStringLiteral("  Total check: %1 (%2 vs ≥%3)")
+                    .arg(totalPassed ? QStringLiteral("PASS") : QStringLiteral("FAIL"),
+                        criteria->formatValue(total), criteria->formatValue(criteria->minTotal)),
+                QStringLiteral("  Decimal total: %1, integer total: %2")
+                    .arg(one(run.decimalTotal()), QString::number(run.integerTotal(), 'f', 0)),
+                QStringLiteral("  Overall: ")
+                    + (success ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED")) }
+                    .join(QLatin1Char('\n')));
+        }
+        log(QStringLiteral(
+            "VO Rerurav summary: shots %1, successful %2, failed %3, decimal total %4, stage %5, "
+            "practice %6, success %7")
+                .arg(run.totalShots)
+                .arg(run.successfulShots)
+                .arg(run.failedShots)
+                .arg(one(run.decimalTotal()), challengeStageLabel(run.stage),
+                    run.isPracticeMode ? QStringLiteral("true") : QStringLiteral("false"),
+                    success ? QStringLiteral("true") : QStringLiteral("false")));
+        co_await endSession(success,
+            success ? QStringLiteral("Perfect session completed")
+                    : QStringLiteral("Session completed with failures"));
+        co_return success ? ChallengeCompletion::success : ChallengeCompletion::failure;
+    } catch (const std::exception& e) {
+        if (self) {
+            trainerDebug(
+                QStringLiteral("❌ completeSession ERROR: ") + trainerErrorText(e) + QLatin1Char('\n'));
+        }
+        co_return ChallengeCompletion::notRecorded;
+    }
+}
+
+QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
+{
+    trainerDebug(QStringLiteral("_endSession(isSuccess=%1, reason=%2)")
+                     .arg(isSuccess ? QStringLiteral("true") : QStringLiteral("false"), reason));
+    if (!m_activeSession || !m_progress) {
+        trainerDebug(QStringLiteral("❌ _endSession: session or progress is null, returning"));
+        // Nothing was written: the caller must not show this as a result.
+        throw std::runtime_error("No active VO Rerurav session or progress");
+    }
+    QPointer<TXTrainerService> self(this);
+    const TXTrainerSession run = *m_activeSession;
+    const TXTrainerProgress before = *m_progress;
+    m_championUnlockedByRun.clear();
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        TXTrainerSession ended = run;
+        ended.isSuccess = isSuccess;
+        ended.endTime = now;
+        ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
+        if (!isSuccess) {
+            ended.failureReason = reason;
+        }
+        co_await m_database.updateTrainerSession(ended.toMap());
+        if (!self) {
+            co_return;
+        }
+        setActiveSession(ended);
+
+        const LadderMove<TXTrainerStage> move = moveLadder(before, run.stage, isSuccess, now);
+        const TXTrainerProgress& next = move.next;
+        if (move.beatBest) {
+            log(QStringLiteral("🏆 NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                    .arg(training::valueName(run.stage))
+                    .arg(move.streak)
+                    .arg(*move.beatBest));
+        }
+        if (move.advancedTo) {
+            log(QStringLiteral(
+                "🎉🎉🎉 STAGE ADVANCEMENT! 🎉🎉🎉\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4\n   "
+                "Total wins: %5\n   New stage requires: %6 wins")
+                    .arg(challengeStageLabel(run.stage))
+                    .arg(move.streak)
+                    .arg(challengeRequiredWins(run.stage))
+                    .arg(challengeStageLabel(*move.advancedTo))
+                    .arg(next.totalWins)
+                    .arg(challengeRequiredWins(*move.advancedTo)));
+        }
+        co_await m_database.updateTrainerProgress(next.toMap());
+        if (!self) {
+            co_return;
+        }
+        const std::optional<Json> row
+            = co_await m_database.getTrainerProgress(next.playerId, training::toStoredName(next.eventType));
+        if (!self) {
+            co_return;
+        }
+        if (!row) {
+            throw std::runtime_error("DB verification failed: read-back returned null after write");
+        }
+        const QStringList differences = ladderDifferences(TXTrainerProgress::fromMap(*row), next);
+        if (!differences.isEmpty()) {
+            trainerDebug(
+                QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
+            throw std::runtime_error(
+                (QStringLiteral("DB verification failed: ") + differences.join(QStringLiteral("; ")))
+                    .toStdString());
+        }
+        // Published only once verified, so a failed save never shows as a new ladder.
+        setProgress(next);
+        if (move.advancedTo == TXTrainerStage::champion) {
+            m_championUnlockedByRun = ended.id;
+        }
+        Q_EMIT statusChanged();
+        log(QStringLiteral("VO Rerurav session ended: %1, streak %2, wins %3, losses %4, stage %5")
+                .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
+                .arg(next.currentStreak)
+                .arg(next.totalWins)
+                .arg(next.totalLosses)
+                .arg(challengeStageLabel(next.currentStage)));
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to end session: ") + trainerErrorText(e));
+        }
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerCertificate(
+    TXTrainerSession run, TXTrainerProgress progressAfter, std::optional<QString> playerPhotoPath)
+{
+    QPointer<TXTrainerService> self(this);
+    try {
+        if (run.totalShots < TXTrainerSession::kShotsPerRun) {
+            log(QStringLiteral("No certificate - incomplete session (%1/60 shots)").arg(run.totalShots));
+            co_return std::nullopt;
+        }
+        if (!run.isSuccess || run.isPracticeMode) {
+            log(QStringLiteral("No certificate - session not successful or is practice mode"));
+            co_return std::nullopt;
+        }
+        const int wins = progressAfter.stageWinsFor(run.stage);
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 ms = now.toMSecsSinceEpoch();
+        const double championMinimum = shotMinimumFor(run.eventType, TXTrainerStage::champion);
+        TXTrainerCertificate base;
+        base.playerId = run.playerId;
+        base.eventType = run.eventType;
+        base.totalShots = run.totalShots;
+        base.tarvex = run.successfulShots;
+        base.sessionDuration = run.duration;
+        base.achievementDate = now;
+        base.playerPhotoPath = m_kind == ChallengeServiceKind::desktop ? playerPhotoPath : std::nullopt;
+        const JourneyDates journey = progressAfter.stageUnlockDates;
+
+        if (run.stage == TXTrainerStage::champion) {
+            const int streak = progressAfter.currentStreak;
+            if (streak < 10 || streak % 10 != 0) {
+                log(QStringLiteral("Champion progress: %1/10 (no certificate stored)").arg(wins));
+                co_return std::nullopt;
+            }
+            TXTrainerCertificate olympic = base;
+            olympic.certificateType = TXTrainerCertificateType::olympicCompletion;
+            olympic.stage = TXTrainerStage::champion;
+            olympic.id = trainerCertificateId(
+                run.playerId, run.eventType, olympic.certificateType, olympic.stage, ms);
+            olympic.currentStreak = 10;
+            olympic.requiredStreak = 10;
+            olympic.totalShots = 600;
+            olympic.tarvex = 600;
+            olympic.threshold = championMinimum;
+            olympic.sessionDuration = std::chrono::milliseconds(0);
+            olympic.journeyDates = journey;
+            co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
+            if (self) {
+                log(QStringLiteral("🏆 OLYMPIC CERTIFICATE GENERATED and saved!"));
+            }
+            co_return olympic;
+        }
+        std::optional<TXTrainerCertificate> answer;
+        const int required = challengeRequiredWins(run.stage);
+        if (wins == required) {
+            TXTrainerCertificate stageCertificate = base;
+            stageCertificate.certificateType = TXTrainerCertificateType::stageCompletion;
+            stageCertificate.stage = run.stage;
+            stageCertificate.id = trainerCertificateId(
+                run.playerId, run.eventType, stageCertificate.certificateType, stageCertificate.stage, ms);
+            stageCertificate.currentStreak = required;
+            stageCertificate.requiredStreak = required;
+            stageCertificate.threshold = shotMinimumFor(run.eventType, run.stage);
+            co_await m_database.insertTrainerCertificate(certificateToMap(stageCertificate));
+            if (!self) {
+                co_return stageCertificate;
+            }
+            log(QStringLiteral("✅ Stage completion certificate saved: ") + challengeStageLabel(run.stage));
+            answer = stageCertificate;
+        } else {
+            log(QStringLiteral("Stage progress: %1/%2 (no certificate)").arg(wins).arg(required));
+        }
+        // Only the run that actually unlocked champion earns the unlock certificate.
+        if (run.stage == TXTrainerStage::pro && m_championUnlockedByRun == run.id) {
+            TXTrainerCertificate unlock = base;
+            unlock.certificateType = TXTrainerCertificateType::championUnlock;
+            unlock.stage = TXTrainerStage::champion;
+            unlock.id
+                = trainerCertificateId(run.playerId, run.eventType, unlock.certificateType, unlock.stage, ms);
+            unlock.threshold = championMinimum;
+            unlock.journeyDates = journey;
+            co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
+            if (self) {
+                log(QStringLiteral("⭐ Champion Unlock certificate also saved!"));
+            }
+            if (!answer) {
+                answer = unlock;
+            }
+        }
+        co_return answer;
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to generate certificate: ") + trainerErrorText(e));
+        }
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> TXTrainerService::restoreUnfinishedSession(QString trainingSessionId)
+{
+    QPointer<TXTrainerService> self(this);
+    log(QStringLiteral("Restoring VO Rerurav session: ") + trainingSessionId);
+    try {
+        const std::optional<Json> row = co_await m_database.getTrainerSessionOf(trainingSessionId);
+        if (!self) {
+            co_return;
+        }
+        if (!row) {
+            log(QStringLiteral("No VO Rerurav session found for: ") + trainingSessionId);
+            co_return;
+        }
+        const TXTrainerSession run = TXTrainerSession::fromMap(*row);
+        setActiveSession(run);
+        setSessionActive(true);
+        co_await initialize(run.playerId, run.eventType);
+        if (self) {
+            log(QStringLiteral("VO Rerurav session restored successfully"));
+        }
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to restore VO Rerurav session: ") + trainerErrorText(e));
+        }
+    }
+}
+
+QCoro::Task<> TXTrainerService::recordTimerExpiry()
+{
+    if (!m_progress) {
+        co_return;
+    }
+    QPointer<TXTrainerService> self(this);
+    TXTrainerProgress next = *m_progress;
+    next.currentStreak = 0;
+    next.totalSessions += 1;
+    next.totalLosses += 1;
+    next.updatedAt = QDateTime::currentDateTime();
+    co_await m_database.updateTrainerProgress(next.toMap());
+    if (self) {
+        setProgress(next);
+    }
+}
+
+void TXTrainerService::clearTrainerSession()
+{
+    setActiveSession(std::nullopt);
+    setSessionActive(false);
+}
+
+QCoro::Task<QList<TXTrainerCertificate>> TXTrainerService::getCertificates()
+{
+    QList<TXTrainerCertificate> certificates;
+    if (!m_progress) {
+        co_return certificates;
+    }
+    const QList<Json> rows = co_await m_database.getTrainerCertificates(
+        m_progress->playerId, training::toStoredName(m_progress->eventType));
+    for (const Json& row : rows) {
+        try {
+            certificates.append(certificateFromMap(row));
+        } catch (const std::exception& e) {
+            trainerDebug(QStringLiteral("unreadable certificate skipped: ") + trainerErrorText(e));
+        }
+    }
+    co_return certificates;
+}
+
+bool TXTrainerService::scoreBinaryShot(
+    bool enabled, const QString& stageName, std::optional<training::EventType> event, double score)
+{
+    if (!enabled || stageName.isEmpty()) {
+        return false;
+    }
+    const training::EventType scoredEvent = event.value_or(training::EventType::airPistol10m);
+    debugPrint(QStringLiteral("VE Divodavodo Binary Scoring: score=%1, stage=%2, event=%3")
+                   .arg(training::realText(score), stageName, training::valueName(scoredEvent)));
+    const TXTrainerStage stage
+        = challengeStageNamed<TXTrainerStage>(stageName, true).value_or(TXTrainerStage::beginner);
+    const double minimum = shotMinimumFor(scoredEvent, stage);
+    const bool green = score >= minimum;
+    debugPrint(QStringLiteral("   Threshold: ") + training::realText(minimum));
+    debugPrint(QStringLiteral("   Result: ")
+        + (green ? QStringLiteral("🟢 GREEN (Score 1)") : QStringLiteral("🔴 RED (Score 0)")));
+    return green;
+}
+
+} // namespace tarvex::modes

@@ -1,0 +1,48 @@
+#include "modes/ui/challenge_certificate_page.h"
+
+#include "academy/ui/academy_mode_pages.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "solo/screen/home_screen_controller.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace tarvex::modes
+{
+
+void openChallengeCertificatePage(solo::HomeScreenController& screen, const QString& moduleKey)
+{
+    QWidget* shooting = qobject_cast<QWidget*>(screen.parent());
+    shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
+    if (navigator == nullptr) {
+        return;
+    }
+    const std::optional<players::Player> player = screen.presetPlayer();
+    auto* page = new shell::NotAvailablePage(QStringLiteral("Academy certificate"));
+    QPointer<shell::Navigator> nav(navigator);
+    QPointer<QWidget> under(shooting);
+    QPointer<QWidget> shown(page);
+    // The certificate's close (the navigator back at the shooting screen) leads to the challenge's
+    // own page in place of the shooting screen, once the navigator has finished its own change.
+    QObject::connect(
+        navigator, &shell::Navigator::topChanged, page, [nav, under, player, shown, moduleKey](QWidget* top) {
+            if (!nav || !under || top != under || (shown && nav->indexOf(shown) >= 0)) {
+                return;
+            }
+            if (shown) {
+                QObject::disconnect(nav, &shell::Navigator::topChanged, shown, nullptr);
+            }
+            QTimer::singleShot(0, nav.data(), [nav, under, player, moduleKey] {
+                if (!nav || !under || !player || nav->top() != under) {
+                    return;
+                }
+                if (QWidget* modulePage = academy::academyModePageFor(moduleKey, *player)) {
+                    nav->replace(modulePage);
+                }
+            });
+        });
+    navigator->push(page);
+}
+
+} // namespace tarvex::modes

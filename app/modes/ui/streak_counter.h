@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace tarvex::modes
+{
+
+// A stage challenge's streak as "current/needed" with a flame; the same view serves the lane
+// panels and the solo screen's challenge strip.
+class StreakCounter : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StreakCounter(QWidget* parent = nullptr);
+
+    void setStreak(int current, int needed);
+    QString text() const;
+
+private:
+    QLabel* m_label = nullptr;
+};
+
+} // namespace tarvex::modes

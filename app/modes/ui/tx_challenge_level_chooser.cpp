@@ -1,0 +1,187 @@
+#include "modes/ui/tx_challenge_level_chooser.h"
+
+#include "lane_display/ui/lane_page_frame.h"
+#include "modes/challenges/challenge_ladder.h"
+#include "modes/ui/challenge_result_dialog.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace tarvex::modes
+{
+
+namespace
+{
+
+const QColor kTxChooserGrey(0x8B, 0x94, 0x9E);
+const QColor kTxChooserRed(0xF8, 0x51, 0x49);
+const std::array<const char*, 4> kTxStageNames { "beginner", "amateur", "pro", "champion" };
+
+QLabel* txChooserLabel(const QString& text, const QColor& colour, bool bold, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(
+        QStringLiteral("color: %1; %2").arg(colour.name(), bold ? "font-weight: bold;" : ""));
+    return label;
+}
+
+class TxChooserStageCard : public QFrame
+{
+public:
+    TxChooserStageCard(bool unlocked, std::function<void()> onTap, QWidget* parent)
+        : QFrame(parent)
+        , m_unlocked(unlocked)
+        , m_onTap(std::move(onTap))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_unlocked && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            m_onTap();
+        }
+    }
+
+private:
+    bool m_unlocked;
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+TxChallengeLevelChooser::TxChallengeLevelChooser(
+    Look look, training::EventType event, QString displayName, QWidget* parent)
+    : QWidget(parent)
+    , m_event(event)
+    , m_look(std::move(look))
+    , m_displayName(std::move(displayName))
+{
+    QVBoxLayout* column = lane_display::lanePageColumn(this, QColor(0x0D, 0x11, 0x17));
+    column->addLayout(
+        lane_display::lanePageTitleBar(this, m_look.title, m_look.keyPrefix + QStringLiteral("_title"),
+            m_look.keyPrefix + QStringLiteral("_back"), [this] { Q_EMIT backRequested(); }));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    m_body = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+}
+
+TxChallengeLevelChooser::~TxChallengeLevelChooser()
+{
+    *m_alive = false;
+}
+
+void TxChallengeLevelChooser::finishLoading(bool ok)
+{
+    m_loading = false;
+    m_failed = !ok;
+    rebuild();
+}
+
+void TxChallengeLevelChooser::chooseAt(std::size_t stage)
+{
+    const std::optional<ChallengeChooserLadder> shown = ladder();
+    if (m_loading || m_failed || !shown || stage >= 4 || !shown->unlocked.at(stage)) {
+        return;
+    }
+    Q_EMIT chosenAt(static_cast<int>(stage));
+}
+
+void TxChallengeLevelChooser::rebuild()
+{
+    lane_display::dropLayoutContent(m_body);
+    QWidget* content = m_body->parentWidget();
+    if (m_loading) {
+        auto* spinner = new QProgressBar(content);
+        spinner->setObjectName(m_look.keyPrefix + QStringLiteral("_loading"));
+        spinner->setRange(0, 0);
+        m_body->addWidget(spinner);
+        m_body->addStretch(1);
+        return;
+    }
+    if (m_failed) {
+        QLabel* failed = txChooserLabel(m_look.failedText, kTxChooserRed, false, content);
+        failed->setObjectName(m_look.keyPrefix + QStringLiteral("_load_failed"));
+        failed->setAlignment(Qt::AlignCenter);
+        m_body->addWidget(failed);
+        m_body->addStretch(1);
+        return;
+    }
+    const std::optional<ChallengeChooserLadder> shown = ladder();
+    if (!shown) {
+        m_body->addStretch(1);
+        return;
+    }
+    auto* summary = new QFrame(content);
+    summary->setObjectName(m_look.keyPrefix + QStringLiteral("_setup_summary"));
+    auto* summaryColumn = new QVBoxLayout(summary);
+    summaryColumn->addWidget(txChooserLabel(m_displayName, Qt::white, true, summary));
+    summaryColumn->addWidget(
+        txChooserLabel(training::eventFullName(m_event), kTxChooserGrey, false, summary));
+    auto* chips = new QHBoxLayout;
+    const auto chip = [&](const QString& name, const QString& value, const QColor& colour) {
+        auto* box = new QVBoxLayout;
+        QLabel* shownValue = txChooserLabel(value, colour, true, summary);
+        shownValue->setObjectName(m_look.keyPrefix + QStringLiteral("_chip_") + name.toLower());
+        box->addWidget(shownValue);
+        box->addWidget(txChooserLabel(name, kTxChooserGrey, false, summary));
+        chips->addLayout(box);
+    };
+    chip(QStringLiteral("Stage"), challengeStageLabelAt(shown->currentStage),
+        challengeStageColour(shown->currentStage));
+    chip(QStringLiteral("Streak"),
+        QStringLiteral("%1/%2").arg(shown->streak).arg(challengeRequiredWinsAt(shown->currentStage)),
+        QColor(0xFF, 0x6B, 0x35));
+    chip(QStringLiteral("Wins"), QString::number(shown->wins), QColor(0x3F, 0xB9, 0x50));
+    chip(QStringLiteral("Losses"), QString::number(shown->losses), kTxChooserRed);
+    summaryColumn->addLayout(chips);
+    m_body->addWidget(summary);
+    m_body->addWidget(txChooserLabel(QStringLiteral("CHOOSE YOUR LEVEL"), kTxChooserGrey, false, content));
+    for (std::size_t stage = 0; stage < 4; ++stage) {
+        const bool unlocked = shown->unlocked.at(stage);
+        const QColor colour = unlocked ? challengeStageColour(stage) : kTxChooserGrey;
+        auto* card = new TxChooserStageCard(
+            unlocked, [this, stage] { chooseAt(stage); }, content);
+        card->setObjectName(
+            m_look.keyPrefix + QStringLiteral("_stage_") + QLatin1String(kTxStageNames.at(stage)));
+        card->setProperty("unlocked", unlocked);
+        auto* row = new QHBoxLayout(card);
+        row->addWidget(txChooserLabel(unlocked ? m_look.openIcon : QStringLiteral("🔒"), colour, false, card));
+        auto* lines = new QVBoxLayout;
+        lines->addWidget(txChooserLabel(challengeStageLabelAt(stage).toUpper(), colour, true, card));
+        QLabel* first = txChooserLabel(stageLine(stage), kTxChooserGrey, false, card);
+        first->setObjectName(card->objectName() + QStringLiteral("_rule"));
+        lines->addWidget(first);
+        const int required = challengeRequiredWinsAt(stage);
+        lines->addWidget(txChooserLabel(QStringLiteral("%1 consecutive %2 · best %3")
+                                            .arg(required)
+                                            .arg(stage == 0 ? "win" : "wins")
+                                            .arg(shown->best.at(stage)),
+            kTxChooserGrey, false, card));
+        row->addLayout(lines, 1);
+        row->addWidget(
+            txChooserLabel(unlocked ? QStringLiteral("›") : QStringLiteral("LOCKED"), colour, true, card));
+        if (!unlocked) {
+            auto* dim = new QGraphicsOpacityEffect(card);
+            dim->setOpacity(0.45);
+            card->setGraphicsEffect(dim);
+        }
+        m_body->addWidget(card);
+    }
+    m_body->addStretch(1);
+}
+
+} // namespace tarvex::modes

@@ -1,0 +1,396 @@
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/solo_academy_screen.h"
+#include "app_main.h"
+#include "lane_display/display_state_service.h"
+#include "lane_display/ui/connection_indicators.h"
+#include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "modes/challenges/spread_trainer/solo_tx_spread.h"
+#include "modes/challenges/spread_trainer/solo_tx_trainer.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/green_red_counter.h"
+#include "modes/ui/streak_counter.h"
+#include "modes/ui/tx_challenge_lane_pages.h"
+#include "modes/ui/tx_spread_level_chooser.h"
+#include "modes/ui/tx_spread_result_dialog.h"
+#include "modes/ui/tx_trainer_level_chooser.h"
+#include "modes/ui/tx_trainer_result_dialog.h"
+#include "platform/preference_store.h"
+#include "players/player_repository.h"
+#include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "target/connection/display_target.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+#include "training/record_values.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using tarvex::academy::SoloAcademyScreen;
+using tarvex::lane_display::DisplayMain;
+using tarvex::lane_display::ProfilePickerScreen;
+using tarvex::shell::Navigator;
+
+namespace
+{
+
+template <typename T> T* txLaneChild(QWidget& root, const QString& name)
+{
+    for (T* child : root.findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void txLaneTap(QWidget* widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() - 6, widget->height() / 2));
+}
+
+QString txLaneText(QWidget& root, const QString& name)
+{
+    auto* label = txLaneChild<QLabel>(root, name);
+    return label != nullptr ? label->text() : QStringLiteral("<no %1>").arg(name);
+}
+
+// The stand-alone lane display started from the start screen with a saved player on the TX ACADEMY
+// hub: Direct Mode, the target's hello, the Academy and the player.
+struct TxLaneApp {
+    tarvex::test::TestHome appHome;
+    tarvex::test::AppWindow app { QSize(1280, 800) };
+    tarvex::test::FakeTarget target;
+    modes::test::ManualModeTimers clock;
+    Navigator* nav = nullptr;
+    DisplayMain* main = nullptr;
+    SoloAcademyScreen* hub = nullptr;
+    players::Player saved;
+
+    ~TxLaneApp() { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); }
+
+    bool open(training::EventType event)
+    {
+        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+            return false;
+        }
+        {
+            PreferenceStore preferences;
+            preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
+            target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
+            preferences.sync();
+        }
+        modes::setTxChallengeLaneTimers(&clock);
+        lane_display::registerLaneDisplayScreens();
+        academy::registerAcademyScreens();
+        modes::installAcademyModeLauncher();
+        modes::installTxChallengeLaneViews();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        if (root == nullptr) {
+            return false;
+        }
+        nav = root->navigator();
+        saved.id = QStringLiteral("local-7");
+        saved.name = QStringLiteral("Asha");
+        saved.eventType = event;
+        saved.pin = QStringLiteral("2468");
+        if (!QCoro::waitFor(
+                shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved))) {
+            return false;
+        }
+        using tarvex::test::waitUntil;
+        if (!waitUntil(
+                [&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+            return false;
+        }
+        static_cast<shell::ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+        shell::RoleChooserScreen* roles = nullptr;
+        if (!waitUntil(
+                [&] { return (roles = qobject_cast<shell::RoleChooserScreen*>(nav->top())) != nullptr; },
+                10000)) {
+            return false;
+        }
+        QTest::mouseClick(roles->cardViews().at(1), Qt::LeftButton);
+        lane_display::ConnectionModeCard* direct = nullptr;
+        if (!waitUntil(
+                [&] {
+                    return (direct = txLaneChild<lane_display::ConnectionModeCard>(
+                                app.window, QStringLiteral("directModeCard")))
+                        != nullptr;
+                },
+                10000)) {
+            return false;
+        }
+        QTest::mouseClick(direct, Qt::LeftButton, {}, direct->rect().center());
+        if (!waitUntil([&] { return (main = qobject_cast<DisplayMain*>(nav->top())) != nullptr; }, 10000)
+            || !waitUntil([&] { return target.hasClient(); }, 10000)) {
+            return false;
+        }
+        target.sendRaw("{\"NAME\":\"LANE05\",\"VERSION\":\"2.5.1\"}\n");
+        QPushButton* openAcademy = nullptr;
+        if (!waitUntil(
+                [&] {
+                    return (openAcademy = txLaneChild<QPushButton>(
+                                app.window, QStringLiteral("standalone_open_academy")))
+                        != nullptr;
+                },
+                15000)) {
+            return false;
+        }
+        openAcademy->click();
+        ProfilePickerScreen* picker = nullptr;
+        if (!waitUntil([&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; },
+                10000)) {
+            return false;
+        }
+        picker->finish(lane_display::PracticeShooter(saved));
+        if (!waitUntil([&] {
+                return (hub = qobject_cast<SoloAcademyScreen*>(nav->top())) != nullptr && hub->athlete();
+            })) {
+            return false;
+        }
+        hub->setEvent(event);
+        return true;
+    }
+
+    lane_display::DisplayStateService& lane() { return main->service(); }
+    QString sql(const QString& query)
+    {
+        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        // The file the running application has open.
+        return tarvex::test::sqliteRead(QCoro::waitFor(helper->database())->path(), query);
+    }
+    // The first row of the table through the application's own connection, the columns joined by "/".
+    QString row(const QString& table, const QStringList& columns)
+    {
+        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        const QList<Json> rows = QCoro::waitFor(helper->database())->query(table);
+        if (rows.isEmpty()) {
+            return QStringLiteral("<no row>");
+        }
+        QStringList values;
+        for (const QString& column : columns) {
+            values.append(training::textOf(rows.first()[column.toStdString()]));
+        }
+        return values.join(QLatin1Char('/'));
+    }
+    // A match shot that the lane has counted.
+    bool fire(double x, double y)
+    {
+        const qsizetype before = lane().state().matchShots.size();
+        target.sendShot(x, y);
+        return tarvex::test::waitUntil([&] { return lane().state().matchShots.size() > before; }, 5000);
+    }
+    bool skipToMatch()
+    {
+        QPushButton* skip = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                return (skip = txLaneChild<QPushButton>(app.window, QStringLiteral("standalone_skip")))
+                    != nullptr;
+            })) {
+            return false;
+        }
+        skip->click();
+        return tarvex::test::waitUntil([&] { return lane().state().phase == training::MatchPhase::match; });
+    }
+};
+
+} // namespace
+
+class TstTxChallengesLaneFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        modes::setTxChallengeLaneTimers(nullptr);
+        modes::uninstallAcademyModeLauncher();
+        modes::uninstallTxChallengeLaneViews();
+        shell::roleScreens().laneDisplaySetup = {};
+        lane_display::setSoloAcademyBuilder({});
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+
+    // A new player's VE Divodavodo: only Beginner open, the 10 m air rifle Champion card's rule, the
+    // panel's counts, and the first RED shot ending the run in one dialog that CLOSE clears.
+    void aVeDivodavodoRunEndsAtTheFirstRedShot()
+    {
+        TxLaneApp f;
+        QVERIFY(f.open(training::EventType::airRifle10m));
+        txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_challenger")));
+        modes::TxTrainerLevelChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (chooser = qobject_cast<modes::TxTrainerLevelChooser*>(f.nav->top())) != nullptr;
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        QVERIFY(!chooser->failed());
+        for (const char* stage : { "beginner", "amateur", "pro", "champion" }) {
+            QWidget* card = txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_") + stage);
+            QVERIFY2(card, stage);
+            QCOMPARE(card->property("unlocked").toBool(), QByteArray(stage) == "beginner");
+            QCOMPARE(card->graphicsEffect() != nullptr, QByteArray(stage) != "beginner");
+        }
+        QCOMPARE(txLaneText(*chooser, QStringLiteral("solo_tx_trainer_stage_champion_rule")),
+            QStringLiteral("Every shot ≥10.0 AND total ≥632.0"));
+        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_champion")));
+        tarvex::test::spinFor(50);
+        QCOMPARE(f.nav->top(), chooser);
+        QVERIFY(!f.lane().modeAdapter());
+        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_beginner")));
+
+        modes::SoloTxTrainer* run = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (run = dynamic_cast<modes::SoloTxTrainer*>(f.lane().modeAdapter())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return run->tracked(); }, 10000));
+        QCOMPARE(run->currentStage(), std::optional(modes::TXTrainerStage::beginner));
+        QVERIFY(f.skipToMatch());
+        QWidget* panel = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (panel = txLaneChild<QWidget>(f.app.window, QStringLiteral("solo_tx_trainer_status")))
+                != nullptr;
+        }));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(f.fire(0.3, 0.2));
+        }
+        auto* counts = txLaneChild<modes::GreenRedCounter>(*panel, QStringLiteral("solo_tx_trainer_counts"));
+        QVERIFY(counts);
+        QVERIFY(tarvex::test::waitUntil([&] { return counts->green() == 3; }));
+        QCOMPARE(counts->red(), 0);
+        QCOMPARE(txLaneChild<modes::StreakCounter>(*panel, QStringLiteral("solo_tx_trainer_streak"))->text(),
+            QStringLiteral("🔥 0/1"));
+        QVERIFY(f.fire(20.0, 0.0));
+        QVERIFY(tarvex::test::waitUntil([&] { return run->outcome().value().has_value(); }, 10000));
+        const modes::SoloTxTrainerOutcome outcome
+            = modes::SoloTxTrainerOutcome::fromJson(*run->outcome().value());
+        QCOMPARE(outcome.kind, modes::SoloTxTrainerOutcomeKind::shotFailed);
+        QCOMPARE(outcome.totalShots, std::optional<int>(4));
+
+        modes::TxTrainerResultDialog* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (dialog = txLaneChild<modes::TxTrainerResultDialog>(
+                        f.app.window, QStringLiteral("solo_tx_trainer_game_over_dialog")))
+                != nullptr;
+        }));
+        QCOMPARE(f.app.window.findChildren<modes::TxTrainerResultDialog*>().size(), 1);
+        QCOMPARE(dialog->content().title, QStringLiteral("GAME OVER"));
+        QVERIFY(dialog->shownLines().contains(QStringLiteral("Shot #4 failed to meet Beginner requirement")));
+        QVERIFY(dialog->shownLines().contains(QStringLiteral("Required:  ≥8.0")));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        tarvex::test::spinFor(50);
+        QVERIFY(dialog->isVisible());
+        QTest::mouseClick(txLaneChild<QPushButton>(*dialog, QStringLiteral("solo_tx_trainer_dialog_close")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !run->outcome().value().has_value(); }));
+        tarvex::test::spinFor(50);
+        QVERIFY(f.app.window.findChildren<modes::TxTrainerResultDialog*>().isEmpty());
+        QCOMPARE(f.sql(QStringLiteral("SELECT successfulShots || '/' || failedShots || '/' || isSuccess FROM "
+                                      "tx_trainer_sessions")),
+            QStringLiteral("3/1/0"));
+        QCOMPARE(f.sql(QStringLiteral("SELECT id || '/' || totalLosses FROM tx_trainer_progress")),
+            QStringLiteral("local-7_EventType.airRifle10m/1"));
+    }
+
+    // A champion DI Vedevu run on 10 m air rifle: the readout against "2.2mm", and a breach at shot 7
+    // of series 3 ending the run in one GAME OVER dialog naming the threshold with its decimal.
+    void aDiVedevuBreachEndsTheRunWhereItHappened()
+    {
+        TxLaneApp f;
+        QVERIFY(f.open(training::EventType::airRifle10m));
+        // The player has climbed to champion before.
+        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        modes::TXSpreadProgress climbed
+            = modes::newSpreadProgress(training::EventType::airRifle10m, f.saved.id);
+        for (auto& date : climbed.stageUnlockDates) {
+            date = climbed.createdAt;
+        }
+        climbed.currentStage = modes::TXSpreadStage::champion;
+        QCoro::waitFor(helper->insertSpreadProgress(climbed.toMap()));
+
+        txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_spread")));
+        modes::TxSpreadLevelChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (chooser = qobject_cast<modes::TxSpreadLevelChooser*>(f.nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        QCOMPARE(txLaneText(*chooser, QStringLiteral("solo_tx_spread_stage_pro_rule")),
+            QStringLiteral("All 60 shots inside ≤3.5mm"));
+        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_spread_stage_champion")));
+        modes::SoloTxSpread* run = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (run = dynamic_cast<modes::SoloTxSpread*>(f.lane().modeAdapter())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return run->ready(); }, 10000));
+        QVERIFY(f.skipToMatch());
+        QWidget* panel = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (panel = txLaneChild<QWidget>(f.app.window, QStringLiteral("solo_tx_spread_status")))
+                != nullptr;
+        }));
+        QCOMPARE(txLaneText(*panel, QStringLiteral("solo_tx_spread_readout")), QStringLiteral("0.0 / 2.2mm"));
+        for (int i = 0; i < 26; ++i) {
+            QVERIFY2(f.fire(i % 2 == 0 ? 0.1 : 1.1, 0.0), qPrintable(QString::number(i)));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return txLaneText(*panel, QStringLiteral("solo_tx_spread_readout"))
+                == QStringLiteral("1.0 / 2.2mm");
+        }));
+        QVERIFY(!run->outcome().value());
+        QVERIFY(f.fire(3.1, 0.0));
+        QVERIFY(tarvex::test::waitUntil([&] { return run->outcome().value().has_value(); }, 10000));
+        const modes::SoloTxSpreadOutcome outcome
+            = modes::SoloTxSpreadOutcome::fromJson(*run->outcome().value());
+        QCOMPARE(outcome.kind, modes::SoloTxSpreadOutcomeKind::spreadExceeded);
+        QCOMPARE(outcome.failedSeriesIndex, std::optional<int>(2));
+        QCOMPARE(outcome.failedAtShot, std::optional<int>(7));
+        QCOMPARE(outcome.threshold, 2.2);
+
+        modes::TxSpreadResultDialog* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (dialog = txLaneChild<modes::TxSpreadResultDialog>(
+                        f.app.window, QStringLiteral("solo_tx_spread_game_over_dialog")))
+                != nullptr;
+        }));
+        QCOMPARE(f.app.window.findChildren<modes::TxSpreadResultDialog*>().size(), 1);
+        QVERIFY(
+            dialog->shownLines().contains(QStringLiteral("Spread exceeded threshold at Series 3, Shot 7")));
+        QVERIFY(dialog->shownLines().contains(QStringLiteral("Threshold:  2.2mm")));
+        QVERIFY(dialog->shownLines().contains(QStringLiteral("Spread:  3.0mm")));
+        QTest::mouseClick(
+            txLaneChild<QPushButton>(*dialog, QStringLiteral("solo_tx_spread_dialog_close")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !run->outcome().value().has_value(); }));
+        tarvex::test::spinFor(50);
+        QVERIFY(f.app.window.findChildren<modes::TxSpreadResultDialog*>().isEmpty());
+        QCOMPARE(f.row(QStringLiteral("tx_spread_sessions"),
+                     { QStringLiteral("totalShots"), QStringLiteral("failedSeriesIndex"),
+                         QStringLiteral("failedAtShot"), QStringLiteral("seriesSpreads") }),
+            QStringLiteral("27/2/7/1.0,1.0"));
+        QCOMPARE(f.row(QStringLiteral("tx_spread_progress"),
+                     { QStringLiteral("currentStage"), QStringLiteral("totalLosses") }),
+            QStringLiteral("champion/1"));
+    }
+};
+
+TARVEX_TEST_MAIN(TstTxChallengesLaneFromStart)
+#include "tst_tx_challenges_lane_from_start.moc"
