@@ -8,6 +8,7 @@
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
+#include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/profile_claim_service.h"
 #include "accounts/clubs/remote_club_service.h"
@@ -106,6 +107,11 @@ void registerClubServices(shell::ServiceLocator& locator)
         return holding(std::make_shared<ProfileClaimService>(*repository, *merger, std::move(link),
                            deletePlayerWithSessions(players, sessions)),
             repository, merger, players, sessions);
+    });
+    locator.registerLazySingleton<CoachService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        return holding(std::make_shared<CoachService>(*repository, *players), repository, players);
     });
     debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
     // The cloud copy's reader exists only where the cloud backend started.

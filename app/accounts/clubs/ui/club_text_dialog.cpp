@@ -31,6 +31,7 @@ QCoro::Task<std::optional<QString>> askClubText(QWidget* context, ClubTextDialog
         auto* field = new QLineEdit(content);
         field->setObjectName(dialog.objectName + QStringLiteral("Field"));
         field->setPlaceholderText(dialog.hint);
+        field->setText(dialog.initialText);
         layout->addWidget(field);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
