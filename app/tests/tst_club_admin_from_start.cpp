@@ -16,6 +16,7 @@
 #include "tests/support/log_capture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QTabBar>
 #include <QToolButton>
@@ -122,6 +123,22 @@ bool createClubInForm(ClubApp& run, clubs::ClubAdminScreen* screen, const QStrin
     return typeInto(run, QStringLiteral("createClubName"), name) && typeInto(run, QStringLiteral("createClubPin"), pin)
         && typeInto(run, QStringLiteral("createClubRepeat"), pin) && run.click(QStringLiteral("createClubSubmit"))
         && test::waitUntil([&] { return screen->club().has_value(); }, 10000);
+}
+
+// Presses the option of that text in the open choice dialog.
+bool chooseOption(ClubApp& run, const QString& dialog, const QString& text)
+{
+    QWidget* shown = run.waitShown<QWidget>(dialog);
+    if (shown == nullptr) {
+        return false;
+    }
+    for (QAbstractButton* option : shown->findChildren<QAbstractButton*>()) {
+        if (option->objectName().startsWith(dialog + QStringLiteral("Option")) && option->text() == text) {
+            option->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 QString sha256Hex(const QString& text)
@@ -263,6 +280,15 @@ private Q_SLOTS:
                 .lookup<clubs::ManagedProfileService>()
                 ->createManagedProfile(clubId, QStringLiteral("Anna K")));
         const QString anna = managed.profileId;
+        // Bo, a device player, becomes a coach; the reload brings the managed profile too.
+        screen->showTab(clubs::ClubAdminScreen::coachesTab);
+        int before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("coachesAdd")));
+        QVERIFY(run.click(QStringLiteral("addCoachSheetOption0")));
+        QVERIFY(chooseOption(run, QStringLiteral("pickCoachDialog"), QStringLiteral("Bo")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QCOMPARE(screen->coachNames(), QStringList { QStringLiteral("Bo") });
+        screen->showTab(clubs::ClubAdminScreen::rosterTab);
         QVERIFY(run.click(QStringLiteral("rosterAddPlayers")));
         QVERIFY(run.waitShown<QWidget>(QStringLiteral("addPlayersDialog")));
         QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("addPlayersAdd"))->isEnabled());
@@ -270,6 +296,7 @@ private Q_SLOTS:
         QVERIFY(run.click(QStringLiteral("addPlayersPick_") + ana));
         QVERIFY(run.click(QStringLiteral("addPlayersPick_") + bo));
         QCOMPARE(run.text(QStringLiteral("addPlayersTitle")), QStringLiteral("Add players to the club (2 selected)"));
+        run.waitShown<QComboBox>(QStringLiteral("addPlayersCoach"))->setCurrentIndex(1);
         const int loads = screen->loadsDone();
         QVERIFY(run.click(QStringLiteral("addPlayersAdd")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > loads; }, 10000));
@@ -281,12 +308,45 @@ private Q_SLOTS:
                                         "status = 'active'")
                      + inClub),
             QStringLiteral("2"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE revokedAt IS NULL") + inClub),
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE granteeType = 'club' AND revokedAt IS NULL") + inClub),
             QStringLiteral("2"));
         QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'addPlayer' AND targetProfileId") + both),
             QStringLiteral("2"));
         QCOMPARE(run.sql(QStringLiteral("SELECT club FROM players WHERE id = '") + bo + QStringLiteral("'")),
             QStringLiteral("Riverside Air Club"));
+        // The coach is linked to the other player only, as the club assigned him.
+        QCOMPARE(run.sql(QStringLiteral("SELECT coachProfileId, athleteProfileId, assignedByClub FROM coach_links")),
+            bo + QStringLiteral("|") + ana + QStringLiteral("|1"));
+
+        // Consents recorded from the roster: a guardian's for Ana, and Bo's own once the database takes it.
+        QVERIFY(run.click(QStringLiteral("rosterConsent_") + ana));
+        QVERIFY(run.click(QStringLiteral("consentChooserOption1")));
+        QCOMPARE(run.text(QStringLiteral("consentTitle")), QStringLiteral("Guardian consent"));
+        QVERIFY(run.click(QStringLiteral("consentCheck")));
+        QVERIFY(typeInto(run, QStringLiteral("consentGuardianName"), QStringLiteral("  Mum ")));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("consentConfirm"))->isEnabled());
+        QVERIFY(typeInto(run, QStringLiteral("consentGuardianRelation"), QStringLiteral(" mother ")));
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("consentConfirm")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("rosterConsent_") + ana));
+        QCOMPARE(run.sql(QStringLiteral("SELECT guardianName, guardianRelation, revokedAt IS NULL FROM sync_consents")),
+            QStringLiteral("Mum|mother|1"));
+        run.execute(QStringLiteral("CREATE TRIGGER refuse_consent BEFORE INSERT ON sync_consents BEGIN SELECT "
+                                   "RAISE(ABORT, 'disk full'); END"));
+        QVERIFY(run.click(QStringLiteral("rosterConsent_") + bo));
+        QVERIFY(run.click(QStringLiteral("consentChooserOption0")));
+        QVERIFY(run.click(QStringLiteral("consentCheck")));
+        QVERIFY(run.click(QStringLiteral("consentConfirm")));
+        QCOMPARE(run.text(QStringLiteral("consentFailure")), QStringLiteral("Could not save the consent. Try again."));
+        QVERIFY(run.shownChild<QAbstractButton>(QStringLiteral("consentNotNow"))->isEnabled());
+        run.execute(QStringLiteral("DROP TRIGGER refuse_consent"));
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("consentConfirm")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("rosterConsent_") + bo));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM sync_consents WHERE guardianName IS NULL")),
+            QStringLiteral("1"));
 
         // Deleting the managed profile: three wrong PINs lock, the right one is refused meanwhile.
         QVERIFY(chooseRosterAction(screen, anna, QStringLiteral("remove")));
@@ -310,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(chooseRosterAction(screen, anna, QStringLiteral("remove")));
         QVERIFY(run.click(QStringLiteral("removeOrDeleteDialogOption1")));
         QVERIFY(run.click(QStringLiteral("adminGatePin")));
-        int before = screen->loadsDone();
+        before = screen->loadsDone();
         QVERIFY(typePin(run, QStringLiteral("4812")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         QCOMPARE(screen->athleteNames(), QStringList({ QStringLiteral("Ana"), QStringLiteral("Bo") }));
@@ -440,7 +500,7 @@ private Q_SLOTS:
         // Ana confirms the link with her own PIN; closing the pad keeps the count.
         const auto openAnasPad = [&] {
             return run.click(QStringLiteral("coachAddAthlete")) && run.click(QStringLiteral("addAthleteSheetOption0"))
-                && run.click(QStringLiteral("linkPlayerDialogOption0"))
+                && chooseOption(run, QStringLiteral("linkPlayerDialog"), QStringLiteral("Ana"))
                 && run.text(QStringLiteral("pinPadTitle")) == QStringLiteral("Hand the tablet to Ana\nConfirm with YOUR pin");
         };
         QVERIFY(openAnasPad());

@@ -12,6 +12,7 @@
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/profile_claim_service.h"
 #include "accounts/clubs/remote_club_service.h"
+#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
@@ -112,6 +113,10 @@ void registerClubServices(shell::ServiceLocator& locator)
         auto repository = locator.lookup<ClubRepository>();
         auto players = locator.lookup<players::PlayerRepository>();
         return holding(std::make_shared<CoachService>(*repository, *players), repository, players);
+    });
+    locator.registerLazySingleton<SyncConsentService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        return holding(std::make_shared<SyncConsentService>(*repository), repository);
     });
     debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
     // The cloud copy's reader exists only where the cloud backend started.

@@ -10,12 +10,14 @@
 #include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/coach_service.h"
+#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/ui/add_players_dialog.h"
 #include "accounts/clubs/ui/admin_gate.h"
 #include "accounts/clubs/ui/club_choice_dialog.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/clubs/ui/club_text_dialog.h"
 #include "accounts/clubs/ui/code_dialog.h"
+#include "accounts/clubs/ui/consent_dialog.h"
 #include "accounts/clubs/ui/coach_profile_dialog.h"
 #include "accounts/clubs/ui/create_club_form.h"
 #include "platform/debug_log.h"
@@ -216,6 +218,7 @@ QCoro::Task<> ClubAdminScreen::load(bool firstLoad)
     Data data;
     try {
         auto repository = adminService<ClubRepository>();
+        auto consents = adminService<SyncConsentService>();
         const QList<Club> clubs = co_await repository->clubsByCreation();
         if (!clubs.isEmpty()) {
             const Club club = clubs.front();
@@ -228,11 +231,8 @@ QCoro::Task<> ClubAdminScreen::load(bool firstLoad)
                 data.playersById.insert(player.id, player);
             }
             for (const Membership& member : std::as_const(data.members)) {
-                const std::optional<SyncConsent> consent = co_await repository->consentOf(member.profileId);
-                data.consentByProfile.insert(member.profileId,
-                    !consent                 ? ConsentStatus::none
-                        : consent->revokedAt ? ConsentStatus::revoked
-                                             : ConsentStatus::active);
+                data.consentByProfile.insert(
+                    member.profileId, co_await consents->consentStatusOf(member.profileId));
             }
             data.joinRequests = co_await repository->pendingJoinRequestsOfClub(club.id);
             data.invites = co_await repository->pendingInvitesOfClub(club.id);
@@ -374,8 +374,9 @@ QWidget* ClubAdminScreen::rosterPage()
         texts->addWidget(rowLine(QStringLiteral("👤  ") + player.name, QStringLiteral("rosterName"), card));
         const QString consent = consentLine(m_data.consentByProfile.value(player.id, ConsentStatus::none));
         if (!consent.isEmpty()) {
-            QLabel* line = rowLine(consent, QStringLiteral("rosterConsent_") + player.id, card);
-            line->setStyleSheet(QStringLiteral("color: #FFB300;"));
+            QPushButton* line = rowButton(consent, QStringLiteral("rosterConsent_") + player.id, card);
+            line->setStyleSheet(QStringLiteral("color: #FFB300; text-align: left;"));
+            connect(line, &QPushButton::clicked, this, [this, player] { askConsent(player); });
             texts->addWidget(line);
         }
         row->addLayout(texts, 1);
@@ -1018,6 +1019,23 @@ QCoro::Task<> ClubAdminScreen::exportPlayer(players::Player player)
         showClubSnack(messenger, QStringLiteral("Exported ") + path);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] export failed: ") + errorText(e));
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::askConsent(players::Player player)
+{
+    QPointer<ClubAdminScreen> self(this);
+    const std::optional<int> who = co_await askClubChoice(this,
+        { QStringLiteral("Who is consenting?"), {},
+            { QStringLiteral("Adult athlete (18+)"), QStringLiteral("Guardian of a minor") },
+            QStringLiteral("consentChooser") });
+    if (!self || !who) {
+        co_return;
+    }
+    auto consents = adminService<SyncConsentService>();
+    co_await showConsentDialog(this, *who == 1, player.name, player.id, *consents);
+    if (self) {
+        co_await load(false);
     }
 }
 

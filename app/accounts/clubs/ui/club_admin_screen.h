@@ -88,6 +88,7 @@ private:
     QCoro::Task<> removeOrDelete(players::Player player);
     QCoro::Task<> assignCoach(players::Player player);
     QCoro::Task<> exportPlayer(players::Player player);
+    QCoro::Task<> askConsent(players::Player player);
     QCoro::Task<> answerRequest(QString requestId, bool approve);
     QCoro::Task<> revokeInvite(QString inviteId);
     QCoro::Task<> showInviteCode(ClubInvite invite);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "accounts/clubs/club_clock.h"
+#include "accounts/clubs/club_enums.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+namespace tarvex::clubs
+{
+
+class ClubRepository;
+
+// Whether a profile's data may be shared with its club, and the consents that allow it. A new
+// consent replaces the profile's row, a revoked one included.
+class SyncConsentService
+{
+public:
+    explicit SyncConsentService(ClubRepository& repository, ClubClock clock = {});
+
+    QCoro::Task<ConsentStatus> consentStatusOf(QString profileId);
+    QCoro::Task<> recordSelfConsent(QString profileId);
+    QCoro::Task<> recordGuardianConsent(QString profileId, QString guardianName, QString guardianRelation);
+
+private:
+    ClubRepository& m_repository;
+    ClubClock m_clock;
+};
+
+} // namespace tarvex::clubs
