@@ -3,13 +3,16 @@
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_service.h"
+#include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/ui/club_admin_screen.h"
+#include "accounts/clubs/ui/athlete_club_card.h"
 #include "accounts/clubs/ui/code_panel.h"
 #include "accounts/clubs/ui/coach_workspace_screen.h"
 #include "accounts/clubs/ui/create_club_form.h"
 #include "accounts/clubs/ui/pin_pad_dialog.h"
 #include "players/player_pin.h"
+#include "players/ui/athlete_club_card_slot.h"
 #include "players/ui/club_workspace_tabs.h"
 #include "shell/attempt_guard.h"
 #include "tests/support/clear_text.h"
@@ -165,6 +168,7 @@ private Q_SLOTS:
         roleScreens() = {};
         accounts::clubScreenSlots() = {};
         players::clubWorkspaceTabs() = {};
+        players::athleteClubCardBuilder() = {};
         attemptGuard() = AttemptGuard();
         ServiceLocator::instance().reset();
         CloudBackend::resetForTests();
@@ -540,6 +544,110 @@ private Q_SLOTS:
             run.sql(QStringLiteral("SELECT token FROM profile_claims WHERE profileId = '") + cy + QStringLiteral("'")));
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
         QCOMPARE(coachDoor->athleteNames(), QStringList({ QStringLiteral("Ana"), QStringLiteral("Cy") }));
+    }
+    void aPlayersCardJoinsTheClubWithConsentAndLeavesAfterTheOwnPin()
+    {
+        ClubApp run;
+        QVERIFY(run.start());
+        auto& locator = ServiceLocator::instance();
+        const clubs::Club club = QCoro::waitFor(
+            locator.lookup<clubs::ClubService>()->createClub(QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
+        const auto kim = QCoro::waitFor(locator.lookup<clubs::CoachService>()->createCoach(
+            club.id, club.ownerUid, QStringLiteral("Kim"), QStringLiteral("2580"), {}));
+        QVERIFY(kim);
+        players::Player young;
+        young.name = QStringLiteral("Mia");
+        young.pin = QStringLiteral("2468");
+        young.dob = QDate::currentDate().addYears(-12);
+        const QString mia
+            = QCoro::waitFor(locator.lookup<players::PlayerRepository>()->createPlayer(young))->id;
+        const QString noa = QCoro::waitFor(locator.lookup<players::PlayerRepository>()->createPlayer(
+            players::Player { .name = QStringLiteral("Noa"), .pin = players::newPlaceholderPin() }))->id;
+
+        // From Management's players list to a profile and its card.
+        const auto openCard = [&](const QString& id) -> clubs::AthleteClubCard* {
+            while (run.nav()->depth() > 1 && !qobject_cast<clubs::ClubPlayersScreen*>(run.nav()->top())) {
+                run.nav()->pop();
+            }
+            if (!qobject_cast<clubs::ClubPlayersScreen*>(run.nav()->top())) {
+                RoleChooserScreen* roles = nullptr;
+                if (!test::waitUntil([&] {
+                        if (auto* start = qobject_cast<ModeSelectionScreen*>(run.nav()->top())) {
+                            start->doorChooser()->chooseDoor(1);
+                        }
+                        return (roles = run.waitForTop<RoleChooserScreen>(200)) != nullptr;
+                    }, 10000)) {
+                    return nullptr;
+                }
+                QTest::mouseClick(roles->cardViews().at(4), Qt::LeftButton);
+                if (!run.waitForTop<accounts::ManagementHub>() || !run.click(QStringLiteral("managementPlayers"))) {
+                    return nullptr;
+                }
+            }
+            if (!run.click(QStringLiteral("clubPlayerRow_") + id) || !run.waitForTop<players::PlayerProfileScreen>()) {
+                return nullptr;
+            }
+            clubs::AthleteClubCard* card = nullptr;
+            test::waitUntil([&] {
+                card = run.shownChild<clubs::AthleteClubCard>(QStringLiteral("athleteClubCard"));
+                return card && !card->isLoading();
+            }, 10000);
+            return card;
+        };
+
+        // A minor joins through the guardian's consent.
+        clubs::AthleteClubCard* card = openCard(mia);
+        QVERIFY(card);
+        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("👥  Riverside Air Club"));
+        QVERIFY(run.click(QStringLiteral("athleteCardJoin")));
+        QCOMPARE(run.text(QStringLiteral("consentTitle")), QStringLiteral("Guardian consent"));
+        QVERIFY(run.click(QStringLiteral("consentCheck")));
+        QVERIFY(typeInto(run, QStringLiteral("consentGuardianName"), QStringLiteral("Eva")));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("consentConfirm"))->isEnabled());
+        QVERIFY(typeInto(run, QStringLiteral("consentGuardianRelation"), QStringLiteral("mother")));
+        int before = card->loadsDone();
+        QVERIFY(run.click(QStringLiteral("consentConfirm")));
+        QVERIFY(test::waitUntil([&] { return card->loadsDone() > before; }, 10000));
+        QVERIFY(card->isMember());
+        const QString mias = QStringLiteral(" WHERE profileId = '") + mia + QStringLiteral("'");
+        QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_memberships") + mias),
+            QStringLiteral("athlete|active"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId, revokedAt IS NULL FROM share_grants") + mias),
+            QStringLiteral("club|") + club.id + QStringLiteral("|1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT guardianName, guardianRelation FROM sync_consents") + mias),
+            QStringLiteral("Eva|mother"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT club FROM players WHERE id = '") + mia + QStringLiteral("'")),
+            QStringLiteral("Riverside Air Club"));
+
+        // Kim chosen as her coach after her PIN; leaving after her PIN ends membership, grant and link.
+        before = card->loadsDone();
+        QVERIFY(run.click(QStringLiteral("athleteCardMyCoach_") + kim->profileId));
+        QCOMPARE(run.text(QStringLiteral("pinPadTitle")), QStringLiteral("Confirm with YOUR pin"));
+        QVERIFY(typePin(run, QStringLiteral("2468")));
+        QVERIFY(test::waitUntil([&] { return card->loadsDone() > before; }, 10000));
+        QCOMPARE(card->links().size(), 1);
+        before = card->loadsDone();
+        QVERIFY(run.click(QStringLiteral("athleteCardLeave")));
+        QVERIFY(typePin(run, QStringLiteral("2468")));
+        QVERIFY(test::waitUntil([&] { return card->loadsDone() > before; }, 10000));
+        QVERIFY(!card->isMember());
+        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships") + mias), QStringLiteral("left"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
+                     + mia + QStringLiteral("'")),
+            QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL")), QStringLiteral("0"));
+
+        // A player without a PIN takes the coach role at once.
+        card = openCard(noa);
+        QVERIFY(card);
+        before = card->loadsDone();
+        QVERIFY(run.click(QStringLiteral("athleteCardCoachRole")));
+        QVERIFY(test::waitUntil([&] { return card->loadsDone() > before; }, 10000));
+        QVERIFY(!run.shownChild<QWidget>(QStringLiteral("pinPad")));
+        QVERIFY(card->isCoach());
+        QCOMPARE(run.sql(QStringLiteral("SELECT roles, coachScope FROM club_memberships WHERE profileId = '") + noa
+                     + QStringLiteral("'")),
+            QStringLiteral("coach|assigned"));
     }
 };
 

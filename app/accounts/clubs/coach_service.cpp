@@ -1,6 +1,7 @@
 #include "accounts/clubs/coach_service.h"
 
 #include "accounts/clubs/club_audit_entry.h"
+#include "accounts/clubs/club_name_stamp.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/share_grant.h"
 #include "players/player_repository.h"
@@ -66,20 +67,12 @@ QCoro::Task<std::optional<Membership>> CoachService::createCoach(
     if (!created) {
         co_return std::nullopt;
     }
-    Membership membership;
-    membership.id = m_clock.newId();
-    membership.clubId = clubId;
-    membership.profileId = created->id;
-    membership.roles = { MembershipRole::coach };
-    membership.coachScope = CoachScope::assigned;
-    membership.status = MembershipStatus::active;
-    membership.createdAt = m_clock.now();
-    co_await m_repository.insertMembership(membership);
+    const Membership membership = co_await writeCoachMembership(clubId, created->id);
     co_await audit(clubId, actorUid, QStringLiteral("addCoach"), created->id, auditDetail);
     co_return membership;
 }
 
-QCoro::Task<Membership> CoachService::makeCoach(QString clubId, QString actorUid, QString profileId)
+QCoro::Task<Membership> CoachService::writeCoachMembership(QString clubId, QString profileId)
 {
     Membership membership;
     membership.id = m_clock.newId();
@@ -90,22 +83,50 @@ QCoro::Task<Membership> CoachService::makeCoach(QString clubId, QString actorUid
     membership.status = MembershipStatus::active;
     membership.createdAt = m_clock.now();
     co_await m_repository.insertMembership(membership);
+    co_return membership;
+}
+
+QCoro::Task<Membership> CoachService::makeCoach(QString clubId, QString actorUid, QString profileId)
+{
+    const Membership membership = co_await writeCoachMembership(clubId, profileId);
     co_await audit(clubId, actorUid, QStringLiteral("addCoach"), profileId, {});
     co_return membership;
 }
 
-QCoro::Task<> CoachService::removeCoach(QString actorUid, Membership coach)
+QCoro::Task<> CoachService::endCoachRole(Membership coach)
 {
     coach.status = MembershipStatus::left;
     coach.leftAt = m_clock.now();
     co_await m_repository.insertMembership(coach);
     for (CoachLink link : co_await m_repository.activeLinksOfCoach(coach.profileId)) {
         if (link.clubId && *link.clubId == coach.clubId) {
-            link.revokedAt = m_clock.now();
-            co_await m_repository.insertCoachLink(link);
+            co_await revokeLink(link);
         }
     }
+}
+
+QCoro::Task<> CoachService::removeCoach(QString actorUid, Membership coach)
+{
+    co_await endCoachRole(coach);
     co_await audit(coach.clubId, actorUid, QStringLiteral("removeCoach"), coach.profileId, {});
+}
+
+QCoro::Task<Membership> CoachService::takeCoachRole(QString clubId, QString clubName, QString profileId)
+{
+    const Membership membership = co_await writeCoachMembership(clubId, profileId);
+    co_await stampClubName(m_players, clubName, { profileId });
+    co_return membership;
+}
+
+QCoro::Task<CoachLink> CoachService::linkCoachFromCard(QString clubId, QString coachId, QString athleteId)
+{
+    co_return co_await writeLink(clubId, coachId, athleteId, false);
+}
+
+QCoro::Task<> CoachService::revokeLink(CoachLink link)
+{
+    link.revokedAt = m_clock.now();
+    co_await m_repository.insertCoachLink(link);
 }
 
 QCoro::Task<> CoachService::setHeadCoach(QString actorUid, Membership coach, bool headCoach)

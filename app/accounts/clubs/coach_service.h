@@ -50,10 +50,18 @@ public:
     QCoro::Task<CoachLink> linkManagedAthlete(QString clubId, QString actorUid, QString coachId, QString athleteId);
     QCoro::Task<> unlinkAthlete(QString clubId, QString actorUid, QString coachId, QString athleteId);
     QCoro::Task<CoachAthletes> coachAthletes(QString clubId, Membership coach);
+    // The athlete's own choices on his card: no grant and no audit entry.
+    QCoro::Task<CoachLink> linkCoachFromCard(QString clubId, QString coachId, QString athleteId);
+    QCoro::Task<> revokeLink(CoachLink link);
+    // A coach role the player takes or ends himself: the name stamped when it begins, the club's
+    // links in which he coaches revoked when it ends.
+    QCoro::Task<Membership> takeCoachRole(QString clubId, QString clubName, QString profileId);
+    QCoro::Task<> endCoachRole(Membership coach);
     // Athlete ids the coach is linked to in any club or none.
     QCoro::Task<QSet<QString>> linkedAnywhere(QString coachId);
 
 private:
+    QCoro::Task<Membership> writeCoachMembership(QString clubId, QString profileId);
     QCoro::Task<CoachLink> writeLink(QString clubId, QString coachId, QString athleteId, bool assignedByClub);
     QCoro::Task<> writeCoachGrant(QString coachId, QString athleteId);
     QCoro::Task<> audit(QString clubId, QString actorUid, QString action, QString target, QString detail);

@@ -4,19 +4,17 @@
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
-#include "accounts/clubs/player_pin_check.h"
 #include "accounts/clubs/ui/club_choice_dialog.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/clubs/ui/club_text_dialog.h"
 #include "accounts/clubs/ui/coach_profile_dialog.h"
 #include "accounts/clubs/ui/code_dialog.h"
-#include "accounts/clubs/ui/pin_pad_dialog.h"
+#include "accounts/clubs/ui/own_pin.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/player_repository.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
-#include "shell/attempt_guard.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 
@@ -46,20 +44,6 @@ QPushButton* coachDoorButton(const QString& text, const QString& name, QWidget* 
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
-}
-
-// The typed digits against the player's own PIN, counted per profile across every pad.
-PinPadVerify ownPinCheck(players::Player player)
-{
-    return [player](QString typed) -> QCoro::Task<PinVerifyResult> {
-        PlayerPinCheck check(shell::attemptGuard());
-        co_return check.check(player.id, player.pin, typed);
-    };
-}
-
-PinPadLockRemaining ownPinLock(const QString& profileId)
-{
-    return [profileId] { return PlayerPinCheck(shell::attemptGuard()).lockRemainingMs(profileId); };
 }
 
 } // namespace
@@ -259,8 +243,7 @@ QCoro::Task<> CoachWorkspaceScreen::chooseCoach(Membership coach)
         co_return;
     }
     const players::Player player = *it;
-    const bool proved = co_await showPinPad(
-        this, ownPinCheck(player), QStringLiteral("Coach PIN — ") + player.name, ownPinLock(player.id));
+    const bool proved = co_await showOwnPinPad(this, player.id, player.pin, QStringLiteral("Coach PIN — ") + player.name);
     if (!self || !proved) {
         co_return;
     }
@@ -376,9 +359,8 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
         }
         const players::Player player = candidates.at(*picked);
         // The athlete, not the coach, types here: the tablet changes hands.
-        const bool confirmed = co_await showPinPad(this, ownPinCheck(player),
-            QStringLiteral("Hand the tablet to ") + player.name + QStringLiteral("\nConfirm with YOUR pin"),
-            ownPinLock(player.id));
+        const bool confirmed = co_await showOwnPinPad(this, player.id, player.pin,
+            QStringLiteral("Hand the tablet to ") + player.name + QStringLiteral("\nConfirm with YOUR pin"));
         if (!self || !confirmed) {
             co_return;
         }
