@@ -7,11 +7,15 @@
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/ui/club_admin_screen.h"
 #include "accounts/clubs/ui/athlete_club_card.h"
+#include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/code_panel.h"
 #include "accounts/clubs/ui/coach_workspace_screen.h"
 #include "accounts/clubs/ui/create_club_form.h"
 #include "accounts/clubs/ui/pin_pad_dialog.h"
 #include "players/player_pin.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "shell/ui/match_report_slot.h"
 #include "players/ui/athlete_club_card_slot.h"
 #include "players/ui/club_workspace_tabs.h"
 #include "shell/attempt_guard.h"
@@ -169,6 +173,7 @@ private Q_SLOTS:
         accounts::clubScreenSlots() = {};
         players::clubWorkspaceTabs() = {};
         players::athleteClubCardBuilder() = {};
+        matchReportBuilder() = {};
         attemptGuard() = AttemptGuard();
         ServiceLocator::instance().reset();
         CloudBackend::resetForTests();
@@ -532,6 +537,44 @@ private Q_SLOTS:
         QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId FROM share_grants WHERE profileId = '") + ana
                      + QStringLiteral("'")),
             QStringLiteral("coach|") + kim);
+
+        // One of Ana's sessions from "my athletes": its notes, a new one, and the full report.
+        match_report::registerMatchReportScreens();
+        training::Session session = clubSession(ana, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 3);
+        session.totalScore = 97.26;
+        QCoro::waitFor(ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
+        QVERIFY(run.click(QStringLiteral("coachOpenAthlete_") + ana));
+        auto* sessions = run.waitForTop<clubs::CoachAthleteSessionsScreen>();
+        QVERIFY(sessions);
+        QVERIFY(run.waitShown<QAbstractButton>(QStringLiteral("coachSession_") + session.id)
+                    ->text()
+                    .startsWith(QStringLiteral("60 Shot Match — 97.3\n2026-03-02 09:00:00")));
+        for (const QString& note : { QStringLiteral("   "), QStringLiteral(" Steady hold "), QStringLiteral("Follow through") }) {
+            QVERIFY(run.click(QStringLiteral("coachSession_") + session.id));
+            QVERIFY(typeInto(run, QStringLiteral("coachNoteField"), note));
+            QVERIFY(run.click(QStringLiteral("coachNoteSave")));
+            if (note.trimmed().isEmpty()) {
+                // Nothing to save: the sheet stays.
+                QTest::qWait(200);
+                QVERIFY(run.shownChild<QWidget>(QStringLiteral("coachNoteSheet")));
+                test::openOverlay(run.app->window)->dismiss();
+            }
+            QVERIFY(test::waitUntil([&] { return !run.shownChild<QWidget>(QStringLiteral("coachNoteSheet")); }));
+        }
+        QVERIFY(test::waitUntil([&] {
+            return run.sql(QStringLiteral("SELECT count(*) FROM coach_session_notes")) == QStringLiteral("2");
+        }));
+        QCOMPARE(run.sql(QStringLiteral("SELECT coachProfileId, athleteProfileId, sessionId FROM coach_session_notes "
+                                        "WHERE note = 'Steady hold'")),
+            kim + QStringLiteral("|") + ana + QStringLiteral("|") + session.id);
+        QVERIFY(run.click(QStringLiteral("coachSession_") + session.id));
+        QCOMPARE(run.text(QStringLiteral("coachNoteLines")), QStringLiteral("• Steady hold\n• Follow through"));
+        QVERIFY(run.click(QStringLiteral("coachNoteReview")));
+        auto* report = run.waitForTop<match_report::MatchReportScreen>(10000);
+        QVERIFY(report);
+        run.nav()->pop();
+        QVERIFY(run.waitForTop<clubs::CoachAthleteSessionsScreen>());
+        run.nav()->pop();
 
         // A new athlete's claim code is shown at once.
         QVERIFY(run.click(QStringLiteral("coachAddAthlete")) && run.click(QStringLiteral("addAthleteSheetOption1")));

@@ -8,6 +8,7 @@
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
+#include "accounts/clubs/coach_notes_service.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/profile_claim_service.h"
@@ -117,6 +118,10 @@ void registerClubServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<SyncConsentService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         return holding(std::make_shared<SyncConsentService>(*repository), repository);
+    });
+    locator.registerLazySingleton<CoachNotesService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        return holding(std::make_shared<CoachNotesService>(*repository), repository);
     });
     debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
     // The cloud copy's reader exists only where the cloud backend started.

@@ -5,6 +5,7 @@
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/ui/club_choice_dialog.h"
+#include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/clubs/ui/club_text_dialog.h"
 #include "accounts/clubs/ui/coach_profile_dialog.h"
@@ -17,6 +18,7 @@
 #include "players/ui/player_result_screen.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
+#include "training/session_repository.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -212,7 +214,12 @@ void CoachWorkspaceScreen::rebuild()
         card->setObjectName(QStringLiteral("coachAthlete_") + athlete.id);
         card->setFrameShape(QFrame::StyledPanel);
         auto* row = new QHBoxLayout(card);
-        row->addWidget(new QLabel(QStringLiteral("👤  ") + athlete.name, card), 1);
+        auto* open = coachDoorButton(QStringLiteral("👤  ") + athlete.name + QStringLiteral("  ›"),
+            QStringLiteral("coachOpenAthlete_") + athlete.id, card);
+        open->setFlat(true);
+        open->setStyleSheet(QStringLiteral("text-align: left;"));
+        connect(open, &QPushButton::clicked, this, [this, athlete] { openAthlete(athlete); });
+        row->addWidget(open, 1);
         if (m_linkedIds.contains(athlete.id)) {
             auto* drop = coachDoorButton(QStringLiteral("✖"), QStringLiteral("coachDrop_") + athlete.id, card);
             drop->setToolTip(QStringLiteral("Remove from my athletes"));
@@ -436,6 +443,24 @@ QCoro::Task<> CoachWorkspaceScreen::dropAthlete(players::Player athlete)
     }
     if (self) {
         co_await loadAthletes();
+    }
+}
+
+QCoro::Task<> CoachWorkspaceScreen::openAthlete(players::Player athlete)
+{
+    QPointer<CoachWorkspaceScreen> self(this);
+    if (!m_chosen) {
+        co_return;
+    }
+    const QString coachId = m_chosen->profileId;
+    try {
+        QList<training::Session> sessions = co_await coachDoorService<training::SessionRepository>()->getSessionsForPlayer(athlete.id);
+        auto* nav = self ? shell::Navigator::of(self) : nullptr;
+        if (nav != nullptr) {
+            nav->push(new CoachAthleteSessionsScreen(std::move(athlete), std::move(sessions), coachId));
+        }
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[CoachWorkspace] athlete sessions failed: ") + errorText(e));
     }
 }
 

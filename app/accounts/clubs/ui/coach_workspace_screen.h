@@ -48,6 +48,7 @@ private:
     QCoro::Task<> linkExistingPlayer();
     QCoro::Task<> createNewAthlete();
     QCoro::Task<> dropAthlete(players::Player athlete);
+    QCoro::Task<> openAthlete(players::Player athlete);
     void switchCoach();
 
     bool m_loading = true;
