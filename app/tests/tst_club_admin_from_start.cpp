@@ -4,6 +4,8 @@
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/coach_service.h"
+#include "accounts/clubs/club_roster_service.h"
+#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/ui/club_admin_screen.h"
 #include "accounts/clubs/ui/athlete_club_card.h"
@@ -691,6 +693,86 @@ private Q_SLOTS:
         QCOMPARE(run.sql(QStringLiteral("SELECT roles, coachScope FROM club_memberships WHERE profileId = '") + noa
                      + QStringLiteral("'")),
             QStringLiteral("coach|assigned"));
+    }
+    void theClubIsPushedToTheCloudByConsent()
+    {
+        ClubApp run;
+        QVERIFY(run.start());
+        const QString ana = run.addShooter(QStringLiteral("Ana"), QStringLiteral("ana.shooter@example.com"));
+        const QString bo = run.addShooter(QStringLiteral("Bo"), std::nullopt);
+        const QString cy = run.addShooter(QStringLiteral("Cy"), std::nullopt);
+        QVERIFY(run.signInTying(QStringLiteral("Ana Shooter")));
+        const QString uid = run.cloud.accounts().front().uid;
+        auto& locator = ServiceLocator::instance();
+        const clubs::Club club = QCoro::waitFor(
+            locator.lookup<clubs::ClubService>()->createClub(QStringLiteral("Riverside Air Club"), ana, uid));
+        QCoro::waitFor(locator.lookup<clubs::ClubPinVerifier>()->setAdminPin(club.id, QStringLiteral("4812")));
+        auto roster = locator.lookup<clubs::ClubRosterService>();
+        auto invites = locator.lookup<clubs::ClubInviteService>();
+        for (const QString& id : { ana, bo, cy }) {
+            QCoro::waitFor(roster->addAthleteMembership(club.id, id));
+            QCoro::waitFor(invites->ensureClubShareGrant(id, club.id));
+        }
+        auto consents = locator.lookup<clubs::SyncConsentService>();
+        QCoro::waitFor(consents->recordSelfConsent(bo));
+        QCoro::waitFor(consents->recordSelfConsent(cy));
+        run.execute(QStringLiteral("UPDATE sync_consents SET revokedAt = '2026-01-01T00:00:00.000' WHERE profileId = '")
+            + cy + QStringLiteral("'"));
+        const clubs::ClubInvite invite = QCoro::waitFor(invites->createClubInvite(club.id));
+        auto coaching = locator.lookup<clubs::CoachService>();
+        const auto kim = QCoro::waitFor(
+            coaching->createCoach(club.id, uid, QStringLiteral("Kim"), QStringLiteral("2580"), {}));
+        QCoro::waitFor(coaching->createClubCoachLink(club.id, uid, kim->profileId, bo));
+        auto store = locator.lookup<training::SessionStore>();
+        const training::Session early = clubSession(bo, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 2);
+        const training::Session late = clubSession(bo, QDateTime(QDate(2026, 3, 9), QTime(9, 0)), 0, 3);
+        QCoro::waitFor(store->saveSessionCritical(early));
+        QCoro::waitFor(store->saveSessionCritical(late));
+        // What an earlier push left of the athlete who has since revoked.
+        const QString copy = QStringLiteral("clubs/") + club.id;
+        auto& docs = run.cloud.documents;
+        docs[copy + QStringLiteral("/roster/") + cy] = { { "name", "Cy" }, { "athleteProfileId", cy.toStdString() } };
+        docs[copy + QStringLiteral("/sessions/") + cy + QStringLiteral("_old")] = { { "athleteProfileId", cy.toStdString() } };
+        docs[copy + QStringLiteral("/sessionShots/") + cy + QStringLiteral("_old")] = { { "athleteProfileId", cy.toStdString() } };
+
+        clubs::ClubAdminScreen* screen = openClubTab(run);
+        QVERIFY(screen);
+        QVERIFY(screen->club());
+
+        // The store refuses the second session: the first stays written, no result is shown.
+        const QString firstSession = bo + QStringLiteral("_") + late.id;
+        const QString secondSession = bo + QStringLiteral("_") + early.id;
+        run.cloud.refusedDocument = copy + QStringLiteral("/sessions/") + secondSession;
+        QVERIFY(run.click(QStringLiteral("clubAdminSync")));
+        QVERIFY(run.waitForCloudQuiet());
+        QVERIFY(docs.contains(copy + QStringLiteral("/sessions/") + firstSession));
+        QVERIFY(docs.contains(copy + QStringLiteral("/sessionShots/") + firstSession));
+        QVERIFY(!docs.contains(copy + QStringLiteral("/sessions/") + secondSession));
+        QVERIFY(!run.messenger()->currentText().startsWith(QStringLiteral("Club sync")));
+
+        run.cloud.refusedDocument.clear();
+        QVERIFY(run.click(QStringLiteral("clubAdminSync")));
+        QVERIFY(run.snackShows(
+            QStringLiteral("Club sync: pushed 1 profiles (2 sessions), skipped 1 without consent, tombstoned 1")));
+        QCOMPARE(QString::fromStdString(docs[copy]["name"].get<std::string>()), QStringLiteral("Riverside Air Club"));
+        QCOMPARE(QString::fromStdString(docs[copy]["ownerUid"].get<std::string>()), uid);
+        QCOMPARE(docs[copy + QStringLiteral("/invites/") + invite.token].dump(),
+            std::string(R"({"roles":["athlete"],"status":"pending"})"));
+        QVERIFY(docs.contains(copy + QStringLiteral("/coachLinks/") + kim->profileId + QStringLiteral("_") + bo));
+        const auto bosRoster = docs[copy + QStringLiteral("/roster/") + bo];
+        QCOMPARE(QString::fromStdString(bosRoster["name"].get<std::string>()), QStringLiteral("Bo"));
+        QVERIFY(!bosRoster.contains("pin"));
+        QVERIFY(!docs.contains(copy + QStringLiteral("/roster/") + ana));
+        for (const QString& collection : { QStringLiteral("/sessions/"), QStringLiteral("/sessionShots/") }) {
+            QCOMPARE(run.cloud.documentPaths(copy + collection + bo).size(), 2);
+            QVERIFY(run.cloud.documentPaths(copy + collection + cy).isEmpty());
+        }
+        QVERIFY(!docs[copy + QStringLiteral("/sessions/") + firstSession].contains("series"));
+        QVERIFY(docs[copy + QStringLiteral("/sessionShots/") + firstSession].contains("series"));
+        QCOMPARE(docs[copy + QStringLiteral("/roster/") + cy].dump(), std::string(R"({"tombstoned":true})"));
+        // Nothing of the PIN or the invite token travelled as text where it should not.
+        QVERIFY(!test::showsInClear(QString::fromStdString(bosRoster.dump()), QStringLiteral("2468")));
+        QVERIFY(run.waitForCloudQuiet());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "accounts/account_link_service.h"
 #include "accounts/cloud_document_store.h"
 #include "accounts/clubs/claimed_session_merger.h"
+#include "accounts/clubs/club_cloud_sync.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
@@ -16,6 +17,7 @@
 #include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
+#include "players/account_sync_mapper.h"
 #include "players/player_repository.h"
 #include "shell/attempt_guard.h"
 #include "shell/service_locator.h"
@@ -129,6 +131,15 @@ void registerClubServices(shell::ServiceLocator& locator)
         locator.registerLazySingleton<RemoteClubService>([&locator] {
             auto store = locator.lookup<accounts::CloudDocumentStore>();
             return holding(std::make_shared<RemoteClubService>(*store), store);
+        });
+        // Nothing is pushed on its own: only the admin's "Sync club to cloud" runs it.
+        locator.registerLazySingleton<ClubCloudSync>([&locator] {
+            auto repository = locator.lookup<ClubRepository>();
+            auto consents = locator.lookup<SyncConsentService>();
+            auto store = locator.lookup<accounts::CloudDocumentStore>();
+            auto bundles = locator.lookup<players::AccountSyncMapper>();
+            return holding(std::make_shared<ClubCloudSync>(*repository, *consents, *store, *bundles), repository,
+                consents, store, bundles);
         });
     }
 }

@@ -1,6 +1,7 @@
 #include "accounts/clubs/ui/club_admin_screen.h"
 
 #include "accounts/auth_service.h"
+#include "accounts/clubs/club_cloud_sync.h"
 #include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/club_pin.h"
@@ -326,6 +327,14 @@ void ClubAdminScreen::rebuild()
     rename->setToolTip(QStringLiteral("Rename club"));
     connect(rename, &QToolButton::clicked, this, [this] { renameClub(); });
     bar->addWidget(rename);
+    if (shell::ServiceLocator::instance().isRegistered<ClubCloudSync>()) {
+        auto* push = new QToolButton(m_body);
+        push->setObjectName(QStringLiteral("clubAdminSync"));
+        push->setText(QStringLiteral("☁"));
+        push->setToolTip(QStringLiteral("Sync club to cloud"));
+        connect(push, &QToolButton::clicked, this, [this] { syncToCloud(); });
+        bar->addWidget(push);
+    }
     layout->addLayout(bar);
 
     m_tabs = new QTabBar(m_body);
@@ -1036,6 +1045,24 @@ QCoro::Task<> ClubAdminScreen::askConsent(players::Player player)
     co_await showConsentDialog(this, *who == 1, player.name, player.id, *consents);
     if (self) {
         co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::syncToCloud()
+{
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    if (!m_data.club) {
+        co_return;
+    }
+    const QString clubId = m_data.club->id;
+    try {
+        auto sync = adminService<ClubCloudSync>();
+        const ClubSyncResult result = co_await sync->pushClubCopy(clubId);
+        co_await sync->pushCoachNotes(clubId);
+        showClubSnack(messenger, QStringLiteral("Club sync: ") + result.text());
+    } catch (const std::exception& e) {
+        // What was written before the failure stays in the copy; no result is shown.
+        debugPrint(QStringLiteral("[ClubAdmin] cloud sync failed: ") + errorText(e));
     }
 }
 

@@ -89,6 +89,7 @@ private:
     QCoro::Task<> assignCoach(players::Player player);
     QCoro::Task<> exportPlayer(players::Player player);
     QCoro::Task<> askConsent(players::Player player);
+    QCoro::Task<> syncToCloud();
     QCoro::Task<> answerRequest(QString requestId, bool approve);
     QCoro::Task<> revokeInvite(QString inviteId);
     QCoro::Task<> showInviteCode(ClubInvite invite);
