@@ -266,6 +266,15 @@ private Q_SLOTS:
         QVERIFY(fromManagement);
         QVERIFY(test::waitUntil([&] { return !fromManagement->isLoading(); }, 10000));
         QCOMPARE(fromManagement->club()->name, QStringLiteral("Riverside Air Club"));
+        // And "Coaches" the coach workspace of the same club.
+        run.nav()->pop();
+        QVERIFY(run.waitForTop<accounts::ManagementHub>());
+        QVERIFY(run.click(QStringLiteral("managementCoaches")));
+        auto* coaches = run.waitForTop<clubs::CoachWorkspaceScreen>();
+        QVERIFY(coaches);
+        QVERIFY(test::waitUntil([&] { return !coaches->isLoading(); }, 10000));
+        QCOMPARE(coaches->club()->name, QStringLiteral("Riverside Air Club"));
+        QCOMPARE(run.text(QStringLiteral("coachListHeading")), QStringLiteral("No coaches in this club yet."));
     }
 
     void theRosterIsRunBehindTheAdminPin()
@@ -492,6 +501,24 @@ private Q_SLOTS:
         QCOMPARE(run.sql(QStringLiteral("SELECT coachScope FROM club_memberships WHERE profileId = '") + kim
                      + QStringLiteral("'")),
             QStringLiteral("assigned"));
+
+        // Passed, the switch makes him head coach and back.
+        const QString kimsScope = QStringLiteral("SELECT coachScope FROM club_memberships WHERE profileId = '") + kim
+            + QStringLiteral("'");
+        for (const bool on : { true, false }) {
+            before = screen->loadsDone();
+            QVERIFY(run.click(QStringLiteral("coachHead_") + kim));
+            QCOMPARE(run.text(QStringLiteral("adminGateTitle")),
+                on ? QStringLiteral("Confirm: Make Kim head coach") : QStringLiteral("Confirm: Remove head coach from Kim"));
+            QVERIFY(run.click(QStringLiteral("adminGatePin")));
+            QVERIFY(typePin(run, QStringLiteral("4812")));
+            QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+            QCOMPARE(run.waitShown<QCheckBox>(QStringLiteral("coachHead_") + kim)->isChecked(), on);
+            QCOMPARE(run.sql(kimsScope), on ? QStringLiteral("allClub") : QStringLiteral("assigned"));
+        }
+        QCOMPARE(run.sql(QStringLiteral("SELECT group_concat(detail, ' ') FROM (SELECT detail FROM club_audit_log "
+                                        "WHERE action = 'head_coach_change' ORDER BY createdAt)")),
+            QStringLiteral(R"({"headCoach":true} {"headCoach":false})"));
 
         // The hub's "Coaches" tab: Kim picks himself with his PIN.
         players::PlayersHubScreen* hub = shownHub(run);
@@ -735,9 +762,24 @@ private Q_SLOTS:
         docs[copy + QStringLiteral("/sessions/") + cy + QStringLiteral("_old")] = { { "athleteProfileId", cy.toStdString() } };
         docs[copy + QStringLiteral("/sessionShots/") + cy + QStringLiteral("_old")] = { { "athleteProfileId", cy.toStdString() } };
 
+        // A long audit log: the AUDIT tab shows the newest 200.
+        auto repository = locator.lookup<clubs::ClubRepository>();
+        for (int i = 0; i < 250; ++i) {
+            clubs::ClubAuditEntry entry;
+            entry.id = QStringLiteral("audit-%1").arg(i);
+            entry.clubId = club.id;
+            entry.actorUid = uid;
+            entry.action = QStringLiteral("seed%1").arg(i);
+            entry.createdAt = QDateTime::currentDateTime().addDays(1).addSecs(i);
+            QCoro::waitFor(repository->insertClubAudit(entry));
+        }
+
         clubs::ClubAdminScreen* screen = openClubTab(run);
         QVERIFY(screen);
         QVERIFY(screen->club());
+        QCOMPARE(screen->auditTexts().size(), 200);
+        QCOMPARE(screen->auditTexts().front(), QStringLiteral("seed249 — "));
+        QCOMPARE(screen->auditTexts().back(), QStringLiteral("seed50 — "));
 
         // The store refuses the second session: the first stays written, no result is shown.
         const QString firstSession = bo + QStringLiteral("_") + late.id;

@@ -13,8 +13,12 @@ SyncConsentService::SyncConsentService(ClubRepository& repository, ClubClock clo
 
 QCoro::Task<ConsentStatus> SyncConsentService::consentStatusOf(QString profileId)
 {
-    const std::optional<SyncConsent> consent = co_await m_repository.consentOf(profileId);
-    co_return !consent ? ConsentStatus::none : consent->revokedAt ? ConsentStatus::revoked : ConsentStatus::active;
+    co_return statusOf(co_await m_repository.consentOf(profileId));
+}
+
+ConsentStatus SyncConsentService::statusOf(const std::optional<SyncConsent>& consent)
+{
+    return !consent ? ConsentStatus::none : consent->revokedAt ? ConsentStatus::revoked : ConsentStatus::active;
 }
 
 QCoro::Task<> SyncConsentService::recordSelfConsent(QString profileId)

@@ -2,10 +2,13 @@
 
 #include "accounts/clubs/club_clock.h"
 #include "accounts/clubs/club_enums.h"
+#include "accounts/clubs/sync_consent.h"
 
 #include <QString>
 
 #include <QCoroTask>
+
+#include <optional>
 
 namespace tarvex::clubs
 {
@@ -20,6 +23,7 @@ public:
     explicit SyncConsentService(ClubRepository& repository, ClubClock clock = {});
 
     QCoro::Task<ConsentStatus> consentStatusOf(QString profileId);
+    static ConsentStatus statusOf(const std::optional<SyncConsent>& consent);
     QCoro::Task<> recordSelfConsent(QString profileId);
     QCoro::Task<> recordGuardianConsent(QString profileId, QString guardianName, QString guardianRelation);
 

@@ -219,7 +219,6 @@ QCoro::Task<> ClubAdminScreen::load(bool firstLoad)
     Data data;
     try {
         auto repository = adminService<ClubRepository>();
-        auto consents = adminService<SyncConsentService>();
         const QList<Club> clubs = co_await repository->clubsByCreation();
         if (!clubs.isEmpty()) {
             const Club club = clubs.front();
@@ -231,9 +230,16 @@ QCoro::Task<> ClubAdminScreen::load(bool firstLoad)
             for (const players::Player& player : co_await adminService<players::PlayerRepository>()->getRecentPlayers()) {
                 data.playersById.insert(player.id, player);
             }
+            // One read for all members, so a large club costs no more queries than a small one.
+            QHash<QString, SyncConsent> consentRows;
+            for (const SyncConsent& consent : co_await repository->consentsOfActiveMembers(club.id)) {
+                consentRows.insert(consent.profileId, consent);
+            }
             for (const Membership& member : std::as_const(data.members)) {
-                data.consentByProfile.insert(
-                    member.profileId, co_await consents->consentStatusOf(member.profileId));
+                const auto row = consentRows.constFind(member.profileId);
+                data.consentByProfile.insert(member.profileId,
+                    SyncConsentService::statusOf(
+                        row != consentRows.constEnd() ? std::optional<SyncConsent>(*row) : std::nullopt));
             }
             data.joinRequests = co_await repository->pendingJoinRequestsOfClub(club.id);
             data.invites = co_await repository->pendingInvitesOfClub(club.id);
