@@ -670,6 +670,16 @@ private Q_SLOTS:
         // A minor joins through the guardian's consent.
         clubs::AthleteClubCard* card = openCard(mia);
         QVERIFY(card);
+        // The list's add-player form offers the device's club.
+        run.nav()->pop();
+        QVERIFY(run.waitForTop<clubs::ClubPlayersScreen>());
+        QVERIFY(run.click(QStringLiteral("clubPlayersAdd")));
+        auto* offer = run.waitShown<QCheckBox>(QStringLiteral("addPlayerAddToClub"));
+        QVERIFY(offer);
+        QCOMPARE(offer->text(), QStringLiteral("Add to Riverside Air Club"));
+        run.nav()->pop();
+        card = openCard(mia);
+        QVERIFY(card);
         QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("👥  Riverside Air Club"));
         QVERIFY(run.click(QStringLiteral("athleteCardJoin")));
         QCOMPARE(run.text(QStringLiteral("consentTitle")), QStringLiteral("Guardian consent"));
@@ -814,6 +824,42 @@ private Q_SLOTS:
         QCOMPARE(docs[copy + QStringLiteral("/roster/") + cy].dump(), std::string(R"({"tombstoned":true})"));
         // Nothing of the PIN or the invite token travelled as text where it should not.
         QVERIFY(!test::showsInClear(QString::fromStdString(bosRoster.dump()), QStringLiteral("2468")));
+
+        // The gate's other way: the signed-in account, signed in once more, confirms the rename.
+        QVERIFY(run.clickPastSnack(QStringLiteral("clubAdminRename")));
+        QVERIFY(run.click(QStringLiteral("adminGateReauth")));
+        QVERIFY(run.answerDialog(QStringLiteral("renameClubDialog"), QStringLiteral("Hill Air Club")));
+        QVERIFY(run.snackShows(
+            QStringLiteral("Renamed to Hill Air Club — club name stamped on all active members")));
+        // Another account does not confirm; it stays signed in.
+        run.cloud.googleSubject = QStringLiteral("google-sub-kim");
+        run.cloud.googleEmail = QStringLiteral("kim@example.com");
+        run.cloud.googleName = QStringLiteral("Kim Coach");
+        auto auth = locator.lookup<accounts::AuthService>();
+        QVERIFY(run.clickPastSnack(QStringLiteral("clubAdminRename")));
+        QVERIFY(run.click(QStringLiteral("adminGateReauth")));
+        QVERIFY(test::waitUntil(
+            [&] { return auth->state().user && auth->state().user->email == std::optional<QString>(QStringLiteral("kim@example.com")); },
+            10000));
+        QTest::qWait(300);
+        QVERIFY(!run.shownChild<QWidget>(QStringLiteral("renameClubDialog")));
+        QCOMPARE(run.sql(QStringLiteral("SELECT name FROM clubs")), QStringLiteral("Hill Air Club"));
+
+        // Kim's account, on this machine as on any other, reads the copy: the consenting athlete only.
+        const QString kimsUid = auth->state().user->uid;
+        while (run.nav()->depth() > 1) {
+            run.nav()->pop();
+        }
+        docs[copy + QStringLiteral("/members/") + kimsUid] = { { "roles", { "coach" } }, { "coachScope", "assigned" },
+            { "profileId", kim->profileId.toStdString() }, { "status", "active" } };
+        PreferenceStore().setString(QStringLiteral("remote_club_id"), club.id);
+        clubs::CloudClubScreen* cloudView = run.openCloudClub();
+        QVERIFY(cloudView);
+        QVERIFY(cloudView->view());
+        QCOMPARE(cloudView->view()->athletes.size(), 1);
+        QVERIFY(run.waitShown<QAbstractButton>(QStringLiteral("cloudClubAthlete_") + bo));
+        QCOMPARE(cloudView->view()->sessions.size(), 2);
+        run.backToManagement();
         QVERIFY(run.waitForCloudQuiet());
     }
 };

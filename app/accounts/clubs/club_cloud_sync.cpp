@@ -145,7 +145,7 @@ QCoro::Task<> ClubCloudSync::tombstoneClubAthlete(QString clubId, QString profil
     const QString path = clubDocumentPath(clubId);
     co_await m_store.set(path + QStringLiteral("/roster/") + profileId, Json { { "tombstoned", true } });
     accounts::DocumentWriteBatch batch;
-    for (const QString collection : { QStringLiteral("sessions"), QStringLiteral("sessionShots") }) {
+    for (const QString& collection : { QStringLiteral("sessions"), QStringLiteral("sessionShots") }) {
         const QString collectionPath = path + QLatin1Char('/') + collection;
         for (const accounts::StoredDocument& document :
             co_await m_store.query(collectionPath, QStringLiteral("athleteProfileId"), Json(profileId.toStdString()))) {

@@ -6,6 +6,7 @@
 #include "accounts/clubs/club_cloud_sync.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/club_pin_verifier.h"
+#include "accounts/clubs/club_player_source.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
@@ -124,6 +125,12 @@ void registerClubServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<CoachNotesService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         return holding(std::make_shared<CoachNotesService>(*repository), repository);
+    });
+    // The add-player form offers the device's club through this.
+    locator.registerLazySingleton<players::PlayerClubSource>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        return std::static_pointer_cast<players::PlayerClubSource>(
+            holding(std::make_shared<ClubPlayerSource>(*repository), repository));
     });
     debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
     // The cloud copy's reader exists only where the cloud backend started.

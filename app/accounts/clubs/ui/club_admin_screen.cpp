@@ -1,6 +1,7 @@
 #include "accounts/clubs/ui/club_admin_screen.h"
 
 #include "accounts/auth_service.h"
+#include "accounts/clubs/club_admin_data.h"
 #include "accounts/clubs/club_cloud_sync.h"
 #include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/club_invite_service.h"
@@ -9,6 +10,7 @@
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_roster_service.h"
+#include "accounts/clubs/club_row.h"
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/sync_consent_service.h"
@@ -113,11 +115,6 @@ QString auditTime(const QDateTime& at)
     return at.toString(Qt::ISODateWithMs).section(QLatin1Char('.'), 0, 0).replace(QLatin1Char('T'), QLatin1Char(' '));
 }
 
-QString rowField(const Json& row, const char* key)
-{
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 } // namespace
 
@@ -197,8 +194,8 @@ QStringList ClubAdminScreen::recycleBinTexts() const
 {
     QStringList texts;
     for (const Json& row : m_data.deletions) {
-        texts << nameOf(rowField(row, "profileId")) + QStringLiteral(" · Deletes permanently after ")
-                + rowField(row, "purgeAfter").section(QLatin1Char('T'), 0, 0);
+        texts << nameOf(rowText(row, "profileId")) + QStringLiteral(" · Deletes permanently after ")
+                + rowText(row, "purgeAfter").section(QLatin1Char('T'), 0, 0);
     }
     return texts;
 }
@@ -216,40 +213,10 @@ QStringList ClubAdminScreen::auditTexts() const
 QCoro::Task<> ClubAdminScreen::load(bool firstLoad)
 {
     QPointer<ClubAdminScreen> self(this);
-    Data data;
+    ClubAdminData data;
     try {
-        auto repository = adminService<ClubRepository>();
-        const QList<Club> clubs = co_await repository->clubsByCreation();
-        if (!clubs.isEmpty()) {
-            const Club club = clubs.front();
-            data.club = club;
-            if (firstLoad) {
-                co_await adminService<ClubRosterService>()->purgeExpiredDeletions(club.ownerUid, club.id);
-            }
-            data.members = co_await repository->clubMemberships(club.id, true);
-            for (const players::Player& player : co_await adminService<players::PlayerRepository>()->getRecentPlayers()) {
-                data.playersById.insert(player.id, player);
-            }
-            // One read for all members, so a large club costs no more queries than a small one.
-            QHash<QString, SyncConsent> consentRows;
-            for (const SyncConsent& consent : co_await repository->consentsOfActiveMembers(club.id)) {
-                consentRows.insert(consent.profileId, consent);
-            }
-            for (const Membership& member : std::as_const(data.members)) {
-                const auto row = consentRows.constFind(member.profileId);
-                data.consentByProfile.insert(member.profileId,
-                    SyncConsentService::statusOf(
-                        row != consentRows.constEnd() ? std::optional<SyncConsent>(*row) : std::nullopt));
-            }
-            data.joinRequests = co_await repository->pendingJoinRequestsOfClub(club.id);
-            data.invites = co_await repository->pendingInvitesOfClub(club.id);
-            data.claims = co_await repository->unclaimedClaimsOfClub(club.id);
-            data.deletions = co_await repository->deletionsOfClub(club.id);
-            data.auditEntries = co_await repository->auditLogOfClub(club.id);
-            for (const Json& row : std::as_const(data.deletions)) {
-                data.pendingDeletionIds.insert(rowField(row, "profileId"));
-            }
-        }
+        data = co_await loadClubAdminData(*adminService<ClubRepository>(), *adminService<ClubRosterService>(),
+            *adminService<players::PlayerRepository>(), firstLoad);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] load failed: ") + errorText(e));
         if (self && m_loading) {
@@ -514,13 +481,13 @@ QWidget* ClubAdminScreen::recycleBinPage()
         column->addWidget(rowLine(QStringLiteral("Recycle bin is empty."), QStringLiteral("recycleBinEmpty"), body));
     }
     for (const Json& deletion : std::as_const(m_data.deletions)) {
-        const QString profileId = rowField(deletion, "profileId");
+        const QString profileId = rowText(deletion, "profileId");
         QHBoxLayout* row = cardRow(column, QStringLiteral("recycleBin_") + profileId);
         QWidget* card = row->parentWidget();
         auto* texts = new QVBoxLayout;
         texts->addWidget(rowLine(nameOf(profileId), QStringLiteral("recycleBinName"), card));
         texts->addWidget(rowLine(QStringLiteral("Deletes permanently after ")
-                + rowField(deletion, "purgeAfter").section(QLatin1Char('T'), 0, 0),
+                + rowText(deletion, "purgeAfter").section(QLatin1Char('T'), 0, 0),
             QStringLiteral("recycleBinAfter"), card));
         row->addLayout(texts, 1);
         auto* undo = rowButton(QStringLiteral("UNDO"), QStringLiteral("recycleBinUndo_") + profileId, card);

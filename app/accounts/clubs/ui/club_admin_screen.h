@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/clubs/club.h"
+#include "accounts/clubs/club_admin_data.h"
 #include "accounts/clubs/club_audit_entry.h"
 #include "accounts/clubs/club_enums.h"
 #include "accounts/clubs/club_invite.h"
@@ -55,19 +55,6 @@ public:
     QCoro::Task<> load(bool firstLoad = false);
 
 private:
-    struct Data {
-        std::optional<Club> club;
-        QList<Membership> members;
-        QHash<QString, players::Player> playersById;
-        QHash<QString, ConsentStatus> consentByProfile;
-        QSet<QString> pendingDeletionIds;
-        QList<JoinRequest> joinRequests;
-        QList<ClubInvite> invites;
-        QList<ProfileClaim> claims;
-        QList<Json> deletions;
-        QList<ClubAuditEntry> auditEntries;
-    };
-
     void rebuild();
     QWidget* rosterPage();
     QWidget* coachesPage();
@@ -105,7 +92,7 @@ private:
 
     bool m_loading = true;
     int m_loadsDone = 0;
-    Data m_data;
+    ClubAdminData m_data;
     QWidget* m_body;
     QLabel* m_title = nullptr;
     QTabBar* m_tabs = nullptr;
