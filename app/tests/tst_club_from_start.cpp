@@ -185,6 +185,8 @@ private Q_SLOTS:
             return run.click(QStringLiteral("cloudClubConnect"))
                 && test::waitUntil([&] { return !screen->isBusy(); }, 10000);
         };
+        // The sign-in's own background sync ends first, so that only the codes could add requests.
+        QVERIFY(run.waitForCloudQuiet());
         const int before = run.cloud.storeRequestCount();
         for (const QString& wrong : { QStringLiteral("txclub:c2"), QStringLiteral("TXCLUB:c2:tok-coach") }) {
             QVERIFY(connectWith(wrong));

@@ -15,6 +15,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -206,13 +207,12 @@ QWidget* CloudClubScreen::inviteEntry()
     auto* centre = new QVBoxLayout(outer);
     centre->addStretch();
     auto* box = new QWidget(outer);
-    box->setMaximumWidth(420);
+    box->setFixedWidth(420);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(
-        centredText(m_message.value_or(QStringLiteral(
-                        "Enter the coach invite code from your club (txclub:…) to connect this device.")),
-            QStringLiteral("cloudClubMessage"), box));
+    layout->addWidget(centredText(
+        m_message.value_or(QStringLiteral("Enter the coach invite code from your club (txclub:…) to connect this device.")),
+        QStringLiteral("cloudClubMessage"), box));
     if (m_uid) {
         layout->addWidget(new QLabel(QStringLiteral("Invite code"), box));
         auto* field = new QLineEdit(m_typedCode, box);
@@ -227,7 +227,13 @@ QWidget* CloudClubScreen::inviteEntry()
         connect(connectButton, &QPushButton::clicked, this, [this] { connectWithCode(); });
         layout->addWidget(connectButton);
     }
-    centre->addWidget(box, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: an aligned box gets its size hint, which
+    // knows nothing of how many lines the wrapped message takes at the box's width.
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(box);
+    row->addStretch();
+    centre->addLayout(row);
     centre->addStretch();
     return outer;
 }

@@ -850,28 +850,16 @@ QCoro::Task<> ClubAdminScreen::addLocalCoach()
 QCoro::Task<> ClubAdminScreen::createNewCoach()
 {
     QPointer<ClubAdminScreen> self(this);
-    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     if (!m_data.club) {
         co_return;
     }
     const Club club = *m_data.club;
-    const auto typed = co_await askCoachProfile(this,
-        { QStringLiteral("New coach"), QStringLiteral("Coach name"), QStringLiteral("Coach PIN (4 digits)"), false,
-            QStringLiteral("newCoachDialog") });
-    if (!self || !typed) {
-        co_return;
-    }
-    const QString name = typed->first.trimmed();
-    const QString pin = typed->second.trimmed();
-    if (name.isEmpty() || !isValidClubPin(pin)) {
-        showClubSnack(messenger, QStringLiteral("Coach needs a name and a 4-digit PIN"));
-        co_return;
-    }
     try {
-        const std::optional<Membership> coach = co_await adminService<CoachService>()->createCoach(
-            club.id, club.ownerUid, name, pin, jsonText(Json { { "createdNew", true } }));
-        if (!coach) {
-            showClubSnack(messenger, QStringLiteral("Could not create the coach"));
+        if (!co_await askAndCreateCoach(this,
+                { QStringLiteral("New coach"), QStringLiteral("Coach name"), QStringLiteral("Coach PIN (4 digits)"), false,
+                    QStringLiteral("newCoachDialog") },
+                { club.id, club.ownerUid, jsonText(Json { { "createdNew", true } }),
+                    QStringLiteral("Coach needs a name and a 4-digit PIN"), QStringLiteral("Could not create the coach") })) {
             co_return;
         }
     } catch (const std::exception& e) {

@@ -1,11 +1,17 @@
 #include "accounts/clubs/ui/coach_profile_dialog.h"
 
+#include "accounts/clubs/club_pin.h"
+#include "accounts/clubs/coach_service.h"
+#include "accounts/clubs/membership.h"
+#include "accounts/clubs/ui/club_snack.h"
+#include "shell/service_locator.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -63,6 +69,28 @@ QCoro::Task<std::optional<std::pair<QString, QString>>> askCoachProfile(QWidget*
         co_return std::nullopt;
     }
     co_return std::make_pair(texts.at(0), texts.at(1));
+}
+
+QCoro::Task<bool> askAndCreateCoach(QWidget* context, CoachProfileDialog dialog, NewCoach coach)
+{
+    QPointer<QWidget> shown(context);
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(context);
+    const auto typed = co_await askCoachProfile(context, std::move(dialog));
+    if (!shown || !typed) {
+        co_return false;
+    }
+    const QString name = typed->first.trimmed();
+    const QString pin = typed->second.trimmed();
+    if (name.isEmpty() || !isValidClubPin(pin)) {
+        showClubSnack(messenger, coach.invalidText);
+        co_return false;
+    }
+    const std::optional<Membership> made = co_await shell::ServiceLocator::instance().lookup<CoachService>()->createCoach(
+        coach.clubId, coach.actorUid, name, pin, coach.auditDetail);
+    if (!made) {
+        showClubSnack(messenger, coach.failedText);
+    }
+    co_return made.has_value();
 }
 
 } // namespace tarvex::clubs

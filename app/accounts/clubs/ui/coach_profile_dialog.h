@@ -25,4 +25,18 @@ struct CoachProfileDialog {
 // The two texts as typed once "CREATE" was pressed, whatever they hold; none when cancelled.
 QCoro::Task<std::optional<std::pair<QString, QString>>> askCoachProfile(QWidget* context, CoachProfileDialog dialog);
 
+// What a new coach made from the dialog is told and recorded with.
+struct NewCoach {
+    QString clubId;
+    QString actorUid;
+    // The audit entry's detail: how the coach came.
+    QString auditDetail;
+    QString invalidText;
+    QString failedText;
+};
+
+// Asks for the name and PIN, checks them (trimmed, four ASCII digits) and makes the coach; true once
+// he is stored. Bad input and a player the store did not make are said in a snack bar.
+QCoro::Task<bool> askAndCreateCoach(QWidget* context, CoachProfileDialog dialog, NewCoach coach);
+
 } // namespace tarvex::clubs

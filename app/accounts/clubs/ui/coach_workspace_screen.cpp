@@ -285,28 +285,16 @@ QCoro::Task<> CoachWorkspaceScreen::loadAthletes()
 QCoro::Task<> CoachWorkspaceScreen::registerCoach()
 {
     QPointer<CoachWorkspaceScreen> self(this);
-    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     if (!m_club) {
         co_return;
     }
     const Club club = *m_club;
-    const auto typed = co_await askCoachProfile(this,
-        { QStringLiteral("Create my coach profile"), QStringLiteral("Your name"), QStringLiteral("Your PIN (4 digits)"),
-            true, QStringLiteral("registerCoachDialog") });
-    if (!self || !typed) {
-        co_return;
-    }
-    const QString name = typed->first.trimmed();
-    const QString pin = typed->second.trimmed();
-    if (name.isEmpty() || !isValidClubPin(pin)) {
-        showClubSnack(messenger, QStringLiteral("A name and a 4-digit PIN are required"));
-        co_return;
-    }
     try {
-        const std::optional<Membership> coach = co_await coachDoorService<CoachService>()->createCoach(
-            club.id, club.ownerUid, name, pin, jsonText(Json { { "selfRegistered", true } }));
-        if (!coach) {
-            showClubSnack(messenger, QStringLiteral("Could not create the profile"));
+        if (!co_await askAndCreateCoach(this,
+                { QStringLiteral("Create my coach profile"), QStringLiteral("Your name"),
+                    QStringLiteral("Your PIN (4 digits)"), true, QStringLiteral("registerCoachDialog") },
+                { club.id, club.ownerUid, jsonText(Json { { "selfRegistered", true } }),
+                    QStringLiteral("A name and a 4-digit PIN are required"), QStringLiteral("Could not create the profile") })) {
             co_return;
         }
     } catch (const std::exception& e) {
