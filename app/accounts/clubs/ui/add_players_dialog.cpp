@@ -1,5 +1,6 @@
 #include "accounts/clubs/ui/add_players_dialog.h"
 
+#include "accounts/clubs/ui/club_title.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 
@@ -22,10 +23,7 @@ AddPlayersToClubDialog::AddPlayersToClubDialog(
 {
     setObjectName(QStringLiteral("addPlayersDialog"));
     auto* layout = new QVBoxLayout(this);
-    QFont font = m_title->font();
-    font.setPointSize(16);
-    font.setBold(true);
-    m_title->setFont(font);
+    styleClubTitle(m_title);
     m_title->setObjectName(QStringLiteral("addPlayersTitle"));
     layout->addWidget(m_title);
     auto* area = new QWidget(this);

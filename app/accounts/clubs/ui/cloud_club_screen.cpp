@@ -3,6 +3,7 @@
 #include "accounts/auth_service.h"
 #include "accounts/clubs/cloud_session_text.h"
 #include "accounts/clubs/club_invite_code.h"
+#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/ui/account_top_bar.h"
 #include "platform/debug_log.h"
@@ -314,10 +315,7 @@ QCoro::Task<> CloudClubScreen::openSession(Json session)
                 + QStringLiteral("  ·  ") + QString::number(lines.size()) + QStringLiteral(" shots"),
             content);
         title->setObjectName(QStringLiteral("cloudSessionTitle"));
-        QFont font = title->font();
-        font.setPointSize(16);
-        font.setWeight(QFont::DemiBold);
-        title->setFont(font);
+        styleClubTitle(title, QFont::DemiBold);
         layout->addWidget(title);
         layout->addSpacing(8);
         auto* shotText = new QLabel(lines.join(QLatin1Char('\n')), content);

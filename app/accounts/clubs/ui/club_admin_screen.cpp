@@ -14,6 +14,7 @@
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/sync_consent_service.h"
+#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/add_players_dialog.h"
 #include "accounts/clubs/ui/admin_gate.h"
 #include "accounts/clubs/ui/club_choice_dialog.h"
@@ -288,10 +289,7 @@ void ClubAdminScreen::rebuild()
     bar->addWidget(back);
     m_title = new QLabel(m_body);
     m_title->setObjectName(QStringLiteral("clubAdminTitle"));
-    QFont font = m_title->font();
-    font.setPointSize(16);
-    font.setBold(true);
-    m_title->setFont(font);
+    styleClubTitle(m_title);
     m_title->setText(m_title->fontMetrics().elidedText(m_data.club->name, Qt::ElideRight, 420));
     bar->addWidget(m_title, 1);
     auto* rename = new QToolButton(m_body);

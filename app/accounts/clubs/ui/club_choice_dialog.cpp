@@ -1,5 +1,6 @@
 #include "accounts/clubs/ui/club_choice_dialog.h"
 
+#include "accounts/clubs/ui/club_title.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 
@@ -18,10 +19,7 @@ QCoro::Task<std::optional<int>> askClubChoice(QWidget* context, ClubChoiceDialog
         content->setMinimumWidth(360);
         auto* layout = new QVBoxLayout(content);
         auto* title = new QLabel(dialog.title, content);
-        QFont font = title->font();
-        font.setPointSize(16);
-        font.setBold(true);
-        title->setFont(font);
+        styleClubTitle(title);
         layout->addWidget(title);
         if (!dialog.text.isEmpty()) {
             auto* text = new QLabel(dialog.text, content);

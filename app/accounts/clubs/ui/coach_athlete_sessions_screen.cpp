@@ -1,5 +1,6 @@
 #include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 
+#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/coach_notes_service.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -61,10 +62,7 @@ CoachAthleteSessionsScreen::CoachAthleteSessionsScreen(
     bar->addWidget(back);
     auto* title = new QLabel(m_athlete.name, this);
     title->setObjectName(QStringLiteral("coachSessionsTitle"));
-    QFont font = title->font();
-    font.setPointSize(16);
-    font.setBold(true);
-    title->setFont(font);
+    styleClubTitle(title);
     bar->addWidget(title, 1);
     layout->addLayout(bar);
     if (m_sessions.isEmpty()) {
@@ -108,10 +106,7 @@ QCoro::Task<> CoachAthleteSessionsScreen::openSession(training::Session session)
             auto* layout = new QVBoxLayout(content);
             layout->setContentsMargins(16, 16, 16, 16);
             auto* heading = new QLabel(label, content);
-            QFont font = heading->font();
-            font.setPointSize(16);
-            font.setWeight(QFont::DemiBold);
-            heading->setFont(font);
+            styleClubTitle(heading, QFont::DemiBold);
             layout->addWidget(heading);
             layout->addWidget(new QLabel(timeLine, content));
             layout->addSpacing(12);

@@ -3,6 +3,7 @@
 #include "accounts/clubs/club_pin.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/membership.h"
+#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_dialog.h"
@@ -26,10 +27,7 @@ QCoro::Task<std::optional<std::pair<QString, QString>>> askCoachProfile(QWidget*
         content->setMinimumWidth(360);
         auto* layout = new QVBoxLayout(content);
         auto* title = new QLabel(dialog.title, content);
-        QFont font = title->font();
-        font.setPointSize(16);
-        font.setBold(true);
-        title->setFont(font);
+        styleClubTitle(title);
         layout->addWidget(title);
         layout->addWidget(new QLabel(dialog.nameLabel, content));
         auto* name = new QLineEdit(content);

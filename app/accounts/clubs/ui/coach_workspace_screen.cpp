@@ -4,6 +4,7 @@
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
+#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/club_choice_dialog.h"
 #include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/club_snack.h"
@@ -156,10 +157,7 @@ void CoachWorkspaceScreen::rebuild()
     auto* bar = new QHBoxLayout;
     auto* title = new QLabel(titleText(), m_body);
     title->setObjectName(QStringLiteral("coachTitle"));
-    QFont font = title->font();
-    font.setPointSize(16);
-    font.setBold(true);
-    title->setFont(font);
+    styleClubTitle(title);
     bar->addWidget(title, 1);
     if (m_chosen) {
         auto* profile = coachDoorButton(QStringLiteral("My profile"), QStringLiteral("coachMyProfile"), m_body);

@@ -1,5 +1,6 @@
 #include "accounts/clubs/ui/code_dialog.h"
 
+#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/code_panel.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
@@ -20,10 +21,7 @@ QCoro::Task<> showCodeDialog(QWidget* context, QString title, QString code, std:
         auto* layout = new QVBoxLayout(content);
         auto* heading = new QLabel(title, content);
         heading->setObjectName(QStringLiteral("codeDialogTitle"));
-        QFont font = heading->font();
-        font.setPointSize(16);
-        font.setBold(true);
-        heading->setFont(font);
+        styleClubTitle(heading);
         layout->addWidget(heading);
         layout->addWidget(new CodePanel(code, explanation, content));
         auto* buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "accounts/clubs/ui/consent_dialog.h"
 
+#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/sync_consent_service.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -36,10 +37,7 @@ ConsentDialog::ConsentDialog(shell::ModalOverlay* overlay, bool minor, const QSt
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(minor ? QStringLiteral("Guardian consent") : QStringLiteral("Data sharing consent"), this);
     title->setObjectName(QStringLiteral("consentTitle"));
-    QFont font = title->font();
-    font.setPointSize(16);
-    font.setBold(true);
-    title->setFont(font);
+    styleClubTitle(title);
     layout->addWidget(title);
     auto* body = new QLabel(name
             + QStringLiteral("'s training sessions, shot data and biometric training data (heart rate, focus) will be "
