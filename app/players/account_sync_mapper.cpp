@@ -108,6 +108,11 @@ QString remoteId(const Json& map)
 
 } // namespace
 
+QString accountSessionKey(const Json& map)
+{
+    return remoteId(map);
+}
+
 training::Session AccountSyncMapper::sessionFromCloud(const QString& playerId, const QString& sessionId, const Json& map)
 {
     training::Session session;

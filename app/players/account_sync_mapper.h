@@ -18,6 +18,9 @@ struct AccountBundle {
     QList<Json> sessions;
 };
 
+// A session map's key in the cloud: its localId, else its id, as text; empty for neither.
+QString accountSessionKey(const Json& map);
+
 // Turns local records into the maps the account sync sends, and cloud maps back into local
 // sessions. The transfer export uses its local read for its session list.
 class AccountSyncMapper

@@ -1,299 +1,10 @@
-#include "accounts/auth_service.h"
-#include "accounts/clubs/ui/account_club_section.h"
-#include "accounts/clubs/ui/cloud_club_screen.h"
-#include "accounts/clubs/ui/club_admin_panel.h"
-#include "accounts/clubs/ui/club_players_screen.h"
-#include "accounts/clubs/ui/club_screen_registration.h"
-#include "accounts/clubs/ui/club_sharing_list.h"
-#include "accounts/clubs/ui/workspace_switcher.h"
-#include "accounts/tests/test_browser.h"
-#include "accounts/ui/account_chip.h"
-#include "accounts/ui/account_screen.h"
-#include "accounts/ui/account_screen_registration.h"
-#include "accounts/ui/club_screen_slots.h"
-#include "accounts/ui/management_hub.h"
-#include "accounts/ui/sign_in_screen.h"
-#include "analysis/ui/analysis_screen_registration.h"
-#include "analysis/ui/player_analysis_screen.h"
-#include "app_main.h"
-#include "platform/preference_store.h"
-#include "platform/secret_store.h"
-#include "players/player_repository.h"
-#include "players/ui/player_profile_screen.h"
-#include "players/ui/player_screen_registration.h"
-#include "players/ui/players_hub_screen.h"
-#include "shell/app_settings_repository.h"
-#include "shell/cloud_backend.h"
-#include "shell/process_state.h"
-#include "shell/service_locator.h"
-#include "shell/system_actions.h"
-#include "shell/ui/app_root.h"
-#include "shell/ui/door_chooser.h"
-#include "shell/ui/modal_overlay.h"
-#include "shell/ui/mode_selection_screen.h"
-#include "shell/ui/navigator.h"
-#include "shell/ui/role_card.h"
-#include "shell/ui/role_chooser_screen.h"
-#include "shell/ui/role_screens.h"
-#include "shell/ui/snack_bar_messenger.h"
-#include "shell/ui/solo_home_screens.h"
-#include "storage/database_helper.h"
-#include "tests/support/app_window.h"
-#include "tests/support/event_loop.h"
-#include "tests/support/fake_cloud_server.h"
-#include "tests/support/memory_secret_store.h"
-#include "tests/support/sqlite_tool.h"
-#include "tests/support/test_home.h"
-#include "training/session.h"
-#include "training/session_store.h"
-
-#include <QAbstractButton>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QTest>
+#include "club_from_start_app.h"
 
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
-
-namespace
-{
-
-// The running application against the fake cloud, with the club screens put in.
-struct ClubApp {
-    test::TestHome home;
-    test::FakeCloudServer cloud;
-    std::shared_ptr<test::MemorySecretStore> secrets = std::make_shared<test::MemorySecretStore>();
-    std::shared_ptr<accounts::test::TestBrowser> browser = std::make_shared<accounts::test::TestBrowser>();
-    std::unique_ptr<test::AppWindow> app;
-    AppRoot* root = nullptr;
-
-    ClubApp()
-    {
-        cloud.listen();
-        const QString path = CloudBackend::optionsFilePath();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray::fromStdString(cloud.cloudOptions().dump()));
-    }
-
-    bool start()
-    {
-        ServiceLocator::instance().registerInstance<SecretStore>(secrets);
-        ServiceLocator::instance().registerInstance<SystemActions>(browser);
-        accounts::registerAccountScreens();
-        clubs::registerClubScreens();
-        players::registerPlayerScreens();
-        analysis::registerAnalysisScreens();
-        players::registerPlayersHub();
-        app = std::make_unique<test::AppWindow>();
-        root = QCoro::waitFor(runApplication(app->host));
-        return root != nullptr
-            && test::waitUntil(
-                [&] { return qobject_cast<ModeSelectionScreen*>(nav()->top()) != nullptr; }, 15000);
-    }
-
-    Navigator* nav() const { return root->navigator(); }
-    QString database() const { return storage::DatabaseHelper::instance().databasePath(); }
-    QString sql(const QString& query) const { return test::sqliteRead(database(), query); }
-    SnackBarMessenger* messenger() const { return SnackBarMessenger::of(root); }
-
-    accounts::AccountChip* chip() const
-    {
-        auto* start = qobject_cast<ModeSelectionScreen*>(nav()->top());
-        return start ? qobject_cast<accounts::AccountChip*>(start->accountChip()) : nullptr;
-    }
-
-    QString addShooter(const QString& name, const std::optional<QString>& email)
-    {
-        players::Player player;
-        player.name = name;
-        player.email = email;
-        player.pin = QStringLiteral("2468");
-        const auto created = QCoro::waitFor(
-            ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(player));
-        return created ? created->id : QString();
-    }
-
-    bool click(const QString& name)
-    {
-        QAbstractButton* button = nullptr;
-        const bool shown = test::waitUntil([&] {
-            button = shownChild<QAbstractButton>(name);
-            return button && button->isEnabled();
-        });
-        if (shown) {
-            // The button itself, wherever the page's scrolling has put it.
-            button->click();
-        }
-        return shown;
-    }
-
-    // A closed dialog lingers until it is deleted: the shown one of that name.
-    template <typename Widget> Widget* shownChild(const QString& name) const
-    {
-        for (Widget* widget : app->window.findChildren<Widget*>(name)) {
-            if (widget->isVisible()) {
-                return widget;
-            }
-        }
-        return nullptr;
-    }
-
-    template <typename Widget> Widget* waitShown(const QString& name) const
-    {
-        Widget* widget = nullptr;
-        test::waitUntil([&] { return (widget = shownChild<Widget>(name)) != nullptr; }, 2000);
-        return widget;
-    }
-
-    template <typename Screen> Screen* waitForTop(int ms = 5000)
-    {
-        Screen* screen = nullptr;
-        test::waitUntil([&] { return (screen = qobject_cast<Screen*>(nav()->top())) != nullptr; }, ms);
-        return screen;
-    }
-
-    // Signs in from the start screen's chip with the browser's Google account and ties the
-    // suggested shooter; true once the chip shows the account.
-    bool signInTying(const QString& displayName)
-    {
-        if (!(click(QStringLiteral("accountChipSignIn")) && waitForTop<accounts::SignInScreen>()
-                && click(QStringLiteral("signInGoogle")) && click(QStringLiteral("shooterLinkLink")))) {
-            return false;
-        }
-        return test::waitUntil(
-            [&] {
-                return waitForTop<ModeSelectionScreen>(100) && chip()->shownText().startsWith(displayName);
-            },
-            10000);
-    }
-
-    accounts::AccountScreen* openAccount()
-    {
-        QAction* account = chip()->menu()->findChild<QAction*>(QStringLiteral("accountChipMenuAccount"));
-        if (account == nullptr) {
-            return nullptr;
-        }
-        account->trigger();
-        return waitForTop<accounts::AccountScreen>();
-    }
-
-    // Types into the open one-line dialog and presses its action.
-    bool answerDialog(const QString& dialog, const QString& text)
-    {
-        QLineEdit* field = nullptr;
-        if (!test::waitUntil(
-                [&] { return (field = shownChild<QLineEdit>(dialog + QStringLiteral("Field"))); })) {
-            return false;
-        }
-        field->setText(text);
-        return click(dialog + QStringLiteral("Action"));
-    }
-
-    // From the start screen (or Management, when it is shown) to the cloud view of the account's club.
-    clubs::CloudClubScreen* openCloudClub()
-    {
-        if (!qobject_cast<accounts::ManagementHub*>(nav()->top())) {
-            auto* start = waitForTop<ModeSelectionScreen>();
-            if (start == nullptr) {
-                return nullptr;
-            }
-            start->doorChooser()->chooseDoor(1);
-            RoleChooserScreen* roles = waitForTop<RoleChooserScreen>();
-            if (roles == nullptr) {
-                return nullptr;
-            }
-            QTest::mouseClick(roles->cardViews().at(4), Qt::LeftButton);
-        }
-        if (!waitForTop<accounts::ManagementHub>() || !click(QStringLiteral("managementCloudClub"))) {
-            return nullptr;
-        }
-        auto* screen = waitForTop<clubs::CloudClubScreen>();
-        return screen && test::waitUntil([&] { return !screen->isBusy(); }, 10000) ? screen : nullptr;
-    }
-
-    // Back to the Management screen.
-    void backToManagement()
-    {
-        while (nav()->depth() > 1 && !qobject_cast<accounts::ManagementHub*>(nav()->top())) {
-            nav()->pop();
-        }
-    }
-
-    // The text of the shown label of that name, once one is shown.
-    QString text(const QString& name) const
-    {
-        QLabel* label = nullptr;
-        test::waitUntil([&] { return (label = shownChild<QLabel>(name)) != nullptr; }, 2000);
-        return label ? label->text() : QString();
-    }
-
-    bool waitForCloudQuiet()
-    {
-        int seen = -1;
-        return test::waitUntil(
-            [&] {
-                const int now = cloud.http().requestCount();
-                const bool quiet = now == seen;
-                seen = now;
-                QTest::qWait(300);
-                return quiet;
-            },
-            10000);
-    }
-
-    // A snack bar lies over the bottom of the window, as it would under a finger: a click waits
-    // until it is gone.
-    bool clickPastSnack(const QString& name)
-    {
-        if (messenger()->isShowing()) {
-            messenger()->hideCurrent();
-        }
-        return test::waitUntil([&] { return !messenger()->isShowing(); }) && click(name);
-    }
-
-    bool snackShows(const QString& text)
-    {
-        return test::waitUntil([&] { return messenger()->currentText() == text; }, 5000);
-    }
-
-    clubs::WorkspaceSwitcher* switcher() const { return app->window.findChild<clubs::WorkspaceSwitcher*>(); }
-    clubs::ClubAdminPanel* panel() const
-    {
-        auto* section = app->window.findChild<clubs::AccountClubSection*>();
-        return section ? section->adminPanel() : nullptr;
-    }
-};
-
-training::Session clubSession(const QString& playerId, const QDateTime& start, int firstShot, int shots)
-{
-    training::Session session;
-    session.playerId = playerId;
-    session.matchType = training::MatchMode::match60;
-    session.targetType = training::TargetType::airRifle;
-    session.status = training::kSessionComplete;
-    session.startTime = start;
-    training::Series series;
-    series.sessionId = session.id;
-    for (int i = firstShot; i < firstShot + shots; ++i) {
-        training::Shot shot;
-        shot.score = 10;
-        shot.decimalScore = 10.2;
-        shot.x = 0.1 * i;
-        shot.y = -0.1 * i;
-        shot.timestamp = start.addSecs(30 * (i + 1));
-        series.shots.append(shot);
-    }
-    session.series = { series };
-    return session;
-}
-
-} // namespace
+using namespace tarvex::clubtest;
 
 class TstClubFromStart : public QObject
 {
@@ -474,6 +185,8 @@ private Q_SLOTS:
             return run.click(QStringLiteral("cloudClubConnect"))
                 && test::waitUntil([&] { return !screen->isBusy(); }, 10000);
         };
+        // The sign-in's own background sync ends first, so that only the codes could add requests.
+        QVERIFY(run.waitForCloudQuiet());
         const int before = run.cloud.storeRequestCount();
         for (const QString& wrong : { QStringLiteral("txclub:c2"), QStringLiteral("TXCLUB:c2:tok-coach") }) {
             QVERIFY(connectWith(wrong));
@@ -663,6 +376,120 @@ private Q_SLOTS:
         }));
         QVERIFY(run.app->window.findChild<QLabel*>(QStringLiteral("sharingNone")));
         // The account's background sync ends before the application goes.
+        QVERIFY(run.waitForCloudQuiet());
+    }
+    void revokedCodesAnsweredRequestsAndAClaimThatStoppedHalfWay()
+    {
+        ClubApp run;
+        QVERIFY(run.start());
+        const QString ana = run.addShooter(QStringLiteral("Ana"), QStringLiteral("ana.shooter@example.com"));
+        const QString cy = run.addShooter(QStringLiteral("Cy"), std::nullopt);
+        QVERIFY(run.signInTying(QStringLiteral("Ana Shooter")));
+        QVERIFY(run.openAccountWithClubs());
+        const QString clubId = run.createClubHere(QStringLiteral("Riverside Air Club"));
+        QVERIFY(!clubId.isEmpty());
+
+        // Two codes; the second is revoked from the panel.
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminCreateInvite")));
+        QVERIFY(test::waitUntil([&] { return run.panel()->invites().size() == 1; }));
+        const clubs::ClubInvite kept = run.panel()->invites().front();
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminCreateInvite")));
+        QVERIFY(test::waitUntil([&] { return run.panel()->invites().size() == 2; }));
+        const clubs::ClubInvite revoked = run.panel()->invites().at(0).id == kept.id
+            ? run.panel()->invites().at(1)
+            : run.panel()->invites().at(0);
+
+        // Two requests of one shooter, come in meanwhile; the revoke's reload lists them.
+        auto invites = ServiceLocator::instance().lookup<clubs::ClubInviteService>();
+        const clubs::JoinRequest first = QCoro::waitFor(invites->createJoinRequest(clubId, cy));
+        const clubs::JoinRequest second = QCoro::waitFor(invites->createJoinRequest(clubId, cy));
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminRevoke_") + revoked.id));
+        QVERIFY(test::waitUntil([&] {
+            return run.panel()->invites().size() == 1 && run.panel()->requests().size() == 2;
+        }));
+        QCOMPARE(run.panel()->invites().front().id, kept.id);
+        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_invites WHERE id = '") + revoked.id
+                     + QStringLiteral("'")),
+            QStringLiteral("revoked"));
+
+        // Approving both requests of the shooter makes one membership and one grant.
+        const QString cysMemberships = QStringLiteral(
+            "SELECT count(*) FROM club_memberships WHERE status = 'active' AND profileId = '")
+            + cy + QStringLiteral("'");
+        const QString cysGrants
+            = QStringLiteral("SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
+            + cy + QStringLiteral("'");
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminApprove_") + first.id));
+        QVERIFY(test::waitUntil([&] { return run.panel()->requests().size() == 1; }));
+        QCOMPARE(run.sql(cysMemberships), QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT roles FROM club_memberships WHERE profileId = '") + cy
+                     + QStringLiteral("'")),
+            QStringLiteral("athlete"));
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminApprove_") + second.id));
+        QVERIFY(test::waitUntil([&] { return run.panel()->requests().isEmpty(); }));
+        QCOMPARE(run.sql(cysMemberships), QStringLiteral("1"));
+        QCOMPARE(run.sql(cysGrants), QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT group_concat(status) FROM join_requests WHERE profileId = '")
+                     + cy + QStringLiteral("'")),
+            QStringLiteral("approved,approved"));
+
+        // A claim whose second session cannot be written keeps the first and stays open.
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminAddManaged")));
+        QVERIFY(run.answerDialog(QStringLiteral("addManagedDialog"), QStringLiteral("Anna K")));
+        QVERIFY(test::waitUntil([&] { return run.panel()->unclaimedCount() == 1; }));
+        const QString anna = run.sql(QStringLiteral("SELECT id FROM players WHERE name = 'Anna K'"));
+        const QString token = run.sql(
+            QStringLiteral("SELECT token FROM profile_claims WHERE profileId = '") + anna + QStringLiteral("'"));
+        auto store = ServiceLocator::instance().lookup<training::SessionStore>();
+        const training::Session early = clubSession(anna, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 2);
+        const training::Session late = clubSession(anna, QDateTime(QDate(2026, 3, 9), QTime(9, 0)), 0, 3);
+        QCoro::waitFor(store->saveSessionCritical(early));
+        QCoro::waitFor(store->saveSessionCritical(late));
+        const QString lateStart = run.sql(
+            QStringLiteral("SELECT startTime FROM sessions WHERE id = '") + late.id + QStringLiteral("'"));
+        run.execute(QStringLiteral("CREATE TRIGGER refuse_late_copy BEFORE INSERT ON sessions WHEN NEW.playerId = '")
+            + ana + QStringLiteral("' AND NEW.startTime = '") + lateStart
+            + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const QString anasSessions
+            = QStringLiteral("SELECT count(*) FROM sessions WHERE playerId = '") + ana + QStringLiteral("'");
+        QVERIFY(run.clickPastSnack(QStringLiteral("workspaceClaim")));
+        QVERIFY(run.answerDialog(QStringLiteral("claimProfileDialog"), token));
+        QVERIFY(run.snackShows(QStringLiteral("That claim code is not valid")));
+        QCOMPARE(run.sql(anasSessions), QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM players WHERE id = '") + anna + QStringLiteral("'")),
+            QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM profile_claims WHERE claimedByUid IS NULL AND token = '")
+                     + token + QStringLiteral("'")),
+            QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_memberships WHERE profileId = '") + anna
+                     + QStringLiteral("'")),
+            QStringLiteral("1"));
+
+        // Tried again once the row is taken: only the rest is copied.
+        run.execute(QStringLiteral("DROP TRIGGER refuse_late_copy"));
+        QVERIFY(run.clickPastSnack(QStringLiteral("workspaceClaim")));
+        QVERIFY(run.answerDialog(QStringLiteral("claimProfileDialog"), token));
+        QVERIFY(run.snackShows(QStringLiteral("Profile claimed and merged into your account")));
+        QCOMPARE(run.sql(anasSessions), QStringLiteral("2"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM shots WHERE seriesId IN (SELECT id FROM series WHERE "
+                                        "sessionId IN (SELECT id FROM sessions WHERE playerId = '")
+                     + ana + QStringLiteral("'))")),
+            QStringLiteral("5"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM players WHERE id = '") + anna + QStringLiteral("'")),
+            QStringLiteral("0"));
+
+        // The revoked code lets nobody in; the kept one does.
+        QVERIFY(run.signOutHere());
+        QVERIFY(!run.addShooter(QStringLiteral("Bo"), QStringLiteral("bo@example.com")).isEmpty());
+        QVERIFY(run.signInAnother(
+            QStringLiteral("google-sub-2"), QStringLiteral("bo@example.com"), QStringLiteral("Bo Archer")));
+        QVERIFY(run.openAccountWithClubs());
+        QVERIFY(run.clickPastSnack(QStringLiteral("workspaceJoin")));
+        QVERIFY(run.answerDialog(QStringLiteral("joinClubDialog"), revoked.token));
+        QVERIFY(run.snackShows(QStringLiteral("That invite code is not valid")));
+        QVERIFY(run.clickPastSnack(QStringLiteral("workspaceJoin")));
+        QVERIFY(run.answerDialog(QStringLiteral("joinClubDialog"), kept.token));
+        QVERIFY(run.snackShows(QStringLiteral("Joined the club")));
         QVERIFY(run.waitForCloudQuiet());
     }
 };

@@ -239,6 +239,9 @@ std::optional<FakeHttpResponse> FakeCloudServer::respond(const FakeHttpRequest& 
         if (storeStatus != 0) {
             return storeError(storeStatus);
         }
+        if (!refusedDocument.isEmpty() && path.mid(storeRoot.size()) == QLatin1Char('/') + refusedDocument) {
+            return storeError(503);
+        }
         return respondStore(path.mid(storeRoot.size()), request);
     }
     return std::nullopt;

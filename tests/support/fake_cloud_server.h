@@ -62,6 +62,8 @@ public:
     int storeStatus = 0;
     // A batch commit is answered with this status while it is not 0 (nothing of it lands).
     int commitStatus = 0;
+    // A request on this document ("clubs/c1/sessions/s2") is answered 503 while it is not empty.
+    QString refusedDocument;
 
     Account& addAccount(Account account);
     // A session for the account as the service would hand it out: its refresh token.

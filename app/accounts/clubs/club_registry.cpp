@@ -3,16 +3,22 @@
 #include "accounts/account_link_service.h"
 #include "accounts/cloud_document_store.h"
 #include "accounts/clubs/claimed_session_merger.h"
+#include "accounts/clubs/club_cloud_sync.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/club_pin_verifier.h"
+#include "accounts/clubs/club_player_source.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
+#include "accounts/clubs/coach_notes_service.h"
+#include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/profile_claim_service.h"
 #include "accounts/clubs/remote_club_service.h"
+#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
+#include "players/account_sync_mapper.h"
 #include "players/player_repository.h"
 #include "shell/attempt_guard.h"
 #include "shell/service_locator.h"
@@ -107,12 +113,40 @@ void registerClubServices(shell::ServiceLocator& locator)
                            deletePlayerWithSessions(players, sessions)),
             repository, merger, players, sessions);
     });
+    locator.registerLazySingleton<CoachService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        return holding(std::make_shared<CoachService>(*repository, *players), repository, players);
+    });
+    locator.registerLazySingleton<SyncConsentService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        return holding(std::make_shared<SyncConsentService>(*repository), repository);
+    });
+    locator.registerLazySingleton<CoachNotesService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        return holding(std::make_shared<CoachNotesService>(*repository), repository);
+    });
+    // The add-player form offers the device's club through this.
+    locator.registerLazySingleton<players::PlayerClubSource>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        return std::static_pointer_cast<players::PlayerClubSource>(
+            holding(std::make_shared<ClubPlayerSource>(*repository), repository));
+    });
     debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
     // The cloud copy's reader exists only where the cloud backend started.
     if (locator.isRegistered<accounts::CloudDocumentStore>()) {
         locator.registerLazySingleton<RemoteClubService>([&locator] {
             auto store = locator.lookup<accounts::CloudDocumentStore>();
             return holding(std::make_shared<RemoteClubService>(*store), store);
+        });
+        // Nothing is pushed on its own: only the admin's "Sync club to cloud" runs it.
+        locator.registerLazySingleton<ClubCloudSync>([&locator] {
+            auto repository = locator.lookup<ClubRepository>();
+            auto consents = locator.lookup<SyncConsentService>();
+            auto store = locator.lookup<accounts::CloudDocumentStore>();
+            auto bundles = locator.lookup<players::AccountSyncMapper>();
+            return holding(std::make_shared<ClubCloudSync>(*repository, *consents, *store, *bundles), repository,
+                consents, store, bundles);
         });
     }
 }

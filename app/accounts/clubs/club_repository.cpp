@@ -240,6 +240,14 @@ QCoro::Task<std::optional<SyncConsent>> ClubRepository::consentOf(QString profil
     co_return firstOf<SyncConsent>(co_await rows(kConsents, kByProfile, { profileId }, {}, 1));
 }
 
+QCoro::Task<QList<SyncConsent>> ClubRepository::consentsOfActiveMembers(QString clubId)
+{
+    co_return recordsOf<SyncConsent>(co_await rows(kConsents,
+        QStringLiteral("profileId IN (SELECT profileId FROM ") + kMemberships
+            + QStringLiteral(" WHERE clubId = ? AND status = 'active')"),
+        { clubId }));
+}
+
 QCoro::Task<> ClubRepository::giveSyncConsent(SyncConsent consent)
 {
     co_await replaceRow(kConsents, consent.toMap());

@@ -68,6 +68,8 @@ public:
     QCoro::Task<std::optional<ProfileClaim>> findClaimByToken(QString token);
     QCoro::Task<> insertProfileClaim(ProfileClaim claim);
     QCoro::Task<std::optional<SyncConsent>> consentOf(QString profileId);
+    // The consent rows of the club's active members, in one read.
+    QCoro::Task<QList<SyncConsent>> consentsOfActiveMembers(QString clubId);
     QCoro::Task<> giveSyncConsent(SyncConsent consent);
     // Newest first, at most 200.
     QCoro::Task<QList<ClubAuditEntry>> auditLogOfClub(QString clubId);

@@ -34,6 +34,19 @@ QCoro::Task<> ClubRosterService::writeRosterAudit(
     co_await m_repository.insertClubAudit(entry);
 }
 
+QCoro::Task<Membership> ClubRosterService::addAthleteMembership(QString clubId, QString profileId)
+{
+    Membership membership;
+    membership.id = m_clock.newId();
+    membership.clubId = clubId;
+    membership.profileId = profileId;
+    membership.roles = { MembershipRole::athlete };
+    membership.status = MembershipStatus::active;
+    membership.createdAt = m_clock.now();
+    co_await m_repository.insertMembership(membership);
+    co_return membership;
+}
+
 QCoro::Task<> ClubRosterService::removeFromClub(QString actorUid, QString clubId, QString profileId)
 {
     co_await leaveMembershipsAndGrants(m_repository, m_clock, clubId, profileId);

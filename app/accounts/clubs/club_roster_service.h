@@ -2,6 +2,7 @@
 
 #include "accounts/clubs/club_audit_entry.h"
 #include "accounts/clubs/club_clock.h"
+#include "accounts/clubs/membership.h"
 
 #include <QList>
 #include <QString>
@@ -29,6 +30,8 @@ public:
     static constexpr int kRecycleDays = 30;
 
     QCoro::Task<bool> isManagedProfile(QString profileId);
+    // A device player joins the club as an athlete: a new active membership.
+    QCoro::Task<Membership> addAthleteMembership(QString clubId, QString profileId);
     QCoro::Task<> removeFromClub(QString actorUid, QString clubId, QString profileId);
     QCoro::Task<> deleteManagedProfile(QString actorUid, QString clubId, QString profileId);
     QCoro::Task<> undoProfileDeletion(QString actorUid, QString clubId, QString profileId);

@@ -10,11 +10,6 @@ namespace tarvex::clubs
 namespace
 {
 
-QString clubPath(const QString& clubId)
-{
-    return QStringLiteral("clubs/") + clubId;
-}
-
 // The text under key, empty when absent or not a text.
 QString cloudText(const Json& map, const char* key)
 {
@@ -37,6 +32,11 @@ QList<Json> withIds(const QList<accounts::StoredDocument>& documents, const char
 
 } // namespace
 
+QString clubDocumentPath(const QString& clubId)
+{
+    return QStringLiteral("clubs/") + clubId;
+}
+
 RemoteClubService::RemoteClubService(accounts::CloudDocumentStore& store)
     : m_store(store)
 {
@@ -54,34 +54,34 @@ QCoro::Task<std::optional<QString>> RemoteClubService::findOwnedClubId(QString u
 
 QCoro::Task<std::optional<Json>> RemoteClubService::clubDocument(QString clubId)
 {
-    co_return co_await m_store.get(clubPath(clubId));
+    co_return co_await m_store.get(clubDocumentPath(clubId));
 }
 
 QCoro::Task<std::optional<Json>> RemoteClubService::memberDocument(QString clubId, QString uid)
 {
-    co_return co_await m_store.get(clubPath(clubId) + QStringLiteral("/members/") + uid);
+    co_return co_await m_store.get(clubDocumentPath(clubId) + QStringLiteral("/members/") + uid);
 }
 
 QCoro::Task<QList<Json>> RemoteClubService::rosterEntries(QString clubId)
 {
-    co_return withIds(co_await m_store.list(clubPath(clubId) + QStringLiteral("/roster")), "profileId");
+    co_return withIds(co_await m_store.list(clubDocumentPath(clubId) + QStringLiteral("/roster")), "profileId");
 }
 
 QCoro::Task<std::optional<Json>> RemoteClubService::rosterEntry(QString clubId, QString profileId)
 {
-    co_return co_await m_store.get(clubPath(clubId) + QStringLiteral("/roster/") + profileId);
+    co_return co_await m_store.get(clubDocumentPath(clubId) + QStringLiteral("/roster/") + profileId);
 }
 
 QCoro::Task<QList<Json>> RemoteClubService::coachLinksOf(QString clubId)
 {
-    co_return withIds(co_await m_store.list(clubPath(clubId) + QStringLiteral("/coachLinks")), "linkId");
+    co_return withIds(co_await m_store.list(clubDocumentPath(clubId) + QStringLiteral("/coachLinks")), "linkId");
 }
 
 QCoro::Task<QList<Json>> RemoteClubService::clubSessions(
     QString clubId, std::optional<QString> athleteProfileId)
 {
     QList<Json> sessions
-        = withIds(co_await m_store.list(clubPath(clubId) + QStringLiteral("/sessions")), "sessionKey");
+        = withIds(co_await m_store.list(clubDocumentPath(clubId) + QStringLiteral("/sessions")), "sessionKey");
     if (athleteProfileId) {
         sessions.removeIf(
             [&](const Json& session) { return cloudText(session, "athleteProfileId") != *athleteProfileId; });
@@ -91,7 +91,7 @@ QCoro::Task<QList<Json>> RemoteClubService::clubSessions(
 
 QCoro::Task<std::optional<Json>> RemoteClubService::fetchSessionShots(QString clubId, QString sessionKey)
 {
-    co_return co_await m_store.get(clubPath(clubId) + QStringLiteral("/sessionShots/") + sessionKey);
+    co_return co_await m_store.get(clubDocumentPath(clubId) + QStringLiteral("/sessionShots/") + sessionKey);
 }
 
 QCoro::Task<> RemoteClubService::joinClubAsRemoteCoach(QString clubId, QString uid, QString token)
@@ -101,7 +101,7 @@ QCoro::Task<> RemoteClubService::joinClubAsRemoteCoach(QString clubId, QString u
     }
     Json member = { { "token", token.toStdString() }, { "profileId", "" },
         { "roles", Json::array({ "coach" }) }, { "status", "active" }, { "coachScope", "assigned" } };
-    co_await m_store.set(clubPath(clubId) + QStringLiteral("/members/") + uid, std::move(member));
+    co_await m_store.set(clubDocumentPath(clubId) + QStringLiteral("/members/") + uid, std::move(member));
 }
 
 QCoro::Task<std::optional<QList<Json>>> RemoteClubService::visibleRoster(

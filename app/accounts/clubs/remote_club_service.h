@@ -28,6 +28,9 @@ struct ClubCloudView {
     bool empty() const { return !isOwner && clubName.isEmpty() && athletes.isEmpty() && sessions.isEmpty(); }
 };
 
+// The club's document in the cloud copy: "clubs/<clubId>".
+QString clubDocumentPath(const QString& clubId);
+
 // The reader of a club's cloud copy, with the visibility rules applied before anything is shown,
 // and the remote coach's join. Errors of the store reach the caller.
 class RemoteClubService

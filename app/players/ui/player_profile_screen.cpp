@@ -1,5 +1,7 @@
 #include "players/ui/player_profile_screen.h"
 
+#include "players/ui/athlete_club_card_slot.h"
+
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/player_file_names.h"
@@ -210,6 +212,12 @@ void PlayerProfileScreen::rebuild()
         QStringLiteral("profileAverage"));
     addRow(rows, QStringLiteral("Training Time"), formatTrainingTime(m_player),
         QStringLiteral("profileTrainingTime"));
+
+    if (const AthleteClubCardBuilder& clubCard = athleteClubCardBuilder()) {
+        if (QWidget* built = clubCard(m_player, m_body)) {
+            m_column->addWidget(built);
+        }
+    }
 
     auto* analysis = new QPushButton(QStringLiteral("\U0001F4CA  ANALYSIS"), m_body);
     analysis->setObjectName(QStringLiteral("profileAnalysis"));

@@ -1,5 +1,7 @@
 #include "players/ui/player_stats_screen.h"
 
+#include "players/ui/athlete_club_card_slot.h"
+
 #include "platform/error_text.h"
 #include "players/player_labels.h"
 #include "players/ui/merge_profiles_screen.h"
@@ -268,7 +270,11 @@ void PlayerStatsScreen::rebuild()
         }
     });
     scrolling->addWidget(events);
-    // The club and coach section joins here with the accounts and clubs.
+    if (const AthleteClubCardBuilder& clubCard = athleteClubCardBuilder()) {
+        if (QWidget* built = clubCard(m_player, content)) {
+            scrolling->addWidget(built);
+        }
+    }
     auto* merge = new QPushButton(QStringLiteral("\u21C6  Merge Profiles"), content);
     merge->setObjectName(QStringLiteral("mergeProfilesButton"));
     scrolling->addWidget(merge);

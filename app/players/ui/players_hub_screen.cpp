@@ -1,5 +1,6 @@
 #include "players/ui/players_hub_screen.h"
 
+#include "players/ui/club_workspace_tabs.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
 
@@ -35,19 +36,21 @@ PlayersHubScreen::PlayersHubScreen(PlayerScreenServices services, QWidget* paren
 void PlayersHubScreen::showTab(int tab)
 {
     QWidget* shown = m_players;
+    // A tab's screen is made on its first choice and then kept, with its state.
+    const auto built = [this](QWidget*& page, const ClubWorkspaceTabs::Builder& builder, const QString& title) {
+        if (page == nullptr) {
+            page = builder ? builder(m_pages) : nullptr;
+            if (page == nullptr) {
+                page = new shell::NotAvailablePage(title, m_pages);
+            }
+            m_pages->addWidget(page);
+        }
+        return page;
+    };
     if (tab == coachesTab) {
-        if (m_coaches == nullptr) {
-            // Until coaches and clubs exist on this machine.
-            m_coaches = new shell::NotAvailablePage(QStringLiteral("Coaches"), m_pages);
-            m_pages->addWidget(m_coaches);
-        }
-        shown = m_coaches;
+        shown = built(m_coaches, clubWorkspaceTabs().coaches, QStringLiteral("Coaches"));
     } else if (tab == clubTab) {
-        if (m_club == nullptr) {
-            m_club = new shell::NotAvailablePage(QStringLiteral("Club"), m_pages);
-            m_pages->addWidget(m_club);
-        }
-        shown = m_club;
+        shown = built(m_club, clubWorkspaceTabs().club, QStringLiteral("Club"));
     }
     m_pages->setCurrentWidget(shown);
     if (m_tabs->currentIndex() != tab) {

@@ -2,6 +2,8 @@
 #include "accounts/clubs/club_pin.h"
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/player_pin_check.h"
+#include "players/player_pin.h"
 #include "shell/attempt_guard.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
@@ -163,6 +165,46 @@ private Q_SLOTS:
         }
         QCOMPARE(h.verify(QStringLiteral("bare"), QStringLiteral("4812")), PinVerifyResult::lockedOut);
         QCOMPARE(h.verify(QStringLiteral("missing"), QStringLiteral("4812")), PinVerifyResult::wrong);
+    }
+    void playerPinLocksFromTheThirdWrongTryWhateverPadItCameFrom_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("tries");
+        QTest::addColumn<QStringList>("verdicts");
+        const QString salted = players::playerPinStorageForm(QStringLiteral("2468"));
+        QTest::newRow("right at once") << salted << QStringList { QStringLiteral("2468") }
+                                       << QStringList { QStringLiteral("ok") };
+        QTest::newRow("third wrong locks, the right one too")
+            << salted << QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2468") }
+            << QStringList { QStringLiteral("wrong"), QStringLiteral("wrong"), QStringLiteral("lockedOut"),
+                   QStringLiteral("lockedOut") };
+        QTest::newRow("a right one starts again")
+            << salted
+            << QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2468"), QStringLiteral("1"),
+                   QStringLiteral("2") }
+            << QStringList { QStringLiteral("wrong"), QStringLiteral("wrong"), QStringLiteral("ok"), QStringLiteral("wrong"),
+                   QStringLiteral("wrong") };
+        QTest::newRow("untrimmed is wrong") << salted << QStringList { QStringLiteral(" 2468") }
+                                            << QStringList { QStringLiteral("wrong") };
+        QTest::newRow("no PIN never confirms") << QString() << QStringList { QString() }
+                                               << QStringList { QStringLiteral("wrong") };
+    }
+
+    void playerPinLocksFromTheThirdWrongTryWhateverPadItCameFrom()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, tries);
+        QFETCH(QStringList, verdicts);
+        qint64 nowMs = 0;
+        shell::AttemptGuard guard { [&nowMs] { return nowMs; } };
+        QStringList seen;
+        for (const QString& typed : tries) {
+            // Each try through a fresh checker, as a new pad makes one.
+            seen << storedName(PlayerPinCheck(guard).check(QStringLiteral("p1"), stored, typed));
+        }
+        QCOMPARE(seen, verdicts);
+        // Another profile is not held up by the lock of this one.
+        QCOMPARE(PlayerPinCheck(guard).check(QStringLiteral("p2"), stored, QStringLiteral("0")), PinVerifyResult::wrong);
     }
 };
 

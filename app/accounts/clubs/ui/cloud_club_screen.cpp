@@ -3,6 +3,7 @@
 #include "accounts/auth_service.h"
 #include "accounts/clubs/cloud_session_text.h"
 #include "accounts/clubs/club_invite_code.h"
+#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/ui/account_top_bar.h"
 #include "platform/debug_log.h"
@@ -15,6 +16,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -206,13 +208,12 @@ QWidget* CloudClubScreen::inviteEntry()
     auto* centre = new QVBoxLayout(outer);
     centre->addStretch();
     auto* box = new QWidget(outer);
-    box->setMaximumWidth(420);
+    box->setFixedWidth(420);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(
-        centredText(m_message.value_or(QStringLiteral(
-                        "Enter the coach invite code from your club (txclub:…) to connect this device.")),
-            QStringLiteral("cloudClubMessage"), box));
+    layout->addWidget(centredText(
+        m_message.value_or(QStringLiteral("Enter the coach invite code from your club (txclub:…) to connect this device.")),
+        QStringLiteral("cloudClubMessage"), box));
     if (m_uid) {
         layout->addWidget(new QLabel(QStringLiteral("Invite code"), box));
         auto* field = new QLineEdit(m_typedCode, box);
@@ -227,7 +228,13 @@ QWidget* CloudClubScreen::inviteEntry()
         connect(connectButton, &QPushButton::clicked, this, [this] { connectWithCode(); });
         layout->addWidget(connectButton);
     }
-    centre->addWidget(box, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: an aligned box gets its size hint, which
+    // knows nothing of how many lines the wrapped message takes at the box's width.
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(box);
+    row->addStretch();
+    centre->addLayout(row);
     centre->addStretch();
     return outer;
 }
@@ -308,10 +315,7 @@ QCoro::Task<> CloudClubScreen::openSession(Json session)
                 + QStringLiteral("  ·  ") + QString::number(lines.size()) + QStringLiteral(" shots"),
             content);
         title->setObjectName(QStringLiteral("cloudSessionTitle"));
-        QFont font = title->font();
-        font.setPointSize(16);
-        font.setWeight(QFont::DemiBold);
-        title->setFont(font);
+        styleClubTitle(title, QFont::DemiBold);
         layout->addWidget(title);
         layout->addSpacing(8);
         auto* shotText = new QLabel(lines.join(QLatin1Char('\n')), content);

@@ -1,5 +1,6 @@
 #include "accounts/clubs/ui/club_text_dialog.h"
 
+#include "accounts/clubs/ui/club_title.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 
@@ -20,10 +21,7 @@ QCoro::Task<std::optional<QString>> askClubText(QWidget* context, ClubTextDialog
         content->setMinimumWidth(360);
         auto* layout = new QVBoxLayout(content);
         auto* title = new QLabel(dialog.title, content);
-        QFont font = title->font();
-        font.setPointSize(16);
-        font.setBold(true);
-        title->setFont(font);
+        styleClubTitle(title);
         layout->addWidget(title);
         if (!dialog.fieldLabel.isEmpty()) {
             layout->addWidget(new QLabel(dialog.fieldLabel, content));
@@ -31,6 +29,7 @@ QCoro::Task<std::optional<QString>> askClubText(QWidget* context, ClubTextDialog
         auto* field = new QLineEdit(content);
         field->setObjectName(dialog.objectName + QStringLiteral("Field"));
         field->setPlaceholderText(dialog.hint);
+        field->setText(dialog.initialText);
         layout->addWidget(field);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();

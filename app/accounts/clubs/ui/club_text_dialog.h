@@ -18,6 +18,8 @@ struct ClubTextDialog {
     QString hint;
     QString actionText;
     QString objectName;
+    // What the field holds when the dialog opens.
+    QString initialText {};
 };
 
 // The field's text trimmed of surrounding spaces, none when cancelled or dismissed.

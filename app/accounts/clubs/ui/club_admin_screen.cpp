@@ -1,0 +1,1028 @@
+#include "accounts/clubs/ui/club_admin_screen.h"
+
+#include "accounts/auth_service.h"
+#include "accounts/clubs/club_admin_data.h"
+#include "accounts/clubs/club_cloud_sync.h"
+#include "accounts/clubs/club_invite_code.h"
+#include "accounts/clubs/club_invite_service.h"
+#include "accounts/clubs/club_pin.h"
+#include "accounts/clubs/club_name_stamp.h"
+#include "accounts/clubs/club_pin_verifier.h"
+#include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/club_roster_service.h"
+#include "accounts/clubs/club_row.h"
+#include "accounts/clubs/club_service.h"
+#include "accounts/clubs/coach_service.h"
+#include "accounts/clubs/sync_consent_service.h"
+#include "accounts/clubs/ui/club_title.h"
+#include "accounts/clubs/ui/add_players_dialog.h"
+#include "accounts/clubs/ui/admin_gate.h"
+#include "accounts/clubs/ui/club_choice_dialog.h"
+#include "accounts/clubs/ui/club_snack.h"
+#include "accounts/clubs/ui/club_text_dialog.h"
+#include "accounts/clubs/ui/code_dialog.h"
+#include "accounts/clubs/ui/consent_dialog.h"
+#include "accounts/clubs/ui/coach_profile_dialog.h"
+#include "accounts/clubs/ui/create_club_form.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "players/player_repository.h"
+#include "players/player_transfer_service.h"
+#include "players/ui/player_profile_screen.h"
+#include "players/ui/player_result_screen.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "shell/ui/navigator.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvex::clubs
+{
+
+namespace
+{
+
+template <typename Service> std::shared_ptr<Service> adminService()
+{
+    return shell::ServiceLocator::instance().lookup<Service>();
+}
+
+// A tab's body: a scrolling column the rows go into.
+QVBoxLayout* scrollingColumn(QWidget* page)
+{
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget(scroll);
+    auto* column = new QVBoxLayout(inner);
+    column->setAlignment(Qt::AlignTop);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll);
+    return column;
+}
+
+QLabel* rowLine(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* rowButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    return button;
+}
+
+// A card: its texts on the left, its buttons on the right.
+QHBoxLayout* cardRow(QVBoxLayout* column, const QString& name)
+{
+    auto* card = new QFrame;
+    card->setObjectName(name);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(card);
+    column->addWidget(card);
+    return row;
+}
+
+QString consentLine(ConsentStatus status)
+{
+    return status == ConsentStatus::active ? QString() : QStringLiteral("consent pending — tap to record");
+}
+
+// "2026-03-02T09:00:00.123" → "2026-03-02 09:00:00".
+QString auditTime(const QDateTime& at)
+{
+    return at.toString(Qt::ISODateWithMs).section(QLatin1Char('.'), 0, 0).replace(QLatin1Char('T'), QLatin1Char(' '));
+}
+
+
+} // namespace
+
+ClubAdminScreen::ClubAdminScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_body(new QWidget(this))
+{
+    setObjectName(QStringLiteral("clubAdminScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body, 1);
+    rebuild();
+    load(true);
+}
+
+QString ClubAdminScreen::nameOf(const QString& profileId) const
+{
+    const auto it = m_data.playersById.constFind(profileId);
+    return it != m_data.playersById.constEnd() ? it->name : profileId;
+}
+
+QString ClubAdminScreen::ownerUid() const
+{
+    return m_data.club ? m_data.club->ownerUid : QString();
+}
+
+QList<players::Player> ClubAdminScreen::athletes() const
+{
+    QList<players::Player> shown;
+    QSet<QString> seen;
+    for (const Membership& member : m_data.members) {
+        if (!member.hasRole(MembershipRole::athlete) || m_data.pendingDeletionIds.contains(member.profileId)
+            || seen.contains(member.profileId)) {
+            continue;
+        }
+        const auto it = m_data.playersById.constFind(member.profileId);
+        if (it != m_data.playersById.constEnd()) {
+            seen.insert(member.profileId);
+            shown << *it;
+        }
+    }
+    std::sort(shown.begin(), shown.end(),
+        [](const players::Player& a, const players::Player& b) { return a.name < b.name; });
+    return shown;
+}
+
+QList<Membership> ClubAdminScreen::coaches() const
+{
+    QList<Membership> shown;
+    for (const Membership& member : m_data.members) {
+        if (member.hasRole(MembershipRole::coach)) {
+            shown << member;
+        }
+    }
+    return shown;
+}
+
+QStringList ClubAdminScreen::athleteNames() const
+{
+    QStringList names;
+    for (const players::Player& player : athletes()) {
+        names << player.name;
+    }
+    return names;
+}
+
+QStringList ClubAdminScreen::coachNames() const
+{
+    QStringList names;
+    for (const Membership& coach : coaches()) {
+        names << nameOf(coach.profileId);
+    }
+    return names;
+}
+
+QStringList ClubAdminScreen::recycleBinTexts() const
+{
+    QStringList texts;
+    for (const Json& row : m_data.deletions) {
+        texts << nameOf(rowText(row, "profileId")) + QStringLiteral(" · Deletes permanently after ")
+                + rowText(row, "purgeAfter").section(QLatin1Char('T'), 0, 0);
+    }
+    return texts;
+}
+
+QStringList ClubAdminScreen::auditTexts() const
+{
+    QStringList texts;
+    for (const ClubAuditEntry& entry : m_data.auditEntries) {
+        texts << entry.action + QStringLiteral(" — ")
+                + (entry.targetProfileId ? nameOf(*entry.targetProfileId) : QString());
+    }
+    return texts;
+}
+
+QCoro::Task<> ClubAdminScreen::load(bool firstLoad)
+{
+    QPointer<ClubAdminScreen> self(this);
+    ClubAdminData data;
+    try {
+        data = co_await loadClubAdminData(*adminService<ClubRepository>(), *adminService<ClubRosterService>(),
+            *adminService<players::PlayerRepository>(), firstLoad);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] load failed: ") + errorText(e));
+        if (self && m_loading) {
+            m_loading = false;
+            ++m_loadsDone;
+            rebuild();
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    m_data = std::move(data);
+    m_loading = false;
+    ++m_loadsDone;
+    rebuild();
+}
+
+void ClubAdminScreen::showTab(int tab)
+{
+    m_shownTab = tab;
+    if (m_tabs != nullptr && m_tabs->currentIndex() != tab) {
+        m_tabs->setCurrentIndex(tab);
+    }
+    if (m_pages != nullptr) {
+        m_pages->setCurrentIndex(tab);
+    }
+}
+
+void ClubAdminScreen::rebuild()
+{
+    delete m_body->layout();
+    for (QWidget* child : m_body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->deleteLater();
+    }
+    m_title = nullptr;
+    m_tabs = nullptr;
+    m_pages = nullptr;
+    auto* layout = new QVBoxLayout(m_body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_loading) {
+        auto* busy = new QProgressBar(m_body);
+        busy->setObjectName(QStringLiteral("clubAdminLoading"));
+        busy->setRange(0, 0);
+        layout->addStretch();
+        layout->addWidget(busy, 0, Qt::AlignCenter);
+        layout->addStretch();
+        return;
+    }
+    if (!m_data.club) {
+        QPointer<ClubAdminScreen> self(this);
+        layout->addWidget(new CreateClubForm(
+            [self](QString name, QString pin) -> QCoro::Task<> {
+                if (self) {
+                    co_await self->createClubWithPin(std::move(name), std::move(pin));
+                }
+            },
+            m_body));
+        return;
+    }
+    auto* bar = new QHBoxLayout;
+    auto* back = rowButton(QStringLiteral("←"), QStringLiteral("clubAdminBack"), m_body);
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (auto* nav = shell::Navigator::of(this)) {
+            nav->pop();
+        }
+    });
+    bar->addWidget(back);
+    m_title = new QLabel(m_body);
+    m_title->setObjectName(QStringLiteral("clubAdminTitle"));
+    styleClubTitle(m_title);
+    m_title->setText(m_title->fontMetrics().elidedText(m_data.club->name, Qt::ElideRight, 420));
+    bar->addWidget(m_title, 1);
+    auto* rename = new QToolButton(m_body);
+    rename->setObjectName(QStringLiteral("clubAdminRename"));
+    rename->setText(QStringLiteral("✎"));
+    rename->setToolTip(QStringLiteral("Rename club"));
+    connect(rename, &QToolButton::clicked, this, [this] { renameClub(); });
+    bar->addWidget(rename);
+    if (shell::ServiceLocator::instance().isRegistered<ClubCloudSync>()) {
+        auto* push = new QToolButton(m_body);
+        push->setObjectName(QStringLiteral("clubAdminSync"));
+        push->setText(QStringLiteral("☁"));
+        push->setToolTip(QStringLiteral("Sync club to cloud"));
+        connect(push, &QToolButton::clicked, this, [this] { syncToCloud(); });
+        bar->addWidget(push);
+    }
+    layout->addLayout(bar);
+
+    m_tabs = new QTabBar(m_body);
+    m_tabs->setObjectName(QStringLiteral("clubAdminTabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(true);
+    for (const QString& title : { QStringLiteral("ROSTER"), QStringLiteral("COACHES"), QStringLiteral("PENDING"),
+             QStringLiteral("RECYCLE BIN"), QStringLiteral("AUDIT") }) {
+        m_tabs->addTab(title);
+    }
+    layout->addWidget(m_tabs);
+    m_pages = new QStackedWidget(m_body);
+    m_pages->addWidget(rosterPage());
+    m_pages->addWidget(coachesPage());
+    m_pages->addWidget(pendingPage());
+    m_pages->addWidget(recycleBinPage());
+    m_pages->addWidget(auditPage());
+    layout->addWidget(m_pages, 1);
+    m_tabs->setCurrentIndex(m_shownTab);
+    m_pages->setCurrentIndex(m_shownTab);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { showTab(tab); });
+}
+
+QWidget* ClubAdminScreen::rosterPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("clubAdminRoster"));
+    QVBoxLayout* column = scrollingColumn(page);
+    QWidget* body = column->parentWidget();
+    auto* add = rowButton(QStringLiteral("Add players"), QStringLiteral("rosterAddPlayers"), body);
+    connect(add, &QPushButton::clicked, this, [this] { addPlayers(); });
+    column->addWidget(add);
+    auto* restampButton
+        = rowButton(QStringLiteral("Re-stamp club name on all members"), QStringLiteral("rosterRestamp"), body);
+    connect(restampButton, &QPushButton::clicked, this, [this] { restamp(); });
+    column->addWidget(restampButton);
+    const QList<players::Player> shown = athletes();
+    if (shown.isEmpty()) {
+        column->addWidget(rowLine(QStringLiteral("No athletes in the club yet — tap \"Add players\"."),
+            QStringLiteral("rosterEmpty"), body));
+    }
+    for (const players::Player& player : shown) {
+        QHBoxLayout* row = cardRow(column, QStringLiteral("rosterAthlete_") + player.id);
+        QWidget* card = row->parentWidget();
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(rowLine(QStringLiteral("👤  ") + player.name, QStringLiteral("rosterName"), card));
+        const QString consent = consentLine(m_data.consentByProfile.value(player.id, ConsentStatus::none));
+        if (!consent.isEmpty()) {
+            QPushButton* line = rowButton(consent, QStringLiteral("rosterConsent_") + player.id, card);
+            line->setStyleSheet(QStringLiteral("color: #FFB300; text-align: left;"));
+            connect(line, &QPushButton::clicked, this, [this, player] { askConsent(player); });
+            texts->addWidget(line);
+        }
+        row->addLayout(texts, 1);
+        auto* menuButton = new QToolButton(card);
+        menuButton->setObjectName(QStringLiteral("rosterMenu_") + player.id);
+        menuButton->setText(QStringLiteral("⋮"));
+        menuButton->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(menuButton);
+        QAction* view = menu->addAction(QStringLiteral("View profile & sessions"));
+        view->setObjectName(QStringLiteral("view"));
+        QAction* assign = menu->addAction(QStringLiteral("Assign coach"));
+        assign->setObjectName(QStringLiteral("assign"));
+        QAction* exported = menu->addAction(QStringLiteral("Export .txplayer"));
+        exported->setObjectName(QStringLiteral("export"));
+        QAction* remove = menu->addAction(QStringLiteral("Remove / Delete"));
+        remove->setObjectName(QStringLiteral("remove"));
+        connect(view, &QAction::triggered, this, [this, id = player.id] { viewProfile(id); });
+        connect(assign, &QAction::triggered, this, [this, player] { assignCoach(player); });
+        connect(exported, &QAction::triggered, this, [this, player] { exportPlayer(player); });
+        connect(remove, &QAction::triggered, this, [this, player] { removeOrDelete(player); });
+        menuButton->setMenu(menu);
+        row->addWidget(menuButton);
+    }
+    return page;
+}
+
+QWidget* ClubAdminScreen::coachesPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("clubAdminCoaches"));
+    QVBoxLayout* column = scrollingColumn(page);
+    QWidget* body = column->parentWidget();
+    auto* add = rowButton(QStringLiteral("Add coach"), QStringLiteral("coachesAdd"), body);
+    connect(add, &QPushButton::clicked, this, [this] { addCoach(); });
+    column->addWidget(add);
+    for (const Membership& coach : coaches()) {
+        QHBoxLayout* row = cardRow(column, QStringLiteral("coachCard_") + coach.profileId);
+        QWidget* card = row->parentWidget();
+        auto* texts = new QVBoxLayout;
+        auto* name = rowButton(nameOf(coach.profileId), QStringLiteral("coachOpen_") + coach.profileId, card);
+        connect(name, &QPushButton::clicked, this, [this, id = coach.profileId] { viewProfile(id); });
+        texts->addWidget(name);
+        auto* head = new QCheckBox(QStringLiteral("Head coach"), card);
+        head->setObjectName(QStringLiteral("coachHead_") + coach.profileId);
+        head->setChecked(coach.coachScope == CoachScope::allClub);
+        // The switch shows the stored scope; a refused gate rebuilds it as it was.
+        connect(head, &QCheckBox::clicked, this, [this, coach](bool on) { changeHeadCoach(coach, on); });
+        texts->addWidget(head);
+        row->addLayout(texts, 1);
+        auto* remove = rowButton(QStringLiteral("✖"), QStringLiteral("coachRemove_") + coach.profileId, card);
+        remove->setToolTip(QStringLiteral("Remove coach"));
+        connect(remove, &QPushButton::clicked, this, [this, coach] { removeCoach(coach); });
+        row->addWidget(remove);
+    }
+    return page;
+}
+
+QWidget* ClubAdminScreen::pendingPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("clubAdminPending"));
+    QVBoxLayout* column = scrollingColumn(page);
+    QWidget* body = column->parentWidget();
+    if (m_data.joinRequests.isEmpty() && m_data.invites.isEmpty() && m_data.claims.isEmpty()) {
+        column->addWidget(rowLine(QStringLiteral("Nothing pending."), QStringLiteral("pendingEmpty"), body));
+    }
+    for (const JoinRequest& request : std::as_const(m_data.joinRequests)) {
+        QHBoxLayout* row = cardRow(column, QStringLiteral("pendingRequest_") + request.id);
+        QWidget* card = row->parentWidget();
+        row->addWidget(rowLine(QStringLiteral("Join request — ") + nameOf(request.profileId),
+                           QStringLiteral("pendingRequestText"), card),
+            1);
+        auto* approve = rowButton(QStringLiteral("✔"), QStringLiteral("pendingApprove_") + request.id, card);
+        approve->setStyleSheet(QStringLiteral("color: #43A047;"));
+        auto* decline = rowButton(QStringLiteral("✖"), QStringLiteral("pendingDecline_") + request.id, card);
+        decline->setStyleSheet(QStringLiteral("color: #E53935;"));
+        connect(approve, &QPushButton::clicked, this, [this, id = request.id] { answerRequest(id, true); });
+        connect(decline, &QPushButton::clicked, this, [this, id = request.id] { answerRequest(id, false); });
+        row->addWidget(approve);
+        row->addWidget(decline);
+    }
+    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const ClubInvite& invite : std::as_const(m_data.invites)) {
+        QHBoxLayout* row = cardRow(column, QStringLiteral("pendingInvite_") + invite.id);
+        QWidget* card = row->parentWidget();
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(rowLine(QStringLiteral("Invite — ") + rolesText(invite.roles).split(QLatin1Char(',')).join(QStringLiteral(", ")),
+            QStringLiteral("pendingInviteText"), card));
+        QLabel* code = rowLine(invite.token.left(16).toUpper(), QStringLiteral("pendingInviteCode"), card);
+        code->setFont(mono);
+        texts->addWidget(code);
+        row->addLayout(texts, 1);
+        auto* qr = rowButton(QStringLiteral("QR"), QStringLiteral("pendingInviteQr_") + invite.id, card);
+        auto* revoke = rowButton(QStringLiteral("🗑"), QStringLiteral("pendingRevoke_") + invite.id, card);
+        connect(qr, &QPushButton::clicked, this, [this, invite] { showInviteCode(invite); });
+        connect(revoke, &QPushButton::clicked, this, [this, id = invite.id] { revokeInvite(id); });
+        row->addWidget(qr);
+        row->addWidget(revoke);
+    }
+    for (const ProfileClaim& claim : std::as_const(m_data.claims)) {
+        QHBoxLayout* row = cardRow(column, QStringLiteral("pendingClaim_") + claim.id);
+        QWidget* card = row->parentWidget();
+        row->addWidget(rowLine(QStringLiteral("Claim code — ") + nameOf(claim.profileId),
+                           QStringLiteral("pendingClaimText"), card),
+            1);
+        auto* qr = rowButton(QStringLiteral("QR"), QStringLiteral("pendingClaimQr_") + claim.id, card);
+        connect(qr, &QPushButton::clicked, this, [this, claim] { showClaimCode(claim); });
+        row->addWidget(qr);
+    }
+    return page;
+}
+
+QWidget* ClubAdminScreen::recycleBinPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("clubAdminRecycleBin"));
+    QVBoxLayout* column = scrollingColumn(page);
+    QWidget* body = column->parentWidget();
+    if (m_data.deletions.isEmpty()) {
+        column->addWidget(rowLine(QStringLiteral("Recycle bin is empty."), QStringLiteral("recycleBinEmpty"), body));
+    }
+    for (const Json& deletion : std::as_const(m_data.deletions)) {
+        const QString profileId = rowText(deletion, "profileId");
+        QHBoxLayout* row = cardRow(column, QStringLiteral("recycleBin_") + profileId);
+        QWidget* card = row->parentWidget();
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(rowLine(nameOf(profileId), QStringLiteral("recycleBinName"), card));
+        texts->addWidget(rowLine(QStringLiteral("Deletes permanently after ")
+                + rowText(deletion, "purgeAfter").section(QLatin1Char('T'), 0, 0),
+            QStringLiteral("recycleBinAfter"), card));
+        row->addLayout(texts, 1);
+        auto* undo = rowButton(QStringLiteral("UNDO"), QStringLiteral("recycleBinUndo_") + profileId, card);
+        connect(undo, &QPushButton::clicked, this, [this, profileId] { undoDeletion(profileId); });
+        row->addWidget(undo);
+    }
+    return page;
+}
+
+QWidget* ClubAdminScreen::auditPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("clubAdminAudit"));
+    QVBoxLayout* column = scrollingColumn(page);
+    QWidget* body = column->parentWidget();
+    if (m_data.auditEntries.isEmpty()) {
+        column->addWidget(rowLine(QStringLiteral("No club actions recorded yet."), QStringLiteral("auditEmpty"), body));
+    }
+    const QStringList texts = auditTexts();
+    for (int i = 0; i < texts.size(); ++i) {
+        column->addWidget(rowLine(texts.at(i) + QLatin1Char('\n') + auditTime(m_data.auditEntries.at(i).createdAt),
+            QStringLiteral("auditLine"), body));
+    }
+    return page;
+}
+
+QCoro::Task<bool> ClubAdminScreen::gate(QString actionText)
+{
+    if (!m_data.club) {
+        co_return false;
+    }
+    auto verifier = adminService<ClubPinVerifier>();
+    co_return co_await confirmAdminAction(this, std::move(actionText), *verifier, m_data.club->id);
+}
+
+QCoro::Task<> ClubAdminScreen::reloadAfter(QString action)
+{
+    Q_UNUSED(action);
+    co_await load(false);
+}
+
+QCoro::Task<> ClubAdminScreen::createClubWithPin(QString name, QString pin)
+{
+    QPointer<ClubAdminScreen> self(this);
+    auto auth = shell::lookupIfRegistered<accounts::AuthService>(shell::ServiceLocator::instance());
+    const QString owner = auth && auth->state().user ? auth->state().user->uid : Club::localOwner;
+    // Errors pass on to the form, which stays busy: a club row written before them shows next time.
+    const Club club = co_await adminService<ClubService>()->createClub(name, QString(), owner);
+    co_await adminService<ClubPinVerifier>()->setAdminPin(club.id, pin);
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::renameClub()
+{
+    QPointer<ClubAdminScreen> self(this);
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    try {
+        if (!m_data.club || !co_await gate(QStringLiteral("Rename club")) || !self) {
+            co_return;
+        }
+        const Club current = *m_data.club;
+        const std::optional<QString> name = co_await askClubText(this,
+            { QStringLiteral("Rename club"), QStringLiteral("The new name is stamped on every active member's club field."),
+                {}, QStringLiteral("Rename"), QStringLiteral("renameClubDialog"), current.name });
+        if (!self || !name || name->isEmpty() || *name == current.name) {
+            co_return;
+        }
+        co_await adminService<ClubService>()->renameClub(current.ownerUid, current, *name);
+        if (!self) {
+            co_return;
+        }
+        co_await load(false);
+        showClubSnack(messenger,
+            QStringLiteral("Renamed to ") + *name + QStringLiteral(" — club name stamped on all active members"));
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] rename failed: ") + errorText(e));
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::addPlayers()
+{
+    QPointer<ClubAdminScreen> self(this);
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    if (!m_data.club) {
+        co_return;
+    }
+    const Club club = *m_data.club;
+    QSet<QString> athleteIds;
+    for (const Membership& member : std::as_const(m_data.members)) {
+        if (member.hasRole(MembershipRole::athlete)) {
+            athleteIds.insert(member.profileId);
+        }
+    }
+    QList<players::Player> candidates;
+    for (const players::Player& player : std::as_const(m_data.playersById)) {
+        if (!athleteIds.contains(player.id)) {
+            candidates << player;
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+        [](const players::Player& a, const players::Player& b) { return a.name < b.name; });
+    if (candidates.isEmpty()) {
+        showClubSnack(messenger, QStringLiteral("Every player on this device is already in the club"));
+        co_return;
+    }
+    AddPlayersToClubDialog::CoachChoices coachChoices;
+    for (const Membership& coach : coaches()) {
+        coachChoices.append({ coach.profileId, nameOf(coach.profileId) });
+    }
+    const std::optional<AddPlayersChoice> choice = co_await showAddPlayersDialog(this, candidates, coachChoices);
+    if (!self || !choice || choice->playerIds.isEmpty()) {
+        co_return;
+    }
+    try {
+        auto roster = adminService<ClubRosterService>();
+        auto invites = adminService<ClubInviteService>();
+        auto coachLinks = adminService<CoachService>();
+        for (const QString& profileId : choice->playerIds) {
+            co_await roster->addAthleteMembership(club.id, profileId);
+            co_await invites->ensureClubShareGrant(profileId, club.id);
+            co_await roster->writeRosterAudit(club.id, club.ownerUid, QStringLiteral("addPlayer"), profileId);
+            if (choice->coachId && *choice->coachId != profileId) {
+                co_await coachLinks->createClubCoachLink(club.id, club.ownerUid, *choice->coachId, profileId);
+            }
+        }
+        co_await stampClubName(*adminService<players::PlayerRepository>(), club.name, choice->playerIds);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] adding players failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::restamp()
+{
+    QPointer<ClubAdminScreen> self(this);
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    if (!m_data.club) {
+        co_return;
+    }
+    const Club club = *m_data.club;
+    try {
+        const int stamped = co_await adminService<ClubService>()->restampClubName(club);
+        ClubAuditEntry entry;
+        entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        entry.clubId = club.id;
+        entry.actorUid = club.ownerUid;
+        entry.action = QStringLiteral("rename_club");
+        entry.detail = jsonText(Json { { "restamp", true }, { "stamped", stamped } });
+        co_await adminService<ClubRepository>()->insertClubAudit(entry);
+        if (!self) {
+            co_return;
+        }
+        const QString quoted = QStringLiteral("\"") + club.name + QStringLiteral("\"");
+        showClubSnack(messenger,
+            stamped > 0 ? QStringLiteral("Stamped ") + quoted + QStringLiteral(" on ") + QString::number(stamped)
+                    + QStringLiteral(" member(s)")
+                        : QStringLiteral("All members already carry ") + quoted);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] re-stamp failed: ") + errorText(e));
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::viewProfile(QString profileId)
+{
+    QPointer<ClubAdminScreen> self(this);
+    const auto it = m_data.playersById.constFind(profileId);
+    auto* nav = shell::Navigator::of(this);
+    if (it == m_data.playersById.constEnd() || nav == nullptr) {
+        co_return;
+    }
+    co_await players::pushForPlayer(*nav, new players::PlayerProfileScreen(*it));
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::removeOrDelete(players::Player player)
+{
+    QPointer<ClubAdminScreen> self(this);
+    if (!m_data.club) {
+        co_return;
+    }
+    const Club club = *m_data.club;
+    try {
+        auto roster = adminService<ClubRosterService>();
+        const bool managed = co_await roster->isManagedProfile(player.id);
+        if (!self) {
+            co_return;
+        }
+        const std::optional<int> answer = co_await askClubChoice(this,
+            { managed ? QStringLiteral("Delete profile?") : QStringLiteral("Remove from club?"),
+                managed ? player.name
+                        + QStringLiteral(" is a club-created profile. It moves to the recycle bin for 30 days, then "
+                                         "its data is permanently deleted.")
+                        : player.name
+                        + QStringLiteral(" registered themselves — the club can only remove them from the club. "
+                                         "Their profile and data stay theirs."),
+                { QStringLiteral("Cancel"), managed ? QStringLiteral("DELETE") : QStringLiteral("REMOVE") },
+                QStringLiteral("removeOrDeleteDialog") });
+        if (!self || answer != 1) {
+            co_return;
+        }
+        if (!co_await gate((managed ? QStringLiteral("Delete ") : QStringLiteral("Remove ")) + player.name) || !self) {
+            co_return;
+        }
+        if (managed) {
+            co_await roster->deleteManagedProfile(club.ownerUid, club.id, player.id);
+        } else {
+            co_await roster->removeFromClub(club.ownerUid, club.id, player.id);
+        }
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] removing a profile failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::answerRequest(QString requestId, bool approve)
+{
+    QPointer<ClubAdminScreen> self(this);
+    try {
+        auto invites = adminService<ClubInviteService>();
+        if (approve) {
+            co_await invites->approveJoinRequest(requestId);
+        } else {
+            co_await invites->declineJoinRequest(requestId);
+        }
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] answering the request failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::revokeInvite(QString inviteId)
+{
+    QPointer<ClubAdminScreen> self(this);
+    try {
+        co_await adminService<ClubInviteService>()->revokeInvite(inviteId);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] revoking the invite failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+// A code takes over a profile or opens the club to whoever holds it: on a shared device it is
+// shown only after the admin gate.
+QCoro::Task<> ClubAdminScreen::showInviteCode(ClubInvite invite)
+{
+    QPointer<ClubAdminScreen> self(this);
+    if (!co_await gate(QStringLiteral("Show invite code")) || !self) {
+        co_return;
+    }
+    co_await showCodeDialog(this, QStringLiteral("Invite code"), invite.token);
+}
+
+QCoro::Task<> ClubAdminScreen::showClaimCode(ProfileClaim claim)
+{
+    QPointer<ClubAdminScreen> self(this);
+    if (!co_await gate(QStringLiteral("Show claim code")) || !self) {
+        co_return;
+    }
+    const auto it = m_data.playersById.constFind(claim.profileId);
+    co_await showCodeDialog(this,
+        QStringLiteral("Claim code — ") + (it != m_data.playersById.constEnd() ? it->name : QString()), claim.token,
+        QStringLiteral("The athlete uses this to take ownership."));
+}
+
+QCoro::Task<> ClubAdminScreen::undoDeletion(QString profileId)
+{
+    QPointer<ClubAdminScreen> self(this);
+    if (!m_data.club) {
+        co_return;
+    }
+    const Club club = *m_data.club;
+    try {
+        co_await adminService<ClubRosterService>()->undoProfileDeletion(club.ownerUid, club.id, profileId);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] undo failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::addCoach()
+{
+    QPointer<ClubAdminScreen> self(this);
+    const std::optional<int> choice = co_await askClubChoice(this,
+        { QStringLiteral("Add coach"), {},
+            { QStringLiteral("Add from this device's players"),
+                QStringLiteral("Create new coach\nA coach who is not a player — coach role only, never appears in "
+                               "rosters"),
+                QStringLiteral("Invite by code (coach joins remotely)") },
+            QStringLiteral("addCoachSheet") });
+    if (!self || !choice) {
+        co_return;
+    }
+    if (*choice == 0) {
+        co_await addLocalCoach();
+    } else if (*choice == 1) {
+        co_await createNewCoach();
+    } else {
+        co_await inviteCoach();
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::addLocalCoach()
+{
+    QPointer<ClubAdminScreen> self(this);
+    if (!m_data.club) {
+        co_return;
+    }
+    const Club club = *m_data.club;
+    QSet<QString> coachIds;
+    for (const Membership& coach : coaches()) {
+        coachIds.insert(coach.profileId);
+    }
+    QList<players::Player> candidates;
+    for (const players::Player& player : std::as_const(m_data.playersById)) {
+        if (!coachIds.contains(player.id)) {
+            candidates << player;
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+        [](const players::Player& a, const players::Player& b) { return a.name < b.name; });
+    QStringList names;
+    for (const players::Player& player : std::as_const(candidates)) {
+        names << player.name;
+    }
+    const std::optional<int> picked = co_await askClubChoice(
+        this, { QStringLiteral("Pick the coach"), {}, names, QStringLiteral("pickCoachDialog") });
+    if (!self || !picked || *picked < 0 || *picked >= candidates.size()) {
+        co_return;
+    }
+    try {
+        co_await adminService<CoachService>()->makeCoach(club.id, club.ownerUid, candidates.at(*picked).id);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] making a coach failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::createNewCoach()
+{
+    QPointer<ClubAdminScreen> self(this);
+    if (!m_data.club) {
+        co_return;
+    }
+    const Club club = *m_data.club;
+    try {
+        if (!co_await askAndCreateCoach(this,
+                { QStringLiteral("New coach"), QStringLiteral("Coach name"), QStringLiteral("Coach PIN (4 digits)"), false,
+                    QStringLiteral("newCoachDialog") },
+                { club.id, club.ownerUid, jsonText(Json { { "createdNew", true } }),
+                    QStringLiteral("Coach needs a name and a 4-digit PIN"), QStringLiteral("Could not create the coach") })) {
+            co_return;
+        }
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] coach creation failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::inviteCoach()
+{
+    QPointer<ClubAdminScreen> self(this);
+    if (!m_data.club) {
+        co_return;
+    }
+    const QString clubId = m_data.club->id;
+    ClubInvite invite;
+    try {
+        invite = co_await adminService<ClubInviteService>()->createClubInvite(clubId, RoleSet { MembershipRole::coach });
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] coach invite failed: ") + errorText(e));
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    // Made by the person in front of the device just now: shown at once.
+    co_await showCodeDialog(this, QStringLiteral("Coach invite"), ClubInviteCode { clubId, invite.token }.text(),
+        QStringLiteral("The coach enters this code in their app (home → MY CLUB) to join as coach from their own "
+                       "device."));
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::changeHeadCoach(Membership coach, bool headCoach)
+{
+    QPointer<ClubAdminScreen> self(this);
+    const QString name = nameOf(coach.profileId);
+    try {
+        const bool passed = co_await gate(headCoach
+                ? QStringLiteral("Make ") + name + QStringLiteral(" head coach")
+                : QStringLiteral("Remove head coach from ") + name);
+        if (!self) {
+            co_return;
+        }
+        if (passed) {
+            co_await adminService<CoachService>()->setHeadCoach(ownerUid(), coach, headCoach);
+        }
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] head coach change failed: ") + errorText(e));
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::removeCoach(Membership coach)
+{
+    QPointer<ClubAdminScreen> self(this);
+    try {
+        if (!co_await gate(QStringLiteral("Remove coach ") + nameOf(coach.profileId)) || !self) {
+            co_return;
+        }
+        co_await adminService<CoachService>()->removeCoach(ownerUid(), coach);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] removing the coach failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::assignCoach(players::Player player)
+{
+    QPointer<ClubAdminScreen> self(this);
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    const QList<Membership> clubCoaches = coaches();
+    if (!m_data.club) {
+        co_return;
+    }
+    if (clubCoaches.isEmpty()) {
+        showClubSnack(messenger, QStringLiteral("Add a coach first (COACHES tab)"));
+        co_return;
+    }
+    const Club club = *m_data.club;
+    try {
+        QSet<QString> current;
+        for (const CoachLink& link : co_await adminService<ClubRepository>()->activeLinksOfAthlete(player.id)) {
+            if (link.clubId && *link.clubId == club.id) {
+                current.insert(link.coachProfileId);
+            }
+        }
+        if (!self) {
+            co_return;
+        }
+        QStringList options;
+        for (const Membership& coach : clubCoaches) {
+            options << nameOf(coach.profileId)
+                    + (current.contains(coach.profileId) ? QStringLiteral("  (already assigned)") : QString());
+        }
+        const std::optional<int> picked = co_await askClubChoice(this,
+            { QStringLiteral("Assign a coach to ") + player.name, {}, options, QStringLiteral("assignCoachDialog") });
+        if (!self || !picked || *picked < 0 || *picked >= clubCoaches.size()
+            || current.contains(clubCoaches.at(*picked).profileId)) {
+            co_return;
+        }
+        co_await adminService<CoachService>()->createClubCoachLink(
+            club.id, club.ownerUid, clubCoaches.at(*picked).profileId, player.id);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] assigning a coach failed: ") + errorText(e));
+        co_return;
+    }
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::exportPlayer(players::Player player)
+{
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    try {
+        const QString path = co_await adminService<players::PlayerTransferService>()->exportPlayerToFile(player);
+        showClubSnack(messenger, QStringLiteral("Exported ") + path);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ClubAdmin] export failed: ") + errorText(e));
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::askConsent(players::Player player)
+{
+    QPointer<ClubAdminScreen> self(this);
+    const std::optional<int> who = co_await askClubChoice(this,
+        { QStringLiteral("Who is consenting?"), {},
+            { QStringLiteral("Adult athlete (18+)"), QStringLiteral("Guardian of a minor") },
+            QStringLiteral("consentChooser") });
+    if (!self || !who) {
+        co_return;
+    }
+    auto consents = adminService<SyncConsentService>();
+    co_await showConsentDialog(this, *who == 1, player.name, player.id, *consents);
+    if (self) {
+        co_await load(false);
+    }
+}
+
+QCoro::Task<> ClubAdminScreen::syncToCloud()
+{
+    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
+    if (!m_data.club) {
+        co_return;
+    }
+    const QString clubId = m_data.club->id;
+    try {
+        auto sync = adminService<ClubCloudSync>();
+        const ClubSyncResult result = co_await sync->pushClubCopy(clubId);
+        co_await sync->pushCoachNotes(clubId);
+        showClubSnack(messenger, QStringLiteral("Club sync: ") + result.text());
+    } catch (const std::exception& e) {
+        // What was written before the failure stays in the copy; no result is shown.
+        debugPrint(QStringLiteral("[ClubAdmin] cloud sync failed: ") + errorText(e));
+    }
+}
+
+} // namespace tarvex::clubs

@@ -1,0 +1,45 @@
+#include "accounts/clubs/ui/club_choice_dialog.h"
+
+#include "accounts/clubs/ui/club_title.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/modal_overlay.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::clubs
+{
+
+QCoro::Task<std::optional<int>> askClubChoice(QWidget* context, ClubChoiceDialog dialog)
+{
+    shell::ModalBuilder builder = [dialog](shell::ModalOverlay* overlay) -> QWidget* {
+        auto* content = new QWidget;
+        content->setObjectName(dialog.objectName);
+        content->setMinimumWidth(360);
+        auto* layout = new QVBoxLayout(content);
+        auto* title = new QLabel(dialog.title, content);
+        styleClubTitle(title);
+        layout->addWidget(title);
+        if (!dialog.text.isEmpty()) {
+            auto* text = new QLabel(dialog.text, content);
+            text->setWordWrap(true);
+            layout->addWidget(text);
+        }
+        for (int i = 0; i < dialog.options.size(); ++i) {
+            auto* option = new QPushButton(dialog.options.at(i), content);
+            option->setObjectName(dialog.objectName + QStringLiteral("Option") + QString::number(i));
+            option->setFlat(true);
+            QObject::connect(option, &QPushButton::clicked, overlay, [overlay, i] { overlay->close(i); });
+            layout->addWidget(option);
+        }
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return answer->toInt();
+}
+
+} // namespace tarvex::clubs

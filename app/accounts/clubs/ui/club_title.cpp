@@ -1,0 +1,16 @@
+#include "accounts/clubs/ui/club_title.h"
+
+#include <QLabel>
+
+namespace tarvex::clubs
+{
+
+void styleClubTitle(QLabel* label, QFont::Weight weight)
+{
+    QFont font = label->font();
+    font.setPointSize(16);
+    font.setWeight(weight);
+    label->setFont(font);
+}
+
+} // namespace tarvex::clubs
