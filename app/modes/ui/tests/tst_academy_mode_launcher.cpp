@@ -86,20 +86,21 @@ private Q_SLOTS:
         QCOMPARE(navigator.count(), 1);
     }
 
-    // With the application's pages: Zirav Ov opens its stage chooser, and a mode whose page has
-    // not come yet says so under its own label.
+    // With the application's pages every challenge opens its own stage chooser; leaving it
+    // unplayed answers that nothing was played.
     void theApplicationsPagesCoverTheirKeys_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("available");
-        QTest::newRow("catchMe") << QStringLiteral("catchMe") << true;
-        QTest::newRow("spread") << QStringLiteral("spread") << false;
-        QTest::newRow("challenger") << QStringLiteral("challenger") << false;
+        QTest::addColumn<QString>("chooser");
+        QTest::newRow("catchMe") << QStringLiteral("catchMe") << QStringLiteral("tarvex::modes::CatchMeLevelChooser");
+        QTest::newRow("spread") << QStringLiteral("spread") << QStringLiteral("tarvex::modes::TxSpreadLevelChooser");
+        QTest::newRow("challenger") << QStringLiteral("challenger")
+                                    << QStringLiteral("tarvex::modes::TxTrainerLevelChooser");
     }
     void theApplicationsPagesCoverTheirKeys()
     {
         QFETCH(QString, key);
-        QFETCH(bool, available);
+        QFETCH(QString, chooser);
         modes::AcademyModeLauncher launcher;
         modes::registerAcademyModePages(launcher);
         shell::Navigator navigator;
@@ -112,15 +113,8 @@ private Q_SLOTS:
         auto run = [&]() -> QCoro::Task<> { played = co_await launcher.launch(navigator, context, key); };
         QCoro::Task<> task = run();
         QVERIFY(tarvex::test::waitUntil([&] { return navigator.top() != below; }));
-        QCOMPARE(qobject_cast<modes::CatchMeLevelChooser*>(navigator.top()) != nullptr, available);
-        QCOMPARE(qobject_cast<shell::NotAvailablePage*>(navigator.top()) != nullptr, !available);
-        if (!available) {
-            const std::optional<academy::AcademyModeEntry> entry
-                = academy::academyModeEntry(key, context.event, academy::AcademyHost::laneDisplay);
-            QVERIFY(entry);
-            QVERIFY2(pageTexts(navigator.top()).contains(entry->title + QStringLiteral(" is not available yet.")),
-                qPrintable(pageTexts(navigator.top()).join('|')));
-        }
+        QCOMPARE(QString::fromLatin1(navigator.top()->metaObject()->className()), chooser);
+        QVERIFY(qobject_cast<shell::NotAvailablePage*>(navigator.top()) == nullptr);
         navigator.pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(tarvex::test::waitUntil([&] { return played.has_value(); }));
