@@ -26,7 +26,7 @@ QCoro::Task<std::optional<CompetitionTemplate>> chooseCompetitionTemplate(QWidge
             card->setObjectName(QStringLiteral("template_") + templateName(value));
             auto* line = new QHBoxLayout(card);
             line->addWidget(
-                makeLabel(QStringLiteral("copyIcon"), QStringLiteral("\u29C9"), card, 20), 0, Qt::AlignTop);
+                makeLabel(QStringLiteral("copyIcon"), QStringLiteral("\U0001F4CB"), card, 20), 0, Qt::AlignTop);
             auto* texts = new QVBoxLayout;
             texts->addWidget(makeLabel(QStringLiteral("templateTitle"), row.title, card, 0, true));
             QLabel* sub = makeLabel(

@@ -113,7 +113,7 @@ ConnectionSettingsSheet::ConnectionSettingsSheet(
             m_choiceBox, QStringLiteral("laneFieldLabel")));
         choiceColumn->addWidget(m_laneField);
     }
-    m_connect = new QPushButton(QStringLiteral("⏻  ")
+    m_connect = new QPushButton(QStringLiteral("\U0001F50C  ")
             + (m_inputs.laneMode ? QStringLiteral("Connect to lane") : QStringLiteral("Connect")),
         m_choiceBox);
     m_connect->setObjectName(QStringLiteral("connectionSettingsConnect"));

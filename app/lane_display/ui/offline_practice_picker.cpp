@@ -230,7 +230,7 @@ void OfflinePracticePicker::rebuild()
     }
     m_column->addWidget(profileDivider(m_body));
     auto* add = new ProfileListTile(
-        QStringLiteral("＋"), QStringLiteral("Add a local profile"),
+        QStringLiteral("+"), QStringLiteral("Add a local profile"),
         QStringLiteral("Stays on this tablet only"), [this] { addProfile(); }, {}, m_body);
     add->setObjectName(QStringLiteral("addLocalProfile"));
     m_column->addWidget(add);

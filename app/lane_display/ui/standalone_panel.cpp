@@ -426,7 +426,7 @@ void StandalonePanel::rebuild()
     m_column->addWidget(m_saveLine);
     rebuildSaveLine();
 
-    auto* add = new QPushButton(QStringLiteral("＋  Add a local profile"), m_body);
+    auto* add = new QPushButton(QStringLiteral("+  Add a local profile"), m_body);
     add->setObjectName(QStringLiteral("standaloneAddProfile"));
     add->setFlat(true);
     add->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"

@@ -328,7 +328,7 @@ QCoro::Task<> CloudClubScreen::openSession(Json session)
         scroll->setWidget(shotText);
         layout->addWidget(scroll, 1);
         layout->addSpacing(12);
-        auto* exportButton = new QPushButton(QStringLiteral("\u29C9  Export (copy)"), content);
+        auto* exportButton = new QPushButton(QStringLiteral("\U0001F4CB  Export (copy)"), content);
         exportButton->setObjectName(QStringLiteral("cloudSessionExport"));
         QObject::connect(exportButton, &QPushButton::clicked, content, [exportText, messenger] {
             shell::systemActions()->setClipboardText(exportText);

@@ -68,7 +68,7 @@ CodePanel::CodePanel(QString code, std::optional<QString> caption, QWidget* pare
     mono.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     shortCode->setFont(mono);
     row->addWidget(shortCode);
-    auto* copy = new QPushButton(QStringLiteral("\u29C9"), this);
+    auto* copy = new QPushButton(QStringLiteral("\U0001F4CB"), this);
     copy->setObjectName(QStringLiteral("codePanelCopy"));
     copy->setToolTip(QStringLiteral("Copy full code"));
     copy->setFlat(true);

@@ -233,7 +233,7 @@ void VelorinAnalysisScreen::buildPromotion()
     notice->setStyleSheet(QStringLiteral("#velorinNotice { background: rgba(92,107,192,25); border: 1px solid %1; border-radius: 12px; }")
                               .arg(kIndigo.name()));
     auto* noticeRow = new QHBoxLayout(notice);
-    auto* bluetooth = new QLabel(QStringLiteral("ᛒ"), notice);
+    auto* bluetooth = new QLabel(QStringLiteral("\U0001F4F6"), notice);
     bluetooth->setStyleSheet(QStringLiteral("color: %1; font-size: 24px; border: none;").arg(kIndigo.name()));
     auto* noticeText = new QLabel(QStringLiteral("Connect a Velorin headband to unlock this analysis"), notice);
     noticeText->setObjectName(QStringLiteral("velorinNoticeText"));

@@ -40,7 +40,7 @@ QHBoxLayout* usbTitle(const QString& text, const QColor& iconColour, QWidget* pa
 {
     auto* title = new QHBoxLayout;
     title->addWidget(
-        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\u2B8C"), parent, 18, false, iconColour));
+        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), parent, 18, false, iconColour));
     title->addWidget(usbBackupLabel(QStringLiteral("dialogTitle"), text, parent, 16, true), 1);
     return title;
 }
@@ -314,7 +314,7 @@ QCoro::Task<std::optional<QString>> drawUsbBackupSettings(QWidget* context, UsbB
             const QString name = QFileInfo(volume).fileName();
             const bool current = drive && *drive == volume;
             auto* row = new QHBoxLayout;
-            row->addWidget(usbBackupLabel(QStringLiteral("driveIcon"), QStringLiteral("\u2B8C"), content, 0,
+            row->addWidget(usbBackupLabel(QStringLiteral("driveIcon"), QStringLiteral("\U0001F4BE"), content, 0,
                 false, current ? kUsbGreen : QColor(0x9E, 0x9E, 0x9E)));
             row->addWidget(usbBackupLabel(QStringLiteral("driveName_") + name, name, content), 1);
             if (current) {

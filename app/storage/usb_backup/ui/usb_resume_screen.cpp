@@ -91,7 +91,7 @@ void UsbResumeScreen::buildList()
 {
     auto* layout = new QVBoxLayout(m_page);
     layout->addWidget(
-        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\u2B8C"), m_page, 40), 0, Qt::AlignHCenter);
+        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), m_page, 40), 0, Qt::AlignHCenter);
     layout->addWidget(usbBackupLabel(QStringLiteral("resumeTitle"),
         QStringLiteral("%1 Competition Backups Found").arg(m_backups->size()), m_page, 18, true));
     layout->addWidget(usbBackupLabel(
@@ -122,7 +122,7 @@ void UsbResumeScreen::buildDetails()
 {
     auto* layout = new QVBoxLayout(m_page);
     layout->addWidget(
-        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\u2B8C"), m_page, 40), 0, Qt::AlignHCenter);
+        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), m_page, 40), 0, Qt::AlignHCenter);
     layout->addWidget(usbBackupLabel(
         QStringLiteral("resumeTitle"), QStringLiteral("Competition Backup Found"), m_page, 18, true));
     auto* panel = new QWidget(m_page);

@@ -179,7 +179,8 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
     gridTab->setObjectName(QStringLiteral("consoleGridTab"));
     auto* consoleTab = new QPushButton(QStringLiteral("Console"), this);
     consoleTab->setObjectName(QStringLiteral("consoleConsoleTab"));
-    m_shotsOnlyChip = new QPushButton(QStringLiteral("\u2316 Shots Only"), this);
+    // A crosshair the bundled faces have: the position indicator sign is in none of them.
+    m_shotsOnlyChip = new QPushButton(QStringLiteral("\u2295 Shots Only"), this);
     m_shotsOnlyChip->setObjectName(QStringLiteral("consoleShotsOnly"));
     m_shotsOnlyChip->setCheckable(true);
     m_shotsOnlyChip->setChecked(true);
@@ -299,7 +300,7 @@ void TargetConsole::rebuildGrid()
     }
     m_shotCount->setText(QStringLiteral("%1 shots").arg(m_cards.size()));
     if (m_cards.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("\u2316\nNo shots received yet\nShot data will appear here as cards"), m_grid);
+        auto* empty = new QLabel(QStringLiteral("\u2295\nNo shots received yet\nShot data will appear here as cards"), m_grid);
         empty->setObjectName(QStringLiteral("consoleNoShots"));
         empty->setAlignment(Qt::AlignCenter);
         m_gridLayout->addWidget(empty, 0, 0);
