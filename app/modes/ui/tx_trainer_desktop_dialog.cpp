@@ -60,17 +60,15 @@ ChallengeResultDialog::Content TxTrainerDesktopDialog::contentFor(
                 { challengerFailureHint(shot, shotCount), {}, kDesktopTrainerGrey, false, true } } };
     }
     case SoloTxTrainerOutcomeKind::timerExpired: {
-        const int required = outcome.shotLimit > 0 ? outcome.shotLimit : shotCount;
-        return { QStringLiteral("\u23F1"), QStringLiteral("Time Expired"), kDesktopTrainerText,
-            { { QStringLiteral("Session Failed"), {}, kDesktopTrainerRed },
-                { QStringLiteral("Timer expired with unfired shots:"), {}, kDesktopTrainerGrey },
-                { QStringLiteral("\u2022 Shots fired: %1/%2").arg(outcome.shotsFired).arg(required), {},
-                    kDesktopTrainerText },
-                { QStringLiteral("\u2022 Unfired shots: %1").arg(required - outcome.shotsFired), {},
-                    kDesktopTrainerText },
-                { QStringLiteral("\u26A0 Your streak has been reset to 0"), {}, kDesktopTrainerRed, true },
-                { QStringLiteral("You must complete all shots within the time limit."), {}, kDesktopTrainerGrey,
-                    false, true } } };
+        SoloTxTrainerOutcome expired = outcome;
+        expired.shotLimit = outcome.shotLimit > 0 ? outcome.shotLimit : shotCount;
+        Content content = TxTrainerResultDialog::contentFor(expired);
+        // The desktop tells the reset as a red warning panel under the same words.
+        if (content.rows.size() == 6) {
+            content.rows[4].colour = kDesktopTrainerRed;
+            content.rows[5].colour = kDesktopTrainerGrey;
+        }
+        return content;
     }
     case SoloTxTrainerOutcomeKind::win: {
         Content content = TxTrainerResultDialog::contentFor(outcome);
