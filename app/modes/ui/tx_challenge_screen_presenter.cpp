@@ -4,8 +4,11 @@
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/ui/challenge_certificate_page.h"
-#include "modes/ui/tx_spread_result_dialog.h"
-#include "modes/ui/tx_trainer_result_dialog.h"
+#include "modes/ui/tx_challenger_progress_badge.h"
+#include "modes/ui/tx_spread_desktop_dialog.h"
+#include "modes/ui/tx_trainer_desktop_dialog.h"
+#include "solo/views/solo_mode_cards.h"
+#include "training/stored_names.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
 
@@ -19,22 +22,32 @@ namespace tarvex::modes
 namespace
 {
 
-// Closing resets the run, then the shooting screen closes back to the page that opened it.
-void openTxResultDialog(
-    solo::HomeScreenController& screen, ChallengeResultDialog* dialog, std::function<void()> reset)
+// Closing resets the run, then the shooting screen closes back to the page that opened it, or, with
+// toFirstPage, every page above the application's first one closes.
+void openTxResultDialog(solo::HomeScreenController& screen, ChallengeResultDialog* dialog,
+    std::function<void()> reset, bool toFirstPage = false)
 {
     QPointer<QWidget> held(qobject_cast<QWidget*>(screen.parent()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog, [held, reset] {
+    QObject::connect(dialog, &QDialog::finished, dialog, [held, reset, toFirstPage] {
         reset();
         if (held) {
             if (shell::Navigator* navigator = shell::Navigator::of(held);
                 navigator && navigator->top() == held) {
                 navigator->pop();
+                while (toFirstPage && navigator->pop()) {
+                }
             }
         }
     });
     dialog->open();
+}
+
+std::optional<TXTrainerStage> selectedTrainerStage(const solo::HomeScreenController& screen)
+{
+    return screen.state.txTrainerStageName
+        ? training::tryFromValueName<TXTrainerStage>(*screen.state.txTrainerStageName)
+        : std::nullopt;
 }
 
 } // namespace
@@ -47,7 +60,7 @@ void installTxChallengeScreenPresenter()
         if (shooting == nullptr) {
             return;
         }
-        openTxResultDialog(screen, new TxSpreadResultDialog(outcome, shooting), [] {
+        openTxResultDialog(screen, new TxSpreadDesktopDialog(outcome, shooting), [] {
             if (TXSpreadService* service = desktopTxSpreadService()) {
                 service->resetSession();
             }
@@ -58,17 +71,33 @@ void installTxChallengeScreenPresenter()
         if (shooting == nullptr) {
             return;
         }
-        openTxResultDialog(screen, new TxTrainerResultDialog(outcome, shooting), [] {
-            if (TXTrainerService* service = desktopTxTrainerService()) {
-                service->clearTrainerSession();
-            }
-        });
+        TxTrainerDesktopView view;
+        view.decimalScoring = screen.state.decimalScoring;
+        view.shotCount = screen.preset().shotCount;
+        view.selectedStage = selectedTrainerStage(screen);
+        openTxResultDialog(
+            screen, new TxTrainerDesktopDialog(outcome, view, shooting),
+            [] {
+                if (TXTrainerService* service = desktopTxTrainerService()) {
+                    service->clearTrainerSession();
+                }
+            },
+            outcome.kind == SoloTxTrainerOutcomeKind::timerExpired);
     };
     presenter.openCertificate
         = [](solo::HomeScreenController& screen, const TXTrainerCertificate&, const QString& moduleKey) {
               openChallengeCertificatePage(screen, moduleKey);
           };
     setTxChallengeScreenPresenter(std::move(presenter));
+    solo::setTxChallengerBadgeFactory([](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
+        TXTrainerService* service = desktopTxTrainerService();
+        if (service == nullptr) {
+            return nullptr;
+        }
+        auto* badge = new TxChallengerProgressBadge(parent);
+        badge->follow(*service);
+        return badge;
+    });
 }
 
 } // namespace tarvex::modes

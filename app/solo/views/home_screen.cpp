@@ -50,6 +50,7 @@
 #include "solo/views/solo_target_pane.h"
 #include "solo/views/spread_readouts.h"
 #include "solo/views/title_bar.h"
+#include "solo/views/solo_mode_cards.h"
 #include "solo/views/zero_score_dialog.h"
 #include "solo/views/zoom_speaker_block.h"
 #include "target/device_info.h"
@@ -142,6 +143,11 @@ void HomeScreen::buildPage()
         { [this] { onBatteryLow(); }, [this] { onBatteryCritical(); }, [this] { onBatteryCriticalSave(); } },
         m_ticker, m_headerInner, std::move(link));
     headerColumn->addWidget(m_titleBar);
+    if (m_controller.mode() == training::MatchMode::txAcademy && txChallengerBadgeFactory()) {
+        if (QWidget* badge = txChallengerBadgeFactory()(m_controller, m_headerInner)) {
+            headerColumn->addWidget(badge, 0, Qt::AlignLeft);
+        }
+    }
     m_competitionBanner = new QWidget(m_headerInner);
     m_competitionBanner->setObjectName(QStringLiteral("competitionBanner"));
     m_competitionBanner->setVisible(false);

@@ -12,6 +12,12 @@ SoloModeCardFactory& trackerCardSlot()
     return factory;
 }
 
+SoloModeCardFactory& challengerBadgeSlot()
+{
+    static SoloModeCardFactory factory;
+    return factory;
+}
+
 } // namespace
 
 void setCatchMeTrackerCardFactory(SoloModeCardFactory factory)
@@ -22,6 +28,16 @@ void setCatchMeTrackerCardFactory(SoloModeCardFactory factory)
 const SoloModeCardFactory& catchMeTrackerCardFactory()
 {
     return trackerCardSlot();
+}
+
+void setTxChallengerBadgeFactory(SoloModeCardFactory factory)
+{
+    challengerBadgeSlot() = std::move(factory);
+}
+
+const SoloModeCardFactory& txChallengerBadgeFactory()
+{
+    return challengerBadgeSlot();
 }
 
 } // namespace tarvex::solo

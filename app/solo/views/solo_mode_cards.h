@@ -15,5 +15,8 @@ using SoloModeCardFactory = std::function<QWidget*(HomeScreenController& screen,
 
 void setCatchMeTrackerCardFactory(SoloModeCardFactory factory);
 const SoloModeCardFactory& catchMeTrackerCardFactory();
+// The VE Divodavodo progress badge under the header's mode title.
+void setTxChallengerBadgeFactory(SoloModeCardFactory factory);
+const SoloModeCardFactory& txChallengerBadgeFactory();
 
 } // namespace tarvex::solo

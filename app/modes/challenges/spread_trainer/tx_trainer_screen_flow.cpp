@@ -158,7 +158,15 @@ QCoro::Task<> TxTrainerScreenFlow::onShot(training::Shot shot)
             SoloTxTrainerOutcome outcome = outcomeOf(SoloTxTrainerOutcomeKind::shotFailed, 0);
             outcome.totalShots = 0;
             outcome.score = shot.decimalScore;
-            outcome.threshold = 8.0;
+            // The minimum the run would have applied: the player's event at the known stage.
+            const std::optional<TXTrainerStage> stage = m_screen.state.txTrainerStageName
+                ? training::tryFromValueName<TXTrainerStage>(*m_screen.state.txTrainerStageName)
+                : std::nullopt;
+            const std::optional<players::Player> player = m_screen.presetPlayer();
+            outcome.threshold = stage ? shotMinimumFor(player ? players::primaryEventType(*player)
+                                                              : training::EventType::airPistol10m,
+                                            *stage)
+                                      : 8.0;
             m_presenter.showTrainer(m_screen, outcome);
         }
         co_return;

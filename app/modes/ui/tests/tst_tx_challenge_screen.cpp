@@ -3,15 +3,19 @@
 #include "modes/challenges/spread_trainer/tx_trainer_screen_flow.h"
 #include "modes/tests/solo_screen_home.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
-#include "modes/ui/tx_spread_result_dialog.h"
-#include "modes/ui/tx_trainer_result_dialog.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
+#include "modes/ui/tx_challenger_progress_badge.h"
+#include "modes/ui/tx_spread_desktop_dialog.h"
+#include "modes/ui/tx_trainer_desktop_dialog.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_mode_engines.h"
+#include "solo/screen/solo_resume.h"
 #include "solo/views/home_screen.h"
+#include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "training/session_timing_preset.h"
@@ -42,7 +46,7 @@ struct TxChallengeHome : SoloScreenHome {
 
     // The solo screen opened in the mode over a stand-in of the challenge's Academy page, as that
     // page opens it.
-    solo::HomeScreen* open(MatchMode mode)
+    solo::HomeScreen* open(MatchMode mode, bool withPlayer = true)
     {
         auto* opener = new QWidget;
         opener->setObjectName(QStringLiteral("academyPageStandIn"));
@@ -50,7 +54,9 @@ struct TxChallengeHome : SoloScreenHome {
         // The page the solo screen takes the place of.
         nav->push(new QWidget);
         training::SessionTimingPreset preset = training::timingPresetFor(mode, EventType::airPistol10m);
-        preset.player = std::make_shared<players::Player>(player);
+        if (withPlayer) {
+            preset.player = std::make_shared<players::Player>(player);
+        }
         if (!shell::openSoloScreen(*nav, preset)) {
             return nullptr;
         }
@@ -114,8 +120,8 @@ private Q_SLOTS:
         h.nextX = 70.0;
         QVERIFY(h.fire(screen));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return h.dialog<modes::TxSpreadResultDialog>() != nullptr; }, 5000));
-        modes::TxSpreadResultDialog* dialog = h.dialog<modes::TxSpreadResultDialog>();
+            [&] { return h.dialog<modes::TxSpreadDesktopDialog>() != nullptr; }, 5000));
+        modes::TxSpreadDesktopDialog* dialog = h.dialog<modes::TxSpreadDesktopDialog>();
         QCOMPARE(dialog->objectName(), QStringLiteral("solo_tx_spread_game_over_dialog"));
         QVERIFY2(
             dialog->shownLines().contains(QStringLiteral("Spread exceeded threshold at Series 3, Shot 7")),
@@ -126,8 +132,9 @@ private Q_SLOTS:
             QStringLiteral("2|7|0"));
         QCOMPARE(h.sql(QStringLiteral("SELECT totalLosses FROM tx_spread_progress")), QStringLiteral("1"));
         QPointer<solo::HomeScreen> shooting(screen);
-        QTest::mouseClick(
-            dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_spread_dialog_close")), Qt::LeftButton);
+        QPushButton* back = dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_spread_dialog_close"));
+        QCOMPARE(back->text(), QStringLiteral("Back to Academy"));
+        QTest::mouseClick(back, Qt::LeftButton);
         QVERIFY2(tarvex::test::waitUntil([&] { return h.nav->top() != shooting.data(); }, 3000),
             qPrintable(QStringLiteral("%1 %2 %3")
                            .arg(QString::fromLatin1(h.nav->top()->metaObject()->className()),
@@ -152,8 +159,8 @@ private Q_SLOTS:
             QVERIFY(h.fire(screen));
         }
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return h.dialog<modes::TxSpreadResultDialog>() != nullptr; }, 5000));
-        modes::TxSpreadResultDialog* dialog = h.dialog<modes::TxSpreadResultDialog>();
+            [&] { return h.dialog<modes::TxSpreadDesktopDialog>() != nullptr; }, 5000));
+        modes::TxSpreadDesktopDialog* dialog = h.dialog<modes::TxSpreadDesktopDialog>();
         QCOMPARE(dialog->content().title, QStringLiteral("LEVEL COMPLETE!"));
         const QStringList lines = dialog->shownLines();
         QVERIFY2(
@@ -180,6 +187,12 @@ private Q_SLOTS:
         QVERIFY(modes::desktopTxTrainerService()->activeSession());
         // The series grid judges the run's shots at its stage through the trainer's one rule.
         QCOMPARE(c.state.txTrainerStageName, std::optional<QString>(QStringLiteral("beginner")));
+        // The header badge shows the player's stage and streak while the run is on.
+        auto* badge = screen->findChild<modes::TxChallengerProgressBadge*>();
+        QVERIFY(badge);
+        QVERIFY(badge->isVisible());
+        QCOMPARE(badge->stageText(), QStringLiteral("BEGINNER"));
+        QCOMPARE(badge->streakText(), QStringLiteral("\U0001F525 0/1"));
         QVERIFY(solo::soloModeEngines().scoreTrainerShot);
         QVERIFY(solo::soloModeEngines().scoreTrainerShot(
             QStringLiteral("beginner"), EventType::airPistol10m, 7.0));
@@ -196,10 +209,10 @@ private Q_SLOTS:
         c.phaseTimer().onTimerTick();
         QVERIFY(h.viewResults(screen));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return h.dialog<modes::TxTrainerResultDialog>() != nullptr; }, 5000));
+            [&] { return h.dialog<modes::TxTrainerDesktopDialog>() != nullptr; }, 5000));
         QVERIFY(log.contains(QStringLiteral("VO Rerurav completion fallback triggered")));
-        QCOMPARE(h.dialog<modes::TxTrainerResultDialog>()->content().title, QStringLiteral("Time Expired"));
-        QVERIFY(h.dialog<modes::TxTrainerResultDialog>()->shownLines().contains(
+        QCOMPARE(h.dialog<modes::TxTrainerDesktopDialog>()->content().title, QStringLiteral("Time Expired"));
+        QVERIFY(h.dialog<modes::TxTrainerDesktopDialog>()->shownLines().contains(
             QStringLiteral("\u2022 Shots fired: 5/60")));
         tarvex::test::spinFor(800);
         QCOMPARE(flow->completions(), 1);
@@ -207,6 +220,13 @@ private Q_SLOTS:
             QStringLiteral("0|1"));
         QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, totalShots FROM tx_trainer_sessions")),
             QStringLiteral("0|5"));
+        // A time expiry leads back to the application's first page, not only out of the screen.
+        modes::TxTrainerDesktopDialog* expired = h.dialog<modes::TxTrainerDesktopDialog>();
+        QPushButton* back = expired->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close"));
+        QCOMPARE(back->text(), QStringLiteral("Return to Academy"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return h.nav->count() == 1; }, 3000));
+        QVERIFY(!modes::desktopTxTrainerService()->activeSession());
     }
 
     // The last shot and the match end coincide: one completion, after the shot, and the pass dialog.
@@ -224,16 +244,279 @@ private Q_SLOTS:
         }
         QVERIFY(h.viewResults(screen));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return h.dialog<modes::TxTrainerResultDialog>() != nullptr; }, 5000));
+            [&] { return h.dialog<modes::TxTrainerDesktopDialog>() != nullptr; }, 5000));
         QCOMPARE(
-            h.dialog<modes::TxTrainerResultDialog>()->content().title, QStringLiteral("LEVEL COMPLETE!"));
+            h.dialog<modes::TxTrainerDesktopDialog>()->content().title, QStringLiteral("LEVEL COMPLETE!"));
         tarvex::test::spinFor(800);
         QCOMPARE(flow->completions(), 1);
-        QCOMPARE(h.window.findChildren<modes::TxTrainerResultDialog*>().size(), 1);
+        QCOMPARE(h.window.findChildren<modes::TxTrainerDesktopDialog*>().size(), 1);
         QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, successfulShots FROM tx_trainer_sessions")),
             QStringLiteral("1|60"));
         QCOMPARE(h.sql(QStringLiteral("SELECT currentStage, totalWins FROM tx_trainer_progress")),
             QStringLiteral("amateur|1"));
+    }
+
+    // Resuming a VE Divodavodo session brings back that session's own unfinished run, with its
+    // shots, and starts no second run.
+    void resumingRestoresTheSessionsOwnRun()
+    {
+        TxChallengeHome h;
+        solo::HomeScreen* screen = h.open(MatchMode::txAcademy);
+        QVERIFY(screen);
+        auto* flow = screen->controller().findChild<modes::TxTrainerScreenFlow*>();
+        QVERIFY(tarvex::test::waitUntil([&] { return flow && !flow->starting(); }, 5000));
+        screen->controller().phaseTimer().skipPhase();
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(h.fire(screen));
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return modes::desktopTxTrainerService()->activeSession()->totalShots == 3; }, 5000));
+        const QString sessionId = screen->controller().state.sessionId;
+        QVERIFY(storage::test::run(screen->controller().saveSessionState())->done);
+        h.nav->pop();
+        tarvex::test::spinFor(50);
+        modes::desktopTxTrainerService()->clearTrainerSession();
+        QVERIFY(!modes::desktopTxTrainerService()->activeSession());
+
+        solo::SoloResume resume(*h.sessions);
+        const auto found = storage::test::run(resume.latestInProgressSession(h.player.id, MatchMode::txAcademy));
+        QVERIFY(found->done && found->value && *found->value);
+        QCOMPARE((**found->value).id, sessionId);
+        training::SessionTimingPreset preset = training::timingPresetFor(MatchMode::txAcademy, EventType::airPistol10m);
+        preset.player = std::make_shared<players::Player>(h.player);
+        tarvex::test::LogCapture log;
+        QVERIFY(shell::openSoloScreen(*h.nav, preset, **found->value));
+        solo::HomeScreen* restored = h.linked(qobject_cast<solo::HomeScreen*>(h.nav->top()));
+        QVERIFY(restored);
+        auto* again = restored->controller().findChild<modes::TxTrainerScreenFlow*>();
+        QVERIFY(tarvex::test::waitUntil([&] { return again && !again->starting(); }, 5000));
+        const std::optional<modes::TXTrainerSession>& run = modes::desktopTxTrainerService()->activeSession();
+        QVERIFY(run);
+        QCOMPARE(run->sessionId, sessionId);
+        QCOMPARE(run->totalShots, 3);
+        QVERIFY(log.contains(QStringLiteral("VE Divodavodo session restored: Stage Beginner")));
+        QVERIFY(!log.contains(QStringLiteral("VE Divodavodo session started")));
+        QCOMPARE(h.sql(QStringLiteral("SELECT COUNT(*), MAX(totalShots) FROM tx_trainer_sessions")),
+            QStringLiteral("1|3"));
+    }
+
+    // A start that produced no run (no player to run it for): each shot retries the whole start
+    // once, then gives up on that shot (DI Vedevu with its log line only, VE Divodavodo with GAME
+    // OVER for shot 0 at the fallback minimum).
+    void aShotWithoutARunRetriesTheStartOnce_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("DI Vedevu") << static_cast<int>(MatchMode::txSpread);
+        QTest::newRow("VE Divodavodo") << static_cast<int>(MatchMode::txAcademy);
+    }
+    void aShotWithoutARunRetriesTheStartOnce()
+    {
+        QFETCH(int, mode);
+        TxChallengeHome h;
+        solo::HomeScreen* screen = h.open(static_cast<MatchMode>(mode), false);
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        auto* spread = c.findChild<modes::TxSpreadScreenFlow*>();
+        auto* trainer = c.findChild<modes::TxTrainerScreenFlow*>();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return spread ? !spread->starting() : (trainer && !trainer->starting()); }, 5000));
+        tarvex::test::LogCapture log;
+        c.phaseTimer().skipPhase();
+        QVERIFY(h.fire(screen));
+        if (spread) {
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return log.contains(QStringLiteral("DI Vedevu session still null after retry")); }, 5000));
+            QCOMPARE(log.count(QStringLiteral("retrying init")), 1);
+            QCOMPARE(log.count(QStringLiteral("Cannot initialize DI Vedevu: no selected player")), 1);
+            QVERIFY(h.dialog<modes::TxSpreadDesktopDialog>() == nullptr);
+        } else {
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return h.dialog<modes::TxTrainerDesktopDialog>() != nullptr; }, 5000));
+            QCOMPARE(log.count(QStringLiteral("Cannot initialize VE Divodavodo: no selected player")), 1);
+            const QStringList lines = h.dialog<modes::TxTrainerDesktopDialog>()->shownLines();
+            QVERIFY2(lines.contains(QStringLiteral("Required:  \u22658.0")), qPrintable(lines.join('|')));
+            QVERIFY2(lines.contains(QStringLiteral("Shot #0 failed to meet  requirement")), qPrintable(lines.join('|')));
+            QVERIFY2(lines.contains(QStringLiteral("Failed early - Focus on your fundamentals! \U0001F4AA")),
+                qPrintable(lines.join('|')));
+        }
+    }
+
+    void desktopTrainerTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<int>("streak");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<bool>("decimal");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("button");
+        using K = modes::SoloTxTrainerOutcomeKind;
+        using S = modes::TXTrainerStage;
+        const auto k = [](K kind) { return static_cast<int>(kind); };
+        const auto st = [](S stage) { return static_cast<int>(stage); };
+        const int rifle = static_cast<int>(EventType::airRifle10m);
+        const int pistol = static_cast<int>(EventType::airPistol10m);
+        QTest::newRow("pro pass completing the stage")
+            << k(K::win) << st(S::pro) << rifle << true << 0 << 60 << true << 640.2 << st(S::pro)
+            << "LEVEL COMPLETE!"
+            << QStringList { "All 60 shots met Pro requirement (\u226510.0)", "\u2197 Streak: 5/5 \u2192 Champion",
+                   "\U0001F513 Champion UNLOCKED! 10 wins with \u226510.0" }
+            << "Back to Academy";
+        QTest::newRow("first beginner pass in decimals")
+            << k(K::win) << st(S::beginner) << pistol << true << 1 << 60 << true << 571.3 << st(S::beginner)
+            << "LEVEL COMPLETE!"
+            << QStringList { "Score:  571.3/654.0", "\u2197 Streak: 1/1 \u2192 Amateur",
+                   "\U0001F513 Amateur UNLOCKED! 3 wins with \u22658.0" }
+            << "Back to Academy";
+        QTest::newRow("pass in whole scoring over 40 shots")
+            << k(K::win) << st(S::amateur) << pistol << false << 2 << 40 << false << 371.0 << st(S::amateur)
+            << "PERFECT MATCH!"
+            << QStringList { "Score:  371/400", "\u2197 Streak: 2/3 \u2192 Pro" } << "Back to Academy";
+        QTest::newRow("champion pass below the certificate")
+            << k(K::win) << st(S::champion) << rifle << false << 7 << 60 << true << 640.0 << st(S::champion)
+            << "CHAMPION WIN!" << QStringList { "\u2197 Streak: 7/10 \u2192 Olympic" } << "Back to Academy";
+        QTest::newRow("game over without a known stage")
+            << k(K::shotFailed) << st(S::beginner) << pistol << false << 0 << 60 << true << 0.0 << -1
+            << "GAME OVER"
+            << QStringList { "Shot #0 failed to meet  requirement", "\u21BB Streak Reset: 0 \u2192 0",
+                   "Failed early - Focus on your fundamentals! \U0001F4AA" }
+            << "Back to Academy";
+        QTest::newRow("time expired at 58 of 60")
+            << k(K::timerExpired) << st(S::amateur) << pistol << false << 2 << 60 << true << 0.0 << st(S::amateur)
+            << "Time Expired"
+            << QStringList { "\u2022 Shots fired: 58/60", "\u2022 Unfired shots: 2",
+                   "\u26A0 Your streak has been reset to 0" }
+            << "Return to Academy";
+        QTest::newRow("storage failed")
+            << k(K::notRecorded) << st(S::pro) << pistol << false << 4 << 60 << true << 0.0 << st(S::pro)
+            << "NOT RECORDED"
+            << QStringList { "This run could not be saved, so it does not count either way.",
+                   "\u23F8 Streak unchanged at 4." }
+            << "Back to Academy";
+    }
+    void desktopTrainerTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, stage);
+        QFETCH(int, event);
+        QFETCH(bool, cleared);
+        QFETCH(int, streak);
+        QFETCH(int, shots);
+        QFETCH(bool, decimal);
+        QFETCH(double, total);
+        QFETCH(int, selected);
+        QFETCH(QString, title);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, button);
+        modes::SoloTxTrainerOutcome outcome;
+        outcome.kind = static_cast<modes::SoloTxTrainerOutcomeKind>(kind);
+        outcome.stage = static_cast<modes::TXTrainerStage>(stage);
+        outcome.eventType = static_cast<EventType>(event);
+        outcome.stageCleared = cleared;
+        outcome.streakBefore = streak;
+        modes::TXTrainerProgress progress;
+        progress.currentStage = outcome.stage;
+        progress.currentStreak = streak;
+        outcome.progress = progress;
+        outcome.totalShots = 0;
+        outcome.score = 7.4;
+        outcome.threshold = 8.0;
+        outcome.decimalTotal = total;
+        outcome.integerTotal = total;
+        outcome.shotsFired = 58;
+        outcome.shotLimit = shots;
+        modes::TxTrainerDesktopView view;
+        view.decimalScoring = decimal;
+        view.shotCount = shots;
+        if (selected >= 0) {
+            view.selectedStage = static_cast<modes::TXTrainerStage>(selected);
+        }
+        modes::TxTrainerDesktopDialog dialog(outcome, view);
+        QCOMPARE(dialog.content().title, title);
+        const QStringList shown = dialog.shownLines();
+        for (const QString& line : lines) {
+            QVERIFY2(shown.contains(line), qPrintable(line + QStringLiteral(" not in ") + shown.join('|')));
+        }
+        // A run that did not end at 60 clean shots is never told as one.
+        if (outcome.kind == modes::SoloTxTrainerOutcomeKind::notRecorded) {
+            QVERIFY(!shown.join('|').contains(QStringLiteral("All 60")));
+        }
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close"))->text(), button);
+    }
+
+    void challengerFailureHint_data()
+    {
+        QTest::addColumn<int>("shot");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("never started") << 0 << QStringLiteral("Failed early - Focus on your fundamentals! \U0001F4AA");
+        QTest::newRow("first") << 1 << QStringLiteral("First shot failed - Stay focused from the start! \U0001F3AF");
+        QTest::newRow("9") << 9 << QStringLiteral("Failed early - Focus on your fundamentals! \U0001F4AA");
+        QTest::newRow("10") << 10 << QStringLiteral("Good start! Keep building consistency! \U0001F525");
+        QTest::newRow("35") << 35 << QStringLiteral("So close! You had 34 perfect shots! \U0001F31F");
+        QTest::newRow("55") << 55 << QStringLiteral("Almost there! 54/60 perfect - Don't give up! \u2B50");
+    }
+    void challengerFailureHint()
+    {
+        QFETCH(int, shot);
+        QFETCH(QString, hint);
+        QCOMPARE(modes::challengerFailureHint(shot, 60), hint);
+    }
+
+    void progressBadge_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<int>("streak");
+        QTest::addColumn<QString>("stageText");
+        QTest::addColumn<QString>("streakText");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("pro, no streak") << static_cast<int>(modes::TXTrainerStage::pro) << 0 << "PRO"
+                                        << "\U0001F525 0/5" << false;
+        QTest::newRow("pro, streak 2") << static_cast<int>(modes::TXTrainerStage::pro) << 2 << "PRO"
+                                       << "\U0001F525 2/5" << true;
+        QTest::newRow("champion past ten") << static_cast<int>(modes::TXTrainerStage::champion) << 13
+                                           << "CHAMPION" << "\U0001F525 13/10" << true;
+    }
+    void progressBadge()
+    {
+        QFETCH(int, stage);
+        QFETCH(int, streak);
+        QFETCH(QString, stageText);
+        QFETCH(QString, streakText);
+        QFETCH(bool, lit);
+        modes::TxChallengerProgressBadge badge;
+        QVERIFY(badge.isHidden());
+        modes::TXTrainerProgress progress;
+        progress.currentStage = static_cast<modes::TXTrainerStage>(stage);
+        progress.currentStreak = streak;
+        badge.setProgress(progress);
+        QVERIFY(!badge.isHidden());
+        QCOMPARE(badge.stageText(), stageText);
+        QCOMPARE(badge.streakText(), streakText);
+        QCOMPARE(badge.streakLit(), lit);
+        badge.setProgress(std::nullopt);
+        QVERIFY(badge.isHidden());
+    }
+
+    // The desktop's not-recorded result claims nothing about the shooting.
+    void spreadNotRecordedOnTheDesktop()
+    {
+        modes::SoloTxSpreadOutcome outcome;
+        outcome.kind = modes::SoloTxSpreadOutcomeKind::notRecorded;
+        outcome.streakBefore = 3;
+        outcome.threshold = 45.0;
+        modes::TxSpreadDesktopDialog dialog(outcome);
+        QCOMPARE(dialog.content().title, QStringLiteral("NOT RECORDED"));
+        const QStringList shown = dialog.shownLines();
+        QVERIFY(shown.contains(QStringLiteral("This run could not be saved, so it does not count either way.")));
+        QVERIFY(shown.contains(QStringLiteral("\u23F8 Streak unchanged at 3.")));
+        QVERIFY(!shown.join('|').contains(QStringLiteral("All 60")));
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("solo_tx_spread_dialog_close"))->text(),
+            QStringLiteral("Back to Academy"));
     }
 };
 

@@ -1,0 +1,75 @@
+#include "modes/ui/tx_challenger_progress_badge.h"
+
+#include "modes/challenges/challenge_ladder.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
+#include "modes/ui/challenge_result_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tarvex::modes
+{
+
+TxChallengerProgressBadge::TxChallengerProgressBadge(QWidget* parent)
+    : QWidget(parent)
+    , m_stage(new QLabel(this))
+    , m_streak(new QLabel(this))
+{
+    setObjectName(QStringLiteral("txChallengerProgressBadge"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral(
+        "#txChallengerProgressBadge { background: rgba(48, 54, 61, 0.25); border: 1px solid rgba(48, 54, 61, "
+        "0.6); border-radius: 8px; }"));
+    m_stage->setObjectName(QStringLiteral("txChallengerBadgeStage"));
+    m_streak->setObjectName(QStringLiteral("txChallengerBadgeStreak"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(8);
+    row->addWidget(m_stage);
+    row->addWidget(m_streak);
+    row->addStretch(1);
+    setVisible(false);
+}
+
+void TxChallengerProgressBadge::follow(TXTrainerService& service)
+{
+    connect(&service, &TXTrainerService::progressChanged, this,
+        [this, &service] { setProgress(service.progress()); });
+    setProgress(service.progress());
+}
+
+void TxChallengerProgressBadge::setProgress(const std::optional<TXTrainerProgress>& progress)
+{
+    setVisible(progress.has_value());
+    if (!progress) {
+        m_stage->clear();
+        m_streak->clear();
+        return;
+    }
+    const QColor colour = challengeStageColour(static_cast<std::size_t>(progress->currentStage));
+    m_stage->setText(challengeStageLabel(progress->currentStage).toUpper());
+    m_stage->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, 0.15); border: 1px solid %1; "
+                                          "border-radius: 6px; padding: 2px 6px; font-weight: bold;")
+                               .arg(colour.name())
+                               .arg(colour.red())
+                               .arg(colour.green())
+                               .arg(colour.blue()));
+    const int required
+        = progress->currentStage == TXTrainerStage::champion ? 10 : challengeRequiredWins(progress->currentStage);
+    m_streakLit = progress->currentStreak >= 1;
+    m_streak->setText(QStringLiteral("\U0001F525 %1/%2").arg(progress->currentStreak).arg(required));
+    m_streak->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: bold;").arg(m_streakLit ? QStringLiteral("#FF9800") : QStringLiteral("#8B949E")));
+}
+
+QString TxChallengerProgressBadge::stageText() const
+{
+    return m_stage->text();
+}
+
+QString TxChallengerProgressBadge::streakText() const
+{
+    return m_streak->text();
+}
+
+} // namespace tarvex::modes
