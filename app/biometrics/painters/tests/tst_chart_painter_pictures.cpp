@@ -92,6 +92,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("reference");
         QTest::newRow("correlation, every score 10.4") << QStringLiteral("chart_correlation_all_10_4.png");
+        QTest::newRow("timeline, peak focus 23 %") << QStringLiteral("chart_timeline_peak_23.png");
         QTest::newRow("focus history, nine sessions") << QStringLiteral("chart_history_nine.png");
         QTest::newRow("heart trend, 62 to 75 bpm") << QStringLiteral("chart_heart_trend_62_75.png");
         QTest::newRow("ghosts, all values equal") << QStringLiteral("chart_ghosts_flat.png");
@@ -102,6 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, reference);
         const QHash<QString, QImage (*)()> pictures {
             { QStringLiteral("chart_correlation_all_10_4.png"), &correlationAllTenFour },
+            { QStringLiteral("chart_timeline_peak_23.png"), &timelinePeakTwentyThree },
             { QStringLiteral("chart_history_nine.png"), &historyNineSessions },
             { QStringLiteral("chart_heart_trend_62_75.png"), &heartTrendSixtyTwoToSeventyFive },
             { QStringLiteral("chart_ghosts_flat.png"), &ghostsAllEqual },
