@@ -151,8 +151,10 @@ Json stateJson(const VelorinAnalysisState& s)
     j["emgEnvelope"] = s.emgEnvelope.size();
     j["historySessionCount"] = s.historySessionCount;
     Json bySeries = Json::object();
-    for (auto it = s.focusBySeries.cbegin(); it != s.focusBySeries.cend(); ++it) {
-        bySeries[it.key().toStdString()] = it.value().size();
+    QStringList seriesIds = s.focusBySeries.keys();
+    seriesIds.sort();
+    for (const QString& id : seriesIds) {
+        bySeries[id.toStdString()] = s.focusBySeries.value(id).size();
     }
     j["focusBySeries"] = bySeries;
     j["sessionFocus"] = optionalOf(s.sessionFocus, [](const SessionFocusSummary& f) {
