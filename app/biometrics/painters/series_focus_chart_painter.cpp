@@ -39,6 +39,22 @@ bool SeriesFocusChartPainter::shouldRepaint(const SeriesFocusChartPainter& previ
         || !(m_meanFocus == previous.m_meanFocus);
 }
 
+double SeriesFocusChartPainter::focusScaleTop(const QList<FocusSample>& points)
+{
+    QList<double> values;
+    values.reserve(points.size());
+    for (const FocusSample& point : points) {
+        values.append(point.focus);
+    }
+    return focusDisplayRange(values).maximum;
+}
+
+qint64 SeriesFocusChartPainter::timeStepSeconds(qint64 spanMs)
+{
+    const double seconds = double(spanMs) / 1000;
+    return seconds <= 30 ? 5 : seconds <= 120 ? 15 : 30;
+}
+
 void SeriesFocusChartPainter::paint(QPainter& painter, QSizeF size) const
 {
     if (m_points.isEmpty() || m_endMs <= m_startMs) {
@@ -47,21 +63,25 @@ void SeriesFocusChartPainter::paint(QPainter& painter, QSizeF size) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF plot(40, 15, size.width() - 55, size.height() - 45);
+    const double top = focusScaleTop(m_points);
     const auto xOf = [&](qint64 t) { return plot.left() + plot.width() * double(t - m_startMs) / double(m_endMs - m_startMs); };
-    const auto yOf = [&](double focus) { return plot.bottom() - plot.height() * std::clamp(focus, 0.0, 100.0) / 100.0; };
+    const auto yOf = [&](double focus) { return plot.bottom() - plot.height() * std::clamp(focus, 0.0, top) / top; };
 
     painter.setFont(chartFont(painter, m_fontSize, QFont::Normal));
-    for (int level = 0; level <= 100; level += 25) {
-        if (level > 0 && level < 100) {
-            painter.setPen(QPen(QColor(255, 255, 255, 30), 1));
-            painter.drawLine(QPointF(plot.left(), yOf(level)), QPointF(plot.right(), yOf(level)));
-        }
-        painter.setPen(QColor(0x9E, 0x9E, 0x9E));
-        painter.drawText(QRectF(0, yOf(level) - m_fontSize, plot.left() - 4, 2 * m_fontSize), Qt::AlignRight | Qt::AlignVCenter,
-            QString::number(level) + QStringLiteral("%"));
+    // The reference levels stay at 25, 50 and 75 % on a zoomed scale, so those above its top are left out
+    // rather than drawn over whatever lies above the chart.
+    painter.setPen(QPen(QColor(255, 255, 255, 30), 1));
+    for (int level = 25; level < 100 && level < top; level += 25) {
+        painter.drawLine(QPointF(plot.left(), yOf(level)), QPointF(plot.right(), yOf(level)));
+    }
+    painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+    for (int quarter = 0; quarter <= 4; ++quarter) {
+        const double value = top * quarter / 4;
+        painter.drawText(QRectF(0, yOf(value) - m_fontSize, plot.left() - 4, 2 * m_fontSize), Qt::AlignRight | Qt::AlignVCenter,
+            QString::number(std::lround(value)) + QStringLiteral("%"));
     }
     const qint64 seconds = (m_endMs - m_startMs) / 1000;
-    const qint64 step = std::max<qint64>(1, (seconds + 4) / 5);
+    const qint64 step = timeStepSeconds(m_endMs - m_startMs);
     for (qint64 s = 0; s <= seconds; s += step) {
         const double x = xOf(m_startMs + s * 1000);
         painter.drawText(QRectF(x - 30, plot.bottom() + 4, 60, m_fontSize + 6), Qt::AlignHCenter | Qt::AlignTop,

@@ -27,6 +27,11 @@ public:
     void paint(QPainter& painter, QSizeF size) const;
     bool shouldRepaint(const SeriesFocusChartPainter& previous) const;
 
+    // The focus axis's top: 100, or a tighter one when every value stays low.
+    static double focusScaleTop(const QList<FocusSample>& points);
+    // The time labels' step for a span: 5 s up to 30 s, 15 s up to 2 min, else 30 s.
+    static qint64 timeStepSeconds(qint64 spanMs);
+
 private:
     QList<FocusSample> m_points;
     QList<SeriesShotMarker> m_shots;

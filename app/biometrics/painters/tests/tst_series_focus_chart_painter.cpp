@@ -63,6 +63,45 @@ private Q_SLOTS:
         QVERIFY(!anyPixelNear(picture, picture.rect(), Qt::white, 80));
     }
 
+    // A series whose focus never reaches 40 % zooms its axis; from 40 % it spans 0 to 100.
+    void theFocusAxisZoomsOnLowFocus_data()
+    {
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<double>("top");
+        QTest::newRow("highest 23 %") << 23.0 << 30.0;
+        QTest::newRow("highest 3 % keeps the least scale") << 3.0 << 10.0;
+        QTest::newRow("just under 40 %") << 39.9 << 55.0;
+        QTest::newRow("exactly 40 %") << 40.0 << 100.0;
+        QTest::newRow("high focus") << 85.0 << 100.0;
+    }
+
+    void theFocusAxisZoomsOnLowFocus()
+    {
+        QFETCH(double, highest);
+        QFETCH(double, top);
+        QList<FocusSample> points = flatFocus(2, 5);
+        points[3].focus = highest;
+        QCOMPARE(SeriesFocusChartPainter::focusScaleTop(points), top);
+    }
+
+    void theTimeLabelsStepWithTheSpan_data()
+    {
+        QTest::addColumn<qint64>("spanMs");
+        QTest::addColumn<qint64>("step");
+        QTest::newRow("30 s") << qint64(30000) << qint64(5);
+        QTest::newRow("31 s") << qint64(31000) << qint64(15);
+        QTest::newRow("120 s") << qint64(120000) << qint64(15);
+        QTest::newRow("121 s") << qint64(121000) << qint64(30);
+        QTest::newRow("just over 30 s") << qint64(30001) << qint64(15);
+    }
+
+    void theTimeLabelsStepWithTheSpan()
+    {
+        QFETCH(qint64, spanMs);
+        QFETCH(qint64, step);
+        QCOMPARE(SeriesFocusChartPainter::timeStepSeconds(spanMs), step);
+    }
+
     void repaints_data()
     {
         QTest::addColumn<int>("points");

@@ -1,0 +1,119 @@
+#include "biometrics/painters/focus_history_painter.h"
+#include "biometrics/painters/focus_score_chart_painter.h"
+#include "biometrics/painters/heart_rate_trend_painter.h"
+#include "biometrics/painters/series_focus_chart_painter.h"
+#include "biometrics/painters/window_ghosts_painter.h"
+
+#include "biometrics/analysis/focus_score_correlation.h"
+#include "biometrics/painters/tests/painter_test_support.h"
+
+#include "tests/support/picture_compare.h"
+#include "tests/support/test_paths.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::biometrics;
+using tarvex::biometrics::test::renderPainter;
+
+namespace
+{
+
+// Twenty shots all scoring 10.4: the score axis keeps its two ticks 10.0 and 10.5 and its title inside.
+QImage correlationAllTenFour()
+{
+    QList<FocusScorePoint> points;
+    for (int i = 0; i < 20; ++i) {
+        points.append({ 45.0 + 2.5 * i, 10.4, i % 4 == 0 });
+    }
+    return renderPainter(FocusScoreChartPainter(points, correlateFocusWithScore(points), 10), QSize(360, 220));
+}
+
+// A minute of low focus peaking at 23 %: a zoomed scale of 0 % to 30 % without the reference lines above it.
+QImage timelinePeakTwentyThree()
+{
+    QList<FocusSample> points;
+    for (int i = 0; i <= 60; ++i) {
+        points.append({ qint64(i) * 1000, 8.0 + 15.0 * std::pow(std::sin(i / 60.0 * 3.14159265358979), 2) });
+    }
+    const QList<SeriesShotMarker> shots { { 15000, 10, true }, { 35000, 9, false }, { 52000, 8, false } };
+    const QList<qint64> blinks { 12000, 30500, 49000 };
+    return renderPainter(SeriesFocusChartPainter(points, shots, blinks, 0, 60000, 15.0, 10), QSize(455, 245));
+}
+
+// Nine sessions a week apart with scores: every other date labelled, the gold ring on the best, the
+// moving average from the sixth, the score overlay and the highlighted fourth session.
+QImage historyNineSessions()
+{
+    const QList<double> focus { 55, 62, 58, 71, 66, 74, 69, 77, 72 };
+    QList<FocusHistoryPoint> points;
+    for (int i = 0; i < focus.size(); ++i) {
+        points.append({ QStringLiteral("rec_%1").arg(i), QDateTime(QDate(2026, 3, 2).addDays(7 * i), QTime(10, 0)),
+            focus[i], 560.0 + 3 * i });
+    }
+    return renderPainter(FocusHistoryPainter(points, FocusSummary { FocusTrendKind::improving, QStringLiteral("Improving") },
+                             true, QStringLiteral("rec_3"), 10),
+        QSize(480, 260));
+}
+
+// Heart rate between 62 and 75 bpm over four minutes with three shots: labels 54, 69 and 83.
+QImage heartTrendSixtyTwoToSeventyFive()
+{
+    QList<HeartRatePoint> points;
+    for (int i = 0; i <= 48; ++i) {
+        points.append({ qint64(i) * 5000, 62.0 + 13.0 * (0.5 + 0.5 * std::sin(i / 5.0)) });
+    }
+    points[7].bpm = 75.0;
+    points[24].bpm = 62.0;
+    return renderPainter(HeartRateTrendPainter(points, { 40000, 120000, 200000 }, 10), QSize(360, 200));
+}
+
+// Three windows of one value each: the shared range is flat, so every curve runs along the bottom.
+QImage ghostsAllEqual()
+{
+    const QList<double> flat(60, 42.0);
+    return renderPainter(WindowGhostsPainter({ flat, flat }, flat, 40, QColor(0xFF, 0xB3, 0x00)), QSize(240, 120));
+}
+
+} // namespace
+
+class TestChartPainterPictures : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(tarvex::biometrics::test::useBundledFont()); }
+
+    void chartsMatchTheirReferences_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("correlation, every score 10.4") << QStringLiteral("chart_correlation_all_10_4.png");
+        QTest::newRow("timeline, peak focus 23 %") << QStringLiteral("chart_timeline_peak_23.png");
+        QTest::newRow("focus history, nine sessions") << QStringLiteral("chart_history_nine.png");
+        QTest::newRow("heart trend, 62 to 75 bpm") << QStringLiteral("chart_heart_trend_62_75.png");
+        QTest::newRow("ghosts, all values equal") << QStringLiteral("chart_ghosts_flat.png");
+    }
+
+    void chartsMatchTheirReferences()
+    {
+        QFETCH(QString, reference);
+        const QHash<QString, QImage (*)()> pictures {
+            { QStringLiteral("chart_correlation_all_10_4.png"), &correlationAllTenFour },
+            { QStringLiteral("chart_timeline_peak_23.png"), &timelinePeakTwentyThree },
+            { QStringLiteral("chart_history_nine.png"), &historyNineSessions },
+            { QStringLiteral("chart_heart_trend_62_75.png"), &heartTrendSixtyTwoToSeventyFive },
+            { QStringLiteral("chart_ghosts_flat.png"), &ghostsAllEqual },
+        };
+        QVERIFY(pictures.contains(reference));
+        const QString mismatch
+            = tarvex::test::referencePictureMismatch(pictures.value(reference)(), tarvex::test::testDataPath(reference));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+};
+
+TARVEX_TEST_MAIN(TestChartPainterPictures)
+#include "tst_chart_painter_pictures.moc"
