@@ -231,6 +231,8 @@ private Q_SLOTS:
         QVERIFY(tx);
         const historical::FinalsCompetition final = *tx->selectedFinal();
         QVERIFY(tarvex::test::waitUntil([&] { return !tx->shooterNation().isEmpty(); }));
+        // Taken before the start: the Academy may close, and go, before the start is seen.
+        QPointer<SoloAcademyScreen> guard(hub);
         tx->startButton()->click();
         QVERIFY(tarvex::test::waitUntil([&] { return started.has_value(); }));
         QCOMPARE(started->finalists.size(), 7);
@@ -240,7 +242,6 @@ private Q_SLOTS:
         QCOMPARE(started->eventCode, QStringLiteral("ARW"));
         QCOMPARE(started->nation, QStringLiteral("IND"));
         // A mode that ran closes the Academy.
-        QPointer<SoloAcademyScreen> guard(hub);
         QVERIFY(tarvex::test::waitUntil([&] { return !guard || nav->top() != guard; }));
     }
 };
