@@ -20,20 +20,20 @@ QString savedEntryText(const Json& row, const char* key)
     return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
 }
 
-QString elapsedText(qint64 ms)
+} // namespace
+
+QString formatMinSec(qint64 ms)
 {
     const qint64 seconds = std::max<qint64>(0, ms) / 1000;
     return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 QString SavedSimulationEntry::detailLine() const
 {
     const QString started = startedAt ? startedAt->toString(Qt::ISODateWithMs).left(20) : QStringLiteral("—");
     return QStringLiteral("%1 player%2 • %3 elapsed • %4")
         .arg(playerCount)
-        .arg(playerCount == 1 ? QString() : QStringLiteral("s"), elapsedText(elapsedMs), started);
+        .arg(playerCount == 1 ? QString() : QStringLiteral("s"), formatMinSec(elapsedMs), started);
 }
 
 SavedSimulationEntry readSavedSimulationEntry(const Json& row)

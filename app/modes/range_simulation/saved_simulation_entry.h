@@ -21,6 +21,9 @@ class DatabaseHelper;
 namespace tarvex::simulation
 {
 
+// "mm:ss" of a replayed time; the minutes may pass 59 (75:03).
+QString formatMinSec(qint64 ms);
+
 // One saved run as the load screen lists it.
 struct SavedSimulationEntry {
     QString groupId;

@@ -32,11 +32,6 @@ namespace
 const QColor kLoadNoticeColour { 0xFF, 0x8A, 0x00 };
 constexpr int kLoadNoticeMs = 4000;
 
-QString loadElapsedText(qint64 ms)
-{
-    return ChampionshipSimLiveScreen::formatMinSec(ms);
-}
-
 } // namespace
 
 ChampionshipSimLoadScreen::ChampionshipSimLoadScreen(QWidget* parent)
@@ -183,7 +178,7 @@ void ChampionshipSimLoadScreen::chooseEntry(const SavedSimulationEntry& entry)
 void ChampionshipSimLoadScreen::confirmResume(SavedSimulationEntry entry)
 {
     [](QPointer<ChampionshipSimLoadScreen> self, SavedSimulationEntry entry) -> QCoro::Task<> {
-        const QString text = QStringLiteral("Pick up where you left off at ") + loadElapsedText(entry.elapsedMs)
+        const QString text = QStringLiteral("Pick up where you left off at ") + formatMinSec(entry.elapsedMs)
             + QStringLiteral("? The ghost field will fast-forward to that point and continue firing from there.");
         const std::optional<QVariant> answer
             = co_await shell::showAppDialog(self, [text](shell::ModalOverlay* overlay) -> QWidget* {
