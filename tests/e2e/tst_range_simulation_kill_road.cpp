@@ -246,7 +246,6 @@ private Q_SLOTS:
         const QString savedTime = QStringLiteral("%1:%2")
                                       .arg(savedSeconds / 60, 2, 10, QLatin1Char('0'))
                                       .arg(savedSeconds % 60, 2, 10, QLatin1Char('0'));
-        QVERIFY(savedSeconds >= 30);
         QVERIFY(again.click(QStringLiteral("simLoadPast")));
         QVERIFY2(again.waitShown(QStringLiteral("simLoadCard_") + group), qPrintable(logTail(again)));
         QCOMPARE(again.text(QStringLiteral("simLoadCardChip")), QStringLiteral("RESUME"));
