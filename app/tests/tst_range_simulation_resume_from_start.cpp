@@ -5,6 +5,8 @@
 
 #include "tests/support/test_runner.h"
 
+#include <QProcess>
+
 using namespace tarvex;
 
 class TstRangeSimulationResumeFromStart : public QObject
@@ -128,6 +130,27 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(live, QStringLiteral("simExitDialog_Discardrun")));
         QVERIFY(waitUntil([&] { return nav->top() == load; }));
         QVERIFY(waitUntil([&] { return rowsWithStatus(database) == QStringLiteral("abandoned"); }));
+
+        // An abandoned run is still offered for resume, but not once its event has left the catalogue.
+        QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"),
+                     { database, QStringLiteral("UPDATE sessions SET simSourceRef = 'gone_event'") }),
+            0);
+        QVERIFY(nav->pop());
+        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simLoadPast")));
+        load = qobject_cast<simulation::ChampionshipSimLoadScreen*>(nav->top());
+        QVERIFY(load != nullptr);
+        QVERIFY(waitUntil([&] { return !load->isLoading(); }));
+        QVERIFY(pushButton(load, card) != nullptr);
+        QCOMPARE(text(pushButton(load, card), QStringLiteral("simLoadCardChip")), QStringLiteral("RESUME"));
+        QVERIFY(clickWhenShown(load, card));
+        question = shownOverlayContent(app.window, QStringLiteral("simResumeDialog"));
+        QVERIFY(question != nullptr);
+        QVERIFY(clickWhenShown(question, QStringLiteral("simResumeConfirm")));
+        QVERIFY(waitUntil([&] {
+            return shell::SnackBarMessenger::of(load)->currentText()
+                == QStringLiteral("Event gone_event is no longer in the catalog.");
+        }));
+        QCOMPARE(nav->top(), load);
     }
 };
 
