@@ -1,8 +1,11 @@
 #include "range_simulation_app.h"
 
 #include "modes/range_simulation/academy_sim_state.h"
+#include "modes/range_simulation/ui/championship_sim_load_screen.h"
 
 #include "tests/support/test_runner.h"
+
+#include <QProcess>
 
 using namespace tarvex;
 
@@ -13,8 +16,9 @@ class TstRangeSimulationResumeFromStart : public QObject
 private Q_SLOTS:
     void cleanup() { test::SimulationRun::end(); }
 
-    // A run saved as incomplete opens again at its replayed time, as the saved simulations open it:
-    // straight into the match, the real lane given back its stored shots, the same row going on.
+    // A run saved as incomplete is listed among the saved simulations and opens again from there at
+    // its replayed time: straight into the match, the real lane given back its stored shots, the
+    // same row going on.
     void aSavedRunResumesAtItsTimeWithItsStoredShots()
     {
         using namespace tarvex::test;
@@ -45,28 +49,54 @@ private Q_SLOTS:
         const QString storedShots = QStringLiteral("SELECT COUNT(*) FROM shots");
         QVERIFY(waitUntil([&] { return sqliteRead(database, storedShots) == QStringLiteral("2"); }));
         run.ticks->advance(600000);
-        const simulation::SimulationLineup saved = live->bridge().lineup();
-        const int firstGhost = live->bridge().ghostLanes().first();
-        const qint64 ghostShotsAtSave = lanes.getLane(firstGhost)->matchShotCount;
+        // The resumed run seats only the lanes that had a shooter, so its ghosts may sit on other
+        // numbers: the whole field's shots are what must match.
+        const auto ghostShots = [&] {
+            qint64 shots = 0;
+            for (int lane : live->bridge().ghostLanes()) {
+                shots += lanes.getLane(lane)->matchShotCount;
+            }
+            return shots;
+        };
+        const qint64 ghostShotsAtSave = ghostShots();
         QVERIFY(ghostShotsAtSave > 0);
         QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
         QVERIFY(clickWhenShown(live, QStringLiteral("simExitDialog_Saveasincomplete")));
         QVERIFY(waitUntil([&] { return nav->top() == lineup; }));
         QVERIFY(waitUntil([&] { return rowsWithStatus(database) == QStringLiteral("paused"); }));
 
-        // What the saved simulations read from the row.
         const Json state = simulation::readSimStateJson(
             sqliteRead(database, QStringLiteral("SELECT academy_state_json FROM sessions")));
-        simulation::SimResumeContext resume;
-        resume.groupId = QString::fromStdString(state.value("group_id", std::string()));
-        resume.playerSessions = simulation::simStatePairs(state, "real_player_session_ids");
-        const qint64 elapsed = state.value("elapsed_ms", qint64(0));
-        QCOMPARE(elapsed, qint64(600000));
+        const QString groupId = QString::fromStdString(state.value("group_id", std::string()));
+        QVERIFY(!groupId.isEmpty());
+
+        // Back to the chooser and into the saved simulations, as the operator walks it.
+        while (qobject_cast<simulation::RangeSimulationChooserScreen*>(nav->top()) == nullptr && nav->pop()) {
+        }
+        QVERIFY(qobject_cast<simulation::RangeSimulationChooserScreen*>(nav->top()) != nullptr);
+        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simLoadPast")));
+        auto* load = qobject_cast<simulation::ChampionshipSimLoadScreen*>(nav->top());
+        QVERIFY(load != nullptr);
+        QVERIFY(waitUntil([&] { return !load->isLoading(); }));
+        QCOMPARE(load->entries().size(), 1);
+        const QString card = QStringLiteral("simLoadCard_") + groupId;
+        QVERIFY(pushButton(load, card) != nullptr);
+        QCOMPARE(text(pushButton(load, card), QStringLiteral("simLoadCardTitle")), QStringLiteral("arw_yog_q"));
+        QCOMPARE(text(pushButton(load, card), QStringLiteral("simLoadCardChip")), QStringLiteral("RESUME"));
+        const QString detail = text(pushButton(load, card), QStringLiteral("simLoadCardDetail"));
+        QVERIFY2(detail.startsWith(QStringLiteral("1 player • 10:00 elapsed • 20")), qPrintable(detail));
+        QVERIFY(clickWhenShown(load, card));
+        QWidget* question = shownOverlayContent(app.window, QStringLiteral("simResumeDialog"));
+        QVERIFY(question != nullptr);
+        QCOMPARE(text(question, QStringLiteral("simResumeText")),
+            QStringLiteral("Pick up where you left off at 10:00? The ghost field will fast-forward to that point "
+                           "and continue firing from there."));
         {
             LogCapture log;
-            nav->push(new simulation::ChampionshipSimLiveScreen(saved, resume, nullptr, elapsed));
+            QVERIFY(clickWhenShown(question, QStringLiteral("simResumeConfirm")));
+            QVERIFY(waitUntil(
+                [&] { return qobject_cast<simulation::ChampionshipSimLiveScreen*>(nav->top()) != nullptr; }));
             live = qobject_cast<simulation::ChampionshipSimLiveScreen*>(nav->top());
-            QVERIFY(live != nullptr);
             QVERIFY(waitUntil([&] {
                 return shell::SnackBarMessenger::of(live) != nullptr
                     && shell::SnackBarMessenger::of(live)->currentText()
@@ -79,9 +109,9 @@ private Q_SLOTS:
         QVERIFY(!pushButton(live, QStringLiteral("simStartSighters"))->isVisible());
         QCOMPARE(text(live, QStringLiteral("simStatusBar")), QStringLiteral("Live"));
         QCOMPARE(lanes.getLane(1)->matchShotCount, qint64(2));
-        QCOMPARE(lanes.getLane(firstGhost)->matchShotCount, ghostShotsAtSave);
+        QCOMPARE(ghostShots(), ghostShotsAtSave);
         QVERIFY(waitUntil([&] { return live->persistence()->registeredLanes() == QList<int> { 1 }; }));
-        QCOMPARE(live->persistence()->groupId(), resume.groupId);
+        QCOMPARE(live->persistence()->groupId(), groupId);
 
         // The same row goes on: a new shot lands in it and the next snapshot says running.
         fakes.lane(1).sendShot(-1.0, 0.5);
@@ -98,8 +128,29 @@ private Q_SLOTS:
             qPrintable(QString::number(snapshotElapsed)));
         QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
         QVERIFY(clickWhenShown(live, QStringLiteral("simExitDialog_Discardrun")));
-        QVERIFY(waitUntil([&] { return nav->top() == lineup; }));
+        QVERIFY(waitUntil([&] { return nav->top() == load; }));
         QVERIFY(waitUntil([&] { return rowsWithStatus(database) == QStringLiteral("abandoned"); }));
+
+        // An abandoned run is still offered for resume, but not once its event has left the catalogue.
+        QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"),
+                     { database, QStringLiteral("UPDATE sessions SET simSourceRef = 'gone_event'") }),
+            0);
+        QVERIFY(nav->pop());
+        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simLoadPast")));
+        load = qobject_cast<simulation::ChampionshipSimLoadScreen*>(nav->top());
+        QVERIFY(load != nullptr);
+        QVERIFY(waitUntil([&] { return !load->isLoading(); }));
+        QVERIFY(pushButton(load, card) != nullptr);
+        QCOMPARE(text(pushButton(load, card), QStringLiteral("simLoadCardChip")), QStringLiteral("RESUME"));
+        QVERIFY(clickWhenShown(load, card));
+        question = shownOverlayContent(app.window, QStringLiteral("simResumeDialog"));
+        QVERIFY(question != nullptr);
+        QVERIFY(clickWhenShown(question, QStringLiteral("simResumeConfirm")));
+        QVERIFY(waitUntil([&] {
+            return shell::SnackBarMessenger::of(load)->currentText()
+                == QStringLiteral("Event gone_event is no longer in the catalog.");
+        }));
+        QCOMPARE(nav->top(), load);
     }
 };
 

@@ -130,7 +130,8 @@ class tst_RangeSimulationKillRoad : public QObject
 
 private Q_SLOTS:
     // The range controller killed in the middle of a championship simulation leaves its rows, their
-    // shots and a running snapshot, and comes back as it always does.
+    // shots and a running snapshot, comes back as it always does, and lists the run for resume; the
+    // resumed run goes on in the same rows.
     void aRunKilledAfterASnapshotKeepsItsRowsAndTheNextStartIsNormal()
     {
         QTemporaryDir home;
@@ -233,6 +234,31 @@ private Q_SLOTS:
         QVERIFY(!again.shown(QStringLiteral("controllerPinSetupDialog")));
         QVERIFY(again.click(QStringLiteral("rangeUseCard2")));
         QVERIFY(again.waitShown(QStringLiteral("simCardChampionship")));
+
+        // The killed run is listed for resume at the time of its last snapshot and opens from there.
+        const QString group
+            = readValue(home.path(), QStringLiteral("SELECT academy_session_group_id FROM sessions LIMIT 1"));
+        const qint64 savedSeconds = readValue(home.path(),
+            QStringLiteral("SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions ORDER BY "
+                           "updatedAt DESC, rowid DESC LIMIT 1"))
+                                        .toLongLong()
+            / 1000;
+        const QString savedTime = QStringLiteral("%1:%2")
+                                      .arg(savedSeconds / 60, 2, 10, QLatin1Char('0'))
+                                      .arg(savedSeconds % 60, 2, 10, QLatin1Char('0'));
+        QVERIFY(again.click(QStringLiteral("simLoadPast")));
+        QVERIFY2(again.waitShown(QStringLiteral("simLoadCard_") + group), qPrintable(logTail(again)));
+        QCOMPARE(again.text(QStringLiteral("simLoadCardChip")), QStringLiteral("RESUME"));
+        const QString detail = again.text(QStringLiteral("simLoadCardDetail"));
+        QVERIFY2(detail.startsWith(QStringLiteral("3 players • ") + savedTime + QStringLiteral(" elapsed • ")),
+            qPrintable(detail));
+        QVERIFY(again.click(QStringLiteral("simLoadCard_") + group));
+        QVERIFY(again.waitShown(QStringLiteral("simResumeConfirm")));
+        QVERIFY(again.click(QStringLiteral("simResumeConfirm")));
+        QVERIFY2(tarvex::test::waitUntil(
+                     [&] { return again.text(QStringLiteral("simStatusBar")) == QStringLiteral("Live"); }, 15000),
+            qPrintable(logTail(again)));
+        QVERIFY(!again.shown(QStringLiteral("simStartSighters")));
         QVERIFY(again.closeAndWait());
         QCOMPARE(
             readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("3"));

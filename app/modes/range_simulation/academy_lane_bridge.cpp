@@ -76,6 +76,18 @@ players::Player AcademyLaneBridge::ghostPlayerFor(
     return player;
 }
 
+QString AcademyLaneBridge::lanesInUseMessage(const QList<int>& busy)
+{
+    QStringList numbers;
+    for (int lane : busy) {
+        numbers.append(QString::number(lane));
+    }
+    return QStringLiteral("Lane%1 %2 %3 a running session — end %4 before starting the match.")
+        .arg(busy.size() == 1 ? QString() : QStringLiteral("s"), numbers.join(QStringLiteral(", ")),
+            busy.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"),
+            busy.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
 QList<int> AcademyLaneBridge::lanesInUse(const range::LaneManager& lanes, const SimulationLineup& lineup)
 {
     QList<int> needed;

@@ -44,6 +44,8 @@ public:
     // The numbers the run would take whose lane runs a session now (nothing is changed).
     QList<int> lanesInUse() const { return lanesInUse(m_lanes, m_lineup); }
     static QList<int> lanesInUse(const range::LaneManager& lanes, const SimulationLineup& lineup);
+    // Why a start or resume is refused, naming the busy lanes.
+    static QString lanesInUseMessage(const QList<int>& busy);
     void setGhostPin(QString pin) { m_ghostPin = std::move(pin); }
 
     void registerGhostLanes();

@@ -2,6 +2,7 @@
 #include "modes/range_simulation/academy_sim_state.h"
 #include "modes/range_simulation/field_standings.h"
 #include "modes/range_simulation/saved_sim_groups.h"
+#include "modes/range_simulation/saved_simulation_entry.h"
 #include "modes/range_simulation/simulation_clock.h"
 #include "range/controller/lane_manager.h"
 #include "storage/database.h"
@@ -306,6 +307,13 @@ private Q_SLOTS:
         QCOMPARE(ids, (QStringList { QStringLiteral("sim_a2"), QStringLiteral("sim_a3"), QStringLiteral("sim_a1") }));
         QVERIFY(rows[0].contains("academy_state_json") && rows[0].contains("currentPhase"));
         QVERIFY(QCoro::waitFor(sessionsOfSimGroup(helper, QStringLiteral("run_x"))).isEmpty());
+
+        // The load screen offers only runs with a snapshot to rebuild from: the final's run is left out.
+        const QList<SavedSimulationEntry> saved = QCoro::waitFor(loadSavedSimulations(helper));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].groupId, QStringLiteral("run_a"));
+        QCOMPARE(saved[0].elapsedMs, qint64(10000));
+        QCOMPARE(saved[0].playerCount, 3);
     }
     void fieldStandingsOrderTheLanes_data()
     {

@@ -309,14 +309,7 @@ void ChampionshipSimLineupScreen::startMatch()
     if (controller) {
         const QList<int> busy = AcademyLaneBridge::lanesInUse(controller->lanes(), lineup);
         if (!busy.isEmpty()) {
-            QStringList numbers;
-            for (int lane : busy) {
-                numbers.append(QString::number(lane));
-            }
-            m_message->setText(QStringLiteral("Lane%1 %2 %3 a running session — end %4 before starting the match.")
-                                   .arg(busy.size() == 1 ? QString() : QStringLiteral("s"), numbers.join(QStringLiteral(", ")),
-                                       busy.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"),
-                                       busy.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+            m_message->setText(AcademyLaneBridge::lanesInUseMessage(busy));
             return;
         }
     }

@@ -1,5 +1,7 @@
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
 
+#include "modes/range_simulation/saved_simulation_entry.h"
+
 #include "audio/shot_fx.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/academy_persistence_service.h"
@@ -515,8 +517,7 @@ QString ChampionshipSimLiveScreen::endMatchQuestion(int firing)
 
 QString ChampionshipSimLiveScreen::formatMinSec(qint64 ms)
 {
-    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return simulation::formatMinSec(ms);
 }
 
 void ChampionshipSimLiveScreen::startSighters()

@@ -1,5 +1,6 @@
 #include "modes/range_simulation/ui/range_simulation_chooser_screen.h"
 
+#include "modes/range_simulation/ui/championship_sim_load_screen.h"
 #include "modes/range_simulation/ui/championship_sim_setup_screen.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
@@ -108,7 +109,7 @@ RangeSimulationChooserScreen::RangeSimulationChooserScreen(QWidget* parent)
     load->setObjectName(QStringLiteral("simLoadPast"));
     load->setFlat(true);
     connect(load, &QPushButton::clicked, this,
-        [this] { open(new shell::NotAvailablePage(QStringLiteral("Load past Championship Simulation"))); });
+        [this] { open(new ChampionshipSimLoadScreen); });
     outer->addWidget(load, 0, Qt::AlignHCenter);
     relayout();
 }

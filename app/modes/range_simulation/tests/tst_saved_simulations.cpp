@@ -1,0 +1,121 @@
+#include "modes/range_simulation/saved_simulation_entry.h"
+
+#include <QTest>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::simulation;
+
+namespace
+{
+
+Json savedRow(const char* startedAt, int players, const Json& state)
+{
+    Json row = Json::object();
+    row["group_id"] = "run_1";
+    row["simSourceRef"] = "arw_test_q";
+    row["playerCount"] = players;
+    row["startedAt"] = startedAt != nullptr ? Json(startedAt) : Json();
+    row["state_json"] = state;
+    return row;
+}
+
+} // namespace
+
+class TstSavedSimulations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsASavedGroup_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("absent");
+        QTest::addColumn<bool>("resumable");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("detail");
+
+        QTest::newRow("paused snapshot") << QStringLiteral(R"({"elapsed_ms":4503000,"operator_status":"paused"})")
+                                         << false << true << QStringLiteral("paused")
+                                         << QStringLiteral("2 players • 75:03 elapsed • 2025-03-07T09:05:03.");
+        QTest::newRow("under a minute") << QStringLiteral(R"({"elapsed_ms":59000,"operator_status":"completed"})")
+                                        << false << true << QStringLiteral("completed")
+                                        << QStringLiteral("2 players • 00:59 elapsed • 2025-03-07T09:05:03.");
+        QTest::newRow("unreadable text") << QStringLiteral("{not json") << false << true << QStringLiteral("running")
+                                         << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07T09:05:03.");
+        QTest::newRow("no snapshot") << QString() << true << false << QStringLiteral("running")
+                                     << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07T09:05:03.");
+        QTest::newRow("empty text") << QString() << false << false << QStringLiteral("running")
+                                    << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07T09:05:03.");
+        QTest::newRow("not an object") << QStringLiteral("[1,2]") << false << false << QStringLiteral("running")
+                                       << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07T09:05:03.");
+    }
+
+    // What the load screen's card says, and which groups it leaves out because nothing can be rebuilt.
+    void readsASavedGroup()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, absent);
+        QFETCH(bool, resumable);
+        QFETCH(QString, status);
+        QFETCH(QString, detail);
+        const Json row = savedRow("2025-03-07T09:05:03.250", 2, absent ? Json() : Json(state.toStdString()));
+        QCOMPARE(hasResumableSnapshot(row), resumable);
+        const SavedSimulationEntry entry = readSavedSimulationEntry(row);
+        QCOMPARE(entry.groupId, QStringLiteral("run_1"));
+        QCOMPARE(entry.sourceRef, QStringLiteral("arw_test_q"));
+        QCOMPARE(entry.status, status);
+        QCOMPARE(entry.detailLine(), detail);
+    }
+
+    void aCardWithoutStartOrSecondPlayerSaysSo()
+    {
+        const SavedSimulationEntry entry = readSavedSimulationEntry(savedRow(nullptr, 1, Json("{}")));
+        QVERIFY(!entry.startedAt);
+        QCOMPARE(entry.detailLine(), QStringLiteral("1 player • 00:00 elapsed • —"));
+    }
+
+    // The resumed lanes sit on placeholder targets, by lane number, and skip a key that is no number.
+    void aResumeRebuildsTheLanesByNumber()
+    {
+        const Json row = savedRow("2025-03-07T09:05:03.250", 3,
+            Json(R"({"real_player_lane_assignments":{"10":"p1","2":"gone","x":"p3"},)"
+                 R"("real_player_session_ids":{"p1":"sim_1","gone":"sim_2"}})"));
+        const SavedSimulationEntry entry = readSavedSimulationEntry(row);
+        players::Player player;
+        player.id = QStringLiteral("p1");
+        player.name = QStringLiteral("Ada Park");
+        const SimulationLineup lineup = resumeLineupFor(entry, AcademyCatalogEvent {}, {}, { { player.id, player } });
+        QCOMPARE(lineup.lanes.size(), 2);
+        QCOMPARE(lineup.lanes[0].lane, 2);
+        QVERIFY(!lineup.lanes[0].player);
+        QCOMPARE(lineup.lanes[1].lane, 10);
+        QVERIFY(lineup.lanes[1].player);
+        QCOMPARE(lineup.lanes[1].player->name, QStringLiteral("Ada Park"));
+        for (const RealLaneAssignment& lane : lineup.lanes) {
+            QVERIFY(lane.isManual());
+            QCOMPARE(lane.target.port, 10901);
+            QCOMPARE(lane.target.name, QStringLiteral("Resumed lane %1").arg(lane.lane));
+            QVERIFY(lane.target.lastSeen.isValid());
+        }
+        const std::optional<SimResumeContext> resume = resumeContextFor(entry);
+        QVERIFY(resume);
+        QCOMPARE(resume->groupId, QStringLiteral("run_1"));
+        QCOMPARE(resume->playerSessions.size(), 2);
+    }
+
+    void aSnapshotWithoutSessionsResumesWithoutContext()
+    {
+        const SavedSimulationEntry entry
+            = readSavedSimulationEntry(savedRow(nullptr, 1, Json(R"({"real_player_lane_assignments":{"1":"p1"}})")));
+        test::LogCapture log;
+        QVERIFY(!resumeContextFor(entry));
+        QVERIFY(log.contains(QStringLiteral("[ChampionshipSimLoadScreen] resume: snapshot for group run_1 has no "
+                                            "real_player_session_ids — falling back to legacy (no continuity)")));
+    }
+};
+
+TARVEX_TEST_MAIN(TstSavedSimulations)
+#include "tst_saved_simulations.moc"

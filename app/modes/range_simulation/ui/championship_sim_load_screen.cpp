@@ -1,0 +1,273 @@
+#include "modes/range_simulation/ui/championship_sim_load_screen.h"
+
+#include "modes/historical/historical_competitor_source.h"
+#include "modes/range_simulation/academy_catalog_reader.h"
+#include "modes/range_simulation/academy_lane_bridge.h"
+#include "modes/range_simulation/ui/championship_sim_live_screen.h"
+#include "modes/range_simulation/ui/simulation_page.h"
+#include "players/player_repository.h"
+#include "range/controller/controller_service.h"
+#include "range/registry/range_registry.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "storage/database_helper.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace tarvex::simulation
+{
+
+namespace
+{
+
+const QColor kLoadNoticeColour { 0xFF, 0x8A, 0x00 };
+constexpr int kLoadNoticeMs = 4000;
+
+} // namespace
+
+ChampionshipSimLoadScreen::ChampionshipSimLoadScreen(QWidget* parent)
+    : QWidget(parent)
+{
+    styleSimulationPage(this, QStringLiteral("championshipSimLoadScreen"));
+    auto* outer = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    header->addWidget(simulationBackButton(this, QStringLiteral("simLoadBack")));
+    auto* title = new QLabel(QStringLiteral("Load Championship Simulation"), this);
+    title->setObjectName(QStringLiteral("simLoadTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
+    header->addWidget(title, 1);
+    outer->addLayout(header);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* column = new QWidget(scroll);
+    m_body = new QVBoxLayout(column);
+    m_body->setSpacing(12);
+    scroll->setWidget(column);
+    outer->addWidget(scroll, 1);
+    loadSavedSimulations();
+}
+
+void ChampionshipSimLoadScreen::clearBody()
+{
+    while (QLayoutItem* item = m_body->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+void ChampionshipSimLoadScreen::showLoading()
+{
+    clearBody();
+    auto* progress = new QLabel(QStringLiteral("Loading…"), this);
+    progress->setObjectName(QStringLiteral("simLoadProgress"));
+    progress->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
+    m_body->addWidget(progress, 0, Qt::AlignCenter);
+    m_body->addStretch(1);
+}
+
+void ChampionshipSimLoadScreen::showError(const QString& error)
+{
+    clearBody();
+    auto* text = new QLabel(QStringLiteral("Could not load saved matches:\n") + error, this);
+    text->setObjectName(QStringLiteral("simLoadError"));
+    text->setStyleSheet(QStringLiteral("color: #ff6b6b;"));
+    text->setWordWrap(true);
+    m_body->addWidget(text, 0, Qt::AlignCenter);
+    m_body->addStretch(1);
+}
+
+void ChampionshipSimLoadScreen::showEntries()
+{
+    clearBody();
+    if (m_entries.isEmpty()) {
+        auto* empty = new QLabel(QStringLiteral("🕘\nNo saved Championship Simulation matches."), this);
+        empty->setObjectName(QStringLiteral("simLoadEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
+        m_body->addWidget(empty, 0, Qt::AlignCenter);
+        m_body->addStretch(1);
+        return;
+    }
+    for (const SavedSimulationEntry& entry : m_entries) {
+        auto* card = new QPushButton(this);
+        card->setObjectName(QStringLiteral("simLoadCard_") + entry.groupId);
+        card->setMinimumHeight(72);
+        card->setStyleSheet(QStringLiteral(
+            "QPushButton { background: #161b22; border: 1px solid #30363d; border-radius: 12px; text-align: left; }"));
+        auto* layout = new QHBoxLayout(card);
+        auto* texts = new QVBoxLayout;
+        auto* title = new QLabel(entry.sourceRef.isEmpty() ? QStringLiteral("(no source)") : entry.sourceRef, card);
+        title->setObjectName(QStringLiteral("simLoadCardTitle"));
+        title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 16px;"));
+        auto* detail = new QLabel(entry.detailLine(), card);
+        detail->setObjectName(QStringLiteral("simLoadCardDetail"));
+        detail->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
+        texts->addWidget(title);
+        texts->addWidget(detail);
+        const bool completed = entry.status == QLatin1String("completed");
+        auto* chip = new QLabel(completed ? QStringLiteral("REVIEW") : QStringLiteral("RESUME"), card);
+        chip->setObjectName(QStringLiteral("simLoadCardChip"));
+        chip->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; border-radius: 8px; padding: 2px 8px;")
+                                .arg(completed ? QStringLiteral("#b388ff") : QStringLiteral("#ff8a00")));
+        auto* chevron = new QLabel(QStringLiteral("›"), card);
+        chevron->setStyleSheet(QStringLiteral("color: #9aa4b2; font-size: 22px;"));
+        for (QLabel* label : { title, detail, chip, chevron }) {
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        layout->addLayout(texts, 1);
+        layout->addWidget(chip);
+        layout->addWidget(chevron);
+        connect(card, &QPushButton::clicked, this, [this, entry] { chooseEntry(entry); });
+        m_body->addWidget(card);
+    }
+    m_body->addStretch(1);
+}
+
+void ChampionshipSimLoadScreen::loadSavedSimulations()
+{
+    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
+    if (!database) {
+        showError(QStringLiteral("no database"));
+        return;
+    }
+    m_loading = true;
+    showLoading();
+    [](QPointer<ChampionshipSimLoadScreen> self, std::shared_ptr<storage::DatabaseHelper> database) -> QCoro::Task<> {
+        std::optional<QString> error;
+        QList<SavedSimulationEntry> entries;
+        try {
+            entries = co_await simulation::loadSavedSimulations(*database);
+        } catch (const std::exception& failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+        if (!self) {
+            co_return;
+        }
+        self->m_loading = false;
+        if (error) {
+            self->showError(*error);
+            co_return;
+        }
+        self->m_entries = entries;
+        self->showEntries();
+    }(this, database);
+}
+
+void ChampionshipSimLoadScreen::chooseEntry(const SavedSimulationEntry& entry)
+{
+    if (entry.status == QLatin1String("completed")) {
+        if (shell::Navigator* nav = shell::Navigator::of(this)) {
+            nav->push(new shell::NotAvailablePage(QStringLiteral("Simulation review")));
+        }
+        return;
+    }
+    confirmResume(entry);
+}
+
+void ChampionshipSimLoadScreen::confirmResume(SavedSimulationEntry entry)
+{
+    [](QPointer<ChampionshipSimLoadScreen> self, SavedSimulationEntry entry) -> QCoro::Task<> {
+        const QString text = QStringLiteral("Pick up where you left off at ") + formatMinSec(entry.elapsedMs)
+            + QStringLiteral("? The ghost field will fast-forward to that point and continue firing from there.");
+        const std::optional<QVariant> answer
+            = co_await shell::showAppDialog(self, [text](shell::ModalOverlay* overlay) -> QWidget* {
+                  auto* content = new QWidget(overlay);
+                  content->setObjectName(QStringLiteral("simResumeDialog"));
+                  auto* layout = new QVBoxLayout(content);
+                  auto* title = new QLabel(QStringLiteral("Resume match?"), content);
+                  title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+                  auto* body = new QLabel(text, content);
+                  body->setObjectName(QStringLiteral("simResumeText"));
+                  body->setWordWrap(true);
+                  layout->addWidget(title);
+                  layout->addWidget(body);
+                  auto* buttons = new QHBoxLayout;
+                  buttons->addStretch(1);
+                  auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
+                  cancel->setObjectName(QStringLiteral("simResumeCancel"));
+                  cancel->setFlat(true);
+                  auto* resume = new QPushButton(QStringLiteral("Resume"), content);
+                  resume->setObjectName(QStringLiteral("simResumeConfirm"));
+                  resume->setFlat(true);
+                  QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
+                  QObject::connect(resume, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+                  buttons->addWidget(cancel);
+                  buttons->addWidget(resume);
+                  layout->addLayout(buttons);
+                  return content;
+              });
+        if (!self || !self->isVisible() || !answer || !answer->toBool()) {
+            co_return;
+        }
+        self->resumeSavedSimulation(entry);
+    }(this, std::move(entry));
+}
+
+void ChampionshipSimLoadScreen::showMessage(const QString& text)
+{
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this)) {
+        messenger->showSnackBar(text, kLoadNoticeColour, kLoadNoticeMs);
+    }
+}
+
+void ChampionshipSimLoadScreen::resumeSavedSimulation(const SavedSimulationEntry& entry)
+{
+    auto repository = shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
+    [](QPointer<ChampionshipSimLoadScreen> self, SavedSimulationEntry entry,
+        std::shared_ptr<players::PlayerRepository> repository) -> QCoro::Task<> {
+        std::optional<SimulationLineup> lineup;
+        std::optional<QString> failure;
+        try {
+            AcademyCatalogReader catalog;
+            const std::optional<AcademyCatalogEvent> event = catalog.findCatalogEvent(entry.sourceRef);
+            if (!event) {
+                self->showMessage(QStringLiteral("Event ") + entry.sourceRef + QStringLiteral(" is no longer in the catalog."));
+                co_return;
+            }
+            historical::HistoricalCompetitorSource source;
+            const HistoricalField field = source.competitorsFor(*event);
+            QMap<QString, players::Player> playersById;
+            if (repository) {
+                const QList<players::Player> all = co_await repository->getAllPlayers();
+                for (const players::Player& player : all) {
+                    playersById.insert(player.id, player);
+                }
+            }
+            lineup = resumeLineupFor(entry, *event, field, playersById);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        if (!self || !self->isVisible()) {
+            co_return;
+        }
+        if (failure) {
+            self->showMessage(QStringLiteral("Could not resume: ") + *failure);
+            co_return;
+        }
+        // A lane running a session of its own refuses the resume before anything is touched.
+        if (std::shared_ptr<range::ControllerService> controller = range::runningControllerService()) {
+            const QList<int> busy = AcademyLaneBridge::lanesInUse(controller->lanes(), *lineup);
+            if (!busy.isEmpty()) {
+                self->showMessage(AcademyLaneBridge::lanesInUseMessage(busy));
+                co_return;
+            }
+        }
+        const std::optional<SimResumeContext> resume = resumeContextFor(entry);
+        if (shell::Navigator* nav = shell::Navigator::of(self)) {
+            nav->push(new ChampionshipSimLiveScreen(*lineup, resume, nullptr, entry.elapsedMs));
+        }
+    }(this, entry, repository);
+}
+
+} // namespace tarvex::simulation
