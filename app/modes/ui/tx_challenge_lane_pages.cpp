@@ -2,7 +2,7 @@
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_solo_session.h"
-#include "lane_display/ui/mode_overlay_mount.h"
+#include "lane_display/ui/mode_status_panel_mount.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/challenges/spread_trainer/solo_tx_trainer.h"
@@ -20,9 +20,7 @@
 #include "storage/database_helper.h"
 #include "training/stored_names.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <memory>
 #include <optional>
@@ -89,22 +87,6 @@ QCoro::Task<bool> openStageChooserPage(shell::Navigator& navigator,
     co_return true;
 }
 
-// A run's panel in the control bar's corner of the shooting screen; the rest of the screen keeps
-// its taps.
-QWidget* cornerPanel(QWidget* panel, QWidget* parent)
-{
-    auto* frame = new QWidget(parent);
-    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* column = new QVBoxLayout(frame);
-    column->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    panel->setParent(frame);
-    row->addWidget(panel);
-    column->addLayout(row);
-    return frame;
-}
-
 template <typename Dialog, typename Outcome>
 QCoro::Task<> presentTxOutcome(QWidget* screen, Outcome outcome, bool olympic)
 {
@@ -159,17 +141,17 @@ QCoro::Task<bool> openTxTrainerLanePage(
 
 void installTxChallengeLaneViews()
 {
-    lane_display::setModeOverlayFactory(QStringLiteral("txSpread"),
+    lane_display::setModeStatusPanelFactory(QStringLiteral("txSpread"),
         [](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) -> QWidget* {
             auto* run = dynamic_cast<SoloTxSpread*>(&adapter);
-            return run != nullptr ? cornerPanel(new TxSpreadStatusPanel(*run), parent) : nullptr;
+            return run != nullptr ? new TxSpreadStatusPanel(*run, parent) : nullptr;
         });
-    lane_display::setModeOverlayFactory(QStringLiteral("txTrainer"),
+    lane_display::setModeStatusPanelFactory(QStringLiteral("txTrainer"),
         [](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) -> QWidget* {
             auto* run = dynamic_cast<SoloTxTrainer*>(&adapter);
-            return run != nullptr ? cornerPanel(new TxTrainerStatusPanel(*run), parent) : nullptr;
+            return run != nullptr ? new TxTrainerStatusPanel(*run, parent) : nullptr;
         });
     lane_display::setModeKindPresenter(QStringLiteral("txSpread"),
         [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
@@ -190,8 +172,8 @@ void installTxChallengeLaneViews()
 
 void uninstallTxChallengeLaneViews()
 {
-    lane_display::setModeOverlayFactory(QStringLiteral("txSpread"), {});
-    lane_display::setModeOverlayFactory(QStringLiteral("txTrainer"), {});
+    lane_display::setModeStatusPanelFactory(QStringLiteral("txSpread"), {});
+    lane_display::setModeStatusPanelFactory(QStringLiteral("txTrainer"), {});
     lane_display::setModeKindPresenter(QStringLiteral("txSpread"), {});
     lane_display::setModeKindPresenter(QStringLiteral("txTrainer"), {});
 }
