@@ -23,6 +23,19 @@ public:
     using Content = CatchMeResultDialog::Content;
     using Row = CatchMeResultDialog::Row;
 
+    // The frame's three row kinds. A value row is a box tinted with its colour, the label on the
+    // left and the value bold on the right; an icon row a tinted box with its mark before the text;
+    // a hint line grey italics.
+    struct ResultValueRow : Row {
+        ResultValueRow(const QString& label, const QString& valueText, const QColor& tint);
+    };
+    struct ResultIconRow : Row {
+        ResultIconRow(const QString& icon, const QColor& tint, const QString& line);
+    };
+    struct ResultHintLine : Row {
+        explicit ResultHintLine(const QString& line);
+    };
+
     // keyPrefix names the title ("<prefix>_dialog_title"), rows ("<prefix>_dialog_row") and button
     // ("<prefix>_dialog_close").
     ChallengeResultDialog(
