@@ -86,20 +86,25 @@ private Q_SLOTS:
         QCOMPARE(navigator.count(), 1);
     }
 
-    // With the application's pages: Zirav Ov opens its stage chooser, and a mode whose page has
-    // not come yet says so under its own label.
+    // With the application's pages: each challenge opens its own stage chooser, and a mode whose
+    // page has not come yet says so under its own label.
     void theApplicationsPagesCoverTheirKeys_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("available");
-        QTest::newRow("catchMe") << QStringLiteral("catchMe") << true;
-        QTest::newRow("spread") << QStringLiteral("spread") << false;
-        QTest::newRow("challenger") << QStringLiteral("challenger") << false;
+        QTest::addColumn<QString>("chooserClass");
+        QTest::newRow("catchMe") << QStringLiteral("catchMe") << true
+                                 << QStringLiteral("tarvex::modes::CatchMeLevelChooser");
+        QTest::newRow("spread") << QStringLiteral("spread") << true
+                                << QStringLiteral("tarvex::modes::TxSpreadLevelChooser");
+        QTest::newRow("challenger") << QStringLiteral("challenger") << true
+                                    << QStringLiteral("tarvex::modes::TxTrainerLevelChooser");
     }
     void theApplicationsPagesCoverTheirKeys()
     {
         QFETCH(QString, key);
         QFETCH(bool, available);
+        QFETCH(QString, chooserClass);
         modes::AcademyModeLauncher launcher;
         modes::registerAcademyModePages(launcher);
         shell::Navigator navigator;
@@ -112,7 +117,7 @@ private Q_SLOTS:
         auto run = [&]() -> QCoro::Task<> { played = co_await launcher.launch(navigator, context, key); };
         QCoro::Task<> task = run();
         QVERIFY(tarvex::test::waitUntil([&] { return navigator.top() != below; }));
-        QCOMPARE(qobject_cast<modes::CatchMeLevelChooser*>(navigator.top()) != nullptr, available);
+        QCOMPARE(QString::fromLatin1(navigator.top()->metaObject()->className()) == chooserClass, available);
         QCOMPARE(qobject_cast<shell::NotAvailablePage*>(navigator.top()) != nullptr, !available);
         if (!available) {
             const std::optional<academy::AcademyModeEntry> entry
