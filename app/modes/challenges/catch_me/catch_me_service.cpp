@@ -1,7 +1,5 @@
 #include "modes/challenges/catch_me/catch_me_service.h"
 
-#include "platform/debug_log.h"
-#include "shell/console_log.h"
 #include "storage/database_helper.h"
 #include "training/record_values.h"
 #include "training/target_geometry.h"
@@ -60,11 +58,7 @@ CatchMeService::~CatchMeService() = default;
 
 void CatchMeService::log(const QString& line) const
 {
-    if (m_kind == CatchMeServiceKind::desktop) {
-        shell::appLogToConsole(line, QStringLiteral("CatchMeService"));
-    } else {
-        debugPrint(QStringLiteral("[CatchMeService] ") + line);
-    }
+    challengeLog(m_kind, "CatchMeService", line);
 }
 
 void CatchMeService::setStatus(bool initialized, const QString& message)
