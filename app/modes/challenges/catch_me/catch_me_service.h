@@ -42,7 +42,7 @@ struct VirtualShotSet {
 };
 
 // How the end of a run went: the run's own result, or a save that could not be verified.
-enum class CatchMeCompletion { success, failure, notRecorded };
+using CatchMeCompletion = ChallengeCompletion;
 
 // Where the service's log lines go; a lane instance also keeps the last completed run.
 using CatchMeServiceKind = ChallengeServiceKind;
