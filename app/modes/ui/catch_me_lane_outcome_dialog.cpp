@@ -5,11 +5,7 @@
 #include "modes/ui/catch_me_not_recorded_dialog.h"
 #include "modes/ui/catch_me_time_expired_dialog.h"
 #include "modes/ui/catch_me_win_dialog.h"
-#include "platform/signal_wait.h"
-#include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 
-#include <QPointer>
 
 namespace tarvex::modes
 {
@@ -79,26 +75,10 @@ void installCatchMeLaneOutcomePresenter()
     lane_display::setModeKindPresenter(QStringLiteral("catchMe"),
         [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
             const SoloCatchMeOutcome outcome = SoloCatchMeOutcome::fromJson(result);
-            shell::Navigator* navigator = shell::Navigator::of(screen);
-            if (outcome.kind == SoloCatchMeOutcomeKind::caught && outcome.certificate
-                && outcome.certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion
-                && navigator != nullptr) {
-                // The Academy certificate screen is not built yet: its page stands in for it.
-                QPointer<QWidget> page(new shell::NotAvailablePage(QStringLiteral("Academy certificate")));
-                navigator->push(page);
-                if (page) {
-                    SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
-                    co_await closing;
-                }
-                co_return;
-            }
-            QPointer<CatchMeLaneOutcomeDialog> dialog(pickCatchMeDialog(outcome, screen).release());
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            dialog->open();
-            SignalWait closing = SignalWait::withoutLimit()
-                                     .on(dialog.data(), &QDialog::finished)
-                                     .on(dialog.data(), &QObject::destroyed);
-            co_await closing;
+            const bool olympic = outcome.kind == SoloCatchMeOutcomeKind::caught && outcome.certificate
+                && outcome.certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion;
+            co_await presentChallengeResult(
+                screen, olympic, [&outcome](QWidget* parent) { return pickCatchMeDialog(outcome, parent).release(); });
         });
 }
 

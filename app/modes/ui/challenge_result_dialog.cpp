@@ -1,8 +1,13 @@
 #include "modes/ui/challenge_result_dialog.h"
 
+#include "platform/signal_wait.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -125,6 +130,29 @@ QStringList ChallengeResultDialog::shownLines() const
         shown.append(row.value.isEmpty() ? row.text : row.text + QStringLiteral("  ") + row.value);
     }
     return shown;
+}
+
+QCoro::Task<> presentChallengeResult(
+    QWidget* screen, bool olympic, std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog)
+{
+    shell::Navigator* navigator = shell::Navigator::of(screen);
+    if (olympic && navigator != nullptr) {
+        // The Academy certificate screen is not built yet: its page stands in for it.
+        QPointer<QWidget> page(new shell::NotAvailablePage(QStringLiteral("Academy certificate")));
+        navigator->push(page);
+        if (page) {
+            SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+            co_await closing;
+        }
+        co_return;
+    }
+    QPointer<ChallengeResultDialog> dialog(makeDialog(screen));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    SignalWait closing = SignalWait::withoutLimit()
+                             .on(dialog.data(), &QDialog::finished)
+                             .on(dialog.data(), &QObject::destroyed);
+    co_await closing;
 }
 
 } // namespace tarvex::modes

@@ -2,9 +2,12 @@
 
 #include "modes/ui/catch_me_result_dialog.h"
 
+#include <QCoroTask>
 #include <QColor>
 #include <QDialog>
 #include <QString>
+
+#include <functional>
 
 namespace tarvex::modes
 {
@@ -51,5 +54,11 @@ protected:
 private:
     Content m_content;
 };
+
+// Shows a lane challenge's result over the shooting screen and waits until it is closed: the
+// certificate view for an Olympic completion, otherwise the dialog that makeDialog builds on the
+// screen, as a modal that only its own button closes.
+QCoro::Task<> presentChallengeResult(
+    QWidget* screen, bool olympic, std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog);
 
 } // namespace tarvex::modes

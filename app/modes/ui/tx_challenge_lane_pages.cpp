@@ -87,29 +87,6 @@ QCoro::Task<bool> openStageChooserPage(shell::Navigator& navigator,
     co_return true;
 }
 
-template <typename Dialog, typename Outcome>
-QCoro::Task<> presentTxOutcome(QWidget* screen, Outcome outcome, bool olympic)
-{
-    shell::Navigator* navigator = shell::Navigator::of(screen);
-    if (olympic && navigator != nullptr) {
-        // The Academy certificate screen is not built yet: its page stands in for it.
-        QPointer<QWidget> page(new shell::NotAvailablePage(QStringLiteral("Academy certificate")));
-        navigator->push(page);
-        if (page) {
-            SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
-            co_await closing;
-        }
-        co_return;
-    }
-    QPointer<Dialog> dialog(new Dialog(outcome, screen));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    SignalWait closing = SignalWait::withoutLimit()
-                             .on(dialog.data(), &QDialog::finished)
-                             .on(dialog.data(), &QObject::destroyed);
-    co_await closing;
-}
-
 } // namespace
 
 void setTxChallengeLaneTimers(ModeTimerSource* timers)
@@ -159,14 +136,16 @@ void installTxChallengeLaneViews()
             const bool olympic = outcome.kind == SoloTxSpreadOutcomeKind::win && outcome.certificate
                 && outcome.certificate->certificateType
                     == TXTrainerCertificateType::txSpreadOlympicCompletion;
-            co_await presentTxOutcome<TxSpreadResultDialog>(screen, outcome, olympic);
+            co_await presentChallengeResult(
+                screen, olympic, [&outcome](QWidget* parent) { return new TxSpreadResultDialog(outcome, parent); });
         });
     lane_display::setModeKindPresenter(QStringLiteral("txTrainer"),
         [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
             const SoloTxTrainerOutcome outcome = SoloTxTrainerOutcome::fromJson(result);
             const bool olympic = outcome.kind == SoloTxTrainerOutcomeKind::win && outcome.certificate
                 && outcome.certificate->certificateType == TXTrainerCertificateType::olympicCompletion;
-            co_await presentTxOutcome<TxTrainerResultDialog>(screen, outcome, olympic);
+            co_await presentChallengeResult(
+                screen, olympic, [&outcome](QWidget* parent) { return new TxTrainerResultDialog(outcome, parent); });
         });
 }
 
