@@ -1,5 +1,7 @@
 #include "modes/catch_me_rules.h"
 
+#include "modes/challenges/challenge_ladder.h"
+
 #include <array>
 #include <cmath>
 
@@ -8,23 +10,17 @@ namespace tarvex::modes
 
 QString stageDisplayName(CatchMeStage stage)
 {
-    static const std::array<QString, 4> names { QStringLiteral("Beginner"), QStringLiteral("Amateur"),
-        QStringLiteral("Pro"), QStringLiteral("Champion") };
-    return names.at(static_cast<std::size_t>(stage));
+    return challengeStageLabel(stage);
 }
 
 int requiredStreakFor(CatchMeStage stage)
 {
-    constexpr std::array<int, 4> streaks { 1, 3, 5, 10 };
-    return streaks.at(static_cast<std::size_t>(stage));
+    return challengeRequiredWins(stage);
 }
 
 std::optional<CatchMeStage> nextStageAfter(CatchMeStage stage)
 {
-    if (stage == CatchMeStage::champion) {
-        return std::nullopt;
-    }
-    return static_cast<CatchMeStage>(static_cast<int>(stage) + 1);
+    return challengeNextStage(stage);
 }
 
 double catchMeBaseTarget(training::EventType event, CatchMeStage stage)

@@ -6,6 +6,7 @@
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/mode_status_panel_mount.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/challenges/spread_trainer/solo_tx_trainer.h"
@@ -60,6 +61,21 @@ template <typename T> T* txLaneChild(QWidget& root, const QString& name)
     for (T* child : root.findChildren<T*>(name)) {
         if (child->isVisible()) {
             return child;
+        }
+    }
+    return nullptr;
+}
+
+// The run's status view inside the panel that the shooting screen keeps in its control bar.
+QWidget* txControlBarPanel(QWidget& root, const QString& name)
+{
+    for (auto* mount : root.findChildren<lane_display::ModeStatusPanelMount*>()) {
+        QWidget* panel = mount->panel();
+        if (panel == nullptr || panel->parent() != mount->parent()) {
+            continue;
+        }
+        if (QWidget* view = txLaneChild<QWidget>(*panel, name)) {
+            return view;
         }
     }
     return nullptr;
@@ -270,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(f.skipToMatch());
         QWidget* panel = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            return (panel = txLaneChild<QWidget>(f.app.window, QStringLiteral("solo_tx_trainer_status")))
+            return (panel = txControlBarPanel(f.app.window, QStringLiteral("solo_tx_trainer_status")))
                 != nullptr;
         }));
         for (int i = 0; i < 3; ++i) {
@@ -345,7 +361,7 @@ private Q_SLOTS:
         QVERIFY(f.skipToMatch());
         QWidget* panel = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            return (panel = txLaneChild<QWidget>(f.app.window, QStringLiteral("solo_tx_spread_status")))
+            return (panel = txControlBarPanel(f.app.window, QStringLiteral("solo_tx_spread_status")))
                 != nullptr;
         }));
         QCOMPARE(txLaneText(*panel, QStringLiteral("solo_tx_spread_readout")), QStringLiteral("0.0 / 2.2mm"));

@@ -1,35 +1,36 @@
 #pragma once
 
 #include "modes/challenges/catch_me/solo_catch_me.h"
-#include "modes/ui/catch_me_result_dialog.h"
+#include "modes/ui/challenge_result_dialog.h"
 
-#include <QDialog>
 #include <QString>
+
+#include <memory>
 
 namespace tarvex::modes
 {
 
-// A lane Zirav Ov outcome: the dialog of its kind on the dark result frame, closed only by CLOSE.
-class CatchMeLaneOutcomeDialog : public QDialog
+// A lane Zirav Ov outcome on the shared dark result frame, closed only by CLOSE. Each outcome kind
+// has its own dialog; pickCatchMeDialog makes the one of the outcome's kind.
+class CatchMeLaneOutcomeDialog : public ChallengeResultDialog
 {
     Q_OBJECT
 
 public:
-    // The dialog's key and content for the outcome's kind.
+    // The dialog's key for the outcome's kind.
     static QString keyFor(SoloCatchMeOutcomeKind kind);
-    static CatchMeResultDialog::Content contentFor(const SoloCatchMeOutcome& outcome);
-
-    explicit CatchMeLaneOutcomeDialog(const SoloCatchMeOutcome& outcome, QWidget* parent = nullptr);
-
-    const CatchMeResultDialog::Content& content() const { return m_content; }
 
 protected:
-    // Escape does not close it either: the shooter acknowledges the result with CLOSE.
-    void reject() override { }
+    CatchMeLaneOutcomeDialog(SoloCatchMeOutcomeKind kind, Content content, QWidget* parent);
 
-private:
-    CatchMeResultDialog::Content m_content;
+    // The outcome's figures as the run record the desktop dialog contents read.
+    static CatchMeSession runOf(const SoloCatchMeOutcome& outcome);
+    // Puts the lane's own combined score and target, in the event's scoring, on the "Combined:" row.
+    static void showCombined(Content& content, const SoloCatchMeOutcome& outcome);
 };
+
+std::unique_ptr<CatchMeLaneOutcomeDialog> pickCatchMeDialog(
+    const SoloCatchMeOutcome& outcome, QWidget* parent = nullptr);
 
 // Puts the lane's Zirav Ov result presentation into the lane display's presenter table.
 void installCatchMeLaneOutcomePresenter();

@@ -1,6 +1,13 @@
 #include "modes/ui/challenge_result_dialog.h"
 
+#include "platform/signal_wait.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -17,6 +24,39 @@ QColor challengeStageColour(std::size_t position)
     return position < colours.size() ? colours.at(position) : QColor(Qt::gray);
 }
 
+namespace
+{
+
+const QColor kResultHintGrey(0x8B, 0x94, 0x9E);
+const QColor kResultLabelText(0xF0, 0xF6, 0xFC);
+
+QString resultTint(const QColor& colour)
+{
+    return QStringLiteral("background: rgba(%1, %2, %3, 40); border: 1px solid %4; border-radius: 6px;")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.name());
+}
+
+} // namespace
+
+ChallengeResultDialog::ResultValueRow::ResultValueRow(
+    const QString& label, const QString& valueText, const QColor& tint)
+    : Row { label, valueText, tint, true }
+{
+}
+
+ChallengeResultDialog::ResultIconRow::ResultIconRow(const QString& icon, const QColor& tint, const QString& line)
+    : Row { icon + QLatin1Char(' ') + line, {}, tint, true }
+{
+}
+
+ChallengeResultDialog::ResultHintLine::ResultHintLine(const QString& line)
+    : Row { line, {}, kResultHintGrey, false, true }
+{
+}
+
 ChallengeResultDialog::ChallengeResultDialog(
     const QString& key, const QString& keyPrefix, Content content, QWidget* parent)
     : QDialog(parent)
@@ -26,25 +66,51 @@ ChallengeResultDialog::ChallengeResultDialog(
     setModal(true);
     setStyleSheet(QStringLiteral("QDialog { background: #161B22; }"));
     auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(m_content.icon + QStringLiteral("  ") + m_content.title, this);
+    auto* titleRow = new QHBoxLayout;
+    auto* icon = new QLabel(m_content.icon, this);
+    icon->setStyleSheet(QStringLiteral("color: %1; font-size: 28px;").arg(m_content.accent.name()));
+    titleRow->addWidget(icon);
+    auto* title = new QLabel(m_content.title, this);
     title->setObjectName(keyPrefix + QStringLiteral("_dialog_title"));
     title->setStyleSheet(
         QStringLiteral("color: %1; font-size: 20px; font-weight: bold;").arg(m_content.accent.name()));
-    column->addWidget(title);
+    titleRow->addWidget(title, 1);
+    column->addLayout(titleRow);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget(scroll);
     auto* lines = new QVBoxLayout(body);
     for (const Row& row : m_content.rows) {
-        auto* line
-            = new QLabel(row.value.isEmpty() ? row.text : row.text + QStringLiteral("  ") + row.value, body);
+        if (!row.value.isEmpty()) {
+            auto* box = new QFrame(body);
+            box->setObjectName(keyPrefix + QStringLiteral("_dialog_row"));
+            box->setStyleSheet(QStringLiteral("QFrame { %1 }").arg(resultTint(row.colour)));
+            auto* pair = new QHBoxLayout(box);
+            auto* label = new QLabel(row.text, box);
+            label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; border: none; background: transparent;")
+                                     .arg(kResultLabelText.name()));
+            auto* value = new QLabel(row.value, box);
+            value->setStyleSheet(
+                QStringLiteral("color: %1; font-size: 18px; font-weight: bold; border: none; background: transparent;")
+                    .arg(row.colour.name()));
+            pair->addWidget(label);
+            pair->addStretch(1);
+            pair->addWidget(value);
+            lines->addWidget(box);
+            continue;
+        }
+        auto* line = new QLabel(row.text, body);
         line->setObjectName(keyPrefix + QStringLiteral("_dialog_row"));
         line->setWordWrap(true);
-        line->setStyleSheet(
-            QStringLiteral("color: %1; %2%3")
-                .arg(row.colour.name(), row.italic ? "font-style: italic;" : "",
-                    row.boxed ? " border: 1px solid; border-radius: 6px; padding: 4px;" : ""));
+        if (row.italic) {
+            line->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-style: italic;").arg(row.colour.name()));
+        } else if (row.boxed) {
+            line->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600; padding: 4px; %2")
+                                    .arg(row.colour.name(), resultTint(row.colour)));
+        } else {
+            line->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(row.colour.name()));
+        }
         lines->addWidget(line);
     }
     lines->addStretch(1);
@@ -64,6 +130,29 @@ QStringList ChallengeResultDialog::shownLines() const
         shown.append(row.value.isEmpty() ? row.text : row.text + QStringLiteral("  ") + row.value);
     }
     return shown;
+}
+
+QCoro::Task<> presentChallengeResult(
+    QWidget* screen, bool olympic, std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog)
+{
+    shell::Navigator* navigator = shell::Navigator::of(screen);
+    if (olympic && navigator != nullptr) {
+        // The Academy certificate screen is not built yet: its page stands in for it.
+        QPointer<QWidget> page(new shell::NotAvailablePage(QStringLiteral("Academy certificate")));
+        navigator->push(page);
+        if (page) {
+            SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+            co_await closing;
+        }
+        co_return;
+    }
+    QPointer<ChallengeResultDialog> dialog(makeDialog(screen));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    SignalWait closing = SignalWait::withoutLimit()
+                             .on(dialog.data(), &QDialog::finished)
+                             .on(dialog.data(), &QObject::destroyed);
+    co_await closing;
 }
 
 } // namespace tarvex::modes

@@ -2,9 +2,12 @@
 
 #include "modes/ui/catch_me_result_dialog.h"
 
+#include <QCoroTask>
 #include <QColor>
 #include <QDialog>
 #include <QString>
+
+#include <functional>
 
 namespace tarvex::modes
 {
@@ -23,6 +26,19 @@ public:
     using Content = CatchMeResultDialog::Content;
     using Row = CatchMeResultDialog::Row;
 
+    // The frame's three row kinds. A value row is a box tinted with its colour, the label on the
+    // left and the value bold on the right; an icon row a tinted box with its mark before the text;
+    // a hint line grey italics.
+    struct ResultValueRow : Row {
+        ResultValueRow(const QString& label, const QString& valueText, const QColor& tint);
+    };
+    struct ResultIconRow : Row {
+        ResultIconRow(const QString& icon, const QColor& tint, const QString& line);
+    };
+    struct ResultHintLine : Row {
+        explicit ResultHintLine(const QString& line);
+    };
+
     // keyPrefix names the title ("<prefix>_dialog_title"), rows ("<prefix>_dialog_row") and button
     // ("<prefix>_dialog_close").
     ChallengeResultDialog(
@@ -38,5 +54,11 @@ protected:
 private:
     Content m_content;
 };
+
+// Shows a lane challenge's result over the shooting screen and waits until it is closed: the
+// certificate view for an Olympic completion, otherwise the dialog that makeDialog builds on the
+// screen, as a modal that only its own button closes.
+QCoro::Task<> presentChallengeResult(
+    QWidget* screen, bool olympic, std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog);
 
 } // namespace tarvex::modes

@@ -2,7 +2,7 @@
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_solo_session.h"
-#include "lane_display/ui/mode_overlay_mount.h"
+#include "lane_display/ui/mode_status_panel_mount.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/challenges/spread_trainer/solo_tx_trainer.h"
@@ -20,9 +20,7 @@
 #include "storage/database_helper.h"
 #include "training/stored_names.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <memory>
 #include <optional>
@@ -89,45 +87,6 @@ QCoro::Task<bool> openStageChooserPage(shell::Navigator& navigator,
     co_return true;
 }
 
-// A run's panel in the control bar's corner of the shooting screen; the rest of the screen keeps
-// its taps.
-QWidget* cornerPanel(QWidget* panel, QWidget* parent)
-{
-    auto* frame = new QWidget(parent);
-    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* column = new QVBoxLayout(frame);
-    column->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    panel->setParent(frame);
-    row->addWidget(panel);
-    column->addLayout(row);
-    return frame;
-}
-
-template <typename Dialog, typename Outcome>
-QCoro::Task<> presentTxOutcome(QWidget* screen, Outcome outcome, bool olympic)
-{
-    shell::Navigator* navigator = shell::Navigator::of(screen);
-    if (olympic && navigator != nullptr) {
-        // The Academy certificate screen is not built yet: its page stands in for it.
-        QPointer<QWidget> page(new shell::NotAvailablePage(QStringLiteral("Academy certificate")));
-        navigator->push(page);
-        if (page) {
-            SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
-            co_await closing;
-        }
-        co_return;
-    }
-    QPointer<Dialog> dialog(new Dialog(outcome, screen));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    SignalWait closing = SignalWait::withoutLimit()
-                             .on(dialog.data(), &QDialog::finished)
-                             .on(dialog.data(), &QObject::destroyed);
-    co_await closing;
-}
-
 } // namespace
 
 void setTxChallengeLaneTimers(ModeTimerSource* timers)
@@ -159,17 +118,17 @@ QCoro::Task<bool> openTxTrainerLanePage(
 
 void installTxChallengeLaneViews()
 {
-    lane_display::setModeOverlayFactory(QStringLiteral("txSpread"),
+    lane_display::setModeStatusPanelFactory(QStringLiteral("txSpread"),
         [](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) -> QWidget* {
             auto* run = dynamic_cast<SoloTxSpread*>(&adapter);
-            return run != nullptr ? cornerPanel(new TxSpreadStatusPanel(*run), parent) : nullptr;
+            return run != nullptr ? new TxSpreadStatusPanel(*run, parent) : nullptr;
         });
-    lane_display::setModeOverlayFactory(QStringLiteral("txTrainer"),
+    lane_display::setModeStatusPanelFactory(QStringLiteral("txTrainer"),
         [](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) -> QWidget* {
             auto* run = dynamic_cast<SoloTxTrainer*>(&adapter);
-            return run != nullptr ? cornerPanel(new TxTrainerStatusPanel(*run), parent) : nullptr;
+            return run != nullptr ? new TxTrainerStatusPanel(*run, parent) : nullptr;
         });
     lane_display::setModeKindPresenter(QStringLiteral("txSpread"),
         [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
@@ -177,21 +136,23 @@ void installTxChallengeLaneViews()
             const bool olympic = outcome.kind == SoloTxSpreadOutcomeKind::win && outcome.certificate
                 && outcome.certificate->certificateType
                     == TXTrainerCertificateType::txSpreadOlympicCompletion;
-            co_await presentTxOutcome<TxSpreadResultDialog>(screen, outcome, olympic);
+            co_await presentChallengeResult(
+                screen, olympic, [&outcome](QWidget* parent) { return new TxSpreadResultDialog(outcome, parent); });
         });
     lane_display::setModeKindPresenter(QStringLiteral("txTrainer"),
         [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
             const SoloTxTrainerOutcome outcome = SoloTxTrainerOutcome::fromJson(result);
             const bool olympic = outcome.kind == SoloTxTrainerOutcomeKind::win && outcome.certificate
                 && outcome.certificate->certificateType == TXTrainerCertificateType::olympicCompletion;
-            co_await presentTxOutcome<TxTrainerResultDialog>(screen, outcome, olympic);
+            co_await presentChallengeResult(
+                screen, olympic, [&outcome](QWidget* parent) { return new TxTrainerResultDialog(outcome, parent); });
         });
 }
 
 void uninstallTxChallengeLaneViews()
 {
-    lane_display::setModeOverlayFactory(QStringLiteral("txSpread"), {});
-    lane_display::setModeOverlayFactory(QStringLiteral("txTrainer"), {});
+    lane_display::setModeStatusPanelFactory(QStringLiteral("txSpread"), {});
+    lane_display::setModeStatusPanelFactory(QStringLiteral("txTrainer"), {});
     lane_display::setModeKindPresenter(QStringLiteral("txSpread"), {});
     lane_display::setModeKindPresenter(QStringLiteral("txTrainer"), {});
 }

@@ -1,7 +1,5 @@
 #include "modes/challenges/catch_me/catch_me_service.h"
 
-#include "platform/debug_log.h"
-#include "shell/console_log.h"
 #include "storage/database_helper.h"
 #include "training/record_values.h"
 #include "training/target_geometry.h"
@@ -60,11 +58,7 @@ CatchMeService::~CatchMeService() = default;
 
 void CatchMeService::log(const QString& line) const
 {
-    if (m_kind == CatchMeServiceKind::desktop) {
-        shell::appLogToConsole(line, QStringLiteral("CatchMeService"));
-    } else {
-        debugPrint(QStringLiteral("[CatchMeService] ") + line);
-    }
+    challengeLog(m_kind, "CatchMeService", line);
 }
 
 void CatchMeService::setStatus(bool initialized, const QString& message)
@@ -358,42 +352,21 @@ QCoro::Task<> CatchMeService::endSession(bool isSuccess, QString reason)
             co_return;
         }
 
-        CatchMeProgress next = before;
-        next.totalSessions += 1;
-        next.lastPlayed = now;
-        next.updatedAt = now;
-        const auto stageIndex = static_cast<std::size_t>(run.stage);
-        bool advancedToChampion = false;
-        if (!isSuccess) {
-            next.currentStreak = 0;
-            next.totalLosses += 1;
-        } else {
-            const int streak = before.currentStreak + 1;
-            next.stageWins[stageIndex] += 1;
-            next.totalWins += 1;
-            const int oldBest = before.bestStreakFor(run.stage);
-            if (oldBest < streak) {
-                next.bestStreakPerStage[stageIndex] = streak;
-                next.bestStreakDates[stageIndex] = now;
-                log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
-                        .arg(stageDisplayName(run.stage))
-                        .arg(streak)
-                        .arg(oldBest));
-            }
-            const std::optional<CatchMeStage> following = nextStageAfter(run.stage);
-            if (streak < requiredStreakFor(run.stage) || run.stage != before.currentStage || !following) {
-                next.currentStreak = streak;
-            } else {
-                next.stageUnlockDates[static_cast<std::size_t>(*following)] = now;
-                next.currentStage = *following;
-                next.currentStreak = 0;
-                advancedToChampion = *following == CatchMeStage::champion;
-                log(QStringLiteral("STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4")
-                        .arg(stageDisplayName(run.stage))
-                        .arg(streak)
-                        .arg(requiredStreakFor(run.stage))
-                        .arg(stageDisplayName(*following)));
-            }
+        const LadderMove<CatchMeStage> move = moveLadder(before, run.stage, isSuccess, now);
+        const CatchMeProgress& next = move.next;
+        const bool advancedToChampion = move.advancedTo == CatchMeStage::champion;
+        if (move.beatBest) {
+            log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                    .arg(stageDisplayName(run.stage))
+                    .arg(move.streak)
+                    .arg(*move.beatBest));
+        }
+        if (move.advancedTo) {
+            log(QStringLiteral("STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4")
+                    .arg(stageDisplayName(run.stage))
+                    .arg(move.streak)
+                    .arg(requiredStreakFor(run.stage))
+                    .arg(stageDisplayName(*move.advancedTo)));
         }
         log(QStringLiteral("BEFORE DATABASE SAVE:\n  Current Stage: %1\n  Current Streak: %2\n  Total Wins: %3")
                 .arg(training::valueName(next.currentStage))
@@ -413,17 +386,7 @@ QCoro::Task<> CatchMeService::endSession(bool isSuccess, QString reason)
             throw std::runtime_error("DB verification failed: read-back returned null after write");
         }
         const CatchMeProgress saved = CatchMeProgress::fromMap(*row);
-        QStringList differences;
-        const auto compare = [&differences](const char* name, const QString& stored, const QString& expected) {
-            if (stored != expected) {
-                differences.append(
-                    QStringLiteral("%1: saved=%2, expected=%3").arg(QLatin1String(name), stored, expected));
-            }
-        };
-        compare("stage", training::valueName(saved.currentStage), training::valueName(next.currentStage));
-        compare("streak", QString::number(saved.currentStreak), QString::number(next.currentStreak));
-        compare("totalWins", QString::number(saved.totalWins), QString::number(next.totalWins));
-        compare("totalLosses", QString::number(saved.totalLosses), QString::number(next.totalLosses));
+        const QStringList differences = ladderDifferences(saved, next);
         if (!differences.isEmpty()) {
             log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
             throw std::runtime_error(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/catch_me_rules.h"
+#include "modes/challenges/challenge_ladder.h"
 #include "modes/challenges/catch_me/catch_me_progress.h"
 #include "modes/challenges/catch_me/catch_me_session.h"
 #include "modes/challenges/trainer_certificate.h"
@@ -41,12 +42,10 @@ struct VirtualShotSet {
 };
 
 // How the end of a run went: the run's own result, or a save that could not be verified.
-enum class CatchMeCompletion { success, failure, notRecorded };
+using CatchMeCompletion = ChallengeCompletion;
 
-// Where the service's log lines go: the developer log on the desktop, the tagged debug print on a
-// lane; a lane instance also keeps the last completed run and publishes progress only after the
-// read-back.
-enum class CatchMeServiceKind { desktop, lane };
+// Where the service's log lines go; a lane instance also keeps the last completed run.
+using CatchMeServiceKind = ChallengeServiceKind;
 
 // A fresh generator for each draw sequence (a count, a set of ghost shots).
 using CatchMeRandomSource = std::function<std::mt19937_64()>;

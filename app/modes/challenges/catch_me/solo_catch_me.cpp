@@ -1,5 +1,7 @@
 #include "modes/challenges/catch_me/solo_catch_me.h"
 
+#include "modes/challenges/lane_time_expiry.h"
+
 #include "lane_display/display_state.h"
 #include "platform/debug_log.h"
 #include "training/stored_names.h"
@@ -341,14 +343,14 @@ void SoloCatchMe::onWatchTick()
             schedulePlayback();
         }
     }
-    if (!m_ready || drivesTarget() || state.phase != training::MatchPhase::match || state.isPaused
-        || state.phaseDuration <= 0 || state.displayRemaining(nowMs()) > 0) {
+    if (!m_ready || drivesTarget()) {
         return;
     }
-    const int fired = static_cast<int>(state.matchShots.size());
-    if (fired >= m_shotLimit) {
+    const std::optional<int> ranOutAt = laneTimeRanOutAt(state, nowMs(), m_shotLimit);
+    if (!ranOutAt) {
         return;
     }
+    const int fired = *ranOutAt;
     laneLog(QStringLiteral("AUTO-FAIL: timer expired — %1/%2 shots fired").arg(fired).arg(m_shotLimit));
     const int streakBefore = streakNow();
     enqueueWork([this, fired, streakBefore] { return expiryWork(fired, streakBefore); });

@@ -100,7 +100,7 @@ SoloTxSpreadOutcome SoloTxSpreadOutcome::fromJson(const Json& json)
 SoloTxSpread::SoloTxSpread(storage::DatabaseHelper& database, ModeTimerSource& timers)
     : m_service(std::make_unique<TXSpreadService>(database, ChallengeServiceKind::lane))
     , m_timers(timers)
-    , m_queue([](const QString& line) { spreadLaneLog(line); })
+    , m_queue([](const QString& error) { spreadLaneLog(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n')); })
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lane_display/lane_mode_adapter.h"
-#include "modes/challenges/lane_work_queue.h"
+#include "modes/mode_work_queue.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/mode_timers.h"
 #include "training/event_type.h"
@@ -90,7 +90,7 @@ private:
     bool m_finished = false;
     bool m_disposed = false;
     std::unique_ptr<ModeTimer> m_watchTimer;
-    LaneWorkQueue m_queue;
+    ModeWorkQueue m_queue;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

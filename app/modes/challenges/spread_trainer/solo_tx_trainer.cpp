@@ -112,7 +112,7 @@ SoloTxTrainerOutcome SoloTxTrainerOutcome::fromJson(const Json& json)
 SoloTxTrainer::SoloTxTrainer(storage::DatabaseHelper& database, ModeTimerSource& timers)
     : m_service(std::make_unique<TXTrainerService>(database, ChallengeServiceKind::lane))
     , m_timers(timers)
-    , m_queue([](const QString& line) { trainerLaneLog(line); })
+    , m_queue([](const QString& error) { trainerLaneLog(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n')); })
 {
 }
 

@@ -86,21 +86,25 @@ private Q_SLOTS:
         QCOMPARE(navigator.count(), 1);
     }
 
-    // With the application's pages every challenge opens its own stage chooser; leaving it
-    // unplayed answers that nothing was played.
+    // With the application's pages: each challenge opens its own stage chooser, and a mode whose
+    // page has not come yet says so under its own label.
     void theApplicationsPagesCoverTheirKeys_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("chooser");
-        QTest::newRow("catchMe") << QStringLiteral("catchMe") << QStringLiteral("tarvex::modes::CatchMeLevelChooser");
-        QTest::newRow("spread") << QStringLiteral("spread") << QStringLiteral("tarvex::modes::TxSpreadLevelChooser");
-        QTest::newRow("challenger") << QStringLiteral("challenger")
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<QString>("chooserClass");
+        QTest::newRow("catchMe") << QStringLiteral("catchMe") << true
+                                 << QStringLiteral("tarvex::modes::CatchMeLevelChooser");
+        QTest::newRow("spread") << QStringLiteral("spread") << true
+                                << QStringLiteral("tarvex::modes::TxSpreadLevelChooser");
+        QTest::newRow("challenger") << QStringLiteral("challenger") << true
                                     << QStringLiteral("tarvex::modes::TxTrainerLevelChooser");
     }
     void theApplicationsPagesCoverTheirKeys()
     {
         QFETCH(QString, key);
-        QFETCH(QString, chooser);
+        QFETCH(bool, available);
+        QFETCH(QString, chooserClass);
         modes::AcademyModeLauncher launcher;
         modes::registerAcademyModePages(launcher);
         shell::Navigator navigator;
@@ -113,8 +117,15 @@ private Q_SLOTS:
         auto run = [&]() -> QCoro::Task<> { played = co_await launcher.launch(navigator, context, key); };
         QCoro::Task<> task = run();
         QVERIFY(tarvex::test::waitUntil([&] { return navigator.top() != below; }));
-        QCOMPARE(QString::fromLatin1(navigator.top()->metaObject()->className()), chooser);
-        QVERIFY(qobject_cast<shell::NotAvailablePage*>(navigator.top()) == nullptr);
+        QCOMPARE(QString::fromLatin1(navigator.top()->metaObject()->className()) == chooserClass, available);
+        QCOMPARE(qobject_cast<shell::NotAvailablePage*>(navigator.top()) != nullptr, !available);
+        if (!available) {
+            const std::optional<academy::AcademyModeEntry> entry
+                = academy::academyModeEntry(key, context.event, academy::AcademyHost::laneDisplay);
+            QVERIFY(entry);
+            QVERIFY2(pageTexts(navigator.top()).contains(entry->title + QStringLiteral(" is not available yet.")),
+                qPrintable(pageTexts(navigator.top()).join('|')));
+        }
         navigator.pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(tarvex::test::waitUntil([&] { return played.has_value(); }));

@@ -35,29 +35,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("event");
         QTest::addColumn<bool>("gameOver");
         QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("dialogClass");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("mustHold");
 
         QTest::newRow("won on air rifle, one decimal")
             << int(SoloCatchMeOutcomeKind::caught) << int(training::EventType::airRifle10m) << false
-            << "solo_catch_me_win_dialog" << "LEVEL COMPLETE!"
+            << "solo_catch_me_win_dialog" << "tarvex::modes::CatchMeWinDialog" << "LEVEL COMPLETE!"
             << QStringList { "Combined score beat the target!", "Combined: 601.4 / 598.2" };
         QTest::newRow("eliminated on air pistol, whole numbers")
             << int(SoloCatchMeOutcomeKind::notCaught) << int(training::EventType::airPistol10m) << true
-            << "solo_catch_me_fail_dialog" << "NOT THIS TIME"
+            << "solo_catch_me_fail_dialog" << "tarvex::modes::CatchMeFailDialog" << "NOT THIS TIME"
             << QStringList { "Combined: 601 / 598", "\u26D4 Game Over: Mathematically eliminated after 41 shots",
                    "\u21BB Streak Reset: 4 \u2192 0" };
         QTest::newRow("short without elimination has no game-over line")
             << int(SoloCatchMeOutcomeKind::notCaught) << int(training::EventType::airPistol10m) << false
-            << "solo_catch_me_fail_dialog" << "NOT THIS TIME" << QStringList { "\u21BB Streak Reset: 4 \u2192 0" };
+            << "solo_catch_me_fail_dialog" << "tarvex::modes::CatchMeFailDialog" << "NOT THIS TIME" << QStringList { "\u21BB Streak Reset: 4 \u2192 0" };
         QTest::newRow("time ran out at 41 of 60")
             << int(SoloCatchMeOutcomeKind::timerExpired) << int(training::EventType::airPistol10m) << false
-            << "solo_catch_me_timer_expired_dialog" << "Time Expired"
+            << "solo_catch_me_timer_expired_dialog" << "tarvex::modes::CatchMeTimeExpiredDialog" << "Time Expired"
             << QStringList { "Session Failed", "\u2022 Shots on target: 41/60 (including 9 ghost shots)",
                    "\u2022 Unfired shots: 19", "\u21BB Streak Reset: 4 \u2192 0" };
         QTest::newRow("not recorded keeps the streak")
             << int(SoloCatchMeOutcomeKind::notRecorded) << int(training::EventType::airPistol10m) << false
-            << "solo_catch_me_not_recorded_dialog" << "NOT RECORDED"
+            << "solo_catch_me_not_recorded_dialog" << "tarvex::modes::CatchMeNotRecordedDialog" << "NOT RECORDED"
             << QStringList { "\u23F8 Streak unchanged at 4." };
     }
 
@@ -67,6 +68,7 @@ private Q_SLOTS:
         QFETCH(int, event);
         QFETCH(bool, gameOver);
         QFETCH(QString, key);
+        QFETCH(QString, dialogClass);
         QFETCH(QString, title);
         QFETCH(QStringList, mustHold);
         SoloCatchMeOutcome published;
@@ -87,7 +89,9 @@ private Q_SLOTS:
         QCOMPARE(read.kind, published.kind);
         QCOMPARE(read.progress.has_value(), true);
 
-        modes::CatchMeLaneOutcomeDialog dialog(read);
+        const std::unique_ptr<modes::CatchMeLaneOutcomeDialog> picked = modes::pickCatchMeDialog(read);
+        modes::CatchMeLaneOutcomeDialog& dialog = *picked;
+        QCOMPARE(QString::fromLatin1(dialog.metaObject()->className()), dialogClass);
         QCOMPARE(dialog.objectName(), key);
         QCOMPARE(dialog.content().title, title);
         const QStringList lines = laneOutcomeLines(dialog.content());
