@@ -731,6 +731,188 @@ private Q_SLOTS:
                      + QStringLiteral("'")),
             QStringLiteral("coach|assigned"));
     }
+    void theAdminScreensRunTheirRemainingDoors()
+    {
+        test::LogCapture log;
+        ClubApp run;
+        QVERIFY(run.start());
+        auto& locator = ServiceLocator::instance();
+        const QString ana = run.addShooter(QStringLiteral("Ana"), std::nullopt);
+        const QString bo = run.addShooter(QStringLiteral("Bo"), std::nullopt);
+        const QString cy = run.addShooter(QStringLiteral("Cy"), std::nullopt);
+        const QString dee = run.addShooter(QStringLiteral("Dee"), std::nullopt);
+        const clubs::Club club = QCoro::waitFor(
+            locator.lookup<clubs::ClubService>()->createClub(QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
+        QCoro::waitFor(locator.lookup<clubs::ClubPinVerifier>()->setAdminPin(club.id, QStringLiteral("4812")));
+        auto roster = locator.lookup<clubs::ClubRosterService>();
+        auto invites = locator.lookup<clubs::ClubInviteService>();
+        for (const QString& id : { ana, bo }) {
+            QCoro::waitFor(roster->addAthleteMembership(club.id, id));
+            QCoro::waitFor(invites->ensureClubShareGrant(id, club.id));
+        }
+        const auto kim = QCoro::waitFor(locator.lookup<clubs::CoachService>()->createCoach(
+            club.id, club.ownerUid, QStringLiteral("Kim"), QStringLiteral("2580"), {}));
+        QVERIFY(kim);
+
+        // Two club-made profiles in the bin: one past its date with a session, one not yet due.
+        auto managedProfiles = locator.lookup<clubs::ManagedProfileService>();
+        const QString old = QCoro::waitFor(managedProfiles->createManagedProfile(club.id, QStringLiteral("Old"))).profileId;
+        const QString fresh = QCoro::waitFor(managedProfiles->createManagedProfile(club.id, QStringLiteral("Fresh"))).profileId;
+        QCoro::waitFor(locator.lookup<training::SessionStore>()->saveSessionCritical(
+            clubSession(old, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 2)));
+        for (const QString& id : { old, fresh }) {
+            QCoro::waitFor(roster->deleteManagedProfile(club.ownerUid, club.id, id));
+        }
+        const QString pastDue = QStringLiteral("UPDATE club_profile_deletions SET purgeAfter = '2000-01-01T00:00:00.000' WHERE profileId = '");
+        run.execute(pastDue + old + QStringLiteral("'"));
+        const QString approved = QCoro::waitFor(invites->createJoinRequest(club.id, cy)).id;
+        const QString declined = QCoro::waitFor(invites->createJoinRequest(club.id, dee)).id;
+
+        // The first load purges what is due, and only that.
+        clubs::ClubAdminScreen* screen = openClubTab(run);
+        QVERIFY(screen);
+        QCOMPARE(screen->club()->id, club.id);
+        const auto playerCount = [&](const QString& id) {
+            return run.sql(QStringLiteral("SELECT count(*) FROM players WHERE id = '") + id + QStringLiteral("'"));
+        };
+        QCOMPARE(playerCount(old), QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM sessions WHERE playerId = '") + old + QStringLiteral("'")),
+            QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'purge' AND targetProfileId = '")
+                     + old + QStringLiteral("'")),
+            QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT profileId FROM club_profile_deletions")), fresh);
+        QCOMPARE(screen->recycleBinTexts().size(), 1);
+        // Due now, but later loads leave the bin alone.
+        run.execute(pastDue + fresh + QStringLiteral("'"));
+
+        // "Assign coach" links Kim once; choosing him again writes nothing.
+        const QString anasLinks = QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL AND "
+                                                 "assignedByClub = 1 AND coachProfileId = '")
+            + kim->profileId + QStringLiteral("' AND athleteProfileId = '");
+        for (const QString& option : { QStringLiteral("Kim"), QStringLiteral("Kim  (already assigned)") }) {
+            const int before = screen->loadsDone();
+            QVERIFY(chooseRosterAction(screen, ana, QStringLiteral("assign")));
+            QVERIFY(chooseOption(run, QStringLiteral("assignCoachDialog"), option));
+            if (option == QStringLiteral("Kim")) {
+                QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+            } else {
+                QTest::qWait(300);
+            }
+            QCOMPARE(run.sql(anasLinks + ana + QStringLiteral("'")), QStringLiteral("1"));
+        }
+        int before = screen->loadsDone();
+        QVERIFY(chooseRosterAction(screen, bo, QStringLiteral("assign")));
+        QVERIFY(chooseOption(run, QStringLiteral("assignCoachDialog"), QStringLiteral("Kim")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QCOMPARE(run.sql(anasLinks + bo + QStringLiteral("'")), QStringLiteral("1"));
+        QCOMPARE(playerCount(fresh), QStringLiteral("1"));
+        QCOMPARE(screen->recycleBinTexts().size(), 1);
+
+        // "Export .txplayer" writes the player's file and names it.
+        QVERIFY(chooseRosterAction(screen, ana, QStringLiteral("export")));
+        QVERIFY(test::waitUntil([&] { return run.messenger()->currentText().startsWith(QStringLiteral("Exported ")); }));
+        const QString exported = run.messenger()->currentText().mid(QStringLiteral("Exported ").size());
+        QVERIFY2(QFileInfo(exported).isFile(), qPrintable(exported));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Ana"));
+        run.messenger()->hideCurrent();
+
+        // The PENDING tab answers the requests.
+        screen->showTab(clubs::ClubAdminScreen::pendingTab);
+        const QString requestStatus = QStringLiteral("SELECT status FROM join_requests WHERE id = '");
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("pendingApprove_") + approved));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QCOMPARE(run.sql(requestStatus + approved + QStringLiteral("'")), QStringLiteral("approved"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_memberships WHERE profileId = '") + cy
+                     + QStringLiteral("'")),
+            QStringLiteral("athlete|active"));
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("pendingDecline_") + declined));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QCOMPARE(run.sql(requestStatus + declined + QStringLiteral("'")), QStringLiteral("declined"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_memberships WHERE profileId = '") + dee
+                     + QStringLiteral("'")),
+            QStringLiteral("0"));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("pendingApprove_") + declined));
+
+        // A coach invite's code is shown once to the admin; revoked from PENDING it is gone.
+        screen->showTab(clubs::ClubAdminScreen::coachesTab);
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("coachesAdd")));
+        QVERIFY(run.click(QStringLiteral("addCoachSheetOption2")));
+        auto* code = run.waitShown<clubs::CodePanel>(QStringLiteral("codePanel"));
+        QVERIFY(code);
+        const QString token = run.sql(QStringLiteral("SELECT token FROM club_invites"));
+        QCOMPARE(code->code(), QStringLiteral("txclub:") + club.id + QStringLiteral(":") + token);
+        QVERIFY(run.click(QStringLiteral("codeDialogDone")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        const QString inviteId = run.sql(QStringLiteral("SELECT id FROM club_invites"));
+        screen->showTab(clubs::ClubAdminScreen::pendingTab);
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("pendingRevoke_") + inviteId));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_invites")), QStringLiteral("coach|revoked"));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("pendingRevoke_") + inviteId));
+
+        // The coach workspace: Kim drops Ana; she stays in the club with her data.
+        players::PlayersHubScreen* hub = shownHub(run);
+        QVERIFY(hub);
+        hub->tabBar()->setCurrentIndex(players::PlayersHubScreen::coachesTab);
+        auto* coachDoor = qobject_cast<clubs::CoachWorkspaceScreen*>(hub->page(players::PlayersHubScreen::coachesTab));
+        QVERIFY(coachDoor);
+        QVERIFY(test::waitUntil([&] { return !coachDoor->isLoading(); }, 10000));
+        QVERIFY(run.click(QStringLiteral("coachPick_") + kim->profileId));
+        QVERIFY(typePin(run, QStringLiteral("2580")));
+        QVERIFY(test::waitUntil([&] { return coachDoor->chosenCoach().has_value(); }));
+        QCOMPARE(coachDoor->athleteNames(), QStringList({ QStringLiteral("Ana"), QStringLiteral("Bo") }));
+        // "Cancel" keeps the link.
+        QVERIFY(run.click(QStringLiteral("coachDrop_") + ana));
+        QVERIFY(run.click(QStringLiteral("dropAthleteDialogOption0")));
+        QTest::qWait(300);
+        QCOMPARE(run.sql(anasLinks + ana + QStringLiteral("'")), QStringLiteral("1"));
+        before = coachDoor->loadsDone();
+        QVERIFY(run.click(QStringLiteral("coachDrop_") + ana));
+        QVERIFY(run.click(QStringLiteral("dropAthleteDialogOption1")));
+        QVERIFY(test::waitUntil([&] { return coachDoor->loadsDone() > before; }, 10000));
+        QCOMPARE(coachDoor->athleteNames(), QStringList { QStringLiteral("Bo") });
+        QCOMPARE(run.sql(anasLinks + ana + QStringLiteral("'")), QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + ana
+                     + QStringLiteral("'")),
+            QStringLiteral("active"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND "
+                                        "granteeType = 'club' AND profileId = '")
+                     + ana + QStringLiteral("'")),
+            QStringLiteral("1"));
+
+        // Removing Kim behind the gate ends his role and his remaining link.
+        hub->tabBar()->setCurrentIndex(players::PlayersHubScreen::clubTab);
+        screen->showTab(clubs::ClubAdminScreen::coachesTab);
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("coachRemove_") + kim->profileId));
+        QCOMPARE(run.text(QStringLiteral("adminGateTitle")), QStringLiteral("Confirm: Remove coach Kim"));
+        QVERIFY(run.click(QStringLiteral("adminGatePin")));
+        QVERIFY(typePin(run, QStringLiteral("4812")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QVERIFY(screen->coachNames().isEmpty());
+        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + kim->profileId
+                     + QStringLiteral("'")),
+            QStringLiteral("left"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL")), QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'removeCoach'")),
+            QStringLiteral("1"));
+        // Every later load left the due profile in the bin.
+        QCOMPARE(playerCount(fresh), QStringLiteral("1"));
+        QCOMPARE(screen->recycleBinTexts().size(), 1);
+
+        // No invite token or code reached a log line or an audit detail.
+        const QString details = run.sql(QStringLiteral("SELECT group_concat(coalesce(detail, ''), ' ') FROM club_audit_log"));
+        const QString printed = log.lines().join(QLatin1Char('\n'));
+        QVERIFY(!printed.contains(token));
+        QVERIFY(!details.contains(token));
+    }
     void theClubIsPushedToTheCloudByConsent()
     {
         ClubApp run;
