@@ -21,11 +21,16 @@
 #include "players/ui/athlete_club_card_slot.h"
 #include "players/ui/club_workspace_tabs.h"
 #include "shell/attempt_guard.h"
+#include "shell/ui/match_selector_screen.h"
+#include "shell/ui/training_door.h"
+#include "players/ui/player_stats_screen.h"
+#include "storage/storage_settings.h"
 #include "tests/support/clear_text.h"
 #include "tests/support/log_capture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QCryptographicHash>
 #include <QTabBar>
 #include <QToolButton>
@@ -912,6 +917,68 @@ private Q_SLOTS:
         const QString printed = log.lines().join(QLatin1Char('\n'));
         QVERIFY(!printed.contains(token));
         QVERIFY(!details.contains(token));
+    }
+    void theStatisticsScreenCarriesTheClubCard()
+    {
+        ClubApp run;
+        QVERIFY(run.start());
+        const clubs::Club club = QCoro::waitFor(ServiceLocator::instance().lookup<clubs::ClubService>()->createClub(
+            QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
+        const QString guest = QStringLiteral("builtin-guest");
+
+        // The solo trainer's home of the guest, its player menu, its statistics.
+        run.waitForTop<ModeSelectionScreen>()->doorChooser()->chooseDoor(0);
+        QVERIFY(run.waitForTop<TrainingDoor>(10000));
+        QWidget* guestCard = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            guestCard = run.nav()->top()->findChild<QWidget*>(QStringLiteral("playerCard_") + guest);
+            return guestCard && guestCard->isVisible();
+        }));
+        QTest::mouseClick(guestCard, Qt::LeftButton, {}, QPoint(8, guestCard->height() / 2));
+        QVERIFY(typeInto(run, QStringLiteral("pinPromptField"), storage::defaultGuestPin()));
+        QVERIFY(run.click(QStringLiteral("pinPromptVerify")));
+        MatchSelectorScreen* home = nullptr;
+        for (const QString& step : { QStringLiteral("completeProfileLater"), QStringLiteral("eventRow0") }) {
+            QAbstractButton* button = nullptr;
+            test::waitUntil([&] {
+                button = run.shownChild<QAbstractButton>(step);
+                return button || qobject_cast<MatchSelectorScreen*>(run.nav()->top()) != nullptr;
+            });
+            if (button) {
+                button->click();
+            }
+        }
+        QVERIFY(test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(run.nav()->top())) != nullptr; }, 10000));
+        QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
+        QTest::mouseClick(home->playerButton(), Qt::LeftButton);
+        QVERIFY(run.click(QStringLiteral("playerOptionsProfile")));
+        auto* stats = run.waitForTop<players::PlayerStatsScreen>(10000);
+        QVERIFY(stats);
+        clubs::AthleteClubCard* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            card = stats->findChild<clubs::AthleteClubCard*>(QStringLiteral("athleteClubCard"));
+            return card && !card->isLoading();
+        }, 10000));
+        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("👥  Riverside Air Club"));
+
+        // JOIN there writes the membership, the grant and the consent.
+        QVERIFY(run.click(QStringLiteral("athleteCardJoin")));
+        if (run.waitShown<QWidget>(QStringLiteral("ageQuestion")) != nullptr) {
+            QVERIFY(run.click(QStringLiteral("ageQuestionOption0")));
+        }
+        QCOMPARE(run.text(QStringLiteral("consentTitle")), QStringLiteral("Data sharing consent"));
+        QVERIFY(run.click(QStringLiteral("consentCheck")));
+        const int before = card->loadsDone();
+        QVERIFY(run.click(QStringLiteral("consentConfirm")));
+        QVERIFY(test::waitUntil([&] { return card->loadsDone() > before; }, 10000));
+        QVERIFY(card->isMember());
+        const QString guests = QStringLiteral(" WHERE profileId = '") + guest + QStringLiteral("'");
+        QCOMPARE(run.sql(QStringLiteral("SELECT clubId, roles, status FROM club_memberships") + guests),
+            club.id + QStringLiteral("|athlete|active"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId, revokedAt IS NULL FROM share_grants") + guests),
+            QStringLiteral("club|") + club.id + QStringLiteral("|1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT guardianName IS NULL, revokedAt IS NULL FROM sync_consents") + guests),
+            QStringLiteral("1|1"));
     }
     void theClubIsPushedToTheCloudByConsent()
     {
