@@ -821,7 +821,9 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(exported).isFile(), qPrintable(exported));
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("Ana"));
+        const QString exportedText = QString::fromUtf8(file.readAll());
+        QVERIFY(exportedText.contains(QStringLiteral("Ana")));
+        QVERIFY(!test::showsInClear(exportedText, QStringLiteral("2468")));
         run.messenger()->hideCurrent();
 
         // The PENDING tab answers the requests.
