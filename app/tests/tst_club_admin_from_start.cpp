@@ -828,21 +828,23 @@ private Q_SLOTS:
 
         // The PENDING tab answers the requests.
         screen->showTab(clubs::ClubAdminScreen::pendingTab);
-        const QString requestStatus = QStringLiteral("SELECT status FROM join_requests WHERE id = '");
-        before = screen->loadsDone();
-        QVERIFY(run.click(QStringLiteral("pendingApprove_") + approved));
-        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
-        QCOMPARE(run.sql(requestStatus + approved + QStringLiteral("'")), QStringLiteral("approved"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_memberships WHERE profileId = '") + cy
-                     + QStringLiteral("'")),
-            QStringLiteral("athlete|active"));
-        before = screen->loadsDone();
-        QVERIFY(run.click(QStringLiteral("pendingDecline_") + declined));
-        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
-        QCOMPARE(run.sql(requestStatus + declined + QStringLiteral("'")), QStringLiteral("declined"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_memberships WHERE profileId = '") + dee
-                     + QStringLiteral("'")),
-            QStringLiteral("0"));
+        const struct {
+            QString button, request, status, profile, membership;
+        } answers[] = {
+            { QStringLiteral("pendingApprove_"), approved, QStringLiteral("approved"), cy, QStringLiteral("athlete|active") },
+            { QStringLiteral("pendingDecline_"), declined, QStringLiteral("declined"), dee, QString() },
+        };
+        for (const auto& answer : answers) {
+            before = screen->loadsDone();
+            QVERIFY(run.click(answer.button + answer.request));
+            QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+            QCOMPARE(run.sql(QStringLiteral("SELECT status FROM join_requests WHERE id = '") + answer.request
+                         + QStringLiteral("'")),
+                answer.status);
+            QCOMPARE(run.sql(QStringLiteral("SELECT roles || '|' || status FROM club_memberships WHERE profileId = '")
+                         + answer.profile + QStringLiteral("'")),
+                answer.membership);
+        }
         QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("pendingApprove_") + declined));
 
         // A coach invite's code is shown once to the admin; revoked from PENDING it is gone.
