@@ -80,6 +80,18 @@ players::PlayersHubScreen* shownHub(ClubApp& run)
     return hub != nullptr || top == nullptr ? hub : top->findChild<players::PlayersHubScreen*>();
 }
 
+// The hub's "Coaches" tab beside the shown club tab, once its coaches are read.
+clubs::CoachWorkspaceScreen* openCoachesTab(ClubApp& run)
+{
+    players::PlayersHubScreen* hub = shownHub(run);
+    if (hub == nullptr) {
+        return nullptr;
+    }
+    hub->tabBar()->setCurrentIndex(players::PlayersHubScreen::coachesTab);
+    auto* screen = qobject_cast<clubs::CoachWorkspaceScreen*>(hub->page(players::PlayersHubScreen::coachesTab));
+    return screen && test::waitUntil([&] { return !screen->isLoading(); }, 10000) ? screen : nullptr;
+}
+
 // The creation form filled in and sent; true once the screen shows the club.
 bool createClubInForm(ClubApp& run, clubs::ClubAdminScreen* screen, const QString& name, const QString& pin);
 
@@ -526,12 +538,8 @@ private Q_SLOTS:
             QStringLiteral(R"({"headCoach":true} {"headCoach":false})"));
 
         // The hub's "Coaches" tab: Kim picks himself with his PIN.
-        players::PlayersHubScreen* hub = shownHub(run);
-        QVERIFY(hub);
-        hub->tabBar()->setCurrentIndex(players::PlayersHubScreen::coachesTab);
-        auto* coachDoor = qobject_cast<clubs::CoachWorkspaceScreen*>(hub->page(players::PlayersHubScreen::coachesTab));
+        clubs::CoachWorkspaceScreen* coachDoor = openCoachesTab(run);
         QVERIFY(coachDoor);
-        QVERIFY(test::waitUntil([&] { return !coachDoor->isLoading(); }, 10000));
         QCOMPARE(coachDoor->coachNames(), QStringList { QStringLiteral("Kim") });
         QVERIFY(run.click(QStringLiteral("coachPick_") + kim));
         QCOMPARE(run.text(QStringLiteral("pinPadTitle")), QStringLiteral("Coach PIN — Kim"));
@@ -867,12 +875,8 @@ private Q_SLOTS:
         QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("pendingRevoke_") + inviteId));
 
         // The coach workspace: Kim drops Ana; she stays in the club with her data.
-        players::PlayersHubScreen* hub = shownHub(run);
-        QVERIFY(hub);
-        hub->tabBar()->setCurrentIndex(players::PlayersHubScreen::coachesTab);
-        auto* coachDoor = qobject_cast<clubs::CoachWorkspaceScreen*>(hub->page(players::PlayersHubScreen::coachesTab));
+        clubs::CoachWorkspaceScreen* coachDoor = openCoachesTab(run);
         QVERIFY(coachDoor);
-        QVERIFY(test::waitUntil([&] { return !coachDoor->isLoading(); }, 10000));
         QVERIFY(run.click(QStringLiteral("coachPick_") + kim->profileId));
         QVERIFY(typePin(run, QStringLiteral("2580")));
         QVERIFY(test::waitUntil([&] { return coachDoor->chosenCoach().has_value(); }));
@@ -897,7 +901,7 @@ private Q_SLOTS:
             QStringLiteral("1"));
 
         // Removing Kim behind the gate ends his role and his remaining link.
-        hub->tabBar()->setCurrentIndex(players::PlayersHubScreen::clubTab);
+        shownHub(run)->tabBar()->setCurrentIndex(players::PlayersHubScreen::clubTab);
         screen->showTab(clubs::ClubAdminScreen::coachesTab);
         before = screen->loadsDone();
         QVERIFY(run.click(QStringLiteral("coachRemove_") + kim->profileId));
