@@ -819,6 +819,16 @@ private Q_SLOTS:
         QVERIFY(chooseOption(run, QStringLiteral("assignCoachDialog"), QStringLiteral("Kim")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         QCOMPARE(run.sql(anasLinks + bo + QStringLiteral("'")), QStringLiteral("1"));
+        const QString coachGrants = QStringLiteral("SELECT group_concat(profileId) FROM (SELECT profileId FROM share_grants "
+                                                   "WHERE revokedAt IS NULL AND granteeType = 'coach' AND granteeId = '")
+            + kim->profileId + QStringLiteral("' ORDER BY profileId)");
+        QStringList granted { ana, bo };
+        granted.sort();
+        QCOMPARE(run.sql(coachGrants), granted.join(QLatin1Char(',')));
+        const QString linkDetail = QStringLiteral("{\"coachProfileId\":\"") + kim->profileId + QStringLiteral("\"");
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'coachLink' AND detail = '")
+                     + linkDetail + QStringLiteral(",\"assignedByClub\":true}'")),
+            QStringLiteral("2"));
         QCOMPARE(playerCount(fresh), QStringLiteral("1"));
         QCOMPARE(screen->recycleBinTexts().size(), 1);
 
@@ -892,6 +902,9 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return coachDoor->loadsDone() > before; }, 10000));
         QCOMPARE(coachDoor->athleteNames(), QStringList { QStringLiteral("Bo") });
         QCOMPARE(run.sql(anasLinks + ana + QStringLiteral("'")), QStringLiteral("0"));
+        QCOMPARE(run.sql(coachGrants), bo);
+        QCOMPARE(run.sql(QStringLiteral("SELECT targetProfileId, detail FROM club_audit_log WHERE action = 'coachUnlink'")),
+            ana + QStringLiteral("|") + linkDetail + QStringLiteral("}"));
         QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + ana
                      + QStringLiteral("'")),
             QStringLiteral("active"));
@@ -914,8 +927,10 @@ private Q_SLOTS:
                      + QStringLiteral("'")),
             QStringLiteral("left"));
         QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL")), QStringLiteral("0"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'removeCoach'")),
-            QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT targetProfileId FROM club_audit_log WHERE action = 'removeCoach'")),
+            kim->profileId);
+        // His grants stay; only the links end.
+        QCOMPARE(run.sql(coachGrants), bo);
         // Every later load left the due profile in the bin.
         QCOMPARE(playerCount(fresh), QStringLiteral("1"));
         QCOMPARE(screen->recycleBinTexts().size(), 1);
