@@ -935,6 +935,28 @@ private Q_SLOTS:
         QCOMPARE(playerCount(fresh), QStringLiteral("1"));
         QCOMPARE(screen->recycleBinTexts().size(), 1);
 
+        // A player who registered himself is only removed from the club: his profile stays.
+        screen->showTab(clubs::ClubAdminScreen::rosterTab);
+        QVERIFY(chooseRosterAction(screen, cy, QStringLiteral("remove")));
+        QVERIFY(run.click(QStringLiteral("removeOrDeleteDialogOption1")));
+        QCOMPARE(run.text(QStringLiteral("adminGateTitle")), QStringLiteral("Confirm: Remove Cy"));
+        QVERIFY(run.click(QStringLiteral("adminGatePin")));
+        before = screen->loadsDone();
+        QVERIFY(typePin(run, QStringLiteral("4812")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QVERIFY(!screen->athleteNames().contains(QStringLiteral("Cy")));
+        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + cy
+                     + QStringLiteral("'")),
+            QStringLiteral("left"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
+                     + cy + QStringLiteral("'")),
+            QStringLiteral("0"));
+        QCOMPARE(playerCount(cy), QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_profile_deletions WHERE profileId = '") + cy
+                     + QStringLiteral("'")),
+            QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT targetProfileId FROM club_audit_log WHERE action = 'removeFromClub'")), cy);
+
         // No invite token or code reached a log line or an audit detail.
         const QString details = run.sql(QStringLiteral("SELECT group_concat(coalesce(detail, ''), ' ') FROM club_audit_log"));
         const QString printed = log.lines().join(QLatin1Char('\n'));
