@@ -21,11 +21,16 @@
 #include "players/ui/athlete_club_card_slot.h"
 #include "players/ui/club_workspace_tabs.h"
 #include "shell/attempt_guard.h"
+#include "shell/ui/match_selector_screen.h"
+#include "shell/ui/training_door.h"
+#include "players/ui/player_stats_screen.h"
+#include "storage/storage_settings.h"
 #include "tests/support/clear_text.h"
 #include "tests/support/log_capture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QCryptographicHash>
 #include <QTabBar>
 #include <QToolButton>
@@ -73,6 +78,18 @@ players::PlayersHubScreen* shownHub(ClubApp& run)
     QWidget* top = run.nav()->top();
     auto* hub = qobject_cast<players::PlayersHubScreen*>(top);
     return hub != nullptr || top == nullptr ? hub : top->findChild<players::PlayersHubScreen*>();
+}
+
+// The hub's "Coaches" tab beside the shown club tab, once its coaches are read.
+clubs::CoachWorkspaceScreen* openCoachesTab(ClubApp& run)
+{
+    players::PlayersHubScreen* hub = shownHub(run);
+    if (hub == nullptr) {
+        return nullptr;
+    }
+    hub->tabBar()->setCurrentIndex(players::PlayersHubScreen::coachesTab);
+    auto* screen = qobject_cast<clubs::CoachWorkspaceScreen*>(hub->page(players::PlayersHubScreen::coachesTab));
+    return screen && test::waitUntil([&] { return !screen->isLoading(); }, 10000) ? screen : nullptr;
 }
 
 // The creation form filled in and sent; true once the screen shows the club.
@@ -521,12 +538,8 @@ private Q_SLOTS:
             QStringLiteral(R"({"headCoach":true} {"headCoach":false})"));
 
         // The hub's "Coaches" tab: Kim picks himself with his PIN.
-        players::PlayersHubScreen* hub = shownHub(run);
-        QVERIFY(hub);
-        hub->tabBar()->setCurrentIndex(players::PlayersHubScreen::coachesTab);
-        auto* coachDoor = qobject_cast<clubs::CoachWorkspaceScreen*>(hub->page(players::PlayersHubScreen::coachesTab));
+        clubs::CoachWorkspaceScreen* coachDoor = openCoachesTab(run);
         QVERIFY(coachDoor);
-        QVERIFY(test::waitUntil([&] { return !coachDoor->isLoading(); }, 10000));
         QCOMPARE(coachDoor->coachNames(), QStringList { QStringLiteral("Kim") });
         QVERIFY(run.click(QStringLiteral("coachPick_") + kim));
         QCOMPARE(run.text(QStringLiteral("pinPadTitle")), QStringLiteral("Coach PIN — Kim"));
@@ -730,6 +743,287 @@ private Q_SLOTS:
         QCOMPARE(run.sql(QStringLiteral("SELECT roles, coachScope FROM club_memberships WHERE profileId = '") + noa
                      + QStringLiteral("'")),
             QStringLiteral("coach|assigned"));
+    }
+    void theAdminScreensRunTheirRemainingDoors()
+    {
+        test::LogCapture log;
+        ClubApp run;
+        QVERIFY(run.start());
+        auto& locator = ServiceLocator::instance();
+        const QString ana = run.addShooter(QStringLiteral("Ana"), std::nullopt);
+        const QString bo = run.addShooter(QStringLiteral("Bo"), std::nullopt);
+        const QString cy = run.addShooter(QStringLiteral("Cy"), std::nullopt);
+        const QString dee = run.addShooter(QStringLiteral("Dee"), std::nullopt);
+        const clubs::Club club = QCoro::waitFor(
+            locator.lookup<clubs::ClubService>()->createClub(QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
+        QCoro::waitFor(locator.lookup<clubs::ClubPinVerifier>()->setAdminPin(club.id, QStringLiteral("4812")));
+        auto roster = locator.lookup<clubs::ClubRosterService>();
+        auto invites = locator.lookup<clubs::ClubInviteService>();
+        for (const QString& id : { ana, bo }) {
+            QCoro::waitFor(roster->addAthleteMembership(club.id, id));
+            QCoro::waitFor(invites->ensureClubShareGrant(id, club.id));
+        }
+        const auto kim = QCoro::waitFor(locator.lookup<clubs::CoachService>()->createCoach(
+            club.id, club.ownerUid, QStringLiteral("Kim"), QStringLiteral("2580"), {}));
+        QVERIFY(kim);
+
+        // Two club-made profiles in the bin: one past its date with a session, one not yet due.
+        auto managedProfiles = locator.lookup<clubs::ManagedProfileService>();
+        const QString old = QCoro::waitFor(managedProfiles->createManagedProfile(club.id, QStringLiteral("Old"))).profileId;
+        const QString fresh = QCoro::waitFor(managedProfiles->createManagedProfile(club.id, QStringLiteral("Fresh"))).profileId;
+        QCoro::waitFor(locator.lookup<training::SessionStore>()->saveSessionCritical(
+            clubSession(old, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 2)));
+        for (const QString& id : { old, fresh }) {
+            QCoro::waitFor(roster->deleteManagedProfile(club.ownerUid, club.id, id));
+        }
+        const QString pastDue = QStringLiteral("UPDATE club_profile_deletions SET purgeAfter = '2000-01-01T00:00:00.000' WHERE profileId = '");
+        run.execute(pastDue + old + QStringLiteral("'"));
+        const QString approved = QCoro::waitFor(invites->createJoinRequest(club.id, cy)).id;
+        const QString declined = QCoro::waitFor(invites->createJoinRequest(club.id, dee)).id;
+
+        // The first load purges what is due, and only that.
+        clubs::ClubAdminScreen* screen = openClubTab(run);
+        QVERIFY(screen);
+        QCOMPARE(screen->club()->id, club.id);
+        const auto playerCount = [&](const QString& id) {
+            return run.sql(QStringLiteral("SELECT count(*) FROM players WHERE id = '") + id + QStringLiteral("'"));
+        };
+        QCOMPARE(playerCount(old), QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM sessions WHERE playerId = '") + old + QStringLiteral("'")),
+            QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'purge' AND targetProfileId = '")
+                     + old + QStringLiteral("'")),
+            QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT profileId FROM club_profile_deletions")), fresh);
+        QCOMPARE(screen->recycleBinTexts().size(), 1);
+        // Due now, but later loads leave the bin alone.
+        run.execute(pastDue + fresh + QStringLiteral("'"));
+
+        // "Assign coach" links Kim once; choosing him again writes nothing.
+        const QString anasLinks = QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL AND "
+                                                 "assignedByClub = 1 AND coachProfileId = '")
+            + kim->profileId + QStringLiteral("' AND athleteProfileId = '");
+        for (const QString& option : { QStringLiteral("Kim"), QStringLiteral("Kim  (already assigned)") }) {
+            const int before = screen->loadsDone();
+            QVERIFY(chooseRosterAction(screen, ana, QStringLiteral("assign")));
+            QVERIFY(chooseOption(run, QStringLiteral("assignCoachDialog"), option));
+            if (option == QStringLiteral("Kim")) {
+                QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+            } else {
+                QTest::qWait(300);
+            }
+            QCOMPARE(run.sql(anasLinks + ana + QStringLiteral("'")), QStringLiteral("1"));
+        }
+        int before = screen->loadsDone();
+        QVERIFY(chooseRosterAction(screen, bo, QStringLiteral("assign")));
+        QVERIFY(chooseOption(run, QStringLiteral("assignCoachDialog"), QStringLiteral("Kim")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QCOMPARE(run.sql(anasLinks + bo + QStringLiteral("'")), QStringLiteral("1"));
+        const QString coachGrants = QStringLiteral("SELECT group_concat(profileId) FROM (SELECT profileId FROM share_grants "
+                                                   "WHERE revokedAt IS NULL AND granteeType = 'coach' AND granteeId = '")
+            + kim->profileId + QStringLiteral("' ORDER BY profileId)");
+        QStringList granted { ana, bo };
+        granted.sort();
+        QCOMPARE(run.sql(coachGrants), granted.join(QLatin1Char(',')));
+        const QString linkDetail = QStringLiteral("{\"coachProfileId\":\"") + kim->profileId + QStringLiteral("\"");
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'coachLink' AND detail = '")
+                     + linkDetail + QStringLiteral(",\"assignedByClub\":true}'")),
+            QStringLiteral("2"));
+        QCOMPARE(playerCount(fresh), QStringLiteral("1"));
+        QCOMPARE(screen->recycleBinTexts().size(), 1);
+
+        // "Export .txplayer" writes the player's file and names it.
+        QVERIFY(chooseRosterAction(screen, ana, QStringLiteral("export")));
+        QVERIFY(test::waitUntil([&] { return run.messenger()->currentText().startsWith(QStringLiteral("Exported ")); }));
+        const QString exported = run.messenger()->currentText().mid(QStringLiteral("Exported ").size());
+        QVERIFY2(QFileInfo(exported).isFile(), qPrintable(exported));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString exportedText = QString::fromUtf8(file.readAll());
+        QVERIFY(exportedText.contains(QStringLiteral("Ana")));
+        QVERIFY(!test::showsInClear(exportedText, QStringLiteral("2468")));
+        run.messenger()->hideCurrent();
+
+        // The PENDING tab answers the requests.
+        screen->showTab(clubs::ClubAdminScreen::pendingTab);
+        const struct {
+            QString button, request, status, profile, membership;
+        } answers[] = {
+            { QStringLiteral("pendingApprove_"), approved, QStringLiteral("approved"), cy, QStringLiteral("athlete|active") },
+            { QStringLiteral("pendingDecline_"), declined, QStringLiteral("declined"), dee, QString() },
+        };
+        for (const auto& answer : answers) {
+            before = screen->loadsDone();
+            QVERIFY(run.click(answer.button + answer.request));
+            QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+            QCOMPARE(run.sql(QStringLiteral("SELECT status FROM join_requests WHERE id = '") + answer.request
+                         + QStringLiteral("'")),
+                answer.status);
+            QCOMPARE(run.sql(QStringLiteral("SELECT roles || '|' || status FROM club_memberships WHERE profileId = '")
+                         + answer.profile + QStringLiteral("'")),
+                answer.membership);
+        }
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("pendingApprove_") + declined));
+
+        // A coach invite's code is shown once to the admin; revoked from PENDING it is gone.
+        screen->showTab(clubs::ClubAdminScreen::coachesTab);
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("coachesAdd")));
+        QVERIFY(run.click(QStringLiteral("addCoachSheetOption2")));
+        auto* code = run.waitShown<clubs::CodePanel>(QStringLiteral("codePanel"));
+        QVERIFY(code);
+        const QString token = run.sql(QStringLiteral("SELECT token FROM club_invites"));
+        QCOMPARE(code->code(), QStringLiteral("txclub:") + club.id + QStringLiteral(":") + token);
+        QVERIFY(run.click(QStringLiteral("codeDialogDone")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        const QString inviteId = run.sql(QStringLiteral("SELECT id FROM club_invites"));
+        screen->showTab(clubs::ClubAdminScreen::pendingTab);
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("pendingRevoke_") + inviteId));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_invites")), QStringLiteral("coach|revoked"));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("pendingRevoke_") + inviteId));
+
+        // The coach workspace: Kim drops Ana; she stays in the club with her data.
+        clubs::CoachWorkspaceScreen* coachDoor = openCoachesTab(run);
+        QVERIFY(coachDoor);
+        QVERIFY(run.click(QStringLiteral("coachPick_") + kim->profileId));
+        QVERIFY(typePin(run, QStringLiteral("2580")));
+        QVERIFY(test::waitUntil([&] { return coachDoor->chosenCoach().has_value(); }));
+        QCOMPARE(coachDoor->athleteNames(), QStringList({ QStringLiteral("Ana"), QStringLiteral("Bo") }));
+        // "Cancel" keeps the link.
+        QVERIFY(run.click(QStringLiteral("coachDrop_") + ana));
+        QVERIFY(run.click(QStringLiteral("dropAthleteDialogOption0")));
+        QTest::qWait(300);
+        QCOMPARE(run.sql(anasLinks + ana + QStringLiteral("'")), QStringLiteral("1"));
+        before = coachDoor->loadsDone();
+        QVERIFY(run.click(QStringLiteral("coachDrop_") + ana));
+        QVERIFY(run.click(QStringLiteral("dropAthleteDialogOption1")));
+        QVERIFY(test::waitUntil([&] { return coachDoor->loadsDone() > before; }, 10000));
+        QCOMPARE(coachDoor->athleteNames(), QStringList { QStringLiteral("Bo") });
+        QCOMPARE(run.sql(anasLinks + ana + QStringLiteral("'")), QStringLiteral("0"));
+        QCOMPARE(run.sql(coachGrants), bo);
+        QCOMPARE(run.sql(QStringLiteral("SELECT targetProfileId, detail FROM club_audit_log WHERE action = 'coachUnlink'")),
+            ana + QStringLiteral("|") + linkDetail + QStringLiteral("}"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + ana
+                     + QStringLiteral("'")),
+            QStringLiteral("active"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND "
+                                        "granteeType = 'club' AND profileId = '")
+                     + ana + QStringLiteral("'")),
+            QStringLiteral("1"));
+
+        // Removing Kim behind the gate ends his role and his remaining link.
+        shownHub(run)->tabBar()->setCurrentIndex(players::PlayersHubScreen::clubTab);
+        screen->showTab(clubs::ClubAdminScreen::coachesTab);
+        before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("coachRemove_") + kim->profileId));
+        QCOMPARE(run.text(QStringLiteral("adminGateTitle")), QStringLiteral("Confirm: Remove coach Kim"));
+        QVERIFY(run.click(QStringLiteral("adminGatePin")));
+        QVERIFY(typePin(run, QStringLiteral("4812")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QVERIFY(screen->coachNames().isEmpty());
+        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + kim->profileId
+                     + QStringLiteral("'")),
+            QStringLiteral("left"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL")), QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT targetProfileId FROM club_audit_log WHERE action = 'removeCoach'")),
+            kim->profileId);
+        // His grants stay; only the links end.
+        QCOMPARE(run.sql(coachGrants), bo);
+        // Every later load left the due profile in the bin.
+        QCOMPARE(playerCount(fresh), QStringLiteral("1"));
+        QCOMPARE(screen->recycleBinTexts().size(), 1);
+
+        // A player who registered himself is only removed from the club: his profile stays.
+        screen->showTab(clubs::ClubAdminScreen::rosterTab);
+        QVERIFY(chooseRosterAction(screen, cy, QStringLiteral("remove")));
+        QVERIFY(run.click(QStringLiteral("removeOrDeleteDialogOption1")));
+        QCOMPARE(run.text(QStringLiteral("adminGateTitle")), QStringLiteral("Confirm: Remove Cy"));
+        QVERIFY(run.click(QStringLiteral("adminGatePin")));
+        before = screen->loadsDone();
+        QVERIFY(typePin(run, QStringLiteral("4812")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+        QVERIFY(!screen->athleteNames().contains(QStringLiteral("Cy")));
+        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + cy
+                     + QStringLiteral("'")),
+            QStringLiteral("left"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
+                     + cy + QStringLiteral("'")),
+            QStringLiteral("0"));
+        QCOMPARE(playerCount(cy), QStringLiteral("1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_profile_deletions WHERE profileId = '") + cy
+                     + QStringLiteral("'")),
+            QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT targetProfileId FROM club_audit_log WHERE action = 'removeFromClub'")), cy);
+
+        // No invite token or code reached a log line or an audit detail.
+        const QString details = run.sql(QStringLiteral("SELECT group_concat(coalesce(detail, ''), ' ') FROM club_audit_log"));
+        const QString printed = log.lines().join(QLatin1Char('\n'));
+        QVERIFY(!printed.contains(token));
+        QVERIFY(!details.contains(token));
+    }
+    void theStatisticsScreenCarriesTheClubCard()
+    {
+        ClubApp run;
+        QVERIFY(run.start());
+        const clubs::Club club = QCoro::waitFor(ServiceLocator::instance().lookup<clubs::ClubService>()->createClub(
+            QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
+        const QString guest = QStringLiteral("builtin-guest");
+
+        // The solo trainer's home of the guest, its player menu, its statistics.
+        run.waitForTop<ModeSelectionScreen>()->doorChooser()->chooseDoor(0);
+        QVERIFY(run.waitForTop<TrainingDoor>(10000));
+        QWidget* guestCard = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            guestCard = run.nav()->top()->findChild<QWidget*>(QStringLiteral("playerCard_") + guest);
+            return guestCard && guestCard->isVisible();
+        }));
+        QTest::mouseClick(guestCard, Qt::LeftButton, {}, QPoint(8, guestCard->height() / 2));
+        QVERIFY(typeInto(run, QStringLiteral("pinPromptField"), storage::defaultGuestPin()));
+        QVERIFY(run.click(QStringLiteral("pinPromptVerify")));
+        MatchSelectorScreen* home = nullptr;
+        for (const QString& step : { QStringLiteral("completeProfileLater"), QStringLiteral("eventRow0") }) {
+            QAbstractButton* button = nullptr;
+            test::waitUntil([&] {
+                button = run.shownChild<QAbstractButton>(step);
+                return button || qobject_cast<MatchSelectorScreen*>(run.nav()->top()) != nullptr;
+            });
+            if (button) {
+                button->click();
+            }
+        }
+        QVERIFY(test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(run.nav()->top())) != nullptr; }, 10000));
+        QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
+        QTest::mouseClick(home->playerButton(), Qt::LeftButton);
+        QVERIFY(run.click(QStringLiteral("playerOptionsProfile")));
+        auto* stats = run.waitForTop<players::PlayerStatsScreen>(10000);
+        QVERIFY(stats);
+        clubs::AthleteClubCard* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            card = stats->findChild<clubs::AthleteClubCard*>(QStringLiteral("athleteClubCard"));
+            return card && !card->isLoading();
+        }, 10000));
+        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("👥  Riverside Air Club"));
+
+        // JOIN there writes the membership, the grant and the consent.
+        QVERIFY(run.click(QStringLiteral("athleteCardJoin")));
+        if (run.waitShown<QWidget>(QStringLiteral("ageQuestion")) != nullptr) {
+            QVERIFY(run.click(QStringLiteral("ageQuestionOption0")));
+        }
+        QCOMPARE(run.text(QStringLiteral("consentTitle")), QStringLiteral("Data sharing consent"));
+        QVERIFY(run.click(QStringLiteral("consentCheck")));
+        const int before = card->loadsDone();
+        QVERIFY(run.click(QStringLiteral("consentConfirm")));
+        QVERIFY(test::waitUntil([&] { return card->loadsDone() > before; }, 10000));
+        QVERIFY(card->isMember());
+        const QString guests = QStringLiteral(" WHERE profileId = '") + guest + QStringLiteral("'");
+        QCOMPARE(run.sql(QStringLiteral("SELECT clubId, roles, status FROM club_memberships") + guests),
+            club.id + QStringLiteral("|athlete|active"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId, revokedAt IS NULL FROM share_grants") + guests),
+            QStringLiteral("club|") + club.id + QStringLiteral("|1"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT guardianName IS NULL, revokedAt IS NULL FROM sync_consents") + guests),
+            QStringLiteral("1|1"));
     }
     void theClubIsPushedToTheCloudByConsent()
     {

@@ -1,5 +1,7 @@
 #include "club_from_start_app.h"
 
+#include "accounts/clubs/coach_service.h"
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -354,6 +356,17 @@ private Q_SLOTS:
         QVERIFY(run.answerDialog(QStringLiteral("joinClubDialog"), token));
         QVERIFY(run.snackShows(QStringLiteral("That invite code is not valid")));
 
+        // A coach of the club works with Bo; leaving the club does not end that coaching.
+        auto coaching = ServiceLocator::instance().lookup<clubs::CoachService>();
+        const auto kim = QCoro::waitFor(
+            coaching->createCoach(clubId, anaUid, QStringLiteral("Kim"), QStringLiteral("2580"), {}));
+        QVERIFY(kim);
+        QCoro::waitFor(coaching->createClubCoachLink(clubId, anaUid, kim->profileId, bo));
+        const QString bosLinks = QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL AND "
+                                                "athleteProfileId = '")
+            + bo + QStringLiteral("'");
+        QCOMPARE(run.sql(bosLinks), QStringLiteral("1"));
+
         // Leaving through the sharing list ends the membership and the grant.
         const auto sharingTexts = [&] {
             auto* sharing = run.shownChild<clubs::ClubSharingList>(QStringLiteral("clubSharingList"));
@@ -367,14 +380,16 @@ private Q_SLOTS:
         QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + bo
                      + QStringLiteral("'")),
             QStringLiteral("left"));
+        // The club's grant ends; the coach's stays with his link.
         QCOMPARE(run.sql(QStringLiteral(
-                             "SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
+                             "SELECT group_concat(granteeType) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
                      + bo + QStringLiteral("'")),
-            QStringLiteral("0"));
+            QStringLiteral("coach"));
         QVERIFY(test::waitUntil([&] {
             return run.switcher()->entryTexts() == QStringList { QStringLiteral("You (personal)") };
         }));
         QVERIFY(run.app->window.findChild<QLabel*>(QStringLiteral("sharingNone")));
+        QCOMPARE(run.sql(bosLinks), QStringLiteral("1"));
         // The account's background sync ends before the application goes.
         QVERIFY(run.waitForCloudQuiet());
     }
