@@ -1,5 +1,6 @@
 #include "reports/velorin/velorin_session_pdf.h"
 
+#include "reports/pdf_heading.h"
 #include "reports/pdf_pages.h"
 #include "reports/to_pdf_ascii.h"
 
@@ -52,7 +53,7 @@ PdfElementPtr cell(const QString& value, double width, const PdfTextStyle& textS
 
 PdfElementPtr heading(const QString& title, int level)
 {
-    return text(title, style(level == 0 ? 20 : 13, PdfFont::helveticaBold));
+    return pdfHeading(toPdfAscii(title), level);
 }
 
 QString oneDecimal(double value)
@@ -94,7 +95,7 @@ QString averageHeader(const ScoringKind& kind)
 // 8 pt of space, the section's heading and its explanation with 5 mm after it.
 void addSection(QList<PdfElementPtr>& body, const QString& title, const QString& explanation)
 {
-    body << pdfSpace(0, 8) << heading(title, 1) << pdfSpace(0, 4) << text(explanation, style(9))
+    body << pdfSpace(0, 8) << heading(title, 1) << pdfSpace(0, 4) << pdfJustifiedText(toPdfAscii(explanation), style(9))
          << pdfSpace(0, 14.17);
 }
 

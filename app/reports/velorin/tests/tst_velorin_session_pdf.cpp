@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <poppler-qt6.h>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::reports;
@@ -228,6 +230,26 @@ private Q_SLOTS:
         const qsizetype second = text.indexOf(QStringLiteral("Heart rate through the match Beat-to-beat rate."));
         const qsizetype stills = text.indexOf(QStringLiteral("Shot by shot"));
         QVERIFY2(report >= 0 && report < heading && heading < first && first < second && second < stills, qPrintable(text));
+    }
+
+    void outlineNestsTheSectionsUnderTheTitle()
+    {
+        VelorinSummaryInputs inputs;
+        inputs.blink = blinkWith({ bin(QStringLiteral("< 1 s"), 6) });
+        inputs.observations = { { QStringLiteral("Calm"), QStringLiteral("Steady release.") } };
+        const QList<ChartImage> charts { { QStringLiteral("Focus vs score"), QStringLiteral("One dot per shot."), png(1400, 690), 700.0 / 345.0 } };
+        const QByteArray pdf = buildVelorinSessionPdf(inputs, charts, { png(960, 540) }, 1);
+        const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+        QVERIFY(document);
+        const QList<Poppler::OutlineItem> top = document->outline();
+        QCOMPARE(top.size(), 1);
+        QCOMPARE(top.first().name(), QStringLiteral("Velorin Session Report"));
+        QStringList sections;
+        for (const Poppler::OutlineItem& item : top.first().children()) {
+            sections << item.name();
+        }
+        QCOMPARE(sections, (QStringList { QStringLiteral("Blink timing"), QStringLiteral("Observations"),
+                               QStringLiteral("Charts"), QStringLiteral("Shot by shot") }));
     }
 };
 
