@@ -135,6 +135,16 @@ private Q_SLOTS:
         QCOMPARE(sizes.value(QStringLiteral("960x540")), 6);
         QCOMPARE(sizes.value(QStringLiteral("1400x690")), 1);
         QVERIFY2(sizes.value(QStringLiteral("1520x420")) >= 1, qPrintable(QStringList(sizes.keys()).join(u',')));
+
+        // Leaving the analysis while a second export runs: the export ends on its own copies, the
+        // document still arrives whole, and the report is on top.
+        QFile::remove(pdf);
+        QTest::mouseClick(screen->shareButton(), Qt::LeftButton);
+        QVERIFY(screen->isExporting());
+        QVERIFY(app.clickWhenShown(QStringLiteral("velorinAnalysisBack")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.nav->top() == report; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return QFileInfo(pdf).isFile(); }, 60000));
+        QVERIFY(tarvex::test::pdfToText(pdf, false).contains(QStringLiteral("Velorin Session Report")));
     }
 };
 
