@@ -32,6 +32,7 @@
 #include "training/ui/training_screen_registration.h"
 #include "tv/ui/tv_main.h"
 #include "reports/match_film/ui/match_video_opener.h"
+#include "reports/velorin/ui/velorin_session_export.h"
 
 extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     const tarvex::channel::HostInterface* host)
@@ -69,6 +70,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::match_report::registerMatchReportScreens();
     tarvex::reports::registerMatchVideo();
     tarvex::biometrics::registerVelorinAnalysisScreens();
+    tarvex::reports::registerVelorinSessionPdf();
     tarvex::simulation::registerRangeSimulationScreens();
     tarvex::shadow::installShadowFinalsScreens();
     tarvex::startApplication(*host);

@@ -73,6 +73,7 @@ struct PdfDocument::Impl {
     int pages = 0;
 
     HPDF_Font symbol = nullptr;
+    HPDF_Outline lastTopOutline = nullptr;
 
     struct Encoded {
         std::size_t encoding = 0;
@@ -299,6 +300,26 @@ QByteArray PdfDocument::save()
     }
     bytes.truncate(static_cast<qsizetype>(read));
     return bytes;
+}
+
+void PdfCanvas::addOutlineEntry(const QString& title, int level, double top)
+{
+    PdfDocument::Impl& impl = *m_document->m_impl;
+    auto* page = static_cast<HPDF_Page>(m_page);
+    const QByteArray text = title.toLatin1();
+    HPDF_Outline outline
+        = HPDF_CreateOutline(impl.doc, level == 0 ? nullptr : impl.lastTopOutline, text.constData(), nullptr);
+    if (outline == nullptr) {
+        return;
+    }
+    if (level == 0) {
+        impl.lastTopOutline = outline;
+        HPDF_Outline_SetOpened(outline, HPDF_TRUE);
+    }
+    if (HPDF_Destination destination = HPDF_Page_CreateDestination(page)) {
+        HPDF_Destination_SetFitH(destination, HPDF_REAL(m_size.height() - top));
+        HPDF_Outline_SetDestination(outline, destination);
+    }
 }
 
 PdfCanvas::PdfCanvas(PdfDocument& document, void* page, QSizeF size)

@@ -80,6 +80,9 @@ public:
     // PNG or JPEG bytes (other pictures are converted to PNG), scaled into rect. False when the
     // picture cannot be read.
     bool drawImage(const QByteArray& bytes, const QRectF& rect);
+    // An entry of the document's outline leading to this page at top: level 0 at the root, level 1
+    // under the latest level-0 entry (at the root when there is none).
+    void addOutlineEntry(const QString& title, int level, double top);
     // Drawing after this stays inside rect until restore().
     void clipTo(const QRectF& rect);
     void restore();

@@ -256,7 +256,8 @@ void VelorinAnalysisScreen::rebuildBody()
     const shell::ResponsiveMetrics metrics = shell::ResponsiveMetrics::of(this);
     m_builtWidthClass = width() >= 600 ? 1 : 0;
     if (m_share) {
-        m_share->setEnabled(m_state.releasePatterns && hasShareableData(*m_state.releasePatterns));
+        m_share->setEnabled(
+            !m_exporting && m_state.releasePatterns && hasShareableData(*m_state.releasePatterns));
     }
     if (m_loading) {
         if (m_progress == nullptr) {
@@ -603,9 +604,29 @@ void VelorinAnalysisScreen::openFocusTrends()
 
 void VelorinAnalysisScreen::openShare()
 {
-    if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->push(new shell::NotAvailablePage(QStringLiteral("Velorin session PDF")));
+    const auto& exporter = velorinSessionPdfExport();
+    if (!exporter) {
+        if (shell::Navigator* nav = shell::Navigator::of(this)) {
+            nav->push(new shell::NotAvailablePage(QStringLiteral("Velorin session PDF")));
+        }
+        return;
     }
+    if (m_exporting) {
+        return;
+    }
+    // Two quick taps make one document.
+    m_exporting = true;
+    m_share->setEnabled(false);
+    QCoro::connect(exporter(QPointer<VelorinAnalysisScreen>(this)), this, [this] {
+        m_exporting = false;
+        m_share->setEnabled(m_state.releasePatterns && hasShareableData(*m_state.releasePatterns));
+    });
+}
+
+std::function<QCoro::Task<>(QPointer<VelorinAnalysisScreen> screen)>& velorinSessionPdfExport()
+{
+    static std::function<QCoro::Task<>(QPointer<VelorinAnalysisScreen> screen)> exporter;
+    return exporter;
 }
 
 } // namespace tarvex::biometrics

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <QCoroTask>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,6 +54,9 @@ public:
     // The titles of the sections shown, top to bottom.
     QStringList sectionTitles() const;
     QPushButton* shareButton() const { return m_share; }
+    const VelorinAnalysisArgs& args() const { return m_args; }
+    // A session PDF is being made; the share button stays off until it ends.
+    bool isExporting() const { return m_exporting; }
 
 Q_SIGNALS:
     void loaded();
@@ -70,6 +76,7 @@ private:
     VelorinAnalysisArgs m_args;
     VelorinAnalysisState m_state;
     bool m_loading = true;
+    bool m_exporting = false;
     bool m_viewFull = true;
     int m_builtWidthClass = -1;
     QPushButton* m_share = nullptr;
@@ -81,5 +88,9 @@ private:
     // The loaded film data, shared by every review frame's painter.
     std::shared_ptr<const FilmData> m_film;
 };
+
+// The "Share PDF report" action, put in by the report module; while empty the button opens a page that
+// says the session PDF is not available yet.
+std::function<QCoro::Task<>(QPointer<VelorinAnalysisScreen> screen)>& velorinSessionPdfExport();
 
 } // namespace tarvex::biometrics

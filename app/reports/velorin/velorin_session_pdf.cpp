@@ -1,0 +1,441 @@
+#include "reports/velorin/velorin_session_pdf.h"
+
+#include "reports/pdf_heading.h"
+#include "reports/pdf_pages.h"
+#include "reports/to_pdf_ascii.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::reports
+{
+
+namespace
+{
+
+using biometrics::MeasureBucket;
+using biometrics::ScoringKind;
+using biometrics::ShotScores;
+
+const QColor kGrey(0x75, 0x75, 0x75);
+const QColor kBar(0x8B, 0x87, 0xF7);
+const QColor kGreyBar(0xBD, 0xBD, 0xBD);
+constexpr double kContentWidth = 547.28;
+const QString kGreyedNote
+    = QStringLiteral("Greyed rows come from fewer than 5 shots - too few to read a pattern into.");
+
+PdfTextStyle style(double size, PdfFont font = PdfFont::helvetica, QColor colour = Qt::black)
+{
+    PdfTextStyle text;
+    text.font = font;
+    text.size = size;
+    text.color = colour;
+    return text;
+}
+
+PdfElementPtr text(const QString& value, const PdfTextStyle& textStyle, PdfTextAlign align = PdfTextAlign::left)
+{
+    return pdfText(toPdfAscii(value), textStyle, align);
+}
+
+// A cell of fixed width holding one line of text.
+PdfElementPtr cell(const QString& value, double width, const PdfTextStyle& textStyle, bool right = false)
+{
+    PdfBoxStyle box;
+    if (width > 0) {
+        box.width = width;
+    } else {
+        box.expand = true;
+    }
+    box.alignment = right ? PdfAlignment::centerRight() : PdfAlignment::centerLeft();
+    return pdfBox(text(value, textStyle, right ? PdfTextAlign::right : PdfTextAlign::left), box);
+}
+
+PdfElementPtr heading(const QString& title, int level)
+{
+    return pdfHeading(toPdfAscii(title), level);
+}
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+QString noDecimals(double value)
+{
+    return QString::number(std::lround(value));
+}
+
+double primaryOf(const ShotScores& scores, const ScoringKind& kind)
+{
+    return kind.usesDecimalScores ? scores.decimalScore : scores.integerScore;
+}
+
+double secondaryOf(const ShotScores& scores, const ScoringKind& kind)
+{
+    return kind.usesDecimalScores ? scores.integerScore : scores.decimalScore;
+}
+
+QString averageText(std::optional<double> first, std::optional<double> second, const ScoringKind& kind)
+{
+    if (!first) {
+        return QStringLiteral("-");
+    }
+    if (!kind.isPistol) {
+        return oneDecimal(*first);
+    }
+    return oneDecimal(*first) + QStringLiteral(" / ") + oneDecimal(second.value_or(*first));
+}
+
+QString averageHeader(const ScoringKind& kind)
+{
+    return kind.isPistol ? QStringLiteral("Avg (int / dec)") : QStringLiteral("Avg");
+}
+
+// 8 pt of space, the section's heading and its explanation with 5 mm after it.
+void addSection(QList<PdfElementPtr>& body, const QString& title, const QString& explanation)
+{
+    body << pdfSpace(0, 8) << heading(title, 1) << pdfSpace(0, 4) << pdfJustifiedText(toPdfAscii(explanation), style(9))
+         << pdfSpace(0, 14.17);
+}
+
+QStringList greyedNotes(const QList<MeasureBucket>& bins, QStringList notes = {})
+{
+    if (std::any_of(bins.begin(), bins.end(), [](const MeasureBucket& bin) { return bin.shotCount > 0 && bin.fewShots; })) {
+        notes << kGreyedNote;
+    }
+    return notes;
+}
+
+struct TableRow {
+    QString label;
+    int count = 0;
+    QString extra;
+    QString average;
+    bool greyed = false;
+    QStringList listed;
+};
+
+PdfElementPtr tableOf(const QList<TableRow>& rows, const QString& firstHeader, const std::optional<QString>& extraHeader,
+    const QString& average, const QStringList& notes)
+{
+    const PdfTextStyle head = style(8, PdfFont::helveticaBold, kGrey);
+    QList<PdfRowItem> headItems { { cell(firstHeader, 84, head) }, { cell(QStringLiteral("Shots"), 26, head, true) },
+        { pdfSpace(138, 1) }, { pdfSpace(0, 1), 1 } };
+    if (extraHeader) {
+        headItems.append({ cell(*extraHeader, 40, head, true) });
+    }
+    headItems.append({ cell(average, 74, head, true) });
+    QList<PdfElementPtr> children { pdfRow(headItems), pdfRule(0.6, kGrey, 2, 2) };
+    int largest = 1;
+    for (const TableRow& row : rows) {
+        largest = std::max(largest, row.count);
+    }
+    for (const TableRow& row : rows) {
+        const PdfTextStyle body = style(9, PdfFont::helvetica, row.greyed ? kGrey : QColor(Qt::black));
+        PdfBoxStyle bar;
+        bar.background = row.greyed ? kGreyBar : kBar;
+        bar.width = std::clamp(130.0 * row.count / largest, 0.0, 130.0);
+        bar.height = 5;
+        PdfBoxStyle barArea;
+        barArea.width = 130;
+        barArea.alignment = PdfAlignment::centerLeft();
+        QList<PdfRowItem> items { { cell(row.label, 84, body) }, { cell(QString::number(row.count), 26, body, true) },
+            { pdfSpace(8, 1) }, { pdfBox(bar.width > 0 ? pdfBox(nullptr, bar) : pdfSpace(0, 5), barArea) },
+            { pdfSpace(0, 1), 1 } };
+        if (extraHeader) {
+            items.append({ cell(row.extra, 40, body, true) });
+        }
+        items.append({ cell(row.average, 74, body, true) });
+        children << pdfRow(items);
+        if (!row.listed.isEmpty()) {
+            PdfBoxStyle indent;
+            indent.padding.left = 84;
+            children << pdfBox(
+                text(row.listed.join(QStringLiteral("   -   ")), style(7.5, PdfFont::helvetica, row.greyed ? kGrey : QColor(Qt::black))),
+                indent);
+        }
+    }
+    for (const QString& note : notes) {
+        children << text(note, style(7.5, PdfFont::helveticaOblique, kGrey));
+    }
+    return pdfColumn(children, 2);
+}
+
+QString listedShot(int shotNumber, const std::optional<ShotScores>& scores, const ScoringKind& kind)
+{
+    return scores ? QString::number(shotNumber) + u' ' + singleShotScoreText(*scores, kind) : QString::number(shotNumber);
+}
+
+QString measureText(const biometrics::MeasureCell& cell)
+{
+    switch (cell.state) {
+    case biometrics::MeasureCell::State::notRun:
+        return QStringLiteral("-");
+    case biometrics::MeasureCell::State::unreadable:
+        return QStringLiteral("n/a");
+    case biometrics::MeasureCell::State::text:
+        break;
+    }
+    return cell.text;
+}
+
+// A run of pages flowing the blocks within the margin.
+void addRun(PdfDocument& document, const QList<PdfElementPtr>& body, double margin)
+{
+    PdfMultiPage run;
+    run.format = PdfPageFormat::a4();
+    run.margins = PdfEdgeInsets::all(margin);
+    run.body = body;
+    addPdfMultiPage(document, run);
+}
+
+} // namespace
+
+QString singleShotScoreText(const ShotScores& scores, const ScoringKind& kind)
+{
+    return oneDecimal(primaryOf(scores, kind)) + QStringLiteral(" (") + oneDecimal(secondaryOf(scores, kind))
+        + u')';
+}
+
+PdfElementPtr buildBinTable(const QString& average, const QStringList& notes, const QList<MeasureBucket>& bins,
+    const ScoringKind& kind, const QString& firstHeader, const std::optional<QString>& extraHeader)
+{
+    QList<TableRow> rows;
+    for (const MeasureBucket& bin : bins) {
+        if (bin.shotCount < 1) {
+            continue;
+        }
+        TableRow row { bin.label, bin.shotCount, {}, averageText(bin.meanScore, bin.meanDecimalScore, kind), bin.fewShots, {} };
+        if (extraHeader) {
+            row.extra = bin.meanAlpha ? oneDecimal(*bin.meanAlpha) + u'%' : QStringLiteral("-");
+        }
+        for (const biometrics::LowShot& shot : bin.lowShots) {
+            row.listed << listedShot(shot.shotNumber, shot.scores, kind);
+        }
+        rows << row;
+    }
+    return tableOf(rows, firstHeader, extraHeader, average, notes);
+}
+
+PdfElementPtr buildHeartbeatTable(const biometrics::HeartbeatTimingAnalysis& analysis, const ScoringKind& kind)
+{
+    const int between = int(analysis.betweenBeatsShots.size());
+    const int during = int(analysis.duringBeatShots.size());
+    QList<TableRow> rows {
+        { QStringLiteral("Between beats"), between, {},
+            averageText(analysis.meanScoreBetween, analysis.meanDecimalBetween, kind), between >= 1 && between <= 4, {} },
+        { QStringLiteral("During beat"), during, {},
+            averageText(analysis.meanScoreDuring, analysis.meanDecimalDuring, kind), during >= 1 && during <= 4, {} },
+    };
+    if (!analysis.unclassifiedShots.isEmpty()) {
+        rows.append({ QStringLiteral("No ECG data"), int(analysis.unclassifiedShots.size()), {}, QStringLiteral("-"), true, {} });
+    }
+    const bool smallerIsBetween = between < during;
+    const QList<int>& shots = smallerIsBetween ? analysis.betweenBeatsShots : analysis.duringBeatShots;
+    const QList<ShotScores>& scores = smallerIsBetween ? analysis.scoresBetween : analysis.scoresDuring;
+    QStringList notes;
+    if (!shots.isEmpty()) {
+        QStringList listed;
+        for (qsizetype i = 0; i < shots.size(); ++i) {
+            listed << listedShot(shots.at(i), i < scores.size() ? std::optional(scores.at(i)) : std::nullopt, kind);
+        }
+        notes << (smallerIsBetween ? QStringLiteral("Between beats") : QStringLiteral("During beat"))
+                + QStringLiteral(" (") + QString::number(shots.size()) + QStringLiteral("): ") + listed.join(QStringLiteral(", "));
+    }
+    return tableOf(rows, QString(), std::nullopt, averageHeader(kind), notes);
+}
+
+PdfElementPtr buildEveryShotTable(const biometrics::ShotMeasureTable& rows, const ScoringKind& kind)
+{
+    using Cell = biometrics::MeasureCell biometrics::ShotMeasureRow::*;
+    const QList<std::pair<QString, Cell>> measures {
+        { QStringLiteral("Blink (s)"), &biometrics::ShotMeasureRow::blink },
+        { QStringLiteral("Rest (s)"), &biometrics::ShotMeasureRow::rest },
+        { QStringLiteral("Alpha (%)"), &biometrics::ShotMeasureRow::restAlpha },
+        { QStringLiteral("Focus dev"), &biometrics::ShotMeasureRow::focusDeviation },
+        { QStringLiteral("HR (+bpm)"), &biometrics::ShotMeasureRow::heartElevation },
+        { QStringLiteral("Beat (ms)"), &biometrics::ShotMeasureRow::msSinceBeat },
+    };
+    QList<std::pair<QString, Cell>> shown;
+    for (const auto& measure : measures) {
+        if (std::any_of(rows.begin(), rows.end(), [&measure](const biometrics::ShotMeasureRow& row) {
+                return (row.*measure.second).state != biometrics::MeasureCell::State::notRun;
+            })) {
+            shown.append(measure);
+        }
+    }
+    const PdfTextStyle head = style(8, PdfFont::helveticaBold, kGrey);
+    const PdfTextStyle body = style(8);
+    QList<PdfRowItem> headItems { { cell(QStringLiteral("Shot"), 28, head) },
+        { cell(kind.isPistol ? QStringLiteral("Score (dec)") : QStringLiteral("Score"), 62, head) } };
+    for (const auto& measure : shown) {
+        headItems.append({ cell(measure.first, 0, head), 1 });
+    }
+    QList<PdfElementPtr> children { pdfRow(headItems), pdfRule(0.6, kGrey, 2, 2) };
+    for (const biometrics::ShotMeasureRow& row : rows) {
+        QList<PdfRowItem> items { { cell(QString::number(row.shotNumber), 28, body) },
+            { cell(singleShotScoreText(row.scores, kind), 62, body) } };
+        for (const auto& measure : shown) {
+            items.append({ cell(measureText(row.*measure.second), 0, body), 1 });
+        }
+        children << pdfRow(items);
+    }
+    return pdfColumn(children, 1.5);
+}
+
+QList<PdfElementPtr> buildBiometricReportBody(const VelorinSummaryInputs& inputs)
+{
+    const ScoringKind& kind = inputs.scoreDisplay;
+    QList<PdfElementPtr> body { heading(QStringLiteral("Velorin Session Report"), 0), pdfSpace(0, 4) };
+    QStringList line { inputs.shooter };
+    if (!inputs.club.isEmpty()) {
+        line << inputs.club;
+    }
+    line << inputs.eventName;
+    body << text(line.join(QStringLiteral("  |  ")), style(11)) << pdfSpace(0, 6);
+    if (const auto& heart = inputs.patterns.heartStatistics; heart && heart->beatCount >= 1) {
+        body << text(QStringLiteral("Heart: avg ") + noDecimals(heart->meanBpm) + QStringLiteral(" bpm, HRV ")
+                + (heart->hrvReady ? noDecimals(heart->rmssdMs) + QStringLiteral(" ms") : QStringLiteral("Collecting")),
+            style(10));
+    }
+    if (const auto& trigger = inputs.patterns.triggerSummary; trigger && trigger->count >= 1) {
+        body << text(QStringLiteral("Trigger (EMG): consistency ") + noDecimals(trigger->consistency * 100)
+                + QStringLiteral("%, avg smoothness ") + noDecimals(trigger->meanSmoothness * 100) + u'%',
+            style(10));
+    }
+    if (const auto& blink = inputs.blink; blink && blink->analysedCount > 0) {
+        QString explanation = QStringLiteral("Time from your last blink to the shot breaking. ")
+            + QString::number(blink->analysedCount) + QStringLiteral(" of ") + QString::number(blink->shotCount)
+            + QStringLiteral(" shots analysed.");
+        if (blink->lowQuartileScore) {
+            explanation += QStringLiteral(" Listed shots are your lowest 25% this session (at or below ")
+                + oneDecimal(*blink->lowQuartileScore) + QStringLiteral(").");
+        }
+        addSection(body, QStringLiteral("Blink timing"), explanation);
+        QStringList notes;
+        if (!blink->fromBlinkLog) {
+            notes << QStringLiteral(
+                "This session predates the blink event log, so intervals come from the 10 Hz flag and are approximate.");
+        }
+        body << buildBinTable(averageHeader(kind), greyedNotes(blink->buckets, notes), blink->buckets, kind,
+            QStringLiteral("Blink -> shot"));
+    }
+    if (const auto& recovery = inputs.recovery; recovery && recovery->analysedCount > 0) {
+        QString explanation
+            = QStringLiteral("How long you rested before the next shot, and how much alpha you had while resting. ")
+            + QString::number(recovery->analysedCount) + QStringLiteral(" of ") + QString::number(recovery->shotCount)
+            + QStringLiteral(" shots analysed");
+        if (recovery->breaksSkipped > 0) {
+            explanation += QStringLiteral(", ") + QString::number(recovery->breaksSkipped)
+                + QStringLiteral(" skipped as a break between series");
+        }
+        addSection(body, QStringLiteral("Recovery between shots"), explanation + u'.');
+        body << buildBinTable(averageHeader(kind), greyedNotes(recovery->buckets), recovery->buckets, kind,
+            QStringLiteral("Recovery"), QStringLiteral("Alpha"));
+    }
+    if (const auto& focus = inputs.focus; focus && focus->analysedCount > 0) {
+        addSection(body, QStringLiteral("Focus consistency"),
+            QStringLiteral("Session median focus: ") + noDecimals(focus->medianFocus.value_or(0)) + QStringLiteral("%. ")
+                + QString::number(focus->analysedCount) + QStringLiteral(" of ") + QString::number(focus->shotCount)
+                + QStringLiteral(" shots analysed. Each row is how far that shot sat from your own median, in "
+                                 "percentage points."));
+        body << buildBinTable(averageHeader(kind), greyedNotes(focus->buckets), focus->buckets, kind,
+            QStringLiteral("Variation"));
+    }
+    if (const auto& elevation = inputs.elevation; elevation && elevation->analysedCount != 0) {
+        addSection(body, QStringLiteral("Heart rate elevation"),
+            QStringLiteral("Your lowest heart rate this session: ") + noDecimals(elevation->baselineBpm.value_or(0))
+                + QStringLiteral(" bpm. ") + QString::number(elevation->analysedCount) + QStringLiteral(" of ")
+                + QString::number(elevation->shotCount)
+                + QStringLiteral(" shots analysed. Each row is how far above that the shot sat."));
+        body << buildBinTable(averageHeader(kind), greyedNotes(elevation->buckets), elevation->buckets, kind,
+            QStringLiteral("Above your session low"));
+    }
+    if (const auto& beat = inputs.heartbeat;
+        beat && (!beat->betweenBeatsShots.isEmpty() || !beat->duringBeatShots.isEmpty())) {
+        addSection(body, QStringLiteral("Shot release vs heartbeat"),
+            QStringLiteral("Measured from your last detected heartbeat. ")
+                + QString::number(beat->betweenBeatsShots.size() + beat->duringBeatShots.size()) + QStringLiteral(" of ")
+                + QString::number(beat->shotCount) + QStringLiteral(" shots analysed."));
+        body << buildHeartbeatTable(*beat, kind);
+    }
+    if (inputs.everyShot && !inputs.everyShot->isEmpty()) {
+        addSection(body, QStringLiteral("Every shot, every measure"),
+            QStringLiteral(
+                "The same data as the tables above, one row per shot instead of one row per bin, and the exact "
+                "measurements rather than the bins they fell in. Blink: seconds from your last blink to the break. "
+                "Rest: seconds before the next shot, with the alpha held across it. Focus dev: points from your "
+                "own session median, signed. HR: bpm above your quietest point. Beat: milliseconds from your last "
+                "detected heartbeat. \"n/a\" means the measure ran and could not read that shot."));
+        body << buildEveryShotTable(*inputs.everyShot, kind);
+    }
+    if (!inputs.observations.isEmpty()) {
+        body << pdfSpace(0, 8) << heading(QStringLiteral("Observations"), 1) << pdfSpace(0, 4);
+        for (const ReportObservation& observation : inputs.observations) {
+            body << text(QStringLiteral("* ") + observation.title + QStringLiteral(" - ") + observation.text, style(9));
+        }
+    }
+    QStringList notes;
+    for (const biometrics::ShotReleaseInsight& finding : inputs.patterns.insights) {
+        if (finding.significant) {
+            notes << finding.text;
+        }
+    }
+    if (!notes.isEmpty()) {
+        body << pdfSpace(0, 8) << heading(QStringLiteral("Coaching notes"), 1) << pdfSpace(0, 4);
+        for (const QString& note : notes) {
+            body << text(QStringLiteral("* ") + note, style(9));
+        }
+    }
+    return body;
+}
+
+QList<PdfElementPtr> buildBiometricChartPages(const QList<ChartImage>& charts)
+{
+    QList<PdfElementPtr> body { heading(QStringLiteral("Charts"), 1) };
+    for (const ChartImage& chart : charts) {
+        const double height = kContentWidth / (chart.aspect > 0 ? chart.aspect : 1.0);
+        body << pdfSpace(0, 6)
+             << pdfColumn({ text(chart.title, style(10, PdfFont::helveticaBold)),
+                    text(chart.caption, style(8, PdfFont::helvetica, kGrey)), pdfSpace(0, 4),
+                    pdfImage(chart.png, kContentWidth, height) })
+             << pdfSpace(0, 10);
+    }
+    return body;
+}
+
+QList<PdfElementPtr> buildShotFramePages(const QList<QByteArray>& frames, int sessionShotCount)
+{
+    QList<PdfElementPtr> body { heading(QStringLiteral("Shot by shot"), 1) };
+    const int shown = int(frames.size());
+    if (shown < sessionShotCount) {
+        body << pdfSpace(0, 4)
+             << text(QStringLiteral("Showing ") + QString::number(shown) + QStringLiteral(" of ")
+                    + QString::number(std::max(sessionShotCount, shown))
+                    + QStringLiteral(" shots, evenly spaced across the session. Each frame is labelled with its shot number."),
+                 style(9, PdfFont::helvetica, kGrey));
+    }
+    body << pdfSpace(0, 6);
+    for (const QByteArray& frame : frames) {
+        body << pdfImage(frame, kContentWidth, 307.84) << pdfSpace(0, 10);
+    }
+    return body;
+}
+
+QByteArray buildVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<ChartImage>& charts,
+    const QList<QByteArray>& stills, int sessionShotCount)
+{
+    PdfDocument document;
+    document.setInformation(QStringLiteral("Velorin Session Report"), toPdfAscii(inputs.shooter));
+    addRun(document, buildBiometricReportBody(inputs), 32);
+    if (!charts.isEmpty()) {
+        addRun(document, buildBiometricChartPages(charts), 24);
+    }
+    if (!stills.isEmpty()) {
+        addRun(document, buildShotFramePages(stills, sessionShotCount), 24);
+    }
+    return document.save();
+}
+
+} // namespace tarvex::reports
