@@ -87,8 +87,9 @@ private Q_SLOTS:
         QVERIFY(tile);
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
         historical::ShadowFinalsLobbyScreen* lobby = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (lobby = qobject_cast<historical::ShadowFinalsLobbyScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (lobby = qobject_cast<historical::ShadowFinalsLobbyScreen*>(nav->top())) != nullptr;
+        }));
         QVERIFY(tarvex::test::waitUntil([&] { return !lobby->isLoading(); }, 10000));
         QVERIFY(lobby->selectedMedalist());
         const historical::HistoricalFinalist medalist = *lobby->selectedMedalist();
@@ -169,8 +170,7 @@ private Q_SLOTS:
         QVERIFY2(fileName.startsWith(QStringLiteral("ShadowFinals_vs_")), qPrintable(fileName));
         const QString first = downloads.filePath(fileName);
         QVERIFY(QFile::exists(first));
-        QVERIFY(QFile::exists(downloads.filePath(
-            fileName.chopped(4) + QStringLiteral(" (1).pdf"))));
+        QVERIFY(QFile::exists(downloads.filePath(fileName.chopped(4) + QStringLiteral(" (1).pdf"))));
         QCOMPARE(tarvex::test::pdfPageCountOf(first), 5);
         const QString text = tarvex::test::pdfToText(first, false, 1, 1);
         QVERIFY2(text.contains(player.name) && text.contains(medalist.name), qPrintable(text));

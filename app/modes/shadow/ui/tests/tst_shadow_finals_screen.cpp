@@ -225,10 +225,11 @@ private Q_SLOTS:
         training::SessionTimingPreset preset
             = training::timingPresetFor(training::MatchMode::shadowFinals, training::EventType::airRifle10m);
         preset.player = std::make_shared<const players::Player>(h.player);
-        const QVariantMap options { { QStringLiteral("shadowFinalsOpponent"),
-                                        historical::lobbyOptionMap(
-                                            historical::historicalFinalistToMap(fixtures::goldFinalist(23))) },
-            { QStringLiteral("shadowFinalsTier"), QStringLiteral("international") } };
+        const QVariantMap options {
+            { QStringLiteral("shadowFinalsOpponent"),
+                historical::lobbyOptionMap(historical::historicalFinalistToMap(fixtures::goldFinalist(23))) },
+            { QStringLiteral("shadowFinalsTier"), QStringLiteral("international") }
+        };
         QVERIFY(shell::openSoloScreen(
             *h.nav, preset.resolved(training::EventType::airRifle10m, std::nullopt, options)));
         solo::HomeScreen* screen = h.linked(qobject_cast<solo::HomeScreen*>(h.nav->top()));
