@@ -1,5 +1,6 @@
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 
+#include "lane_display/ui/lane_page_frame.h"
 #include "modes/records/shadow_finals_result.h"
 #include "modes/shadow/shadow_finals_store.h"
 #include "modes/shadow/ui/shadow_record_parts.h"
@@ -144,7 +145,7 @@ QString ShadowFinalsHistoryScreen::sheetStageLabel(int stageIndex)
 
 void ShadowFinalsHistoryScreen::rebuild()
 {
-    clearRecordLayout(m_body);
+    lane_display::dropLayoutContent(m_body);
     if (m_loading) {
         m_body->addWidget(historyLabel(QStringLiteral("Loading…"), QStringLiteral("shadowHistorySpinner"),
                               colour(kHistoryAmber)),

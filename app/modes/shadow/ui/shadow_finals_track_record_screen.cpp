@@ -176,7 +176,7 @@ QString ShadowFinalsTrackRecordScreen::stageLabel(int stageIndex)
 
 void ShadowFinalsTrackRecordScreen::rebuild()
 {
-    clearRecordLayout(m_body);
+    lane_display::dropLayoutContent(m_body);
     if (m_loading) {
         m_body->addWidget(historyLabel(QStringLiteral("⏳"),
                               QStringLiteral("solo_shadow_finals_history_spinner"), colour(kHistoryAmber)),

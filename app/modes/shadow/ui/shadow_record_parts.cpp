@@ -4,7 +4,6 @@
 #include "training/record_values.h"
 
 #include <QLabel>
-#include <QLayout>
 
 #include <cmath>
 
@@ -59,20 +58,6 @@ QString colour(const QColor& c, bool bold)
 {
     return QStringLiteral("color: %1;%2")
         .arg(c.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
-
-void clearRecordLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearRecordLayout(inner);
-        }
-        delete item;
-    }
 }
 
 } // namespace tarvex::shadow

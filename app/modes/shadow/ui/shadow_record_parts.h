@@ -6,7 +6,6 @@
 #include <QString>
 
 class QLabel;
-class QLayout;
 
 namespace tarvex::shadow
 {
@@ -33,9 +32,5 @@ QColor colourOf(Outcome outcome);
 
 QLabel* historyLabel(const QString& text, const QString& key = {}, const QString& style = {});
 QString colour(const QColor& c, bool bold = false);
-
-// Empties a page that is built anew, rows nested in it included: their widgets leave the page at
-// once and are deleted later, as the control that asked for the rebuild may be one of them.
-void clearRecordLayout(QLayout* layout);
 
 } // namespace tarvex::shadow
