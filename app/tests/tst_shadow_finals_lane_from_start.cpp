@@ -132,12 +132,42 @@ struct LaneRace {
             qWarning("lane open failed at step 8");
             return false;
         }
+        if (!guest && !trackRecordFromChooser(*chooser)) {
+            qWarning("lane open failed at the chooser's track record");
+            return false;
+        }
         chooser->startButton()->click();
         const bool ok = tarvex::test::waitUntil([&] { return race() != nullptr && race()->started(); }, 5000);
         if (!ok) {
             qWarning("lane open failed: race %p", static_cast<void*>(race()));
         }
         return ok;
+    }
+
+    // A saved player's chooser opens the lane's own track record, still empty, and comes back.
+    bool trackRecordFromChooser(QWidget& chooser)
+    {
+        QPushButton* action = tarvex::test::shownWindowChild<QPushButton>(
+            chooser, QStringLiteral("solo_shadow_finals_history"));
+        if (action == nullptr) {
+            return false;
+        }
+        action->click();
+        shadow::ShadowFinalsTrackRecordScreen* record = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                record = qobject_cast<shadow::ShadowFinalsTrackRecordScreen*>(nav->top());
+                return record != nullptr && !record->isLoading();
+            })) {
+            return false;
+        }
+        QLabel* heading = record->findChild<QLabel*>(QStringLiteral("solo_shadow_finals_history_heading"));
+        if (heading == nullptr || heading->text() != shooter->name + QStringLiteral(" · track record")
+            || !record->races().isEmpty()) {
+            qWarning("track record heading %s", heading ? qPrintable(heading->text()) : "none");
+            return false;
+        }
+        nav->pop();
+        return tarvex::test::waitUntil([&] { return nav->top() == &chooser; });
     }
 
     lane_display::DisplayStateService& service() { return main->service(); }
