@@ -1,9 +1,8 @@
 #include "academy/ui/academy_hub_page.h"
+#include "academy/ui/academy_mode_grid.h"
 #include "academy/ui/academy_screen_registration.h"
 #include "modes/mode_registration.h"
 #include "modes/shadow/shadow_finals_desktop.h"
-#include "modes/shadow/shadow_finals_options.h"
-#include "modes/shadow/tests/medalist_fixture.h"
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 #include "modes/shadow/ui/shadow_screens.h"
@@ -11,15 +10,15 @@
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
 #include "platform/paths.h"
-#include "shell/ui/solo_screen_route.h"
+#include "reports/mode_results/mode_result_pdf_parts.h"
 #include "solo/screen/match_completion.h"
 #include "solo/views/home_screen.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
-#include "training/session_timing_preset.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,9 +58,9 @@ private Q_SLOTS:
         tarvex::test::endSoloTrainerApp();
     }
 
-    // Start screen → the guest's solo home → TX ACADEMY, then the race handed to the shooting screen
-    // as the lobby's START hands it: 24 shots on the fake target (the gold series runs out), the
-    // head-to-head page, one filed row of nine stages, two PDF exports and the track record.
+    // Start screen → the guest's solo home → TX ACADEMY → the Rizuro Vorize tile → the lobby's START with
+    // its drawn medalist: 24 shots on the fake target (the gold series runs out), the head-to-head page,
+    // one filed row of nine stages, two PDF exports and the track record.
     void aDesktopRaceFromTheStartScreenEndsFiledAndExported()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
@@ -81,24 +80,24 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; }));
         qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        academy::AcademyHubPage* hub = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<academy::AcademyHubPage*>(nav->top()) != nullptr; }));
-        QWidget* hub = nav->top();
-
-        // What the lobby's START does with its chosen medalist.
-        nav->push(new QWidget);
-        const training::EventType event = training::EventType::airRifle10m;
-        training::SessionTimingPreset preset
-            = training::timingPresetFor(training::MatchMode::shadowFinals, event);
-        preset.player = std::make_shared<const players::Player>(player);
-        const QVariantMap options { { QStringLiteral("shadowFinalsOpponent"),
-                                        shadow::shadowFinalsOpponentOption(
-                                            shadow::fixtures::goldFinalist()) },
-            { QStringLiteral("shadowFinalsTier"), QStringLiteral("international") },
-            { QStringLiteral("eventGroup"), QStringLiteral("ARW") } };
-        QVERIFY(shell::openSoloScreen(*nav, preset.resolved(event, std::nullopt, options)));
-        solo::HomeScreen* screen = trainer.soloScreen();
-        QVERIFY(screen);
+            [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; }));
+        QWidget* tile = hub->grid()->tile(QStringLiteral("shadowFinals"));
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
+        historical::ShadowFinalsLobbyScreen* lobby = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (lobby = qobject_cast<historical::ShadowFinalsLobbyScreen*>(nav->top())) != nullptr;
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !lobby->isLoading(); }, 10000));
+        QVERIFY(lobby->selectedMedalist());
+        const historical::HistoricalFinalist medalist = *lobby->selectedMedalist();
+        QCOMPARE(medalist.shots.size(), qsizetype(24));
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        solo::HomeScreen* screen = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (screen = trainer.soloScreen()) != nullptr; }));
+        QCOMPARE(screen->controller().preset().mode, training::MatchMode::shadowFinals);
         QVERIFY(tarvex::test::waitUntil(
             [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); }, 10000));
         auto* race = screen->controller().findChild<shadow::ShadowFinalsDesktop*>(
@@ -165,13 +164,16 @@ private Q_SLOTS:
                     == nullptr;
             }));
         }
+        QCOMPARE(page->result().opponent.name, medalist.name);
         const QDir downloads(Paths::downloads());
-        const QString first = downloads.filePath(QStringLiteral("ShadowFinals_vs_Ana_Berg.pdf"));
+        const QString fileName = reports::mode_results::shadowFinalsPdfFileName(page->result());
+        QVERIFY2(fileName.startsWith(QStringLiteral("ShadowFinals_vs_")), qPrintable(fileName));
+        const QString first = downloads.filePath(fileName);
         QVERIFY(QFile::exists(first));
-        QVERIFY(QFile::exists(downloads.filePath(QStringLiteral("ShadowFinals_vs_Ana_Berg (1).pdf"))));
+        QVERIFY(QFile::exists(downloads.filePath(fileName.chopped(4) + QStringLiteral(" (1).pdf"))));
         QCOMPARE(tarvex::test::pdfPageCountOf(first), 5);
         const QString text = tarvex::test::pdfToText(first, false, 1, 1);
-        QVERIFY2(text.contains(player.name) && text.contains(QStringLiteral("Ana Berg")), qPrintable(text));
+        QVERIFY2(text.contains(player.name) && text.contains(medalist.name), qPrintable(text));
 
         page->button(QStringLiteral("History"))->click();
         shadow::ShadowFinalsHistoryScreen* history = nullptr;

@@ -8,8 +8,8 @@
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/mode_registration.h"
 #include "modes/shadow/solo_shadow_finals.h"
-#include "modes/shadow/ui/shadow_finals_history_screen.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
+#include "modes/shadow/ui/shadow_finals_track_record_screen.h"
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
@@ -20,10 +20,10 @@
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
-#include "shell/ui/settings_access.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -132,12 +132,42 @@ struct LaneRace {
             qWarning("lane open failed at step 8");
             return false;
         }
+        if (!guest && !trackRecordFromChooser(*chooser)) {
+            qWarning("lane open failed at the chooser's track record");
+            return false;
+        }
         chooser->startButton()->click();
         const bool ok = tarvex::test::waitUntil([&] { return race() != nullptr && race()->started(); }, 5000);
         if (!ok) {
             qWarning("lane open failed: race %p", static_cast<void*>(race()));
         }
         return ok;
+    }
+
+    // A saved player's chooser opens the lane's own track record, still empty, and comes back.
+    bool trackRecordFromChooser(QWidget& chooser)
+    {
+        QPushButton* action = tarvex::test::shownWindowChild<QPushButton>(
+            chooser, QStringLiteral("solo_shadow_finals_history"));
+        if (action == nullptr) {
+            return false;
+        }
+        action->click();
+        shadow::ShadowFinalsTrackRecordScreen* record = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                record = qobject_cast<shadow::ShadowFinalsTrackRecordScreen*>(nav->top());
+                return record != nullptr && !record->isLoading();
+            })) {
+            return false;
+        }
+        QLabel* heading = record->findChild<QLabel*>(QStringLiteral("solo_shadow_finals_history_heading"));
+        if (heading == nullptr || heading->text() != shooter->name + QStringLiteral(" · track record")
+            || !record->races().isEmpty()) {
+            qWarning("track record heading %s", heading ? qPrintable(heading->text()) : "none");
+            return false;
+        }
+        nav->pop();
+        return tarvex::test::waitUntil([&] { return nav->top() == &chooser; });
     }
 
     lane_display::DisplayStateService& service() { return main->service(); }
@@ -243,12 +273,14 @@ private Q_SLOTS:
             lane.shooter->id + QStringLiteral(" 9 international"));
         // The track record lists it.
         page->findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_result_history"))->click();
-        shadow::ShadowFinalsHistoryScreen* history = nullptr;
+        shadow::ShadowFinalsTrackRecordScreen* history = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            history = qobject_cast<shadow::ShadowFinalsHistoryScreen*>(lane.nav->top());
+            history = qobject_cast<shadow::ShadowFinalsTrackRecordScreen*>(lane.nav->top());
             return history != nullptr && !history->isLoading();
         }));
-        QCOMPARE(history->visibleRaces().size(), 1);
+        QCOMPARE(history->races().size(), 1);
+        QVERIFY(history->findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_row_")
+            + lane.sql(QStringLiteral("SELECT id FROM shadow_finals_sessions"))));
     }
 
     // A guest's session stopped after seven shots shows a result over those seven and files nothing.

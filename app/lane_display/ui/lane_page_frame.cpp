@@ -30,6 +30,8 @@ void dropLayoutContent(QLayout* layout)
             widget->hide();
             widget->setParent(nullptr);
             widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            dropLayoutContent(inner);
         }
         delete item;
     }

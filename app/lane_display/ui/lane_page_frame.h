@@ -22,8 +22,8 @@ QVBoxLayout* lanePageColumn(QWidget* page, const QColor& background);
 QHBoxLayout* lanePageTitleBar(QWidget* page, const QString& title, const QString& titleName,
     const QString& backName, std::function<void()> onBack, QWidget* trailing = nullptr);
 
-// Empties a layout that is built anew: its widgets leave the tree at once and are deleted later, as
-// the control that asked for the rebuild may be one of them.
+// Empties a layout that is built anew, rows nested in it included: its widgets leave the tree at once
+// and are deleted later, as the control that asked for the rebuild may be one of them.
 void dropLayoutContent(QLayout* layout);
 
 // A flat glyph button of a title bar.

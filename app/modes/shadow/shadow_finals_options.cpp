@@ -5,25 +5,6 @@
 namespace tarvex::shadow
 {
 
-QVariantMap shadowFinalsOpponentOption(const historical::HistoricalFinalist& finalist)
-{
-    QVariantList series;
-    for (double value : finalist.series) {
-        series << value;
-    }
-    QVariantList shots;
-    for (const historical::HistoricalShot& shot : finalist.shots) {
-        shots << QVariant(
-            QJsonDocument::fromJson(QByteArray::fromStdString(shot.toJson().dump())).toVariant());
-    }
-    return { { QStringLiteral("name"), finalist.name }, { QStringLiteral("nation"), finalist.nation },
-        { QStringLiteral("rank"), finalist.rank }, { QStringLiteral("total_numeric"), finalist.totalNumeric },
-        { QStringLiteral("num_shots"), finalist.numShots }, { QStringLiteral("series"), series },
-        { QStringLiteral("shots"), shots }, { QStringLiteral("competition"), finalist.competition },
-        { QStringLiteral("city"), finalist.city }, { QStringLiteral("country"), finalist.country },
-        { QStringLiteral("date"), finalist.date } };
-}
-
 std::optional<historical::HistoricalAthleteEntry> shadowFinalsOpponentFromOption(const QVariant& option)
 {
     if (option.typeId() != QMetaType::QVariantMap) {

@@ -19,6 +19,11 @@ struct ShadowStoreHome {
     ShadowFinalsStore store { helper };
 
     storage::Database& db() { return *QCoro::waitFor(helper.database()); }
+    // The helper as a screen holds it; the home keeps owning it.
+    std::shared_ptr<storage::DatabaseHelper> shared()
+    {
+        return std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {});
+    }
 
     void addPlayer(const QString& id)
     {

@@ -3,6 +3,7 @@
 #include "modes/shadow/shadow_reveal_clock.h"
 #include "modes/shadow/tests/medalist_fixture.h"
 #include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/historical/lobbies/opponent_lobby_inputs.h"
 
 #include <QTest>
 
@@ -210,7 +211,8 @@ private Q_SLOTS:
     void readsTheLobbysOpponentOption()
     {
         const historical::HistoricalFinalist finalist = fixtures::goldFinalist();
-        const auto entry = shadowFinalsOpponentFromOption(shadowFinalsOpponentOption(finalist));
+        const auto entry = shadowFinalsOpponentFromOption(
+            historical::lobbyOptionMap(historical::historicalFinalistToMap(finalist)));
         QVERIFY(entry);
         QCOMPARE(entry->name, finalist.name);
         QCOMPARE(entry->shots, finalist.shots);

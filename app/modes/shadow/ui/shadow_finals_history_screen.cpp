@@ -1,7 +1,9 @@
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 
+#include "lane_display/ui/lane_page_frame.h"
 #include "modes/records/shadow_finals_result.h"
 #include "modes/shadow/shadow_finals_store.h"
+#include "modes/shadow/ui/shadow_record_parts.h"
 #include "platform/app_logger.h"
 #include "players/shadow_finals_tally.h"
 #include "reports/mode_results/mode_result_pdf_parts.h"
@@ -26,64 +28,6 @@ namespace tarvex::shadow
 
 namespace
 {
-
-const QColor kHistoryGreen { 0x4C, 0xAF, 0x50 };
-const QColor kHistoryAmber { 0xFF, 0xB3, 0x00 };
-const QColor kHistoryRed { 0xEF, 0x53, 0x50 };
-const QColor kHistoryGrey { 0xBD, 0xBD, 0xBD };
-
-QString textOf(const Json& row, const char* key)
-{
-    return training::textOf(training::member(row, key));
-}
-
-double numberOf(const Json& row, const char* key)
-{
-    const Json value = training::member(row, key);
-    return value.is_number() ? value.get<double>() : 0.0;
-}
-
-int integerOf(const Json& row, const char* key)
-{
-    const Json value = training::member(row, key);
-    return value.is_number() ? value.get<int>() : 0;
-}
-
-// Half away from zero, as the figures are written.
-QString rounded(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return QString::number(std::round(value * scale) / scale, 'f', decimals);
-}
-
-enum class Outcome { win, tie, loss };
-
-Outcome outcomeOf(const Json& race)
-{
-    if (players::isShadowFinalsTie(race)) {
-        return Outcome::tie;
-    }
-    return players::isShadowFinalsWin(race) ? Outcome::win : Outcome::loss;
-}
-
-QColor colourOf(Outcome outcome)
-{
-    return outcome == Outcome::win ? kHistoryGreen : outcome == Outcome::tie ? kHistoryAmber : kHistoryRed;
-}
-
-QLabel* historyLabel(const QString& text, const QString& key = {}, const QString& style = {})
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(key);
-    label->setStyleSheet(style);
-    return label;
-}
-
-QString colour(const QColor& c, bool bold = false)
-{
-    return QStringLiteral("color: %1;%2")
-        .arg(c.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
 
 QString competitionLine(const Json& race)
 {
@@ -201,12 +145,7 @@ QString ShadowFinalsHistoryScreen::sheetStageLabel(int stageIndex)
 
 void ShadowFinalsHistoryScreen::rebuild()
 {
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    lane_display::dropLayoutContent(m_body);
     if (m_loading) {
         m_body->addWidget(historyLabel(QStringLiteral("Loading…"), QStringLiteral("shadowHistorySpinner"),
                               colour(kHistoryAmber)),

@@ -11,6 +11,7 @@
 #include "modes/shadow/solo_shadow_finals.h"
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
+#include "modes/shadow/ui/shadow_finals_track_record_screen.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lobbies/lobby_history_pages.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
@@ -39,6 +40,11 @@ std::shared_ptr<storage::DatabaseHelper> registeredDatabase()
 QWidget* historyScreenFor(const QString& playerId)
 {
     return new ShadowFinalsHistoryScreen(playerId, registeredDatabase());
+}
+
+QWidget* laneTrackRecordFor(const QString& playerId, const QString& displayName)
+{
+    return new ShadowFinalsTrackRecordScreen(playerId, displayName, registeredDatabase());
 }
 
 void setShadowLobbyEngine(bool on)
@@ -106,11 +112,12 @@ QCoro::Task<> presentLaneResult(QWidget* screen, lane_display::LaneModeAdapter*,
     QPointer<shell::Navigator> held(navigator);
     std::function<void()> trackRecord;
     if (const auto id = published.find("playerId"); id != published.end() && id->is_string()) {
-        trackRecord = [held, playerId = QString::fromStdString(id->get<std::string>())] {
-            if (held) {
-                held->push(historyScreenFor(playerId));
-            }
-        };
+        trackRecord
+            = [held, playerId = QString::fromStdString(id->get<std::string>()), name = result->userName] {
+                  if (held) {
+                      held->push(laneTrackRecordFor(playerId, name));
+                  }
+              };
     }
     QPointer<QWidget> page(new ShadowFinalsResultScreen(*result, ShadowResultFlow::lane, trackRecord));
     navigator->push(page);
@@ -177,8 +184,8 @@ void installShadowFinalsScreens(modes::ModeTimerSource& timers)
     setShadowFinalsLaneTimers(&timers);
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     starts.shadowFinals = &startLaneRace;
-    starts.shadowFinalsHistory = [](shell::Navigator& navigator, QString playerId, QString) {
-        navigator.push(historyScreenFor(playerId));
+    starts.shadowFinalsHistory = [](shell::Navigator& navigator, QString playerId, QString displayName) {
+        navigator.push(laneTrackRecordFor(playerId, displayName));
     };
     historical::setLaneHistoricalStarts(std::move(starts));
     lane_display::setModeKindPresenter(QStringLiteral("shadowFinals"), &presentLaneResult);

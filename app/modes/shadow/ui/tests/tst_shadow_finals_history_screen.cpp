@@ -105,6 +105,9 @@ private Q_SLOTS:
             screen.setEventFilter(event);
         }
         QCOMPARE(screen.visibleRaces().size(), visible);
+        // The rebuilt page holds one row of chips, not the earlier pages' as well.
+        QTRY_COMPARE(screen.findChildren<QPushButton*>(QStringLiteral("shadowHistoryResult_All")).size(), 1);
+        QCOMPARE(screen.findChildren<QPushButton*>(QStringLiteral("shadowHistoryEvent_APW")).size(), 1);
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryFigure_Total")), QStringLiteral("4"));
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryFigure_Win %")), QStringLiteral("25%"));
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryClosestLoss")),

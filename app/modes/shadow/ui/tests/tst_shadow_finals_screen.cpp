@@ -6,6 +6,7 @@
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/solo_finals_screen_controller.h"
 #include "modes/tests/solo_screen_home.h"
+#include "modes/ui/historical/lobbies/opponent_lobby_inputs.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/match_completion.h"
 #include "tests/support/log_capture.h"
@@ -57,7 +58,8 @@ struct RaceHome : SoloScreenHome {
             preset.player = std::make_shared<const players::Player>(player);
         }
         const QVariantMap options { { QStringLiteral("shadowFinalsOpponent"),
-                                        shadowFinalsOpponentOption(fixtures::goldFinalist()) },
+                                        historical::lobbyOptionMap(
+                                            historical::historicalFinalistToMap(fixtures::goldFinalist())) },
             { QStringLiteral("shadowFinalsTier"), QStringLiteral("international") },
             { QStringLiteral("eventGroup"), QStringLiteral("ARW") } };
         if (!shell::openSoloScreen(*nav, preset.resolved(event, std::nullopt, options))) {
@@ -223,9 +225,11 @@ private Q_SLOTS:
         training::SessionTimingPreset preset
             = training::timingPresetFor(training::MatchMode::shadowFinals, training::EventType::airRifle10m);
         preset.player = std::make_shared<const players::Player>(h.player);
-        const QVariantMap options { { QStringLiteral("shadowFinalsOpponent"),
-                                        shadowFinalsOpponentOption(fixtures::goldFinalist(23)) },
-            { QStringLiteral("shadowFinalsTier"), QStringLiteral("international") } };
+        const QVariantMap options {
+            { QStringLiteral("shadowFinalsOpponent"),
+                historical::lobbyOptionMap(historical::historicalFinalistToMap(fixtures::goldFinalist(23))) },
+            { QStringLiteral("shadowFinalsTier"), QStringLiteral("international") }
+        };
         QVERIFY(shell::openSoloScreen(
             *h.nav, preset.resolved(training::EventType::airRifle10m, std::nullopt, options)));
         solo::HomeScreen* screen = h.linked(qobject_cast<solo::HomeScreen*>(h.nav->top()));

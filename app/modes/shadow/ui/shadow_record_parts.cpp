@@ -1,0 +1,63 @@
+#include "modes/shadow/ui/shadow_record_parts.h"
+
+#include "players/shadow_finals_tally.h"
+#include "training/record_values.h"
+
+#include <QLabel>
+
+#include <cmath>
+
+namespace tarvex::shadow
+{
+
+QString textOf(const Json& row, const char* key)
+{
+    return training::textOf(training::member(row, key));
+}
+
+double numberOf(const Json& row, const char* key)
+{
+    const Json value = training::member(row, key);
+    return value.is_number() ? value.get<double>() : 0.0;
+}
+
+int integerOf(const Json& row, const char* key)
+{
+    const Json value = training::member(row, key);
+    return value.is_number() ? value.get<int>() : 0;
+}
+
+QString rounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return QString::number(std::round(value * scale) / scale, 'f', decimals);
+}
+
+Outcome outcomeOf(const Json& race)
+{
+    if (players::isShadowFinalsTie(race)) {
+        return Outcome::tie;
+    }
+    return players::isShadowFinalsWin(race) ? Outcome::win : Outcome::loss;
+}
+
+QColor colourOf(Outcome outcome)
+{
+    return outcome == Outcome::win ? kHistoryGreen : outcome == Outcome::tie ? kHistoryAmber : kHistoryRed;
+}
+
+QLabel* historyLabel(const QString& text, const QString& key, const QString& style)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(key);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QString colour(const QColor& c, bool bold)
+{
+    return QStringLiteral("color: %1;%2")
+        .arg(c.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
+} // namespace tarvex::shadow
