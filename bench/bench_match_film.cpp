@@ -62,15 +62,15 @@ Figures throughRenderer(FilmCut cut, const std::shared_ptr<const FilmData>& film
 void paintAndWrite(FilmCut cut, const std::shared_ptr<const FilmData>& film, const QString& path,
     Figures& painting, Figures& writing)
 {
-    const QList<biometrics::FrameSpec> timeline = biometrics::buildFilmTimeline(cut, film->shots());
+    const QList<biometrics::FilmFrameEntry> timeline = biometrics::buildFilmTimeline(cut, film->shots());
     host::Mp4Writer writer;
     writer.start(path, biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut), 30);
     QElapsedTimer timer;
     qint64 paintNs = 0;
     qint64 writeNs = 0;
-    for (const biometrics::FrameSpec& spec : timeline) {
+    for (const biometrics::FilmFrameEntry& frameEntry : timeline) {
         timer.start();
-        const QImage frame = reports::renderFilmFrame(film, spec, cut);
+        const QImage frame = reports::renderFilmFrame(film, frameEntry, cut);
         paintNs += timer.nsecsElapsed();
         timer.start();
         writer.addFrame(

@@ -64,7 +64,7 @@ struct VelorinAnalysisState {
     QList<EmgShotWindow> triggerWindows;
     // Kept only for the 10 m events the review frames draw.
     std::optional<FilmData> filmData;
-    QList<FrameSpec> filmFrames;
+    QList<FilmFrameEntry> filmFrames;
     QList<CurveAroundShot> focusGhosts;
     QList<CurveAroundShot> heartGhosts;
     // The error that stopped the load, when one did.

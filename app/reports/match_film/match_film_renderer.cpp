@@ -32,7 +32,7 @@ QString stateError(const QString& message)
 } // namespace
 
 QImage renderFilmFrame(const std::shared_ptr<const biometrics::FilmData>& film,
-    const biometrics::FrameSpec& frame, biometrics::FilmCut cut, const QString& webAddress)
+    const biometrics::FilmFrameEntry& frame, biometrics::FilmCut cut, const QString& webAddress)
 {
     const int width = biometrics::filmCutWidth(cut);
     const int height = biometrics::filmCutHeight(cut);
@@ -76,8 +76,8 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
 
     QElapsedTimer stopwatch;
     stopwatch.start();
-    const QList<biometrics::FrameSpec> timeline
-        = film ? biometrics::buildFilmTimeline(cut, film->shots()) : QList<biometrics::FrameSpec>();
+    const QList<biometrics::FilmFrameEntry> timeline
+        = film ? biometrics::buildFilmTimeline(cut, film->shots()) : QList<biometrics::FilmFrameEntry>();
     if (timeline.isEmpty()) {
         render->ended = true;
         emitRecord({ 0, 0, std::nullopt, std::nullopt, std::nullopt,
@@ -95,12 +95,12 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
     try {
         co_await encoder->start(outputPath, biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut));
         started = true;
-        for (const biometrics::FrameSpec& spec : timeline) {
+        for (const biometrics::FilmFrameEntry& frameEntry : timeline) {
             if (render->cancelled || !listener) {
                 failure = stateError(QStringLiteral("Cancelled"));
                 break;
             }
-            QImage image = renderFilmFrame(film, spec, cut, webAddress);
+            QImage image = renderFilmFrame(film, frameEntry, cut, webAddress);
             if (image.isNull() || image.sizeInBytes() != qsizetype(image.width()) * image.height() * 4) {
                 throw FrameEncoderError("Bad state: The frame's pixels could not be read");
             }

@@ -547,7 +547,7 @@ QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSi
                 QStringLiteral("seriesTriggerStrip"), 64, card));
         } else {
             if (m_state.filmData && !m_state.filmFrames.isEmpty()) {
-                const QList<FrameSpec> frames = seriesReviewFrames(m_state.filmFrames, m_args.series, index);
+                const QList<FilmFrameEntry> frames = seriesReviewFrames(m_state.filmFrames, m_args.series, index);
                 if (!frames.isEmpty()) {
                     auto* grid = new QWidget(card);
                     grid->setObjectName(QStringLiteral("seriesReviewFrames"));

@@ -257,7 +257,7 @@ private slots:
 
     void framesArePaintedAtTheCutsSizeInRgbaOrder()
     {
-        tarvex::biometrics::FrameSpec end;
+        tarvex::biometrics::FilmFrameEntry end;
         const QImage share = renderFilmFrame(filmOf(1), end, FilmCut::share);
         QCOMPARE(share.size(), QSize(1280, 720));
         QCOMPARE(share.format(), QImage::Format_RGBA8888);
