@@ -1,3 +1,4 @@
+#include "modes/challenges/lane_run_start.h"
 #include "modes/challenges/catch_me/solo_catch_me.h"
 
 #include "modes/challenges/lane_time_expiry.h"
@@ -163,30 +164,10 @@ void SoloCatchMe::enqueueWork(std::function<QCoro::Task<>()> work)
 QCoro::Task<> SoloCatchMe::startWork(QString playerId)
 {
     const std::shared_ptr<bool> alive = m_alive;
-    const bool initialized = co_await m_service->initializeForPlayer(playerId, m_eventType);
-    if (!*alive || m_disposed) {
-        co_return;
-    }
-    if (!initialized) {
-        laneLog(QStringLiteral("init failed — mode inert for this session"));
-        co_return;
-    }
-    if (!m_service->progress()) {
-        co_return;
-    }
-    if (!m_stage) {
-        m_stage = m_service->progress()->currentStage;
-    }
-    if (m_host == nullptr) {
-        co_return;
-    }
-    co_await m_host->awaitSessionRecorded();
-    if (!*alive || m_disposed || m_host == nullptr) {
-        co_return;
-    }
-    const std::optional<QString> sessionId = m_host->currentSessionIdOf();
+    const std::optional<QString> sessionId = co_await prepareLaneChallengeRun(
+        m_service->initializeForPlayer(playerId, m_eventType), *m_service, m_stage, m_host,
+        [this, alive] { return !*alive || m_disposed; }, laneLog);
     if (!sessionId) {
-        laneLog(QStringLiteral("no recorded session id — progression is not tracked for this run"));
         co_return;
     }
     const std::optional<QList<training::Shot>> ghosts = co_await m_service->startSession(*sessionId, *m_stage);

@@ -1,3 +1,4 @@
+#include "modes/challenges/lane_run_start.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 
 #include "lane_display/display_state.h"
@@ -144,30 +145,10 @@ void SoloTxSpread::start(const lane_display::SoloModeStartContext& context)
 QCoro::Task<> SoloTxSpread::startWork(QString playerId)
 {
     const std::shared_ptr<bool> alive = m_alive;
-    const bool initialized = co_await m_service->initialize(playerId, m_eventType);
-    if (!*alive || m_disposed) {
-        co_return;
-    }
-    if (!initialized) {
-        spreadLaneLog(QStringLiteral("init failed — mode inert for this session"));
-        co_return;
-    }
-    if (!m_service->progress()) {
-        co_return;
-    }
-    if (!m_stage) {
-        m_stage = m_service->progress()->currentStage;
-    }
-    if (m_host == nullptr) {
-        co_return;
-    }
-    co_await m_host->awaitSessionRecorded();
-    if (!*alive || m_disposed || m_host == nullptr) {
-        co_return;
-    }
-    const std::optional<QString> sessionId = m_host->currentSessionIdOf();
+    const std::optional<QString> sessionId = co_await prepareLaneChallengeRun(
+        m_service->initialize(playerId, m_eventType), *m_service, m_stage, m_host,
+        [this, alive] { return !*alive || m_disposed; }, spreadLaneLog);
     if (!sessionId) {
-        spreadLaneLog(QStringLiteral("no recorded session id — progression is not tracked for this run"));
         co_return;
     }
     const bool started = co_await m_service->startSpreadSession(*sessionId, *m_stage);
