@@ -48,6 +48,7 @@ Entry entryNamed(const QString& name)
         { "lane_biometrics", &laneBiometrics },
         { "historical_rows", &historicalRows },
         { "simulation_field", &simulationField },
+        { "field_details", &fieldDetails },
         { "shadow_results", &shadowResults },
         { "challenge_rows", &challengeRows },
     };

@@ -38,6 +38,8 @@ void ragRows(QByteArrayView input);
 void dataPack(QByteArrayView input);
 // The historical data's readers, loader and queries, with the input as the text of every file.
 void historicalRows(QByteArrayView input);
+// The stored history details of the three field modes.
+void fieldDetails(QByteArrayView input);
 // The stored stage list of a filed Rizuro Vorize race and a lane race's published result.
 void shadowResults(QByteArrayView input);
 // The range simulation's catalogue reader and field loader, with the input as the text of every file.

@@ -83,6 +83,27 @@ QList<HistoricalFinalist> loadTxFinalsFinalists(const CompetitionData& data, con
     return {};
 }
 
+TxFinalsChoices loadTxFinalsChoices(
+    const CompetitionData& data, const QString& group, const QString& tag, const RandomIndex& random)
+{
+    TxFinalsChoices choices;
+    choices.opening = loadTxFinalsCompetitions(data, group, tag);
+    if (!choices.opening.firstFinal) {
+        return choices;
+    }
+    choices.finalists = loadTxFinalsFinalists(data, group, *choices.opening.firstFinal, tag, random);
+    choices.message = txFinalsFieldMessage(choices.finalists);
+    return choices;
+}
+
+std::optional<QString> txFinalsFieldMessage(const QList<HistoricalFinalist>& finalists)
+{
+    if (finalists.size() >= 7) {
+        return std::nullopt;
+    }
+    return QStringLiteral("This final does not carry 7 athletes with per-shot data");
+}
+
 QList<TierAthlete> readRankMeAthletes(
     const CompetitionData& data, const QString& group, const QString& tier, const QString& tag)
 {
@@ -117,6 +138,19 @@ int readChampSimFieldSize(
                 + errorText(error));
     }
     return 0;
+}
+
+QList<HistoricalAthleteEntry> readChampSimField(
+    const CompetitionData& data, const QString& competitionId, const QString& group, const QString& tag)
+{
+    try {
+        return championshipSimField(data, competitionId, group);
+    } catch (const std::exception& error) {
+        logTagged(tag,
+            QStringLiteral("field read failed for ") + competitionId + QStringLiteral(": ")
+                + errorText(error));
+    }
+    return {};
 }
 
 bool champSimPasses(const ChampSimCompetition& competition, const QString& category, const QString& age)

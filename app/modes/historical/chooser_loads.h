@@ -38,6 +38,18 @@ TxFinalsOpening loadTxFinalsCompetitions(
 // The chosen final's own finalists, by its group key.
 QList<HistoricalFinalist> loadTxFinalsFinalists(const CompetitionData& data, const QString& group,
     const FinalsCompetition& final, const QString& tag, const RandomIndex& random = unseededRandomIndex());
+// What the lane's TX Finals chooser opens on: the finals by tier, the first tier holding finals, its
+// first final with its finalists, and the message the chooser shows (none when the final can start).
+struct TxFinalsChoices {
+    TxFinalsOpening opening;
+    QList<HistoricalFinalist> finalists;
+    std::optional<QString> message
+        = QStringLiteral("No finals with per-shot data are bundled for this event");
+};
+TxFinalsChoices loadTxFinalsChoices(const CompetitionData& data, const QString& group, const QString& tag,
+    const RandomIndex& random = unseededRandomIndex());
+// None for a field of at least seven, else "This final does not carry 7 athletes with per-shot data".
+std::optional<QString> txFinalsFieldMessage(const QList<HistoricalFinalist>& finalists);
 // The athletes of one difficulty tier; empty on failure.
 QList<TierAthlete> readRankMeAthletes(
     const CompetitionData& data, const QString& group, const QString& tier, const QString& tag);
@@ -46,6 +58,9 @@ std::map<FinalsCompetitionTier, int> readGoldMedalCounts(
     const CompetitionData& data, const QString& group, const QString& tag);
 // The qualification entries of a competition in the group; 0 on failure.
 int readChampSimFieldSize(
+    const CompetitionData& data, const QString& competitionId, const QString& group, const QString& tag);
+// The qualification field of a competition in the group; empty on failure.
+QList<HistoricalAthleteEntry> readChampSimField(
     const CompetitionData& data, const QString& competitionId, const QString& group, const QString& tag);
 
 // Championship Sim filters: "All" or a category compared in lower case, "All" or an age group.

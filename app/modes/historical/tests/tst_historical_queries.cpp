@@ -1,3 +1,4 @@
+#include "modes/historical/chooser_loads.h"
 #include "modes/historical/historical_queries.h"
 #include "modes/historical/tests/historical_fixture.h"
 
@@ -271,6 +272,26 @@ private Q_SLOTS:
             QStringLiteral("shadow_finals:international"));
         QCOMPARE(finalsTierFromStoredName(QStringLiteral("regional")), FinalsCompetitionTier::regional);
         QCOMPARE(finalsTierFromStoredName(QStringLiteral("bogus")), FinalsCompetitionTier::nationalOpen);
+    }
+
+    // The lane choosers' reads: a field, the opening final with its seven, and each fallback message.
+    void chooserReadsGiveTheFieldAndTheOpeningFinal()
+    {
+        const QString tag = QStringLiteral("[SoloTxFinals]");
+        QCOMPARE(readChampSimField(*m_data, QStringLiteral("c1"), kAPM, tag).size(), 2);
+        QVERIFY(readChampSimField(*m_data, QStringLiteral("c9"), kAPM, tag).isEmpty());
+        const TxFinalsChoices choices = loadTxFinalsChoices(*m_data, kAPM, tag);
+        QVERIFY(choices.opening.firstFinal.has_value());
+        QCOMPARE(choices.opening.tier, FinalsCompetitionTier::international);
+        QCOMPARE(choices.finalists.size(), 7);
+        QCOMPARE(choices.finalists.constFirst().name, choices.opening.firstFinal->goldName);
+        QVERIFY(!choices.message.has_value());
+        const TxFinalsChoices none = loadTxFinalsChoices(*m_data, QStringLiteral("XYZ"), tag);
+        QVERIFY(none.finalists.isEmpty());
+        QCOMPARE(none.message,
+            std::optional(QStringLiteral("No finals with per-shot data are bundled for this event")));
+        QCOMPARE(txFinalsFieldMessage(choices.finalists.mid(0, 6)),
+            std::optional(QStringLiteral("This final does not carry 7 athletes with per-shot data")));
     }
 
     void theEntryMapRoundTrips()

@@ -222,16 +222,9 @@ bool ChampSimChooser::canStart() const
 
 void ChampSimChooser::start()
 {
-    QList<HistoricalAthleteEntry> field;
-    try {
-        if (inputs().data != nullptr) {
-            field = championshipSimField(*inputs().data, m_selected->id, inputs().eventGroup());
-        }
-    } catch (const std::exception& error) {
-        debugPrint(kChampSimTag + QStringLiteral(" field read failed for ") + m_selected->id
-            + QStringLiteral(": ") + errorText(error));
-        field.clear();
-    }
+    const QList<HistoricalAthleteEntry> field = inputs().data != nullptr
+        ? readChampSimField(*inputs().data, m_selected->id, inputs().eventGroup(), kChampSimTag)
+        : QList<HistoricalAthleteEntry> {};
     ChampSimChoice choice { *m_selected, field, inputs().eventGroup(), shooterNation() };
     if (m_onChosen) {
         m_onChosen(choice);

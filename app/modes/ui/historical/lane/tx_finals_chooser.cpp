@@ -63,17 +63,15 @@ const QList<FinalsCompetition>& TxFinalsChooser::finalsOf(FinalsCompetitionTier 
 
 void TxFinalsChooser::ready()
 {
-    TxFinalsOpening opening;
+    TxFinalsChoices choices;
     if (inputs().data != nullptr) {
-        opening = loadTxFinalsCompetitions(*inputs().data, inputs().eventGroup(), kTxFinalsTag);
+        choices = loadTxFinalsChoices(*inputs().data, inputs().eventGroup(), kTxFinalsTag, inputs().random);
     }
-    m_byTier = opening.byTier;
-    m_tier = opening.tier;
-    if (opening.firstFinal) {
-        selectFinal(*opening.firstFinal, false);
-    } else {
-        m_error = QStringLiteral("No finals with per-shot data are bundled for this event");
-    }
+    m_byTier = choices.opening.byTier;
+    m_tier = choices.opening.tier;
+    m_final = choices.opening.firstFinal;
+    m_opponents = choices.finalists;
+    m_error = choices.message;
     redraw();
 }
 
@@ -83,11 +81,7 @@ void TxFinalsChooser::selectFinal(const FinalsCompetition& final, bool draw)
         ? loadTxFinalsFinalists(*inputs().data, inputs().eventGroup(), final, kTxFinalsTag, inputs().random)
         : QList<HistoricalFinalist> {};
     m_final = final;
-    if (m_opponents.size() >= 7) {
-        m_error.reset();
-    } else {
-        m_error = QStringLiteral("This final does not carry 7 athletes with per-shot data");
-    }
+    m_error = txFinalsFieldMessage(m_opponents);
     if (draw) {
         redraw();
     }
