@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "tests/support/log_capture.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -252,7 +253,9 @@ private Q_SLOTS:
     {
         QFETCH(Mode, mode);
         QFETCH(QString, text);
+        test::LogCapture log;
         QVERIFY(!reads(mode, text));
+        QCOMPARE(log.count(QStringLiteral("detail does not read: ")), 1);
     }
 
     void readersRefuseAValueThatIsNoMap()
