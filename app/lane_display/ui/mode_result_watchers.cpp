@@ -1,5 +1,8 @@
 #include "lane_display/ui/mode_result_watchers.h"
 
+#include "modes/field/field_ranking.h"
+#include "modes/field/rank_me.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -153,24 +156,15 @@ QCoro::Task<> ModeResultWatchers::present(
 
 QString championshipShotLabel(double score, int innerTens, bool integerScoring)
 {
-    return (integerScoring ? QString::number(qRound(score)) : QString::number(score, 'f', 1))
-        + QLatin1Char('-') + QString::number(innerTens) + QLatin1Char('x');
+    return field::fieldTotalText(score, innerTens, integerScoring);
 }
 
 QList<ChampionshipStandingRow> rankChampionshipRows(QList<ChampionshipStandingRow> rows)
 {
-    std::stable_sort(
-        rows.begin(), rows.end(), [](const ChampionshipStandingRow& a, const ChampionshipStandingRow& b) {
-            if (a.score != b.score) {
-                return a.score > b.score;
-            }
-            return a.innerTens > b.innerTens;
-        });
-    for (int i = 0; i < rows.size(); ++i) {
-        const bool tied
-            = i > 0 && rows[i].score == rows[i - 1].score && rows[i].innerTens == rows[i - 1].innerTens;
-        rows[i].rank = tied ? rows[i - 1].rank : i + 1;
-    }
+    field::rankField(
+        rows, [](const ChampionshipStandingRow& row) { return row.score; },
+        [](const ChampionshipStandingRow& row) { return row.innerTens; },
+        [](ChampionshipStandingRow& row, int rank) { row.rank = rank; });
     return rows;
 }
 
