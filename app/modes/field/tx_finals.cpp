@@ -11,10 +11,9 @@ namespace tarvex::field
 
 QString placeOrdinal(int place)
 {
-    const int lastTwo = place % 100;
     const int last = place % 10;
     const char* suffix = "th";
-    if (lastTwo < 11 || lastTwo > 13) {
+    if (place < 11 || place > 13) {
         suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
     }
     return QString::number(place) + QLatin1String(suffix);

@@ -62,7 +62,7 @@ struct SoloTxFinalsResult {
     bool operator==(const SoloTxFinalsResult&) const = default;
 };
 
-// "1st", "2nd", "3rd", "4th" ... "11th", "12th", "13th", "21st".
+// "1st", "2nd", "3rd", "4th"; 11, 12 and 13 take "th".
 QString placeOrdinal(int place);
 
 // A solo final in the eighth seat beside seven finalists of a real final: their recorded shots

@@ -2,6 +2,8 @@
 #include "modes/field/championship_sim.h"
 #include "modes/field/rank_me.h"
 #include "modes/field/tx_finals.h"
+#include "modes/field/tx_finals_results.h"
+#include "modes/historical/chooser_loads.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -563,6 +565,42 @@ private Q_SLOTS:
         QVERIFY(!engine.isActive());
         QVERIFY(!engine.stateMarker().has_value());
         QCOMPARE(engine.currentUserTotal(), 0.0);
+    }
+
+    void txFinalsResultsTakeTheirFallbacks()
+    {
+        const QList<historical::HistoricalFinalist> opponents = seatedField();
+        LogLines log;
+        TXFinals engine(log.sink());
+        QVERIFY(engine.startTxFinal(opponents, QStringLiteral("Athlete"), {}));
+        engine.setUserTotal(300.0);
+        engine.completeFullCompetition();
+
+        const TXFinalsResult desktop = buildTxFinalsResult(engine, 300.0, {}, {}, std::nullopt, opponents);
+        QCOMPARE(desktop.userName, QStringLiteral("Athlete"));
+        QCOMPARE(desktop.eventType, training::EventType::airPistol10m);
+        QCOMPARE(desktop.competitionName, QStringLiteral("World Cup"));
+        QCOMPARE(desktop.competitionCity, QStringLiteral("Lima"));
+        QCOMPARE(desktop.userPlacement, 1);
+        QVERIFY(desktop.userWon);
+        QCOMPARE(desktop.standings.size(), 8);
+        const TXFinalsResult none = buildTxFinalsResult(engine, 300.0, QStringLiteral("Ines"),
+            QStringLiteral("NOR"), training::EventType::airRifle10m, {});
+        QCOMPARE(none.competitionName, QStringLiteral("TX Finals"));
+        QVERIFY(none.competitionCity.isEmpty());
+        QCOMPARE(none.userName, QStringLiteral("Ines"));
+
+        historical::setEnglishCompetitionTitle(
+            [](const QString& name) { return name + QStringLiteral(" (EN)"); });
+        const SoloTxFinalsResult lane
+            = buildSoloTxFinalsResult(engine, 300.0, QString(), training::EventType::airRifle10m, opponents);
+        historical::setEnglishCompetitionTitle({});
+        QCOMPARE(lane.competitionName, QStringLiteral("World Cup (EN)"));
+        QCOMPARE(lane.userName, QStringLiteral("Athlete"));
+        QCOMPARE(lane.standings, desktop.standings);
+        QCOMPARE(
+            buildSoloTxFinalsResult(engine, 0.0, {}, training::EventType::airRifle10m, {}).competitionName,
+            QStringLiteral("TX Finals"));
     }
 
     void placeOrdinalsCarryTheirSuffix()
