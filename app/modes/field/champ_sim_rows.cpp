@@ -2,6 +2,7 @@
 
 #include "modes/field/field_ranking.h"
 #include "modes/field/rank_me.h"
+#include "platform/decimal_text.h"
 
 namespace tarvex::field
 {
@@ -47,6 +48,12 @@ ChampSimTable champSimTable(const ChampSimResult& result)
     }
     table.qualified = table.userRank >= 1 && table.userRank <= kChampSimFinalsSize;
     return table;
+}
+
+QString champSimGapText(const ChampSimResult& result, const ChampSimTable& table)
+{
+    const QString gap = fixedDecimalText(result.gapToFinals, result.isIntegerScoring ? 0 : 1);
+    return table.qualified && !gap.startsWith(QLatin1Char('-')) ? QLatin1Char('+') + gap : gap;
 }
 
 } // namespace tarvex::field

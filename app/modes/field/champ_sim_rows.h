@@ -41,5 +41,8 @@ QString champSimTotalText(const ChampSimResult& result);
 QList<ChampSimRow> buildChampSimRows(const ChampSimResult& result);
 // Every row tied for 8th is in.
 ChampSimTable champSimTable(const ChampSimResult& result);
+// The gap with the score decimals, "+" in front when the table has the shooter in the final (the
+// tile is green then, red otherwise): a shooter level on total but out on inner tens reads "0.0".
+QString champSimGapText(const ChampSimResult& result, const ChampSimTable& table);
 
 } // namespace tarvex::field

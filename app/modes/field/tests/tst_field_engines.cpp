@@ -307,16 +307,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("tableRank");
         QTest::addColumn<bool>("qualified");
         QTest::addColumn<qsizetype>("cut");
+        QTest::addColumn<QString>("gap");
 
         // Seven clear finalists, then the 590s given, then 589.
-        QTest::newRow("two tied for 8th are both in")
-            << QList<int> { 10, 10 } << 585.0 << 5 << 11 << 11 << false << qsizetype(9);
+        QTest::newRow("two tied for 8th are both in") << QList<int> { 10, 10 } << 585.0 << 5 << 11 << 11
+                                                      << false << qsizetype(9) << QStringLiteral("-5.0");
         QTest::newRow("level on total, fewer inner tens: 9th")
-            << QList<int> { 10 } << 590.0 << 9 << 8 << 9 << false << qsizetype(8);
+            << QList<int> { 10 } << 590.0 << 9 << 8 << 9 << false << qsizetype(8) << QStringLiteral("0.0");
         QTest::newRow("level on total, more inner tens: 8th")
-            << QList<int> { 10 } << 590.0 << 11 << 8 << 8 << true << qsizetype(8);
+            << QList<int> { 10 } << 590.0 << 11 << 8 << 8 << true << qsizetype(8) << QStringLiteral("+0.0");
         QTest::newRow("level in both: shares 8th")
-            << QList<int> { 10 } << 590.0 << 10 << 8 << 8 << true << qsizetype(9);
+            << QList<int> { 10 } << 590.0 << 10 << 8 << 8 << true << qsizetype(9) << QStringLiteral("+0.0");
     }
 
     void champSimTableGivesOneAnswer()
@@ -328,6 +329,7 @@ private Q_SLOTS:
         QFETCH(int, tableRank);
         QFETCH(bool, qualified);
         QFETCH(qsizetype, cut);
+        QFETCH(QString, gap);
 
         QList<historical::HistoricalAthleteEntry> field;
         for (int i = 0; i < 7; ++i) {
@@ -351,6 +353,7 @@ private Q_SLOTS:
         QCOMPARE(table.userRank, tableRank);
         QCOMPARE(table.qualified, qualified);
         QCOMPARE(table.cutPosition, std::optional<qsizetype>(cut));
+        QCOMPARE(champSimGapText(result, table), gap);
         for (qsizetype i = 0; i < table.rows.size(); ++i) {
             QCOMPARE(table.rows.at(i).rank <= kChampSimFinalsSize, i < cut);
         }
