@@ -1,5 +1,6 @@
 #include "modes/field/champ_sim_rows.h"
 #include "modes/field/championship_sim.h"
+#include "modes/field/field_result_texts.h"
 #include "modes/field/rank_me.h"
 #include "modes/field/tx_finals.h"
 #include "modes/field/tx_finals_results.h"
@@ -14,6 +15,8 @@
 
 using namespace tarvex;
 using namespace tarvex::field;
+
+Q_DECLARE_METATYPE(tarvex::field::RankMeAccent)
 
 namespace
 {
@@ -604,6 +607,66 @@ private Q_SLOTS:
         QCOMPARE(
             buildSoloTxFinalsResult(engine, 0.0, {}, training::EventType::airRifle10m, {}).competitionName,
             QStringLiteral("TX Finals"));
+    }
+
+    void txFinalsTextsFollowPlaceAndRow()
+    {
+        QCOMPARE(txFinalsMedalText(1), QStringLiteral("GOLD"));
+        QCOMPARE(txFinalsMedalText(3), QStringLiteral("BRONZE"));
+        QCOMPARE(txFinalsMedalText(4), QStringLiteral("4th"));
+        QCOMPARE(txFinalsPlacementLabel(2), QStringLiteral("SILVER"));
+        QCOMPARE(txFinalsPlacementLabel(8), QStringLiteral("8th Place"));
+        QCOMPARE(txFinalsStatusText(TXFinalsStandingRow { {}, {}, 0.0, 1, false, false, std::nullopt, {} }),
+            QStringLiteral("GOLD"));
+        // An eliminated row ranked 2nd by its frozen total shows its round, not a medal.
+        QCOMPARE(txFinalsStatusText(TXFinalsStandingRow { {}, {}, 0.0, 2, true, true, 3, {} }),
+            QStringLiteral("Elim Rd3"));
+        QCOMPARE(txFinalsStatusText(TXFinalsStandingRow { {}, {}, 0.0, 2, false, true, std::nullopt, {} }),
+            QString());
+        QCOMPARE(txFinalsStatusText(TXFinalsStandingRow { {}, {}, 0.0, 5, false, false, std::nullopt, {} }),
+            QString());
+    }
+
+    void rankMeAccentAndBeatenFollowTheField_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<int>("fieldSize");
+        QTest::addColumn<RankMeAccent>("accent");
+
+        QTest::newRow("1 of 10") << 1 << 10 << RankMeAccent::amber;
+        QTest::newRow("1 of 9") << 1 << 9 << RankMeAccent::green;
+        QTest::newRow("5 of 10") << 5 << 10 << RankMeAccent::green;
+        QTest::newRow("6 of 10") << 6 << 10 << RankMeAccent::blue;
+        QTest::newRow("alone") << 1 << 1 << RankMeAccent::blue;
+    }
+
+    void rankMeAccentAndBeatenFollowTheField()
+    {
+        QFETCH(int, rank);
+        QFETCH(int, fieldSize);
+        QFETCH(RankMeAccent, accent);
+        RankMeResult result;
+        result.userRank = rank;
+        result.fieldSize = fieldSize;
+        QCOMPARE(rankMeAccent(result), accent);
+    }
+
+    void rankMeBeatenCountsStrictlyLowerTotals()
+    {
+        LogLines log;
+        RankMe engine(log.sink());
+        QVERIFY(engine.startRankMe(
+            { tierAthlete(QStringLiteral("A"), 590.0, 20), tierAthlete(QStringLiteral("B"), 585.0, 30),
+                tierAthlete(QStringLiteral("C"), 580.0, 10), tierAthlete(QStringLiteral("D"), 570.0, 10) },
+            QStringLiteral("Pro"), QStringLiteral("APM"), QStringLiteral("10m Air Pistol")));
+        const RankMeResult result = engine.computeRankMeResult(
+            training::EventType::airPistol10m, 12, QStringLiteral("Ines"), {}, {}, 585.0);
+        // B is level on total: inner tens play no part, so it is not beaten.
+        QCOMPARE(rankMeBeatenPercent(result), 50.0);
+        QCOMPARE(rankMeTotalText(result), QStringLiteral("585-12x"));
+        RankMeResult alone;
+        alone.fieldSize = 1;
+        QCOMPARE(rankMeBeatenPercent(alone), 100.0);
     }
 
     void placeOrdinalsCarryTheirSuffix()
