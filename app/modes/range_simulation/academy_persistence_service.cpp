@@ -2,13 +2,13 @@
 
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/simulation_clock.h"
+#include "modes/range_simulation/simulation_session_row.h"
 #include "platform/debug_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
 
 #include <QDateTime>
-#include <QUuid>
 
 namespace tarvex::simulation
 {
@@ -20,26 +20,21 @@ constexpr const char* kPersistenceTag = "AcademyPersistenceService";
 
 QString localNowText()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return simulationRowTimeText();
 }
 
 } // namespace
 
-AcademyPersistenceService::AcademyPersistenceService(SimulationLineup lineup, std::optional<SimResumeContext> resume,
-    SimulationClock& clock, storage::DatabaseHelper& database, training::SessionRepository& sessions,
-    SimTickSource& ticks, QObject* parent)
+AcademyPersistenceService::AcademyPersistenceService(SimulationLineup lineup,
+    std::optional<SimResumeContext> resume, SimulationClock& clock, storage::DatabaseHelper& database,
+    training::SessionRepository& sessions, SimTickSource& ticks, QObject* parent)
     : QObject(parent)
     , m_lineup(std::move(lineup))
     , m_resume(std::move(resume))
     , m_clock(clock)
     , m_database(&database)
     , m_sessions(&sessions)
-    , m_groupId(m_resume ? m_resume->groupId : newUuid())
+    , m_groupId(m_resume ? m_resume->groupId : newSimulationGroupId())
 {
     m_timer = ticks.makeTimer(kSnapshotPeriodMs, [this] { snapshotSimState(); });
 }
@@ -104,32 +99,16 @@ QCoro::Task<> AcademyPersistenceService::startPersistence()
         const players::Player& player = *assignment.player;
         QString sessionId;
         if (!m_resume) {
-            sessionId = QStringLiteral("sim_") + newUuid();
+            sessionId = newSimulationSessionId();
             m_playerSessions.append({ player.id, sessionId });
             try {
-                Json row = Json::object();
-                row["id"] = sessionId;
-                row["playerId"] = player.id;
-                row["matchType"] = "MatchType.match";
-                row["eventType"] = toStoredName(event);
-                row["status"] = "inProgress";
-                row["totalScore"] = 0;
-                row["decimalTotalScore"] = 0.0;
-                row["totalDecimalScore"] = 0.0;
-                row["startTime"] = now;
-                row["duration"] = 0;
-                row["currentPhase"] = "sighting";
-                row["lastUpdated"] = now;
-                row["createdAt"] = now;
-                row["updatedAt"] = now;
-                row["isSimulation"] = 1;
-                row["simSourceRef"] = m_lineup.event.id;
-                row["academy_session_group_id"] = m_groupId;
-                row["academy_state_json"] = jsonText(buildSimStateJson());
+                const Json row = simulationSessionRow({ sessionId, player.id, toStoredName(event), now,
+                    m_lineup.event.id, m_groupId, jsonText(buildSimStateJson()) });
                 db->insert(QStringLiteral("sessions"), row);
             } catch (const std::exception& error) {
-                debugLog(kPersistenceTag, QStringLiteral("failed to create row for %1: %2")
-                                              .arg(player.name, QString::fromUtf8(error.what())));
+                debugLog(kPersistenceTag,
+                    QStringLiteral("failed to create row for %1: %2")
+                        .arg(player.name, QString::fromUtf8(error.what())));
                 continue;
             }
         } else {
@@ -139,9 +118,10 @@ QCoro::Task<> AcademyPersistenceService::startPersistence()
                 }
             }
             if (sessionId.isEmpty()) {
-                debugLog(kPersistenceTag, QStringLiteral("resume context missing sessionId for %1; skipping lane %2")
-                                              .arg(player.id)
-                                              .arg(assignment.lane));
+                debugLog(kPersistenceTag,
+                    QStringLiteral("resume context missing sessionId for %1; skipping lane %2")
+                        .arg(player.id)
+                        .arg(assignment.lane));
                 continue;
             }
             const bool refreshed = co_await refreshSimRow(sessionId, jsonText(buildSimStateJson()));
@@ -154,7 +134,8 @@ QCoro::Task<> AcademyPersistenceService::startPersistence()
             }
         }
         if (m_sessions) {
-            const bool accepted = co_await m_sessions->registerExistingLaneSession(assignment.lane, event, sessionId);
+            const bool accepted
+                = co_await m_sessions->registerExistingLaneSession(assignment.lane, event, sessionId);
             if (!self || m_disposed) {
                 co_return;
             }
@@ -280,10 +261,10 @@ QCoro::Task<bool> AcademyPersistenceService::refreshSimRow(QString sessionId, QS
         if (!database) {
             co_return false;
         }
-        const int changed = db->execute(QStringLiteral("UPDATE sessions SET academy_state_json = ?, "
-                                                       "academy_session_group_id = ?, updatedAt = ? WHERE id = ?"),
-            { Json(stateText), Json(group), Json(localNowText()),
-                Json(sessionId) });
+        const int changed
+            = db->execute(QStringLiteral("UPDATE sessions SET academy_state_json = ?, "
+                                         "academy_session_group_id = ?, updatedAt = ? WHERE id = ?"),
+                { Json(stateText), Json(group), Json(localNowText()), Json(sessionId) });
         co_return changed > 0;
     } catch (const std::exception& error) {
         debugLog(kPersistenceTag, QStringLiteral("snapshot failed: %1").arg(QString::fromUtf8(error.what())));
