@@ -25,9 +25,9 @@ QString localNowText()
 
 } // namespace
 
-AcademyPersistenceService::AcademyPersistenceService(SimulationLineup lineup,
-    std::optional<SimResumeContext> resume, SimulationClock& clock, storage::DatabaseHelper& database,
-    training::SessionRepository& sessions, SimTickSource& ticks, QObject* parent)
+AcademyPersistenceService::AcademyPersistenceService(SimulationLineup lineup, std::optional<SimResumeContext> resume,
+    SimulationClock& clock, storage::DatabaseHelper& database, training::SessionRepository& sessions,
+    SimTickSource& ticks, QObject* parent)
     : QObject(parent)
     , m_lineup(std::move(lineup))
     , m_resume(std::move(resume))
@@ -106,9 +106,8 @@ QCoro::Task<> AcademyPersistenceService::startPersistence()
                     m_lineup.event.id, m_groupId, jsonText(buildSimStateJson()) });
                 db->insert(QStringLiteral("sessions"), row);
             } catch (const std::exception& error) {
-                debugLog(kPersistenceTag,
-                    QStringLiteral("failed to create row for %1: %2")
-                        .arg(player.name, QString::fromUtf8(error.what())));
+                debugLog(kPersistenceTag, QStringLiteral("failed to create row for %1: %2")
+                                              .arg(player.name, QString::fromUtf8(error.what())));
                 continue;
             }
         } else {
@@ -118,10 +117,9 @@ QCoro::Task<> AcademyPersistenceService::startPersistence()
                 }
             }
             if (sessionId.isEmpty()) {
-                debugLog(kPersistenceTag,
-                    QStringLiteral("resume context missing sessionId for %1; skipping lane %2")
-                        .arg(player.id)
-                        .arg(assignment.lane));
+                debugLog(kPersistenceTag, QStringLiteral("resume context missing sessionId for %1; skipping lane %2")
+                                              .arg(player.id)
+                                              .arg(assignment.lane));
                 continue;
             }
             const bool refreshed = co_await refreshSimRow(sessionId, jsonText(buildSimStateJson()));
@@ -134,8 +132,7 @@ QCoro::Task<> AcademyPersistenceService::startPersistence()
             }
         }
         if (m_sessions) {
-            const bool accepted
-                = co_await m_sessions->registerExistingLaneSession(assignment.lane, event, sessionId);
+            const bool accepted = co_await m_sessions->registerExistingLaneSession(assignment.lane, event, sessionId);
             if (!self || m_disposed) {
                 co_return;
             }
@@ -261,10 +258,10 @@ QCoro::Task<bool> AcademyPersistenceService::refreshSimRow(QString sessionId, QS
         if (!database) {
             co_return false;
         }
-        const int changed
-            = db->execute(QStringLiteral("UPDATE sessions SET academy_state_json = ?, "
-                                         "academy_session_group_id = ?, updatedAt = ? WHERE id = ?"),
-                { Json(stateText), Json(group), Json(localNowText()), Json(sessionId) });
+        const int changed = db->execute(QStringLiteral("UPDATE sessions SET academy_state_json = ?, "
+                                                       "academy_session_group_id = ?, updatedAt = ? WHERE id = ?"),
+            { Json(stateText), Json(group), Json(localNowText()),
+                Json(sessionId) });
         co_return changed > 0;
     } catch (const std::exception& error) {
         debugLog(kPersistenceTag, QStringLiteral("snapshot failed: %1").arg(QString::fromUtf8(error.what())));

@@ -28,8 +28,7 @@ template <> struct StoredNames<simulation::AcademyPhase> {
 
 template <> struct StoredNames<simulation::AcademyMatchCompleteAction> {
     static constexpr std::string_view prefix { "AcademyMatchCompleteAction" };
-    static constexpr std::array<std::string_view, 4> names { "both", "leaderboardOnly", "perPlayerOnly",
-        "later" };
+    static constexpr std::array<std::string_view, 4> names { "both", "leaderboardOnly", "perPlayerOnly", "later" };
     static constexpr simulation::AcademyMatchCompleteAction fallback
         = simulation::AcademyMatchCompleteAction::later;
 };

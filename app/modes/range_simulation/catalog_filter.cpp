@@ -56,38 +56,19 @@ QString normalizeSearchText(const QString& text)
     out.reserve(lower.size());
     for (const QChar c : lower) {
         switch (c.unicode()) {
-        case 0xE0:
-        case 0xE1:
-        case 0xE2:
-        case 0xE3:
-        case 0xE4:
-        case 0xE5:
+        case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE4: case 0xE5:
             out += QLatin1Char('a');
             break;
-        case 0xE8:
-        case 0xE9:
-        case 0xEA:
-        case 0xEB:
+        case 0xE8: case 0xE9: case 0xEA: case 0xEB:
             out += QLatin1Char('e');
             break;
-        case 0xEC:
-        case 0xED:
-        case 0xEE:
-        case 0xEF:
+        case 0xEC: case 0xED: case 0xEE: case 0xEF:
             out += QLatin1Char('i');
             break;
-        case 0xF2:
-        case 0xF3:
-        case 0xF4:
-        case 0xF5:
-        case 0xF6:
-        case 0xF8:
+        case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6: case 0xF8:
             out += QLatin1Char('o');
             break;
-        case 0xF9:
-        case 0xFA:
-        case 0xFB:
-        case 0xFC:
+        case 0xF9: case 0xFA: case 0xFB: case 0xFC:
             out += QLatin1Char('u');
             break;
         case 0xE7:
@@ -131,8 +112,8 @@ bool isJuniorCompetition(const QString& competitionName)
     return pattern.match(competitionName).hasMatch();
 }
 
-QList<AcademyCatalogEvent> filterCatalogEvents(const QList<AcademyCatalogEvent>& events, bool junior,
-    const QSet<AcademyLevel>& tiers, const QString& search)
+QList<AcademyCatalogEvent> filterCatalogEvents(
+    const QList<AcademyCatalogEvent>& events, bool junior, const QSet<AcademyLevel>& tiers, const QString& search)
 {
     const QString query = normalizeSearchText(search.trimmed());
     QList<AcademyCatalogEvent> kept;
@@ -144,8 +125,8 @@ QList<AcademyCatalogEvent> filterCatalogEvents(const QList<AcademyCatalogEvent>&
             continue;
         }
         if (!query.isEmpty()
-            && !normalizeSearchText(
-                event.competitionName + QLatin1Char(' ') + event.city + QLatin1Char(' ') + event.country)
+            && !normalizeSearchText(event.competitionName + QLatin1Char(' ') + event.city + QLatin1Char(' ')
+                + event.country)
                     .contains(query)) {
             continue;
         }

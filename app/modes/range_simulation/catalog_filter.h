@@ -32,8 +32,8 @@ struct CatalogFilterState {
     bool operator==(const CatalogFilterState&) const = default;
 };
 
-QList<AcademyCatalogEvent> filterCatalogEvents(const QList<AcademyCatalogEvent>& events, bool junior,
-    const QSet<AcademyLevel>& tiers, const QString& search);
+QList<AcademyCatalogEvent> filterCatalogEvents(
+    const QList<AcademyCatalogEvent>& events, bool junior, const QSet<AcademyLevel>& tiers, const QString& search);
 
 } // namespace tarvex::simulation
 
@@ -42,8 +42,7 @@ namespace tarvex::training
 
 template <> struct StoredNames<simulation::AcademyLevel> {
     static constexpr std::string_view prefix { "AcademyLevel" };
-    static constexpr std::array<std::string_view, 4> names { "olympic", "world", "continental",
-        "nationalClub" };
+    static constexpr std::array<std::string_view, 4> names { "olympic", "world", "continental", "nationalClub" };
     static constexpr simulation::AcademyLevel fallback = simulation::AcademyLevel::nationalClub;
 };
 

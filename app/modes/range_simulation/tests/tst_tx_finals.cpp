@@ -1,9 +1,11 @@
+#include "modes/range_simulation/academy_finals_lane_bridge.h"
 #include "modes/range_simulation/academy_phase.h"
 #include "modes/range_simulation/catalog_filter.h"
 #include "modes/range_simulation/finals_clock.h"
 #include "modes/range_simulation/finals_ghost_replayer.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/records/tx_finals_clock_view.h"
+#include "modes/range_simulation/records/tx_finals_lineup.h"
 #include "modes/range_simulation/records/tx_finals_shot_row.h"
 #include "modes/range_simulation/setup_steps.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
@@ -97,6 +99,54 @@ void runToWindow(ManualSimTickSource& ticks, FinalsClock& clock, AcademyFinalsWi
 CompetitorShot taggedShot(int n, qint64 t, const QString& tag)
 {
     return CompetitorShot { n, t, 10.0 + 0.1 * n, false, 0.1 * n, 0.0, tag };
+}
+
+HistoricalField finalField(int size)
+{
+    HistoricalField field;
+    // Listed worst first, so the seating has to sort by rank.
+    for (int rank = size; rank >= 1; --rank) {
+        HistoricalCompetitor competitor;
+        competitor.rank = rank;
+        competitor.name = QStringLiteral("Finalist %1").arg(rank);
+        competitor.nation = QStringLiteral("N%1").arg(rank);
+        competitor.shots = { CompetitorShot {
+            1, 0, 10.0 + 0.1 * rank, false, 0.1 * rank, 0.0, QStringLiteral("series1") } };
+        field.append(competitor);
+    }
+    return field;
+}
+
+RealLaneAssignment realLane(int lane, const QString& name = QString())
+{
+    RealLaneAssignment assignment;
+    assignment.lane = lane;
+    if (!name.isEmpty()) {
+        players::Player player;
+        player.id = name.toLower();
+        player.name = name;
+        assignment.player = player;
+    }
+    return assignment;
+}
+
+AcademyCatalogEvent pistolFinal()
+{
+    AcademyCatalogEvent event;
+    event.id = QStringLiteral("apm_final");
+    event.discipline = QStringLiteral("AP");
+    event.gender = QStringLiteral("M");
+    return event;
+}
+
+training::Shot laneShot(double decimal, int index)
+{
+    training::Shot shot;
+    shot.decimalScore = decimal;
+    shot.score = static_cast<int>(decimal);
+    shot.x = 0.5 * index;
+    shot.index = index;
+    return shot;
 }
 
 } // namespace
@@ -832,6 +882,160 @@ private Q_SLOTS:
         standings.fastForwardStandings();
         QCOMPARE(medalSummary(standings.buildStandings()),
             QStringLiteral("Gold — Ann, 101.3. Silver — Bea. Bronze — Ghost 1."));
+    }
+
+    void lineupChecksItsLanesThenItsField_data()
+    {
+        QTest::addColumn<int>("real");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no real lane") << 0 << 8 << "TX Finals supports 1-3 real lanes; got 0";
+        QTest::newRow("four real lanes") << 4 << 7 << "TX Finals supports 1-3 real lanes; got 4";
+        QTest::newRow("seven finalists") << 2 << 7 << "TX Finals requires 8 finalists; got 7";
+        QTest::newRow("eight") << 1 << 8 << "";
+        QTest::newRow("more than eight") << 3 << 9 << "";
+    }
+    void lineupChecksItsLanesThenItsField()
+    {
+        QFETCH(int, real);
+        QFETCH(int, field);
+        QFETCH(QString, failure);
+        QList<RealLaneAssignment> lanes;
+        for (int i = 0; i < real; ++i) {
+            lanes.append(realLane(3 + i, QStringLiteral("Real %1").arg(i)));
+        }
+        QCOMPARE(
+            failureOf([&] { TxFinalsLineup::create(pistolFinal(), finalField(field), lanes); }), failure);
+    }
+
+    void seatingPutsRealShootersLastAndTheBestGhostsAfterThem()
+    {
+        range::LaneManager lanes;
+        TxFinalsStandings standings;
+        QList<int> counted;
+        const TxFinalsLineup lineup = TxFinalsLineup::create(pistolFinal(), finalField(9),
+            { realLane(3, QStringLiteral("Ann")), realLane(4, QStringLiteral("Bea")) });
+        // An idle lane on a ghost number is replaced; only a running session refuses the start.
+        lanes.addOrUpdateLane(6);
+        QVERIFY(AcademyFinalsLaneBridge::lanesInUse(lanes, lineup).isEmpty());
+        AcademyFinalsLaneBridge bridge(
+            lanes, lineup, standings, nullptr, [&counted](int lane) { counted.append(lane); });
+        bridge.setGhostPin(QStringLiteral("4321"));
+        bridge.seatFinalists();
+        QCOMPARE(bridge.realLanes(), QList<int>({ 3, 4 }));
+        QCOMPARE(bridge.ghostLanes(), QList<int>({ 5, 6, 7, 8, 9, 10 }));
+        QCOMPARE(standings.seats().size(), 8);
+        QCOMPARE(standings.seats().at(0),
+            (TxFinalsSeat { 3, SeatKind::real, QStringLiteral("Ann"), QString(), 8 }));
+        QCOMPARE(standings.seats().at(1).startRank, 7);
+        QCOMPARE(standings.seats().at(2),
+            (TxFinalsSeat { 5, SeatKind::ghost, QStringLiteral("Finalist 1"), QStringLiteral("N1"), 1 }));
+        QCOMPARE(standings.seats().last().startRank, 6);
+        QCOMPARE(lanes.getLane(5)->shooter->id, QStringLiteral("txfinals_ghost_apm_final_1_5"));
+        QCOMPARE(lanes.getLane(5)->shooter->pin, QStringLiteral("4321"));
+        QCOMPARE(lanes.getLane(3)->sessionType, range::SessionType::finals);
+        QVERIFY(lanes.getLane(10)->useDecimal);
+        QVERIFY(!lanes.hasLane(11));
+        // The busy lanes of a second final are the ones this one holds.
+        QCOMPARE(AcademyFinalsLaneBridge::lanesInUse(lanes, lineup), QList<int>({ 3, 4, 5, 6, 7, 8, 9, 10 }));
+
+        // A ghost's window shot lands on its lane and in the standings.
+        const std::vector<FinalsGhostLane> ghosts = bridge.ghostLaneField();
+        QCOMPARE(ghosts.size(), std::size_t(6));
+        bridge.emitGhostShot(ghosts.front(), ghosts.front().competitor.shots.first());
+        QCOMPARE(lanes.getLane(5)->matchShots.size(), 1);
+        QCOMPARE(standings.totalOf(5), 10.1);
+        QCOMPARE(counted, QList<int>({ 5 }));
+        // A second call seats nothing again.
+        bridge.seatFinalists();
+        QCOMPARE(standings.totalOf(5), 10.1);
+        bridge.teardown();
+        QVERIFY(lanes.laneNumbers().isEmpty());
+    }
+
+    void seatingFailuresNameTheLane_data()
+    {
+        QTest::addColumn<QList<int>>("realLanes");
+        QTest::addColumn<bool>("withPlayers");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no player") << QList<int> { 3 } << false << 8
+                                   << "TX Finals real lane 3 has no player assigned; cannot seat 8.";
+        QTest::newRow("bad real lane") << QList<int> { 501 } << true << 8
+                                       << "TX Finals could not register real lane 501 (invalid or already "
+                                          "registered); cannot seat 8.";
+        QTest::newRow("duplicate lane") << QList<int> { 3, 3 } << true << 8
+                                        << "TX Finals could not register real lane 3 (invalid or already "
+                                           "registered); cannot seat 8.";
+        QTest::newRow("bad ghost lane")
+            << QList<int> { 496 } << true << 8
+            << "TX Finals could not register ghost lane 501 for Finalist 5 (invalid or "
+               "already registered); cannot seat 8.";
+        QTest::newRow("short field") << QList<int> { 3 } << true << 6
+                                     << "TX Finals bridge built 7 seats, expected 8";
+    }
+    void seatingFailuresNameTheLane()
+    {
+        QFETCH(QList<int>, realLanes);
+        QFETCH(bool, withPlayers);
+        QFETCH(int, field);
+        QFETCH(QString, failure);
+        range::LaneManager lanes;
+        TxFinalsStandings standings;
+        TxFinalsLineup lineup;
+        lineup.event = pistolFinal();
+        lineup.field = finalField(field);
+        for (int lane : realLanes) {
+            lineup.realLanes.append(realLane(lane, withPlayers ? QStringLiteral("Ann") : QString()));
+        }
+        AcademyFinalsLaneBridge bridge(lanes, lineup, standings, nullptr);
+        QCOMPARE(failureOf([&] { bridge.seatFinalists(); }), failure);
+        QVERIFY(!bridge.isSeated());
+        QVERIFY(standings.seats().isEmpty());
+        // What was seated before the failure is released again.
+        QVERIFY(lanes.laneNumbers().isEmpty());
+    }
+
+    void realShotsReachTheStandingsAfterThePreviousTap()
+    {
+        range::LaneManager lanes;
+        TxFinalsStandings standings;
+        QStringList earlier;
+        lanes.setOnShot([&earlier](int lane, const training::Shot&, bool sighting) {
+            earlier.append(QStringLiteral("%1%2").arg(lane).arg(sighting ? "s" : ""));
+        });
+        QList<int> counted;
+        {
+            AcademyFinalsLaneBridge bridge(lanes,
+                TxFinalsLineup::create(pistolFinal(), finalField(8), { realLane(1, QStringLiteral("Ann")) }),
+                standings, nullptr, [&counted](int lane) { counted.append(lane); });
+            bridge.seatFinalists();
+            QVERIFY(lanes.addShot(1, laneShot(10.4, 1), true));
+            QVERIFY(lanes.addShot(1, laneShot(9.8, 2)));
+            QCOMPARE(earlier, QStringList({ "1s", "1" }));
+            QCOMPARE(standings.totalOf(1), 9.8);
+            QCOMPARE(counted, QList<int>({ 1 }));
+        }
+        // Disposal put the earlier tap back.
+        lanes.registerVirtualLane(1, training::EventType::airPistol10m, range::SessionType::finals, {}, true);
+        QVERIFY(lanes.addShot(1, laneShot(10.0, 3)));
+        QCOMPARE(earlier.last(), QStringLiteral("1"));
+        QCOMPARE(earlier.size(), 3);
+        QCOMPARE(counted.size(), 1);
+
+        // A tap installed after the bridge's is left in place.
+        TxFinalsStandings second;
+        lanes.removeLane(1);
+        AcademyFinalsLaneBridge bridge(lanes,
+            TxFinalsLineup::create(pistolFinal(), finalField(8), { realLane(1, QStringLiteral("Ann")) }),
+            second, nullptr);
+        bridge.seatFinalists();
+        int later = 0;
+        lanes.setOnShot([&later](int, const training::Shot&, bool) { ++later; });
+        bridge.teardown();
+        lanes.registerVirtualLane(1, training::EventType::airPistol10m, range::SessionType::finals, {}, true);
+        QVERIFY(lanes.addShot(1, laneShot(10.0, 4)));
+        QCOMPARE(later, 1);
     }
 
     void finalsRowsCarryTheRunIdAndNoSnapshot()
