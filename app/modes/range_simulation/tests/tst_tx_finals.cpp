@@ -1,3 +1,4 @@
+#include "audio/crowd_fx.h"
 #include "modes/range_simulation/academy_finals_lane_bridge.h"
 #include "modes/range_simulation/academy_phase.h"
 #include "modes/range_simulation/catalog_filter.h"
@@ -10,7 +11,10 @@
 #include "modes/range_simulation/setup_steps.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "modes/range_simulation/tx_finals_standings.h"
+#include "platform/preference_store.h"
+#include "recording_sound_player.h"
 #include "storage/tests/fixture_rows.h"
+#include "tests/support/log_capture.h"
 #include "training/session_repository.h"
 #include "training/tests/session_fixture.h"
 
@@ -1036,6 +1040,32 @@ private Q_SLOTS:
         lanes.registerVirtualLane(1, training::EventType::airPistol10m, range::SessionType::finals, {}, true);
         QVERIFY(lanes.addShot(1, laneShot(10.0, 4)));
         QCOMPARE(later, 1);
+    }
+
+    void crowdSoundsPlayAtTheStoredLevel()
+    {
+        qunsetenv("TARVEX_TEST_HARNESS");
+        tarvex::test::TestHome home;
+        PreferenceStore preferences(home.filePath(QStringLiteral("prefs.ini")));
+        preferences.setString(QStringLiteral("crowd_fx.level"), QStringLiteral("off"));
+        audio::test::RecordingPlayerFactory players;
+        audio::CrowdFx crowd(preferences, players.factory());
+        {
+            tarvex::test::LogCapture log;
+            playCrowdFx(&crowd, kCrowdApplause);
+            QCOMPARE(players.created(), 0);
+            QVERIFY(!log.contains(QStringLiteral("[CrowdFx] PLAY")));
+        }
+        crowd.saveLevel(audio::CrowdFxLevel::low);
+        tarvex::test::LogCapture log;
+        playCrowdFx(&crowd, kCrowdCheerShort);
+        playCrowdFx(&crowd, kCrowdApplause);
+        qputenv("TARVEX_TEST_HARNESS", "1");
+        QCOMPARE(players.created(), 2);
+        QVERIFY(log.contains(QStringLiteral("[CrowdFx] PLAY real_cheer_short vol=0.50")));
+        QVERIFY(log.contains(QStringLiteral("[CrowdFx] PLAY real_applause vol=0.50")));
+        QCOMPARE(players.player(1)->source, QUrl(QStringLiteral("qrc:/sounds/crowd/real_applause.wav")));
+        playCrowdFx(nullptr, kCrowdCheerLong);
     }
 
     void finalsRowsCarryTheRunIdAndNoSnapshot()
