@@ -189,17 +189,7 @@ void AcademyPersistenceService::dispose()
 
 QString AcademyPersistenceService::sessionIdForLane(int lane) const
 {
-    for (const RealLaneAssignment& assignment : m_lineup.lanes) {
-        if (assignment.lane != lane || !assignment.player) {
-            continue;
-        }
-        for (const auto& [player, session] : m_playerSessions) {
-            if (player == assignment.player->id) {
-                return session;
-            }
-        }
-    }
-    return {};
+    return sessionIdOfLane(m_lineup.lanes, m_playerSessions, lane);
 }
 
 QCoro::Task<int> AcademyPersistenceService::clearStoredShots(QList<int> lanes)

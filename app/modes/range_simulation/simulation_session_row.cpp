@@ -47,4 +47,20 @@ QString simulationRowTimeText()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+QString sessionIdOfLane(
+    const QList<RealLaneAssignment>& seats, const QList<QPair<QString, QString>>& playerSessions, int lane)
+{
+    for (const RealLaneAssignment& seat : seats) {
+        if (seat.lane != lane || !seat.player) {
+            continue;
+        }
+        for (const auto& [player, session] : playerSessions) {
+            if (player == seat.player->id) {
+                return session;
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace tarvex::simulation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/range_simulation/records/simulation_lineup.h"
 #include "platform/json.h"
 
 #include <QString>
@@ -29,5 +30,9 @@ QString newSimulationSessionId();
 QString newSimulationGroupId();
 // Local time, ISO-8601 without a zone, as the rows store it.
 QString simulationRowTimeText();
+
+// The row of the shooter seated on the lane; empty when the lane has none.
+QString sessionIdOfLane(
+    const QList<RealLaneAssignment>& seats, const QList<QPair<QString, QString>>& playerSessions, int lane);
 
 } // namespace tarvex::simulation

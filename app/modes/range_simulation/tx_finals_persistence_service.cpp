@@ -89,17 +89,7 @@ void TxFinalsPersistenceService::dispose()
 
 QString TxFinalsPersistenceService::sessionIdForLane(int lane) const
 {
-    for (const RealLaneAssignment& seat : m_seats) {
-        if (seat.lane != lane || !seat.player) {
-            continue;
-        }
-        for (const auto& [player, session] : m_playerSessions) {
-            if (player == seat.player->id) {
-                return session;
-            }
-        }
-    }
-    return {};
+    return sessionIdOfLane(m_seats, m_playerSessions, lane);
 }
 
 } // namespace tarvex::simulation
