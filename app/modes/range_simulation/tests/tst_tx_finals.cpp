@@ -4,6 +4,7 @@
 #include "modes/range_simulation/catalog_filter.h"
 #include "modes/range_simulation/finals_clock.h"
 #include "modes/range_simulation/finals_ghost_replayer.h"
+#include "modes/range_simulation/finals_window_shots.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/records/tx_finals_clock_view.h"
 #include "modes/range_simulation/records/tx_finals_lineup.h"
@@ -762,6 +763,66 @@ private Q_SLOTS:
         replayer.stop();
         replayer.startWindowReplay(AcademyFinalsWindow::series1, 5);
         QCOMPARE(emitted.size(), 3);
+    }
+
+    void windowShotsAreCountedPerSeatStillIn_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("shot");
+        QTest::addColumn<int>("fired");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("realOwes");
+        using W = AcademyFinalsWindow;
+        // Lane 1 (real) holds 12 shots, lane 2 (real) 11, the ghosts 12 each; lane 8 is out.
+        QTest::newRow("series 1") << int(W::series1) << 5 << 35 << 35 << true << false;
+        QTest::newRow("series 2") << int(W::series2) << 10 << 35 << 35 << true << false;
+        QTest::newRow("shot 12") << int(W::single) << 12 << 6 << 7 << false << true;
+        QTest::newRow("shot 13") << int(W::single) << 13 << 0 << 7 << false << true;
+        QTest::newRow("sighting") << int(W::sighting) << 0 << 0 << 0 << true << false;
+        QTest::newRow("break") << int(W::breakGap) << 12 << 0 << 0 << true << false;
+    }
+    void windowShotsAreCountedPerSeatStillIn()
+    {
+        QFETCH(int, window);
+        QFETCH(int, shot);
+        QFETCH(int, fired);
+        QFETCH(int, expected);
+        QFETCH(bool, complete);
+        QFETCH(bool, realOwes);
+        TxFinalsStandings standings;
+        standings.reset(eightSeats());
+        giveTotals(standings, { { 8, 1.0 } });
+        QVERIFY(standings.eliminateForRound(1));
+        const auto shotsOf = [](int lane) {
+            std::vector<training::Shot> shots;
+            for (int i = 1; i <= (lane == 2 ? 11 : 12); ++i) {
+                shots.push_back(laneShot(10.0, i));
+            }
+            return range::ShotList(shots);
+        };
+        const WindowShotCount count
+            = windowShotCount(AcademyFinalsWindow(window), shot, standings.buildStandings(), shotsOf);
+        QCOMPARE(count, (WindowShotCount { complete, fired, expected }));
+        QCOMPARE(realLanesOweShots(AcademyFinalsWindow(window), shot, standings.buildStandings(), shotsOf),
+            realOwes);
+    }
+
+    void shotsOfAWindow()
+    {
+        std::vector<training::Shot> shots;
+        for (int i = 1; i <= 7; ++i) {
+            shots.push_back(laneShot(9.0 + 0.1 * i, i));
+        }
+        const range::ShotList list(shots);
+        QCOMPARE(shotsOfWindow(AcademyFinalsWindow::series1, 5, list).size(), 5);
+        const QList<training::Shot> second = shotsOfWindow(AcademyFinalsWindow::series2, 10, list);
+        QCOMPARE(second.size(), 2);
+        QCOMPARE(second.first().index, 6);
+        QCOMPARE(shotsOfWindow(AcademyFinalsWindow::single, 7, list).first().index, 7);
+        QVERIFY(shotsOfWindow(AcademyFinalsWindow::single, 11, list).isEmpty());
+        QVERIFY(shotsOfWindow(AcademyFinalsWindow::medal, 23, range::ShotList()).isEmpty());
+        QVERIFY(shotsOfWindow(AcademyFinalsWindow::sighting, 0, list).isEmpty());
     }
 
     void ordinalSuffixes_data()
