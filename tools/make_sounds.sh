@@ -47,6 +47,10 @@ far_shot ar_shot_far_v4 780 560 0.42
 # Crowd: pink noise in the voice band with a slow swell and a clapping tremolo.
 make "${out}/crowd/real_cheer_long.wav" synth 2.5 pinknoise band 1100 1400 \
     tremolo 7 35 fade h 0.5 2.5 0.9 norm -3
+make "${out}/crowd/real_cheer_short.wav" synth 1.2 pinknoise band 1200 1500 \
+    tremolo 7 35 fade h 0.2 1.2 0.5 norm -3
+make "${out}/crowd/real_applause.wav" synth 2.0 whitenoise band 2200 1800 \
+    tremolo 11 70 fade h 0.3 2.0 0.7 norm -4
 
 # Break music: four short plucked phrases, one per track.
 phrase() { # name bpm-note-length notes...

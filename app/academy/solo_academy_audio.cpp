@@ -8,7 +8,7 @@ namespace tarvex::academy
 SoloAcademyAudio::SoloAcademyAudio(PreferenceStore& preferences, audio::SoundPlayerFactory factory)
     : m_level(preferences)
     , m_shotFx(preferences, factory)
-    , m_breakPlayer(factory)
+    , m_breakPlayer({}, factory)
 {
     m_level.restoreLevel();
     m_shotFx.restoreLevel();
@@ -17,10 +17,7 @@ SoloAcademyAudio::SoloAcademyAudio(PreferenceStore& preferences, audio::SoundPla
 void SoloAcademyAudio::release()
 {
     m_shotFx.stopAll();
-    m_playWanted = false;
-    if (m_breakPlayer.hasPlayer()) {
-        m_breakPlayer.pause();
-    }
+    m_breakPlayer.pause();
     ++m_releases;
     debugPrint(QStringLiteral("[AcademyAudio] released"));
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "audio/academy_audio.h"
-#include "audio/music_backend.h"
+#include "audio/break_music_player.h"
 #include "audio/shot_fx.h"
 
 namespace tarvex::academy
 {
 
 // The lane Academy's sounds, one set per process: its audio level, the shot sounds and a silent
-// break player (no tracks) until the break music has its own player.
+// break player (no tracks).
 class SoloAcademyAudio
 {
 public:
@@ -20,14 +20,14 @@ public:
     // Leaving the Academy without a mode: pending shot sounds stop and the break player is no
     // longer wanted (paused when it holds a track).
     void release();
-    bool playWanted() const { return m_playWanted; }
+    bool playWanted() const { return m_breakPlayer.playWanted(); }
+    audio::BreakMusicPlayer& breakPlayer() { return m_breakPlayer; }
     int releaseCount() const { return m_releases; }
 
 private:
     audio::AcademyAudio m_level;
     audio::ShotFx m_shotFx;
-    audio::MusicBackend m_breakPlayer;
-    bool m_playWanted = false;
+    audio::BreakMusicPlayer m_breakPlayer;
     int m_releases = 0;
 };
 

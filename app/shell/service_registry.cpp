@@ -2,6 +2,7 @@
 
 #include "audio/announcement_service.h"
 #include "audio/audio_cue_25m.h"
+#include "audio/crowd_fx.h"
 #include "audio/finals_voice_backend.h"
 #include "audio/pocket_sphinx_recognizer.h"
 #include "competition/competition_documents.h"
@@ -276,6 +277,15 @@ QCoro::Task<void> runServiceLocator()
     registryLine("[ServiceLocator] BatteryService registered");
     locator.registerLazySingleton<audio::AudioCue25m>([] { return std::make_shared<audio::AudioCue25m>(); });
     registryLine("[ServiceLocator] AudioCue25m registered");
+    // The single crowd sound player of the range finals; its level is read once from the preferences.
+    locator.registerLazySingleton<audio::CrowdFx>([] {
+        auto preferences = std::make_shared<PreferenceStore>();
+        auto crowd = std::make_shared<audio::CrowdFx>(*preferences);
+        crowd->restoreLevel();
+        return std::shared_ptr<audio::CrowdFx>(
+            crowd.get(), [crowd, preferences](audio::CrowdFx*) mutable { crowd.reset(); });
+    });
+    registryLine("[ServiceLocator] CrowdFx registered");
 
     registerFinalsBlock(locator);
 

@@ -100,6 +100,11 @@ QList<int> AcademyLaneBridge::lanesInUse(const range::LaneManager& lanes, const 
     for (qsizetype index = 0; index < lineup.field.size(); ++index) {
         needed.append(first + static_cast<int>(index));
     }
+    return runningSessionLanes(lanes, needed);
+}
+
+QList<int> AcademyLaneBridge::runningSessionLanes(const range::LaneManager& lanes, const QList<int>& needed)
+{
     QList<int> busy;
     for (int lane : needed) {
         const range::LaneState* state = lanes.lanePointer(lane);
@@ -238,12 +243,12 @@ void AcademyLaneBridge::stopReplay()
     }
 }
 
-bool AcademyLaneBridge::targetLinkUp(int lane) const
+bool AcademyLaneBridge::targetLinkUp(range::ControllerService* controller, int lane)
 {
-    if (!m_controller) {
+    if (!controller) {
         return false;
     }
-    const range::TargetLinks& links = m_controller->links();
+    const range::TargetLinks& links = controller->links();
     const QStringList keys = links.targetKeys();
     return std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return links.laneForIp(key) == lane; });
 }
@@ -261,18 +266,24 @@ void AcademyLaneBridge::teardown()
     if (m_replayer) {
         m_replayer->cancelTimer();
     }
-    for (int lane : m_ghostLanes) {
-        m_lanes.removeLane(lane);
-    }
+    releaseLanes(m_lanes, m_controller.data(), m_ghostLanes, m_realLanes);
     m_ghostLanes.clear();
-    for (int lane : m_realLanes) {
-        if (targetLinkUp(lane)) {
-            m_lanes.clearLaneConfig(lane);
+    m_realLanes.clear();
+}
+
+void AcademyLaneBridge::releaseLanes(range::LaneManager& lanes, range::ControllerService* controller,
+    const QList<int>& ghostLanes, const QList<int>& realLanes)
+{
+    for (int lane : ghostLanes) {
+        lanes.removeLane(lane);
+    }
+    for (int lane : realLanes) {
+        if (targetLinkUp(controller, lane)) {
+            lanes.clearLaneConfig(lane);
         } else {
-            m_lanes.removeLane(lane);
+            lanes.removeLane(lane);
         }
     }
-    m_realLanes.clear();
 }
 
 void AcademyLaneBridge::emitGhostShot(const GhostCursor& cursor, const CompetitorShot& shot)

@@ -44,6 +44,11 @@ public:
     // The numbers the run would take whose lane runs a session now (nothing is changed).
     QList<int> lanesInUse() const { return lanesInUse(m_lanes, m_lineup); }
     static QList<int> lanesInUse(const range::LaneManager& lanes, const SimulationLineup& lineup);
+    // Of the needed numbers, those whose lane runs a session now, ascending.
+    static QList<int> runningSessionLanes(const range::LaneManager& lanes, const QList<int>& needed);
+    // Ghost lanes go; a real lane whose target link is still up stays as an idle lane of that target.
+    static void releaseLanes(range::LaneManager& lanes, range::ControllerService* controller,
+        const QList<int>& ghostLanes, const QList<int>& realLanes);
     // Why a start or resume is refused, naming the busy lanes.
     static QString lanesInUseMessage(const QList<int>& busy);
     void setGhostPin(QString pin) { m_ghostPin = std::move(pin); }
@@ -71,7 +76,7 @@ public:
 
 private:
     void emitGhostShot(const GhostCursor& cursor, const CompetitorShot& shot);
-    bool targetLinkUp(int lane) const;
+    static bool targetLinkUp(range::ControllerService* controller, int lane);
 
     range::LaneManager& m_lanes;
     SimulationLineup m_lineup;

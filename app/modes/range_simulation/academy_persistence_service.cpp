@@ -2,13 +2,13 @@
 
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/simulation_clock.h"
+#include "modes/range_simulation/simulation_session_row.h"
 #include "platform/debug_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
 
 #include <QDateTime>
-#include <QUuid>
 
 namespace tarvex::simulation
 {
@@ -20,12 +20,7 @@ constexpr const char* kPersistenceTag = "AcademyPersistenceService";
 
 QString localNowText()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return simulationRowTimeText();
 }
 
 } // namespace
@@ -39,7 +34,7 @@ AcademyPersistenceService::AcademyPersistenceService(SimulationLineup lineup, st
     , m_clock(clock)
     , m_database(&database)
     , m_sessions(&sessions)
-    , m_groupId(m_resume ? m_resume->groupId : newUuid())
+    , m_groupId(m_resume ? m_resume->groupId : newSimulationGroupId())
 {
     m_timer = ticks.makeTimer(kSnapshotPeriodMs, [this] { snapshotSimState(); });
 }
@@ -104,28 +99,11 @@ QCoro::Task<> AcademyPersistenceService::startPersistence()
         const players::Player& player = *assignment.player;
         QString sessionId;
         if (!m_resume) {
-            sessionId = QStringLiteral("sim_") + newUuid();
+            sessionId = newSimulationSessionId();
             m_playerSessions.append({ player.id, sessionId });
             try {
-                Json row = Json::object();
-                row["id"] = sessionId;
-                row["playerId"] = player.id;
-                row["matchType"] = "MatchType.match";
-                row["eventType"] = toStoredName(event);
-                row["status"] = "inProgress";
-                row["totalScore"] = 0;
-                row["decimalTotalScore"] = 0.0;
-                row["totalDecimalScore"] = 0.0;
-                row["startTime"] = now;
-                row["duration"] = 0;
-                row["currentPhase"] = "sighting";
-                row["lastUpdated"] = now;
-                row["createdAt"] = now;
-                row["updatedAt"] = now;
-                row["isSimulation"] = 1;
-                row["simSourceRef"] = m_lineup.event.id;
-                row["academy_session_group_id"] = m_groupId;
-                row["academy_state_json"] = jsonText(buildSimStateJson());
+                const Json row = simulationSessionRow({ sessionId, player.id, toStoredName(event), now,
+                    m_lineup.event.id, m_groupId, jsonText(buildSimStateJson()) });
                 db->insert(QStringLiteral("sessions"), row);
             } catch (const std::exception& error) {
                 debugLog(kPersistenceTag, QStringLiteral("failed to create row for %1: %2")
@@ -211,17 +189,7 @@ void AcademyPersistenceService::dispose()
 
 QString AcademyPersistenceService::sessionIdForLane(int lane) const
 {
-    for (const RealLaneAssignment& assignment : m_lineup.lanes) {
-        if (assignment.lane != lane || !assignment.player) {
-            continue;
-        }
-        for (const auto& [player, session] : m_playerSessions) {
-            if (player == assignment.player->id) {
-                return session;
-            }
-        }
-    }
-    return {};
+    return sessionIdOfLane(m_lineup.lanes, m_playerSessions, lane);
 }
 
 QCoro::Task<int> AcademyPersistenceService::clearStoredShots(QList<int> lanes)

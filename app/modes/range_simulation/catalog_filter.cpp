@@ -46,17 +46,7 @@ QString chipLabel(AcademyLevel level)
 
 QString valueName(AcademyLevel level)
 {
-    switch (level) {
-    case AcademyLevel::olympic:
-        return QStringLiteral("olympic");
-    case AcademyLevel::world:
-        return QStringLiteral("world");
-    case AcademyLevel::continental:
-        return QStringLiteral("continental");
-    case AcademyLevel::nationalClub:
-        return QStringLiteral("nationalClub");
-    }
-    return {};
+    return training::valueName(level);
 }
 
 QString normalizeSearchText(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/records/academy_catalog_event.h"
+#include "training/stored_names.h"
 
 #include <QList>
 #include <QSet>
@@ -35,3 +36,14 @@ QList<AcademyCatalogEvent> filterCatalogEvents(
     const QList<AcademyCatalogEvent>& events, bool junior, const QSet<AcademyLevel>& tiers, const QString& search);
 
 } // namespace tarvex::simulation
+
+namespace tarvex::training
+{
+
+template <> struct StoredNames<simulation::AcademyLevel> {
+    static constexpr std::string_view prefix { "AcademyLevel" };
+    static constexpr std::array<std::string_view, 4> names { "olympic", "world", "continental", "nationalClub" };
+    static constexpr simulation::AcademyLevel fallback = simulation::AcademyLevel::nationalClub;
+};
+
+} // namespace tarvex::training

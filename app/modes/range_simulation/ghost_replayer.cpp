@@ -8,15 +8,7 @@ namespace tarvex::simulation
 
 QString toStoredName(AcademyPhase phase)
 {
-    switch (phase) {
-    case AcademyPhase::sighters:
-        return QStringLiteral("sighters");
-    case AcademyPhase::match:
-        return QStringLiteral("match");
-    case AcademyPhase::ended:
-        return QStringLiteral("ended");
-    }
-    return QStringLiteral("sighters");
+    return training::valueName(phase);
 }
 
 GhostReplayer::GhostReplayer(std::vector<GhostCursor> cursors, EmitStep emitStep, SimTickSource& ticks)

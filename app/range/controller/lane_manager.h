@@ -100,6 +100,8 @@ public:
     void setJournal(LaneJournalSink* journal) { m_journal = journal; }
     LaneJournalSink* journal() const { return m_journal; }
     void setOnShot(ShotCallback callback) { m_onShot = std::move(callback); }
+    // The installed shot tap, so that a second listener can chain to it and put it back.
+    const ShotCallback& onShot() const { return m_onShot; }
     void setOnPhase(PhaseCallback callback) { m_onPhase = std::move(callback); }
     void setOnTimer(TimerCallback callback) { m_onTimer = std::move(callback); }
     void setOnShotVoid(MessageCallback callback) { m_onShotVoid = std::move(callback); }

@@ -1,5 +1,7 @@
+#include "audio/crowd_fx.h"
 #include "competition/competition_repository.h"
 #include "finals/finals_repository.h"
+#include "platform/preference_store.h"
 #include "players/player_auto_backup.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
@@ -120,6 +122,24 @@ private Q_SLOTS:
         }));
         QCOMPARE(finalsChampionHoldSeconds(), 9);
         QCOMPARE(finalsLdStandingsEnabled(), false);
+    }
+
+    void oneCrowdPlayerWithTheStoredLevel()
+    {
+        test::TestHome home;
+        {
+            PreferenceStore preferences;
+            preferences.setString(QStringLiteral("crowd_fx.level"), QStringLiteral("full"));
+            QVERIFY(preferences.sync());
+        }
+        test::LogCapture log;
+        QCoro::waitFor(runServiceLocator());
+        QVERIFY(log.contains(QStringLiteral("[ServiceLocator] CrowdFx registered")));
+        auto& locator = ServiceLocator::instance();
+        auto crowd = locator.lookup<audio::CrowdFx>();
+        QCOMPARE(crowd->level(), audio::CrowdFxLevel::full);
+        QVERIFY(crowd->levelRead());
+        QCOMPARE(locator.lookup<audio::CrowdFx>().get(), crowd.get());
     }
 };
 

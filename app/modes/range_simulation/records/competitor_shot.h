@@ -21,6 +21,7 @@ struct CompetitorShot {
 
     // Throws std::runtime_error for a missing or mistyped required key.
     static CompetitorShot fromJson(const Json& object);
+    bool operator==(const CompetitorShot&) const = default;
 };
 
 } // namespace tarvex::simulation

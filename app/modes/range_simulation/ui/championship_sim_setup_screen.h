@@ -2,6 +2,7 @@
 
 #include "modes/range_simulation/academy_catalog_reader.h"
 #include "modes/range_simulation/catalog_filter.h"
+#include "modes/range_simulation/setup_steps.h"
 
 #include <QWidget>
 
@@ -23,7 +24,7 @@ class ChampionshipSimSetupScreen : public QWidget
     Q_OBJECT
 
 public:
-    enum class Step { gender, discipline, competition };
+    using Step = SimulationSetupStep;
 
     explicit ChampionshipSimSetupScreen(QWidget* parent = nullptr);
     ~ChampionshipSimSetupScreen() override;

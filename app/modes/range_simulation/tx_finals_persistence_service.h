@@ -1,0 +1,56 @@
+#pragma once
+
+#include "modes/range_simulation/records/simulation_lineup.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+}
+namespace tarvex::training
+{
+class SessionRepository;
+}
+
+namespace tarvex::simulation
+{
+
+// One session row per real shooter of a range final, tied together by the final's run id, without a
+// snapshot; the lanes are registered so their shots reach the rows through the range's shot road.
+class TxFinalsPersistenceService : public QObject
+{
+    Q_OBJECT
+
+public:
+    TxFinalsPersistenceService(AcademyCatalogEvent event, QList<RealLaneAssignment> seats,
+        storage::DatabaseHelper& database, training::SessionRepository& sessions, QObject* parent = nullptr);
+    ~TxFinalsPersistenceService() override;
+
+    // Runs once, never after disposal.
+    QCoro::Task<> startTxFinalsPersistence();
+    // The lanes' registries are let go.
+    void dispose();
+    QString sessionIdForLane(int lane) const;
+
+    const QString& groupId() const { return m_groupId; }
+    const QList<QPair<QString, QString>>& playerSessions() const { return m_playerSessions; }
+    const QList<int>& registeredLanes() const { return m_registeredLanes; }
+    bool isStarted() const { return m_started; }
+    bool isDisposed() const { return m_disposed; }
+
+private:
+    AcademyCatalogEvent m_event;
+    QList<RealLaneAssignment> m_seats;
+    QPointer<storage::DatabaseHelper> m_database;
+    QPointer<training::SessionRepository> m_sessions;
+    QString m_groupId;
+    QList<QPair<QString, QString>> m_playerSessions;
+    QList<int> m_registeredLanes;
+    bool m_started = false;
+    bool m_disposed = false;
+};
+
+} // namespace tarvex::simulation
