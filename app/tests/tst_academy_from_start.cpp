@@ -149,9 +149,10 @@ private Q_SLOTS:
             QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
             QVERIFY(tarvex::test::waitUntil([&] { return nav->top() != hub; }));
             // A module page shows its ladder once its progress is read.
+            const QString wanted = text;
             QVERIFY2(tarvex::test::waitUntil([&] {
                 for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
-                    if (label->text() == text) {
+                    if (label->text() == wanted) {
                         return true;
                     }
                 }

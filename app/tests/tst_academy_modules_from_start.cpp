@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
@@ -177,9 +178,11 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return c.state.isConnected && trainer.target.hasClient(); }, 10000));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return c.state.txTrainerStageName == std::optional<QString>(QStringLiteral("amateur")); }, 10000));
-        while (c.state.phase != training::MatchPhase::match) {
+        for (int step = 0; step < 4 && c.state.phase != training::MatchPhase::match; ++step) {
             c.phaseTimer().skipPhase();
+            tarvex::test::spinFor(20);
         }
+        QVERIFY(c.state.phase == training::MatchPhase::match);
         for (int shot = 0; shot < 60; ++shot) {
             const int before = solo::matchShotCountOf(c.state.series);
             trainer.target.sendShot(0.2 + 0.05 * (shot % 5), -0.2);
@@ -217,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestDate")), QStringLiteral("Today"));
         QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestMotivation")),
             QStringLiteral("\U0001F525 You're at your personal best!"));
-        QVERIFY(trainer.clickWhenShown(QStringLiteral("academyModuleBack")));
+        QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
     }
 
@@ -246,7 +249,7 @@ private Q_SLOTS:
             QStringLiteral("Max spread: 60mm | 6/6 series to pass"));
         QCOMPARE(textIn(stageCard(spread, 0), QStringLiteral("academyStageActive")), QStringLiteral("ACTIVE"));
         QVERIFY(!stageCard(spread, 1)->isTappable());
-        QVERIFY(trainer.clickWhenShown(QStringLiteral("academyModuleBack")));
+        QTest::mouseClick(spread->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
 
         auto* catchMe = openModulePage<academy::CatchMePage>(nav, QStringLiteral("catchMe"));
         QVERIFY(catchMe);
