@@ -63,7 +63,8 @@ QCoro::Task<CatchMePageLoad> loadCatchMeProgress(
 {
     CatchMePageLoad load;
     try {
-        if (service == nullptr || !co_await service->initializeForPlayer(playerId, event) || !service->progress()) {
+        if (service == nullptr || !co_await service->initializeForPlayer(playerId, event)
+            || !service->progress()) {
             load.error = QStringLiteral("Failed to load Zirav Ov progress");
             co_return load;
         }

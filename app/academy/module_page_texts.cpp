@@ -65,8 +65,9 @@ RequirementLines challengerRequirement(int stagePosition, training::EventType ev
     RequirementLines requirement;
     if (const std::optional<modes::ChampionCriteria> criteria = modes::championCriteriaFor(stage, event)) {
         requirement.heading = QStringLiteral("Dual Criteria Requirements:");
-        requirement.lines = { QStringLiteral("Every shot \u2265") + criteria->formatValue(criteria->minPerShot),
-            QStringLiteral("Total score \u2265") + criteria->formatValue(criteria->minTotal) };
+        requirement.lines
+            = { QStringLiteral("Every shot \u2265") + criteria->formatValue(criteria->minPerShot),
+                  QStringLiteral("Total score \u2265") + criteria->formatValue(criteria->minTotal) };
         return requirement;
     }
     requirement.lines = { QStringLiteral("Every shot \u2265")

@@ -19,15 +19,18 @@ const std::array<const char*, 4> kChallengerDescriptions { "Master the fundament
     "Build consistency and improve accuracy", "Achieve professional-level precision",
     "Perfect every shot like a champion" };
 
-const std::array<const char*, 4> kSpreadDescriptions { "Build grouping fundamentals with a forgiving threshold",
+const std::array<const char*, 4> kSpreadDescriptions {
+    "Build grouping fundamentals with a forgiving threshold",
     "Develop consistent shot placement under control", "Achieve tight grouping with competitive precision",
-    "Master elite-level consistency  -  shots nearly stacking" };
+    "Master elite-level consistency  -  shots nearly stacking"
+};
 
 const std::array<const char*, 4> kCatchMeDescriptions {
     "Overcome a small deficit and build score management skills",
     "Chase a tighter target with growing pressure",
     "Recover from a significant deficit under competition pressure",
-    "Achieve Olympic-level recovery from maximum deficit" };
+    "Achieve Olympic-level recovery from maximum deficit"
+};
 
 double clampedFill(int streak, int of)
 {
@@ -99,10 +102,12 @@ QList<ModuleStageCard> challengerStageCards(
                                         : QStringLiteral("Olympic Level Progress");
             block.count = QStringLiteral("%1/%2").arg(streak).arg(kOlympicStreak);
             block.fill = clampedFill(streak, kOlympicStreak);
-            block.lines = { block.reached
-                    ? QStringLiteral("You've achieved the highest level! Complete 10 more wins to earn another "
-                                     "Olympic certificate.")
-                    : QStringLiteral("%1 more consecutive wins needed for Olympic Level").arg(kOlympicStreak - streak) };
+            block.lines
+                = { block.reached ? QStringLiteral(
+                        "You've achieved the highest level! Complete 10 more wins to earn another "
+                        "Olympic certificate.")
+                                  : QStringLiteral("%1 more consecutive wins needed for Olympic Level")
+                                        .arg(kOlympicStreak - streak) };
             card.olympic = block;
         });
 }
@@ -110,8 +115,8 @@ QList<ModuleStageCard> challengerStageCards(
 QList<ModuleStageCard> spreadStageCards(
     const std::optional<modes::TXSpreadProgress>& progress, training::EventType event, const QDateTime& now)
 {
-    return stageCards(progress, kSpreadDescriptions, now, false,
-        [&](ModuleStageCard& card, modes::TXSpreadStage stage) {
+    return stageCards(
+        progress, kSpreadDescriptions, now, false, [&](ModuleStageCard& card, modes::TXSpreadStage stage) {
             card.requirementLines = { spreadRequirementLine(card.position, event) };
             if (stage != modes::TXSpreadStage::champion || !card.active || !card.unlocked) {
                 return;
@@ -121,8 +126,9 @@ QList<ModuleStageCard> spreadStageCards(
             block.reached = streak >= kOlympicStreak;
             block.title = QStringLiteral("Olympic Grouper Challenge");
             block.fill = clampedFill(streak, kOlympicStreak);
-            block.lines = { QStringLiteral("Win 10 consecutive Champion matches to earn Olympic Grouper status"),
-                QStringLiteral("%1 / 10 consecutive wins").arg(streak) };
+            block.lines
+                = { QStringLiteral("Win 10 consecutive Champion matches to earn Olympic Grouper status"),
+                      QStringLiteral("%1 / 10 consecutive wins").arg(streak) };
             card.olympic = block;
         });
 }
@@ -145,8 +151,9 @@ CatchMeHeader catchMeHeader(const modes::CatchMeProgress& progress, training::Ev
                         .arg(progress.currentStreak)
                         .arg(modes::requiredStreakFor(progress.currentStage));
     header.winRate = moduleWinRateText(progress.totalWins, progress.totalSessions);
-    header.scoringNote = event == training::EventType::airRifle10m ? QStringLiteral("Decimal Scoring (Air Rifle)")
-                                                                    : QStringLiteral("Integer Scoring (Air Pistol)");
+    header.scoringNote = event == training::EventType::airRifle10m
+        ? QStringLiteral("Decimal Scoring (Air Rifle)")
+        : QStringLiteral("Integer Scoring (Air Pistol)");
     return header;
 }
 

@@ -140,10 +140,10 @@ private Q_SLOTS:
         QVERIFY(clickVisible(window, QStringLiteral("academy_tour_slide_close")));
 
         // A competition tile opens its lobby's slot, a module tile its page's.
-        for (const auto& [key, text] :
-            { std::pair {
-                  QStringLiteral("shadowFinals"), QStringLiteral("Rizuro Vorize is not available yet.") },
-                std::pair { QStringLiteral("spread"), QStringLiteral("Max spread: 60mm | 6/6 series to pass") } }) {
+        for (const auto& [key, text] : { std::pair { QStringLiteral("shadowFinals"),
+                                             QStringLiteral("Rizuro Vorize is not available yet.") },
+                 std::pair {
+                     QStringLiteral("spread"), QStringLiteral("Max spread: 60mm | 6/6 series to pass") } }) {
             QWidget* tile = hub->grid()->tile(key);
             QVERIFY(tile);
             QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));

@@ -54,7 +54,8 @@ QStringList textsIn(QWidget* root, const QString& name)
 template <typename Page> Page* openModulePage(Navigator* nav, const QString& key)
 {
     AcademyHubPage* hub = nullptr;
-    if (!tarvex::test::waitUntil([&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; })) {
+    if (!tarvex::test::waitUntil(
+            [&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; })) {
         return nullptr;
     }
     QWidget* tile = hub->grid()->tile(key);
@@ -81,7 +82,8 @@ void seedAmateurGuest()
 {
     tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
     auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
-    modes::TXTrainerProgress progress = modes::newTrainerProgress(training::EventType::airRifle10m, "builtin-guest");
+    modes::TXTrainerProgress progress
+        = modes::newTrainerProgress(training::EventType::airRifle10m, "builtin-guest");
     const QDateTime earlier = QDateTime::currentDateTime().addDays(-3);
     progress.currentStage = modes::TXTrainerStage::amateur;
     progress.stageUnlockDates[1] = earlier;
@@ -134,7 +136,8 @@ private Q_SLOTS:
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }, 3000)) {
             QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
         }
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
         qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
 
         TxChallengerPage* page = openModulePage<TxChallengerPage>(nav, QStringLiteral("challenger"));
@@ -147,13 +150,19 @@ private Q_SLOTS:
             QCOMPARE(stageCard(page, position)->isTappable(), position <= 1);
         }
         QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageActive")), QStringLiteral("ACTIVE"));
-        QCOMPARE(textIn(stageCard(page, 0), QStringLiteral("academyStageActive")), QStringLiteral("<absent>"));
-        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")), QStringLiteral("Progress: 0/3 wins"));
-        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBest")), QStringLiteral("<absent>"));
-        QCOMPARE(textIn(stageCard(page, 2), QStringLiteral("academyStageChevron")), QStringLiteral("<absent>"));
+        QCOMPARE(
+            textIn(stageCard(page, 0), QStringLiteral("academyStageActive")), QStringLiteral("<absent>"));
+        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")),
+            QStringLiteral("Progress: 0/3 wins"));
+        QCOMPARE(
+            textIn(stageCard(page, 1), QStringLiteral("academyPersonalBest")), QStringLiteral("<absent>"));
+        QCOMPARE(
+            textIn(stageCard(page, 2), QStringLiteral("academyStageChevron")), QStringLiteral("<absent>"));
         QCOMPARE(textsIn(stageCard(page, 3), QStringLiteral("academyStageRequirement")),
-            (QStringList { QStringLiteral("\u2714 Every shot \u226510.0"), QStringLiteral("\u2714 Total score \u2265632.0") }));
-        QCOMPARE(textIn(page, QStringLiteral("academyAchievementsCount")), QStringLiteral("\U0001F3C6 1 Certificate"));
+            (QStringList { QStringLiteral("\u2714 Every shot \u226510.0"),
+                QStringLiteral("\u2714 Total score \u2265632.0") }));
+        QCOMPARE(textIn(page, QStringLiteral("academyAchievementsCount")),
+            QStringLiteral("\U0001F3C6 1 Certificate"));
 
         // The certificate row opens its page on top; back returns to the ladder.
         auto* row = page->findChild<QPushButton*>(QStringLiteral("academyCertificateRow"));
@@ -161,7 +170,8 @@ private Q_SLOTS:
         QVERIFY2(row->text().contains(QStringLiteral("Mar 5, 2026")), qPrintable(row->text()));
         QTest::mouseClick(row, Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() != page; }));
-        QVERIFY(textsIn(nav->top(), {}).contains(QStringLiteral("Academy certificate is not available yet.")));
+        QVERIFY(
+            textsIn(nav->top(), {}).contains(QStringLiteral("Academy certificate is not available yet.")));
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == page; }));
 
@@ -175,9 +185,11 @@ private Q_SLOTS:
         solo::HomeScreenController& c = screen->controller();
         QCOMPARE(c.preset().mode, training::MatchMode::txAcademy);
         QCOMPARE(c.preset().shotCount, 60);
-        QVERIFY(tarvex::test::waitUntil([&] { return c.state.isConnected && trainer.target.hasClient(); }, 10000));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return c.state.txTrainerStageName == std::optional<QString>(QStringLiteral("amateur")); }, 10000));
+            [&] { return c.state.isConnected && trainer.target.hasClient(); }, 10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return c.state.txTrainerStageName == std::optional<QString>(QStringLiteral("amateur")); },
+            10000));
         for (int step = 0; step < 4 && c.state.phase != training::MatchPhase::match; ++step) {
             c.phaseTimer().skipPhase();
             tarvex::test::spinFor(20);
@@ -186,7 +198,8 @@ private Q_SLOTS:
         for (int shot = 0; shot < 60; ++shot) {
             const int before = solo::matchShotCountOf(c.state.series);
             trainer.target.sendShot(0.2 + 0.05 * (shot % 5), -0.2);
-            QVERIFY2(tarvex::test::waitUntil([&] { return solo::matchShotCountOf(c.state.series) > before; }, 5000),
+            QVERIFY2(tarvex::test::waitUntil(
+                         [&] { return solo::matchShotCountOf(c.state.series) > before; }, 5000),
                 qPrintable(QString::number(shot)));
         }
         QPushButton* results = nullptr;
@@ -206,22 +219,27 @@ private Q_SLOTS:
                 return dialog != nullptr;
             },
             10000));
-        QCOMPARE(tarvex::test::sqliteRead(database,
-                     QStringLiteral("SELECT currentStage, currentStreak, totalWins FROM tx_trainer_progress")),
+        QCOMPARE(
+            tarvex::test::sqliteRead(database,
+                QStringLiteral("SELECT currentStage, currentStreak, totalWins FROM tx_trainer_progress")),
             QStringLiteral("amateur|1|2"));
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close")), Qt::LeftButton);
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close")), Qt::LeftButton);
 
         // Back at the hub; the page read afresh shows the new best, dated today.
         page = openModulePage<TxChallengerPage>(nav, QStringLiteral("challenger"));
         QVERIFY(page);
-        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")), QStringLiteral("Progress: 1/3 wins"));
+        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")),
+            QStringLiteral("Progress: 1/3 wins"));
         QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBest")),
             QStringLiteral("\U0001F3C6 Personal Best: 1/3 wins"));
-        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestDate")), QStringLiteral("Today"));
+        QCOMPARE(
+            textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestDate")), QStringLiteral("Today"));
         QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestMotivation")),
             QStringLiteral("\U0001F525 You're at your personal best!"));
         QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
     }
 
     // The other two module tiles open their pages for a new player: DI Vedevu without statistics,
@@ -239,7 +257,8 @@ private Q_SLOTS:
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }, 3000)) {
             QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
         }
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
         qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
 
         auto* spread = openModulePage<academy::TxSpreadPage>(nav, QStringLiteral("spread"));
@@ -247,9 +266,11 @@ private Q_SLOTS:
         QCOMPARE(textIn(spread, QStringLiteral("academySpreadStatistics")), QStringLiteral("<absent>"));
         QCOMPARE(textIn(stageCard(spread, 0), QStringLiteral("academyStageRequirement")),
             QStringLiteral("Max spread: 60mm | 6/6 series to pass"));
-        QCOMPARE(textIn(stageCard(spread, 0), QStringLiteral("academyStageActive")), QStringLiteral("ACTIVE"));
+        QCOMPARE(
+            textIn(stageCard(spread, 0), QStringLiteral("academyStageActive")), QStringLiteral("ACTIVE"));
         QVERIFY(!stageCard(spread, 1)->isTappable());
-        QTest::mouseClick(spread->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
+        QTest::mouseClick(
+            spread->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
 
         auto* catchMe = openModulePage<academy::CatchMePage>(nav, QStringLiteral("catchMe"));
         QVERIFY(catchMe);
@@ -258,8 +279,10 @@ private Q_SLOTS:
         QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeWinRate")), QStringLiteral("0%"));
         QCOMPARE(textIn(stageCard(catchMe, 0), QStringLiteral("academyLevelTarget")),
             QStringLiteral("\u2691 Target: 465-475 / 60 shots"));
-        QCOMPARE(textIn(stageCard(catchMe, 0), QStringLiteral("academyStageCurrent")), QStringLiteral("CURRENT"));
-        QCOMPARE(textIn(stageCard(catchMe, 3), QStringLiteral("academyLevelCount")), QStringLiteral("<absent>"));
+        QCOMPARE(
+            textIn(stageCard(catchMe, 0), QStringLiteral("academyStageCurrent")), QStringLiteral("CURRENT"));
+        QCOMPARE(
+            textIn(stageCard(catchMe, 3), QStringLiteral("academyLevelCount")), QStringLiteral("<absent>"));
         // The current card starts Zirav Ov on the shooting screen.
         QTest::mouseClick(stageCard(catchMe, 0), Qt::LeftButton);
         solo::HomeScreen* screen = trainer.soloScreen();

@@ -36,17 +36,17 @@ private Q_SLOTS:
         const int pistol = static_cast<int>(EventType::airPistol10m);
         QTest::newRow("rifle beginner") << rifle << 0 << QString() << QStringList { "Every shot \u22658.0" };
         QTest::newRow("rifle pro") << rifle << 2 << QString() << QStringList { "Every shot \u226510.0" };
-        QTest::newRow("rifle champion")
-            << rifle << 3 << "Dual Criteria Requirements:"
-            << QStringList { "Every shot \u226510.0", "Total score \u2265632.0" };
+        QTest::newRow("rifle champion") << rifle << 3 << "Dual Criteria Requirements:"
+                                        << QStringList { "Every shot \u226510.0", "Total score \u2265632.0" };
         QTest::newRow("pistol amateur") << pistol << 1 << QString() << QStringList { "Every shot \u22658.0" };
         QTest::newRow("pistol pro") << pistol << 2 << QString() << QStringList { "Every shot \u22659.0" };
-        QTest::newRow("pistol champion") << pistol << 3 << "Dual Criteria Requirements:"
-                                         << QStringList { "Every shot \u22659", "Total score \u2265585" };
-        QTest::newRow("rapid fire beginner")
-            << static_cast<int>(EventType::rapidFire25m) << 0 << QString() << QStringList { "Every shot \u22655.0" };
-        QTest::newRow("sports pistol pro")
-            << static_cast<int>(EventType::sportsPistol25m) << 2 << QString() << QStringList { "Every shot \u22658.0" };
+        QTest::newRow("pistol champion")
+            << pistol << 3
+            << "Dual Criteria Requirements:" << QStringList { "Every shot \u22659", "Total score \u2265585" };
+        QTest::newRow("rapid fire beginner") << static_cast<int>(EventType::rapidFire25m) << 0 << QString()
+                                             << QStringList { "Every shot \u22655.0" };
+        QTest::newRow("sports pistol pro") << static_cast<int>(EventType::sportsPistol25m) << 2 << QString()
+                                           << QStringList { "Every shot \u22658.0" };
     }
     void requirementLines()
     {
@@ -73,7 +73,8 @@ private Q_SLOTS:
         const int pistol = static_cast<int>(EventType::airPistol10m);
         QTest::newRow("rifle beginner") << rifle << 0 << "Max spread: 15mm | 6/6 series to pass";
         QTest::newRow("rifle pro rounds 3.5 up") << rifle << 2 << "Max spread: 4mm | 6/6 series to pass";
-        QTest::newRow("rifle champion rounds 2.2 down") << rifle << 3 << "Max spread: 2mm | 6/6 series to pass";
+        QTest::newRow("rifle champion rounds 2.2 down")
+            << rifle << 3 << "Max spread: 2mm | 6/6 series to pass";
         QTest::newRow("pistol beginner") << pistol << 0 << "Max spread: 60mm | 6/6 series to pass";
         QTest::newRow("pistol champion") << pistol << 3 << "Max spread: 20mm | 6/6 series to pass";
         QTest::newRow("prone amateur")
@@ -85,7 +86,8 @@ private Q_SLOTS:
         QFETCH(int, stage);
         QFETCH(QString, line);
         QCOMPARE(spreadRequirementLine(stage, static_cast<EventType>(event)), line);
-        const QList<ModuleStageCard> cards = spreadStageCards(std::nullopt, static_cast<EventType>(event), kNow);
+        const QList<ModuleStageCard> cards
+            = spreadStageCards(std::nullopt, static_cast<EventType>(event), kNow);
         QCOMPARE(cards.at(stage).requirementLines, QStringList { line });
     }
 
@@ -100,23 +102,41 @@ private Q_SLOTS:
         const int ap = static_cast<int>(EventType::airPistol10m);
         const int ar = static_cast<int>(EventType::airRifle10m);
         const int other = static_cast<int>(EventType::rifleProne50m);
-        QTest::newRow("AP beginner") << ap << 0 << "465-475" << "7-12 virtual deficit shots at ~6 avg" << "~8.0";
-        QTest::newRow("AP amateur") << ap << 1 << "495-505" << "7-12 virtual deficit shots at ~7 avg" << "~8.5";
-        QTest::newRow("AP pro") << ap << 2 << "555-565" << "3-7 virtual deficit shots at ~8 avg" << "~9.4";
-        QTest::newRow("AP champion") << ap << 3 << "575-585" << "3-7 virtual deficit shots at ~9 avg" << "~9.7";
-        QTest::newRow("AR beginner") << ar << 0 << "500.0-510.0" << "7-12 virtual deficit shots at ~7.9 avg"
+        QTest::newRow("AP beginner") << ap << 0 << "465-475"
+                                     << "7-12 virtual deficit shots at ~6 avg"
+                                     << "~8.0";
+        QTest::newRow("AP amateur") << ap << 1 << "495-505"
+                                    << "7-12 virtual deficit shots at ~7 avg"
+                                    << "~8.5";
+        QTest::newRow("AP pro") << ap << 2 << "555-565"
+                                << "3-7 virtual deficit shots at ~8 avg"
+                                << "~9.4";
+        QTest::newRow("AP champion") << ap << 3 << "575-585"
+                                     << "3-7 virtual deficit shots at ~9 avg"
+                                     << "~9.7";
+        QTest::newRow("AR beginner") << ar << 0 << "500.0-510.0"
+                                     << "7-12 virtual deficit shots at ~7.9 avg"
                                      << "~8.5";
-        QTest::newRow("AR amateur") << ar << 1 << "530.0-540.0" << "7-12 virtual deficit shots at ~8.4 avg"
+        QTest::newRow("AR amateur") << ar << 1 << "530.0-540.0"
+                                    << "7-12 virtual deficit shots at ~8.4 avg"
                                     << "~9.0";
-        QTest::newRow("AR pro") << ar << 2 << "603.0-613.0" << "3-7 virtual deficit shots at ~9.8 avg" << "~10.2";
-        QTest::newRow("AR champion") << ar << 3 << "622.0-632.0" << "3-7 virtual deficit shots at ~10.3 avg"
+        QTest::newRow("AR pro") << ar << 2 << "603.0-613.0"
+                                << "3-7 virtual deficit shots at ~9.8 avg"
+                                << "~10.2";
+        QTest::newRow("AR champion") << ar << 3 << "622.0-632.0"
+                                     << "3-7 virtual deficit shots at ~10.3 avg"
                                      << "~10.5";
-        QTest::newRow("other beginner") << other << 0 << "465-475" << "7-12 virtual deficit shots at ~6 avg"
+        QTest::newRow("other beginner") << other << 0 << "465-475"
+                                        << "7-12 virtual deficit shots at ~6 avg"
                                         << "~8.0";
-        QTest::newRow("other amateur") << other << 1 << "465-475" << "7-12 virtual deficit shots at ~6 avg"
+        QTest::newRow("other amateur") << other << 1 << "465-475"
+                                       << "7-12 virtual deficit shots at ~6 avg"
                                        << "~8.0";
-        QTest::newRow("other pro") << other << 2 << "465-475" << "3-7 virtual deficit shots at ~6 avg" << "~7.9";
-        QTest::newRow("other champion") << other << 3 << "465-475" << "3-7 virtual deficit shots at ~6 avg"
+        QTest::newRow("other pro") << other << 2 << "465-475"
+                                   << "3-7 virtual deficit shots at ~6 avg"
+                                   << "~7.9";
+        QTest::newRow("other champion") << other << 3 << "465-475"
+                                        << "3-7 virtual deficit shots at ~6 avg"
                                         << "~7.9";
     }
     void catchMeCardValues()
@@ -144,7 +164,8 @@ private Q_SLOTS:
         QCOMPARE(header.streak, QStringLiteral("0/1"));
         QCOMPARE(header.winRate, QStringLiteral("0%"));
         QCOMPARE(header.scoringNote, QStringLiteral("Integer Scoring (Air Pistol)"));
-        QCOMPARE(catchMeHeader(progress, EventType::airRifle10m).scoringNote, QStringLiteral("Decimal Scoring (Air Rifle)"));
+        QCOMPARE(catchMeHeader(progress, EventType::airRifle10m).scoringNote,
+            QStringLiteral("Decimal Scoring (Air Rifle)"));
         const QList<CatchMeLevelCard> cards = catchMeLevelCards(progress, EventType::rifleProne50m);
         QVERIFY(cards.at(0).unlocked && cards.at(0).current);
         QCOMPARE(cards.at(0).countLine.value_or(QString()), QStringLiteral("Streak: 0 / 1"));
@@ -238,8 +259,10 @@ private Q_SLOTS:
                                    << "One win away from tying your record!";
         QTest::newRow("8 of 10") << 10 << 8 << "\U0001F3AF Approaching your personal best!"
                                  << "Approaching your personal best!";
-        QTest::newRow("7 is not above 7.0") << 10 << 7 << "<none>" << "<none>";
-        QTest::newRow("far below") << 4 << 1 << "<none>" << "<none>";
+        QTest::newRow("7 is not above 7.0") << 10 << 7 << "<none>"
+                                            << "<none>";
+        QTest::newRow("far below") << 4 << 1 << "<none>"
+                                   << "<none>";
     }
     void personalBestRows()
     {
@@ -276,17 +299,18 @@ private Q_SLOTS:
             QStringLiteral("\U0001F525 You're at your personal best!"));
         QVERIFY(!cards.at(0).personalBest);
         progress.bestStreakDates[2].reset();
-        const QList<ModuleStageCard> spread
-            = spreadStageCards(modes::TXSpreadProgress::fromMap(progress.toMap()), EventType::airRifle10m, kNow);
+        const QList<ModuleStageCard> spread = spreadStageCards(
+            modes::TXSpreadProgress::fromMap(progress.toMap()), EventType::airRifle10m, kNow);
         QVERIFY(spread.at(2).personalBest);
         QVERIFY(!spread.at(2).personalBest->date);
-        QCOMPARE(spread.at(2).personalBest->motivation.value_or(QString()), QStringLiteral("You're at your personal best!"));
+        QCOMPARE(spread.at(2).personalBest->motivation.value_or(QString()),
+            QStringLiteral("You're at your personal best!"));
     }
 
     void aNewLadderHasOnlyBeginnerOpen()
     {
-        const QList<ModuleStageCard> cards
-            = challengerStageCards(modes::newTrainerProgress(EventType::airPistol10m, "p"), EventType::airPistol10m, kNow);
+        const QList<ModuleStageCard> cards = challengerStageCards(
+            modes::newTrainerProgress(EventType::airPistol10m, "p"), EventType::airPistol10m, kNow);
         QCOMPARE(cards.size(), 4);
         QCOMPARE(cards.at(0).name, QStringLiteral("Beginner"));
         QVERIFY(cards.at(0).unlocked && cards.at(0).active);
@@ -295,7 +319,8 @@ private Q_SLOTS:
             QVERIFY(!cards.at(i).unlocked);
             QVERIFY(!cards.at(i).active);
         }
-        for (const ModuleStageCard& card : challengerStageCards(std::nullopt, EventType::airPistol10m, kNow)) {
+        for (const ModuleStageCard& card :
+            challengerStageCards(std::nullopt, EventType::airPistol10m, kNow)) {
             QVERIFY(!card.unlocked);
         }
         QCOMPARE(spreadStageCards(std::nullopt, EventType::airPistol10m, kNow).at(3).description,
@@ -310,12 +335,15 @@ private Q_SLOTS:
         QTest::addColumn<double>("fill");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("grouperLine");
-        QTest::newRow("12 of 10") << 12 << "\U0001F3C6 OLYMPIC LEVEL UNLOCKED!" << "12/10" << 1.0
-                                  << "You've achieved the highest level! Complete 10 more wins to earn another "
-                                     "Olympic certificate."
-                                  << "12 / 10 consecutive wins";
-        QTest::newRow("7 of 10") << 7 << "Olympic Level Progress" << "7/10" << 0.7
-                                 << "3 more consecutive wins needed for Olympic Level" << "7 / 10 consecutive wins";
+        QTest::newRow("12 of 10")
+            << 12 << "\U0001F3C6 OLYMPIC LEVEL UNLOCKED!"
+            << "12/10" << 1.0
+            << "You've achieved the highest level! Complete 10 more wins to earn another "
+               "Olympic certificate."
+            << "12 / 10 consecutive wins";
+        QTest::newRow("7 of 10") << 7 << "Olympic Level Progress"
+                                 << "7/10" << 0.7 << "3 more consecutive wins needed for Olympic Level"
+                                 << "7 / 10 consecutive wins";
     }
     void olympicBlocks()
     {
@@ -338,8 +366,9 @@ private Q_SLOTS:
         QCOMPARE(card.olympic->count.value_or(QString()), count);
         QCOMPARE(card.olympic->fill, fill);
         QCOMPARE(card.olympic->lines, QStringList { line });
-        const ModuleStageCard grouper
-            = spreadStageCards(modes::TXSpreadProgress::fromMap(progress.toMap()), EventType::airRifle10m, kNow).at(3);
+        const ModuleStageCard grouper = spreadStageCards(
+            modes::TXSpreadProgress::fromMap(progress.toMap()), EventType::airRifle10m, kNow)
+                                            .at(3);
         QVERIFY(grouper.olympic);
         QCOMPARE(grouper.olympic->title, QStringLiteral("Olympic Grouper Challenge"));
         QCOMPARE(grouper.olympic->lines.last(), grouperLine);

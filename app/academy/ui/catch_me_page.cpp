@@ -40,7 +40,8 @@ void CatchMePage::load()
 {
     showLoading();
     auto run = [](QPointer<CatchMePage> self, QString playerId, training::EventType event) -> QCoro::Task<> {
-        const CatchMePageLoad load = co_await loadCatchMeProgress(modes::desktopCatchMeService(), playerId, event);
+        const CatchMePageLoad load
+            = co_await loadCatchMeProgress(modes::desktopCatchMeService(), playerId, event);
         if (!self) {
             co_return;
         }
@@ -62,30 +63,33 @@ void CatchMePage::build()
     if (m_progress) {
         const CatchMeHeader header = catchMeHeader(*m_progress, event);
         content->addWidget(catchMeLabel(QStringLiteral("\u26A1 Zirav Ov If You Can  PRO"),
-            QStringLiteral("academyModuleHeader"), host, QStringLiteral("font-size: 20px; font-weight: bold;")));
-        content->addWidget(catchMeLabel(QStringLiteral("The app fires virtual deficit shots at match start, creating "
-                                                       "a deficit you must overcome. Complete 60 shots and beat the "
-                                                       "target score to advance."),
-            QStringLiteral("academyModuleIntro"), host));
+            QStringLiteral("academyModuleHeader"), host,
+            QStringLiteral("font-size: 20px; font-weight: bold;")));
+        content->addWidget(
+            catchMeLabel(QStringLiteral("The app fires virtual deficit shots at match start, creating "
+                                        "a deficit you must overcome. Complete 60 shots and beat the "
+                                        "target score to advance."),
+                QStringLiteral("academyModuleIntro"), host));
         auto* boxes = new QHBoxLayout;
         const QString stageColour
             = modes::challengeStageColour(static_cast<std::size_t>(header.stagePosition)).name();
         for (const auto& [value, label, name, colour] :
-            { std::tuple { header.stage, QStringLiteral("Stage"), QStringLiteral("academyCatchMeStage"), stageColour },
+            { std::tuple {
+                  header.stage, QStringLiteral("Stage"), QStringLiteral("academyCatchMeStage"), stageColour },
                 std::tuple { header.streak, QStringLiteral("Streak"), QStringLiteral("academyCatchMeStreak"),
                     QStringLiteral("#F5A623") },
-                std::tuple { header.winRate, QStringLiteral("Win Rate"), QStringLiteral("academyCatchMeWinRate"),
-                    QStringLiteral("#22D3EE") } }) {
+                std::tuple { header.winRate, QStringLiteral("Win Rate"),
+                    QStringLiteral("academyCatchMeWinRate"), QStringLiteral("#22D3EE") } }) {
             auto* column = new QVBoxLayout;
-            column->addWidget(catchMeLabel(
-                value, name, host, QStringLiteral("font-weight: bold; font-size: 18px; color: %1;").arg(colour)));
+            column->addWidget(catchMeLabel(value, name, host,
+                QStringLiteral("font-weight: bold; font-size: 18px; color: %1;").arg(colour)));
             column->addWidget(catchMeLabel(label, {}, host));
             boxes->addLayout(column);
         }
         content->addLayout(boxes);
         content->addWidget(catchMeLabel(header.scoringNote, QStringLiteral("academyCatchMeScoring"), host));
-        content->addWidget(catchMeLabel(QStringLiteral("Select Level"), QStringLiteral("academyStagesTitle"), host,
-            QStringLiteral("font-weight: bold;")));
+        content->addWidget(catchMeLabel(QStringLiteral("Select Level"), QStringLiteral("academyStagesTitle"),
+            host, QStringLiteral("font-weight: bold;")));
         for (const CatchMeLevelCard& card : catchMeLevelCards(m_progress, event)) {
             auto* view = new ModuleStageCardView(card, host);
             connect(view, &ModuleStageCardView::tapped, this, &CatchMePage::start);

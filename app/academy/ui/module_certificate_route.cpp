@@ -31,8 +31,8 @@ QString moduleCertificateTitle(const modes::TXTrainerCertificate& certificate)
     return modes::challengeStageLabel(certificate.stage).toUpper();
 }
 
-void openAcademyCertificate(
-    shell::Navigator& navigator, const modes::TXTrainerCertificate& certificate, const players::Player& player)
+void openAcademyCertificate(shell::Navigator& navigator, const modes::TXTrainerCertificate& certificate,
+    const players::Player& player)
 {
     if (heldRoute().open) {
         heldRoute().open(navigator, certificate, player);

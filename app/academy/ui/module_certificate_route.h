@@ -26,7 +26,7 @@ struct ModuleCertificateRoute {
 
 void setModuleCertificateRoute(ModuleCertificateRoute route);
 QString moduleCertificateTitle(const modes::TXTrainerCertificate& certificate);
-void openAcademyCertificate(
-    shell::Navigator& navigator, const modes::TXTrainerCertificate& certificate, const players::Player& player);
+void openAcademyCertificate(shell::Navigator& navigator, const modes::TXTrainerCertificate& certificate,
+    const players::Player& player);
 
 } // namespace tarvex::academy

@@ -140,7 +140,8 @@ void ModulePageFrame::revealContent()
     opacity->setStartValue(0.0);
     opacity->setEndValue(1.0);
     opacity->setEasingCurve(QEasingCurve::InOutCubic);
-    connect(opacity, &QPropertyAnimation::finished, content, [content] { content->setGraphicsEffect(nullptr); });
+    connect(
+        opacity, &QPropertyAnimation::finished, content, [content] { content->setGraphicsEffect(nullptr); });
     opacity->start(QAbstractAnimation::DeleteWhenStopped);
     auto* slide = new QVariantAnimation(content);
     slide->setDuration(1000);

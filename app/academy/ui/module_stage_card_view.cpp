@@ -49,14 +49,16 @@ QProgressBar* fillBar(double fill, const QString& name, const QColor& colour, QW
 
 void ModuleStageCardView::frameFor(int position, bool unlocked, bool emphasised)
 {
-    const QColor colour = unlocked ? modes::challengeStageColour(static_cast<std::size_t>(position)) : kLockedGrey;
+    const QColor colour
+        = unlocked ? modes::challengeStageColour(static_cast<std::size_t>(position)) : kLockedGrey;
     QColor faint = colour;
     faint.setAlpha(30);
     setObjectName(QStringLiteral("academyStageCard_%1").arg(position));
-    setStyleSheet(QStringLiteral("#%1 { border: %2px solid %3; border-radius: 12px; background: %4; }")
-                      .arg(objectName())
-                      .arg(emphasised ? 3 : 1)
-                      .arg(colour.name(), unlocked ? faint.name(QColor::HexArgb) : QStringLiteral("transparent")));
+    setStyleSheet(
+        QStringLiteral("#%1 { border: %2px solid %3; border-radius: 12px; background: %4; }")
+            .arg(objectName())
+            .arg(emphasised ? 3 : 1)
+            .arg(colour.name(), unlocked ? faint.name(QColor::HexArgb) : QStringLiteral("transparent")));
     m_tappable = unlocked;
     setCursor(unlocked ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
@@ -78,13 +80,15 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
         colourStyle(card.unlocked ? QColor(Qt::white) : kLockedGrey, QStringLiteral("font-weight: bold;"))));
     if (card.active) {
         title->addWidget(cardLabel(QStringLiteral("ACTIVE"), QStringLiteral("academyStageActive"), this,
-            QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 1px 6px;").arg(colour.name())));
+            QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 1px 6px;")
+                .arg(colour.name())));
     }
     title->addStretch();
     column->addLayout(title);
     if (card.requirementHeading) {
-        column->addWidget(cardLabel(*card.requirementHeading, QStringLiteral("academyStageRequirementHeading"),
-            this, card.unlocked ? colourStyle(kAmber) : QString()));
+        column->addWidget(
+            cardLabel(*card.requirementHeading, QStringLiteral("academyStageRequirementHeading"), this,
+                card.unlocked ? colourStyle(kAmber) : QString()));
     }
     for (const QString& line : card.requirementLines) {
         column->addWidget(cardLabel(card.requirementHeading ? QStringLiteral("\u2714 ") + line : line,
@@ -100,14 +104,15 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
             QStringLiteral("academyPersonalBest"), this, colourStyle(kAmber)));
         if (card.personalBest->date) {
             best->addWidget(cardLabel(QStringLiteral("|"), {}, this));
-            best->addWidget(cardLabel(*card.personalBest->date, QStringLiteral("academyPersonalBestDate"), this,
-                QStringLiteral("font-style: italic;")));
+            best->addWidget(cardLabel(*card.personalBest->date, QStringLiteral("academyPersonalBestDate"),
+                this, QStringLiteral("font-style: italic;")));
         }
         best->addStretch();
         column->addLayout(best);
         if (card.personalBest->motivation) {
-            column->addWidget(cardLabel(*card.personalBest->motivation,
-                QStringLiteral("academyPersonalBestMotivation"), this, QStringLiteral("font-style: italic;")));
+            column->addWidget(
+                cardLabel(*card.personalBest->motivation, QStringLiteral("academyPersonalBestMotivation"),
+                    this, QStringLiteral("font-style: italic;")));
         }
     }
     column->addWidget(cardLabel(card.description, QStringLiteral("academyStageDescription"), this));
@@ -122,8 +127,8 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
         column->addLayout(head);
         column->addWidget(fillBar(card.olympic->fill, QStringLiteral("academyOlympicBar"), kAmber, this));
         for (const QString& line : card.olympic->lines) {
-            column->addWidget(
-                cardLabel(line, QStringLiteral("academyOlympicLine"), this, QStringLiteral("font-style: italic;")));
+            column->addWidget(cardLabel(
+                line, QStringLiteral("academyOlympicLine"), this, QStringLiteral("font-style: italic;")));
         }
     }
     if (card.unlocked) {
@@ -142,7 +147,8 @@ ModuleStageCardView::ModuleStageCardView(const CatchMeLevelCard& card, QWidget* 
     auto* column = new QVBoxLayout(this);
     auto* title = new QHBoxLayout;
     title->addWidget(cardLabel(card.name, QStringLiteral("academyStageName"), this,
-        QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 1px 6px;").arg(colour.name())));
+        QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 1px 6px;")
+            .arg(colour.name())));
     title->addStretch();
     if (card.current) {
         title->addWidget(cardLabel(QStringLiteral("CURRENT"), QStringLiteral("academyStageCurrent"), this,
@@ -152,9 +158,10 @@ ModuleStageCardView::ModuleStageCardView(const CatchMeLevelCard& card, QWidget* 
         title->addWidget(cardLabel(QStringLiteral("\U0001F512"), QStringLiteral("academyStageLock"), this));
     }
     column->addLayout(title);
-    column->addWidget(cardLabel(QStringLiteral("\u2691 ") + card.target, QStringLiteral("academyLevelTarget"), this));
     column->addWidget(
-        cardLabel(QStringLiteral("\U0001F916 ") + card.virtualShots, QStringLiteral("academyLevelVirtual"), this));
+        cardLabel(QStringLiteral("\u2691 ") + card.target, QStringLiteral("academyLevelTarget"), this));
+    column->addWidget(cardLabel(
+        QStringLiteral("\U0001F916 ") + card.virtualShots, QStringLiteral("academyLevelVirtual"), this));
     column->addWidget(
         cardLabel(QStringLiteral("\u2197 ") + card.catchUp, QStringLiteral("academyLevelCatchUp"), this));
     if (card.countLine) {
@@ -162,15 +169,16 @@ ModuleStageCardView::ModuleStageCardView(const CatchMeLevelCard& card, QWidget* 
         counts->addWidget(cardLabel(*card.countLine, QStringLiteral("academyLevelCount"), this));
         counts->addStretch();
         if (card.best) {
-            counts->addWidget(cardLabel(*card.best, QStringLiteral("academyLevelBest"), this, colourStyle(kAmber)));
+            counts->addWidget(
+                cardLabel(*card.best, QStringLiteral("academyLevelBest"), this, colourStyle(kAmber)));
         }
         column->addLayout(counts);
     }
     if (card.fill) {
         column->addWidget(fillBar(*card.fill, QStringLiteral("academyLevelBar"), colour, this));
     }
-    column->addWidget(cardLabel(
-        card.description, QStringLiteral("academyStageDescription"), this, QStringLiteral("font-style: italic;")));
+    column->addWidget(cardLabel(card.description, QStringLiteral("academyStageDescription"), this,
+        QStringLiteral("font-style: italic;")));
 }
 
 void ModuleStageCardView::mouseReleaseEvent(QMouseEvent* event)

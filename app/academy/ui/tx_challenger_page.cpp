@@ -46,7 +46,8 @@ void TxChallengerPage::load()
 {
     showLoading();
     QPointer<TxChallengerPage> self(this);
-    auto run = [](QPointer<TxChallengerPage> self, QString playerId, training::EventType event) -> QCoro::Task<> {
+    auto run
+        = [](QPointer<TxChallengerPage> self, QString playerId, training::EventType event) -> QCoro::Task<> {
         const ChallengerPageLoad load
             = co_await loadChallengerPageData(modes::desktopTxTrainerService(), playerId, event);
         if (!self) {
@@ -68,8 +69,8 @@ void TxChallengerPage::build()
     const training::EventType event = players::primaryEventType(m_player);
     QVBoxLayout* content = beginContent();
     QWidget* host = content->parentWidget();
-    content->addWidget(pageLabel(QStringLiteral("\U0001F9E0 VE Divodavodo  PRO"), QStringLiteral("academyModuleHeader"),
-        host, QStringLiteral("font-size: 20px; font-weight: bold;")));
+    content->addWidget(pageLabel(QStringLiteral("\U0001F9E0 VE Divodavodo  PRO"),
+        QStringLiteral("academyModuleHeader"), host, QStringLiteral("font-size: 20px; font-weight: bold;")));
     content->addWidget(pageLabel(QStringLiteral("Performance Development Training System"),
         QStringLiteral("academyModuleTagline"), host));
     content->addWidget(pageLabel(QStringLiteral("Elevate your shooting performance through progressive skill "
@@ -79,14 +80,15 @@ void TxChallengerPage::build()
 
     if (!m_certificates.isEmpty()) {
         auto* heading = new QHBoxLayout;
-        heading->addWidget(pageLabel(QStringLiteral("Your Achievements"), QStringLiteral("academyAchievementsTitle"),
-            host, QStringLiteral("font-weight: bold;")));
+        heading->addWidget(pageLabel(QStringLiteral("Your Achievements"),
+            QStringLiteral("academyAchievementsTitle"), host, QStringLiteral("font-weight: bold;")));
         heading->addStretch();
         const qsizetype n = m_certificates.size();
-        heading->addWidget(pageLabel(QStringLiteral("\U0001F3C6 %1 %2")
-                                         .arg(n)
-                                         .arg(n == 1 ? QStringLiteral("Certificate") : QStringLiteral("Certificates")),
-            QStringLiteral("academyAchievementsCount"), host));
+        heading->addWidget(
+            pageLabel(QStringLiteral("\U0001F3C6 %1 %2")
+                          .arg(n)
+                          .arg(n == 1 ? QStringLiteral("Certificate") : QStringLiteral("Certificates")),
+                QStringLiteral("academyAchievementsCount"), host));
         content->addLayout(heading);
         auto* strip = new QScrollArea(host);
         strip->setObjectName(QStringLiteral("academyAchievementsStrip"));
@@ -102,7 +104,8 @@ void TxChallengerPage::build()
             card->setText(moduleCertificateTitle(certificate) + QLatin1Char('\n')
                 + english.toString(certificate.achievementDate.date(), QStringLiteral("MMM d, yyyy"))
                 + QStringLiteral("  \u203A"));
-            card->setStyleSheet(QStringLiteral("text-align: left; border: 1px solid %1; padding: 8px;").arg(colour.name()));
+            card->setStyleSheet(
+                QStringLiteral("text-align: left; border: 1px solid %1; padding: 8px;").arg(colour.name()));
             card->setMinimumWidth(240);
             connect(card, &QPushButton::clicked, this, [this, certificate] {
                 if (shell::Navigator* navigator = shell::Navigator::of(this)) {
@@ -117,10 +120,11 @@ void TxChallengerPage::build()
         content->addWidget(strip);
     }
 
-    content->addWidget(pageLabel(QStringLiteral("Select Your Training Level"), QStringLiteral("academyStagesTitle"),
-        host, QStringLiteral("font-weight: bold;")));
-    content->addWidget(pageLabel(
-        QStringLiteral("Choose a training stage to begin. Complete each level to unlock the next."), {}, host));
+    content->addWidget(pageLabel(QStringLiteral("Select Your Training Level"),
+        QStringLiteral("academyStagesTitle"), host, QStringLiteral("font-weight: bold;")));
+    content->addWidget(
+        pageLabel(QStringLiteral("Choose a training stage to begin. Complete each level to unlock the next."),
+            {}, host));
     for (const ModuleStageCard& card : challengerStageCards(m_progress, event, m_clock())) {
         auto* view = new ModuleStageCardView(card, host);
         connect(view, &ModuleStageCardView::tapped, this, &TxChallengerPage::start);

@@ -130,8 +130,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("spread");
         QTest::addColumn<int>("reason");
         for (const bool spread : { true, false }) {
-            for (const SoloModeStopReason reason : { SoloModeStopReason::stopped, SoloModeStopReason::replaced,
-                     SoloModeStopReason::takeover, SoloModeStopReason::reset, SoloModeStopReason::disposed }) {
+            for (const SoloModeStopReason reason :
+                { SoloModeStopReason::stopped, SoloModeStopReason::replaced, SoloModeStopReason::takeover,
+                    SoloModeStopReason::reset, SoloModeStopReason::disposed }) {
                 QTest::addRow("%s %s", spread ? "DI Vedevu" : "VE Divodavodo",
                     qPrintable(tarvex::training::toStoredName(reason)))
                     << spread << static_cast<int>(reason);
