@@ -13,9 +13,23 @@ namespace tarvex::academy
 namespace
 {
 
-QString loadErrorText(const std::exception& e)
+// The three pages' shared step: the service's initialisation for the player and event, then its
+// record; a refusal and a raised error each give the module's own text.
+template <typename Progress, typename Service, typename Initialise>
+QCoro::Task<ModulePageLoad<Progress>> loadModuleProgress(
+    Service* service, Initialise initialise, QString module)
 {
-    return QString::fromUtf8(e.what());
+    ModulePageLoad<Progress> load;
+    try {
+        if (service == nullptr || !co_await initialise(*service) || !service->progress()) {
+            load.error = QStringLiteral("Failed to load %1 progress").arg(module);
+            co_return load;
+        }
+        load.progress = service->progress();
+    } catch (const std::exception& e) {
+        load.error = QStringLiteral("Error loading %1: ").arg(module) + QString::fromUtf8(e.what());
+    }
+    co_return load;
 }
 
 } // namespace
@@ -23,21 +37,17 @@ QString loadErrorText(const std::exception& e)
 QCoro::Task<ChallengerPageLoad> loadChallengerPageData(
     modes::TXTrainerService* service, QString playerId, training::EventType event)
 {
-    ChallengerPageLoad load;
+    ChallengerPageLoad load = co_await loadModuleProgress<modes::TXTrainerProgress>(
+        service, [playerId, event](modes::TXTrainerService& s) { return s.initialize(playerId, event); },
+        QStringLiteral("VE Divodavodo"));
+    if (!load.progress) {
+        co_return load;
+    }
     try {
-        if (service == nullptr || !co_await service->initialize(playerId, event) || !service->progress()) {
-            load.error = QStringLiteral("Failed to load VE Divodavodo progress");
-            co_return load;
-        }
-        try {
-            load.certificates = co_await service->getCertificates();
-        } catch (const std::exception& e) {
-            // The page still shows its ladder, only without its achievements.
-            debugLog("TxChallengerPage", QStringLiteral("certificates not read: ") + loadErrorText(e));
-        }
-        load.progress = service->progress();
+        load.certificates = co_await service->getCertificates();
     } catch (const std::exception& e) {
-        load.error = QStringLiteral("Error loading VE Divodavodo: ") + loadErrorText(e);
+        // The page still shows its ladder, only without its achievements.
+        debugLog("TxChallengerPage", QStringLiteral("certificates not read: ") + QString::fromUtf8(e.what()));
     }
     co_return load;
 }
@@ -45,34 +55,18 @@ QCoro::Task<ChallengerPageLoad> loadChallengerPageData(
 QCoro::Task<SpreadPageLoad> loadSpreadPageData(
     modes::TXSpreadService* service, QString playerId, training::EventType event)
 {
-    SpreadPageLoad load;
-    try {
-        if (service == nullptr || !co_await service->initialize(playerId, event) || !service->progress()) {
-            load.error = QStringLiteral("Failed to load DI Vedevu progress");
-            co_return load;
-        }
-        load.progress = service->progress();
-    } catch (const std::exception& e) {
-        load.error = QStringLiteral("Error loading DI Vedevu: ") + loadErrorText(e);
-    }
-    co_return load;
+    co_return co_await loadModuleProgress<modes::TXSpreadProgress>(
+        service, [playerId, event](modes::TXSpreadService& s) { return s.initialize(playerId, event); },
+        QStringLiteral("DI Vedevu"));
 }
 
 QCoro::Task<CatchMePageLoad> loadCatchMeProgress(
     modes::CatchMeService* service, QString playerId, training::EventType event)
 {
-    CatchMePageLoad load;
-    try {
-        if (service == nullptr || !co_await service->initializeForPlayer(playerId, event)
-            || !service->progress()) {
-            load.error = QStringLiteral("Failed to load Zirav Ov progress");
-            co_return load;
-        }
-        load.progress = service->progress();
-    } catch (const std::exception& e) {
-        load.error = QStringLiteral("Error loading Zirav Ov: ") + loadErrorText(e);
-    }
-    co_return load;
+    co_return co_await loadModuleProgress<modes::CatchMeProgress>(
+        service,
+        [playerId, event](modes::CatchMeService& s) { return s.initializeForPlayer(playerId, event); },
+        QStringLiteral("Zirav Ov"));
 }
 
 } // namespace tarvex::academy

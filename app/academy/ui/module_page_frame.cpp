@@ -165,6 +165,28 @@ void ModulePageFrame::closePage()
     }
 }
 
+QLabel* ModulePageFrame::pageLabel(
+    const QString& text, const QString& name, QWidget* parent, const QString& style)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setStyleSheet(style);
+    return label;
+}
+
+void ModulePageFrame::addHeader(
+    QVBoxLayout* content, const QString& title, const QString& tagline, const QString& intro)
+{
+    QWidget* host = content->parentWidget();
+    content->addWidget(pageLabel(title, QStringLiteral("academyModuleHeader"), host,
+        QStringLiteral("font-size: 20px; font-weight: bold;")));
+    if (!tagline.isEmpty()) {
+        content->addWidget(pageLabel(tagline, QStringLiteral("academyModuleTagline"), host));
+    }
+    content->addWidget(pageLabel(intro, QStringLiteral("academyModuleIntro"), host));
+}
+
 void ModulePageFrame::openShootingScreen(const training::SessionTimingPreset& preset)
 {
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {

@@ -3,7 +3,6 @@
 #include "academy/module_page_loads.h"
 #include "academy/module_stage_cards.h"
 #include "academy/ui/module_certificate_route.h"
-#include "academy/ui/module_stage_card_view.h"
 #include "modes/challenges/challenge_stage_colour.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "players/player_timing_preset.h"
@@ -20,20 +19,6 @@
 namespace tarvex::academy
 {
 
-namespace
-{
-
-QLabel* pageLabel(const QString& text, const QString& name, QWidget* parent, const QString& style = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setStyleSheet(style);
-    return label;
-}
-
-} // namespace
-
 TxChallengerPage::TxChallengerPage(players::Player player, ModulePageClock clock, QWidget* parent)
     : ModulePageFrame(QStringLiteral("VE Divodavodo"), QStringLiteral("txChallengerPage"), parent)
     , m_player(std::move(player))
@@ -44,24 +29,13 @@ TxChallengerPage::TxChallengerPage(players::Player player, ModulePageClock clock
 
 void TxChallengerPage::load()
 {
-    showLoading();
-    QPointer<TxChallengerPage> self(this);
-    auto run
-        = [](QPointer<TxChallengerPage> self, QString playerId, training::EventType event) -> QCoro::Task<> {
-        const ChallengerPageLoad load
-            = co_await loadChallengerPageData(modes::desktopTxTrainerService(), playerId, event);
-        if (!self) {
-            co_return;
-        }
-        if (load.error) {
-            self->showError(*load.error);
-            co_return;
-        }
-        self->m_progress = load.progress;
-        self->m_certificates = load.certificates;
-        self->build();
-    };
-    run(self, m_player.id, players::primaryEventType(m_player));
+    applyLoad(loadChallengerPageData(
+                  modes::desktopTxTrainerService(), m_player.id, players::primaryEventType(m_player)),
+        [this](const ChallengerPageLoad& load) {
+            m_progress = load.progress;
+            m_certificates = load.certificates;
+            build();
+        });
 }
 
 void TxChallengerPage::build()
@@ -69,14 +43,11 @@ void TxChallengerPage::build()
     const training::EventType event = players::primaryEventType(m_player);
     QVBoxLayout* content = beginContent();
     QWidget* host = content->parentWidget();
-    content->addWidget(pageLabel(QStringLiteral("\U0001F9E0 VE Divodavodo  PRO"),
-        QStringLiteral("academyModuleHeader"), host, QStringLiteral("font-size: 20px; font-weight: bold;")));
-    content->addWidget(pageLabel(QStringLiteral("Performance Development Training System"),
-        QStringLiteral("academyModuleTagline"), host));
-    content->addWidget(pageLabel(QStringLiteral("Elevate your shooting performance through progressive skill "
-                                                "mastery. Each level builds upon the previous, developing "
-                                                "consistency, precision, and competitive confidence."),
-        QStringLiteral("academyModuleIntro"), host));
+    addHeader(content, QStringLiteral("\U0001F9E0 VE Divodavodo  PRO"),
+        QStringLiteral("Performance Development Training System"),
+        QStringLiteral(
+            "Elevate your shooting performance through progressive skill mastery. Each level builds "
+            "upon the previous, developing consistency, precision, and competitive confidence."));
 
     if (!m_certificates.isEmpty()) {
         auto* heading = new QHBoxLayout;
@@ -120,16 +91,9 @@ void TxChallengerPage::build()
         content->addWidget(strip);
     }
 
-    content->addWidget(pageLabel(QStringLiteral("Select Your Training Level"),
-        QStringLiteral("academyStagesTitle"), host, QStringLiteral("font-weight: bold;")));
-    content->addWidget(
-        pageLabel(QStringLiteral("Choose a training stage to begin. Complete each level to unlock the next."),
-            {}, host));
-    for (const ModuleStageCard& card : challengerStageCards(m_progress, event, m_clock())) {
-        auto* view = new ModuleStageCardView(card, host);
-        connect(view, &ModuleStageCardView::tapped, this, &TxChallengerPage::start);
-        content->addWidget(view);
-    }
+    addLadder(content, QStringLiteral("Select Your Training Level"),
+        QStringLiteral("Choose a training stage to begin. Complete each level to unlock the next."),
+        challengerStageCards(m_progress, event, m_clock()), [this] { start(); });
     content->addStretch();
     revealContent();
 }
