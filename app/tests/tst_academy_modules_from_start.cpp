@@ -50,6 +50,22 @@ QStringList textsIn(QWidget* root, const QString& name)
     return texts;
 }
 
+// Past the new player's tour on the home, TX ACADEMY: the hub.
+bool enterAcademy(tarvex::test::SoloTrainerApp& trainer)
+{
+    Navigator* nav = trainer.nav;
+    if (tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }, 3000)
+        && !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))) {
+        return false;
+    }
+    if (!tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+        return false;
+    }
+    qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
+    return true;
+}
+
 // The hub's tile, tapped; the page it opens, once loaded.
 template <typename Page> Page* openModulePage(Navigator* nav, const QString& key)
 {
@@ -132,13 +148,7 @@ private Q_SLOTS:
         QVERIFY(home);
         Navigator* nav = trainer.nav;
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
-        if (tarvex::test::waitUntil(
-                [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }, 3000)) {
-            QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
-        }
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
-        qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
+        QVERIFY(enterAcademy(trainer));
 
         TxChallengerPage* page = openModulePage<TxChallengerPage>(nav, QStringLiteral("challenger"));
         QVERIFY(page);
@@ -253,13 +263,7 @@ private Q_SLOTS:
             = trainer.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airPistol10m")); });
         QVERIFY(home);
         Navigator* nav = trainer.nav;
-        if (tarvex::test::waitUntil(
-                [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }, 3000)) {
-            QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
-        }
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
-        qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
+        QVERIFY(enterAcademy(trainer));
 
         auto* spread = openModulePage<academy::TxSpreadPage>(nav, QStringLiteral("spread"));
         QVERIFY(spread);
