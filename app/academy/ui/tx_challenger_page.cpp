@@ -11,10 +11,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvex::academy
 {
@@ -77,7 +78,7 @@ void TxChallengerPage::build()
                 + QStringLiteral("  \u203A"));
             card->setStyleSheet(
                 QStringLiteral("text-align: left; border: 1px solid %1; padding: 8px;").arg(colour.name()));
-            card->setMinimumWidth(240);
+            card->setFixedWidth(std::clamp(qRound(width() * 0.35), 240, 400));
             connect(card, &QPushButton::clicked, this, [this, certificate] {
                 if (shell::Navigator* navigator = shell::Navigator::of(this)) {
                     openAcademyCertificate(*navigator, certificate, m_player);
@@ -87,7 +88,8 @@ void TxChallengerPage::build()
         }
         rowLayout->addStretch();
         strip->setWidget(row);
-        strip->setMinimumHeight(140);
+        // A fifth of the view high and a third of it wide per card, within their bounds.
+        strip->setFixedHeight(std::clamp(qRound(height() * 0.2), 140, 280));
         content->addWidget(strip);
     }
 
