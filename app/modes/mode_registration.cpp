@@ -88,7 +88,11 @@ std::unique_ptr<solo::SoloRifle3PFinalsController> makeFinals3P(
     QPointer<solo::HomeScreenController> held(&screen);
     Finals3PController* source = final3P.get();
     QObject::connect(source, &Finals3PController::changed, &screen, [held] { held->requestUpdate(); });
+    // The final's clock can tick after the screen has gone; only a shown screen follows it.
     QObject::connect(source, &Finals3PController::remainingChanged, &screen, [held, source] {
+        if (!held || !held->isShown()) {
+            return;
+        }
         held->state.timeLeft = source->remaining();
         held->requestUpdate();
     });

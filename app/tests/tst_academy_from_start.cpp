@@ -140,19 +140,25 @@ private Q_SLOTS:
         QVERIFY(clickVisible(window, QStringLiteral("academy_tour_slide_close")));
 
         // A competition tile opens its lobby's slot, a module tile its page's.
-        for (const auto& [key, text] :
-            { std::pair {
-                  QStringLiteral("shadowFinals"), QStringLiteral("Rizuro Vorize is not available yet.") },
-                std::pair { QStringLiteral("spread"), QStringLiteral("DI Vedevu is not available yet.") } }) {
+        for (const auto& [key, text] : { std::pair { QStringLiteral("shadowFinals"),
+                                             QStringLiteral("Rizuro Vorize is not available yet.") },
+                 std::pair {
+                     QStringLiteral("spread"), QStringLiteral("Max spread: 60mm | 6/6 series to pass") } }) {
             QWidget* tile = hub->grid()->tile(key);
             QVERIFY(tile);
             QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
             QVERIFY(tarvex::test::waitUntil([&] { return nav->top() != hub; }));
-            bool found = false;
-            for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
-                found = found || label->text() == text;
-            }
-            QVERIFY2(found, qPrintable(text));
+            // A module page shows its ladder once its progress is read.
+            const QString wanted = text;
+            QVERIFY2(tarvex::test::waitUntil([&] {
+                for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
+                    if (label->text() == wanted) {
+                        return true;
+                    }
+                }
+                return false;
+            }),
+                qPrintable(text));
             nav->pop();
             QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
         }

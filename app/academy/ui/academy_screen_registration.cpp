@@ -3,7 +3,10 @@
 #include "academy/ui/academy_dialog_frame.h"
 #include "academy/ui/academy_hub_page.h"
 #include "academy/ui/academy_tour_dialog.h"
+#include "academy/ui/catch_me_page.h"
 #include "academy/ui/solo_academy_screen.h"
+#include "academy/ui/tx_challenger_page.h"
+#include "academy/ui/tx_spread_page.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "platform/preference_store.h"
 #include "shell/ui/solo_home_screens.h"
@@ -49,6 +52,13 @@ void registerAcademyScreens()
                                             lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
         return new SoloAcademyScreen(service, std::move(environment), services);
     });
+    // The three training modules' own pages, under the hub's mode keys.
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("challenger"),
+        [](const players::Player& player) -> QWidget* { return new TxChallengerPage(player); });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("spread"),
+        [](const players::Player& player) -> QWidget* { return new TxSpreadPage(player); });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("catchMe"),
+        [](const players::Player& player) -> QWidget* { return new CatchMePage(player); });
 }
 
 } // namespace tarvex::academy

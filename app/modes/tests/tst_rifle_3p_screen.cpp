@@ -1,3 +1,4 @@
+#include "modes/finals_3p_controller.h"
 #include "modes/rifle_3p_controller.h"
 #include "modes/tests/solo_screen_home.h"
 #include "solo/screen/phase_timer.h"
@@ -22,6 +23,30 @@ class tst_Rifle3PScreen : public QObject
     }
 
 private Q_SLOTS:
+    // The screen's time left follows the 3-position final's clock while it is shown, and no longer
+    // once it is not.
+    void theTimeLeftFollowsTheFinalWhileTheScreenIsShown()
+    {
+        SoloScreenHome h(training::EventType::rifle3P50m);
+        Json echo = tarvex::test::FakeTarget::defaultEchoReply();
+        echo["MODEL"] = 3;
+        h.target.setEchoReply(echo);
+        solo::HomeScreen* screen = h.startMatch(MatchMode::finals);
+        QVERIFY(screen);
+        solo::HomeScreenController& controller = screen->controller();
+        auto* final3P = dynamic_cast<modes::Finals3PController*>(controller.rifle3PFinalsController());
+        QVERIFY(final3P);
+        h.wait(3);
+        QVERIFY(final3P->remaining() > std::chrono::seconds(0));
+        QCOMPARE(controller.state.timeLeft, final3P->remaining());
+        const std::chrono::seconds shown = controller.state.timeLeft;
+        controller.match().setShown(false);
+        h.wait(5);
+        QVERIFY(final3P->remaining() != shown);
+        QCOMPARE(controller.state.timeLeft, shown);
+        controller.match().setShown(true);
+    }
+
     void aThreePositionsMatchFromTheMatchSelection_data()
     {
         QTest::addColumn<MatchMode>("mode");

@@ -123,6 +123,54 @@ class tst_SoloTxChallengesLane : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Whatever stops the lane's mode, the adapter's one-second time check stops with it: no check
+    // and no failure on time afterwards, and a second stop is harmless.
+    void stoppingTheModeCancelsTheTimeCheck_data()
+    {
+        QTest::addColumn<bool>("spread");
+        QTest::addColumn<int>("reason");
+        for (const bool spread : { true, false }) {
+            for (const SoloModeStopReason reason :
+                { SoloModeStopReason::stopped, SoloModeStopReason::replaced, SoloModeStopReason::takeover,
+                    SoloModeStopReason::reset, SoloModeStopReason::disposed }) {
+                QTest::addRow("%s %s", spread ? "DI Vedevu" : "VE Divodavodo",
+                    qPrintable(tarvex::training::toStoredName(reason)))
+                    << spread << static_cast<int>(reason);
+            }
+        }
+    }
+    void stoppingTheModeCancelsTheTimeCheck()
+    {
+        QFETCH(bool, spread);
+        QFETCH(int, reason);
+        TxLane h;
+        std::unique_ptr<tarvex::lane_display::LaneModeAdapter> adapter;
+        if (spread) {
+            adapter = std::make_unique<SoloTxSpread>(*h.sessions.helper, h.timers);
+        } else {
+            adapter = std::make_unique<SoloTxTrainer>(*h.sessions.helper, h.timers);
+        }
+        SoloModeStartContext context;
+        context.event = EventType::airPistol10m;
+        context.mode = spread ? MatchMode::txSpread : MatchMode::txAcademy;
+        context.playerId = QStringLiteral("p1");
+        context.metadata = Json { { spread ? "txSpreadStage" : "txTrainerStage", "beginner" } };
+        adapter->start(context);
+        QCOMPARE(h.timers.pending(), 1);
+        adapter->stop(static_cast<SoloModeStopReason>(reason));
+        QCOMPARE(h.timers.pending(), 0);
+        adapter->stop(static_cast<SoloModeStopReason>(reason));
+        QCOMPARE(h.timers.pending(), 0);
+        LogCapture log;
+        h.timers.advanceSeconds(3 * 3600);
+        tarvex::test::spinFor(20);
+        QVERIFY(!log.contains(QStringLiteral("AUTO-FAIL")));
+        for (ModeResultNotifier* notifier : adapter->resultNotifiers()) {
+            QVERIFY(!notifier->value());
+        }
+        adapter->dispose();
+    }
+
     // The clock runs out at 41 of 60: one loss on the ladder, one time-expired outcome, the run row
     // left unfinished, later checks publish nothing more. VE Divodavodo retries a refused loss write
     // on the next check and publishes nothing until it is written.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/challenges/challenge_stage_colour.h"
 #include "modes/ui/catch_me_result_dialog.h"
 
 #include <QCoroTask>
@@ -11,10 +12,6 @@
 
 namespace tarvex::modes
 {
-
-// The stage colours every challenge view uses: beginner green, amateur orange, pro blue, champion
-// purple.
-QColor challengeStageColour(std::size_t position);
 
 // The lane's dark result frame of the stage challenges: an icon and title line, the body lines, one
 // CLOSE button. Neither a tap outside nor Escape closes it.

@@ -87,6 +87,37 @@ private Q_SLOTS:
         QCOMPARE(log.count(QStringLiteral("_handleMatchComplete() called")), 1);
     }
 
+    // The overlay's flag goes up at every completion; the historical modes take it down again in the
+    // same step, so no frame shows it there.
+    void theOverlayShowsOutsideTheHistoricalModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("60 shots") << static_cast<int>(MatchMode::match60) << true;
+        QTest::newRow("practice") << static_cast<int>(MatchMode::practice) << true;
+        QTest::newRow("Vidovu Rizod") << static_cast<int>(MatchMode::shadowMatch) << false;
+        QTest::newRow("Rizuro Vorize") << static_cast<int>(MatchMode::shadowFinals) << false;
+        QTest::newRow("Zive Da") << static_cast<int>(MatchMode::rankMe) << false;
+        QTest::newRow("Championship Sim") << static_cast<int>(MatchMode::championshipSim) << false;
+        QTest::newRow("TX Finals") << static_cast<int>(MatchMode::txFinalsComp) << false;
+    }
+    void theOverlayShowsOutsideTheHistoricalModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, shown);
+        HomeScreenController& screen
+            = f->open(FlowFixture::preset(static_cast<MatchMode>(mode), 60), nullptr, f->storePlayer());
+        MatchCompletion& completion = screen.matchCompletion();
+        QVERIFY(!completion.completionCardVisible());
+        tarvex::test::LogCapture log;
+        completion.showMatchCompleteOverlay();
+        QCOMPARE(completion.completionCardVisible(), shown);
+        QCOMPARE(log.contains(QStringLiteral("Competition mode: Skipping match complete overlay")), !shown);
+        tarvex::test::spinFor(20);
+        QCOMPARE(completion.completionCardVisible(), shown);
+        completion.cancelTimers();
+    }
+
     void practiceBelowItsShotCountChangesNothing()
     {
         HomeScreenController& screen = f->open(FlowFixture::preset(MatchMode::practice, 20));

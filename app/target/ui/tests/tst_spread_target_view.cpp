@@ -61,6 +61,7 @@ private Q_SLOTS:
     void newInputsRepaintAndSameInputsDoNot();
     void pinchIsAlwaysAllowedAndReported();
     void viewShowsTheVerdictAndFollowsItsOwner();
+    void aViewStartsAtItsCreatorsZoom();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -236,6 +237,23 @@ void tst_SpreadTargetView::viewShowsTheVerdictAndFollowsItsOwner()
     view.setInputs(inputs);
     QCOMPARE(view.scale(), 1.0);
     QCOMPARE(view.offset(), QPointF());
+}
+
+// The creator's zoom is the view's first, not 1; a pinch from there stays within 1 to 4.
+void tst_SpreadTargetView::aViewStartsAtItsCreatorsZoom()
+{
+    SpreadTargetView view({ .shots = kPair,
+        .event = EventType::airRifle10m,
+        .groupShots = kPair,
+        .threshold = 10.0,
+        .zoom = 2.0,
+        .onZoomChanged = [](double) {} });
+    view.resize(400, 400);
+    QCOMPARE(view.scale(), 2.0);
+    view.pinchStart({ 200, 200 });
+    view.pinchUpdate(3.0, { 200, 200 });
+    view.pinchEnd();
+    QCOMPARE(view.scale(), 4.0);
 }
 
 TARVEX_TEST_MAIN(tst_SpreadTargetView)

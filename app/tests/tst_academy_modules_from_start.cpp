@@ -1,0 +1,299 @@
+#include "academy/ui/academy_hub_page.h"
+#include "academy/ui/academy_mode_grid.h"
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/catch_me_page.h"
+#include "academy/ui/module_stage_card_view.h"
+#include "academy/ui/tx_challenger_page.h"
+#include "academy/ui/tx_spread_page.h"
+#include "modes/challenges/spread_trainer/tx_trainer_session.h"
+#include "modes/mode_registration.h"
+#include "modes/ui/tx_challenge_screen_presenter.h"
+#include "modes/ui/tx_trainer_desktop_dialog.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/phase_timer.h"
+#include "solo/screen/solo_match.h"
+#include "solo_trainer_app.h"
+#include "storage/database_helper.h"
+#include "tests/support/sqlite_tool.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using tarvex::academy::AcademyHubPage;
+using tarvex::academy::ModuleStageCardView;
+using tarvex::academy::TxChallengerPage;
+using tarvex::shell::MatchSelectorScreen;
+using tarvex::shell::Navigator;
+using tarvex::shell::ServiceLocator;
+
+namespace
+{
+
+// The label of that name inside the widget, its text; "<absent>" without one.
+QString textIn(QWidget* root, const QString& name)
+{
+    auto* label = root ? root->findChild<QLabel*>(name) : nullptr;
+    return label ? label->text() : QStringLiteral("<absent>");
+}
+
+QStringList textsIn(QWidget* root, const QString& name)
+{
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>(name)) {
+        texts.append(label->text());
+    }
+    return texts;
+}
+
+// Past the new player's tour on the home, TX ACADEMY: the hub.
+bool enterAcademy(tarvex::test::SoloTrainerApp& trainer)
+{
+    Navigator* nav = trainer.nav;
+    if (tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }, 3000)
+        && !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))) {
+        return false;
+    }
+    if (!tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+        return false;
+    }
+    qobject_cast<MatchSelectorScreen*>(nav->top())->startAcademy();
+    return true;
+}
+
+// The hub's tile, tapped; the page it opens, once loaded.
+template <typename Page> Page* openModulePage(Navigator* nav, const QString& key)
+{
+    AcademyHubPage* hub = nullptr;
+    if (!tarvex::test::waitUntil(
+            [&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; })) {
+        return nullptr;
+    }
+    QWidget* tile = hub->grid()->tile(key);
+    if (tile == nullptr) {
+        return nullptr;
+    }
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
+    Page* page = nullptr;
+    if (!tarvex::test::waitUntil([&] { return (page = qobject_cast<Page*>(nav->top())) != nullptr; })
+        || !tarvex::test::waitUntil([&] { return !page->isLoading(); }, 10000)) {
+        return nullptr;
+    }
+    return page;
+}
+
+ModuleStageCardView* stageCard(QWidget* page, int position)
+{
+    return page->findChild<ModuleStageCardView*>(QStringLiteral("academyStageCard_%1").arg(position));
+}
+
+// The guest shoots 10 m air rifle and already stands at Amateur on the VE Divodavodo ladder, with a
+// Beginner certificate.
+void seedAmateurGuest()
+{
+    tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
+    auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+    modes::TXTrainerProgress progress
+        = modes::newTrainerProgress(training::EventType::airRifle10m, "builtin-guest");
+    const QDateTime earlier = QDateTime::currentDateTime().addDays(-3);
+    progress.currentStage = modes::TXTrainerStage::amateur;
+    progress.stageUnlockDates[1] = earlier;
+    progress.stageWins[0] = 1;
+    progress.bestStreakPerStage[0] = 1;
+    progress.bestStreakDates[0] = earlier;
+    progress.totalSessions = 1;
+    progress.totalWins = 1;
+    QCoro::waitFor(helper->insertTrainerProgress(progress.toMap()));
+    modes::TXTrainerCertificate certificate;
+    certificate.playerId = QStringLiteral("builtin-guest");
+    certificate.eventType = training::EventType::airRifle10m;
+    certificate.certificateType = modes::TXTrainerCertificateType::stageCompletion;
+    certificate.stage = modes::TXTrainerStage::beginner;
+    certificate.currentStreak = 1;
+    certificate.requiredStreak = 1;
+    certificate.totalShots = 60;
+    certificate.achievementDate = QDateTime(QDate(2026, 3, 5), QTime(10, 0));
+    certificate.id = modes::trainerCertificateId(certificate.playerId, certificate.eventType,
+        certificate.certificateType, certificate.stage, certificate.achievementDate.toMSecsSinceEpoch());
+    QCoro::waitFor(helper->insertTrainerCertificate(modes::certificateToMap(certificate)));
+}
+
+} // namespace
+
+class TstAcademyModulesFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        modes::unregisterSoloModes();
+        tarvex::test::endSoloTrainerApp();
+    }
+
+    // Start screen → the guest → TX ACADEMY → VE Divodavodo: the ladder at the guest's stage, START
+    // plays a run at that stage on the fake target, and the page opened again shows the new best.
+    void theVeDivodavodoPageStartsARunAtTheCurrentStage()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
+        modes::registerSoloModes();
+        modes::installTxChallengeScreenPresenter();
+        academy::registerAcademyScreens();
+        MatchSelectorScreen* home = trainer.openSoloHome(seedAmateurGuest);
+        QVERIFY(home);
+        Navigator* nav = trainer.nav;
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        QVERIFY(enterAcademy(trainer));
+
+        TxChallengerPage* page = openModulePage<TxChallengerPage>(nav, QStringLiteral("challenger"));
+        QVERIFY(page);
+        QCOMPARE(page->errorText(), QString());
+        QCOMPARE(textIn(page, QStringLiteral("academyModuleTitle")), QStringLiteral("VE Divodavodo"));
+        // Beginner done, Amateur active, Pro and Champion locked.
+        for (int position = 0; position < 4; ++position) {
+            QVERIFY(stageCard(page, position));
+            QCOMPARE(stageCard(page, position)->isTappable(), position <= 1);
+        }
+        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageActive")), QStringLiteral("ACTIVE"));
+        QCOMPARE(
+            textIn(stageCard(page, 0), QStringLiteral("academyStageActive")), QStringLiteral("<absent>"));
+        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")),
+            QStringLiteral("Progress: 0/3 wins"));
+        QCOMPARE(
+            textIn(stageCard(page, 1), QStringLiteral("academyPersonalBest")), QStringLiteral("<absent>"));
+        QCOMPARE(
+            textIn(stageCard(page, 2), QStringLiteral("academyStageChevron")), QStringLiteral("<absent>"));
+        QCOMPARE(textsIn(stageCard(page, 3), QStringLiteral("academyStageRequirement")),
+            (QStringList { QStringLiteral("\u2714 Every shot \u226510.0"),
+                QStringLiteral("\u2714 Total score \u2265632.0") }));
+        QCOMPARE(textIn(page, QStringLiteral("academyAchievementsCount")),
+            QStringLiteral("\U0001F3C6 1 Certificate"));
+
+        // The certificate row opens its page on top; back returns to the ladder.
+        auto* row = page->findChild<QPushButton*>(QStringLiteral("academyCertificateRow"));
+        QVERIFY(row);
+        QVERIFY2(row->text().contains(QStringLiteral("Mar 5, 2026")), qPrintable(row->text()));
+        QTest::mouseClick(row, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() != page; }));
+        QVERIFY(
+            textsIn(nav->top(), {}).contains(QStringLiteral("Academy certificate is not available yet.")));
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == page; }));
+
+        // A locked card does nothing; the Beginner card starts the match at Amateur.
+        QTest::mouseClick(stageCard(page, 2), Qt::LeftButton);
+        tarvex::test::spinFor(50);
+        QCOMPARE(nav->top(), page);
+        QTest::mouseClick(stageCard(page, 0), Qt::LeftButton);
+        solo::HomeScreen* screen = trainer.soloScreen();
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        QCOMPARE(c.preset().mode, training::MatchMode::txAcademy);
+        QCOMPARE(c.preset().shotCount, 60);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return c.state.isConnected && trainer.target.hasClient(); }, 10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return c.state.txTrainerStageName == std::optional<QString>(QStringLiteral("amateur")); },
+            10000));
+        for (int step = 0; step < 4 && c.state.phase != training::MatchPhase::match; ++step) {
+            c.phaseTimer().skipPhase();
+            tarvex::test::spinFor(20);
+        }
+        QVERIFY(c.state.phase == training::MatchPhase::match);
+        for (int shot = 0; shot < 60; ++shot) {
+            const int before = solo::matchShotCountOf(c.state.series);
+            trainer.target.sendShot(0.2 + 0.05 * (shot % 5), -0.2);
+            QVERIFY2(tarvex::test::waitUntil(
+                         [&] { return solo::matchShotCountOf(c.state.series) > before; }, 5000),
+                qPrintable(QString::number(shot)));
+        }
+        QPushButton* results = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                results = screen->findChild<QPushButton*>(QStringLiteral("completionCountdownBannerButton"));
+                return results != nullptr && results->isVisible();
+            },
+            10000));
+        QTest::mouseClick(results, Qt::LeftButton);
+        modes::TxTrainerDesktopDialog* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                for (auto* shown : trainer.shown().findChildren<modes::TxTrainerDesktopDialog*>()) {
+                    dialog = shown->isVisible() ? shown : dialog;
+                }
+                return dialog != nullptr;
+            },
+            10000));
+        QCOMPARE(
+            tarvex::test::sqliteRead(database,
+                QStringLiteral("SELECT currentStage, currentStreak, totalWins FROM tx_trainer_progress")),
+            QStringLiteral("amateur|1|2"));
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close")), Qt::LeftButton);
+
+        // Back at the hub; the page read afresh shows the new best, dated today.
+        page = openModulePage<TxChallengerPage>(nav, QStringLiteral("challenger"));
+        QVERIFY(page);
+        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")),
+            QStringLiteral("Progress: 1/3 wins"));
+        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBest")),
+            QStringLiteral("\U0001F3C6 Personal Best: 1/3 wins"));
+        QCOMPARE(
+            textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestDate")), QStringLiteral("Today"));
+        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestMotivation")),
+            QStringLiteral("\U0001F525 You're at your personal best!"));
+        QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
+    }
+
+    // The other two module tiles open their pages for a new player: DI Vedevu without statistics,
+    // Zirav Ov at Beginner.
+    void theDiVedevuAndZiravOvTilesOpenTheirPages()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
+        modes::registerSoloModes();
+        academy::registerAcademyScreens();
+        MatchSelectorScreen* home
+            = trainer.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airPistol10m")); });
+        QVERIFY(home);
+        Navigator* nav = trainer.nav;
+        QVERIFY(enterAcademy(trainer));
+
+        auto* spread = openModulePage<academy::TxSpreadPage>(nav, QStringLiteral("spread"));
+        QVERIFY(spread);
+        QCOMPARE(textIn(spread, QStringLiteral("academySpreadStatistics")), QStringLiteral("<absent>"));
+        QCOMPARE(textIn(stageCard(spread, 0), QStringLiteral("academyStageRequirement")),
+            QStringLiteral("Max spread: 60mm | 6/6 series to pass"));
+        QCOMPARE(
+            textIn(stageCard(spread, 0), QStringLiteral("academyStageActive")), QStringLiteral("ACTIVE"));
+        QVERIFY(!stageCard(spread, 1)->isTappable());
+        QTest::mouseClick(
+            spread->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
+
+        auto* catchMe = openModulePage<academy::CatchMePage>(nav, QStringLiteral("catchMe"));
+        QVERIFY(catchMe);
+        QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeStage")), QStringLiteral("Beginner"));
+        QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeStreak")), QStringLiteral("0/1"));
+        QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeWinRate")), QStringLiteral("0%"));
+        QCOMPARE(textIn(stageCard(catchMe, 0), QStringLiteral("academyLevelTarget")),
+            QStringLiteral("\u2691 Target: 465-475 / 60 shots"));
+        QCOMPARE(
+            textIn(stageCard(catchMe, 0), QStringLiteral("academyStageCurrent")), QStringLiteral("CURRENT"));
+        QCOMPARE(
+            textIn(stageCard(catchMe, 3), QStringLiteral("academyLevelCount")), QStringLiteral("<absent>"));
+        // The current card starts Zirav Ov on the shooting screen.
+        QTest::mouseClick(stageCard(catchMe, 0), Qt::LeftButton);
+        solo::HomeScreen* screen = trainer.soloScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->controller().preset().mode, training::MatchMode::catchMe);
+    }
+};
+
+TARVEX_TEST_MAIN(TstAcademyModulesFromStart)
+#include "tst_academy_modules_from_start.moc"
