@@ -7,12 +7,14 @@
 #include "modes/ui/tx_challenger_progress_badge.h"
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_mode_engines.h"
+#include "solo/screen/solo_flow_timings.h"
 #include "solo/screen/solo_resume.h"
 #include "solo/views/home_screen.h"
 #include "storage/tests/task_runner.h"
@@ -21,6 +23,7 @@
 #include "training/session_timing_preset.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -149,6 +152,16 @@ private Q_SLOTS:
     void sixtyCleanShotsOpenThePassDialog()
     {
         TxChallengeHome h;
+        // The ordinary match end's certificate delay, shortened so that its time passes here.
+        auto timings = std::make_shared<solo::SoloFlowTimings>();
+        timings->autoCertificate = std::chrono::milliseconds(300);
+        shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+        int certificates = 0;
+        shell::certificateBuilder() = [&certificates](const shell::CertificateRequest&) -> QWidget* {
+            ++certificates;
+            return new QWidget;
+        };
+        const auto resetCertificate = qScopeGuard([] { shell::certificateBuilder() = {}; });
         solo::HomeScreen* screen = h.open(MatchMode::txSpread);
         QVERIFY(screen);
         solo::HomeScreenController& c = screen->controller();
@@ -172,6 +185,10 @@ private Q_SLOTS:
             QStringLiteral("1|60|6"));
         QCOMPARE(h.sql(QStringLiteral("SELECT certificateType, stage FROM tx_trainer_certificates")),
             QStringLiteral("txSpreadStageCompletion|beginner"));
+        // Twice the certificate delay later the pass dialog is still the one result shown.
+        tarvex::test::spinFor(600);
+        QCOMPARE(certificates, 0);
+        QVERIFY(h.dialog<modes::TxSpreadDesktopDialog>() != nullptr);
     }
 
     // A VE Divodavodo match that ends by time is completed once, through the fallback after the
