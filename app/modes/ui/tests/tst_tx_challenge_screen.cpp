@@ -16,12 +16,14 @@
 #include "solo/screen/solo_mode_engines.h"
 #include "solo/screen/solo_flow_timings.h"
 #include "solo/screen/solo_resume.h"
+#include "storage/database.h"
 #include "solo/views/home_screen.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "training/session_timing_preset.h"
 
+#include <QCoroTimer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -149,6 +151,119 @@ private Q_SLOTS:
 
     // Sixty clean shots open the pass dialog with its streak and unlock lines, and the ordinary
     // match end's automatic certificate never follows.
+    // A first shot that arrives while the start is still running (its session save waiting to
+    // be tried again) waits for the start and is then taken into the run; it is neither dropped
+    // nor measured without a run.
+    void aFirstShotDuringTheStartWaitsForIt()
+    {
+        TxChallengeHome h;
+        bool released = false;
+        h.sessions->setRetryWait([&released](std::chrono::milliseconds) -> QCoro::Task<> {
+            while (!released) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+            }
+        });
+        storage::Database* db = QCoro::waitFor(h.helper.database());
+        for (const char* change : { "INSERT", "UPDATE" }) {
+            db->execute(QStringLiteral("CREATE TRIGGER refuse_session_%1 BEFORE %1 ON sessions BEGIN "
+                                       "SELECT RAISE(ABORT, 'disk busy'); END")
+                            .arg(QLatin1String(change)));
+        }
+        tarvex::test::LogCapture log;
+        solo::HomeScreen* screen = h.open(MatchMode::txSpread);
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        auto* flow = c.findChild<modes::TxSpreadScreenFlow*>();
+        QVERIFY(flow);
+        QVERIFY(flow->starting());
+        c.phaseTimer().skipPhase();
+        QVERIFY(h.fire(screen));
+        tarvex::test::spinFor(300);
+        QVERIFY(flow->starting());
+        QVERIFY(!modes::desktopTxSpreadService()->activeSession());
+        for (const char* change : { "INSERT", "UPDATE" }) {
+            db->execute(QStringLiteral("DROP TRIGGER refuse_session_%1").arg(QLatin1String(change)));
+        }
+        released = true;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            const auto& run = modes::desktopTxSpreadService()->activeSession();
+            return run && run->totalShots == 1;
+        }, 5000));
+        QVERIFY(!flow->starting());
+        QCOMPARE(log.count(QStringLiteral("init timed out")), 0);
+        QCOMPARE(log.count(QStringLiteral("retrying init")), 0);
+        QCOMPARE(h.sql(QStringLiteral("SELECT totalShots FROM tx_spread_sessions")), QStringLiteral("1"));
+    }
+
+    // A start still running after the bounded wait: the shot logs the time-out and goes on with
+    // its own start, and the first start, ending later, keeps the run that shot went into.
+    void aStartLongerThanTheWaitKeepsTheShotsRun_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("timedOut");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("DI Vedevu") << static_cast<int>(MatchMode::txSpread)
+                                   << QStringLiteral("DI Vedevu init timed out after 5s")
+                                   << QStringLiteral("tx_spread_sessions");
+        QTest::newRow("VE Divodavodo") << static_cast<int>(MatchMode::txAcademy)
+                                       << QStringLiteral("VO Rerurav init timed out after 5s")
+                                       << QStringLiteral("tx_trainer_sessions");
+    }
+    void aStartLongerThanTheWaitKeepsTheShotsRun()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, timedOut);
+        QFETCH(QString, table);
+        TxChallengeHome h;
+        modes::TxChallengeScreenTimings timings;
+        timings.shotInitLimit = std::chrono::milliseconds(300);
+        modes::setTxChallengeScreenTimings(timings);
+        // Each start's session save fails once and waits for its turn to try again.
+        QList<bool> open;
+        h.sessions->setRetryWait([&open](std::chrono::milliseconds) -> QCoro::Task<> {
+            const qsizetype turn = open.size();
+            open.append(false);
+            while (!open.at(turn)) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+            }
+        });
+        storage::Database* db = QCoro::waitFor(h.helper.database());
+        for (const char* change : { "INSERT", "UPDATE" }) {
+            db->execute(QStringLiteral("CREATE TRIGGER refuse_session_%1 BEFORE %1 ON sessions BEGIN "
+                                       "SELECT RAISE(ABORT, 'disk busy'); END")
+                            .arg(QLatin1String(change)));
+        }
+        tarvex::test::LogCapture log;
+        solo::HomeScreen* screen = h.open(static_cast<MatchMode>(mode));
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        c.phaseTimer().skipPhase();
+        QVERIFY(h.fire(screen));
+        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(timedOut) && open.size() == 2; }, 5000));
+        for (const char* change : { "INSERT", "UPDATE" }) {
+            db->execute(QStringLiteral("DROP TRIGGER refuse_session_%1").arg(QLatin1String(change)));
+        }
+        // The shot's own start ends first and takes the shot; the first start ends after it.
+        open[1] = true;
+        const auto shotsOfRun = [&] {
+            if (mode == static_cast<int>(MatchMode::txSpread)) {
+                const auto& run = modes::desktopTxSpreadService()->activeSession();
+                return run ? run->totalShots : -1;
+            }
+            const auto& run = modes::desktopTxTrainerService()->activeSession();
+            return run ? run->totalShots : -1;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return shotsOfRun() == 1; }, 5000));
+        open[0] = true;
+        // Both starts have ended by now; the run and its row still hold the shot.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.count(QStringLiteral("mode initialization complete")) >= 2; }, 5000));
+        tarvex::test::spinFor(100);
+        QCOMPARE(shotsOfRun(), 1);
+        QCOMPARE(h.sql(QStringLiteral("SELECT COUNT(*) || '/' || MAX(totalShots) FROM %1").arg(table)),
+            QStringLiteral("1/1"));
+    }
+
     void sixtyCleanShotsOpenThePassDialog()
     {
         TxChallengeHome h;
