@@ -1,8 +1,7 @@
 #include "academy/ui/academy_screen_registration.h"
 #include "academy/ui/solo_academy_screen.h"
 #include "app_main.h"
-#include "audio/solo_announcer.h"
-#include "audio/tts_gateway.h"
+#include "lane_speech.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
@@ -26,7 +25,6 @@
 #include "modes/ui/tx_trainer_result_dialog.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
-#include "recording_speech_engine.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -198,36 +196,9 @@ struct TxLaneApp {
         return true;
     }
 
-    // The lane speaks through a recording engine, its voice switched on; each line ends at once.
-    bool listen()
-    {
-        announcer = std::make_unique<audio::SoloAnnouncer>(std::make_unique<audio::TtsGateway>([this] {
-            auto made = std::make_unique<audio::test::RecordingSpeechEngine>();
-            engine = made.get();
-            return made;
-        }));
-        if (!tarvex::test::waitUntil([&] { return announcer->initialised(); }, 5000)) {
-            return false;
-        }
-        lane().setAnnouncer(announcer.get());
-        lane_display::DisplayOptions options = lane().state().options;
-        options.voiceOn = true;
-        lane().setOptions(options);
-        QObject::connect(&speechClock, &QTimer::timeout, &speechClock, [this] {
-            if (engine != nullptr && engine->speaking) {
-                engine->finishSpeaking();
-            }
-        });
-        speechClock.start(5);
-        return true;
-    }
-    qsizetype spokenCount(const QString& line) const
-    {
-        return engine != nullptr ? engine->spoken.count(line) : 0;
-    }
-    audio::test::RecordingSpeechEngine* engine = nullptr;
-    std::unique_ptr<audio::SoloAnnouncer> announcer;
-    QTimer speechClock;
+    bool listen() { return speech.listen(lane()); }
+    qsizetype spokenCount(const QString& line) const { return speech.spokenCount(line); }
+    tarvex::test::LaneSpeech speech;
     storage::Database& db() const
     {
         return *QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());

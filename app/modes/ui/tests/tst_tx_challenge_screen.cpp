@@ -97,6 +97,55 @@ struct TxChallengeHome : SoloScreenHome {
     }
 };
 
+// Session saves fail while held, and each failed save waits for its turn to try again: a start
+// that saves its session stays running until the test lets it go on.
+struct HeldSessionSaves {
+    struct Turns {
+        QList<bool> open;
+        bool all = false;
+    };
+    // Shared with the waiting saves, which may outlast this hold.
+    std::shared_ptr<Turns> turns = std::make_shared<Turns>();
+    storage::Database* db = nullptr;
+
+    TxChallengeHome& home;
+
+    explicit HeldSessionSaves(TxChallengeHome& h)
+        : db(QCoro::waitFor(h.helper.database()))
+        , home(h)
+    {
+        // The waiting frame holds its own copy of the turns: the wait function may be replaced
+        // while a save still waits.
+        h.sessions->setRetryWait([turns = turns](std::chrono::milliseconds) { return waitForTurn(turns); });
+        for (const char* change : { "INSERT", "UPDATE" }) {
+            db->execute(QStringLiteral("CREATE TRIGGER refuse_session_%1 BEFORE %1 ON sessions BEGIN "
+                                       "SELECT RAISE(ABORT, 'disk busy'); END")
+                            .arg(QLatin1String(change)));
+        }
+    }
+    static QCoro::Task<> waitForTurn(std::shared_ptr<Turns> turns)
+    {
+        const qsizetype turn = turns->open.size();
+        turns->open.append(false);
+        while (!turns->all && !turns->open.at(turn)) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        }
+    }
+    ~HeldSessionSaves()
+    {
+        turns->all = true;
+        unblock();
+        home.sessions->setRetryWait([](std::chrono::milliseconds) { return QCoro::sleepFor(std::chrono::milliseconds(0)); });
+    }
+    // Saves succeed from now on; the waiting ones try again when let go.
+    void unblock()
+    {
+        for (const char* change : { "INSERT", "UPDATE" }) {
+            db->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_session_%1").arg(QLatin1String(change)));
+        }
+    }
+};
+
 } // namespace
 
 class tst_TxChallengeScreen : public QObject
@@ -157,18 +206,7 @@ private Q_SLOTS:
     void aFirstShotDuringTheStartWaitsForIt()
     {
         TxChallengeHome h;
-        bool released = false;
-        h.sessions->setRetryWait([&released](std::chrono::milliseconds) -> QCoro::Task<> {
-            while (!released) {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-            }
-        });
-        storage::Database* db = QCoro::waitFor(h.helper.database());
-        for (const char* change : { "INSERT", "UPDATE" }) {
-            db->execute(QStringLiteral("CREATE TRIGGER refuse_session_%1 BEFORE %1 ON sessions BEGIN "
-                                       "SELECT RAISE(ABORT, 'disk busy'); END")
-                            .arg(QLatin1String(change)));
-        }
+        HeldSessionSaves held(h);
         tarvex::test::LogCapture log;
         solo::HomeScreen* screen = h.open(MatchMode::txSpread);
         QVERIFY(screen);
@@ -181,10 +219,8 @@ private Q_SLOTS:
         tarvex::test::spinFor(300);
         QVERIFY(flow->starting());
         QVERIFY(!modes::desktopTxSpreadService()->activeSession());
-        for (const char* change : { "INSERT", "UPDATE" }) {
-            db->execute(QStringLiteral("DROP TRIGGER refuse_session_%1").arg(QLatin1String(change)));
-        }
-        released = true;
+        held.unblock();
+        held.turns->all = true;
         QVERIFY(tarvex::test::waitUntil([&] {
             const auto& run = modes::desktopTxSpreadService()->activeSession();
             return run && run->totalShots == 1;
@@ -218,33 +254,17 @@ private Q_SLOTS:
         modes::TxChallengeScreenTimings timings;
         timings.shotInitLimit = std::chrono::milliseconds(300);
         modes::setTxChallengeScreenTimings(timings);
-        // Each start's session save fails once and waits for its turn to try again.
-        QList<bool> open;
-        h.sessions->setRetryWait([&open](std::chrono::milliseconds) -> QCoro::Task<> {
-            const qsizetype turn = open.size();
-            open.append(false);
-            while (!open.at(turn)) {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-            }
-        });
-        storage::Database* db = QCoro::waitFor(h.helper.database());
-        for (const char* change : { "INSERT", "UPDATE" }) {
-            db->execute(QStringLiteral("CREATE TRIGGER refuse_session_%1 BEFORE %1 ON sessions BEGIN "
-                                       "SELECT RAISE(ABORT, 'disk busy'); END")
-                            .arg(QLatin1String(change)));
-        }
+        HeldSessionSaves held(h);
         tarvex::test::LogCapture log;
         solo::HomeScreen* screen = h.open(static_cast<MatchMode>(mode));
         QVERIFY(screen);
         solo::HomeScreenController& c = screen->controller();
         c.phaseTimer().skipPhase();
         QVERIFY(h.fire(screen));
-        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(timedOut) && open.size() == 2; }, 5000));
-        for (const char* change : { "INSERT", "UPDATE" }) {
-            db->execute(QStringLiteral("DROP TRIGGER refuse_session_%1").arg(QLatin1String(change)));
-        }
+        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(timedOut) && held.turns->open.size() == 2; }, 5000));
+        held.unblock();
         // The shot's own start ends first and takes the shot; the first start ends after it.
-        open[1] = true;
+        held.turns->open[1] = true;
         const auto shotsOfRun = [&] {
             if (mode == static_cast<int>(MatchMode::txSpread)) {
                 const auto& run = modes::desktopTxSpreadService()->activeSession();
@@ -254,7 +274,7 @@ private Q_SLOTS:
             return run ? run->totalShots : -1;
         };
         QVERIFY(tarvex::test::waitUntil([&] { return shotsOfRun() == 1; }, 5000));
-        open[0] = true;
+        held.turns->open[0] = true;
         // Both starts have ended by now; the run and its row still hold the shot.
         QVERIFY(tarvex::test::waitUntil(
             [&] { return log.count(QStringLiteral("mode initialization complete")) >= 2; }, 5000));
