@@ -1,5 +1,6 @@
 #include "modes/range_simulation/ui/para_sim_setup_screen.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +54,31 @@ private Q_SLOTS:
         QTest::mouseClick(qualification, Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return shown(QStringLiteral("simCatalogError")) != nullptr; }));
         QCOMPARE(reads, 2);
+    }
+
+    // A catalogue without para events (a pack that lists no events at all) shows the empty view of
+    // the class step.
+    void aPhaseWithoutParaClassesShowsTheEmptyView()
+    {
+        AcademyCatalogReader::registerResources();
+        ParaSimSetupScreen screen([](const QString&) {
+            QFile pack(QStringLiteral(":/assets/tx_academy/para.txc"));
+            pack.open(QIODevice::ReadOnly);
+            return pack.readAll();
+        });
+        screen.resize(900, 600);
+        screen.show();
+        screen.choosePhase(false);
+        QVERIFY(screen.paraEvents().has_value() && screen.paraEvents()->isEmpty());
+        QVERIFY(tarvex::test::waitUntil([&] {
+            auto* none = screen.findChild<QLabel*>(QStringLiteral("paraNoClasses"));
+            return none != nullptr && none->isVisible();
+        }));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("paraNoClasses"))->text(),
+            QStringLiteral("No para classes for this phase."));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("paraNoClassesHint"))->text(),
+            QStringLiteral("Try the other phase."));
+        QCOMPARE(screen.title(), QStringLiteral("Para — Choose class"));
     }
 };
 
