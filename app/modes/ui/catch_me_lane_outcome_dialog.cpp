@@ -77,8 +77,9 @@ void installCatchMeLaneOutcomePresenter()
             const SoloCatchMeOutcome outcome = SoloCatchMeOutcome::fromJson(result);
             const bool olympic = outcome.kind == SoloCatchMeOutcomeKind::caught && outcome.certificate
                 && outcome.certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion;
+            const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
             co_await presentChallengeResult(
-                screen, olympic, [&outcome](QWidget* parent) { return pickCatchMeDialog(outcome, parent).release(); });
+                screen, earned, [&outcome](QWidget* parent) { return pickCatchMeDialog(outcome, parent).release(); });
         });
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
+#include "academy/ui/solo_certificate_screen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -132,13 +132,12 @@ QStringList ChallengeResultDialog::shownLines() const
     return shown;
 }
 
-QCoro::Task<> presentChallengeResult(
-    QWidget* screen, bool olympic, std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog)
+QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCertificate> olympic,
+    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog)
 {
     shell::Navigator* navigator = shell::Navigator::of(screen);
     if (olympic && navigator != nullptr) {
-        // The Academy certificate screen is not built yet: its page stands in for it.
-        QPointer<QWidget> page(new shell::NotAvailablePage(QStringLiteral("Academy certificate")));
+        QPointer<QWidget> page(new academy::SoloCertificateScreen(*olympic, std::nullopt));
         navigator->push(page);
         if (page) {
             SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
