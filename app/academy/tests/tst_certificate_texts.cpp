@@ -13,7 +13,6 @@ using training::EventType;
 
 Q_DECLARE_METATYPE(TXTrainerCertificateType)
 Q_DECLARE_METATYPE(TXTrainerStage)
-Q_DECLARE_METATYPE(EventType)
 
 namespace
 {

@@ -4,6 +4,8 @@
 #include "academy/ui/academy_hub_page.h"
 #include "academy/ui/academy_tour_dialog.h"
 #include "academy/ui/solo_academy_screen.h"
+#include "academy/ui/advanced_features_hold_gauge.h"
+#include "solo/views/advanced_features_hold_gauge_slot.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "platform/preference_store.h"
 #include "shell/ui/solo_home_screens.h"
@@ -49,6 +51,10 @@ void registerAcademyScreens()
                                             lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
         return new SoloAcademyScreen(service, std::move(environment), services);
     });
+    solo::setAdvancedFeaturesGaugeFactory(
+        [](QWidget* screen, int size, std::function<void()> unlocked, QWidget* parent) -> QAbstractButton* {
+            return new AdvancedFeaturesHoldGauge(size, std::move(unlocked), screen, parent);
+        });
 }
 
 } // namespace tarvex::academy
