@@ -21,6 +21,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -333,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(review->modeLabel, QStringLiteral("Zirav Ov - Champion"));
         QCOMPARE(review->matchMode, training::MatchMode::catchMe);
         QCOMPARE(review->targetType, training::TargetType::airPistol);
-        QTest::mouseClick(certificate->findChild<QPushButton*>(QStringLiteral("certificate_close")), Qt::LeftButton);
+        QTest::mouseClick(certificate->findChild<QAbstractButton*>(QStringLiteral("certificate_close")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil(
             [&] { return h.nav->top() != certificate && (!shooting || h.nav->indexOf(shooting) < 0); }, 5000));
         QVERIFY2(labelTexts(h.nav->top()).join('|').contains(QStringLiteral("Zirav Ov")),
