@@ -92,7 +92,8 @@ private Q_SLOTS:
         }));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("advancedEnable")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return service.isUnlocked(); }, 5000));
-        QCOMPARE(sqliteRead(app.home.filePath(QStringLiteral("tarvex.db")),
+        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        QCOMPARE(sqliteRead(QCoro::waitFor(helper->database())->path(),
                      QStringLiteral("SELECT feature_name || '|' || activation_type || '|' || reason FROM "
                                     "feature_activation_log")),
             QStringLiteral("shot_correction_system|app_unlock|LED long-press activation"));

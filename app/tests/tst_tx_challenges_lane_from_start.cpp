@@ -410,7 +410,7 @@ private Q_SLOTS:
     }
     // A tenth perfect champion VE Divodavodo run in a row on the lane earns the Olympic certificate:
     // the lane's certificate page opens in place of a result dialog, and its close leads back to
-    // the lane's Academy hub.
+    // the lane's own screen.
     void aVeDivodavodoOlympicRunOpensTheLaneCertificate()
     {
         TxLaneApp f;
@@ -450,14 +450,15 @@ private Q_SLOTS:
             QStringLiteral("OLYMPIC SHOOTER CERTIFIED"));
         QVERIFY(!txLaneChild<QLabel>(*certificate, QStringLiteral("certificate_next_challenge")));
         QVERIFY(txLaneChild<QPushButton>(*certificate, QStringLiteral("solo_tx_trainer_certificate_share")));
-        QCOMPARE(f.sql(QStringLiteral("SELECT certificateType FROM tx_trainer_certificates")),
+        QCOMPARE(f.row(QStringLiteral("tx_trainer_certificates"), { QStringLiteral("certificateType") }),
             QStringLiteral("olympicCompletion"));
         QTest::mouseClick(
             txLaneChild<QAbstractButton>(*certificate, QStringLiteral("solo_tx_trainer_certificate_close")),
             Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<SoloAcademyScreen*>(f.nav->top()) != nullptr; },
-            10000));
-        QVERIFY(!run || !run->outcome().value().has_value());
+        // Back on the lane's own screen, with the Academy a tap away and the run's outcome cleared.
+        QVERIFY(tarvex::test::waitUntil([&] { return f.nav->top() == f.main; }, 10000));
+        QVERIFY(tarvex::test::waitUntil([&] { return !run || !run->outcome().value().has_value(); }));
+        QVERIFY(txLaneChild<QPushButton>(f.app.window, QStringLiteral("standalone_open_academy")));
     }
 };
 
