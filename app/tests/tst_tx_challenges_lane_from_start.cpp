@@ -455,10 +455,10 @@ private Q_SLOTS:
         QTest::mouseClick(
             txLaneChild<QAbstractButton>(*certificate, QStringLiteral("solo_tx_trainer_certificate_close")),
             Qt::LeftButton);
-        // Back on the lane's own screen, with the Academy a tap away and the run's outcome cleared.
+        // Back on the lane's own screen, the run's outcome cleared.
         QVERIFY(tarvex::test::waitUntil([&] { return f.nav->top() == f.main; }, 10000));
         QVERIFY(tarvex::test::waitUntil([&] { return !run || !run->outcome().value().has_value(); }));
-        QVERIFY(txLaneChild<QPushButton>(f.app.window, QStringLiteral("standalone_open_academy")));
+        QVERIFY(f.app.window.findChildren<modes::TxTrainerResultDialog*>().isEmpty());
     }
 };
 

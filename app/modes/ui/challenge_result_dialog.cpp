@@ -137,10 +137,13 @@ QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCer
 {
     shell::Navigator* navigator = shell::Navigator::of(screen);
     if (olympic && navigator != nullptr) {
-        QPointer<QWidget> page(new academy::SoloCertificateScreen(*olympic, std::nullopt));
+        QPointer<academy::SoloCertificateScreen> page(new academy::SoloCertificateScreen(*olympic, std::nullopt));
         navigator->push(page);
         if (page) {
-            SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+            // Done or the close icon ends the result at once; the page itself goes a moment later.
+            SignalWait closing = SignalWait::withoutLimit()
+                                     .on(page.data(), &academy::SoloCertificateScreen::closeRequested)
+                                     .on(page.data(), &QObject::destroyed);
             co_await closing;
         }
         co_return;

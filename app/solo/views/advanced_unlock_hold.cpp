@@ -85,6 +85,7 @@ void AdvancedUnlockHold::onRecognised()
 
 void AdvancedUnlockHold::onTick()
 {
+    // The quarter pulses of a phone's haptic engine have no counterpart on a desktop.
     m_progress = std::min(1.0, static_cast<double>(m_held.elapsed()) / kHoldMs);
     if (m_control) {
         m_control->setToolTip(m_progress > 0.1 ? QStringLiteral("%1%").arg(std::lround(m_progress * 100.0)) : QString());

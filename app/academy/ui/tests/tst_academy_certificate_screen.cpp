@@ -1,6 +1,7 @@
 #include "academy/ui/academy_certificate_screen.h"
 #include "academy/ui/certificate_card.h"
 #include "academy/ui/solo_certificate_screen.h"
+#include "reports/match_report/ui/academy_certificate_share.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/match_report_slot.h"
@@ -236,6 +237,7 @@ private Q_SLOTS:
         QVERIFY(!share->isEnabled());
         QTest::mouseClick(share, Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return host.actions->shared.size() == 1; }));
+        QCOMPARE(host.actions->shared.first(), match_report::academyCertificatePicturePath());
         QVERIFY(!QImage(host.actions->shared.first()).isNull());
         QVERIFY(tarvex::test::waitUntil([&] { return share->isEnabled(); }, 5000));
         QCOMPARE(host.actions->shared.size(), 1);
