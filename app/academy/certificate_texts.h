@@ -40,6 +40,7 @@ struct CertificateJourneyRow {
 };
 
 // None without journey dates; otherwise the levels that have a date, Beginner first.
-std::optional<QList<CertificateJourneyRow>> certificateJourney(const modes::TXTrainerCertificate& certificate);
+std::optional<QList<CertificateJourneyRow>> certificateJourney(
+    const modes::TXTrainerCertificate& certificate);
 
 } // namespace tarvex::academy

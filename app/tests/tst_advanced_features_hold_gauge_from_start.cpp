@@ -47,7 +47,8 @@ private Q_SLOTS:
         academy::registerAcademyScreens();
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
-        auto* gauge = screen->findChild<AdvancedFeaturesHoldGauge*>(QStringLiteral("advancedFeaturesHoldGauge"));
+        auto* gauge
+            = screen->findChild<AdvancedFeaturesHoldGauge*>(QStringLiteral("advancedFeaturesHoldGauge"));
         QVERIFY(gauge != nullptr);
         QVERIFY(gauge->isVisible());
         shell::AdvancedFeaturesService& service = shell::AdvancedFeaturesService::instance();
@@ -57,11 +58,13 @@ private Q_SLOTS:
         QVERIFY(!gauge->holding());
         QCOMPARE(gauge->progress(), 0.0);
         QVERIFY(waitUntil([&] {
-            return snackText(screen) == QStringLiteral("Hold for 3 more seconds to unlock advanced features...");
+            return snackText(screen)
+                == QStringLiteral("Hold for 3 more seconds to unlock advanced features...");
         }));
         QVERIFY(holdTo(gauge, 0.95));
         QVERIFY(waitUntil([&] {
-            return snackText(screen) == QStringLiteral("Hold for 0 more seconds to unlock advanced features...");
+            return snackText(screen)
+                == QStringLiteral("Hold for 0 more seconds to unlock advanced features...");
         }));
 
         // Three attempts within the hour already: the service refuses the fourth.
@@ -69,7 +72,8 @@ private Q_SLOTS:
             QCoro::waitFor(service.recordUnlockAttempt());
         }
         QTest::mousePress(gauge, Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return snackText(screen).startsWith(QStringLiteral("Too many unlock attempts.")); },
+        QVERIFY(waitUntil(
+            [&] { return snackText(screen).startsWith(QStringLiteral("Too many unlock attempts.")); },
             15000));
         // The ring stays full until the finger is lifted, and the lift says nothing more.
         QVERIFY(gauge->holding());

@@ -416,7 +416,8 @@ private Q_SLOTS:
         TxLaneApp f;
         QVERIFY(f.open(training::EventType::airRifle10m));
         const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
-        modes::TXTrainerProgress climbed = modes::newTrainerProgress(training::EventType::airRifle10m, f.saved.id);
+        modes::TXTrainerProgress climbed
+            = modes::newTrainerProgress(training::EventType::airRifle10m, f.saved.id);
         for (auto& date : climbed.stageUnlockDates) {
             date = climbed.createdAt;
         }
@@ -443,7 +444,9 @@ private Q_SLOTS:
         }
         academy::SoloCertificateScreen* certificate = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (certificate = qobject_cast<academy::SoloCertificateScreen*>(f.nav->top())) != nullptr; },
+            [&] {
+                return (certificate = qobject_cast<academy::SoloCertificateScreen*>(f.nav->top())) != nullptr;
+            },
             15000));
         QVERIFY(f.app.window.findChildren<modes::TxTrainerResultDialog*>().isEmpty());
         QCOMPARE(txLaneText(*certificate, QStringLiteral("certificate_title")),

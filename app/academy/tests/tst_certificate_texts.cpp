@@ -42,33 +42,39 @@ private Q_SLOTS:
         QTest::addColumn<TXTrainerStage>("stage");
         QTest::addColumn<EventType>("event");
         QTest::addColumn<QString>("text");
-        QTest::newRow("trainer amateur AP") << TXTrainerCertificateType::stageCompletion << TXTrainerStage::amateur
-                                            << EventType::airPistol10m
-                                            << "PRO LEVEL UNLOCKED!\n\nChallenge awaits: Pro level requires 5 "
-                                               "consecutive perfect sessions with threshold ≥9.0";
-        QTest::newRow("trainer champion") << TXTrainerCertificateType::stageCompletion << TXTrainerStage::champion
-                                          << EventType::airRifle10m
-                                          << "OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive perfect Champion "
-                                             "sessions to earn OLYMPIC SHOOTER status!";
+        QTest::newRow("trainer amateur AP")
+            << TXTrainerCertificateType::stageCompletion << TXTrainerStage::amateur << EventType::airPistol10m
+            << "PRO LEVEL UNLOCKED!\n\nChallenge awaits: Pro level requires 5 "
+               "consecutive perfect sessions with threshold ≥9.0";
+        QTest::newRow("trainer champion")
+            << TXTrainerCertificateType::stageCompletion << TXTrainerStage::champion << EventType::airRifle10m
+            << "OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive perfect Champion "
+               "sessions to earn OLYMPIC SHOOTER status!";
         QTest::newRow("catch me beginner AR")
-            << TXTrainerCertificateType::catchMeStageCompletion << TXTrainerStage::beginner << EventType::airRifle10m
+            << TXTrainerCertificateType::catchMeStageCompletion << TXTrainerStage::beginner
+            << EventType::airRifle10m
             << "AMATEUR LEVEL UNLOCKED!\n\nChallenge awaits: Amateur level requires 3 consecutive wins with "
                "target score ~535±5";
-        QTest::newRow("catch me champion") << TXTrainerCertificateType::catchMeChampionUnlock
-                                           << TXTrainerStage::champion << EventType::airRifle10m
-                                           << "OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive Champion recovery "
-                                              "wins to earn OLYMPIC RECOVERY MASTER status!";
+        QTest::newRow("catch me champion")
+            << TXTrainerCertificateType::catchMeChampionUnlock << TXTrainerStage::champion
+            << EventType::airRifle10m
+            << "OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive Champion recovery "
+               "wins to earn OLYMPIC RECOVERY MASTER status!";
         QTest::newRow("spread amateur AR, 3.5 reads 4")
-            << TXTrainerCertificateType::txSpreadStageCompletion << TXTrainerStage::amateur << EventType::airRifle10m
-            << "PRO LEVEL UNLOCKED!\n\nChallenge awaits: Pro level requires 5 consecutive wins with max spread ≤4mm";
-        QTest::newRow("spread pro AR, 2.2 reads 2")
-            << TXTrainerCertificateType::txSpreadStageCompletion << TXTrainerStage::pro << EventType::airRifle10m
-            << "CHAMPION LEVEL UNLOCKED!\n\nChallenge awaits: Champion level requires 10 consecutive wins with max "
-               "spread ≤2mm";
-        QTest::newRow("spread champion") << TXTrainerCertificateType::txSpreadChampionUnlock
-                                         << TXTrainerStage::champion << EventType::airPistol10m
-                                         << "OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive Champion grouping "
-                                            "wins to earn OLYMPIC GROUPER status!";
+            << TXTrainerCertificateType::txSpreadStageCompletion << TXTrainerStage::amateur
+            << EventType::airRifle10m
+            << "PRO LEVEL UNLOCKED!\n\nChallenge awaits: Pro level requires 5 consecutive wins with max "
+               "spread ≤4mm";
+        QTest::newRow("spread pro AR, 2.2 reads 2") << TXTrainerCertificateType::txSpreadStageCompletion
+                                                    << TXTrainerStage::pro << EventType::airRifle10m
+                                                    << "CHAMPION LEVEL UNLOCKED!\n\nChallenge awaits: "
+                                                       "Champion level requires 10 consecutive wins with max "
+                                                       "spread ≤2mm";
+        QTest::newRow("spread champion")
+            << TXTrainerCertificateType::txSpreadChampionUnlock << TXTrainerStage::champion
+            << EventType::airPistol10m
+            << "OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive Champion grouping "
+               "wins to earn OLYMPIC GROUPER status!";
     }
 
     void nextChallengeFollowsTheChallengeLadder()
@@ -92,7 +98,8 @@ private Q_SLOTS:
     void olympicCertificatesHaveNoNextChallenge()
     {
         QFETCH(TXTrainerCertificateType, type);
-        const TXTrainerCertificate certificate = certificateOf(type, TXTrainerStage::champion, EventType::airRifle10m);
+        const TXTrainerCertificate certificate
+            = certificateOf(type, TXTrainerStage::champion, EventType::airRifle10m);
         QVERIFY(!nextChallengeText(certificate).has_value());
         QCOMPARE(certificateIcon(type), CertificateIcon::medal);
     }
@@ -104,25 +111,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("amateur stage") << TXTrainerCertificateType::stageCompletion << TXTrainerStage::amateur
-                                       << "Stage Completion" << "AMATEUR LEVEL COMPLETED"
-                                       << "Outstanding! You've proven your consistency and skill. Time to reach for "
-                                          "professional standards!";
-        QTest::newRow("champion stage") << TXTrainerCertificateType::stageCompletion << TXTrainerStage::champion
-                                        << "Stage Completion" << "CHAMPION LEVEL COMPLETED"
-                                        << "You have reached the pinnacle! Now pursue Olympic greatness!";
+        QTest::newRow("amateur stage")
+            << TXTrainerCertificateType::stageCompletion << TXTrainerStage::amateur << "Stage Completion"
+            << "AMATEUR LEVEL COMPLETED"
+            << "Outstanding! You've proven your consistency and skill. Time to reach for "
+               "professional standards!";
+        QTest::newRow("champion stage")
+            << TXTrainerCertificateType::stageCompletion << TXTrainerStage::champion << "Stage Completion"
+            << "CHAMPION LEVEL COMPLETED"
+            << "You have reached the pinnacle! Now pursue Olympic greatness!";
         QTest::newRow("practice") << TXTrainerCertificateType::replayPractice << TXTrainerStage::pro
-                                  << "Practice Session" << "PRO PRACTICE SESSION"
+                                  << "Practice Session"
+                                  << "PRO PRACTICE SESSION"
                                   << "Revisiting the fundamentals? Great shooters never stop practicing!";
-        QTest::newRow("catch me stage") << TXTrainerCertificateType::catchMeStageCompletion << TXTrainerStage::pro
-                                        << "Zirav Ov Stage" << "CATCH ME: PRO COMPLETED"
-                                        << "You overcame the deficit and proved your recovery skills! The come-back "
-                                           "champion rises!";
-        QTest::newRow("spread olympic") << TXTrainerCertificateType::txSpreadOlympicCompletion
-                                        << TXTrainerStage::champion << "DI Vedevu Olympic"
-                                        << "DI VEDEVU: OLYMPIC GROUPER CERTIFIED"
-                                        << "EXTRAORDINARY! 10 consecutive Champion grouping wins! You are the "
-                                           "OLYMPIC GROUPER!";
+        QTest::newRow("catch me stage")
+            << TXTrainerCertificateType::catchMeStageCompletion << TXTrainerStage::pro << "Zirav Ov Stage"
+            << "CATCH ME: PRO COMPLETED"
+            << "You overcame the deficit and proved your recovery skills! The come-back "
+               "champion rises!";
+        QTest::newRow("spread olympic")
+            << TXTrainerCertificateType::txSpreadOlympicCompletion << TXTrainerStage::champion
+            << "DI Vedevu Olympic"
+            << "DI VEDEVU: OLYMPIC GROUPER CERTIFIED"
+            << "EXTRAORDINARY! 10 consecutive Champion grouping wins! You are the "
+               "OLYMPIC GROUPER!";
     }
 
     void titlesAndMessagesFollowTypeAndStage()
@@ -149,8 +161,8 @@ private Q_SLOTS:
     {
         QFETCH(int, perfect);
         QFETCH(int, total);
-        TXTrainerCertificate certificate
-            = certificateOf(TXTrainerCertificateType::stageCompletion, TXTrainerStage::pro, EventType::airRifle10m);
+        TXTrainerCertificate certificate = certificateOf(
+            TXTrainerCertificateType::stageCompletion, TXTrainerStage::pro, EventType::airRifle10m);
         certificate.tarvex = perfect;
         certificate.totalShots = total;
         certificate.currentStreak = 5;
@@ -164,8 +176,8 @@ private Q_SLOTS:
 
     void journeyListsDatedLevelsInLadderOrder()
     {
-        TXTrainerCertificate certificate
-            = certificateOf(TXTrainerCertificateType::stageCompletion, TXTrainerStage::pro, EventType::airRifle10m);
+        TXTrainerCertificate certificate = certificateOf(
+            TXTrainerCertificateType::stageCompletion, TXTrainerStage::pro, EventType::airRifle10m);
         QVERIFY(!certificateJourney(certificate).has_value());
         modes::JourneyDates dates {};
         dates[2] = QDateTime(QDate(2026, 2, 1), QTime(9, 0));

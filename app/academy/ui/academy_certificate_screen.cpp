@@ -68,7 +68,17 @@ AcademyCertificateScreen::AcademyCertificateScreen(const modes::TXTrainerCertifi
     inner->setContentsMargins(0, 0, 0, 0);
     QPointer<AcademyCertificateScreen> self(this);
     m_view = new FullCertificateView(
-        m_certificate, [self] { if (self) { self->share(); } }, [self] { if (self) { self->review(); } },
+        m_certificate,
+        [self] {
+            if (self) {
+                self->share();
+            }
+        },
+        [self] {
+            if (self) {
+                self->review();
+            }
+        },
         [self] {
             if (self && self->m_close) {
                 self->m_close();
@@ -86,8 +96,8 @@ void AcademyCertificateScreen::share()
     achievement.title = certificateTitle(m_certificate);
     achievement.eventType = m_certificate.eventType;
     achievement.achievedAt = m_certificate.achievementDate;
-    QCoro::connect(
-        m_share->shareAcademyCertificate(achievement, QPointer<QWidget>(m_capture), QPointer<QWidget>(m_view->shareButton())),
+    QCoro::connect(m_share->shareAcademyCertificate(
+                       achievement, QPointer<QWidget>(m_capture), QPointer<QWidget>(m_view->shareButton())),
         this, [] {});
 }
 

@@ -29,8 +29,9 @@ AdvancedFeaturesHoldGauge::AdvancedFeaturesHoldGauge(
         update();
     });
     connect(m_pulse, &QVariantAnimation::finished, this, [this] {
-        m_pulse->setDirection(m_pulse->direction() == QAbstractAnimation::Forward ? QAbstractAnimation::Backward
-                                                                                  : QAbstractAnimation::Forward);
+        m_pulse->setDirection(m_pulse->direction() == QAbstractAnimation::Forward
+                ? QAbstractAnimation::Backward
+                : QAbstractAnimation::Forward);
         m_pulse->start();
     });
     m_pulse->start();

@@ -24,7 +24,8 @@ class AdvancedFeaturesHoldGauge : public QToolButton
     Q_OBJECT
 
 public:
-    AdvancedFeaturesHoldGauge(int size, std::function<void()> unlocked, QWidget* screen, QWidget* parent = nullptr);
+    AdvancedFeaturesHoldGauge(
+        int size, std::function<void()> unlocked, QWidget* screen, QWidget* parent = nullptr);
     ~AdvancedFeaturesHoldGauge() override;
 
     bool holding() const;

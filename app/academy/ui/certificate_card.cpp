@@ -71,16 +71,17 @@ std::optional<QPixmap> certificatePhoto(const QString& path, const QColor& ring,
     return round;
 }
 
-QWidget* certificateFigure(const QString& glyph, const QString& caption, const QString& value, const QString& text,
-    QWidget* parent, const QString& name)
+QWidget* certificateFigure(const QString& glyph, const QString& caption, const QString& value,
+    const QString& text, QWidget* parent, const QString& name)
 {
     auto* figure = new QWidget(parent);
     auto* column = new QVBoxLayout(figure);
     column->setContentsMargins(4, 0, 4, 0);
     column->addWidget(certificateLabel(glyph, QStringLiteral("font-size: 16px;"), figure, {}));
-    column->addWidget(certificateLabel(value, QStringLiteral("font-weight: bold; font-size: 16px; color: %1;").arg(text),
-        figure, name));
-    column->addWidget(certificateLabel(caption, QStringLiteral("font-size: 11px; color: %1;").arg(text), figure, {}));
+    column->addWidget(certificateLabel(
+        value, QStringLiteral("font-weight: bold; font-size: 16px; color: %1;").arg(text), figure, name));
+    column->addWidget(
+        certificateLabel(caption, QStringLiteral("font-size: 11px; color: %1;").arg(text), figure, {}));
     return figure;
 }
 
@@ -118,7 +119,8 @@ CertificateCard::CertificateCard(
     build(certificate, subtitle);
 }
 
-CertificateCard::CertificateCard(const modes::TXTrainerCertificate& certificate, Layout layout, QWidget* parent)
+CertificateCard::CertificateCard(
+    const modes::TXTrainerCertificate& certificate, Layout layout, QWidget* parent)
     : QWidget(parent)
     , m_layout(layout)
     , m_colour(certificateStageColour(certificate.stage))
@@ -126,7 +128,8 @@ CertificateCard::CertificateCard(const modes::TXTrainerCertificate& certificate,
     build(certificate, std::nullopt);
 }
 
-void CertificateCard::build(const modes::TXTrainerCertificate& certificate, const std::optional<QString>& subtitle)
+void CertificateCard::build(
+    const modes::TXTrainerCertificate& certificate, const std::optional<QString>& subtitle)
 {
     setObjectName(QStringLiteral("certificate_card"));
     const bool full = m_layout == Layout::full;
@@ -138,8 +141,9 @@ void CertificateCard::build(const modes::TXTrainerCertificate& certificate, cons
     column->setSpacing(10);
 
     auto* badge = certificateLabel(certificateIconGlyph(certificateIcon(certificate.certificateType)),
-        QStringLiteral("font-size: 30px; color: %1; border: 3px solid %1; border-radius: 32px; min-width: 64px; "
-                       "min-height: 64px; max-width: 64px; max-height: 64px;")
+        QStringLiteral(
+            "font-size: 30px; color: %1; border: 3px solid %1; border-radius: 32px; min-width: 64px; "
+            "min-height: 64px; max-width: 64px; max-height: 64px;")
             .arg(colour),
         this, QStringLiteral("certificate_badge"));
     column->addWidget(badge, 0, Qt::AlignHCenter);
@@ -147,19 +151,22 @@ void CertificateCard::build(const modes::TXTrainerCertificate& certificate, cons
         QStringLiteral("font-weight: bold; font-size: 20px; color: %1;").arg(text), this,
         QStringLiteral("certificate_title")));
     if (!full && subtitle && !subtitle->trimmed().isEmpty()) {
-        column->addWidget(certificateLabel(*subtitle, QStringLiteral("font-size: 14px; color: %1;").arg(muted), this,
-            QStringLiteral("certificate_subtitle")));
+        column->addWidget(
+            certificateLabel(*subtitle, QStringLiteral("font-size: 14px; color: %1;").arg(muted), this,
+                QStringLiteral("certificate_subtitle")));
     }
-    column->addWidget(certificateLabel(training::eventFullName(certificate.eventType),
-                          QStringLiteral("font-size: 12px; color: %1; border: 1px solid %1; border-radius: 10px; "
-                                         "padding: 2px 10px;")
-                              .arg(colour),
-                          this, QStringLiteral("certificate_event")),
+    column->addWidget(
+        certificateLabel(training::eventFullName(certificate.eventType),
+            QStringLiteral("font-size: 12px; color: %1; border: 1px solid %1; border-radius: 10px; "
+                           "padding: 2px 10px;")
+                .arg(colour),
+            this, QStringLiteral("certificate_event")),
         0, Qt::AlignHCenter);
 
     auto* divider = new QHBoxLayout;
     divider->addWidget(certificateRule(this, false, m_colour), 1);
-    divider->addWidget(certificateLabel(QStringLiteral("★"), QStringLiteral("color: %1;").arg(colour), this, {}));
+    divider->addWidget(
+        certificateLabel(QStringLiteral("★"), QStringLiteral("color: %1;").arg(colour), this, {}));
     divider->addWidget(certificateRule(this, false, m_colour), 1);
     column->addLayout(divider);
 
@@ -169,40 +176,47 @@ void CertificateCard::build(const modes::TXTrainerCertificate& certificate, cons
         photo->setObjectName(QStringLiteral("certificate_photo"));
         photo->setAlignment(Qt::AlignCenter);
         photo->setFixedSize(edge, edge);
-        if (const std::optional<QPixmap> picture = certificatePhoto(*certificate.playerPhotoPath, m_colour, edge)) {
+        if (const std::optional<QPixmap> picture
+            = certificatePhoto(*certificate.playerPhotoPath, m_colour, edge)) {
             photo->setPixmap(*picture);
         } else {
             // A file that cannot be read: the person icon stands in.
             photo->setText(QStringLiteral("👤"));
             photo->setProperty("personIcon", true);
-            photo->setStyleSheet(QStringLiteral("font-size: 48px; border: 3px solid %1; border-radius: 48px;").arg(colour));
+            photo->setStyleSheet(
+                QStringLiteral("font-size: 48px; border: 3px solid %1; border-radius: 48px;").arg(colour));
         }
         column->addWidget(photo, 0, Qt::AlignHCenter);
     }
 
     column->addWidget(certificateLabel(certificateMessage(certificate),
-        QStringLiteral("font-style: italic; font-size: 14px; color: %1; border: 1px solid %2; border-radius: 8px; "
-                       "padding: 10px;")
+        QStringLiteral(
+            "font-style: italic; font-size: 14px; color: %1; border: 1px solid %2; border-radius: 8px; "
+            "padding: 10px;")
             .arg(text, colour),
         this, QStringLiteral("certificate_message")));
 
     auto* figures = new QHBoxLayout;
-    figures->addWidget(certificateFigure(QStringLiteral("📈"), QStringLiteral("Streak"),
-                           certificateStreakText(certificate), text, this, QStringLiteral("certificate_streak")),
+    figures->addWidget(
+        certificateFigure(QStringLiteral("📈"), QStringLiteral("Streak"), certificateStreakText(certificate),
+            text, this, QStringLiteral("certificate_streak")),
         1);
     figures->addWidget(certificateRule(this, true, QColor(muted)));
-    figures->addWidget(certificateFigure(QStringLiteral("✔"), QStringLiteral("Accuracy"),
-                           certificateAccuracyText(certificate), text, this, QStringLiteral("certificate_accuracy")),
+    figures->addWidget(
+        certificateFigure(QStringLiteral("✔"), QStringLiteral("Accuracy"),
+            certificateAccuracyText(certificate), text, this, QStringLiteral("certificate_accuracy")),
         1);
     figures->addWidget(certificateRule(this, true, QColor(muted)));
-    figures->addWidget(certificateFigure(QStringLiteral("◎"), QStringLiteral("Threshold"),
-                           certificateThresholdText(certificate), text, this, QStringLiteral("certificate_threshold")),
+    figures->addWidget(
+        certificateFigure(QStringLiteral("◎"), QStringLiteral("Threshold"),
+            certificateThresholdText(certificate), text, this, QStringLiteral("certificate_threshold")),
         1);
     column->addLayout(figures);
 
     if (const std::optional<QString> next = nextChallengeText(certificate)) {
         column->addWidget(certificateLabel(QStringLiteral("➜ ") + *next,
-            QStringLiteral("font-size: 13px; color: %1; border: 1px solid %2; border-radius: 8px; padding: 8px;")
+            QStringLiteral(
+                "font-size: 13px; color: %1; border: 1px solid %2; border-radius: 8px; padding: 8px;")
                 .arg(text, colour),
             this, QStringLiteral("certificate_next_challenge")));
     }
@@ -217,15 +231,16 @@ void CertificateCard::build(const modes::TXTrainerCertificate& certificate, cons
         for (const CertificateJourneyRow& row : *journey) {
             auto* line = new QHBoxLayout;
             line->addWidget(certificateLabel(QStringLiteral("✔"),
-                QStringLiteral("color: white; background: %1; border-radius: 9px; min-width: 18px; max-width: 18px;")
+                QStringLiteral(
+                    "color: white; background: %1; border-radius: 9px; min-width: 18px; max-width: 18px;")
                     .arg(certificateStageColour(row.stage).name()),
                 this, {}));
-            auto* name = certificateLabel(row.name, QStringLiteral("font-size: 13px; color: %1;").arg(text), this,
-                QStringLiteral("certificate_journey_row"));
+            auto* name = certificateLabel(row.name, QStringLiteral("font-size: 13px; color: %1;").arg(text),
+                this, QStringLiteral("certificate_journey_row"));
             name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             line->addWidget(name, 1);
-            auto* date = certificateLabel(row.date, QStringLiteral("font-size: 13px; color: %1;").arg(muted), this,
-                QStringLiteral("certificate_journey_date"));
+            auto* date = certificateLabel(row.date, QStringLiteral("font-size: 13px; color: %1;").arg(muted),
+                this, QStringLiteral("certificate_journey_date"));
             date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             line->addWidget(date);
             column->addLayout(line);
@@ -240,7 +255,8 @@ void CertificateCard::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
     painter.setPen(QPen(m_colour, 2));
-    painter.setBrush(m_layout == Layout::full ? QColor(QStringLiteral("#FFFFFF")) : QColor(QStringLiteral("#111827")));
+    painter.setBrush(
+        m_layout == Layout::full ? QColor(QStringLiteral("#FFFFFF")) : QColor(QStringLiteral("#111827")));
     painter.drawRoundedRect(box, 16, 16);
     QLinearGradient stripe(box.topLeft(), box.topRight());
     stripe.setColorAt(0, m_colour.lighter(130));

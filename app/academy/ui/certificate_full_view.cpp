@@ -62,16 +62,18 @@ FullCertificateView::FullCertificateView(const modes::TXTrainerCertificate& cert
     auto* body = new QWidget(scroll);
     auto* inner = new QVBoxLayout(body);
     inner->addWidget(new CertificateCard(certificate, CertificateCard::Layout::full, body));
-    const QString outlined = QStringLiteral("color: white; border: 1px solid white; border-radius: 8px; padding: 10px;");
+    const QString outlined
+        = QStringLiteral("color: white; border: 1px solid white; border-radius: 8px; padding: 10px;");
     inner->addWidget(fullViewButton(QStringLiteral("📊 Review Session"),
-        QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 12px; font-weight: bold;").arg(colour),
+        QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 12px; font-weight: bold;")
+            .arg(colour),
         body, QStringLiteral("certificate_review"), std::move(review)));
     auto* row = new QHBoxLayout;
     m_share = fullViewButton(
         QStringLiteral("⇪ Share"), outlined, body, QStringLiteral("certificate_share"), std::move(share));
     row->addWidget(m_share, 1);
-    row->addWidget(fullViewButton(
-                       QStringLiteral("← Back to Academy"), outlined, body, QStringLiteral("certificate_back"), back),
+    row->addWidget(fullViewButton(QStringLiteral("← Back to Academy"), outlined, body,
+                       QStringLiteral("certificate_back"), back),
         1);
     inner->addLayout(row);
     inner->addStretch(1);

@@ -24,8 +24,8 @@ class SoloCertificateScreen : public QWidget
     Q_OBJECT
 
 public:
-    SoloCertificateScreen(const modes::TXTrainerCertificate& certificate, const std::optional<QString>& subtitle,
-        QWidget* parent = nullptr);
+    SoloCertificateScreen(const modes::TXTrainerCertificate& certificate,
+        const std::optional<QString>& subtitle, QWidget* parent = nullptr);
 
     QWidget* captureArea() const { return m_capture; }
 

@@ -78,8 +78,8 @@ void installCatchMeLaneOutcomePresenter()
             const bool olympic = outcome.kind == SoloCatchMeOutcomeKind::caught && outcome.certificate
                 && outcome.certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion;
             const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
-            co_await presentChallengeResult(
-                screen, earned, [&outcome](QWidget* parent) { return pickCatchMeDialog(outcome, parent).release(); });
+            co_await presentChallengeResult(screen, earned,
+                [&outcome](QWidget* parent) { return pickCatchMeDialog(outcome, parent).release(); });
         });
 }
 

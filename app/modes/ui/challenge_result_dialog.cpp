@@ -1,8 +1,8 @@
 #include "modes/ui/challenge_result_dialog.h"
 
+#include "academy/ui/solo_certificate_screen.h"
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
-#include "academy/ui/solo_certificate_screen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -137,7 +137,8 @@ QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCer
 {
     shell::Navigator* navigator = shell::Navigator::of(screen);
     if (olympic && navigator != nullptr) {
-        QPointer<academy::SoloCertificateScreen> page(new academy::SoloCertificateScreen(*olympic, std::nullopt));
+        QPointer<academy::SoloCertificateScreen> page(
+            new academy::SoloCertificateScreen(*olympic, std::nullopt));
         navigator->push(page);
         if (page) {
             // Done or the close icon ends the result at once; the page itself goes a moment later.

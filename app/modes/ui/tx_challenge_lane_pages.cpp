@@ -137,8 +137,8 @@ void installTxChallengeLaneViews()
                 && outcome.certificate->certificateType
                     == TXTrainerCertificateType::txSpreadOlympicCompletion;
             const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
-            co_await presentChallengeResult(
-                screen, earned, [&outcome](QWidget* parent) { return new TxSpreadResultDialog(outcome, parent); });
+            co_await presentChallengeResult(screen, earned,
+                [&outcome](QWidget* parent) { return new TxSpreadResultDialog(outcome, parent); });
         });
     lane_display::setModeKindPresenter(QStringLiteral("txTrainer"),
         [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
@@ -146,8 +146,8 @@ void installTxChallengeLaneViews()
             const bool olympic = outcome.kind == SoloTxTrainerOutcomeKind::win && outcome.certificate
                 && outcome.certificate->certificateType == TXTrainerCertificateType::olympicCompletion;
             const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
-            co_await presentChallengeResult(
-                screen, earned, [&outcome](QWidget* parent) { return new TxTrainerResultDialog(outcome, parent); });
+            co_await presentChallengeResult(screen, earned,
+                [&outcome](QWidget* parent) { return new TxTrainerResultDialog(outcome, parent); });
         });
 }
 

@@ -147,7 +147,8 @@ void HomeScreen::buildPage()
     headerColumn->addWidget(m_titleBar);
     if (const AdvancedFeaturesGaugeFactory& gauge = advancedFeaturesGaugeFactory()) {
         // Once the advanced features are unlocked, its long press leads to the developer tools.
-        if (QAbstractButton* bulb = gauge(this, 24, [this] { openDevToolPassword(this, m_controller); }, m_titleBar)) {
+        if (QAbstractButton* bulb = gauge(
+                this, 24, [this] { openDevToolPassword(this, m_controller); }, m_titleBar)) {
             m_titleBar->addControl(bulb);
         }
     }

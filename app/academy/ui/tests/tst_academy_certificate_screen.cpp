@@ -133,10 +133,12 @@ private Q_SLOTS:
     {
         CertificateHost host;
         AcademyCertificateScreen* screen = openAcademyCertificate(*host.nav, olympicGrouper());
-        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
         QCOMPARE(host.snack(), QStringLiteral("Session review data not available"));
         QVERIFY(!host.reviewed);
-        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("certificate_back")), Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QPushButton*>(QStringLiteral("certificate_back")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return host.nav->depth() == 1; }));
         QCOMPARE(host.nav->depth(), 1);
     }
@@ -149,15 +151,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("target");
-        QTest::newRow("Zirav Ov champion")
-            << int(TXTrainerCertificateType::catchMeOlympicCompletion) << int(training::EventType::airPistol10m)
-            << "s-17" << "Zirav Ov - Champion" << int(training::MatchMode::catchMe)
-            << int(training::TargetType::airPistol);
+        QTest::newRow("Zirav Ov champion") << int(TXTrainerCertificateType::catchMeOlympicCompletion)
+                                           << int(training::EventType::airPistol10m) << "s-17"
+                                           << "Zirav Ov - Champion" << int(training::MatchMode::catchMe)
+                                           << int(training::TargetType::airPistol);
         QTest::newRow("DI Vedevu rifle") << int(TXTrainerCertificateType::txSpreadOlympicCompletion)
-                                         << int(training::EventType::airRifle10m) << "s-18" << "DI Vedevu - Champion"
-                                         << int(training::MatchMode::txSpread) << int(training::TargetType::airRifle);
+                                         << int(training::EventType::airRifle10m) << "s-18"
+                                         << "DI Vedevu - Champion" << int(training::MatchMode::txSpread)
+                                         << int(training::TargetType::airRifle);
         QTest::newRow("VE Divodavodo 50 m, no id")
-            << int(TXTrainerCertificateType::olympicCompletion) << int(training::EventType::rifleProne50m) << ""
+            << int(TXTrainerCertificateType::olympicCompletion) << int(training::EventType::rifleProne50m)
+            << ""
             << "VE Divodavodo - Champion" << int(training::MatchMode::txAcademy)
             << int(training::TargetType::airRifle);
     }
@@ -175,7 +179,8 @@ private Q_SLOTS:
         session.sessionId = sessionId;
         auto* screen = new AcademyCertificateScreen(certificate, {}, session);
         host.nav->push(screen);
-        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
         QVERIFY(host.reviewed.has_value());
         QTEST(host.reviewed->modeLabel, "label");
         QFETCH(int, mode);
@@ -198,7 +203,8 @@ private Q_SLOTS:
         auto* screen = new AcademyCertificateScreen(olympicGrouper(), {}, sessionWith(0));
         host.nav->push(screen);
         QVERIFY(!screen->reviewRequest());
-        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
         QCOMPARE(host.snack(), QStringLiteral("Session review data not available"));
         QVERIFY(!host.reviewed);
     }

@@ -320,7 +320,8 @@ private Q_SLOTS:
         academy::AcademyCertificateScreen* certificate = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] {
-                return (certificate = qobject_cast<academy::AcademyCertificateScreen*>(h.nav->top())) != nullptr;
+                return (certificate = qobject_cast<academy::AcademyCertificateScreen*>(h.nav->top()))
+                    != nullptr;
             },
             5000));
         QVERIFY(!h.resultDialog());
@@ -334,7 +335,8 @@ private Q_SLOTS:
         QCOMPARE(review->modeLabel, QStringLiteral("Zirav Ov - Champion"));
         QCOMPARE(review->matchMode, training::MatchMode::catchMe);
         QCOMPARE(review->targetType, training::TargetType::airPistol);
-        QTest::mouseClick(certificate->findChild<QAbstractButton*>(QStringLiteral("certificate_close")), Qt::LeftButton);
+        QTest::mouseClick(
+            certificate->findChild<QAbstractButton*>(QStringLiteral("certificate_close")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil(
             [&] { return h.nav->top() != certificate && (!shooting || h.nav->indexOf(shooting) < 0); }, 5000));
         QVERIFY2(labelTexts(h.nav->top()).join('|').contains(QStringLiteral("Zirav Ov")),

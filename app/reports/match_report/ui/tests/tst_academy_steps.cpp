@@ -190,7 +190,8 @@ private Q_SLOTS:
         AcademyCertificateShare share(&screen.window, 1, std::chrono::milliseconds(50));
         for (int i = 0; i < 2; ++i) {
             bool done = false;
-            QCoro::connect(share.shareAcademyCertificate(kOlympic, screen.view), &share, [&] { done = true; });
+            QCoro::connect(
+                share.shareAcademyCertificate(kOlympic, screen.view), &share, [&] { done = true; });
             QVERIFY(test::waitUntil([&] { return done; }));
         }
         QCOMPARE(actions->attempts.size(), 2);
