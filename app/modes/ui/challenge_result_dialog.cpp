@@ -133,12 +133,12 @@ QStringList ChallengeResultDialog::shownLines() const
 }
 
 QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCertificate> olympic,
-    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog)
+    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog, std::optional<QString> subtitle)
 {
     shell::Navigator* navigator = shell::Navigator::of(screen);
     if (olympic && navigator != nullptr) {
         QPointer<academy::SoloCertificateScreen> page(
-            new academy::SoloCertificateScreen(*olympic, std::nullopt));
+            new academy::SoloCertificateScreen(*olympic, subtitle));
         navigator->push(page);
         if (page) {
             // Done or the close icon ends the result at once; the page itself goes a moment later.

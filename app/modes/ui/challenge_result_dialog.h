@@ -57,9 +57,10 @@ private:
 };
 
 // Shows a lane challenge's result over the shooting screen and waits until it is closed: the
-// certificate page for an Olympic completion's certificate, otherwise the dialog that makeDialog builds
-// on the screen, as a modal that only its own button closes.
+// certificate page for an Olympic completion's certificate (with the subtitle line, when given),
+// otherwise the dialog that makeDialog builds on the screen, as a modal that only its own button closes.
 QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCertificate> olympic,
-    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog);
+    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog,
+    std::optional<QString> subtitle = std::nullopt);
 
 } // namespace tarvex::modes
