@@ -19,11 +19,6 @@ using modes::TXTrainerStage;
 namespace
 {
 
-std::size_t certificateStagePosition(TXTrainerStage stage)
-{
-    return static_cast<std::size_t>(stage);
-}
-
 QString certificateStageCaps(const TXTrainerCertificate& certificate)
 {
     return certificateStageName(certificate.stage).toUpper();
@@ -39,6 +34,15 @@ template <typename Stage> Stage certificateLevelOf(TXTrainerStage stage)
 QString certificatePlural(int count, const QString& one, const QString& many)
 {
     return count == 1 ? one : many;
+}
+
+// "<NEXT> LEVEL UNLOCKED!", a blank line, "Challenge awaits: <Next> level requires <n> consecutive ".
+QString certificateNextOpening(std::size_t next)
+{
+    const QString name = modes::challengeStageLabelAt(next);
+    return name.toUpper() + QStringLiteral(" LEVEL UNLOCKED!\n\nChallenge awaits: ") + name
+        + QStringLiteral(" level requires ") + QString::number(modes::challengeRequiredWinsAt(next))
+        + QStringLiteral(" consecutive ");
 }
 
 } // namespace
@@ -75,35 +79,39 @@ QString certificateMessage(const TXTrainerCertificate& certificate)
     case TXTrainerCertificateType::stageCompletion:
         switch (certificate.stage) {
         case TXTrainerStage::beginner:
-            return QStringLiteral("Congratulations on mastering the fundamentals! You're ready for the next challenge!");
+            return QStringLiteral(
+                "Congratulations on mastering the fundamentals! You're ready for the next challenge!");
         case TXTrainerStage::amateur:
             return QStringLiteral("Outstanding! You've proven your consistency and skill. Time to reach for "
                                   "professional standards!");
         case TXTrainerStage::pro:
-            return QStringLiteral("Exceptional achievement! You've demonstrated professional-level precision. "
-                                  "Champion status awaits!");
+            return QStringLiteral(
+                "Exceptional achievement! You've demonstrated professional-level precision. "
+                "Champion status awaits!");
         case TXTrainerStage::champion:
             return QStringLiteral("You have reached the pinnacle! Now pursue Olympic greatness!");
         }
         break;
     case TXTrainerCertificateType::championUnlock:
-        return QStringLiteral(
-            "You have reached the pinnacle of competitive shooting! Only elite shooters achieve Champion status!");
+        return QStringLiteral("You have reached the pinnacle of competitive shooting! Only elite shooters "
+                              "achieve Champion status!");
     case TXTrainerCertificateType::olympicCompletion:
         return QStringLiteral(
             "EXTRAORDINARY! You have achieved Olympic-level shooting standards! You are among the ELITE!");
     case TXTrainerCertificateType::championProgress:
         return QStringLiteral("Exceptional! You're maintaining elite-level consistency!");
     case TXTrainerCertificateType::championFailed:
-        return QStringLiteral("You're shooting at Champion level - that alone is an achievement! Olympic dreams "
-                              "require perfection, but you're already elite!");
+        return QStringLiteral(
+            "You're shooting at Champion level - that alone is an achievement! Olympic dreams "
+            "require perfection, but you're already elite!");
     case TXTrainerCertificateType::replayPractice:
         return QStringLiteral("Revisiting the fundamentals? Great shooters never stop practicing!");
     case TXTrainerCertificateType::catchMeStageCompletion:
         return QStringLiteral(
             "You overcame the deficit and proved your recovery skills! The come-back champion rises!");
     case TXTrainerCertificateType::catchMeChampionUnlock:
-        return QStringLiteral("Elite recovery skills unlocked! You can overcome any deficit at Champion level!");
+        return QStringLiteral(
+            "Elite recovery skills unlocked! You can overcome any deficit at Champion level!");
     case TXTrainerCertificateType::catchMeOlympicCompletion:
         return QStringLiteral(
             "EXTRAORDINARY! 10 consecutive Champion recovery wins! You are the ultimate come-back shooter!");
@@ -166,13 +174,15 @@ QString certificateTitle(const TXTrainerCertificate& certificate)
     case TXTrainerCertificateType::replayPractice:
         return certificateStageCaps(certificate) + QStringLiteral(" PRACTICE SESSION");
     case TXTrainerCertificateType::catchMeStageCompletion:
-        return QStringLiteral("CATCH ME: ") + certificateStageCaps(certificate) + QStringLiteral(" COMPLETED");
+        return QStringLiteral("CATCH ME: ") + certificateStageCaps(certificate)
+            + QStringLiteral(" COMPLETED");
     case TXTrainerCertificateType::catchMeChampionUnlock:
         return QStringLiteral("CATCH ME: CHAMPION UNLOCKED");
     case TXTrainerCertificateType::catchMeOlympicCompletion:
         return QStringLiteral("CATCH ME: OLYMPIC RECOVERY MASTER");
     case TXTrainerCertificateType::txSpreadStageCompletion:
-        return QStringLiteral("DI VEDEVU: ") + certificateStageCaps(certificate) + QStringLiteral(" COMPLETED");
+        return QStringLiteral("DI VEDEVU: ") + certificateStageCaps(certificate)
+            + QStringLiteral(" COMPLETED");
     case TXTrainerCertificateType::txSpreadChampionUnlock:
         return QStringLiteral("DI VEDEVU: CHAMPION UNLOCKED");
     case TXTrainerCertificateType::txSpreadOlympicCompletion:
@@ -195,7 +205,8 @@ bool isOlympicCertificate(TXTrainerCertificateType type)
 
 QString certificateStreakText(const TXTrainerCertificate& certificate)
 {
-    return QString::number(certificate.currentStreak) + QLatin1Char('/') + QString::number(certificate.requiredStreak);
+    return QString::number(certificate.currentStreak) + QLatin1Char('/')
+        + QString::number(certificate.requiredStreak);
 }
 
 QString certificateAccuracyText(const TXTrainerCertificate& certificate)
@@ -218,47 +229,50 @@ std::optional<QString> nextChallengeText(const TXTrainerCertificate& certificate
     if (isOlympicCertificate(type)) {
         return std::nullopt;
     }
-    const auto opening = [](std::size_t next) {
-        const QString name = modes::challengeStageLabelAt(next);
-        return name.toUpper() + QStringLiteral(" LEVEL UNLOCKED!\n\nChallenge awaits: ") + name
-            + QStringLiteral(" level requires ") + QString::number(modes::challengeRequiredWinsAt(next))
-            + QStringLiteral(" consecutive ");
-    };
     if (type == TXTrainerCertificateType::txSpreadStageCompletion
         || type == TXTrainerCertificateType::txSpreadChampionUnlock) {
-        const auto next = modes::challengeNextStage(certificateLevelOf<modes::TXSpreadStage>(certificate.stage));
+        const auto next
+            = modes::challengeNextStage(certificateLevelOf<modes::TXSpreadStage>(certificate.stage));
         if (!next) {
-            return QStringLiteral("OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive Champion grouping wins to "
-                                  "earn OLYMPIC GROUPER status!");
+            return QStringLiteral(
+                "OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive Champion grouping wins to "
+                "earn OLYMPIC GROUPER status!");
         }
         const auto position = static_cast<std::size_t>(*next);
         const int wins = modes::challengeRequiredWinsAt(position);
         // Half up to whole millimetres: 3.5 reads 4.
-        const auto limit = static_cast<qint64>(std::floor(modes::spreadThresholdTable(certificate.eventType, *next) + 0.5));
-        return opening(position) + certificatePlural(wins, QStringLiteral("win"), QStringLiteral("wins"))
+        const auto limit = static_cast<qint64>(
+            std::floor(modes::spreadThresholdTable(certificate.eventType, *next) + 0.5));
+        return certificateNextOpening(position)
+            + certificatePlural(wins, QStringLiteral("win"), QStringLiteral("wins"))
             + QStringLiteral(" with max spread ≤") + QString::number(limit) + QStringLiteral("mm");
     }
     if (type == TXTrainerCertificateType::catchMeStageCompletion
         || type == TXTrainerCertificateType::catchMeChampionUnlock) {
-        const auto next = modes::challengeNextStage(certificateLevelOf<modes::CatchMeStage>(certificate.stage));
+        const auto next
+            = modes::challengeNextStage(certificateLevelOf<modes::CatchMeStage>(certificate.stage));
         if (!next) {
-            return QStringLiteral("OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive Champion recovery wins to "
-                                  "earn OLYMPIC RECOVERY MASTER status!");
+            return QStringLiteral(
+                "OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive Champion recovery wins to "
+                "earn OLYMPIC RECOVERY MASTER status!");
         }
         const auto position = static_cast<std::size_t>(*next);
         const int wins = modes::challengeRequiredWinsAt(position);
-        const auto target = static_cast<qint64>(std::lround(modes::catchMeBaseTarget(certificate.eventType, *next)));
-        return opening(position) + certificatePlural(wins, QStringLiteral("win"), QStringLiteral("wins"))
+        const auto target
+            = static_cast<qint64>(std::lround(modes::catchMeBaseTarget(certificate.eventType, *next)));
+        return certificateNextOpening(position)
+            + certificatePlural(wins, QStringLiteral("win"), QStringLiteral("wins"))
             + QStringLiteral(" with target score ~") + QString::number(target) + QStringLiteral("±5");
     }
     const auto next = modes::challengeNextStage(certificate.stage);
     if (!next) {
-        return QStringLiteral("OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive perfect Champion sessions to "
-                              "earn OLYMPIC SHOOTER status!");
+        return QStringLiteral(
+            "OLYMPIC CHALLENGE AVAILABLE: Achieve 10 consecutive perfect Champion sessions to "
+            "earn OLYMPIC SHOOTER status!");
     }
-    const auto position = certificateStagePosition(*next);
+    const auto position = static_cast<std::size_t>(*next);
     const int sessions = modes::challengeRequiredWinsAt(position);
-    return opening(position) + QStringLiteral("perfect ")
+    return certificateNextOpening(position) + QStringLiteral("perfect ")
         + certificatePlural(sessions, QStringLiteral("session"), QStringLiteral("sessions"))
         + QStringLiteral(" with threshold ≥")
         + QString::number(modes::shotMinimumFor(certificate.eventType, *next), 'f', 1);

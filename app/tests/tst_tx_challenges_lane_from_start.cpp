@@ -1,5 +1,6 @@
 #include "academy/ui/academy_screen_registration.h"
 #include "academy/ui/solo_academy_screen.h"
+#include "academy/ui/solo_certificate_screen.h"
 #include "app_main.h"
 #include "lane_speech.h"
 #include "lane_display/display_state_service.h"
@@ -44,6 +45,7 @@
 #include "tests/support/test_home.h"
 #include "training/record_values.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -556,6 +558,62 @@ private Q_SLOTS:
         QCOMPARE(f.nav->top(), chooser);
         QVERIFY(!f.lane().modeAdapter());
         QCOMPARE(f.sql(QStringLiteral("SELECT * FROM %1_kept").arg(table)), before);
+    }
+
+    // A tenth perfect champion VE Divodavodo run in a row on the lane earns the Olympic certificate:
+    // the lane's certificate page opens in place of a result dialog, and its close leads back to
+    // the lane's own screen.
+    void aVeDivodavodoOlympicRunOpensTheLaneCertificate()
+    {
+        TxLaneApp f;
+        QVERIFY(f.open(training::EventType::airRifle10m));
+        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        modes::TXTrainerProgress climbed
+            = modes::newTrainerProgress(training::EventType::airRifle10m, f.saved.id);
+        for (auto& date : climbed.stageUnlockDates) {
+            date = climbed.createdAt;
+        }
+        climbed.currentStage = modes::TXTrainerStage::champion;
+        climbed.currentStreak = 9;
+        climbed.stageWins = { 1, 3, 5, 9 };
+        QCoro::waitFor(helper->insertTrainerProgress(climbed.toMap()));
+
+        txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_challenger")));
+        modes::TxTrainerLevelChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (chooser = qobject_cast<modes::TxTrainerLevelChooser*>(f.nav->top())) != nullptr;
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_champion")));
+        modes::SoloTxTrainer* run = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (run = dynamic_cast<modes::SoloTxTrainer*>(f.lane().modeAdapter())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return run->tracked(); }, 10000));
+        QCOMPARE(run->currentStage(), std::optional(modes::TXTrainerStage::champion));
+        QVERIFY(f.skipToMatch());
+        for (int i = 0; i < 60; ++i) {
+            QVERIFY2(f.fire(0.0, 0.0), qPrintable(QString::number(i)));
+        }
+        academy::SoloCertificateScreen* certificate = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (certificate = qobject_cast<academy::SoloCertificateScreen*>(f.nav->top())) != nullptr;
+            },
+            15000));
+        QVERIFY(f.app.window.findChildren<modes::TxTrainerResultDialog*>().isEmpty());
+        QCOMPARE(txLaneText(*certificate, QStringLiteral("certificate_title")),
+            QStringLiteral("OLYMPIC SHOOTER CERTIFIED"));
+        QVERIFY(!txLaneChild<QLabel>(*certificate, QStringLiteral("certificate_next_challenge")));
+        QVERIFY(txLaneChild<QPushButton>(*certificate, QStringLiteral("solo_tx_trainer_certificate_share")));
+        QCOMPARE(f.row(QStringLiteral("tx_trainer_certificates"), { QStringLiteral("certificateType") }),
+            QStringLiteral("olympicCompletion"));
+        QTest::mouseClick(
+            txLaneChild<QAbstractButton>(*certificate, QStringLiteral("solo_tx_trainer_certificate_close")),
+            Qt::LeftButton);
+        // Back on the lane's own screen, the run's outcome cleared.
+        QVERIFY(tarvex::test::waitUntil([&] { return f.nav->top() == f.main; }, 10000));
+        QVERIFY(tarvex::test::waitUntil([&] { return !run || !run->outcome().value().has_value(); }));
+        QVERIFY(f.app.window.findChildren<modes::TxTrainerResultDialog*>().isEmpty());
     }
 };
 

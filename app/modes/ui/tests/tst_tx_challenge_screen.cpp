@@ -1,3 +1,4 @@
+#include "academy/ui/academy_certificate_screen.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "modes/challenges/spread_trainer/tx_spread_screen_flow.h"
 #include "modes/challenges/spread_trainer/tx_trainer_screen_flow.h"
@@ -7,6 +8,8 @@
 #include "modes/ui/tx_challenger_progress_badge.h"
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
+#include "shell/service_locator.h"
+#include "shell/tests/recording_system_actions.h"
 #include "shell/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
@@ -24,6 +27,11 @@
 #include "training/session_timing_preset.h"
 
 #include <QCoroTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -669,6 +677,82 @@ private Q_SLOTS:
         QVERIFY(!shown.join('|').contains(QStringLiteral("All 60")));
         QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("solo_tx_spread_dialog_close"))->text(),
             QStringLiteral("Back to Academy"));
+    }
+    // A tenth champion DI Vedevu win in a row opens the Olympic certificate full screen: no next
+    // challenge, its picture shared from the temporary folder and removed, and its review opening
+    // the report of this very session under the DI Vedevu label.
+    void aDiVedevuOlympicCertificateSharesAndReviewsItsSession()
+    {
+        TxChallengeHome h;
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        std::optional<shell::MatchReportRequest> reviewed;
+        shell::matchReportBuilder() = [&reviewed](const shell::MatchReportRequest& request) -> QWidget* {
+            reviewed = request;
+            auto* report = new QWidget;
+            report->setObjectName(QStringLiteral("reportStandIn"));
+            return report;
+        };
+        const auto builderReset = qScopeGuard([] { shell::matchReportBuilder() = {}; });
+        modes::TXSpreadProgress climbed = modes::newSpreadProgress(EventType::airPistol10m, h.player.id);
+        const QDateTime at = QDateTime::currentDateTime().addDays(-10);
+        climbed.stageUnlockDates = { at, at, at, at };
+        climbed.currentStage = modes::TXSpreadStage::champion;
+        climbed.currentStreak = 9;
+        climbed.stageWins = { 1, 3, 5, 9 };
+        QVERIFY(tarvex::storage::test::run(h.helper.insertSpreadProgress(climbed.toMap()))->done);
+
+        solo::HomeScreen* screen = h.open(MatchMode::txSpread);
+        QVERIFY(screen);
+        QPointer<solo::HomeScreen> shooting(screen);
+        solo::HomeScreenController& c = screen->controller();
+        auto* flow = c.findChild<modes::TxSpreadScreenFlow*>();
+        QVERIFY(tarvex::test::waitUntil([&] { return flow && !flow->starting(); }, 5000));
+        const QString sessionId = c.state.sessionId;
+        c.phaseTimer().skipPhase();
+        while (SoloScreenHome::matchShots(screen) < 60) {
+            QVERIFY(h.fire(screen));
+        }
+        academy::AcademyCertificateScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<academy::AcademyCertificateScreen*>(h.nav->top())) != nullptr; },
+            5000));
+        QVERIFY(!h.dialog<modes::TxSpreadDesktopDialog>());
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("certificate_title"))->text(),
+            QStringLiteral("DI VEDEVU: OLYMPIC GROUPER CERTIFIED"));
+        QVERIFY(!page->findChild<QLabel*>(QStringLiteral("certificate_next_challenge")));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("certificate_journey_row"))->text(),
+            QStringLiteral("Beginner"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT certificateType FROM tx_trainer_certificates")),
+            QStringLiteral("txSpreadOlympicCompletion"));
+
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificate_share")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return actions->shared.size() == 1; }, 5000));
+        const QString picture = actions->shared.first();
+        QCOMPARE(QFileInfo(picture).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QProcess file;
+        file.start(QStringLiteral("file"), { QStringLiteral("-b"), picture });
+        QVERIFY(file.waitForFinished(10000));
+        QVERIFY2(file.readAllStandardOutput().startsWith("PNG image data"), qPrintable(picture));
+        QVERIFY(tarvex::test::waitUntil([&] { return !QFile::exists(picture); }, 5000));
+
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return reviewed.has_value(); }, 3000));
+        QCOMPARE(reviewed->modeLabel, QStringLiteral("DI Vedevu - Champion"));
+        QCOMPARE(reviewed->matchMode, MatchMode::txSpread);
+        QCOMPARE(reviewed->sessionId, sessionId);
+        QCOMPARE(reviewed->targetType, training::TargetType::airPistol);
+        int shots = 0;
+        for (const training::Series& series : reviewed->series) {
+            shots += series.shots.size();
+        }
+        QCOMPARE(shots, 60);
+        QCOMPARE(h.nav->top()->objectName(), QStringLiteral("reportStandIn"));
+        h.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return h.nav->top() == page; }));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificate_back")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return h.nav->top() != page && (!shooting || h.nav->indexOf(shooting) < 0); }, 5000));
     }
 };
 
