@@ -22,12 +22,6 @@ QString savedEntryText(const Json& row, const char* key)
 
 } // namespace
 
-QString formatMinSec(qint64 ms)
-{
-    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString SavedSimulationEntry::detailLine() const
 {
     const QString started = startedAt ? startedAt->toString(Qt::ISODateWithMs).left(20) : QStringLiteral("—");

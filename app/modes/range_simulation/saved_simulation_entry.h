@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/academy_sim_state.h"
+#include "modes/range_simulation/records/elapsed_text.h"
 #include "modes/range_simulation/records/simulation_lineup.h"
 #include "platform/json.h"
 
@@ -20,9 +21,6 @@ class DatabaseHelper;
 
 namespace tarvex::simulation
 {
-
-// "mm:ss" of a replayed time; the minutes may pass 59 (75:03).
-QString formatMinSec(qint64 ms);
 
 // One saved run as the load screen lists it.
 struct SavedSimulationEntry {
