@@ -5,6 +5,8 @@
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
 #include "modes/range_simulation/ui/simulation_page.h"
+#include "modes/range_simulation/ui/simulation_review_screen.h"
+#include "modes/range_simulation/ui/cleanup_past_matches_screen.h"
 #include "players/player_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/registry/range_registry.h"
@@ -18,10 +20,13 @@
 #include "storage/database_helper.h"
 
 #include <QBoxLayout>
+#include <QMenu>
+#include <QToolButton>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace tarvex::simulation
 {
@@ -45,6 +50,18 @@ ChampionshipSimLoadScreen::ChampionshipSimLoadScreen(QWidget* parent)
     title->setObjectName(QStringLiteral("simLoadTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
     header->addWidget(title, 1);
+    auto* more = new QToolButton(this);
+    more->setObjectName(QStringLiteral("simLoadMore"));
+    more->setText(QStringLiteral("⋮"));
+    more->setToolTip(QStringLiteral("More"));
+    more->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(more);
+    QAction* cleanup = menu->addAction(QStringLiteral("Cleanup Past Matches…"));
+    cleanup->setObjectName(QStringLiteral("simLoadCleanup"));
+    cleanup->setData(QStringLiteral("cleanup"));
+    connect(cleanup, &QAction::triggered, this, [this] { openCleanup(); });
+    more->setMenu(menu);
+    header->addWidget(more);
     outer->addLayout(header);
 
     auto* scroll = new QScrollArea(this);
@@ -168,11 +185,30 @@ void ChampionshipSimLoadScreen::chooseEntry(const SavedSimulationEntry& entry)
 {
     if (entry.status == QLatin1String("completed")) {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->push(new shell::NotAvailablePage(QStringLiteral("Simulation review")));
+            nav->push(new SimulationReviewScreen(entry.groupId));
         }
         return;
     }
     confirmResume(entry);
+}
+
+void ChampionshipSimLoadScreen::openCleanup()
+{
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (!nav) {
+        return;
+    }
+    auto* cleanup = new CleanupPastMatchesScreen;
+    QPointer<CleanupPastMatchesScreen> opened(cleanup);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(nav, &shell::Navigator::topChanged, this, [this, opened, connection](QWidget* top) {
+        if (top != this || (opened && shell::isOnNavigator(opened))) {
+            return;
+        }
+        disconnect(*connection);
+        loadSavedSimulations();
+    });
+    nav->push(cleanup);
 }
 
 void ChampionshipSimLoadScreen::confirmResume(SavedSimulationEntry entry)
