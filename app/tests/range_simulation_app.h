@@ -40,6 +40,7 @@
 #include "tests/support/log_capture.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "range/controller/target_links.h"
+#include "range/dashboard/ui/academy_history_slot.h"
 #include "shell/ui/modal_overlay.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -117,6 +118,7 @@ struct SimulationRun {
         shell::roleScreens().controllerSetup = {};
         shell::roleScreens().rangeDashboard = {};
         shell::roleScreens().championshipSimulationChooser = {};
+        range::academyHistorySheet() = {};
         shell::ServiceLocator::instance().reset();
         shell::CloudBackend::resetForTests();
     }

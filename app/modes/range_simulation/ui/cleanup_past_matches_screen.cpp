@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 
 namespace tarvex::simulation
 {
@@ -242,9 +243,9 @@ void CleanupPastMatchesScreen::showEntries()
         m_body->addWidget(row);
     }
     m_body->addStretch(1);
-    auto* remove = new QPushButton(selected > 0 ? QStringLiteral("🗑  Delete ") + matchesWord(selected)
-                                                : QStringLiteral("Select matches to delete"),
-        this);
+    auto* remove = new QPushButton(
+        selected > 0 ? QStringLiteral("Delete ") + matchesWord(selected) : QStringLiteral("Select matches to delete"), this);
+    remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     remove->setObjectName(QStringLiteral("cleanupDelete"));
     remove->setEnabled(selected > 0);
     remove->setMinimumHeight(44);

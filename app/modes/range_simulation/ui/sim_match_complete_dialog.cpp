@@ -75,12 +75,16 @@ QCoro::Task<AcademyMatchCompleteAction> askMatchCompleteAction(QWidget* context,
             auto* content = new QWidget(overlay);
             content->setObjectName(QStringLiteral("simMatchCompleteDialog"));
             auto* layout = new QVBoxLayout(content);
-            auto* title = new QLabel(QStringLiteral("✔  ")
-                    + (summary.naturalEnd ? QStringLiteral("Match Complete") : QStringLiteral("Match Ended")),
-                content);
+            auto* heading = new QHBoxLayout;
+            auto* check = new QLabel(QStringLiteral("✔"), content);
+            check->setStyleSheet(QStringLiteral("font-size: 20px; color: #4caf50;"));
+            auto* title = new QLabel(
+                summary.naturalEnd ? QStringLiteral("Match Complete") : QStringLiteral("Match Ended"), content);
             title->setObjectName(QStringLiteral("simMatchCompleteTitle"));
             title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
-            layout->addWidget(title);
+            heading->addWidget(check);
+            heading->addWidget(title, 1);
+            layout->addLayout(heading);
             for (const auto& [name, text] : { std::pair { QStringLiteral("simMatchCompleteEvent"), summary.eventTitle },
                      std::pair { QStringLiteral("simMatchCompleteCounts"), summary.countsLine() },
                      std::pair { QStringLiteral("simMatchCompleteTime"), summary.timeLine() },
