@@ -4,7 +4,10 @@
 // entries, beside the same SQL stepped on a bare SQLite connection to the same file, every column
 // of every row touched. Compare the two times: their ratio is what the application's query path
 // and the entry reading cost over the statement itself.
-// Closing note: see the report of the change that added this file for the measured ratio.
+// Closing note (Test build, -O0, shared machine, load about 10): the list load 243 ms for the
+// 2,000 groups (122 us a group), the bare statement 16.0 ms (8 us a group): ratio 15.2. The gap is
+// the row maps of the query path and the snapshot text parsed into JSON for every group (twice: once
+// to tell whether it can be resumed, once to read it); the statement itself is the same.
 #include "bench/bare_connection.h"
 #include "bench/silent_bench_main.h"
 #include "modes/range_simulation/saved_simulation_entry.h"
@@ -31,6 +34,7 @@ namespace
 constexpr int kSessions = 20000;
 constexpr int kGroups = 2000;
 constexpr int kRowsPerGroup = 4;
+constexpr int kPlayers = 50;
 
 // The grouped query of the saved list, as the application runs it.
 constexpr char kGroupedQuery[]
@@ -77,12 +81,21 @@ struct SavedGroupsFixture {
         db = finish(helper->database());
         db->transaction([](storage::Database& tx) {
             const QDateTime base(QDate(2025, 3, 7), QTime(8, 0), Qt::UTC);
+            for (int p = 0; p < kPlayers; ++p) {
+                Json player = Json::object();
+                player["id"] = QStringLiteral("p%1").arg(p).toStdString();
+                player["name"] = QStringLiteral("Shooter %1").arg(p).toStdString();
+                player["createdAt"] = base.toString(Qt::ISODate).toStdString();
+                player["updatedAt"] = base.toString(Qt::ISODate).toStdString();
+                player["pin"] = "1234";
+                tx.insert(QStringLiteral("players"), player);
+            }
             for (int n = 0; n < kSessions; ++n) {
                 const int group = n < kGroups * kRowsPerGroup ? n / kRowsPerGroup : -1;
                 const QString at = base.addSecs(n).toString(Qt::ISODateWithMs);
                 Json row = Json::object();
                 row["id"] = QStringLiteral("s%1").arg(n).toStdString();
-                row["playerId"] = QStringLiteral("p%1").arg(n % 50).toStdString();
+                row["playerId"] = QStringLiteral("p%1").arg(n % kPlayers).toStdString();
                 row["matchType"] = "MatchType.match";
                 row["status"] = "inProgress";
                 row["startTime"] = at.toStdString();
