@@ -1,6 +1,5 @@
 #include "modes/range_simulation/ui/simulation_review_screen.h"
 
-#include "biometrics/data/biometric_queries.h"
 #include "modes/historical/historical_competitor_source.h"
 #include "modes/range_simulation/academy_catalog_reader.h"
 #include "modes/range_simulation/ui/academy_match_export.h"
@@ -16,6 +15,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "training/biometric_session_lookup.h"
 #include "training/session_reader.h"
 #include "training/session_repository.h"
 
@@ -230,8 +230,8 @@ void SimulationReviewScreen::showReviewRowDetail(const SavedMatchPlayerRow& row)
         if (const std::optional<ReviewRecordingWindow> window = reviewRecordingWindow(row); window && database) {
             try {
                 storage::Database* db = co_await database->database();
-                recording = biometrics::controllerSessionForPlayer(
-                    *db, row.playerId, window->startMs, window->endMs + kRecordingSearchAfterMs);
+                recording = training::biometricSessionsForPlayer(
+                    *db, row.playerId, window->startMs, window->endMs + kRecordingSearchAfterMs, window->startMs);
             } catch (const std::exception&) {
                 recording.reset();
             }
