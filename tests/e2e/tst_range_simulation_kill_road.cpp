@@ -323,6 +323,7 @@ private Q_SLOTS:
             }
             QVERIFY(app.click(QStringLiteral("lineupStartMatch")));
             QVERIFY2(app.waitShown(QStringLiteral("simStartSighters")), qPrintable(logTail(app)));
+            QVERIFY(app.waitLogged(QStringLiteral("→ lane 2")));
             const quint16 port = wsPortOf(app);
             QVERIFY(port != 0);
             tarvex::test::LaneTabletClient tablet(1, QStringLiteral("resume-tablet-1"));

@@ -1,6 +1,7 @@
 #include "modes/range_simulation/ui/cleanup_past_matches_screen.h"
 
 #include "modes/range_simulation/saved_sim_past_matches.h"
+#include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -61,23 +62,13 @@ CleanupPastMatchesScreen::CleanupPastMatchesScreen(QWidget* parent)
     });
     header->addWidget(refresh);
     outer->addLayout(header);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* column = new QWidget(scroll);
-    m_body = new QVBoxLayout(column);
-    m_body->setSpacing(6);
-    scroll->setWidget(column);
-    outer->addWidget(scroll, 1);
+    m_body = addSimulationListBody(this, outer, 6);
     reload();
 }
 
 void CleanupPastMatchesScreen::clearBody()
 {
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearSimulationListBody(m_body);
 }
 
 void CleanupPastMatchesScreen::showMessage(const QString& text)
@@ -95,33 +86,26 @@ void CleanupPastMatchesScreen::reload()
     auto* progress = new QLabel(QStringLiteral("Loading…"), this);
     progress->setObjectName(QStringLiteral("cleanupProgress"));
     m_body->addWidget(progress, 0, Qt::AlignCenter);
-    [](QPointer<CleanupPastMatchesScreen> self, std::shared_ptr<storage::DatabaseHelper> database) -> QCoro::Task<> {
-        std::optional<QString> error;
-        QList<CleanupEntry> entries;
-        try {
-            if (!database) {
-                throw std::runtime_error("no database");
-            }
-            entries = co_await loadCleanupCandidates(*database);
-        } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
-        }
-        if (!self) {
-            co_return;
-        }
-        self->m_loading = false;
-        if (error) {
-            self->clearBody();
-            auto* text = new QLabel(QStringLiteral("Could not load: ") + *error, self);
-            text->setObjectName(QStringLiteral("cleanupError"));
-            text->setWordWrap(true);
-            self->m_body->addWidget(text, 0, Qt::AlignCenter);
-            co_return;
-        }
-        self->m_entries = entries;
-        self->m_selection.unite(orphanSelection(entries, QDateTime::currentDateTime()));
-        self->showEntries();
-    }(this, database);
+    if (!database) {
+        m_loading = false;
+        clearBody();
+        addSimulationListNote(m_body, this, QStringLiteral("cleanupError"), QStringLiteral("Could not load: no database"),
+            QStringLiteral("#ff6b6b"));
+        return;
+    }
+    loadIntoSimulationScreen(QPointer<CleanupPastMatchesScreen>(this), loadCleanupCandidates(*database),
+        [database](CleanupPastMatchesScreen& self, QList<CleanupEntry> entries) {
+            self.m_loading = false;
+            self.m_entries = std::move(entries);
+            self.m_selection.unite(orphanSelection(self.m_entries, QDateTime::currentDateTime()));
+            self.showEntries();
+        },
+        [database](CleanupPastMatchesScreen& self, const QString& error) {
+            self.m_loading = false;
+            self.clearBody();
+            addSimulationListNote(self.m_body, &self, QStringLiteral("cleanupError"), QStringLiteral("Could not load: ") + error,
+                QStringLiteral("#ff6b6b"));
+        });
 }
 
 void CleanupPastMatchesScreen::toggle(const QString& groupId)
@@ -154,11 +138,8 @@ void CleanupPastMatchesScreen::showEntries()
 {
     clearBody();
     if (m_entries.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("No past TX Academy matches in the database."), this);
-        empty->setObjectName(QStringLiteral("cleanupEmpty"));
-        empty->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
-        m_body->addWidget(empty, 0, Qt::AlignCenter);
-        m_body->addStretch(1);
+        addSimulationListNote(m_body, this, QStringLiteral("cleanupEmpty"),
+            QStringLiteral("No past TX Academy matches in the database."), QStringLiteral("#9aa4b2"));
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -194,11 +175,9 @@ void CleanupPastMatchesScreen::showEntries()
 
     for (const CleanupEntry& entry : m_entries) {
         const bool deletable = entry.deletable(now);
-        auto* row = new QPushButton(this);
-        row->setObjectName(QStringLiteral("cleanupRow_") + entry.groupId);
-        row->setMinimumHeight(56);
-        row->setStyleSheet(QStringLiteral("QPushButton { background: #161b22; border: 1px solid %1; border-radius: 10px; text-align: left; }")
-                               .arg(entry.superseded ? QStringLiteral("#ffb300") : QStringLiteral("#30363d")));
+        auto* row = simulationListCard(this, QStringLiteral("cleanupRow_") + entry.groupId, 56,
+            QStringLiteral("QPushButton { background: #161b22; border: 1px solid %1; border-radius: 10px; text-align: left; }")
+                .arg(entry.superseded ? QStringLiteral("#ffb300") : QStringLiteral("#30363d")));
         auto* layout = new QHBoxLayout(row);
         auto* box = new QCheckBox(row);
         box->setObjectName(QStringLiteral("cleanupCheck"));
@@ -270,31 +249,9 @@ void CleanupPastMatchesScreen::confirmDelete()
         std::shared_ptr<training::SessionRepository> sessions, QStringList groups) -> QCoro::Task<> {
         const QString text = QStringLiteral("Delete ") + matchesWord(static_cast<int>(groups.size()))
             + QStringLiteral("? Shot history for these matches will be permanently lost. This cannot be undone.");
-        const std::optional<QVariant> answer = co_await shell::showAppDialog(self, [text](shell::ModalOverlay* overlay) -> QWidget* {
-            auto* content = new QWidget(overlay);
-            content->setObjectName(QStringLiteral("cleanupDeleteDialog"));
-            auto* layout = new QVBoxLayout(content);
-            auto* title = new QLabel(QStringLiteral("Delete past matches?"), content);
-            title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-            auto* body = new QLabel(text, content);
-            body->setObjectName(QStringLiteral("cleanupDeleteText"));
-            body->setWordWrap(true);
-            layout->addWidget(title);
-            layout->addWidget(body);
-            auto* buttons = new QHBoxLayout;
-            buttons->addStretch(1);
-            auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-            cancel->setObjectName(QStringLiteral("cleanupDeleteCancel"));
-            auto* confirm = new QPushButton(QStringLiteral("Delete"), content);
-            confirm->setObjectName(QStringLiteral("cleanupDeleteConfirm"));
-            QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
-            QObject::connect(confirm, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-            buttons->addWidget(cancel);
-            buttons->addWidget(confirm);
-            layout->addLayout(buttons);
-            return content;
-        });
-        if (!self || !self->isVisible() || !answer || !answer->toBool() || !database || !sessions) {
+        const bool remove = co_await confirmSimulationStep(
+            self, QStringLiteral("cleanupDelete"), QStringLiteral("Delete past matches?"), text, QStringLiteral("Delete"));
+        if (!self || !self->isVisible() || !remove || !database || !sessions) {
             co_return;
         }
         CleanupOutcome outcome;

@@ -1,5 +1,6 @@
 #include "modes/range_simulation/ui/past_matches_sheet.h"
 
+#include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_review_screen.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -58,23 +59,13 @@ PastMatchesSheet::PastMatchesSheet(shell::ModalOverlay* overlay, QWidget* parent
     });
     header->addWidget(close);
     outer->addLayout(header);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* column = new QWidget(scroll);
-    m_body = new QVBoxLayout(column);
-    m_body->setSpacing(8);
-    scroll->setWidget(column);
-    outer->addWidget(scroll, 1);
+    m_body = addSimulationListBody(this, outer, 8);
     load();
 }
 
 void PastMatchesSheet::clearBody()
 {
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearSimulationListBody(m_body);
 }
 
 void PastMatchesSheet::load()
@@ -83,53 +74,40 @@ void PastMatchesSheet::load()
     m_loading = true;
     clearBody();
     m_body->addWidget(new QLabel(QStringLiteral("Loading…"), this), 0, Qt::AlignCenter);
-    [](QPointer<PastMatchesSheet> self, std::shared_ptr<storage::DatabaseHelper> database) -> QCoro::Task<> {
-        std::optional<QString> error;
-        QList<PastMatchEntry> entries;
-        try {
-            if (!database) {
-                throw std::runtime_error("no database");
-            }
-            entries = co_await loadPastMatches(*database);
-        } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
-        }
-        if (!self) {
-            co_return;
-        }
-        self->m_loading = false;
-        if (error) {
-            self->clearBody();
-            auto* text = new QLabel(QStringLiteral("Could not load: ") + *error, self);
-            text->setObjectName(QStringLiteral("pastMatchesError"));
-            text->setWordWrap(true);
-            self->m_body->addWidget(text, 0, Qt::AlignCenter);
-            co_return;
-        }
-        self->m_entries = entries;
-        self->showEntries();
-    }(this, database);
+    if (!database) {
+        m_loading = false;
+        clearBody();
+        addSimulationListNote(m_body, this, QStringLiteral("pastMatchesError"), QStringLiteral("Could not load: no database"),
+            QStringLiteral("#c62828"));
+        return;
+    }
+    loadIntoSimulationScreen(QPointer<PastMatchesSheet>(this), loadPastMatches(*database),
+        [database](PastMatchesSheet& self, QList<PastMatchEntry> entries) {
+            self.m_loading = false;
+            self.m_entries = std::move(entries);
+            self.showEntries();
+        },
+        [database](PastMatchesSheet& self, const QString& error) {
+            self.m_loading = false;
+            self.clearBody();
+            addSimulationListNote(self.m_body, &self, QStringLiteral("pastMatchesError"), QStringLiteral("Could not load: ") + error,
+                QStringLiteral("#c62828"));
+        });
 }
 
 void PastMatchesSheet::showEntries()
 {
     clearBody();
     if (m_entries.isEmpty()) {
-        auto* empty = new QLabel(
-            QStringLiteral("No TX Academy matches yet.\n\nRun a Championship Simulation to see it here."), this);
-        empty->setObjectName(QStringLiteral("pastMatchesEmpty"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(QStringLiteral("color: #616161;"));
-        m_body->addWidget(empty, 0, Qt::AlignCenter);
-        m_body->addStretch(1);
+        addSimulationListNote(m_body, this, QStringLiteral("pastMatchesEmpty"),
+            QStringLiteral("No TX Academy matches yet.\n\nRun a Championship Simulation to see it here."),
+            QStringLiteral("#616161"));
         return;
     }
     for (const PastMatchEntry& entry : m_entries) {
-        auto* row = new QPushButton(this);
-        row->setObjectName(QStringLiteral("pastMatchRow_") + entry.groupId);
-        row->setMinimumHeight(56);
-        row->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #f5f5f5; border: 1px solid #e0e0e0; border-radius: 10px; text-align: left; }"));
+        auto* row = simulationListCard(this, QStringLiteral("pastMatchRow_") + entry.groupId, 56,
+            QStringLiteral(
+                "QPushButton { background: #f5f5f5; border: 1px solid #e0e0e0; border-radius: 10px; text-align: left; }"));
         auto* layout = new QHBoxLayout(row);
         auto* chip = new QLabel(entry.status.toUpper(), row);
         chip->setObjectName(QStringLiteral("pastMatchStatus"));

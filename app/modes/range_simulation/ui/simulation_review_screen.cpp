@@ -3,6 +3,7 @@
 #include "modes/historical/historical_competitor_source.h"
 #include "modes/range_simulation/academy_catalog_reader.h"
 #include "modes/range_simulation/ui/academy_match_export.h"
+#include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
@@ -68,29 +69,13 @@ SimulationReviewScreen::SimulationReviewScreen(QString groupId, QWidget* parent)
                           QStringLiteral("simReviewTitle"), QStringLiteral("font-size: 24px; font-weight: bold; color: white;")),
         1);
     outer->addLayout(header);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* column = new QWidget(scroll);
-    m_body = new QVBoxLayout(column);
-    m_body->setSpacing(12);
-    scroll->setWidget(column);
-    outer->addWidget(scroll, 1);
+    m_body = addSimulationListBody(this, outer, 12);
     load();
 }
 
 void SimulationReviewScreen::clearBody()
 {
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QLayout* inner = item->layout()) {
-            while (QLayoutItem* child = inner->takeAt(0)) {
-                delete child->widget();
-                delete child;
-            }
-        }
-        delete item->widget();
-        delete item;
-    }
+    clearSimulationListBody(m_body);
 }
 
 void SimulationReviewScreen::load()
@@ -136,11 +121,8 @@ void SimulationReviewScreen::load()
 void SimulationReviewScreen::showError(const QString& error)
 {
     clearBody();
-    auto* text = reviewLabel(QStringLiteral("Could not load: ") + error, this, QStringLiteral("simReviewError"),
-        QStringLiteral("color: #ff6b6b;"));
-    text->setWordWrap(true);
-    m_body->addWidget(text, 0, Qt::AlignCenter);
-    m_body->addStretch(1);
+    addSimulationListNote(m_body, this, QStringLiteral("simReviewError"), QStringLiteral("Could not load: ") + error,
+        QStringLiteral("#ff6b6b"));
 }
 
 void SimulationReviewScreen::showReview()
@@ -167,11 +149,9 @@ void SimulationReviewScreen::showReview()
     }
     for (qsizetype i = 0; i < review.rows.size(); ++i) {
         const SavedMatchPlayerRow& row = review.rows[i];
-        auto* card = new QPushButton(this);
-        card->setObjectName(QStringLiteral("simReviewRow_%1").arg(i + 1));
-        card->setMinimumHeight(60);
-        card->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #161b22; border: 1px solid #30363d; border-radius: 12px; text-align: left; }"));
+        auto* card = simulationListCard(this, QStringLiteral("simReviewRow_%1").arg(i + 1), 60,
+            QStringLiteral(
+                "QPushButton { background: #161b22; border: 1px solid #30363d; border-radius: 12px; text-align: left; }"));
         auto* layout = new QHBoxLayout(card);
         auto* texts = new QVBoxLayout;
         QList<QLabel*> labels {
