@@ -71,4 +71,17 @@ inline QString cardText(QWidget* card, const char* name)
     return label != nullptr ? label->text() : QString();
 }
 
+// The started application at the range simulation chooser with two players "Gil Ross" and
+// "Ann Vik"; their ids and the database file, or false when a step does not come up.
+inline bool startAtChooserWithTwoPlayers(SimulationRun& run, QStringList* ids, QString* database)
+{
+    shell::Navigator* nav = run.start();
+    if (nav == nullptr || !openSimulationChooser(run.app, nav)) {
+        return false;
+    }
+    *ids = makePlayers({ "Gil Ross", "Ann Vik" });
+    *database = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+    return true;
+}
+
 } // namespace tarvex::test

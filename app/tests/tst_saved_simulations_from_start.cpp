@@ -18,12 +18,11 @@ private Q_SLOTS:
     {
         using namespace tarvex::test;
         SimulationRun run;
-        shell::Navigator* nav = run.start();
-        QVERIFY(nav != nullptr);
+        QStringList ids;
+        QString database;
+        QVERIFY(startAtChooserWithTwoPlayers(run, &ids, &database));
+        shell::Navigator* nav = run.nav;
         AppWindow& app = run.app;
-        QVERIFY(openSimulationChooser(app, nav));
-        const QStringList ids = makePlayers({ "Gil Ross", "Ann Vik" });
-        const QString database = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         const QString lanes = QStringLiteral(R"({"1":"%1","2":"%2","x":"%2"})").arg(ids[0], ids[1]);
         const QString sessions = QStringLiteral(R"({"%1":"d1","%2":"d2"})").arg(ids[0], ids[1]);
         const QString done = snapshotOf(QStringLiteral("grp_done"), QStringLiteral("completed"), 59000, lanes, sessions);

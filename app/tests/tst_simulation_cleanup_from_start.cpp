@@ -18,12 +18,11 @@ private Q_SLOTS:
     {
         using namespace tarvex::test;
         SimulationRun run;
-        shell::Navigator* nav = run.start();
-        QVERIFY(nav != nullptr);
+        QStringList ids;
+        QString database;
+        QVERIFY(startAtChooserWithTwoPlayers(run, &ids, &database));
+        shell::Navigator* nav = run.nav;
         AppWindow& app = run.app;
-        QVERIFY(openSimulationChooser(app, nav));
-        const QStringList ids = makePlayers({ "Gil Ross", "Ann Vik" });
-        const QString database = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         const QString paused = QStringLiteral(R"({"operator_status":"paused"})");
         QVERIFY(sqliteWrite(database,
             simRow("o1", ids[0], "grp_old", "arw_yog_q", 0, 0, isoAgo(299), paused)
