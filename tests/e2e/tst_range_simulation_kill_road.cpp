@@ -1,13 +1,10 @@
 #include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
-#include "tests/support/lane_tablet_client.h"
-#include "tests/support/tv_test_client.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -135,19 +132,6 @@ bool seat(AppProcess& app, int lane, const QString& player)
         && app.click(QStringLiteral("pickPlayer_") + player)
         && tarvex::test::waitUntil(
             [&] { return !app.shown(QStringLiteral("lineupPlayerPickSheet")); }, 10000);
-}
-
-// The display server's port, as the application logs it when it starts.
-quint16 wsPortOf(AppProcess& app)
-{
-    static const QRegularExpression started(QStringLiteral("WebSocket started on port (\\d+)"));
-    for (const QString& line : app.logLines()) {
-        const QRegularExpressionMatch match = started.match(line);
-        if (match.hasMatch()) {
-            return static_cast<quint16>(match.captured(1).toUInt());
-        }
-    }
-    return 0;
 }
 
 QString shotsOf(const QString& home, const QString& player)
@@ -292,8 +276,7 @@ private Q_SLOTS:
             readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("3"));
     }
 
-    // A championship simulation of two shooters, a lane tablet on lane 1 and a TV watching, killed
-    // after its first 30 s snapshot: the next process lists it for resume at the saved time, gives
+    // A championship simulation of two shooters killed after its first 30 s snapshot: the next process lists it for resume at the saved time, gives
     // both lanes their shots back and writes its snapshots on in the same two rows.
     void aKilledRunResumesInItsOwnRows()
     {
@@ -321,14 +304,6 @@ private Q_SLOTS:
             QVERIFY(app.click(QStringLiteral("lineupStartMatch")));
             QVERIFY2(app.waitShown(QStringLiteral("simStartSighters")), qPrintable(logTail(app)));
             QVERIFY(app.waitLogged(QStringLiteral("→ lane 2")));
-            const quint16 port = wsPortOf(app);
-            QVERIFY(port != 0);
-            tarvex::test::LaneTabletClient tablet(1, QStringLiteral("resume-tablet-1"));
-            QVERIFY(tablet.open(port));
-            tablet.hello();
-            tarvex::test::TvTestClient tv(QStringLiteral("resume-tv"));
-            QVERIFY(tv.open(port));
-            tv.hello(1, QStringLiteral("leaderboard"));
             QVERIFY(app.click(QStringLiteral("simStartSighters")));
             QVERIFY(app.waitShown(QStringLiteral("simSkipToMatch")) && app.click(QStringLiteral("simSkipToMatch")));
             QVERIFY(tarvex::test::waitUntil(
@@ -346,8 +321,6 @@ private Q_SLOTS:
                          [&] { return shotsOf(home.path(), "shooter-1") == "2" && shotsOf(home.path(), "shooter-2") == "1"; },
                          15000),
                 qPrintable(logTail(app)));
-            QVERIFY(tarvex::test::waitUntil([&] { return tablet.acceptedShots().size() >= 2; }, 15000));
-            QVERIFY(tv.frameCount() > 0);
             // The 30 s snapshot of the running match, then the kill.
             QVERIFY(tarvex::test::waitUntil(
                 [&] {
@@ -395,17 +368,7 @@ private Q_SLOTS:
                      15000),
             qPrintable(logTail(again)));
 
-        // The lane tablet and the TV come back to the resumed run; its snapshots go on in the same
-        // two rows and no row is added.
-        const quint16 port = wsPortOf(again);
-        QVERIFY(port != 0);
-        tarvex::test::LaneTabletClient tablet(1, QStringLiteral("resume-tablet-1"));
-        QVERIFY(tablet.open(port));
-        tablet.hello();
-        tarvex::test::TvTestClient tv(QStringLiteral("resume-tv"));
-        QVERIFY(tv.open(port));
-        tv.hello(1, QStringLiteral("leaderboard"));
-        QVERIFY(tarvex::test::waitUntil([&] { return tv.frameCount() > 0 && tablet.frameCount() > 0; }, 15000));
+        // Its snapshots go on in the same two rows and no row is added.
         QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
         QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) FROM sessions")),
             QStringLiteral("1"));

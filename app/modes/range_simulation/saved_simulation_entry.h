@@ -47,6 +47,10 @@ bool hasResumableSnapshot(const Json& row);
 // The saved runs that can be listed for resume or review, newest update first.
 QCoro::Task<QList<SavedSimulationEntry>> loadSavedSimulations(storage::DatabaseHelper& database);
 
+// A lane of a run rebuilt from its snapshot, on a placeholder target ("0.0.0.0", port 10901) under
+// the name given; that target is never connected.
+RealLaneAssignment placeholderLaneAssignment(int lane, const QString& targetName, const QDateTime& seen);
+
 // The lineup of a resumed run: one lane per readable lane key, on a placeholder target that is
 // never connected, the player of that id when there is one, sorted by lane.
 SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const AcademyCatalogEvent& event,

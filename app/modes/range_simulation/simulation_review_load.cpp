@@ -1,6 +1,7 @@
 #include "modes/range_simulation/simulation_review_load.h"
 
 #include "modes/range_simulation/saved_sim_groups.h"
+#include "modes/range_simulation/saved_simulation_entry.h"
 
 #include <QDateTime>
 
@@ -80,13 +81,7 @@ SimulationLineup reviewLineupFor(const SimulationReview& review, const AcademyCa
     SimulationLineup lineup { event, field, {} };
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const auto placeholder = [&now](int lane) {
-        RealLaneAssignment assignment;
-        assignment.lane = lane;
-        assignment.target.ip = QString::fromLatin1(kManualLaneAddress);
-        assignment.target.port = 10901;
-        assignment.target.name = QStringLiteral("Review lane %1").arg(lane);
-        assignment.target.lastSeen = now;
-        return assignment;
+        return placeholderLaneAssignment(lane, QStringLiteral("Review lane %1").arg(lane), now);
     };
     const QList<QPair<QString, QString>> lanes = simStatePairs(review.state, "real_player_lane_assignments");
     if (lanes.isEmpty()) {
