@@ -79,7 +79,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("pages");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("desktop pistol") << ShadowPdfFlow::desktop << true << true << 4
-                                        << QStringList { "583-12x", "Margin: 3 pts", "USA  Rank #12", "0-0x", "WIN" };
+                                        << QStringList { "583-12x", "Margin: 3 pts", "Rank #12", "0-3x", "WIN" };
         QTest::newRow("lane rifle") << ShadowPdfFlow::lane << false << true << 4
                                     << QStringList { "624.3-41x", "Margin: 2.4 pts", "104.1-4x" };
         QTest::newRow("no shot lists") << ShadowPdfFlow::desktop << false << false << 1

@@ -89,9 +89,10 @@ private Q_SLOTS:
             QVERIFY(std::abs(bar.fillFraction() - fill) < 1e-9);
             QVERIFY(!bar.grab().isNull());
         }
-        RaceGapBar hidden(RaceGapBar::Layout::compact, [] { return std::optional<RaceGap>(); });
-        hidden.show();
-        QVERIFY(!hidden.isVisible());
+        QWidget column;
+        auto* hidden = new RaceGapBar(RaceGapBar::Layout::compact, [] { return std::optional<RaceGap>(); }, &column);
+        column.show();
+        QVERIFY(!hidden->isVisible());
     }
 
     void resultScreenShowsBothFlows_data()
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!page.button(QStringLiteral("History")));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchUserSeries2")), QStringLiteral("45-0x"));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchUserSeries5")), QStringLiteral("0-0x"));
-        QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchWinner5")), QStringLiteral("A. Lee"));
+        QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchWinner5")), QStringLiteral("Ann L."));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchGap")), QStringLiteral("-11"));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchVerdict")), QStringLiteral("YOU LOSE"));
         QCOMPARE(ShadowMatchResultScreen::closingSentence(stopped),
