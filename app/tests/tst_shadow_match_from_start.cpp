@@ -19,6 +19,7 @@
 #include "solo/screen/solo_flow_timings.h"
 #include "solo/views/home_screen.h"
 #include "solo_trainer_app.h"
+#include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
@@ -157,6 +158,13 @@ struct DesktopMatchRace {
         return shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
     }
     QString sql(const QString& query) const { return tarvex::test::sqliteRead(database(), query); }
+    // Through the application's own connection: a later test of the runner keeps the first one's helper.
+    QString rowCount() const
+    {
+        storage::Database* db
+            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        return QString::fromStdString(db->queryValue(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).dump());
+    }
     double recordedSum(int shots) const
     {
         qint64 sum = 0;
@@ -289,6 +297,8 @@ private Q_SLOTS:
         DesktopMatchRace desk;
         QVERIFY(desk.open());
         QSignalSpy completed(desk.race, &shadow::ShadowMatchDesktop::completed);
+        const QString before = desk.rowCount();
+        const QString after = QString::number(before.toInt() + 1);
         QVERIFY(desk.toMatch());
         for (int n = 1; n <= 5; ++n) {
             QVERIFY(desk.fire(10.1));
@@ -299,12 +309,12 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->result().totalShots, 5);
         QCOMPARE(matchTenths(page->result().opponentTotal), matchTenths(desk.recordedSum(5)));
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return desk.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")) == QStringLiteral("1"); },
-            5000));
+        const bool written = tarvex::test::waitUntil(
+            [&] { return desk.rowCount() == after; }, 5000);
+        QVERIFY2(written, qPrintable(before + QStringLiteral(" then ") + desk.rowCount()));
         tarvex::test::spinFor(1200);
         QCOMPARE(completed.count(), 1);
-        QCOMPARE(desk.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")), QStringLiteral("1"));
+        QCOMPARE(desk.rowCount(), after);
     }
 };
 

@@ -123,15 +123,25 @@ std::optional<historical::HistoricalShot> ShadowMatch::revealNextOpponentShot()
 
 std::optional<mode_records::ShadowMatchResult> ShadowMatch::computeResult() const
 {
+    return computeResultOver(m_revealed);
+}
+
+std::optional<mode_records::ShadowMatchResult> ShadowMatch::computeResultOver(int opponentShots) const
+{
     if (!m_opponent || !m_config) {
         return std::nullopt;
     }
+    qint64 opponentTenths = 0;
+    for (int i = 0; i < std::min<int>(opponentShots, m_opponentScores.size()); ++i) {
+        opponentTenths += tenthsOf(m_opponentScores[i]);
+    }
+    const double opponentTotal = fromTenths(opponentTenths);
     mode_records::ShadowMatchResult result;
     // Both totals are whole tenths, so neither test depends on the order the scores came in.
-    result.userWon = m_userTotal > m_opponentTotal;
-    result.isTied = std::abs(m_userTotal - m_opponentTotal) < 0.01;
+    result.userWon = m_userTotal > opponentTotal;
+    result.isTied = std::abs(m_userTotal - opponentTotal) < 0.01;
     result.userTotal = m_userTotal;
-    result.opponentTotal = m_opponentTotal;
+    result.opponentTotal = opponentTotal;
     result.opponent = *m_opponent;
     for (int i = 0; i < m_userScores.size(); i += kSeriesSize) {
         qint64 tenths = 0;
@@ -146,7 +156,7 @@ std::optional<mode_records::ShadowMatchResult> ShadowMatch::computeResult() cons
     result.totalShots = m_userShots;
     result.isIntegerScoring = isIntegerScoring();
     m_log(QStringLiteral("Vidovu Rizod complete: User ") + shortestNumber(m_userTotal) + QStringLiteral(" vs ")
-            + m_opponent->name + QLatin1Char(' ') + shortestNumber(m_opponentTotal) + QStringLiteral(" (")
+            + m_opponent->name + QLatin1Char(' ') + shortestNumber(opponentTotal) + QStringLiteral(" (")
             + (result.userWon ? QStringLiteral("WIN") : QStringLiteral("LOSS")) + QLatin1Char(')'),
         LogLevel::info);
     return result;

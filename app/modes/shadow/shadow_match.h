@@ -48,6 +48,9 @@ public:
     std::optional<ShadowMatchShotOutcome> processUserShot(const training::Shot& shot);
     std::optional<historical::HistoricalShot> revealNextOpponentShot();
     std::optional<mode_records::ShadowMatchResult> computeResult() const;
+    // The verdict over the athlete's first shots only (at most those revealed): the end of a race
+    // weighs as many of the athlete's shots as the user fired.
+    std::optional<mode_records::ShadowMatchResult> computeResultOver(int opponentShots) const;
     void reset();
 
     const std::optional<ShadowMatchConfig>& config() const { return m_config; }

@@ -73,6 +73,17 @@ void addRevealedShot(mode_records::SeriesShots& series, const training::Shot& sh
     }
 }
 
+mode_records::SeriesShots firstRevealedShots(const mode_records::SeriesShots& series, int count)
+{
+    mode_records::SeriesShots kept;
+    int left = std::max(0, count);
+    for (const QList<training::Shot>& shots : series) {
+        kept.append(shots.mid(0, std::min<qsizetype>(left, shots.size())));
+        left -= static_cast<int>(kept.last().size());
+    }
+    return kept;
+}
+
 ShadowMatchDesktop::ShadowMatchDesktop(solo::HomeScreenController& screen, modes::ModeTimerSource& timers,
     std::shared_ptr<storage::DatabaseHelper> database)
     : m_screen(screen)
@@ -214,7 +225,7 @@ void ShadowMatchDesktop::complete()
             && m_revealCount < m_engine.opponent()->shots.size()) {
             reveal(false);
         }
-        std::optional<mode_records::ShadowMatchResult> made = m_engine.computeResult();
+        std::optional<mode_records::ShadowMatchResult> made = m_engine.computeResultOver(m_engine.userShotCount());
         if (!made) {
             return;
         }
@@ -238,7 +249,7 @@ void ShadowMatchDesktop::complete()
         const std::optional<players::Player> player = m_screen.presetPlayer();
         result.userInnerTens = innerTens;
         result.userShotsBySeries = userSeries;
-        result.opponentShotsBySeries = m_opponentSeries;
+        result.opponentShotsBySeries = firstRevealedShots(m_opponentSeries, m_engine.userShotCount());
         result.userName = player ? player->name : QStringLiteral("YOU");
         result.userNation = player ? player->country.value_or(QString()) : QString();
         result.eventName = eventNameOf(event);

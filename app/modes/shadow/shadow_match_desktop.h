@@ -48,6 +48,8 @@ const ShadowMatchDesktopPresenter& shadowMatchDesktopPresenter();
 
 // The revealed shot of 0-based reveal position into its series list; none after the sixth series.
 void addRevealedShot(mode_records::SeriesShots& series, const training::Shot& shot, int position);
+// The series lists cut to the first count shots, in reveal order.
+mode_records::SeriesShots firstRevealedShots(const mode_records::SeriesShots& series, int count);
 
 // Vidovu Rizod on the solo shooting screen: the athlete from the match options, the user's match
 // shots into the engine, the athlete's reveals two seconds after each shot, and at the end the

@@ -155,7 +155,7 @@ QCoro::Task<> SoloShadowMatch::countLaneShot(training::Shot shot)
     while (m_engine.opponentShotsRevealed() < m_engine.userShotCount() && m_revealCount < m_opponent.shots.size()) {
         revealOpponentShot();
     }
-    if (const std::optional<mode_records::ShadowMatchResult> result = m_engine.computeResult()) {
+    if (const std::optional<mode_records::ShadowMatchResult> result = m_engine.computeResultOver(m_engine.userShotCount())) {
         deliverShadowMatchResult(enrichLaneResult(*result), true);
     }
 }
@@ -171,7 +171,7 @@ void SoloShadowMatch::stop(lane_display::SoloModeStopReason reason)
     while (m_engine.opponentShotsRevealed() < m_engine.userShotCount() && m_revealCount < m_opponent.shots.size()) {
         revealOpponentShot();
     }
-    if (const std::optional<mode_records::ShadowMatchResult> result = m_engine.computeResult()) {
+    if (const std::optional<mode_records::ShadowMatchResult> result = m_engine.computeResultOver(m_engine.userShotCount())) {
         deliverShadowMatchResult(enrichLaneResult(*result), false);
     }
 }
@@ -189,7 +189,7 @@ mode_records::ShadowMatchResult SoloShadowMatch::enrichLaneResult(mode_records::
     }
     result.userInnerTens = innerTens;
     result.userShotsBySeries = userSeries;
-    result.opponentShotsBySeries = m_opponentSeries;
+    result.opponentShotsBySeries = firstRevealedShots(m_opponentSeries, m_engine.userShotCount());
     result.userName = m_shooterName.isEmpty() ? QStringLiteral("YOU") : m_shooterName;
     result.userNation = m_nation;
     result.eventName = m_event == training::EventType::airRifle10m ? QStringLiteral("10m Air Rifle")

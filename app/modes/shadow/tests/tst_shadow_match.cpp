@@ -148,6 +148,22 @@ private Q_SLOTS:
         QVERIFY(!result->userWon);
     }
 
+    void weighsAsManyRecordedShotsAsTheUserFired()
+    {
+        LoggedMatch match;
+        match.engine.start(training::EventType::airRifle10m, athlete({ 10.0, 10.2, 10.4 }));
+        match.engine.revealNextOpponentShot();
+        match.engine.processUserShot(matchUserShot(10.1));
+        match.engine.revealNextOpponentShot();
+        match.engine.processUserShot(matchUserShot(10.1));
+        match.engine.revealNextOpponentShot();
+        const auto over = match.engine.computeResultOver(match.engine.userShotCount());
+        QCOMPARE(over->opponentTotal, 20.2);
+        QVERIFY(!over->userWon);
+        QCOMPARE(match.engine.computeResult()->opponentTotal, 30.6);
+        QCOMPARE(match.engine.computeResultOver(9)->opponentTotal, 30.6);
+    }
+
     void idleAndRefusedRaces()
     {
         LoggedMatch match;
