@@ -30,6 +30,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
 #include <QLabel>
@@ -213,11 +214,14 @@ private Q_SLOTS:
         QVERIFY(lane.fire(20, 10.0));
         QCOMPARE(race->engine().userShotCount(), 30);
         const double userTotal = race->engine().userTotal();
+        tarvex::test::LogCapture capture;
         lane_display::stopStandaloneSession(lane.service());
         shadow::ShadowMatchResultScreen* page = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] { return (page = qobject_cast<shadow::ShadowMatchResultScreen*>(lane.nav->top())) != nullptr; }, 5000));
         QCOMPARE(page->result().totalShots, 30);
+        // The stopped lane has let go of the mode: the spoken verdict is dropped by its host.
+        QVERIFY(capture.contains(QStringLiteral("shadowMatch: announce ignored")));
         QCOMPARE(page->result().userTotal, userTotal);
         QCOMPARE(page->result().opponentShotsBySeries->at(0).size() + page->result().opponentShotsBySeries->at(1).size()
                 + page->result().opponentShotsBySeries->at(2).size(),
