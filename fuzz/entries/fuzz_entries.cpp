@@ -50,6 +50,7 @@ Entry entryNamed(const QString& name)
         { "simulation_field", &simulationField },
         { "shadow_results", &shadowResults },
         { "challenge_rows", &challengeRows },
+        { "mode_history_details", &modeHistoryDetails },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {
