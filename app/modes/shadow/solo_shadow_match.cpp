@@ -1,5 +1,6 @@
 #include "modes/shadow/solo_shadow_match.h"
 
+#include "competition/competition_labels.h"
 #include "lane_display/display_state.h"
 #include "modes/shadow/shadow_finals.h"
 #include "modes/shadow/shadow_match_desktop.h"
@@ -17,22 +18,6 @@ constexpr std::chrono::milliseconds kTickInterval { 1000 };
 void matchLine(const QString& text)
 {
     debugPrint(QStringLiteral("[SoloShadowMatch] ") + text);
-}
-
-int shotLimitOf(training::MatchMode mode)
-{
-    switch (mode) {
-    case training::MatchMode::practice:
-        return 999;
-    case training::MatchMode::match40:
-        return 40;
-    case training::MatchMode::finals:
-    case training::MatchMode::txFinalsComp:
-    case training::MatchMode::shadowFinals:
-        return 24;
-    default:
-        return 60;
-    }
 }
 
 } // namespace
@@ -59,7 +44,7 @@ void SoloShadowMatch::attach(lane_display::SoloModeHost* host)
 void SoloShadowMatch::start(const lane_display::SoloModeStartContext& context)
 {
     m_event = context.event;
-    m_shotLimit = shotLimitOf(context.mode);
+    m_shotLimit = competition::shotCountForMatch(context.mode);
     m_shooterName = context.shooterName;
     const auto nation = context.metadata.find("shadowMatchNation");
     m_nation = nation != context.metadata.end() && nation->is_string()

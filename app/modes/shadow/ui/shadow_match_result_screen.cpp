@@ -1,5 +1,7 @@
 #include "modes/shadow/ui/shadow_match_result_screen.h"
 
+#include "modes/shadow/ui/shadow_record_parts.h"
+
 #include "platform/app_logger.h"
 #include "reports/mode_results/mode_result_pdf_parts.h"
 #include "reports/mode_results/shadow_match_pdf.h"
@@ -33,23 +35,6 @@ const QColor kMatchWin { 0x4C, 0xAF, 0x50 };
 const QColor kMatchLoss { 0xEF, 0x53, 0x50 };
 const QColor kMatchTie { 0xFF, 0xB3, 0x00 };
 const QColor kMatchGrey { 0x9E, 0x9E, 0x9E };
-
-QLabel* matchLabel(const QString& text, const QString& key = {}, const QString& style = {})
-{
-    auto* l = new QLabel(text);
-    if (!key.isEmpty()) {
-        l->setObjectName(key);
-    }
-    if (!style.isEmpty()) {
-        l->setStyleSheet(style);
-    }
-    return l;
-}
-
-QString tint(const QColor& colour, bool bold = false)
-{
-    return QStringLiteral("color: %1;%2").arg(colour.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
 
 int innerTens(const std::optional<mode_records::SeriesShots>& series, int index)
 {
@@ -121,11 +106,11 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(
     auto* bannerColumn = new QVBoxLayout(banner);
     const QString icon = r.isTied ? QStringLiteral("🤝") : r.userWon ? QStringLiteral("🏆") : QStringLiteral("🏁");
     const QString title = r.isTied ? QStringLiteral("TIED!") : r.userWon ? QStringLiteral("YOU WIN!") : QStringLiteral("YOU LOSE");
-    bannerColumn->addWidget(matchLabel(icon, {}, tint(verdictColour)), 0, Qt::AlignHCenter);
-    bannerColumn->addWidget(matchLabel(title, QStringLiteral("shadowMatchVerdict"),
-                                tint(verdictColour, true) + QStringLiteral(" font-size: 28px;")),
+    bannerColumn->addWidget(historyLabel(icon, {}, colour(verdictColour)), 0, Qt::AlignHCenter);
+    bannerColumn->addWidget(historyLabel(title, QStringLiteral("shadowMatchVerdict"),
+                                colour(verdictColour, true) + QStringLiteral(" font-size: 28px;")),
         0, Qt::AlignHCenter);
-    bannerColumn->addWidget(matchLabel(r.eventName, QStringLiteral("shadowMatchEventName"), tint(kMatchGrey)), 0,
+    bannerColumn->addWidget(historyLabel(r.eventName, QStringLiteral("shadowMatchEventName"), colour(kMatchGrey)), 0,
         Qt::AlignHCenter);
     column->addWidget(banner);
 
@@ -138,31 +123,31 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(
     scores->setObjectName(key(QStringLiteral("solo_shadow_result_scores")));
     auto* heads = new QHBoxLayout(scores);
     auto* user = new QVBoxLayout;
-    user->addWidget(matchLabel(userName, QStringLiteral("shadowMatchUserName"), QStringLiteral("font-weight: bold;")), 0,
+    user->addWidget(historyLabel(userName, QStringLiteral("shadowMatchUserName"), QStringLiteral("font-weight: bold;")), 0,
         Qt::AlignHCenter);
     if (!r.userNation.isEmpty()) {
-        user->addWidget(matchLabel(r.userNation), 0, Qt::AlignHCenter);
+        user->addWidget(historyLabel(r.userNation), 0, Qt::AlignHCenter);
     }
-    user->addWidget(matchLabel(withTens(r.formatScore(r.userTotal), r.userInnerTens), QStringLiteral("shadowMatchUserTotal"),
-                        tint(r.userWon ? kMatchWin : QColor(Qt::white), true) + big),
+    user->addWidget(historyLabel(withTens(r.formatScore(r.userTotal), r.userInnerTens), QStringLiteral("shadowMatchUserTotal"),
+                        colour(r.userWon ? kMatchWin : QColor(Qt::white), true) + big),
         0, Qt::AlignHCenter);
     auto* centre = new QVBoxLayout;
-    centre->addWidget(matchLabel(QStringLiteral("VS"), {}, tint(kMatchGrey)), 0, Qt::AlignHCenter);
+    centre->addWidget(historyLabel(QStringLiteral("VS"), {}, colour(kMatchGrey)), 0, Qt::AlignHCenter);
     const QColor pill = lane ? (r.isTied ? kMatchTie : r.userWon ? kMatchWin : kMatchLoss)
                              : (r.userWon ? kMatchWin : r.isTied ? kMatchTie : kMatchLoss);
-    centre->addWidget(matchLabel(gapText(r), QStringLiteral("shadowMatchGap"),
-                          tint(pill, true)
+    centre->addWidget(historyLabel(gapText(r), QStringLiteral("shadowMatchGap"),
+                          colour(pill, true)
                               + QStringLiteral(" background: %1; border-radius: 8px; padding: 2px 8px;")
                                     .arg(QColor(pill.red(), pill.green(), pill.blue(), 50).name(QColor::HexArgb))),
         0, Qt::AlignHCenter);
     auto* opponent = new QVBoxLayout;
-    opponent->addWidget(matchLabel(r.opponent.name, QStringLiteral("shadowMatchOpponentName"), QStringLiteral("font-weight: bold;")),
+    opponent->addWidget(historyLabel(r.opponent.name, QStringLiteral("shadowMatchOpponentName"), QStringLiteral("font-weight: bold;")),
         0, Qt::AlignHCenter);
     opponent->addWidget(
-        matchLabel(r.opponent.nation + QStringLiteral("  #") + QString::number(r.opponent.rank), {}, tint(kMatchGrey)), 0,
+        historyLabel(r.opponent.nation + QStringLiteral("  #") + QString::number(r.opponent.rank), {}, colour(kMatchGrey)), 0,
         Qt::AlignHCenter);
-    opponent->addWidget(matchLabel(r.opponent.total, QStringLiteral("shadowMatchOpponentTotal"),
-                            tint(r.userWon || r.isTied ? QColor(Qt::white) : kMatchLoss, true) + big),
+    opponent->addWidget(historyLabel(r.opponent.total, QStringLiteral("shadowMatchOpponentTotal"),
+                            colour(r.userWon || r.isTied ? QColor(Qt::white) : kMatchLoss, true) + big),
         0, Qt::AlignHCenter);
     heads->addLayout(user, 1);
     heads->addLayout(centre);
@@ -175,7 +160,7 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(
     const QStringList headers { QStringLiteral("Series"), lane ? userName : userShort,
         lane ? r.opponent.name : opponentShort, QStringLiteral("Winner") };
     for (int c = 0; c < headers.size(); ++c) {
-        grid->addWidget(matchLabel(headers[c], QStringLiteral("shadowMatchHeader%1").arg(c), tint(kMatchGrey, true)), 0, c);
+        grid->addWidget(historyLabel(headers[c], QStringLiteral("shadowMatchHeader%1").arg(c), colour(kMatchGrey, true)), 0, c);
     }
     const int rows = static_cast<int>(std::max(r.userSeries.size(), r.opponentSeries.size()));
     for (int i = 0; i < rows; ++i) {
@@ -183,33 +168,33 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(
         const double o = i < r.opponentSeries.size() ? r.opponentSeries[i] : 0.0;
         const bool tied = std::abs(u - o) < 0.01;
         const bool userAhead = !tied && u > o;
-        grid->addWidget(matchLabel(QString::number(i + 1)), i + 1, 0);
-        grid->addWidget(matchLabel(withTens(r.formatScore(u), innerTens(r.userShotsBySeries, i)),
+        grid->addWidget(historyLabel(QString::number(i + 1)), i + 1, 0);
+        grid->addWidget(historyLabel(withTens(r.formatScore(u), innerTens(r.userShotsBySeries, i)),
                             QStringLiteral("shadowMatchUserSeries%1").arg(i),
-                            userAhead ? tint(kMatchWin, true) : tint(kMatchGrey)),
+                            userAhead ? colour(kMatchWin, true) : colour(kMatchGrey)),
             i + 1, 1);
-        grid->addWidget(matchLabel(withTens(r.formatScore(o), innerTens(r.opponentShotsBySeries, i)),
+        grid->addWidget(historyLabel(withTens(r.formatScore(o), innerTens(r.opponentShotsBySeries, i)),
                             QStringLiteral("shadowMatchOpponentSeries%1").arg(i),
-                            userAhead || tied ? tint(kMatchGrey) : tint(kMatchLoss, true)),
+                            userAhead || tied ? colour(kMatchGrey) : colour(kMatchLoss, true)),
             i + 1, 2);
-        grid->addWidget(matchLabel(tied ? QStringLiteral("-") : userAhead ? userShort : opponentShort,
+        grid->addWidget(historyLabel(tied ? QStringLiteral("-") : userAhead ? userShort : opponentShort,
                             QStringLiteral("shadowMatchWinner%1").arg(i),
-                            tint(tied ? kMatchGrey : userAhead ? kMatchWin : kMatchLoss)),
+                            colour(tied ? kMatchGrey : userAhead ? kMatchWin : kMatchLoss)),
             i + 1, 3);
     }
-    grid->addWidget(matchLabel(QStringLiteral("Total"), {}, QStringLiteral("font-weight: bold;")), rows + 1, 0);
-    grid->addWidget(matchLabel(withTens(r.formatScore(r.userTotal), r.userInnerTens), {},
-                        tint(r.userWon ? kMatchWin : QColor(Qt::white), true)),
+    grid->addWidget(historyLabel(QStringLiteral("Total"), {}, QStringLiteral("font-weight: bold;")), rows + 1, 0);
+    grid->addWidget(historyLabel(withTens(r.formatScore(r.userTotal), r.userInnerTens), {},
+                        colour(r.userWon ? kMatchWin : QColor(Qt::white), true)),
         rows + 1, 1);
-    grid->addWidget(matchLabel(r.opponent.total, {}, tint(r.userWon || r.isTied ? QColor(Qt::white) : kMatchLoss, true)),
+    grid->addWidget(historyLabel(r.opponent.total, {}, colour(r.userWon || r.isTied ? QColor(Qt::white) : kMatchLoss, true)),
         rows + 1, 2);
-    grid->addWidget(matchLabel(r.isTied ? QStringLiteral("TIE") : r.userWon ? userShort : opponentShort,
-                        QStringLiteral("shadowMatchRaceWinner"), tint(verdictColour, true)),
+    grid->addWidget(historyLabel(r.isTied ? QStringLiteral("TIE") : r.userWon ? userShort : opponentShort,
+                        QStringLiteral("shadowMatchRaceWinner"), colour(verdictColour, true)),
         rows + 1, 3);
     bodyColumn->addWidget(table);
 
     if (lane) {
-        auto* note = matchLabel(closingSentence(r), QStringLiteral("shadowMatchClosing"), tint(kMatchGrey));
+        auto* note = historyLabel(closingSentence(r), QStringLiteral("shadowMatchClosing"), colour(kMatchGrey));
         note->setAlignment(Qt::AlignCenter);
         bodyColumn->addWidget(note);
     }

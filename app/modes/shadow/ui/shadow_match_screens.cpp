@@ -40,23 +40,6 @@ std::shared_ptr<storage::DatabaseHelper> matchDatabase()
     return shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
 }
 
-void setMatchLobbyEngine(bool on)
-{
-    std::set<training::MatchMode> modes;
-    for (std::size_t i = 0; i < training::StoredNames<training::MatchMode>::names.size(); ++i) {
-        const auto mode = static_cast<training::MatchMode>(i);
-        if (historical::lobbyModeHasEngine(mode)) {
-            modes.insert(mode);
-        }
-    }
-    if (on) {
-        modes.insert(training::MatchMode::shadowMatch);
-    } else {
-        modes.erase(training::MatchMode::shadowMatch);
-    }
-    historical::setLobbyModeEngines(std::move(modes));
-}
-
 // The mode history is not built yet: its place shows the shell's page.
 QWidget* matchHistoryPage()
 {
@@ -238,7 +221,7 @@ void installShadowMatchScreens(modes::ModeTimerSource& timers)
     presenter.showResult = &showDesktopMatchResult;
     setShadowMatchDesktopPresenter(std::move(presenter));
     solo::setShadowRaceCardFactory(&desktopRaceCard);
-    setMatchLobbyEngine(true);
+    historical::setLobbyModeEngine(training::MatchMode::shadowMatch, true);
 }
 
 void uninstallShadowMatchScreens()
@@ -253,7 +236,7 @@ void uninstallShadowMatchScreens()
     unregisterShadowMatch();
     setShadowMatchDesktopPresenter({});
     solo::setShadowRaceCardFactory({});
-    setMatchLobbyEngine(false);
+    historical::setLobbyModeEngine(training::MatchMode::shadowMatch, false);
 }
 
 } // namespace tarvex::shadow
