@@ -228,12 +228,7 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(
 
 QPushButton* ShadowMatchResultScreen::button(const QString& text) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        if (b->text() == text) {
-            return b;
-        }
-    }
-    return nullptr;
+    return buttonLabelled(*this, text);
 }
 
 void ShadowMatchResultScreen::exportPdf()
@@ -269,9 +264,7 @@ void ShadowMatchResultScreen::exportPdf()
 
 void ShadowMatchResultScreen::close()
 {
-    if (shell::Navigator* navigator = shell::Navigator::of(this); navigator && navigator->top() == this) {
-        navigator->pop();
-    }
+    closeIfOnTop(this);
 }
 
 } // namespace tarvex::shadow

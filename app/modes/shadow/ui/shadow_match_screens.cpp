@@ -158,25 +158,33 @@ QWidget* desktopRaceCard(solo::HomeScreenController& screen, QWidget* parent)
     return card;
 }
 
+// A compact bar on the lane's mode panels, read anew whenever the lane changes.
+QWidget* laneGapBar(lane_display::DisplayStateService& service, RaceGapBar::Source source, const QString& key,
+    QWidget* parent)
+{
+    auto* bar = new RaceGapBar(RaceGapBar::Layout::compact, std::move(source), parent);
+    bar->setObjectName(key);
+    bar->setMinimumWidth(220);
+    QObject::connect(&service, &lane_display::DisplayStateService::changed, bar, &RaceGapBar::refresh);
+    QObject::connect(&service, &lane_display::DisplayStateService::stateChanged, bar, &RaceGapBar::refresh);
+    return bar;
+}
+
 QWidget* laneMatchGapBar(lane_display::DisplayStateService& service, lane_display::LaneModeAdapter& adapter, QWidget* parent)
 {
     auto* race = dynamic_cast<SoloShadowMatch*>(&adapter);
     if (race == nullptr) {
         return nullptr;
     }
-    auto* bar = new RaceGapBar(RaceGapBar::Layout::compact,
+    return laneGapBar(
+        service,
         [race]() -> std::optional<RaceGap> {
             if (!race->active() || !race->engine().isActive()) {
                 return std::nullopt;
             }
             return shadowMatchGap(race->engine());
         },
-        parent);
-    bar->setObjectName(QStringLiteral("solo_shadow_gap"));
-    bar->setMinimumWidth(220);
-    QObject::connect(&service, &lane_display::DisplayStateService::changed, bar, &RaceGapBar::refresh);
-    QObject::connect(&service, &lane_display::DisplayStateService::stateChanged, bar, &RaceGapBar::refresh);
-    return bar;
+        QStringLiteral("solo_shadow_gap"), parent);
 }
 
 QWidget* laneFinalsGapBar(lane_display::DisplayStateService& service, lane_display::LaneModeAdapter& adapter, QWidget* parent)
@@ -185,19 +193,15 @@ QWidget* laneFinalsGapBar(lane_display::DisplayStateService& service, lane_displ
     if (race == nullptr) {
         return nullptr;
     }
-    auto* bar = new RaceGapBar(RaceGapBar::Layout::compact,
+    return laneGapBar(
+        service,
         [race]() -> std::optional<RaceGap> {
             if (!race->race().isActive()) {
                 return std::nullopt;
             }
             return shadowFinalsGap(race->race());
         },
-        parent);
-    bar->setObjectName(QStringLiteral("solo_shadow_finals_gap"));
-    bar->setMinimumWidth(220);
-    QObject::connect(&service, &lane_display::DisplayStateService::changed, bar, &RaceGapBar::refresh);
-    QObject::connect(&service, &lane_display::DisplayStateService::stateChanged, bar, &RaceGapBar::refresh);
-    return bar;
+        QStringLiteral("solo_shadow_finals_gap"), parent);
 }
 
 } // namespace
