@@ -235,6 +235,30 @@ private Q_SLOTS:
         page->findChild<QPushButton*>(QStringLiteral("solo_shadow_result_back"))->click();
         QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
     }
+
+    // The sixtieth shot ends the race at once: the verdict is spoken, the result reaches the lane
+    // screen through its result watchers, and a later stop changes nothing.
+    void theSixtiethLaneShotPublishesTheResult()
+    {
+        LaneMatch lane;
+        QVERIFY(lane.open());
+        shadow::SoloShadowMatch* race = lane.race();
+        QVERIFY(lane.toMatch());
+        tarvex::test::LogCapture capture;
+        QVERIFY(lane.fire(60, 10.0));
+        QVERIFY(race->finished());
+        shadow::ShadowMatchResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<shadow::ShadowMatchResultScreen*>(lane.nav->top())) != nullptr; }, 5000));
+        QCOMPARE(page->result().totalShots, 60);
+        QVERIFY(!capture.contains(QStringLiteral("shadowMatch: announce ignored")));
+        const QString verdict = shadow::SoloShadowMatch::shadowMatchResultText(page->result());
+        QVERIFY2(verdict.contains(page->result().opponent.name), qPrintable(verdict));
+        page->findChild<QPushButton*>(QStringLiteral("solo_shadow_result_back"))->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !race->result() || race->finished(); }));
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")), QStringLiteral("0"));
+    }
 };
 
 TARVEX_TEST_MAIN(TstShadowMatchLaneFromStart)
