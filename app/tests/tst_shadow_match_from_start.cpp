@@ -203,8 +203,11 @@ private Q_SLOTS:
         QVERIFY(bar);
         QVERIFY(desk.sighting());
         QCOMPARE(desk.race->engine().userShotCount(), 0);
+        QSignalSpy pager(&desk.screen->controller(), &solo::HomeScreenController::seriesPagerJumpRequested);
         QVERIFY(desk.toMatch());
         QCOMPARE(desk.race->engine().opponentShotsRevealed(), 1);
+        QVERIFY(!pager.isEmpty());
+        QCOMPARE(pager.last().at(0).toInt(), desk.screen->controller().state.showSightingShots ? 1 : 0);
         for (int n = 1; n <= 60; ++n) {
             QVERIFY(desk.fire(9.5 + 0.1 * (n % 10)));
             QVERIFY(tarvex::test::waitUntil([&] { return desk.race->engine().userShotCount() == n; }));

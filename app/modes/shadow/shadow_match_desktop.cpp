@@ -134,8 +134,13 @@ void ShadowMatchDesktop::init()
 
 void ShadowMatchDesktop::onFiringStart()
 {
-    if (running()) {
-        revealOpponentShot();
+    if (!running()) {
+        return;
+    }
+    revealOpponentShot();
+    // The series pages move to the first match page, past the sighting page when one precedes them.
+    if (m_screen.isShown()) {
+        Q_EMIT m_screen.seriesPagerJumpRequested(m_screen.state.showSightingShots ? 1 : 0);
     }
 }
 
