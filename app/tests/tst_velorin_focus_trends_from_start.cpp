@@ -8,6 +8,7 @@
 #include "shell/ui/match_report_slot.h"
 #include "shell/ui/velorin_analysis_slot.h"
 #include "solo_trainer_app.h"
+#include "velorin_from_start.h"
 #include "storage/database_helper.h"
 #include "tests/support/sqlite_tool.h"
 
@@ -89,19 +90,8 @@ private Q_SLOTS:
             windows = sql(QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows")).toInt();
         }
 
-        QVERIFY(app.clickWhenShown(QStringLiteral("reviewButton")));
-        match_report::MatchReportScreen* report = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(app.nav->top())) != nullptr; }));
-        auto* velorin = report->findChild<QToolButton*>(QStringLiteral("reportAction_velorin"));
-        QVERIFY(velorin);
-        QTest::mouseClick(velorin, Qt::LeftButton);
-        biometrics::VelorinAnalysisRoute* route = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top())) != nullptr; }));
-        biometrics::VelorinAnalysisScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (screen = route->screen()) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }, 20000));
+        biometrics::VelorinAnalysisScreen* screen = tarvex::test::velorin::openFromSoloReview(app);
+        QVERIFY(screen);
         QVERIFY(!screen->state().error);
 
         // Six series cards, then the sections in the screen's order; those the recording fills are there.

@@ -10,6 +10,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/velorin_analysis_slot.h"
 #include "solo_trainer_app.h"
+#include "velorin_from_start.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/pdf_probe.h"
@@ -80,19 +81,10 @@ private Q_SLOTS:
         }
         QVERIFY(tarvex::test::waitUntil(
             [&] { return sql(QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows")) == QLatin1String("20"); }, 30000));
-        QVERIFY(app.clickWhenShown(QStringLiteral("reviewButton")));
-        match_report::MatchReportScreen* report = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(app.nav->top())) != nullptr; }));
-        auto* velorin = report->findChild<QToolButton*>(QStringLiteral("reportAction_velorin"));
-        QVERIFY(velorin);
-        QTest::mouseClick(velorin, Qt::LeftButton);
-        biometrics::VelorinAnalysisRoute* route = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top())) != nullptr; }));
-        biometrics::VelorinAnalysisScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (screen = route->screen()) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }, 15000));
+        biometrics::VelorinAnalysisScreen* screen = tarvex::test::velorin::openFromSoloReview(app);
+        QVERIFY(screen);
+        auto* route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top());
+        QVERIFY(route);
         QCOMPARE(screen->args().series.size(), 2);
         QVERIFY(screen->shareButton()->isEnabled());
 
@@ -134,16 +126,7 @@ private Q_SLOTS:
             at = found;
         }
         QVERIFY(!flat.contains(QStringLiteral("Showing ")));
-        QProcess images;
-        images.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), pdf });
-        QVERIFY(images.waitForFinished(30000));
-        QMap<QString, int> sizes;
-        for (const QString& line : QString::fromUtf8(images.readAllStandardOutput()).split(u'\n').mid(2)) {
-            const QStringList fields = line.simplified().split(u' ');
-            if (fields.size() > 4 && fields.at(2) == QLatin1String("image")) {
-                sizes[fields.at(3) + u'x' + fields.at(4)] += 1;
-            }
-        }
+        const QMap<QString, int> sizes = tarvex::test::velorin::pdfImageSizes(pdf);
         const QString listed = QStringList(sizes.keys()).join(u',');
         QCOMPARE(sizes.value(QStringLiteral("960x540")), 20);
         QCOMPARE(sizes.value(QStringLiteral("1400x690")), 1);

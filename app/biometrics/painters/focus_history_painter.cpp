@@ -25,12 +25,6 @@ const QColor kHistoryGrey(0x9E, 0x9E, 0x9E);
 const QColor kHistoryLightGrey(0xBD, 0xBD, 0xBD);
 const QColor kHistoryGold(0xFF, 0xD7, 0x00);
 
-QColor historyAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
-
 } // namespace
 
 FocusHistoryPainter::FocusHistoryPainter(
@@ -90,11 +84,6 @@ void FocusHistoryPainter::paint(QPainter& painter, QSizeF size) const
     const double plotHeight = height - 60;
     const auto xOf = [&](int i) { return n == 1 ? plotLeft + plotWidth / 2 : plotLeft + double(i) / (n - 1) * plotWidth; };
     const auto yOf = [&](double percent) { return plotTop + plotHeight * (1 - percent / 100); };
-    // Texts are placed by their top-left corner and their face's line height.
-    const auto drawTextAt = [&](double left, double top, const QString& text) {
-        const QFontMetricsF metrics(painter.font());
-        painter.drawText(QRectF(left, top, metrics.horizontalAdvance(text) + 1, metrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
-    };
     QList<double> focus;
     focus.reserve(n);
     for (const FocusHistoryPoint& point : m_points) {
@@ -104,14 +93,14 @@ void FocusHistoryPainter::paint(QPainter& painter, QSizeF size) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(historyAlpha(kHistoryRed, 10));
+    painter.setBrush(chartAlpha(kHistoryRed, 10));
     painter.drawRect(QRectF(QPointF(plotLeft, yOf(40)), QPointF(plotRight, yOf(0))));
-    painter.setBrush(historyAlpha(kHistoryAmber, 8));
+    painter.setBrush(chartAlpha(kHistoryAmber, 8));
     painter.drawRect(QRectF(QPointF(plotLeft, yOf(70)), QPointF(plotRight, yOf(40))));
-    painter.setBrush(historyAlpha(kHistoryGreen, 10));
+    painter.setBrush(chartAlpha(kHistoryGreen, 10));
     painter.drawRect(QRectF(QPointF(plotLeft, yOf(100)), QPointF(plotRight, yOf(70))));
     painter.setBrush(Qt::NoBrush);
-    const QPen reference(historyAlpha(kHistoryGrey, 40), 0.5);
+    const QPen reference(chartAlpha(kHistoryGrey, 40), 0.5);
     for (double level : { 25.0, 50.0, 75.0 }) {
         drawDashedLine(painter, QPointF(plotLeft, yOf(level)), QPointF(plotRight, yOf(level)), reference);
     }
@@ -131,7 +120,7 @@ void FocusHistoryPainter::paint(QPainter& painter, QSizeF size) const
         painter.setBrush(Qt::NoBrush);
         painter.setPen(kHistoryLightIndigo);
         const QString value = QString::number(std::lround(focus[i]));
-        drawTextAt(at.x() - valueMetrics.horizontalAdvance(value) / 2, at.y() - 6 - valueMetrics.height(), value);
+        drawTextAt(painter, at.x() - valueMetrics.horizontalAdvance(value) / 2, at.y() - 6 - valueMetrics.height(), value);
     }
 
     if (n >= 2) {
@@ -142,7 +131,7 @@ void FocusHistoryPainter::paint(QPainter& painter, QSizeF size) const
     }
 
     const QList<double> means = movingAverages(focus);
-    const QPen meanPen(historyAlpha(kHistoryIndigo, 80), 1.5);
+    const QPen meanPen(chartAlpha(kHistoryIndigo, 80), 1.5);
     for (qsizetype k = 1; k < means.size(); ++k) {
         drawDashedLine(painter, QPointF(xOf(int(k + 3)), yOf(means[k - 1])), QPointF(xOf(int(k + 4)), yOf(means[k])), meanPen);
     }
@@ -158,12 +147,12 @@ void FocusHistoryPainter::paint(QPainter& painter, QSizeF size) const
         const double high = *range.second;
         if (high > 0 && high - low > 0) {
             const auto scoreY = [&](double s) { return plotTop + plotHeight * (1 - (s - low) / (high - low)); };
-            painter.setPen(QPen(historyAlpha(kHistoryGreen, 120), 1.5, Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(QPen(chartAlpha(kHistoryGreen, 120), 1.5, Qt::SolidLine, Qt::RoundCap));
             for (int i = 1; i < n; ++i) {
                 painter.drawLine(QPointF(xOf(i - 1), scoreY(scores[i - 1])), QPointF(xOf(i), scoreY(scores[i])));
             }
             painter.setPen(Qt::NoPen);
-            painter.setBrush(historyAlpha(kHistoryGreen, 150));
+            painter.setBrush(chartAlpha(kHistoryGreen, 150));
             for (int i = 0; i < n; ++i) {
                 painter.drawEllipse(QPointF(xOf(i), scoreY(scores[i])), 3, 3);
             }
@@ -186,18 +175,18 @@ void FocusHistoryPainter::paint(QPainter& painter, QSizeF size) const
     painter.setPen(kHistoryGrey);
     for (int level : { 0, 25, 50, 75, 100 }) {
         const QString label = QString::number(level) + QLatin1Char('%');
-        drawTextAt(plotLeft - 4 - metrics.horizontalAdvance(label), yOf(level) - metrics.height() / 2, label);
+        drawTextAt(painter, plotLeft - 4 - metrics.horizontalAdvance(label), yOf(level) - metrics.height() / 2, label);
     }
     for (int i : dateLabelIndices(n)) {
         const QString label = dateLabel(m_points[i].startedAt);
-        drawTextAt(xOf(i) - metrics.horizontalAdvance(label) / 2, height - 22, label);
+        drawTextAt(painter, xOf(i) - metrics.horizontalAdvance(label) / 2, height - 22, label);
     }
 
     painter.setFont(chartFont(painter, m_labelFontSize + 1, QFont::Bold));
     painter.setPen(m_trend.trend == FocusTrendKind::improving ? kHistoryGreen
             : m_trend.trend == FocusTrendKind::declining      ? kHistoryRed
                                                               : kHistoryLightGrey);
-    drawTextAt(40, 4, m_trend.text);
+    drawTextAt(painter, 40, 4, m_trend.text);
     painter.restore();
 }
 

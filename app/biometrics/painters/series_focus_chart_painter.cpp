@@ -23,12 +23,6 @@ const QColor kSeriesBlink(0xF4, 0x43, 0x36);
 const QColor kSeriesGrey(0x9E, 0x9E, 0x9E);
 const QColor kSeriesLightGrey(0xBD, 0xBD, 0xBD);
 
-QColor seriesAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
-
 QColor seriesOpacity(QColor colour, double opacity)
 {
     colour.setAlphaF(float(opacity));
@@ -89,22 +83,16 @@ void SeriesFocusChartPainter::paint(QPainter& painter, QSizeF size) const
     const auto xOf = [&](qint64 t) { return plotLeft + double(t - m_startMs) / span * plotWidth; };
     const auto yOf = [&](double focus) { return plotTop + plotHeight * (1 - focus / top); };
     const auto insidePlot = [&](double x) { return x >= plotLeft && x <= plotRight; };
-    // Texts are placed by their top-left corner and their face's line height.
-    const auto drawTextAt = [&](double left, double textTop, const QString& text) {
-        const QFontMetricsF metrics(painter.font());
-        painter.drawText(QRectF(left, textTop, metrics.horizontalAdvance(text) + 1, metrics.height()),
-            Qt::AlignLeft | Qt::AlignTop, text);
-    };
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(seriesAlpha(kSeriesGrey, 100), 1));
+    painter.setPen(QPen(chartAlpha(kSeriesGrey, 100), 1));
     painter.drawLine(QPointF(plotLeft, plotBottom), QPointF(plotRight, plotBottom));
     painter.drawLine(QPointF(plotLeft, plotTop), QPointF(plotLeft, plotBottom));
 
     // On a zoomed scale the levels above its top would land over whatever lies above the chart.
-    const QPen reference(seriesAlpha(kSeriesGrey, 50), 0.5);
+    const QPen reference(chartAlpha(kSeriesGrey, 50), 0.5);
     for (double level : { 25.0, 50.0, 75.0 }) {
         if (level <= top) {
             drawDashedLine(painter, QPointF(plotLeft, yOf(level)), QPointF(plotRight, yOf(level)), reference);
@@ -126,17 +114,17 @@ void SeriesFocusChartPainter::paint(QPainter& painter, QSizeF size) const
         painter.drawPolyline(alpha);
         painter.setFont(chartFont(painter, 0.85 * m_fontSize, QFont::Normal));
         painter.setPen(seriesOpacity(kSeriesAlpha, 0.9));
-        drawTextAt(42, plotBottom - QFontMetricsF(painter.font()).height(), QStringLiteral("a 0-40"));
+        drawTextAt(painter, 42, plotBottom - QFontMetricsF(painter.font()).height(), QStringLiteral("a 0-40"));
     }
 
     if (std::isfinite(m_meanFocus)) {
         const double y = yOf(m_meanFocus);
-        drawDashedLine(painter, QPointF(plotLeft, y), QPointF(plotRight, y), QPen(seriesAlpha(kSeriesMean, 120), 1.5));
+        drawDashedLine(painter, QPointF(plotLeft, y), QPointF(plotRight, y), QPen(chartAlpha(kSeriesMean, 120), 1.5));
         painter.setFont(chartFont(painter, 0.9 * m_fontSize, QFont::Medium));
         const QFontMetricsF metrics(painter.font());
         const QString label = QStringLiteral("avg ") + QString::number(std::lround(m_meanFocus)) + QStringLiteral("%");
-        painter.setPen(seriesAlpha(kSeriesMean, 180));
-        drawTextAt(plotRight - metrics.horizontalAdvance(label) - 2, y - 2 - metrics.height(), label);
+        painter.setPen(chartAlpha(kSeriesMean, 180));
+        drawTextAt(painter, plotRight - metrics.horizontalAdvance(label) - 2, y - 2 - metrics.height(), label);
     }
 
     painter.setFont(chartFont(painter, 0.85 * m_fontSize, QFont::Bold));
@@ -147,14 +135,14 @@ void SeriesFocusChartPainter::paint(QPainter& painter, QSizeF size) const
             continue;
         }
         drawDashedLine(painter, QPointF(x, plotTop), QPointF(x, plotBottom),
-            QPen(shot.innerTen ? seriesAlpha(kSeriesAmber, 150) : seriesAlpha(Qt::white, 120), 1));
+            QPen(shot.innerTen ? chartAlpha(kSeriesAmber, 150) : chartAlpha(Qt::white, 120), 1));
         const QString label = QString::number(shot.score) + QStringLiteral(".0");
         painter.setPen(shot.innerTen ? kSeriesAmber : kSeriesLightGrey);
-        drawTextAt(x - shotMetrics.horizontalAdvance(label) / 2, plotTop - shotMetrics.height() - 1, label);
+        drawTextAt(painter, x - shotMetrics.horizontalAdvance(label) / 2, plotTop - shotMetrics.height() - 1, label);
     }
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(seriesAlpha(kSeriesBlink, 180));
+    painter.setBrush(chartAlpha(kSeriesBlink, 180));
     for (qint64 blink : m_blinkTimes) {
         const double x = xOf(blink);
         if (insidePlot(x)) {
@@ -169,13 +157,13 @@ void SeriesFocusChartPainter::paint(QPainter& painter, QSizeF size) const
     for (double fraction : { 0.0, 0.25, 0.5, 0.75, 1.0 }) {
         const double value = top * fraction;
         const QString label = QString::number(std::lround(value)) + QStringLiteral("%");
-        drawTextAt(plotLeft - 4 - metrics.horizontalAdvance(label), yOf(value) - metrics.height() / 2, label);
+        drawTextAt(painter, plotLeft - 4 - metrics.horizontalAdvance(label), yOf(value) - metrics.height() / 2, label);
     }
     const double seconds = span / 1000;
     const qint64 step = timeStepSeconds(m_endMs - m_startMs);
     for (qint64 s = 0; double(s) <= seconds; s += step) {
         const QString label = QString::number(s) + QStringLiteral("s");
-        drawTextAt(plotLeft + double(s) / seconds * plotWidth - metrics.horizontalAdvance(label) / 2, height - 20, label);
+        drawTextAt(painter, plotLeft + double(s) / seconds * plotWidth - metrics.horizontalAdvance(label) / 2, height - 20, label);
     }
     painter.restore();
 }
