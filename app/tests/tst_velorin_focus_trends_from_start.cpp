@@ -73,12 +73,14 @@ private Q_SLOTS:
             QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
             if (!band->isBandConnected() || practice == 0) {
                 QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
+                // The shooter waits for the band to read a heart rate before the first shot.
+                QVERIFY(tarvex::test::waitUntil([&] { return band->bpm.value() > 0; }, 30000));
             }
             for (int shot = 0; shot < practices[practice]; ++shot) {
                 const double value = 9.0 + 0.1 * double((shot * 7) % 16);
                 app.target.sendShot(0.2 * double(shot % 7), 0.3 * double(shot % 4),
                     Json { { "score", int(value) }, { "decimalScore", value } });
-                QTest::qWait(250);
+                QTest::qWait(150);
             }
             // The practice left before may still take the first shot while it is put away, so the count is
             // taken as at least this practice's shots.

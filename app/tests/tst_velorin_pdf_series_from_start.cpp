@@ -72,6 +72,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
         auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
+        // The shooter waits for the band to read a heart rate before the first shot.
+        QVERIFY(tarvex::test::waitUntil([&] { return band->bpm.value() > 0; }, 30000));
         const QString db = storage::DatabaseHelper::instance().databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         for (int shot = 0; shot < 20; ++shot) {
