@@ -23,13 +23,13 @@
 #include "solo/screen/solo_match.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
+#include "tests/support/file_type.h"
 #include "tests/support/sqlite_tool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -420,10 +420,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return actions->shared.size() == 1; }, 10000));
         const QString picture = actions->shared.first();
         QCOMPARE(QFileInfo(picture).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-        QProcess file;
-        file.start(QStringLiteral("file"), { QStringLiteral("-b"), picture });
-        QVERIFY(file.waitForFinished(10000));
-        QVERIFY2(file.readAllStandardOutput().startsWith("PNG image data"), qPrintable(picture));
+        QVERIFY2(tarvex::test::fileTypeOf(picture).startsWith(QStringLiteral("PNG image data")),
+            qPrintable(picture));
         QVERIFY(tarvex::test::waitUntil([&] { return !QFile::exists(picture); }, 10000));
         tarvex::test::spinFor(100);
         QCOMPARE(actions->shared.size(), 1);
@@ -441,6 +439,19 @@ private Q_SLOTS:
         QCOMPARE(solo::matchShotCountOf(report->request().series), 60);
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == certificate; }));
+        // Back to Academy: the DI Vedevu page, read afresh, in place of the shooting screen.
+        QPointer<solo::HomeScreen> shooting(screen);
+        QTest::mouseClick(
+            certificate->findChild<QPushButton*>(QStringLiteral("certificate_back")), Qt::LeftButton);
+        academy::TxSpreadPage* spread = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (spread = qobject_cast<academy::TxSpreadPage*>(nav->top())) != nullptr
+                    && !spread->isLoading();
+            },
+            10000));
+        QVERIFY(!shooting || nav->indexOf(shooting) < 0);
+        QCOMPARE(textIn(spread, QStringLiteral("academySpreadMatches")), QStringLiteral("1"));
     }
 
     // A DI Vedevu pass below the Olympic streak, played from the start screen: its own result
