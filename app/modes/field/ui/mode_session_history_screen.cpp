@@ -164,7 +164,7 @@ QCoro::Task<> ModeSessionHistoryScreen::load()
             throw std::runtime_error("no database");
         }
         academy::AcademyModeRepository repository(*m_database);
-        const QString modeKey = training::toStoredName(m_mode);
+        const QString modeKey = training::valueName(m_mode);
         stats = co_await repository.academyModeStats(m_playerId, modeKey);
         if (!self) {
             co_return;
