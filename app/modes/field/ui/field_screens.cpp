@@ -3,7 +3,7 @@
 #include "modes/field/field_details.h"
 #include "modes/field/ui/champ_sim_result_screen.h"
 #include "modes/field/ui/mode_session_history_screen.h"
-#include "modes/field/ui/mode_session_reopeners.h"
+#include "modes/ui/historical/lobbies/mode_session_reopeners.h"
 #include "modes/field/ui/rank_me_result_screen.h"
 #include "modes/field/ui/tx_finals_result_screen.h"
 #include "modes/ui/historical/lobbies/lobby_history_pages.h"
@@ -34,15 +34,15 @@ void installFieldScreens()
         historical::setLobbyHistoryPage(
             mode, [mode](const QString& playerId) -> QWidget* { return new ModeSessionHistoryScreen(playerId, mode, fieldDatabase()); });
     }
-    setModeSessionReopener(training::MatchMode::rankMe, [](const Json& detail) -> QWidget* {
+    historical::setModeSessionReopener(training::MatchMode::rankMe, [](const Json& detail) -> QWidget* {
         const std::optional<RankMeResult> result = rankMeResultFromDetail(detail);
         return result ? new RankMeResultScreen(*result, FieldResultFlow::training) : nullptr;
     });
-    setModeSessionReopener(training::MatchMode::championshipSim, [](const Json& detail) -> QWidget* {
+    historical::setModeSessionReopener(training::MatchMode::championshipSim, [](const Json& detail) -> QWidget* {
         const std::optional<ChampSimResult> result = champSimResultFromDetail(detail);
         return result ? new ChampSimResultScreen(*result, FieldResultFlow::training) : nullptr;
     });
-    setModeSessionReopener(training::MatchMode::txFinalsComp, [](const Json& detail) -> QWidget* {
+    historical::setModeSessionReopener(training::MatchMode::txFinalsComp, [](const Json& detail) -> QWidget* {
         const std::optional<TXFinalsResult> result = txFinalsResultFromDetail(detail);
         return result ? new TxFinalsResultScreen(*result, {}) : nullptr;
     });
@@ -53,9 +53,9 @@ void uninstallFieldScreens()
     for (const training::MatchMode mode : kHistoryModes) {
         historical::setLobbyHistoryPage(mode, {});
     }
-    setModeSessionReopener(training::MatchMode::rankMe, {});
-    setModeSessionReopener(training::MatchMode::championshipSim, {});
-    setModeSessionReopener(training::MatchMode::txFinalsComp, {});
+    historical::setModeSessionReopener(training::MatchMode::rankMe, {});
+    historical::setModeSessionReopener(training::MatchMode::championshipSim, {});
+    historical::setModeSessionReopener(training::MatchMode::txFinalsComp, {});
 }
 
 } // namespace tarvex::field

@@ -2,7 +2,7 @@
 
 #include "modes/field/field_details.h"
 #include "modes/field/ui/field_result_palette.h"
-#include "modes/field/ui/mode_session_reopeners.h"
+#include "modes/ui/historical/lobbies/mode_session_reopeners.h"
 #include "shell/ui/navigator.h"
 #include "training/match_mode_titles.h"
 #include "training/stored_names.h"
@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -223,6 +224,7 @@ QStringList ModeSessionHistoryScreen::rawDetailLines(const Json& row)
 
 void ModeSessionHistoryScreen::rebuild()
 {
+    m_tiles = nullptr;
     while (QLayoutItem* item = m_body->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->deleteLater();
@@ -279,10 +281,35 @@ void ModeSessionHistoryScreen::rebuild()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* list = new QWidget;
-    auto* tiles = new QVBoxLayout(list);
-    tiles->setContentsMargins(12, 12, 12, 12);
-    tiles->setSpacing(8);
-    for (int i = 0; i < m_rows.size(); ++i) {
+    m_tiles = new QVBoxLayout(list);
+    m_tiles->setContentsMargins(12, 12, 12, 12);
+    m_tiles->setSpacing(8);
+    m_tiles->addStretch(1);
+    m_builtTiles = 0;
+    scroll->setWidget(list);
+    m_body->addWidget(scroll, 1);
+    buildMoreTiles();
+    // Tiles are made as the list scrolls towards its end, so a long history opens at once.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (value >= bar->maximum() - bar->pageStep()) {
+            buildMoreTiles();
+        }
+    });
+}
+
+int ModeSessionHistoryScreen::builtTileCount() const
+{
+    return m_builtTiles;
+}
+
+void ModeSessionHistoryScreen::buildMoreTiles()
+{
+    if (m_tiles == nullptr) {
+        return;
+    }
+    const int end = std::min<int>(static_cast<int>(m_rows.size()), m_builtTiles + kTileBatch);
+    for (int i = m_builtTiles; i < end; ++i) {
         const Json& row = m_rows[i];
         auto* tile = new SessionTile([this, i] { openModeSessionDetail(i); });
         tile->setObjectName(QStringLiteral("modeSessionTile"));
@@ -304,11 +331,10 @@ void ModeSessionHistoryScreen::rebuild()
             + QStringLiteral(" background: %1;").arg(first ? palette::brightGold.name() : palette::border.name()));
         badge->setProperty("gold", first);
         line->addWidget(badge);
-        tiles->addWidget(tile);
+        // Before the closing stretch.
+        m_tiles->insertWidget(m_tiles->count() - 1, tile);
     }
-    tiles->addStretch(1);
-    scroll->setWidget(list);
-    m_body->addWidget(scroll, 1);
+    m_builtTiles = end;
 }
 
 QCoro::Task<> ModeSessionHistoryScreen::openModeSessionDetail(int index)
@@ -333,7 +359,7 @@ QCoro::Task<> ModeSessionHistoryScreen::openModeSessionDetail(int index)
     QWidget* page = nullptr;
     if (detail) {
         if (const std::optional<Json> map = decodeFieldDetail(*detail)) {
-            page = reopenModeSession(m_mode, *map);
+            page = historical::reopenModeSession(m_mode, *map);
         }
     }
     if (page != nullptr) {

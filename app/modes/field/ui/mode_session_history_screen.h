@@ -47,6 +47,9 @@ public:
     // The tap on a listed session: its result page pushed over this one, or the raw-details dialog.
     QCoro::Task<> openModeSessionDetail(int index);
     QDialog* rawDetailsDialog() const { return m_rawDetails; }
+    // Tiles made so far: the first batch at once, the next ones as the list nears its end.
+    int builtTileCount() const;
+    static constexpr int kTileBatch = 40;
 
     // "key: value" lines of the row's non-null columns, in the dialog's order.
     static QStringList rawDetailLines(const Json& row);
@@ -57,6 +60,7 @@ public:
 private:
     QCoro::Task<> load();
     void rebuild();
+    void buildMoreTiles();
 
     QString m_playerId;
     training::MatchMode m_mode;
@@ -66,6 +70,8 @@ private:
     academy::AcademyModeStats m_stats;
     QList<Json> m_rows;
     QVBoxLayout* m_body = nullptr;
+    QVBoxLayout* m_tiles = nullptr;
+    int m_builtTiles = 0;
     QPointer<QDialog> m_rawDetails;
 };
 

@@ -14,7 +14,10 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -200,6 +203,34 @@ private Q_SLOTS:
                  << QStringLiteral("eventCode: APM");
         QCOMPARE(lines, expected);
         uninstallFieldScreens();
+    }
+
+    void aLongHistoryMakesItsTilesAsItScrolls()
+    {
+        HistoryHome h;
+        for (int i = 0; i < 100; ++i) {
+            h.file(QStringLiteral("txFinalsComp"), 1000 + i, 230.0 + i * 0.1, 1 + i % 8, nullptr);
+        }
+        shell::Navigator navigator;
+        navigator.resize(600, 500);
+        navigator.show();
+        auto* screen = new ModeSessionHistoryScreen(QStringLiteral("p1"), training::MatchMode::txFinalsComp, h.shared());
+        navigator.push(screen);
+        QVERIFY(loaded(*screen));
+        QCOMPARE(screen->sessions().size(), 100);
+        QCOMPARE(screen->builtTileCount(), ModeSessionHistoryScreen::kTileBatch);
+        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("modeSessionTile")).size(), ModeSessionHistoryScreen::kTileBatch);
+        auto* list = screen->findChild<QScrollArea*>(QStringLiteral("modeHistoryList"));
+        QVERIFY(list);
+        for (int step = 0; step < 10 && screen->builtTileCount() < 100; ++step) {
+            QApplication::processEvents();
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        }
+        QCOMPARE(screen->builtTileCount(), 100);
+        // The newest first, the last tile the oldest.
+        const QList<QLabel*> scores = screen->findChildren<QLabel*>(QStringLiteral("modeSessionScore"));
+        QCOMPARE(scores.first()->text(), QStringLiteral("you 239.9"));
+        QCOMPARE(scores.last()->text(), QStringLiteral("you 230.0"));
     }
 
     void theLobbiesOpenTheHistoryOnceInstalled()

@@ -1,14 +1,14 @@
-#include "modes/field/ui/mode_session_reopeners.h"
+#include "modes/ui/historical/lobbies/mode_session_reopeners.h"
 
 #include <map>
 
-namespace tarvex::field
+namespace tarvex::historical
 {
 
 namespace
 {
 
-std::map<training::MatchMode, ModeSessionReopener>& reopenerSlot()
+std::map<training::MatchMode, ModeSessionReopener>& modeSessionReopenerSlot()
 {
     static std::map<training::MatchMode, ModeSessionReopener> reopeners;
     return reopeners;
@@ -19,16 +19,16 @@ std::map<training::MatchMode, ModeSessionReopener>& reopenerSlot()
 void setModeSessionReopener(training::MatchMode mode, ModeSessionReopener reopener)
 {
     if (reopener) {
-        reopenerSlot()[mode] = std::move(reopener);
+        modeSessionReopenerSlot()[mode] = std::move(reopener);
     } else {
-        reopenerSlot().erase(mode);
+        modeSessionReopenerSlot().erase(mode);
     }
 }
 
 QWidget* reopenModeSession(training::MatchMode mode, const Json& detail)
 {
-    const auto found = reopenerSlot().find(mode);
-    if (found == reopenerSlot().end()) {
+    const auto found = modeSessionReopenerSlot().find(mode);
+    if (found == modeSessionReopenerSlot().end()) {
         return nullptr;
     }
     try {
@@ -38,4 +38,4 @@ QWidget* reopenModeSession(training::MatchMode mode, const Json& detail)
     }
 }
 
-} // namespace tarvex::field
+} // namespace tarvex::historical

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace tarvex::field
+namespace tarvex::historical
 {
 
 // A mode's result page rebuilt from a stored detail map, without a history action; nullptr when the
@@ -19,4 +19,4 @@ using ModeSessionReopener = std::function<QWidget*(const Json& detail)>;
 void setModeSessionReopener(training::MatchMode mode, ModeSessionReopener reopener);
 QWidget* reopenModeSession(training::MatchMode mode, const Json& detail);
 
-} // namespace tarvex::field
+} // namespace tarvex::historical
