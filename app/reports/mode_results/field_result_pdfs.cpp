@@ -57,6 +57,23 @@ QList<FieldColumn> fieldColumns(bool remarks)
     return columns;
 }
 
+// Table rows count from 1.
+bool isUserRow(const QList<bool>& userRows, int row)
+{
+    return row >= 1 && row <= userRows.size() && userRows[row - 1];
+}
+
+// The shooter's row on yellow.
+std::function<std::optional<PdfCellDecoration>(int, const PdfCell&, int)> userRowFill(QList<bool> userRows)
+{
+    return [userRows = std::move(userRows)](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+        if (!isUserRow(userRows, row)) {
+            return std::nullopt;
+        }
+        return PdfCellDecoration { .background = kFieldUserRow };
+    };
+}
+
 // The standings-table look both field lists share: 8 pt text, the shooter's row bold on yellow,
 // the title row printed once.
 PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector<std::vector<PdfCell>> rows,
@@ -73,15 +90,9 @@ PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector<std:
         options.columnWidths.insert(c, PdfColumnWidth::flex(columns[c].width));
         options.columnAlignments.insert(c, columns[c].alignment);
     }
-    const auto isUserRow = [userRows](int row) { return row >= 1 && row <= userRows.size() && userRows[row - 1]; };
-    options.cellDecoration = [isUserRow](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
-        if (!isUserRow(row)) {
-            return std::nullopt;
-        }
-        return PdfCellDecoration { .background = kFieldUserRow };
-    };
-    options.cellTextStyle = [isUserRow](int, const PdfCell&, int row) -> std::optional<PdfTextStyle> {
-        return fieldStyle(isUserRow(row) ? PdfFont::helveticaBold : PdfFont::helvetica, 8);
+    options.cellDecoration = userRowFill(userRows);
+    options.cellTextStyle = [userRows](int, const PdfCell&, int row) -> std::optional<PdfTextStyle> {
+        return fieldStyle(isUserRow(userRows, row) ? PdfFont::helveticaBold : PdfFont::helvetica, 8);
     };
     return buildPdfTable(titles, std::move(rows), fieldStyle(PdfFont::helvetica, 8),
         fieldStyle(PdfFont::helveticaBold, 8), kFieldTitleRow, options);
@@ -213,12 +224,7 @@ PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
     for (const auto& row : rows) {
         userRows.append(row.isUser);
     }
-    options.cellDecoration = [userRows](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
-        if (row < 1 || row > userRows.size() || !userRows[row - 1]) {
-            return std::nullopt;
-        }
-        return PdfCellDecoration { .background = kFieldUserRow };
-    };
+    options.cellDecoration = userRowFill(userRows);
     return buildPdfTable(titles, std::move(cells), fieldStyle(PdfFont::helvetica, 7),
         fieldStyle(PdfFont::helveticaBold, 7), kFieldTitleRow, options);
 }

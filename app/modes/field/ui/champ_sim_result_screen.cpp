@@ -2,6 +2,7 @@
 
 #include "modes/field/field_pdf_inputs.h"
 #include "modes/field/ui/field_result_palette.h"
+#include "modes/field/ui/field_ui_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,16 +14,6 @@ namespace tarvex::field
 
 namespace
 {
-
-QLabel* champLabel(const QString& text, const QString& style, const QString& key = {})
-{
-    auto* label = new QLabel(text);
-    label->setStyleSheet(style + QStringLiteral(" background: transparent; border: none;"));
-    if (!key.isEmpty()) {
-        label->setObjectName(key);
-    }
-    return label;
-}
 
 QFrame* greenRule(double strength)
 {
@@ -57,7 +48,7 @@ QWidget* ChampSimResultScreen::cutLine() const
     row->setContentsMargins(8, 2, 8, 2);
     const double strength = lane() ? 0.6 : 0.9;
     row->addWidget(greenRule(strength), 1);
-    row->addWidget(champLabel(QStringLiteral("FINALS CUT"),
+    row->addWidget(fieldUiLabel(QStringLiteral("FINALS CUT"),
         QStringLiteral("color: %1; font-size: 10px; font-weight: bold; letter-spacing: 1.5px;").arg(palette::green.name())));
     row->addWidget(greenRule(strength), 1);
     return line;
@@ -66,7 +57,6 @@ QWidget* ChampSimResultScreen::cutLine() const
 void ChampSimResultScreen::build()
 {
     const QColor accentColour = accent();
-    const QString scoreFont = lane() ? QString() : QStringLiteral(" font-family: Iceland;");
     const int decimals = m_result.isIntegerScoring ? 0 : 1;
     std::optional<std::pair<QColor, QColor>> trainingGradient;
     if (m_table.qualified) {
@@ -74,42 +64,20 @@ void ChampSimResultScreen::build()
     }
     QWidget* banner = bannerFrame(accentColour, QStringLiteral("solo_champsim_result_banner"), trainingGradient);
     auto* bannerColumn = new QVBoxLayout(banner);
-    bannerColumn->addWidget(champLabel(m_result.competitionName,
+    bannerColumn->addWidget(fieldUiLabel(m_result.competitionName,
                                 QStringLiteral("color: %1; font-size: 11px;")
                                     .arg(lane() ? palette::grey.name() : palette::rgba(palette::white, 0.7)),
                                 QStringLiteral("fieldResultCompetition")),
         0, Qt::AlignHCenter);
-    bannerColumn->addWidget(champLabel(m_result.eventName + QStringLiteral("  -  Qualification"),
+    bannerColumn->addWidget(fieldUiLabel(m_result.eventName + QStringLiteral("  -  Qualification"),
                                 QStringLiteral("font-weight: bold;"), QStringLiteral("fieldResultTitle")),
         0, Qt::AlignHCenter);
-    auto* group = new QHBoxLayout;
-    group->addStretch(1);
-    auto* totalBlock = new QVBoxLayout;
-    totalBlock->addWidget(champLabel(champSimTotalText(m_result),
-                              QStringLiteral("color: %1; font-size: 28px; font-weight: bold;%2")
-                                  .arg((lane() ? palette::nearWhite : palette::white).name(), scoreFont),
-                              lane() ? QStringLiteral("solo_champsim_result_total") : QStringLiteral("fieldResultTotal")),
-        0, Qt::AlignHCenter);
-    totalBlock->addWidget(
-        champLabel(m_result.userName, QStringLiteral("color: %1;").arg(palette::grey.name())), 0, Qt::AlignHCenter);
-    group->addLayout(totalBlock);
-    group->addSpacing(24);
-    auto* badgeColumn = new QVBoxLayout;
-    badgeColumn->addWidget(champLabel(QStringLiteral("#") + QString::number(m_table.userRank),
-                               QStringLiteral("color: %1; font-size: 24px; font-weight: bold;%2")
-                                   .arg(accentColour.name(), scoreFont),
-                               lane() ? QStringLiteral("solo_champsim_result_rank") : QStringLiteral("fieldResultRank")),
-        0, Qt::AlignHCenter);
-    badgeColumn->addWidget(champLabel(QStringLiteral("of ") + QString::number(m_result.totalCompetitors),
-                               QStringLiteral("color: %1;").arg(palette::rgba(accentColour, 0.7)),
-                               QStringLiteral("fieldResultRankOf")),
-        0, Qt::AlignHCenter);
-    group->addWidget(badgeFrame(accentColour, badgeColumn));
-    group->addStretch(1);
-    bannerColumn->addLayout(group);
+    bannerColumn->addLayout(totalGroup(champSimTotalText(m_result), QStringLiteral("solo_champsim_result_total"),
+        m_result.userName, accentColour,
+        rankBadge(m_table.userRank, m_result.totalCompetitors, accentColour, QStringLiteral("solo_champsim_result_rank"))));
     if (m_table.qualified) {
         const QColor chipColour = lane() ? palette::brightGold : palette::amber;
-        QLabel* chip = champLabel(QStringLiteral("🏆 FINALS QUALIFIED"),
+        QLabel* chip = fieldUiLabel(QStringLiteral("🏆 FINALS QUALIFIED"),
             QStringLiteral("color: %1; font-weight: bold; letter-spacing: 1.5px; padding: 3px 10px;")
                 .arg(chipColour.name()),
             lane() ? QStringLiteral("solo_champsim_result_qualified") : QStringLiteral("fieldResultQualified"));
@@ -119,12 +87,7 @@ void ChampSimResultScreen::build()
         bannerColumn->addWidget(chip, 0, Qt::AlignHCenter);
     }
 
-    QList<FieldResultColumn> columns { { QStringLiteral("Rk"), 32, Qt::AlignHCenter },
-        { QStringLiteral("NOC"), 44, Qt::AlignLeft }, { QStringLiteral("Name"), 0, Qt::AlignLeft } };
-    for (int s = 1; s <= 6; ++s) {
-        columns.append({ QString::number(s), 44, Qt::AlignHCenter });
-    }
-    columns.append({ QStringLiteral("Total"), 84, Qt::AlignRight });
+    QList<FieldResultColumn> columns = seriesTableColumns(44);
     columns.append({ QString(), 20, Qt::AlignHCenter });
     const QColor user = userColour(true);
     QList<QWidget*> lines;

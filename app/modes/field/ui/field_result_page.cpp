@@ -1,6 +1,7 @@
 #include "modes/field/ui/field_result_page.h"
 
 #include "modes/field/ui/field_result_palette.h"
+#include "modes/field/ui/field_ui_label.h"
 #include "platform/app_logger.h"
 #include "reports/mode_results/mode_result_pdf_parts.h"
 #include "reports/ui/status_snack.h"
@@ -60,6 +61,56 @@ QWidget* FieldResultPage::badgeFrame(const QColor& accent, QLayout* content) con
                              .arg(palette::rgba(accent, 0.15), palette::rgba(accent, 0.5)));
     badge->setLayout(content);
     return badge;
+}
+
+QString FieldResultPage::scoreFont() const
+{
+    return lane() ? QString() : QStringLiteral(" font-family: Iceland;");
+}
+
+QLayout* FieldResultPage::totalGroup(const QString& total, const QString& laneTotalKey, const QString& name,
+    const QColor& accent, QLayout* badgeContent) const
+{
+    auto* group = new QHBoxLayout;
+    group->addStretch(1);
+    auto* totalBlock = new QVBoxLayout;
+    totalBlock->addWidget(fieldUiLabel(total,
+                              QStringLiteral("color: %1; font-size: 28px; font-weight: bold;%2")
+                                  .arg((lane() ? palette::nearWhite : palette::white).name(), scoreFont()),
+                              lane() && !laneTotalKey.isEmpty() ? laneTotalKey : QStringLiteral("fieldResultTotal")),
+        0, Qt::AlignHCenter);
+    totalBlock->addWidget(fieldUiLabel(name, QStringLiteral("color: %1;").arg(palette::grey.name())), 0, Qt::AlignHCenter);
+    group->addLayout(totalBlock);
+    group->addSpacing(24);
+    group->addWidget(badgeFrame(accent, badgeContent));
+    group->addStretch(1);
+    return group;
+}
+
+QLayout* FieldResultPage::rankBadge(int rank, int fieldSize, const QColor& accent, const QString& laneKey) const
+{
+    auto* badgeColumn = new QVBoxLayout;
+    badgeColumn->addWidget(fieldUiLabel(QStringLiteral("#") + QString::number(rank),
+                               QStringLiteral("color: %1; font-size: 24px; font-weight: bold;%2")
+                                   .arg(accent.name(), scoreFont()),
+                               lane() ? laneKey : QStringLiteral("fieldResultRank")),
+        0, Qt::AlignHCenter);
+    badgeColumn->addWidget(fieldUiLabel(QStringLiteral("of ") + QString::number(fieldSize),
+                               QStringLiteral("color: %1;").arg(palette::rgba(accent, 0.7)),
+                               QStringLiteral("fieldResultRankOf")),
+        0, Qt::AlignHCenter);
+    return badgeColumn;
+}
+
+QList<FieldResultColumn> FieldResultPage::seriesTableColumns(int seriesWidth)
+{
+    QList<FieldResultColumn> columns { { QStringLiteral("Rk"), 32, Qt::AlignHCenter },
+        { QStringLiteral("NOC"), 44, Qt::AlignLeft }, { QStringLiteral("Name"), 0, Qt::AlignLeft } };
+    for (int s = 1; s <= 6; ++s) {
+        columns.append({ QString::number(s), seriesWidth, Qt::AlignHCenter });
+    }
+    columns.append({ QStringLiteral("Total"), 84, Qt::AlignRight });
+    return columns;
 }
 
 QWidget* FieldResultPage::tableLine(const QList<FieldResultColumn>& columns, const QList<FieldResultCell>& cells,

@@ -64,6 +64,15 @@ protected:
         std::optional<std::pair<QColor, QColor>> trainingGradient = std::nullopt) const;
     // The framed badge at the accent's low strength.
     QWidget* badgeFrame(const QColor& accent, QLayout* content) const;
+    // The score font "Iceland" on the desktop, the default font on the lane.
+    QString scoreFont() const;
+    // The banner's centred group: the total in large type over the name, then the framed badge.
+    QLayout* totalGroup(const QString& total, const QString& laneTotalKey, const QString& name, const QColor& accent,
+        QLayout* badgeContent) const;
+    // "#<rank>" over "of <field size>" in the accent.
+    QLayout* rankBadge(int rank, int fieldSize, const QColor& accent, const QString& laneKey) const;
+    // "Rk", "NOC", "Name", the six series and "Total".
+    static QList<FieldResultColumn> seriesTableColumns(int seriesWidth);
     QWidget* tableLine(const QList<FieldResultColumn>& columns, const QList<FieldResultCell>& cells, bool isUser,
         const QColor& userColour, const QString& laneKey) const;
 

@@ -2,6 +2,7 @@
 
 #include "modes/field/field_details.h"
 #include "modes/field/ui/field_result_palette.h"
+#include "modes/field/ui/field_ui_label.h"
 #include "modes/ui/historical/lobbies/mode_session_reopeners.h"
 #include "shell/ui/navigator.h"
 #include "training/match_mode_titles.h"
@@ -56,16 +57,6 @@ QString jsonValueText(const Json& value)
         return QString::number(value.get<double>());
     }
     return QString::fromStdString(value.dump());
-}
-
-QLabel* historyLabel(const QString& text, const QString& style, const QString& key = {})
-{
-    auto* label = new QLabel(text);
-    label->setStyleSheet(style + QStringLiteral(" background: transparent; border: none;"));
-    if (!key.isEmpty()) {
-        label->setObjectName(key);
-    }
-    return label;
 }
 
 // A session tile: the whole tile answers a tap.
@@ -141,7 +132,7 @@ ModeSessionHistoryScreen::ModeSessionHistoryScreen(QString playerId, training::M
         }
     });
     bar->addWidget(back);
-    bar->addWidget(historyLabel(training::matchModeTitle(m_mode) + QStringLiteral(" History"),
+    bar->addWidget(fieldUiLabel(training::matchModeTitle(m_mode) + QStringLiteral(" History"),
                        QStringLiteral("color: %1; font-weight: bold; font-size: 16px;").arg(palette::nearWhite.name()),
                        QStringLiteral("modeHistoryTitle")),
         1);
@@ -241,7 +232,7 @@ void ModeSessionHistoryScreen::rebuild()
         return;
     }
     if (m_error) {
-        QLabel* error = historyLabel(QStringLiteral("Could not load history: ") + *m_error,
+        QLabel* error = fieldUiLabel(QStringLiteral("Could not load history: ") + *m_error,
             QStringLiteral("color: %1;").arg(palette::red.name()), QStringLiteral("modeHistoryError"));
         error->setAlignment(Qt::AlignCenter);
         m_body->addWidget(error, 1);
@@ -257,20 +248,20 @@ void ModeSessionHistoryScreen::rebuild()
     const QStringList values = statValues();
     for (int i = 0; i < labels.size(); ++i) {
         auto* cell = new QVBoxLayout;
-        QLabel* value = historyLabel(values[i],
+        QLabel* value = fieldUiLabel(values[i],
             QStringLiteral("color: %1; font-weight: bold; font-size: 16px;")
                 .arg((i == 1 ? palette::brightGold : palette::nearWhite).name()),
             QStringLiteral("modeHistoryStat_") + labels[i]);
         value->setAlignment(Qt::AlignCenter);
         cell->addWidget(value);
-        QLabel* label = historyLabel(labels[i], QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name()));
+        QLabel* label = fieldUiLabel(labels[i], QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name()));
         label->setAlignment(Qt::AlignCenter);
         cell->addWidget(label);
         cells->addLayout(cell, 1);
     }
     m_body->addWidget(header);
     if (m_rows.isEmpty()) {
-        QLabel* empty = historyLabel(QStringLiteral("No ") + training::matchModeTitle(m_mode) + QStringLiteral(" sessions yet"),
+        QLabel* empty = fieldUiLabel(QStringLiteral("No ") + training::matchModeTitle(m_mode) + QStringLiteral(" sessions yet"),
             QStringLiteral("color: %1;").arg(palette::grey.name()), QStringLiteral("modeHistoryEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         m_body->addWidget(empty, 1);
@@ -317,13 +308,13 @@ void ModeSessionHistoryScreen::buildMoreTiles()
                                 .arg(palette::card.name()));
         auto* line = new QHBoxLayout(tile);
         auto* left = new QVBoxLayout;
-        left->addWidget(historyLabel(tileDate(row), QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name())));
-        left->addWidget(historyLabel(historyText(row, "opponentLabel"), QStringLiteral("color: %1;").arg(palette::nearWhite.name())));
-        left->addWidget(historyLabel(tileScoreLine(row), QStringLiteral("color: %1;").arg(palette::nearWhite.name()),
+        left->addWidget(fieldUiLabel(tileDate(row), QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name())));
+        left->addWidget(fieldUiLabel(historyText(row, "opponentLabel"), QStringLiteral("color: %1;").arg(palette::nearWhite.name())));
+        left->addWidget(fieldUiLabel(tileScoreLine(row), QStringLiteral("color: %1;").arg(palette::nearWhite.name()),
             QStringLiteral("modeSessionScore")));
         line->addLayout(left, 1);
         const bool first = historyNumber(row, "position") == 1.0;
-        QLabel* badge = historyLabel(historyText(row, "outcome"),
+        QLabel* badge = fieldUiLabel(historyText(row, "outcome"),
             QStringLiteral("color: %1; font-weight: bold; padding: 4px 8px; border-radius: 6px;")
                 .arg(first ? QStringLiteral("#212121") : palette::nearWhite.name()),
             QStringLiteral("modeSessionOutcome"));

@@ -3,6 +3,7 @@
 #include "modes/field/field_pdf_inputs.h"
 #include "modes/field/field_result_texts.h"
 #include "modes/field/ui/field_result_palette.h"
+#include "modes/field/ui/field_ui_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,21 +11,6 @@
 
 namespace tarvex::field
 {
-
-namespace
-{
-
-QLabel* rankMeLabel(const QString& text, const QString& style, const QString& key = {})
-{
-    auto* label = new QLabel(text);
-    label->setStyleSheet(style + QStringLiteral(" background: transparent; border: none;"));
-    if (!key.isEmpty()) {
-        label->setObjectName(key);
-    }
-    return label;
-}
-
-} // namespace
 
 RankMeResultScreen::RankMeResultScreen(
     RankMeResult result, FieldResultFlow flow, std::function<void()> history, QWidget* parent)
@@ -51,47 +37,19 @@ QColor RankMeResultScreen::accent() const
 void RankMeResultScreen::build()
 {
     const QColor accentColour = accent();
-    const QString scoreFont = lane() ? QString() : QStringLiteral(" font-family: Iceland;");
     QWidget* banner = bannerFrame(accentColour, QStringLiteral("solo_rankme_result_banner"));
     auto* bannerColumn = new QVBoxLayout(banner);
-    QLabel* tier = rankMeLabel(m_result.difficultyLevel + QStringLiteral(" Tier  •  ") + m_result.eventName,
+    QLabel* tier = fieldUiLabel(m_result.difficultyLevel + QStringLiteral(" Tier  •  ") + m_result.eventName,
         QStringLiteral("color: rgba(255,255,255,0.7); font-size: 11px; background: %1; border-radius: 8px; "
                        "padding: 2px 8px;")
             .arg(lane() ? palette::rgba(accentColour, 0.2) : palette::border.name()),
         QStringLiteral("fieldResultTitle"));
     bannerColumn->addWidget(tier, 0, Qt::AlignHCenter);
-    auto* group = new QHBoxLayout;
-    group->addStretch(1);
-    auto* totalBlock = new QVBoxLayout;
-    totalBlock->addWidget(rankMeLabel(rankMeTotalText(m_result),
-                              QStringLiteral("color: %1; font-size: 28px; font-weight: bold;%2")
-                                  .arg((lane() ? palette::nearWhite : palette::white).name(), scoreFont),
-                              lane() ? QStringLiteral("solo_rankme_result_total") : QStringLiteral("fieldResultTotal")),
-        0, Qt::AlignHCenter);
-    totalBlock->addWidget(
-        rankMeLabel(m_result.userName, QStringLiteral("color: %1;").arg(palette::grey.name())), 0, Qt::AlignHCenter);
-    group->addLayout(totalBlock);
-    group->addSpacing(24);
-    auto* badgeColumn = new QVBoxLayout;
-    badgeColumn->addWidget(rankMeLabel(QStringLiteral("#") + QString::number(m_result.userRank),
-                               QStringLiteral("color: %1; font-size: 24px; font-weight: bold;%2")
-                                   .arg(accentColour.name(), scoreFont),
-                               lane() ? QStringLiteral("solo_rankme_result_rank") : QStringLiteral("fieldResultRank")),
-        0, Qt::AlignHCenter);
-    badgeColumn->addWidget(rankMeLabel(QStringLiteral("of ") + QString::number(m_result.fieldSize),
-                               QStringLiteral("color: %1;").arg(palette::rgba(accentColour, 0.7)),
-                               QStringLiteral("fieldResultRankOf")),
-        0, Qt::AlignHCenter);
-    group->addWidget(badgeFrame(accentColour, badgeColumn));
-    group->addStretch(1);
-    bannerColumn->addLayout(group);
+    bannerColumn->addLayout(totalGroup(rankMeTotalText(m_result), QStringLiteral("solo_rankme_result_total"),
+        m_result.userName, accentColour,
+        rankBadge(m_result.userRank, m_result.fieldSize, accentColour, QStringLiteral("solo_rankme_result_rank"))));
 
-    QList<FieldResultColumn> columns { { QStringLiteral("Rk"), 32, Qt::AlignHCenter },
-        { QStringLiteral("NOC"), 44, Qt::AlignLeft }, { QStringLiteral("Name"), 0, Qt::AlignLeft } };
-    for (int s = 1; s <= 6; ++s) {
-        columns.append({ QString::number(s), 36, Qt::AlignHCenter });
-    }
-    columns.append({ QStringLiteral("Total"), 84, Qt::AlignRight });
+    const QList<FieldResultColumn> columns = seriesTableColumns(36);
     QList<QWidget*> lines;
     for (const RankMeEntry& entry : m_result.leaderboard) {
         const QColor colour = entry.isUser ? palette::amber : palette::grey;

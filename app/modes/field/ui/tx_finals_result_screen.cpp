@@ -3,6 +3,7 @@
 #include "modes/field/field_pdf_inputs.h"
 #include "modes/field/field_result_texts.h"
 #include "modes/field/ui/field_result_palette.h"
+#include "modes/field/ui/field_ui_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,16 +26,6 @@ TXFinalsResult fromLane(const SoloTxFinalsResult& lane)
     result.competitionName = lane.competitionName;
     result.competitionCity = lane.competitionCity;
     return result;
-}
-
-QLabel* txLabel(const QString& text, const QString& style, const QString& key = {})
-{
-    auto* label = new QLabel(text);
-    label->setStyleSheet(style + QStringLiteral(" background: transparent; border: none;"));
-    if (!key.isEmpty()) {
-        label->setObjectName(key);
-    }
-    return label;
 }
 
 } // namespace
@@ -63,9 +54,9 @@ QColor TxFinalsResultScreen::gold() const
     return lane() ? palette::brightGold : palette::amber;
 }
 
-QColor TxFinalsResultScreen::accent() const
+QColor TxFinalsResultScreen::medalColour(int place, const QColor& otherwise) const
 {
-    switch (m_result.userPlacement) {
+    switch (place) {
     case 1:
         return gold();
     case 2:
@@ -73,8 +64,13 @@ QColor TxFinalsResultScreen::accent() const
     case 3:
         return palette::bronze;
     default:
-        return palette::blue;
+        return otherwise;
     }
+}
+
+QColor TxFinalsResultScreen::accent() const
+{
+    return medalColour(m_result.userPlacement, palette::blue);
 }
 
 QString TxFinalsResultScreen::competitionLine() const
@@ -104,62 +100,39 @@ QColor TxFinalsResultScreen::rowColour(const TXFinalsStandingRow& row) const
     if (row.isEliminated) {
         return palette::dimGrey;
     }
-    switch (row.rank) {
-    case 1:
-        return gold();
-    case 2:
-        return palette::silver;
-    case 3:
-        return palette::bronze;
-    default:
-        return palette::grey;
-    }
+    return medalColour(row.rank, palette::grey);
 }
 
 void TxFinalsResultScreen::build()
 {
     const QColor accentColour = accent();
-    const QString scoreFont = lane() ? QString() : QStringLiteral(" font-family: Iceland;");
     QWidget* banner = bannerFrame(accentColour, QStringLiteral("solo_tx_finals_result_banner"));
     auto* bannerColumn = new QVBoxLayout(banner);
     const QString titleText = QStringLiteral("TX Finals  •  ") + training::eventFullName(m_result.eventType);
     QLabel* title = lane()
-        ? txLabel(titleText, QStringLiteral("color: %1; font-size: 11px;").arg(palette::grey.name()))
-        : txLabel(titleText,
+        ? fieldUiLabel(titleText, QStringLiteral("color: %1; font-size: 11px;").arg(palette::grey.name()))
+        : fieldUiLabel(titleText,
               QStringLiteral("color: rgba(255,255,255,0.7); font-size: 11px; background: %1; border-radius: 8px; "
                              "padding: 2px 8px;")
                   .arg(palette::border.name()));
     title->setObjectName(QStringLiteral("fieldResultTitle"));
     bannerColumn->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel* competition = txLabel(competitionLine(), QStringLiteral("color: %1; font-size: 11px;").arg(palette::grey.name()),
+    QLabel* competition = fieldUiLabel(competitionLine(), QStringLiteral("color: %1; font-size: 11px;").arg(palette::grey.name()),
         QStringLiteral("fieldResultCompetition"));
     bannerColumn->addWidget(competition, 0, Qt::AlignHCenter);
-    auto* group = new QHBoxLayout;
-    group->addStretch(1);
-    auto* totalBlock = new QVBoxLayout;
-    totalBlock->addWidget(txLabel(QString::number(m_result.userTotal, 'f', 1),
-                              QStringLiteral("color: %1; font-size: 28px; font-weight: bold;%2")
-                                  .arg((lane() ? palette::nearWhite : palette::white).name(), scoreFont),
-                              QStringLiteral("fieldResultTotal")),
-        0, Qt::AlignHCenter);
-    totalBlock->addWidget(txLabel(m_result.userName, QStringLiteral("color: %1;").arg(palette::grey.name())), 0,
-        Qt::AlignHCenter);
-    group->addLayout(totalBlock);
-    group->addSpacing(24);
     auto* badgeColumn = new QVBoxLayout;
     if (m_result.userPlacement <= 3) {
-        badgeColumn->addWidget(txLabel(QStringLiteral("🏆"), QStringLiteral("color: %1;").arg(accentColour.name()),
+        badgeColumn->addWidget(fieldUiLabel(QStringLiteral("🏆"), QStringLiteral("color: %1;").arg(accentColour.name()),
                                    QStringLiteral("fieldResultTrophy")),
             0, Qt::AlignHCenter);
     }
-    badgeColumn->addWidget(txLabel(medalText(),
+    badgeColumn->addWidget(fieldUiLabel(medalText(),
                                QStringLiteral("color: %1; font-weight: bold; letter-spacing: 1px;%2")
-                                   .arg(accentColour.name(), scoreFont),
+                                   .arg(accentColour.name(), scoreFont()),
                                lane() ? QStringLiteral("solo_tx_finals_result_medal") : QStringLiteral("fieldResultMedal")),
         0, Qt::AlignHCenter);
-    group->addWidget(badgeFrame(accentColour, badgeColumn));
-    group->addStretch(1);
-    bannerColumn->addLayout(group);
+    bannerColumn->addLayout(totalGroup(QString::number(m_result.userTotal, 'f', 1), {}, m_result.userName, accentColour,
+        badgeColumn));
 
     const QList<FieldResultColumn> columns { { QStringLiteral("Rk"), 32, Qt::AlignHCenter },
         { QStringLiteral("NOC"), 44, Qt::AlignLeft }, { QStringLiteral("Name"), 0, Qt::AlignLeft },
@@ -174,10 +147,7 @@ void TxFinalsResultScreen::build()
         } else {
             nation = palette::amber.darker(130);
         }
-        QColor statusColour = palette::dimGrey;
-        if (!row.isEliminated && row.rank >= 1 && row.rank <= 3) {
-            statusColour = row.rank == 1 ? gold() : row.rank == 2 ? palette::silver : palette::bronze;
-        }
+        const QColor statusColour = row.isEliminated ? palette::dimGrey : medalColour(row.rank, palette::dimGrey);
         const QList<FieldResultCell> cells { { QString::number(row.rank), colour, row.isUser },
             { row.nation, nation }, { row.name, colour, row.isUser, row.isEliminated },
             { QString::number(row.total, 'f', 1), colour, row.isUser, false, true },

@@ -32,6 +32,8 @@ private:
     TxFinalsResultScreen(TXFinalsResult result, FieldResultFlow flow, std::function<void()> history, QWidget* parent);
     void build();
     QColor gold() const;
+    // Gold, silver and bronze for the first three places.
+    QColor medalColour(int place, const QColor& otherwise) const;
     QColor rowColour(const TXFinalsStandingRow& row) const;
 
     TXFinalsResult m_result;

@@ -1,6 +1,7 @@
 #include "modes/field/ui/tx_finals_standings_dialog.h"
 
 #include "modes/field/ui/field_result_palette.h"
+#include "modes/field/ui/field_ui_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,18 +12,6 @@
 
 namespace tarvex::field
 {
-
-namespace
-{
-
-QLabel* standingsLabel(const QString& text, const QString& style)
-{
-    auto* label = new QLabel(text);
-    label->setStyleSheet(style + QStringLiteral(" background: transparent; border: none;"));
-    return label;
-}
-
-} // namespace
 
 QString TxFinalsStandingsDialog::eliminationText(const TXFinalsStandingsSnapshot& snapshot)
 {
@@ -54,12 +43,12 @@ TxFinalsStandingsDialog::TxFinalsStandingsDialog(
     const QColor gold = lane ? palette::brightGold : palette::amber;
     const QString scoreFont = lane ? QString() : QStringLiteral(" font-family: Iceland;");
     auto* column = new QVBoxLayout(this);
-    QLabel* title = standingsLabel(QStringLiteral("Standings after ") + QStringLiteral("Series ")
+    QLabel* title = fieldUiLabel(QStringLiteral("Standings after ") + QStringLiteral("Series ")
             + QString::number(m_snapshot.seriesNumber),
         QStringLiteral("font-weight: bold; font-size: 16px;"));
     title->setObjectName(QStringLiteral("txFinalsStandingsTitle"));
     column->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel* stage = standingsLabel(m_snapshot.isFirstStage ? QStringLiteral("First Stage") : QStringLiteral("Elimination"),
+    QLabel* stage = fieldUiLabel(m_snapshot.isFirstStage ? QStringLiteral("First Stage") : QStringLiteral("Elimination"),
         QStringLiteral("color: %1;").arg(palette::grey.name()));
     stage->setObjectName(QStringLiteral("txFinalsStandingsStage"));
     column->addWidget(stage, 0, Qt::AlignHCenter);
@@ -87,13 +76,13 @@ TxFinalsStandingsDialog::TxFinalsStandingsDialog(
         }
         auto* cells = new QHBoxLayout(line);
         cells->setContentsMargins(6, 3, 6, 3);
-        QLabel* rank = standingsLabel(QString::number(row.rank), QStringLiteral("color: %1;%2").arg(colour.name(), scoreFont));
+        QLabel* rank = fieldUiLabel(QString::number(row.rank), QStringLiteral("color: %1;%2").arg(colour.name(), scoreFont));
         rank->setFixedWidth(24);
         cells->addWidget(rank);
-        QLabel* nation = standingsLabel(row.nation, QStringLiteral("color: %1;").arg(colour.darker(140).name()));
+        QLabel* nation = fieldUiLabel(row.nation, QStringLiteral("color: %1;").arg(colour.darker(140).name()));
         nation->setFixedWidth(40);
         cells->addWidget(nation);
-        QLabel* name = standingsLabel(row.name,
+        QLabel* name = fieldUiLabel(row.name,
             QStringLiteral("color: %1;%2%3")
                 .arg(colour.name(), row.isUser ? QStringLiteral(" font-weight: bold;") : QString(),
                     row.isEliminated ? QStringLiteral(" text-decoration: line-through;") : QString()));
@@ -101,16 +90,16 @@ TxFinalsStandingsDialog::TxFinalsStandingsDialog(
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name->setMinimumWidth(60);
         cells->addWidget(name, 1);
-        cells->addWidget(standingsLabel(QString::number(row.total, 'f', 1), QStringLiteral("color: %1;%2").arg(colour.name(), scoreFont)));
+        cells->addWidget(fieldUiLabel(QString::number(row.total, 'f', 1), QStringLiteral("color: %1;%2").arg(colour.name(), scoreFont)));
         if (row.isEliminated) {
-            cells->addWidget(standingsLabel(
+            cells->addWidget(fieldUiLabel(
                 QStringLiteral("Rd") + (row.eliminatedInRound ? QString::number(*row.eliminatedInRound) : QString()),
                 QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name())));
         }
         column->addWidget(line);
     }
     if (m_snapshot.autoContinue) {
-        QLabel* autoLine = standingsLabel(QStringLiteral("Auto-continuing in ")
+        QLabel* autoLine = fieldUiLabel(QStringLiteral("Auto-continuing in ")
                 + QString::number(m_snapshot.autoContinue->count()) + QStringLiteral("s..."),
             QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name()));
         autoLine->setObjectName(lane ? QStringLiteral("solo_tx_finals_auto") : QStringLiteral("txFinalsStandingsAuto"));
