@@ -1,5 +1,6 @@
 #include "academy/academy_mode_repository.h"
 #include "modes/field/field_details.h"
+#include "modes/field/ui/champ_sim_result_screen.h"
 #include "modes/field/ui/field_screens.h"
 #include "modes/field/ui/mode_session_history_screen.h"
 #include "modes/field/ui/rank_me_result_screen.h"
@@ -128,25 +129,49 @@ private Q_SLOTS:
         QCOMPARE(shown(screen, QStringLiteral("modeSessionScore")), QStringLiteral("you 575.4"));
     }
 
+    void aTileReopensItsResultWithoutHistory_data()
+    {
+        QTest::addColumn<QString>("modeKey");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("zive da") << "rankMe" << int(training::MatchMode::rankMe)
+                                 << detailText(field::rankMeResultToDetail(fixtures::rankMeAt(2, 10)));
+        QTest::newRow("championship sim") << "championshipSim" << int(training::MatchMode::championshipSim)
+                                          << detailText(field::champSimResultToDetail(
+                                                 fixtures::champSimWith(585.0, 5, false, -5.0)));
+        QTest::newRow("tx finals") << "txFinalsComp" << int(training::MatchMode::txFinalsComp)
+                                   << detailText(field::txFinalsResultToDetail(fixtures::txFinalsAt(8)));
+    }
     void aTileReopensItsResultWithoutHistory()
     {
+        QFETCH(QString, modeKey);
+        QFETCH(int, mode);
+        QFETCH(QString, detail);
         HistoryHome h;
         installFieldScreens();
-        const RankMeResult result = fixtures::rankMeAt(2, 10);
-        h.file(QStringLiteral("rankMe"), 1000, result.userTotal, 2, detailText(field::rankMeResultToDetail(result)).toStdString());
+        h.file(modeKey, 1000, 570.0, 2, detail.toStdString());
         shell::Navigator navigator;
         navigator.resize(900, 700);
         navigator.show();
-        auto* screen = new ModeSessionHistoryScreen(QStringLiteral("p1"), training::MatchMode::rankMe, h.shared());
+        auto* screen
+            = new ModeSessionHistoryScreen(QStringLiteral("p1"), static_cast<training::MatchMode>(mode), h.shared());
         navigator.push(new QWidget);
         navigator.push(screen);
         QVERIFY(loaded(*screen));
         QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("modeSessionTile")), Qt::LeftButton);
-        RankMeResultScreen* page = nullptr;
-        QVERIFY(test::waitUntil([&] { return (page = qobject_cast<RankMeResultScreen*>(navigator.top())) != nullptr; }));
-        QCOMPARE(page->result(), result);
+        FieldResultPage* page = nullptr;
+        QVERIFY(test::waitUntil([&] { return (page = qobject_cast<FieldResultPage*>(navigator.top())) != nullptr; }));
+        QCOMPARE(page->flow(), FieldResultFlow::training);
         QVERIFY(!page->hasHistory());
         QVERIFY(!page->button(QStringLiteral("History")));
+        if (auto* rankMe = qobject_cast<RankMeResultScreen*>(page)) {
+            QCOMPARE(rankMe->result(), fixtures::rankMeAt(2, 10));
+        } else if (auto* tx = qobject_cast<TxFinalsResultScreen*>(page)) {
+            QCOMPARE(tx->result().userPlacement, 8);
+            QCOMPARE(tx->medalText(), QStringLiteral("8th"));
+        } else {
+            QVERIFY(qobject_cast<ChampSimResultScreen*>(page));
+        }
         QTest::mouseClick(page->button(QStringLiteral("Back to Academy")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return navigator.top() == screen; }));
         uninstallFieldScreens();
