@@ -7,6 +7,8 @@
 #include "modes/field/ui/tx_finals_standings_dialog.h"
 #include "platform/paths.h"
 #include "reports/mode_results/field_result_pdfs.h"
+#include "shell/service_locator.h"
+#include "shell/tests/recording_system_actions.h"
 #include "shell/ui/navigator.h"
 
 #include "tests/support/event_loop.h"
@@ -15,6 +17,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -291,6 +294,44 @@ private Q_SLOTS:
         }
         QTest::mouseClick(page->button(QStringLiteral("Back to Academy")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return navigator.top() == below; }));
+    }
+
+    void laneExportHandsTheDocumentToTheShareSheet_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("tx finals") << 0 << "TXFinals_10m_Air_Rifle.pdf";
+        QTest::newRow("zive da") << 1 << "RankMe_World_Class_10m_Air_Pistol.pdf";
+        QTest::newRow("championship sim") << 2 << "Championship_Lima_ARM.pdf";
+    }
+    void laneExportHandsTheDocumentToTheShareSheet()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, fileName);
+        test::TestHome home;
+        auto recorder = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(recorder);
+        std::unique_ptr<FieldResultPage> page;
+        const TXFinalsResult tx = fixtures::txFinalsAt(4);
+        switch (kind) {
+        case 0:
+            page = std::make_unique<TxFinalsResultScreen>(SoloTxFinalsResult { tx.standings, tx.userPlacement,
+                tx.userTotal, tx.userName, tx.eventType, tx.competitionName, tx.competitionCity });
+            break;
+        case 1:
+            page = std::make_unique<RankMeResultScreen>(fixtures::rankMeAt(3, 8), FieldResultFlow::lane);
+            break;
+        default:
+            page = std::make_unique<ChampSimResultScreen>(
+                fixtures::champSimWith(585.0, 5, false, -5.0), FieldResultFlow::lane);
+            break;
+        }
+        QTest::mouseClick(page->button(QStringLiteral("Export PDF")), Qt::LeftButton);
+        shell::ServiceLocator::instance().unregister<shell::SystemActions>();
+        QCOMPARE(recorder->shared.size(), 1);
+        QCOMPARE(QFileInfo(recorder->shared.first()).fileName(), fileName);
+        QVERIFY(test::pdfToText(recorder->shared.first()).contains(QStringLiteral("Tom Quill")));
+        QVERIFY(!QDir(Paths::downloads()).exists(fileName));
     }
 
     void standingsDialogFollowsTheBreak_data()
