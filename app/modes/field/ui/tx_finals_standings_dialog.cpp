@@ -112,12 +112,7 @@ TxFinalsStandingsDialog::TxFinalsStandingsDialog(
     }
     m_button = new QPushButton(m_snapshot.userEliminated ? QStringLiteral("View Results") : QStringLiteral("Continue"));
     key(m_button, QStringLiteral("solo_tx_finals_continue"));
-    connect(m_button, &QPushButton::clicked, this, [this] {
-        if (m_timer) {
-            m_timer->stop();
-        }
-        closeNow();
-    });
+    connect(m_button, &QPushButton::clicked, this, &TxFinalsStandingsDialog::closeNow);
     column->addWidget(m_button);
 }
 
@@ -133,9 +128,10 @@ void TxFinalsStandingsDialog::reject()
 
 void TxFinalsStandingsDialog::closeNow()
 {
-    if (isVisible() || result() == 0) {
-        QDialog::accept();
+    if (m_timer) {
+        m_timer->stop();
     }
+    QDialog::accept();
 }
 
 } // namespace tarvex::field

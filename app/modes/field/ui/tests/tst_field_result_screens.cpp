@@ -296,6 +296,17 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return navigator.top() == below; }));
     }
 
+    void standingsDialogGoesOnByItself()
+    {
+        TXFinalsStandingsSnapshot snapshot = txFinalsSnapshot(0, fixtures::txFinalsAt(5).standings, std::nullopt);
+        snapshot.autoContinue = std::chrono::seconds(1);
+        TxFinalsStandingsDialog dialog(snapshot, FieldResultFlow::lane);
+        dialog.open();
+        QVERIFY(dialog.autoContinueRunning());
+        QVERIFY(test::waitUntil([&] { return !dialog.isVisible(); }, 10000));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     void laneExportHandsTheDocumentToTheShareSheet_data()
     {
         QTest::addColumn<int>("kind");
