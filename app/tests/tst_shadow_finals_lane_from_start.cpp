@@ -36,6 +36,7 @@
 #include "tests/support/test_home.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -376,6 +377,11 @@ private Q_SLOTS:
         const double side = view->zoomState().side();
         QCOMPARE(view->offset(), QPointF(side / 4.0, -side / 4.0));
         QCOMPARE(lane.service().state().options.zoom, 2.0);
+        // Once the race leaves the lane its view goes with it.
+        QPointer<shadow::ShadowTargetView> held(view);
+        lane_display::stopStandaloneSession(lane.service());
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.race() == nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return held.isNull(); }));
     }
 };
 
