@@ -10,7 +10,6 @@
 #include "modes/shadow/solo_shadow_finals.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 #include "modes/shadow/ui/shadow_finals_track_record_screen.h"
-#include "modes/shadow/ui/shadow_opponents_painter.h"
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/shadow/ui/shadow_target_view.h"
 #include "modes/tests/manual_mode_timers.h"
@@ -355,7 +354,6 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return view->inputs().opponentShots.size() == 3; }));
         QCOMPARE(view->inputs().opponentShots, race->race().opponentStageShots()[0]);
         QCOMPARE(view->inputs().shots.size(), 3);
-        QCOMPARE(view->opponentsPainter().shots().size(), 3);
         // A pinch to 4x stays in the view and reaches the lane as 3.0.
         view->pinchStart(QPointF());
         view->pinchUpdate(4.0, QPointF());

@@ -1,6 +1,6 @@
 #include "modes/shadow/ui/shadow_target_view.h"
 
-#include "modes/shadow/ui/shadow_opponents_painter.h"
+#include "biometrics/painters/opponent_shot_marks_painter.h"
 #include "target/ui/faces/painter_factory.h"
 #include "target/ui/sighting_corner_badge.h"
 #include "target/ui/zoom_badge.h"
@@ -28,7 +28,8 @@ ShadowTargetView::ShadowTargetView(Inputs inputs, modes::ModeTimerSource& timers
     : target::ZoomPanSurface(1.0, 4.0, 1.0, parent)
     , m_inputs(std::move(inputs))
     , m_face(shadowFaceFor(m_inputs))
-    , m_opponents(std::make_unique<ShadowOpponentsPainter>(m_inputs.event, m_inputs.opponentShots, 0.0))
+    , m_opponents(
+          std::make_unique<biometrics::OpponentShotMarksPainter>(m_inputs.event, m_inputs.opponentShots, 0.0))
     , m_chip(new target::ZoomBadge(this))
 {
     setObjectName(QStringLiteral("solo_shadow_target"));
@@ -43,9 +44,9 @@ void ShadowTargetView::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
     auto face = shadowFaceFor(m_inputs);
-    auto opponents
-        = std::make_unique<ShadowOpponentsPainter>(m_inputs.event, m_inputs.opponentShots, m_pulse);
-    const bool changed = face->differsFrom(*m_face) || opponents->differsFrom(*m_opponents);
+    auto opponents = std::make_unique<biometrics::OpponentShotMarksPainter>(
+        m_inputs.event, m_inputs.opponentShots, m_pulse);
+    const bool changed = face->differsFrom(*m_face) || opponents->shouldRepaint(*m_opponents);
     m_face = std::move(face);
     m_opponents = std::move(opponents);
     if (changed) {
@@ -60,7 +61,8 @@ void ShadowTargetView::tick()
     if (m_inputs.opponentShots.isEmpty()) {
         return;
     }
-    m_opponents = std::make_unique<ShadowOpponentsPainter>(m_inputs.event, m_inputs.opponentShots, m_pulse);
+    m_opponents = std::make_unique<biometrics::OpponentShotMarksPainter>(
+        m_inputs.event, m_inputs.opponentShots, m_pulse);
     update();
 }
 

@@ -10,6 +10,11 @@
 #include <functional>
 #include <memory>
 
+namespace tarvex::biometrics
+{
+class OpponentShotMarksPainter;
+}
+
 namespace tarvex::target
 {
 class TargetPainter;
@@ -18,8 +23,6 @@ class ZoomBadge;
 
 namespace tarvex::shadow
 {
-
-class ShadowOpponentsPainter;
 
 // The lane's target while a shadow race runs: the shooter's shots on the face and, over them, the
 // opponent's two latest shots pulsing. Pinch (or wheel), drag and double tap zoom it between 1x
@@ -53,7 +56,6 @@ public:
     QPointF offset() const { return zoomState().offset(); }
     double pulse() const { return m_pulse; }
     const Inputs& inputs() const { return m_inputs; }
-    const ShadowOpponentsPainter& opponentsPainter() const { return *m_opponents; }
     target::ZoomBadge* zoomChip() const { return m_chip; }
 
 protected:
@@ -70,7 +72,7 @@ private:
 
     Inputs m_inputs;
     std::unique_ptr<target::TargetPainter> m_face;
-    std::unique_ptr<ShadowOpponentsPainter> m_opponents;
+    std::unique_ptr<biometrics::OpponentShotMarksPainter> m_opponents;
     target::ZoomBadge* m_chip;
     double m_pulse = 0.0;
     int m_pulseAt = 0;

@@ -1,12 +1,9 @@
 #include "modes/shadow/ui/shadow_lane_target.h"
-#include "modes/shadow/ui/shadow_opponents_painter.h"
 #include "modes/shadow/ui/shadow_target_view.h"
 #include "modes/tests/manual_mode_timers.h"
-#include "target/ui/faces/face_geometry.h"
 #include "target/ui/zoom_badge.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -66,35 +63,17 @@ class TstShadowTargetView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Only the last two of the list are drawn, the newest pulsing over the one before.
-    void onlyTheLastTwoOpponentShotsAreDrawn_data()
+    // The medalist's shots are painted over the face, and only while there are any.
+    void theOpponentsShotsArePaintedOverTheFace()
     {
-        QTest::addColumn<int>("count");
-        QTest::newRow("one") << 1;
-        QTest::newRow("two") << 2;
-        QTest::newRow("five") << 5;
-    }
-    void onlyTheLastTwoOpponentShotsAreDrawn()
-    {
-        QFETCH(int, count);
-        const QList<Shot> shots = opponentRow(count);
-        const ShadowOpponentsPainter painter(training::EventType::airRifle10m, shots, 1.0);
-        QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            painter.paint(p, QSizeF(300, 300));
-        }
-        const target::TargetCanvasScale canvas
-            = target::targetCanvasScale(training::EventType::airRifle10m, QSizeF(300, 300));
-        // 10 m air rifle: side / (80 x 1.2) x 2.0 pixels per millimetre.
-        QCOMPARE(canvas.scale, 300.0 / (80.0 * 1.2) * 2.0);
-        for (int i = 0; i < count; ++i) {
-            // Beside the number in the middle of the disc.
-            const QPointF at = canvas.centre + QPointF(shots[i].x, shots[i].y) * canvas.scale + QPointF(0, 5);
-            const bool drawn = qAlpha(image.pixel(at.toPoint())) > 0;
-            QCOMPARE(drawn, i >= count - 2);
-        }
+        Lane bare;
+        Lane raced(opponentRow(2));
+        const QImage without = bare.view->grab().toImage();
+        QCOMPARE(raced.view->grab().toImage() == without, false);
+        ShadowTargetView::Inputs inputs = raced.view->inputs();
+        inputs.opponentShots.clear();
+        raced.view->setInputs(inputs);
+        QCOMPARE(raced.view->grab().toImage(), without);
     }
 
     void gesturesKeepTheZoomAndPanInBounds_data()
@@ -150,7 +129,7 @@ private Q_SLOTS:
         lane.view->setInputs(inputs);
         QCOMPARE(lane.view->scale(), 3.0);
         QCOMPARE(lane.view->offset(), pan);
-        QCOMPARE(lane.view->opponentsPainter().shots().size(), 3);
+        QCOMPARE(lane.view->inputs().opponentShots.size(), 3);
     }
 
     // The pulse runs 0 to 1 in 1.2 s and back again, for as long as the view exists.
@@ -165,7 +144,6 @@ private Q_SLOTS:
             lane.timers.advance(std::chrono::milliseconds(ms));
             QVERIFY2(
                 std::abs(lane.view->pulse() - pulse) < 1e-9, qPrintable(QString::number(lane.view->pulse())));
-            QCOMPARE(lane.view->opponentsPainter().pulse(), lane.view->pulse());
         }
         lane.view.reset();
         QCOMPARE(lane.timers.pending(), before - 1);
