@@ -2,8 +2,6 @@
 
 #include "biometrics/painters/opponent_shot_marks_painter.h"
 #include "target/ui/faces/painter_factory.h"
-#include "target/ui/sighting_corner_badge.h"
-#include "target/ui/zoom_badge.h"
 
 #include <chrono>
 
@@ -14,7 +12,6 @@ namespace
 {
 
 constexpr int kPulseTickMs = 40;
-constexpr double kChipMargin = 8.0;
 
 std::unique_ptr<target::TargetPainter> shadowFaceFor(const ShadowTargetView::Inputs& inputs)
 {
@@ -25,20 +22,22 @@ std::unique_ptr<target::TargetPainter> shadowFaceFor(const ShadowTargetView::Inp
 } // namespace
 
 ShadowTargetView::ShadowTargetView(Inputs inputs, modes::ModeTimerSource& timers, QWidget* parent)
-    : target::ZoomPanSurface(1.0, 4.0, 1.0, parent)
+    : target::OwnedZoomSurface(ownerOf(inputs), parent)
     , m_inputs(std::move(inputs))
     , m_face(shadowFaceFor(m_inputs))
     , m_opponents(
           std::make_unique<biometrics::OpponentShotMarksPainter>(m_inputs.event, m_inputs.opponentShots, 0.0))
-    , m_chip(new target::ZoomBadge(this))
 {
     setObjectName(QStringLiteral("solo_shadow_target"));
-    m_chip->setObjectName(QStringLiteral("solo_shadow_zoom_chip"));
-    m_chip->hide();
     m_pulseTimer = timers.every(std::chrono::milliseconds(kPulseTickMs), [this] { tick(); });
 }
 
 ShadowTargetView::~ShadowTargetView() = default;
+
+ShadowTargetView::Owner ShadowTargetView::ownerOf(const Inputs& inputs)
+{
+    return { 1.0, inputs.showSightingBadge, inputs.onZoomChanged };
+}
 
 void ShadowTargetView::setInputs(Inputs inputs)
 {
@@ -49,6 +48,7 @@ void ShadowTargetView::setInputs(Inputs inputs)
     const bool changed = face->differsFrom(*m_face) || opponents->shouldRepaint(*m_opponents);
     m_face = std::move(face);
     m_opponents = std::move(opponents);
+    setOwner(ownerOf(m_inputs));
     if (changed) {
         update();
     }
@@ -70,51 +70,6 @@ void ShadowTargetView::paintContent(QPainter& painter, double side)
 {
     m_face->paint(painter, QSizeF(side, side));
     m_opponents->paint(painter, QSizeF(side, side));
-}
-
-void ShadowTargetView::paintDecorations(QPainter& painter, const QRectF& square)
-{
-    if (m_inputs.showSightingBadge) {
-        const double badge = square.width() / 10.0;
-        target::paintSightingCornerBadge(painter, QRectF(square.left(), square.top(), badge, badge));
-    }
-}
-
-void ShadowTargetView::onPinchEnded()
-{
-    if (m_inputs.onZoomChanged) {
-        m_inputs.onZoomChanged(scale());
-    }
-}
-
-void ShadowTargetView::onDoubleTap()
-{
-    state().reset();
-    placeChip();
-    if (m_inputs.onZoomChanged) {
-        m_inputs.onZoomChanged(1.0);
-    }
-}
-
-void ShadowTargetView::onZoomStateChanged()
-{
-    placeChip();
-}
-
-void ShadowTargetView::resizeEvent(QResizeEvent* event)
-{
-    target::ZoomPanSurface::resizeEvent(event);
-    placeChip();
-}
-
-void ShadowTargetView::placeChip()
-{
-    m_chip->setVisible(scale() != 1.0);
-    m_chip->setZoom(scale());
-    m_chip->adjustSize();
-    const QRectF square = squareRect();
-    m_chip->move(qRound(square.right() - kChipMargin - m_chip->width()),
-        qRound(square.bottom() - kChipMargin - m_chip->height()));
 }
 
 } // namespace tarvex::shadow

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "modes/mode_timers.h"
-#include "target/ui/zoom_pan_surface.h"
+#include "target/ui/owned_zoom_surface.h"
 #include "training/event_type.h"
 #include "training/shot.h"
 
@@ -18,17 +18,16 @@ class OpponentShotMarksPainter;
 namespace tarvex::target
 {
 class TargetPainter;
-class ZoomBadge;
-} // namespace tarvex::target
+}
 
 namespace tarvex::shadow
 {
 
 // The lane's target while a shadow race runs: the shooter's shots on the face and, over them, the
 // opponent's two latest shots pulsing. Pinch (or wheel), drag and double tap zoom it between 1x
-// and 4x and pan it; the zoom stays the view's own and is handed to the lane at the end of each
-// gesture.
-class ShadowTargetView : public target::ZoomPanSurface
+// and 4x and pan it as the lane's other targets; unlike them it starts at 1x and keeps its own
+// zoom, handing it to the lane at the end of each gesture.
+class ShadowTargetView : public target::OwnedZoomSurface
 {
     Q_OBJECT
 
@@ -52,28 +51,20 @@ public:
     // The screen's rebuild: new shots, the zoom, pan and pulse stay.
     void setInputs(Inputs inputs);
 
-    double scale() const { return zoomState().scale(); }
-    QPointF offset() const { return zoomState().offset(); }
     double pulse() const { return m_pulse; }
     const Inputs& inputs() const { return m_inputs; }
-    target::ZoomBadge* zoomChip() const { return m_chip; }
 
 protected:
     void paintContent(QPainter& painter, double side) override;
-    void paintDecorations(QPainter& painter, const QRectF& square) override;
-    void onPinchEnded() override;
-    void onDoubleTap() override;
-    void onZoomStateChanged() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The lane's zoom never flows back into the view: its owner zoom stays at 1.
+    static Owner ownerOf(const Inputs& inputs);
     void tick();
-    void placeChip();
 
     Inputs m_inputs;
     std::unique_ptr<target::TargetPainter> m_face;
     std::unique_ptr<biometrics::OpponentShotMarksPainter> m_opponents;
-    target::ZoomBadge* m_chip;
     double m_pulse = 0.0;
     int m_pulseAt = 0;
     std::unique_ptr<modes::ModeTimer> m_pulseTimer;

@@ -35,6 +35,11 @@ QList<Shot> opponentRow(int count)
     return shots;
 }
 
+target::ZoomBadge* chipOf(ShadowTargetView& view)
+{
+    return view.findChild<target::ZoomBadge*>();
+}
+
 struct Lane {
     modes::test::ManualModeTimers timers;
     QList<double> reported;
@@ -98,7 +103,7 @@ private Q_SLOTS:
         lane.view->pinchEnd();
         const double limit = 150.0 * (1.0 - 1.0 / zoom);
         QCOMPARE(lane.view->offset(), QPointF(limit, -limit));
-        QCOMPARE(lane.view->zoomChip()->isVisibleTo(lane.view.get()), zoom != 1.0);
+        QCOMPARE(chipOf(*lane.view)->isVisibleTo(lane.view.get()), zoom != 1.0);
     }
 
     // A double tap recentres at 1x and tells the lane 1.0; the zoom chip goes.
@@ -106,13 +111,13 @@ private Q_SLOTS:
     {
         Lane lane;
         lane.pinch(2.5);
-        QCOMPARE(lane.view->zoomChip()->text(), QStringLiteral("2.5x"));
-        QVERIFY(lane.view->zoomChip()->isVisibleTo(lane.view.get()));
+        QCOMPARE(chipOf(*lane.view)->text(), QStringLiteral("2.5x"));
+        QVERIFY(chipOf(*lane.view)->isVisibleTo(lane.view.get()));
         lane.view->doubleTap();
         QCOMPARE(lane.view->scale(), 1.0);
         QCOMPARE(lane.view->offset(), QPointF());
         QCOMPARE(lane.reported, (QList<double> { 2.5, 1.0 }));
-        QVERIFY(!lane.view->zoomChip()->isVisibleTo(lane.view.get()));
+        QVERIFY(!chipOf(*lane.view)->isVisibleTo(lane.view.get()));
     }
 
     // The screen's rebuilds bring new shots; the view's zoom and pan stay.
