@@ -40,6 +40,7 @@
 #include "tests/support/log_capture.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "range/controller/target_links.h"
+#include "range/dashboard/ui/academy_history_slot.h"
 #include "shell/ui/modal_overlay.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -117,6 +118,7 @@ struct SimulationRun {
         shell::roleScreens().controllerSetup = {};
         shell::roleScreens().rangeDashboard = {};
         shell::roleScreens().championshipSimulationChooser = {};
+        range::academyHistorySheet() = {};
         shell::ServiceLocator::instance().reset();
         shell::CloudBackend::resetForTests();
     }
@@ -244,6 +246,29 @@ inline bool seatPlayer(AppWindow& app, simulation::ChampionshipSimLineupScreen* 
         }
         return false;
     });
+}
+
+// From the start screen to the live race of the rifle women's "arw_yog_q" with the player on lane 1
+// and that lane's target linked; null when a step does not come up. The lineup goes to lineupOut.
+inline simulation::ChampionshipSimLiveScreen* startRunWithShooterOnLane1(AppWindow& app, shell::Navigator* nav,
+    const QString& playerId, simulation::ChampionshipSimLineupScreen** lineupOut = nullptr)
+{
+    auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
+    if (lineupOut != nullptr) {
+        *lineupOut = lineup;
+    }
+    if (lineup == nullptr || !waitUntil([&] { return lineup->targets().size() == 3; }, 15000)
+        || !clickWhenShown(lineup, QStringLiteral("lineupAddAll"))
+        || !waitUntil([&] { return !lineup->players().isEmpty(); }) || !seatPlayer(app, lineup, 1, playerId)
+        || !clickWhenShown(lineup, QStringLiteral("lineupStartMatch"))) {
+        return nullptr;
+    }
+    auto* live = qobject_cast<simulation::ChampionshipSimLiveScreen*>(nav->top());
+    if (live == nullptr) {
+        return nullptr;
+    }
+    range::LaneManager& lanes = range::runningControllerService()->lanes();
+    return waitUntil([&] { return lanes.getLane(1)->targetIp.has_value(); }, 15000) ? live : nullptr;
 }
 
 inline QString rowsWithStatus(const QString& database)

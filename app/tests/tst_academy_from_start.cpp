@@ -194,6 +194,27 @@ private Q_SLOTS:
         QCOMPARE(storedTour(database),
             QStringLiteral("{\"tourDismissed\":true,\"modeDetailsSeen\":{\"spread\":true}}"));
 
+        // On the dismissed tour the box stays ticked; opening a mode from it writes nothing: the
+        // stored preferences keep every byte.
+        const QString storedBytes = tarvex::test::sqliteRead(database,
+            QStringLiteral("SELECT hex(trainingPreferences) FROM players WHERE id = 'builtin-guest'"));
+        QVERIFY(!storedBytes.isEmpty());
+        QVERIFY(clickVisible(window, QStringLiteral("academyHubTourAll")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
+        tour = nav->top()->findChild<AcademyTourDialog*>();
+        QVERIFY(tour->dontShowAgain());
+        tour->goTo(2);
+        QVERIFY(clickVisible(window, QStringLiteral("academyTourPrimary")));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return nav->top() != hub && nav->top()->objectName() != QStringLiteral("academyTourPage");
+        }));
+        QCOMPARE(tarvex::test::sqliteRead(database,
+                     QStringLiteral("SELECT hex(trainingPreferences) FROM players WHERE id = 'builtin-guest'")),
+            storedBytes);
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
+
         // Back returns to the solo home of the same player.
         QVERIFY(clickVisible(window, QStringLiteral("academyHubBack")));
         QVERIFY(tarvex::test::waitUntil(

@@ -1,3 +1,4 @@
+#include "academy/ui/academy_certificate_screen.h"
 #include "academy/ui/academy_hub_page.h"
 #include "academy/ui/academy_mode_grid.h"
 #include "academy/ui/academy_screen_registration.h"
@@ -174,14 +175,15 @@ private Q_SLOTS:
         QCOMPARE(textIn(page, QStringLiteral("academyAchievementsCount")),
             QStringLiteral("\U0001F3C6 1 Certificate"));
 
-        // The certificate row opens its page on top; back returns to the ladder.
+        // The certificate row opens the certificate full screen on top; back returns to the ladder.
         auto* row = page->findChild<QPushButton*>(QStringLiteral("academyCertificateRow"));
         QVERIFY(row);
         QVERIFY2(row->text().contains(QStringLiteral("Mar 5, 2026")), qPrintable(row->text()));
         QTest::mouseClick(row, Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() != page; }));
-        QVERIFY(
-            textsIn(nav->top(), {}).contains(QStringLiteral("Academy certificate is not available yet.")));
+        auto* certificatePage = qobject_cast<academy::AcademyCertificateScreen*>(nav->top());
+        QVERIFY(certificatePage);
+        QCOMPARE(certificatePage->certificate().achievementDate.date(), QDate(2026, 3, 5));
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == page; }));
 

@@ -2,8 +2,7 @@
 #include "academy/ui/academy_screen_registration.h"
 #include "academy/ui/solo_academy_screen.h"
 #include "app_main.h"
-#include "audio/solo_announcer.h"
-#include "audio/tts_gateway.h"
+#include "lane_speech.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
@@ -23,7 +22,6 @@
 #include "modes/ui/catch_me_status_panel.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
-#include "recording_speech_engine.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -128,33 +126,8 @@ struct CatchMeLaneApp {
         return tarvex::test::sqliteRead(database().databasePath(), query);
     }
 
-    // The lane speaks through a recording engine, its voice switched on; each line ends at once.
-    bool listen()
-    {
-        announcer = std::make_unique<audio::SoloAnnouncer>(std::make_unique<audio::TtsGateway>([this] {
-            auto made = std::make_unique<audio::test::RecordingSpeechEngine>();
-            engine = made.get();
-            return made;
-        }));
-        if (!tarvex::test::waitUntil([&] { return announcer->initialised(); }, 5000)) {
-            return false;
-        }
-        service().setAnnouncer(announcer.get());
-        lane_display::DisplayOptions options = service().state().options;
-        options.voiceOn = true;
-        service().setOptions(options);
-        QObject::connect(&speechClock, &QTimer::timeout, &speechClock, [this] {
-            if (engine != nullptr && engine->speaking) {
-                engine->finishSpeaking();
-            }
-        });
-        speechClock.start(5);
-        return true;
-    }
-    qsizetype spokenCount(const QString& line) const
-    {
-        return engine != nullptr ? engine->spoken.count(line) : 0;
-    }
+    bool listen() { return speech.listen(service()); }
+    qsizetype spokenCount(const QString& line) const { return speech.spokenCount(line); }
 
     // TX ACADEMY → the saved player → the Zirav Ov card.
     CatchMeLevelChooser* openChooser(std::optional<lane_display::PracticeShooter> shooter = std::nullopt)
@@ -273,9 +246,7 @@ struct CatchMeLaneApp {
     DisplayMain* main = nullptr;
     SoloAcademyScreen* hub = nullptr;
     players::Player saved;
-    audio::test::RecordingSpeechEngine* engine = nullptr;
-    std::unique_ptr<audio::SoloAnnouncer> announcer;
-    QTimer speechClock;
+    tarvex::test::LaneSpeech speech;
 };
 
 } // namespace

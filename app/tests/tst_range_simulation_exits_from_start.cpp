@@ -81,6 +81,13 @@ private Q_SLOTS:
                                                   .arg(group))
                 == QStringLiteral("completed");
         }));
+        // The documents are offered first; put off, the run stays frozen.
+        QWidget* offer = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (offer = test::shownOverlayContent(app.window, QStringLiteral("simMatchCompleteDialog"))) != nullptr;
+        }));
+        QCOMPARE(text(offer, QStringLiteral("simMatchCompleteTitle")), QStringLiteral("Match Complete"));
+        QVERIFY(clickWhenShown(offer, QStringLiteral("simMatchLater")));
         QVERIFY(test::waitUntil([&] {
             return SnackBarMessenger::of(live) != nullptr
                 && SnackBarMessenger::of(live)->currentText()

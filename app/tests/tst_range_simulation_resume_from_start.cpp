@@ -28,17 +28,10 @@ private Q_SLOTS:
         AppWindow& app = run.app;
         SimulationTargets fakes;
         const QStringList ids = makePlayers({ "Gil Ross" });
-        auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
-        QVERIFY(lineup != nullptr);
-        QVERIFY(waitUntil([&] { return lineup->targets().size() == 3; }, 15000));
-        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddAll")));
-        QVERIFY(waitUntil([&] { return !lineup->players().isEmpty(); }));
-        QVERIFY(seatPlayer(app, lineup, 1, ids[0]));
-        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupStartMatch")));
-        auto* live = qobject_cast<simulation::ChampionshipSimLiveScreen*>(nav->top());
+        simulation::ChampionshipSimLineupScreen* lineup = nullptr;
+        auto* live = startRunWithShooterOnLane1(app, nav, ids[0], &lineup);
         QVERIFY(live != nullptr);
         range::LaneManager& lanes = range::runningControllerService()->lanes();
-        QVERIFY(waitUntil([&] { return lanes.getLane(1)->targetIp.has_value(); }, 15000));
         const QString database
             = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));

@@ -1,6 +1,8 @@
 #include "academy/ui/academy_screen_registration.h"
 #include "academy/ui/solo_academy_screen.h"
+#include "academy/ui/solo_certificate_screen.h"
 #include "app_main.h"
+#include "lane_speech.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
@@ -10,9 +12,12 @@
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/challenges/spread_trainer/solo_tx_trainer.h"
+#include "modes/challenges/spread_trainer/tx_spread_service.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/green_red_counter.h"
+#include "modes/ui/tx_challenge_level_chooser.h"
 #include "modes/ui/streak_counter.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_spread_level_chooser.h"
@@ -42,10 +47,12 @@
 #include "tests/support/test_home.h"
 #include "training/record_values.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/support/test_runner.h"
 
@@ -193,6 +200,13 @@ struct TxLaneApp {
         return true;
     }
 
+    bool listen() { return speech.listen(lane()); }
+    qsizetype spokenCount(const QString& line) const { return speech.spokenCount(line); }
+    tarvex::test::LaneSpeech speech;
+    storage::Database& db() const
+    {
+        return *QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+    }
     lane_display::DisplayStateService& lane() { return main->service(); }
     QString sql(const QString& query)
     {
@@ -251,6 +265,8 @@ private Q_SLOTS:
         lane_display::setSoloAcademyBuilder({});
         shell::ServiceLocator::instance().reset();
         shell::CloudBackend::resetForTests();
+        // The next case opens its own home's database, not this one's.
+        storage::DatabaseHelper::resetInstance();
     }
 
     // A new player's VE Divodavodo: only Beginner open, the 10 m air rifle Champion card's rule, the
@@ -259,6 +275,7 @@ private Q_SLOTS:
     {
         TxLaneApp f;
         QVERIFY(f.open(training::EventType::airRifle10m));
+        QVERIFY(f.listen());
         txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_challenger")));
         modes::TxTrainerLevelChooser* chooser = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
@@ -306,6 +323,9 @@ private Q_SLOTS:
             = modes::SoloTxTrainerOutcome::fromJson(*run->outcome().value());
         QCOMPARE(outcome.kind, modes::SoloTxTrainerOutcomeKind::shotFailed);
         QCOMPARE(outcome.totalShots, std::optional<int>(4));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return f.spokenCount(QStringLiteral("Game over. Shot below the Beginner requirement.")) == 1;
+        }));
 
         modes::TxTrainerResultDialog* dialog = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
@@ -338,6 +358,7 @@ private Q_SLOTS:
     {
         TxLaneApp f;
         QVERIFY(f.open(training::EventType::airRifle10m));
+        QVERIFY(f.listen());
         // The player has climbed to champion before.
         const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
         modes::TXSpreadProgress climbed
@@ -392,6 +413,10 @@ private Q_SLOTS:
         QCOMPARE(outcome.failedSeriesIndex, std::optional<int>(2));
         QCOMPARE(outcome.failedAtShot, std::optional<int>(7));
         QCOMPARE(outcome.threshold, 2.2);
+        // The spoken line rounds the threshold to whole millimetres.
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return f.spokenCount(QStringLiteral("Game over. Your group opened past 2 millimetres.")) == 1;
+        }));
 
         modes::TxSpreadResultDialog* dialog = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
@@ -416,6 +441,190 @@ private Q_SLOTS:
         QCOMPARE(f.row(QStringLiteral("tx_spread_progress"),
                      { QStringLiteral("currentStage"), QStringLiteral("totalLosses") }),
             QStringLiteral("champion/1"));
+    }
+
+    // A shot whose run write fails ends the run as not recorded: one outcome, the NOT RECORDED
+    // dialog and the spoken line, never a result of the shooting.
+    void aShotThatCannotBeWrittenIsNotRecordedOnTheLane_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("dialogName");
+        QTest::newRow("DI Vedevu") << QStringLiteral("solo_academy_card_spread")
+                                   << QStringLiteral("tx_spread_sessions")
+                                   << QStringLiteral("solo_tx_spread_not_recorded_dialog");
+        QTest::newRow("VE Divodavodo") << QStringLiteral("solo_academy_card_challenger")
+                                       << QStringLiteral("tx_trainer_sessions")
+                                       << QStringLiteral("solo_tx_trainer_not_recorded_dialog");
+    }
+    void aShotThatCannotBeWrittenIsNotRecordedOnTheLane()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, table);
+        QFETCH(QString, dialogName);
+        TxLaneApp f;
+        QVERIFY(f.open(training::EventType::airRifle10m));
+        QVERIFY(f.listen());
+        txLaneTap(txLaneChild<QWidget>(*f.hub, card));
+        modes::TxChallengeLevelChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (chooser = qobject_cast<modes::TxChallengeLevelChooser*>(f.nav->top())) != nullptr;
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        const QString prefix = card == QStringLiteral("solo_academy_card_spread") ? QStringLiteral("solo_tx_spread")
+                                                                                  : QStringLiteral("solo_tx_trainer");
+        txLaneTap(txLaneChild<QWidget>(*chooser, prefix + QStringLiteral("_stage_beginner")));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lane().modeAdapter() != nullptr; }));
+        auto* spread = dynamic_cast<modes::SoloTxSpread*>(f.lane().modeAdapter());
+        auto* trainer = dynamic_cast<modes::SoloTxTrainer*>(f.lane().modeAdapter());
+        QVERIFY(spread != nullptr || trainer != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return spread ? spread->ready() : trainer->tracked(); }, 10000));
+        QVERIFY(f.skipToMatch());
+        f.db().execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 BEGIN "
+                                      "SELECT RAISE(ABORT, 'disk refused'); END")
+                           .arg(table));
+        QVERIFY(f.fire(0.3, 0.2));
+        const auto outcomeValue = [&] {
+            return spread ? spread->outcome().value() : trainer->outcome().value();
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return outcomeValue().has_value(); }, 10000));
+        if (spread) {
+            QCOMPARE(modes::SoloTxSpreadOutcome::fromJson(*outcomeValue()).kind,
+                modes::SoloTxSpreadOutcomeKind::notRecorded);
+        } else {
+            QCOMPARE(modes::SoloTxTrainerOutcome::fromJson(*outcomeValue()).kind,
+                modes::SoloTxTrainerOutcomeKind::notRecorded);
+        }
+        QWidget* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (dialog = txLaneChild<QWidget>(f.app.window, dialogName)) != nullptr; }));
+        bool titled = false;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            titled = titled || label->text() == QStringLiteral("NOT RECORDED");
+        }
+        QVERIFY(titled);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.spokenCount(QStringLiteral("Session could not be recorded.")) == 1; }));
+        // Later shots publish nothing more.
+        f.target.sendShot(0.3, 0.2);
+        tarvex::test::spinFor(200);
+        QCOMPARE(f.spokenCount(QStringLiteral("Session could not be recorded.")), 1);
+        QCOMPARE(f.app.window.findChildren<modes::TxSpreadResultDialog*>().size()
+                + f.app.window.findChildren<modes::TxTrainerResultDialog*>().size(),
+            1);
+    }
+
+    // A ladder that cannot be read is not taken for a new one: the chooser says so on screen,
+    // starts nothing on a tap, and the stored ladder stays as it was.
+    void aLadderThatCannotBeReadShowsTheChoosersError_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("DI Vedevu") << QStringLiteral("solo_academy_card_spread")
+                                   << QStringLiteral("tx_spread_progress")
+                                   << QStringLiteral("Could not load your DI Vedevu progress.");
+        QTest::newRow("VE Divodavodo") << QStringLiteral("solo_academy_card_challenger")
+                                       << QStringLiteral("tx_trainer_progress")
+                                       << QStringLiteral("Could not load your VE Divodavodo progress.");
+    }
+    void aLadderThatCannotBeReadShowsTheChoosersError()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, table);
+        QFETCH(QString, text);
+        TxLaneApp f;
+        QVERIFY(f.open(training::EventType::airRifle10m));
+        storage::DatabaseHelper& helper = *shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        if (table == QStringLiteral("tx_spread_progress")) {
+            modes::TXSpreadService seed(helper, modes::ChallengeServiceKind::lane);
+            QVERIFY(QCoro::waitFor(seed.initialize(f.saved.id, training::EventType::airRifle10m)));
+        } else {
+            modes::TXTrainerService seed(helper, modes::ChallengeServiceKind::lane);
+            QVERIFY(QCoro::waitFor(seed.initialize(f.saved.id, training::EventType::airRifle10m)));
+        }
+        // Reads of the ladder now fail inside SQLite (abs of the smallest integer overflows).
+        f.db().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_kept").arg(table));
+        f.db().execute(QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %1_kept WHERE abs(-9223372036854775808) > 0")
+                           .arg(table));
+        const QString before = f.sql(QStringLiteral("SELECT * FROM %1_kept").arg(table));
+        QVERIFY2(before.contains(QStringLiteral("local-7")), qPrintable(before));
+
+        txLaneTap(txLaneChild<QWidget>(*f.hub, card));
+        modes::TxChallengeLevelChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (chooser = qobject_cast<modes::TxChallengeLevelChooser*>(f.nav->top())) != nullptr;
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        QVERIFY(chooser->failed());
+        QLabel* failure = nullptr;
+        for (QLabel* label : chooser->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == text) {
+                failure = label;
+            }
+        }
+        QVERIFY2(failure != nullptr, qPrintable(text));
+        chooser->chooseAt(0);
+        tarvex::test::spinFor(50);
+        QCOMPARE(f.nav->top(), chooser);
+        QVERIFY(!f.lane().modeAdapter());
+        QCOMPARE(f.sql(QStringLiteral("SELECT * FROM %1_kept").arg(table)), before);
+    }
+
+    // A tenth perfect champion VE Divodavodo run in a row on the lane earns the Olympic certificate:
+    // the lane's certificate page opens in place of a result dialog, and its close leads back to
+    // the lane's own screen.
+    void aVeDivodavodoOlympicRunOpensTheLaneCertificate()
+    {
+        TxLaneApp f;
+        QVERIFY(f.open(training::EventType::airRifle10m));
+        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        modes::TXTrainerProgress climbed
+            = modes::newTrainerProgress(training::EventType::airRifle10m, f.saved.id);
+        for (auto& date : climbed.stageUnlockDates) {
+            date = climbed.createdAt;
+        }
+        climbed.currentStage = modes::TXTrainerStage::champion;
+        climbed.currentStreak = 9;
+        climbed.stageWins = { 1, 3, 5, 9 };
+        QCoro::waitFor(helper->insertTrainerProgress(climbed.toMap()));
+
+        txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_challenger")));
+        modes::TxTrainerLevelChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (chooser = qobject_cast<modes::TxTrainerLevelChooser*>(f.nav->top())) != nullptr;
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_champion")));
+        modes::SoloTxTrainer* run = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (run = dynamic_cast<modes::SoloTxTrainer*>(f.lane().modeAdapter())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return run->tracked(); }, 10000));
+        QCOMPARE(run->currentStage(), std::optional(modes::TXTrainerStage::champion));
+        QVERIFY(f.skipToMatch());
+        for (int i = 0; i < 60; ++i) {
+            QVERIFY2(f.fire(0.0, 0.0), qPrintable(QString::number(i)));
+        }
+        academy::SoloCertificateScreen* certificate = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (certificate = qobject_cast<academy::SoloCertificateScreen*>(f.nav->top())) != nullptr;
+            },
+            15000));
+        QVERIFY(f.app.window.findChildren<modes::TxTrainerResultDialog*>().isEmpty());
+        QCOMPARE(txLaneText(*certificate, QStringLiteral("certificate_title")),
+            QStringLiteral("OLYMPIC SHOOTER CERTIFIED"));
+        QVERIFY(!txLaneChild<QLabel>(*certificate, QStringLiteral("certificate_next_challenge")));
+        QVERIFY(txLaneChild<QPushButton>(*certificate, QStringLiteral("solo_tx_trainer_certificate_share")));
+        QCOMPARE(f.row(QStringLiteral("tx_trainer_certificates"), { QStringLiteral("certificateType") }),
+            QStringLiteral("olympicCompletion"));
+        QTest::mouseClick(
+            txLaneChild<QAbstractButton>(*certificate, QStringLiteral("solo_tx_trainer_certificate_close")),
+            Qt::LeftButton);
+        // Back on the lane's own screen, the run's outcome cleared.
+        QVERIFY(tarvex::test::waitUntil([&] { return f.nav->top() == f.main; }, 10000));
+        QVERIFY(tarvex::test::waitUntil([&] { return !run || !run->outcome().value().has_value(); }));
+        QVERIFY(f.app.window.findChildren<modes::TxTrainerResultDialog*>().isEmpty());
     }
 };
 

@@ -55,14 +55,16 @@ QString readValue(const QString& home, const QString& sql)
     }
 }
 
-// Three granting targets "LANE 1" to "LANE 3" on loopback addresses of their own, each on a port of
+// Granting targets "LANE 1" to "LANE <n>" (three unless told) on loopback addresses of their own, each on a port of
 // its own; the application knows them as saved devices, so its scan asks them directly.
 struct KillTargets {
+    int count;
     std::list<FakeTarget> targets;
 
-    KillTargets()
+    explicit KillTargets(int lanes = 3)
+        : count(lanes)
     {
-        for (int lane = 1; lane <= 3; ++lane) {
+        for (int lane = 1; lane <= count; ++lane) {
             FakeTarget& target = targets.emplace_back();
             Json echo = FakeTarget::defaultEchoReply();
             echo["NAME"] = QStringLiteral("LANE %1").arg(lane).toStdString();
@@ -89,7 +91,7 @@ struct KillTargets {
             insert.exec();
             ++lane;
         }
-        for (int player = 1; player <= 3; ++player) {
+        for (int player = 1; player <= count; ++player) {
             SQLite::Statement insert(db,
                 "INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES (?, ?, "
                 "'2026-12-19T08:00:00', '2026-12-19T08:00:00', '1234')");
@@ -113,6 +115,16 @@ bool setUpController(AppProcess& app)
         && app.click(QStringLiteral("controllerPinSet")) && app.waitShown(QStringLiteral("rangeUseChooser"));
 }
 
+// Range-use choice → TX ACADEMY → championship → women → rifle → the "arw_yog_q" lineup.
+bool openWomenRifleLineup(AppProcess& app)
+{
+    return app.click(QStringLiteral("rangeUseCard2")) && app.waitShown(QStringLiteral("simCardChampionship"))
+        && app.click(QStringLiteral("simCardChampionship")) && app.waitShown(QStringLiteral("simChoice_Women"))
+        && app.click(QStringLiteral("simChoice_Women")) && app.waitShown(QStringLiteral("simChoice_Rifle"))
+        && app.click(QStringLiteral("simChoice_Rifle")) && app.waitShown(QStringLiteral("simCompetitionRow_arw_yog_q"))
+        && app.click(QStringLiteral("simCompetitionRow_arw_yog_q"));
+}
+
 bool seat(AppProcess& app, int lane, const QString& player)
 {
     return app.click(QStringLiteral("lineupPlayer_%1").arg(lane))
@@ -120,6 +132,14 @@ bool seat(AppProcess& app, int lane, const QString& player)
         && app.click(QStringLiteral("pickPlayer_") + player)
         && tarvex::test::waitUntil(
             [&] { return !app.shown(QStringLiteral("lineupPlayerPickSheet")); }, 10000);
+}
+
+QString shotsOf(const QString& home, const QString& player)
+{
+    return readValue(home,
+        QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id WHERE series.sessionId = "
+                       "(SELECT id FROM sessions WHERE playerId = '%1')")
+            .arg(player));
 }
 
 } // namespace
@@ -147,15 +167,7 @@ private Q_SLOTS:
             AppProcess app(home.path(), killDriver());
             QVERIFY(app.connectDriver());
             QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("rangeUseCard2")));
-            QVERIFY2(app.waitShown(QStringLiteral("simCardChampionship")), qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("simCardChampionship")));
-            QVERIFY(app.waitShown(QStringLiteral("simChoice_Women"))
-                && app.click(QStringLiteral("simChoice_Women")));
-            QVERIFY(app.waitShown(QStringLiteral("simChoice_Rifle"))
-                && app.click(QStringLiteral("simChoice_Rifle")));
-            QVERIFY(app.waitShown(QStringLiteral("simCompetitionRow_arw_yog_q")));
-            QVERIFY(app.click(QStringLiteral("simCompetitionRow_arw_yog_q")));
+            QVERIFY2(openWomenRifleLineup(app), qPrintable(logTail(app)));
             QVERIFY2(app.waitShown(
                          QStringLiteral("lineupTargetChip_127.0.0.4:%1").arg(fakes.lane(3).port()), 30000),
                 qPrintable(logTail(app)));
@@ -262,6 +274,114 @@ private Q_SLOTS:
         QVERIFY(again.closeAndWait());
         QCOMPARE(
             readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("3"));
+    }
+
+    // A championship simulation of two shooters killed after its first 30 s snapshot: the next process lists it for resume at the saved time, gives
+    // both lanes their shots back and writes its snapshots on in the same two rows.
+    void aKilledRunResumesInItsOwnRows()
+    {
+        QTemporaryDir home;
+        {
+            AppProcess app(home.path(), killDriver());
+            QVERIFY2(setUpController(app), qPrintable(logTail(app)));
+            QVERIFY(app.closeAndWait());
+        }
+        KillTargets fakes(2);
+        fakes.save(home.path());
+        QString firstSnapshot;
+        {
+            AppProcess app(home.path(), killDriver());
+            QVERIFY(app.connectDriver());
+            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
+            QVERIFY2(openWomenRifleLineup(app), qPrintable(logTail(app)));
+            QVERIFY2(app.waitShown(QStringLiteral("lineupTargetChip_127.0.0.3:%1").arg(fakes.lane(2).port()), 30000),
+                qPrintable(logTail(app)));
+            QVERIFY(app.click(QStringLiteral("lineupAddAll")));
+            QVERIFY(app.waitShown(QStringLiteral("lineupPlayer_2")));
+            for (int lane = 1; lane <= 2; ++lane) {
+                QVERIFY2(seat(app, lane, QStringLiteral("shooter-%1").arg(lane)), qPrintable(logTail(app)));
+            }
+            QVERIFY(app.click(QStringLiteral("lineupStartMatch")));
+            QVERIFY2(app.waitShown(QStringLiteral("simStartSighters")), qPrintable(logTail(app)));
+            QVERIFY(app.waitLogged(QStringLiteral("→ lane 2")));
+            QVERIFY(app.click(QStringLiteral("simStartSighters")));
+            QVERIFY(app.waitShown(QStringLiteral("simSkipToMatch")) && app.click(QStringLiteral("simSkipToMatch")));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] {
+                    return readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1"))
+                        == QStringLiteral("2");
+                },
+                15000));
+            firstSnapshot = readValue(home.path(),
+                QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
+            fakes.lane(1).sendShot(0.0, 0.0);
+            fakes.lane(1).sendShot(2.0, 1.0);
+            fakes.lane(2).sendShot(1.0, 0.0);
+            QVERIFY2(tarvex::test::waitUntil(
+                         [&] { return shotsOf(home.path(), "shooter-1") == "2" && shotsOf(home.path(), "shooter-2") == "1"; },
+                         15000),
+                qPrintable(logTail(app)));
+            // The 30 s snapshot of the running match, then the kill.
+            QVERIFY(tarvex::test::waitUntil(
+                [&] {
+                    return readValue(home.path(),
+                               QStringLiteral("SELECT MIN(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"))
+                        > firstSnapshot;
+                },
+                60000));
+            app.killHard();
+            QVERIFY(!app.isRunning());
+        }
+        const QString group
+            = readValue(home.path(), QStringLiteral("SELECT academy_session_group_id FROM sessions LIMIT 1"));
+        const QString killedSnapshot = readValue(home.path(),
+            QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
+        const qint64 savedSeconds = readValue(home.path(),
+            QStringLiteral("SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions ORDER BY updatedAt DESC, "
+                           "rowid DESC LIMIT 1"))
+                                        .toLongLong()
+            / 1000;
+        const QString savedTime = QStringLiteral("%1:%2")
+                                      .arg(savedSeconds / 60, 2, 10, QLatin1Char('0'))
+                                      .arg(savedSeconds % 60, 2, 10, QLatin1Char('0'));
+
+        AppProcess again(home.path(), killDriver());
+        QVERIFY(again.connectDriver());
+        QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(again)));
+        QVERIFY(again.click(QStringLiteral("rangeUseCard2")));
+        QVERIFY(again.waitShown(QStringLiteral("simCardChampionship")));
+        QVERIFY(again.click(QStringLiteral("simLoadPast")));
+        QVERIFY2(again.waitShown(QStringLiteral("simLoadCard_") + group), qPrintable(logTail(again)));
+        QCOMPARE(again.text(QStringLiteral("simLoadCardChip")), QStringLiteral("RESUME"));
+        QVERIFY(again.text(QStringLiteral("simLoadCardDetail")).startsWith(QStringLiteral("2 players • ") + savedTime));
+        QVERIFY(again.click(QStringLiteral("simLoadCard_") + group));
+        QVERIFY(again.waitShown(QStringLiteral("simResumeConfirm")));
+        QVERIFY(again.click(QStringLiteral("simResumeConfirm")));
+        QVERIFY2(tarvex::test::waitUntil(
+                     [&] { return again.text(QStringLiteral("simStatusBar")) == QStringLiteral("Live"); }, 15000),
+            qPrintable(logTail(again)));
+        QVERIFY2(tarvex::test::waitUntil(
+                     [&] {
+                         return again.text(QStringLiteral("snackBarText"))
+                             == QStringLiteral("Resumed from saved match — 2 lanes restored.");
+                     },
+                     15000),
+            qPrintable(logTail(again)));
+
+        // Its snapshots go on in the same two rows and no row is added.
+        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
+        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) FROM sessions")),
+            QStringLiteral("1"));
+        QCOMPARE(shotsOf(home.path(), "shooter-1"), QStringLiteral("2"));
+        QCOMPARE(shotsOf(home.path(), "shooter-2"), QStringLiteral("1"));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return readValue(home.path(),
+                           QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"))
+                    > killedSnapshot;
+            },
+            60000));
+        QVERIFY(again.closeAndWait());
     }
 };
 

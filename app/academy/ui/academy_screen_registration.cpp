@@ -7,6 +7,9 @@
 #include "academy/ui/solo_academy_screen.h"
 #include "academy/ui/tx_challenger_page.h"
 #include "academy/ui/tx_spread_page.h"
+#include "academy/ui/advanced_features_hold_gauge.h"
+#include "academy/ui/solo_academy_screen.h"
+#include "solo/views/advanced_features_hold_gauge_slot.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "platform/preference_store.h"
 #include "shell/ui/solo_home_screens.h"
@@ -59,6 +62,10 @@ void registerAcademyScreens()
         [](const players::Player& player) -> QWidget* { return new TxSpreadPage(player); });
     shell::soloHomeScreens().academyModePages.insert(QStringLiteral("catchMe"),
         [](const players::Player& player) -> QWidget* { return new CatchMePage(player); });
+    solo::setAdvancedFeaturesGaugeFactory(
+        [](QWidget* screen, int size, std::function<void()> unlocked, QWidget* parent) -> QAbstractButton* {
+            return new AdvancedFeaturesHoldGauge(size, std::move(unlocked), screen, parent);
+        });
 }
 
 } // namespace tarvex::academy

@@ -2,7 +2,8 @@
 
 #include "academy/module_page_loads.h"
 #include "academy/module_stage_cards.h"
-#include "academy/ui/module_certificate_route.h"
+#include "academy/certificate_texts.h"
+#include "academy/ui/academy_certificate_screen.h"
 #include "modes/challenges/challenge_stage_colour.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "players/player_timing_preset.h"
@@ -73,7 +74,7 @@ void TxChallengerPage::build()
             auto* card = new QPushButton(row);
             card->setObjectName(QStringLiteral("academyCertificateRow"));
             const QColor colour = modes::challengeStageColour(static_cast<std::size_t>(certificate.stage));
-            card->setText(moduleCertificateTitle(certificate) + QLatin1Char('\n')
+            card->setText(certificateTitle(certificate) + QLatin1Char('\n')
                 + english.toString(certificate.achievementDate.date(), QStringLiteral("MMM d, yyyy"))
                 + QStringLiteral("  \u203A"));
             card->setStyleSheet(
@@ -81,7 +82,7 @@ void TxChallengerPage::build()
             card->setFixedWidth(std::clamp(qRound(width() * 0.35), 240, 400));
             connect(card, &QPushButton::clicked, this, [this, certificate] {
                 if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-                    openAcademyCertificate(*navigator, certificate, m_player);
+                    openAcademyCertificate(*navigator, certificate);
                 }
             });
             rowLayout->addWidget(card);

@@ -1,5 +1,7 @@
 #include "biometrics/data/biometric_queries.h"
 
+#include "training/biometric_session_lookup.h"
+
 #include "platform/debug_log.h"
 #include "storage/database.h"
 
@@ -98,14 +100,7 @@ bool hasEmgSamples(storage::Database& db, const QString& sessionId)
 
 std::optional<QString> controllerSessionForPlayer(storage::Database& db, const QString& playerId, qint64 fromMs, qint64 untilMs)
 {
-    const QList<Json> rows = db.rawQuery(
-        QStringLiteral("SELECT sessionId, COUNT(*) AS n, MIN(ts) AS minTs FROM biometric_samples WHERE playerId = ? AND ts "
-                       "BETWEEN ? AND ? GROUP BY sessionId ORDER BY ABS(MIN(ts) - ?) ASC, COUNT(*) DESC LIMIT 1"),
-        { Json(playerId), Json(fromMs), Json(untilMs), Json(fromMs) });
-    if (rows.isEmpty()) {
-        return std::nullopt;
-    }
-    return jsonString(rows.first(), "sessionId");
+    return training::biometricSessionsForPlayer(db, playerId, fromMs, untilMs, fromMs);
 }
 
 std::optional<QString> recordingForSession(storage::Database& db, const QString& playerId, qint64 startMs, qint64 lastMs)

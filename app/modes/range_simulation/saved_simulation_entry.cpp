@@ -22,12 +22,6 @@ QString savedEntryText(const Json& row, const char* key)
 
 } // namespace
 
-QString formatMinSec(qint64 ms)
-{
-    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString SavedSimulationEntry::detailLine() const
 {
     const QString started = startedAt ? startedAt->toString(Qt::ISODateWithMs).left(20) : QStringLiteral("—");
@@ -83,6 +77,17 @@ QCoro::Task<QList<SavedSimulationEntry>> loadSavedSimulations(storage::DatabaseH
     co_return entries;
 }
 
+RealLaneAssignment placeholderLaneAssignment(int lane, const QString& targetName, const QDateTime& seen)
+{
+    RealLaneAssignment assignment;
+    assignment.lane = lane;
+    assignment.target.ip = QString::fromLatin1(kManualLaneAddress);
+    assignment.target.port = 10901;
+    assignment.target.name = targetName;
+    assignment.target.lastSeen = seen;
+    return assignment;
+}
+
 SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const AcademyCatalogEvent& event,
     const HistoricalField& field, const QMap<QString, players::Player>& playersById)
 {
@@ -94,12 +99,7 @@ SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const Academ
         if (!ok) {
             continue;
         }
-        RealLaneAssignment assignment;
-        assignment.lane = lane;
-        assignment.target.ip = QString::fromLatin1(kManualLaneAddress);
-        assignment.target.port = 10901;
-        assignment.target.name = QStringLiteral("Resumed lane %1").arg(lane);
-        assignment.target.lastSeen = now;
+        RealLaneAssignment assignment = placeholderLaneAssignment(lane, QStringLiteral("Resumed lane %1").arg(lane), now);
         const auto player = playersById.constFind(playerId);
         if (player != playersById.constEnd()) {
             assignment.player = *player;

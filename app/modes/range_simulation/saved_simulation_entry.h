@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/academy_sim_state.h"
+#include "modes/range_simulation/records/elapsed_text.h"
 #include "modes/range_simulation/records/simulation_lineup.h"
 #include "platform/json.h"
 
@@ -20,9 +21,6 @@ class DatabaseHelper;
 
 namespace tarvex::simulation
 {
-
-// "mm:ss" of a replayed time; the minutes may pass 59 (75:03).
-QString formatMinSec(qint64 ms);
 
 // One saved run as the load screen lists it.
 struct SavedSimulationEntry {
@@ -48,6 +46,10 @@ bool hasResumableSnapshot(const Json& row);
 
 // The saved runs that can be listed for resume or review, newest update first.
 QCoro::Task<QList<SavedSimulationEntry>> loadSavedSimulations(storage::DatabaseHelper& database);
+
+// A lane of a run rebuilt from its snapshot, on a placeholder target ("0.0.0.0", port 10901) under
+// the name given; that target is never connected.
+RealLaneAssignment placeholderLaneAssignment(int lane, const QString& targetName, const QDateTime& seen);
 
 // The lineup of a resumed run: one lane per readable lane key, on a placeholder target that is
 // never connected, the player of that id when there is one, sorted by lane.

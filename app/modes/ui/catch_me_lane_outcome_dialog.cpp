@@ -73,12 +73,19 @@ std::unique_ptr<CatchMeLaneOutcomeDialog> pickCatchMeDialog(const SoloCatchMeOut
 void installCatchMeLaneOutcomePresenter()
 {
     lane_display::setModeKindPresenter(QStringLiteral("catchMe"),
-        [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
+        [](QWidget* screen, lane_display::LaneModeAdapter* adapter, int, Json result) -> QCoro::Task<> {
             const SoloCatchMeOutcome outcome = SoloCatchMeOutcome::fromJson(result);
+            // The Zirav Ov certificate names its shooter.
+            std::optional<QString> shooter;
+            if (const auto* run = dynamic_cast<const SoloCatchMe*>(adapter)) {
+                shooter = run->startContext().shooterName;
+            }
             const bool olympic = outcome.kind == SoloCatchMeOutcomeKind::caught && outcome.certificate
                 && outcome.certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion;
+            const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
             co_await presentChallengeResult(
-                screen, olympic, [&outcome](QWidget* parent) { return pickCatchMeDialog(outcome, parent).release(); });
+                screen, earned,
+                [&outcome](QWidget* parent) { return pickCatchMeDialog(outcome, parent).release(); }, shooter);
         });
 }
 

@@ -54,8 +54,7 @@ void openResultDialog(solo::HomeScreenController& screen, const CatchMeResultDia
 
 void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate)
 {
-    (void)certificate;
-    openChallengeCertificatePage(screen, QStringLiteral("catchMe"));
+    openChallengeCertificatePage(screen, certificate, QStringLiteral("catchMe"));
 }
 
 } // namespace

@@ -1,17 +1,20 @@
 #include "modes/ui/challenge_certificate_page.h"
 
+#include "academy/ui/academy_certificate_screen.h"
 #include "academy/ui/academy_mode_pages.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "solo/screen/home_screen_controller.h"
 
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace tarvex::modes
 {
 
-void openChallengeCertificatePage(solo::HomeScreenController& screen, const QString& moduleKey)
+void openChallengeCertificatePage(
+    solo::HomeScreenController& screen, const TXTrainerCertificate& certificate, const QString& moduleKey)
 {
     QWidget* shooting = qobject_cast<QWidget*>(screen.parent());
     shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
@@ -19,8 +22,28 @@ void openChallengeCertificatePage(solo::HomeScreenController& screen, const QStr
         return;
     }
     const std::optional<players::Player> player = screen.presetPlayer();
-    auto* page = new shell::NotAvailablePage(QStringLiteral("Academy certificate"));
+    const solo::HomeScreenState& state = screen.state;
+    academy::AcademyCertificateSession session;
+    session.sessionId = state.sessionId;
+    session.series = state.series;
+    session.total = state.totalScore;
+    session.decimalTotal = state.totalDecimalScore;
+    if (state.startTime.isValid()) {
+        session.sessionDate = state.startTime;
+        session.duration = std::chrono::milliseconds(state.startTime.msecsTo(QDateTime::currentDateTime()));
+    }
+    session.player = state.selectedPlayer ? state.selectedPlayer : player;
     QPointer<shell::Navigator> nav(navigator);
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto* page = new academy::AcademyCertificateScreen(
+        certificate,
+        [nav, holder] {
+            if (nav && *holder && nav->top() == holder->data()) {
+                nav->pop();
+            }
+        },
+        session);
+    *holder = page;
     QPointer<QWidget> under(shooting);
     QPointer<QWidget> shown(page);
     // The certificate's close (the navigator back at the shooting screen) leads to the challenge's

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modes/challenges/trainer_certificate.h"
+
 #include <QString>
 
 namespace tarvex::solo
@@ -10,9 +12,10 @@ class HomeScreenController;
 namespace tarvex::modes
 {
 
-// The full-page certificate over the shooting screen of a stage challenge; its close puts the
-// challenge's own Academy page (moduleKey: "catchMe", "spread", "challenger") in the place of the
-// shooting screen.
-void openChallengeCertificatePage(solo::HomeScreenController& screen, const QString& moduleKey);
+// The full-page certificate over the shooting screen of a stage challenge, with the run's session
+// to review; its close puts the challenge's own Academy page (moduleKey: "catchMe", "spread",
+// "challenger") in the place of the shooting screen.
+void openChallengeCertificatePage(
+    solo::HomeScreenController& screen, const TXTrainerCertificate& certificate, const QString& moduleKey);
 
 } // namespace tarvex::modes

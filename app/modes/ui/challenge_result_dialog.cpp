@@ -1,8 +1,8 @@
 #include "modes/ui/challenge_result_dialog.h"
 
+#include "academy/ui/solo_certificate_screen.h"
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -125,16 +125,19 @@ QStringList ChallengeResultDialog::shownLines() const
     return shown;
 }
 
-QCoro::Task<> presentChallengeResult(
-    QWidget* screen, bool olympic, std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog)
+QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCertificate> olympic,
+    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog, std::optional<QString> subtitle)
 {
     shell::Navigator* navigator = shell::Navigator::of(screen);
     if (olympic && navigator != nullptr) {
-        // The Academy certificate screen is not built yet: its page stands in for it.
-        QPointer<QWidget> page(new shell::NotAvailablePage(QStringLiteral("Academy certificate")));
+        QPointer<academy::SoloCertificateScreen> page(
+            new academy::SoloCertificateScreen(*olympic, subtitle));
         navigator->push(page);
         if (page) {
-            SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+            // Done or the close icon ends the result at once; the page itself goes a moment later.
+            SignalWait closing = SignalWait::withoutLimit()
+                                     .on(page.data(), &academy::SoloCertificateScreen::closeRequested)
+                                     .on(page.data(), &QObject::destroyed);
             co_await closing;
         }
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/challenges/challenge_stage_colour.h"
+#include "modes/challenges/trainer_certificate.h"
 #include "modes/ui/catch_me_result_dialog.h"
 
 #include <QCoroTask>
@@ -53,9 +54,10 @@ private:
 };
 
 // Shows a lane challenge's result over the shooting screen and waits until it is closed: the
-// certificate view for an Olympic completion, otherwise the dialog that makeDialog builds on the
-// screen, as a modal that only its own button closes.
-QCoro::Task<> presentChallengeResult(
-    QWidget* screen, bool olympic, std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog);
+// certificate page for an Olympic completion's certificate (with the subtitle line, when given),
+// otherwise the dialog that makeDialog builds on the screen, as a modal that only its own button closes.
+QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCertificate> olympic,
+    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog,
+    std::optional<QString> subtitle = std::nullopt);
 
 } // namespace tarvex::modes

@@ -137,16 +137,18 @@ void installTxChallengeLaneViews()
             const bool olympic = outcome.kind == SoloTxSpreadOutcomeKind::win && outcome.certificate
                 && outcome.certificate->certificateType
                     == TXTrainerCertificateType::txSpreadOlympicCompletion;
-            co_await presentChallengeResult(
-                screen, olympic, [&outcome](QWidget* parent) { return new TxSpreadResultDialog(outcome, parent); });
+            const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
+            co_await presentChallengeResult(screen, earned,
+                [&outcome](QWidget* parent) { return new TxSpreadResultDialog(outcome, parent); });
         });
     lane_display::setModeKindPresenter(QStringLiteral("txTrainer"),
         [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
             const SoloTxTrainerOutcome outcome = SoloTxTrainerOutcome::fromJson(result);
             const bool olympic = outcome.kind == SoloTxTrainerOutcomeKind::win && outcome.certificate
                 && outcome.certificate->certificateType == TXTrainerCertificateType::olympicCompletion;
-            co_await presentChallengeResult(
-                screen, olympic, [&outcome](QWidget* parent) { return new TxTrainerResultDialog(outcome, parent); });
+            const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
+            co_await presentChallengeResult(screen, earned,
+                [&outcome](QWidget* parent) { return new TxTrainerResultDialog(outcome, parent); });
         });
     installTxSpreadLaneTargetView();
 }

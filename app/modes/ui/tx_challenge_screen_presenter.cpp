@@ -85,9 +85,8 @@ void installTxChallengeScreenPresenter()
             outcome.kind == SoloTxTrainerOutcomeKind::timerExpired);
     };
     presenter.openCertificate
-        = [](solo::HomeScreenController& screen, const TXTrainerCertificate&, const QString& moduleKey) {
-              openChallengeCertificatePage(screen, moduleKey);
-          };
+        = [](solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
+              const QString& moduleKey) { openChallengeCertificatePage(screen, certificate, moduleKey); };
     setTxChallengeScreenPresenter(std::move(presenter));
     solo::setTxChallengerBadgeFactory([](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
         TXTrainerService* service = desktopTxTrainerService();

@@ -77,6 +77,7 @@ void AdvancedUnlockHold::onRecognised()
         }
         return;
     }
+    m_holding = true;
     m_progress = 0.0;
     m_held.start();
     m_ticker.start();
@@ -84,6 +85,7 @@ void AdvancedUnlockHold::onRecognised()
 
 void AdvancedUnlockHold::onTick()
 {
+    // The quarter pulses of a phone's haptic engine have no counterpart on a desktop.
     m_progress = std::min(1.0, static_cast<double>(m_held.elapsed()) / kHoldMs);
     if (m_control) {
         m_control->setToolTip(m_progress > 0.1 ? QStringLiteral("%1%").arg(std::lround(m_progress * 100.0)) : QString());
@@ -91,8 +93,8 @@ void AdvancedUnlockHold::onTick()
     if (m_progress < 1.0) {
         return;
     }
+    // The ring stays full until the finger is lifted.
     m_ticker.stop();
-    m_progress = 0.0;
     if (m_screen) {
         shell::onUnlockHoldCompleted(m_screen);
     }
@@ -100,16 +102,17 @@ void AdvancedUnlockHold::onTick()
 
 void AdvancedUnlockHold::endHold(bool cancelled)
 {
-    if (!m_ticker.isActive()) {
+    if (!m_holding) {
         return;
     }
     m_ticker.stop();
     const double progress = m_progress;
+    m_holding = false;
     m_progress = 0.0;
     if (m_control) {
         m_control->setToolTip({});
     }
-    if (cancelled || progress <= 0.3 || !m_screen) {
+    if (cancelled || progress <= 0.3 || progress >= 1.0 || !m_screen) {
         return;
     }
     const int left = static_cast<int>((1.0 - progress) * 10.0);

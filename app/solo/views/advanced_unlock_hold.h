@@ -27,8 +27,10 @@ public:
 
     AdvancedUnlockHold(QAbstractButton* control, QWidget* screen, std::function<void()> action);
 
-    // 0 … 1 while a hold runs.
+    // 0 … 1 while a hold runs; a finished hold stays at 1 until the finger is lifted.
     double progress() const { return m_progress; }
+    // A hold towards the unlock runs (from the recognised long press until it is lifted).
+    bool holding() const { return m_holding; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +47,7 @@ private:
     QTimer m_ticker;
     QElapsedTimer m_held;
     bool m_longPress = false;
+    bool m_holding = false;
     double m_progress = 0.0;
 };
 

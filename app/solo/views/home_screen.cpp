@@ -27,6 +27,7 @@
 #include "solo/screen/player_preference_lookups.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/shot_recorder.h"
+#include "solo/views/advanced_features_hold_gauge_slot.h"
 #include "solo/views/advanced_unlock_hold.h"
 #include "solo/views/compact_zoom_controls.h"
 #include "solo/views/control_bar.h"
@@ -57,6 +58,7 @@
 #include "training/event_type.h"
 
 #include <QCoroTask>
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -143,6 +145,13 @@ void HomeScreen::buildPage()
         { [this] { onBatteryLow(); }, [this] { onBatteryCritical(); }, [this] { onBatteryCriticalSave(); } },
         m_ticker, m_headerInner, std::move(link));
     headerColumn->addWidget(m_titleBar);
+    if (const AdvancedFeaturesGaugeFactory& gauge = advancedFeaturesGaugeFactory()) {
+        // Once the advanced features are unlocked, its long press leads to the developer tools.
+        if (QAbstractButton* bulb = gauge(
+                this, 24, [this] { openDevToolPassword(this, m_controller); }, m_titleBar)) {
+            m_titleBar->addControl(bulb);
+        }
+    }
     if (m_controller.mode() == training::MatchMode::txAcademy && txChallengerBadgeFactory()) {
         if (QWidget* badge = txChallengerBadgeFactory()(m_controller, m_headerInner)) {
             headerColumn->addWidget(badge, 0, Qt::AlignLeft);

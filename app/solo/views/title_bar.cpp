@@ -134,6 +134,14 @@ void TitleBar::setInputs(const Inputs& inputs)
     pulse();
 }
 
+void TitleBar::addControl(QWidget* control)
+{
+    if (auto* row = qobject_cast<QHBoxLayout*>(layout())) {
+        control->setParent(this);
+        row->insertWidget(row->indexOf(m_help), control);
+    }
+}
+
 QString TitleBar::clockText() const
 {
     return m_clock->text();

@@ -53,6 +53,8 @@ public:
     QString clockText() const;
     target::ConnectionStatusBar* connectionStatus() const { return m_connection; }
     shell::BatteryIndicator* battery() const { return m_battery; }
+    // A further control of the bar, placed before Help.
+    void addControl(QWidget* control);
     // 1.0 to 1.05 along the 12 s pulse.
     double logoScale() const { return m_logoScale; }
 

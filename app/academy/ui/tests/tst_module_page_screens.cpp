@@ -1,5 +1,6 @@
 #include "academy/ui/catch_me_page.h"
-#include "academy/ui/module_certificate_route.h"
+#include "academy/certificate_texts.h"
+#include "academy/ui/academy_certificate_screen.h"
 #include "academy/ui/module_stage_card_view.h"
 #include "academy/ui/tests/academy_ui_fixture.h"
 #include "academy/ui/tx_challenger_page.h"
@@ -72,7 +73,6 @@ private Q_SLOTS:
     {
         modes::resetDesktopTxChallenges();
         modes::resetDesktopCatchMe();
-        setModuleCertificateRoute({});
         shell::ServiceLocator::instance().reset();
     }
 
@@ -109,7 +109,7 @@ private Q_SLOTS:
     }
 
     // The VE Divodavodo page lists the event's certificates of all three modules, newest first,
-    // through the certificate route; a tap hands the certificate on.
+    // a tap opens that certificate full screen.
     void theAchievementsListEveryModulesCertificates()
     {
         AcademyHome h;
@@ -124,11 +124,6 @@ private Q_SLOTS:
         for (const modes::TXTrainerCertificate& certificate : stored) {
             QCoro::waitFor(h.helper.insertTrainerCertificate(modes::certificateToMap(certificate)));
         }
-        QList<QString> opened;
-        setModuleCertificateRoute(
-            { [](const modes::TXTrainerCertificate& c) { return training::valueName(c.certificateType); },
-                [&opened](shell::Navigator&, const modes::TXTrainerCertificate& c,
-                    const players::Player& player) { opened.append(c.id + QLatin1Char('/') + player.id); } });
         PageWindow w;
         auto* page = new TxChallengerPage(h.player, [] { return kClock; });
         w.navigator->push(page);
@@ -139,12 +134,14 @@ private Q_SLOTS:
         const QList<QPushButton*> rows
             = page->findChildren<QPushButton*>(QStringLiteral("academyCertificateRow"));
         QCOMPARE(rows.size(), 2);
-        QVERIFY2(rows.at(0)->text().startsWith(QStringLiteral("txSpreadChampionUnlock\nApr 1, 2026")),
+        QVERIFY2(rows.at(0)->text().startsWith(certificateTitle(stored.at(1)) + QStringLiteral("\nApr 1, 2026")),
             qPrintable(rows.at(0)->text()));
-        QVERIFY2(rows.at(1)->text().startsWith(QStringLiteral("catchMeStageCompletion\nMar 5, 2026")),
+        QVERIFY2(rows.at(1)->text().startsWith(certificateTitle(stored.at(0)) + QStringLiteral("\nMar 5, 2026")),
             qPrintable(rows.at(1)->text()));
         QTest::mouseClick(rows.at(1), Qt::LeftButton);
-        QCOMPARE(opened, QList<QString> { stored.at(0).id + QLatin1Char('/') + h.player.id });
+        auto* opened = qobject_cast<AcademyCertificateScreen*>(w.navigator->top());
+        QVERIFY(opened != nullptr);
+        QCOMPARE(opened->certificate().id, stored.at(0).id);
     }
 
     // The DI Vedevu page's statistics and a best dated by the page's clock.

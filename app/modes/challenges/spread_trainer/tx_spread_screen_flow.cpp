@@ -62,7 +62,13 @@ QCoro::Task<> TxSpreadScreenFlow::initTxSpread()
                 if (!self) {
                     co_return;
                 }
-                const bool started = co_await m_service.startSpreadSession(m_screen.state.sessionId, stage);
+                // A start that ran late finds the run its retry began, maybe with shots in it:
+                // starting again would set that run back to no shots.
+                const std::optional<TXSpreadSession>& running = m_service.activeSession();
+                bool started = running && running->sessionId == m_screen.state.sessionId;
+                if (!started) {
+                    started = co_await m_service.startSpreadSession(m_screen.state.sessionId, stage);
+                }
                 if (!self) {
                     co_return;
                 }

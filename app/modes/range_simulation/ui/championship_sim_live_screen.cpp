@@ -1,5 +1,8 @@
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
 
+#include "modes/range_simulation/ui/academy_match_export.h"
+#include "modes/range_simulation/ui/sim_match_complete_dialog.h"
+
 #include "modes/range_simulation/saved_simulation_entry.h"
 
 #include "audio/shot_fx.h"
@@ -677,14 +680,36 @@ void ChampionshipSimLiveScreen::endCheck()
     }
     QPointer<ChampionshipSimLiveScreen> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (!self) {
-            return;
-        }
-        if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(self)) {
-            messenger->showSnackBar(
-                QStringLiteral("Match frozen. Export later from Past Matches → Review."), kSimOrange, 4000);
+        if (self) {
+            self->offerMatchPdfs();
         }
     });
+}
+
+void ChampionshipSimLiveScreen::offerMatchPdfs()
+{
+    MatchCompleteSummary summary { .completedAt = QDateTime::currentDateTime(),
+        .eventTitle = eventTitle(m_lineup.event),
+        .durationMinutes = static_cast<int>(std::lround(static_cast<double>(m_clock->elapsedMs()) / 60000.0)),
+        .ghosts = static_cast<int>(m_lineup.field.size()),
+        .realShooters = static_cast<int>(std::count_if(m_lineup.lanes.cbegin(), m_lineup.lanes.cend(),
+            [](const RealLaneAssignment& lane) { return lane.player.has_value(); })),
+        .naturalEnd = m_clock->reachedNaturalEnd() };
+    [](QPointer<ChampionshipSimLiveScreen> self, MatchCompleteSummary summary) -> QCoro::Task<> {
+        const AcademyMatchCompleteAction action = co_await askMatchCompleteAction(self, summary);
+        if (!self || !self->isVisible()) {
+            co_return;
+        }
+        if (action == AcademyMatchCompleteAction::later) {
+            if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(self)) {
+                messenger->showSnackBar(
+                    QStringLiteral("Match frozen. Export later from Past Matches → Review."), kSimOrange, 4000);
+            }
+            co_return;
+        }
+        shareAcademyMatchPdf(self, self->m_lineup, academyPdfPlayersFromLanes(self->m_lineup, *self->m_lanes),
+            self->m_clock->elapsedMs(), !self->m_clock->matchEnded(), academyPdfScopeFor(action));
+    }(this, summary);
 }
 
 void ChampionshipSimLiveScreen::scheduleRedraw()

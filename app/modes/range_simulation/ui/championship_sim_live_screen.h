@@ -101,6 +101,8 @@ private:
     void scheduleRedraw();
     void redraw();
     void endCheck();
+    // The match PDFs offered once the run has ended; put off, the run stays frozen for the review.
+    void offerMatchPdfs();
     void showQuestion(const QString& name, const QString& title, const QString& text,
         QList<QPair<QString, std::function<void()>>> buttons);
     void closeQuestion();

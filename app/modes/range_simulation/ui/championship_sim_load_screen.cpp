@@ -4,7 +4,10 @@
 #include "modes/range_simulation/academy_catalog_reader.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
+#include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
+#include "modes/range_simulation/ui/simulation_review_screen.h"
+#include "modes/range_simulation/ui/cleanup_past_matches_screen.h"
 #include "players/player_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/registry/range_registry.h"
@@ -18,10 +21,13 @@
 #include "storage/database_helper.h"
 
 #include <QBoxLayout>
+#include <QMenu>
+#include <QToolButton>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace tarvex::simulation
 {
@@ -45,25 +51,27 @@ ChampionshipSimLoadScreen::ChampionshipSimLoadScreen(QWidget* parent)
     title->setObjectName(QStringLiteral("simLoadTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
     header->addWidget(title, 1);
+    auto* more = new QToolButton(this);
+    more->setObjectName(QStringLiteral("simLoadMore"));
+    more->setText(QStringLiteral("⋮"));
+    more->setToolTip(QStringLiteral("More"));
+    more->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(more);
+    QAction* cleanup = menu->addAction(QStringLiteral("Cleanup Past Matches…"));
+    cleanup->setObjectName(QStringLiteral("simLoadCleanup"));
+    cleanup->setData(QStringLiteral("cleanup"));
+    connect(cleanup, &QAction::triggered, this, [this] { openCleanup(); });
+    more->setMenu(menu);
+    header->addWidget(more);
     outer->addLayout(header);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* column = new QWidget(scroll);
-    m_body = new QVBoxLayout(column);
-    m_body->setSpacing(12);
-    scroll->setWidget(column);
-    outer->addWidget(scroll, 1);
+    m_body = addSimulationListBody(this, outer, 12);
     loadSavedSimulations();
 }
 
 void ChampionshipSimLoadScreen::clearBody()
 {
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearSimulationListBody(m_body);
 }
 
 void ChampionshipSimLoadScreen::showLoading()
@@ -100,11 +108,9 @@ void ChampionshipSimLoadScreen::showEntries()
         return;
     }
     for (const SavedSimulationEntry& entry : m_entries) {
-        auto* card = new QPushButton(this);
-        card->setObjectName(QStringLiteral("simLoadCard_") + entry.groupId);
-        card->setMinimumHeight(72);
-        card->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #161b22; border: 1px solid #30363d; border-radius: 12px; text-align: left; }"));
+        auto* card = simulationListCard(this, QStringLiteral("simLoadCard_") + entry.groupId, 72,
+            QStringLiteral(
+                "QPushButton { background: #161b22; border: 1px solid #30363d; border-radius: 12px; text-align: left; }"));
         auto* layout = new QHBoxLayout(card);
         auto* texts = new QVBoxLayout;
         auto* title = new QLabel(entry.sourceRef.isEmpty() ? QStringLiteral("(no source)") : entry.sourceRef, card);
@@ -143,36 +149,46 @@ void ChampionshipSimLoadScreen::loadSavedSimulations()
     }
     m_loading = true;
     showLoading();
-    [](QPointer<ChampionshipSimLoadScreen> self, std::shared_ptr<storage::DatabaseHelper> database) -> QCoro::Task<> {
-        std::optional<QString> error;
-        QList<SavedSimulationEntry> entries;
-        try {
-            entries = co_await simulation::loadSavedSimulations(*database);
-        } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
-        }
-        if (!self) {
-            co_return;
-        }
-        self->m_loading = false;
-        if (error) {
-            self->showError(*error);
-            co_return;
-        }
-        self->m_entries = entries;
-        self->showEntries();
-    }(this, database);
+    loadIntoSimulationScreen(QPointer<ChampionshipSimLoadScreen>(this), simulation::loadSavedSimulations(*database),
+        [database](ChampionshipSimLoadScreen& self, QList<SavedSimulationEntry> entries) {
+            self.m_loading = false;
+            self.m_entries = std::move(entries);
+            self.showEntries();
+        },
+        [database](ChampionshipSimLoadScreen& self, const QString& error) {
+            self.m_loading = false;
+            self.showError(error);
+        });
 }
 
 void ChampionshipSimLoadScreen::chooseEntry(const SavedSimulationEntry& entry)
 {
     if (entry.status == QLatin1String("completed")) {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->push(new shell::NotAvailablePage(QStringLiteral("Simulation review")));
+            nav->push(new SimulationReviewScreen(entry.groupId));
         }
         return;
     }
     confirmResume(entry);
+}
+
+void ChampionshipSimLoadScreen::openCleanup()
+{
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (!nav) {
+        return;
+    }
+    auto* cleanup = new CleanupPastMatchesScreen;
+    QPointer<CleanupPastMatchesScreen> opened(cleanup);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(nav, &shell::Navigator::topChanged, this, [this, opened, connection](QWidget* top) {
+        if (top != this || (opened && shell::isOnNavigator(opened))) {
+            return;
+        }
+        disconnect(*connection);
+        loadSavedSimulations();
+    });
+    nav->push(cleanup);
 }
 
 void ChampionshipSimLoadScreen::confirmResume(SavedSimulationEntry entry)
@@ -180,34 +196,9 @@ void ChampionshipSimLoadScreen::confirmResume(SavedSimulationEntry entry)
     [](QPointer<ChampionshipSimLoadScreen> self, SavedSimulationEntry entry) -> QCoro::Task<> {
         const QString text = QStringLiteral("Pick up where you left off at ") + formatMinSec(entry.elapsedMs)
             + QStringLiteral("? The ghost field will fast-forward to that point and continue firing from there.");
-        const std::optional<QVariant> answer
-            = co_await shell::showAppDialog(self, [text](shell::ModalOverlay* overlay) -> QWidget* {
-                  auto* content = new QWidget(overlay);
-                  content->setObjectName(QStringLiteral("simResumeDialog"));
-                  auto* layout = new QVBoxLayout(content);
-                  auto* title = new QLabel(QStringLiteral("Resume match?"), content);
-                  title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-                  auto* body = new QLabel(text, content);
-                  body->setObjectName(QStringLiteral("simResumeText"));
-                  body->setWordWrap(true);
-                  layout->addWidget(title);
-                  layout->addWidget(body);
-                  auto* buttons = new QHBoxLayout;
-                  buttons->addStretch(1);
-                  auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-                  cancel->setObjectName(QStringLiteral("simResumeCancel"));
-                  cancel->setFlat(true);
-                  auto* resume = new QPushButton(QStringLiteral("Resume"), content);
-                  resume->setObjectName(QStringLiteral("simResumeConfirm"));
-                  resume->setFlat(true);
-                  QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
-                  QObject::connect(resume, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-                  buttons->addWidget(cancel);
-                  buttons->addWidget(resume);
-                  layout->addLayout(buttons);
-                  return content;
-              });
-        if (!self || !self->isVisible() || !answer || !answer->toBool()) {
+        const bool resume = co_await confirmSimulationStep(
+            self, QStringLiteral("simResume"), QStringLiteral("Resume match?"), text, QStringLiteral("Resume"));
+        if (!self || !self->isVisible() || !resume) {
             co_return;
         }
         self->resumeSavedSimulation(entry);

@@ -25,6 +25,8 @@ public:
 
     void loadSavedSimulations();
     void chooseEntry(const SavedSimulationEntry& entry);
+    // The cleanup screen; the list loads again once it has closed.
+    void openCleanup();
 
 private:
     void showLoading();

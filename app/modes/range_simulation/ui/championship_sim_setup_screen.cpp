@@ -2,6 +2,7 @@
 
 #include "modes/range_simulation/ui/catalog_filter_bar.h"
 #include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
+#include "modes/range_simulation/ui/sim_setup_steps.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
@@ -19,36 +20,6 @@ namespace
 {
 
 const QColor kOrange(0xFF, 0x8A, 0x00);
-
-QPushButton* choiceCard(const QString& name, const QString& title, const QString& text, QWidget* parent)
-{
-    auto* card = new QPushButton(parent);
-    card->setObjectName(name);
-    card->setAccessibleName(title);
-    card->setMinimumHeight(160);
-    auto* layout = new QVBoxLayout(card);
-    auto* heading = new QLabel(title, card);
-    heading->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
-    auto* description = new QLabel(text, card);
-    description->setStyleSheet(QStringLiteral("font-size: 13px; color: #9aa4b2;"));
-    description->setWordWrap(true);
-    for (QLabel* label : { heading, description }) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(label);
-    }
-    return card;
-}
-
-QString rowDetails(const AcademyCatalogEvent& event)
-{
-    QStringList parts;
-    for (const QString& part : { event.city, event.country, event.date }) {
-        if (!part.isEmpty()) {
-            parts.append(part);
-        }
-    }
-    return parts.join(QStringLiteral(" • "));
-}
 
 } // namespace
 
@@ -173,54 +144,24 @@ void ChampionshipSimSetupScreen::buildTwoChoice(const QString& label, const QStr
     const QString& firstTitle, const QString& firstText, const QString& secondTitle, const QString& secondText,
     std::function<void()> first, std::function<void()> second)
 {
-    auto* layout = new QVBoxLayout(m_body);
-    layout->setContentsMargins(24, 24, 24, 24);
-    auto* step = new QLabel(label, m_body);
-    step->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; letter-spacing: 2px;").arg(kOrange.name()));
-    auto* ask = new QLabel(question, m_body);
-    ask->setStyleSheet(QStringLiteral("font-size: 24px; color: white;"));
-    layout->addWidget(step);
-    layout->addWidget(ask);
-    auto* cards = new QBoxLayout(width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    cards->setSpacing(16);
-    QPushButton* a = choiceCard(QStringLiteral("simChoice_") + firstTitle, firstTitle, firstText, m_body);
-    QPushButton* b = choiceCard(QStringLiteral("simChoice_") + secondTitle, secondTitle, secondText, m_body);
-    connect(a, &QPushButton::clicked, this, std::move(first));
-    connect(b, &QPushButton::clicked, this, std::move(second));
-    cards->addWidget(a, 1);
-    cards->addWidget(b, 1);
-    layout->addLayout(cards);
-    layout->addStretch(1);
+    buildTwoChoiceStep(m_body, label, question, kOrange, { firstTitle, firstText, std::move(first) },
+        { secondTitle, secondText, std::move(second) });
 }
 
 void ChampionshipSimSetupScreen::buildCompetitions()
 {
-    auto* layout = new QVBoxLayout(m_body);
     if (m_error) {
-        auto* text = new QLabel(QStringLiteral("Could not load the catalog."), m_body);
-        text->setObjectName(QStringLiteral("simCatalogError"));
-        auto* detail = new QLabel(*m_error, m_body);
-        detail->setObjectName(QStringLiteral("simCatalogErrorDetail"));
-        detail->setWordWrap(true);
-        detail->setStyleSheet(QStringLiteral("color: #9aa4b2; font-size: 12px;"));
-        layout->addStretch(1);
-        layout->addWidget(text, 0, Qt::AlignHCenter);
-        layout->addWidget(detail, 0, Qt::AlignHCenter);
-        layout->addStretch(1);
+        buildCatalogErrorStep(m_body, *m_error);
         return;
     }
     const QList<AcademyCatalogEvent>& events = *m_competitions;
     if (events.isEmpty()) {
-        layout->addStretch(1);
-        auto* none = new QLabel(QStringLiteral("No competitions for this combination."), m_body);
-        none->setObjectName(QStringLiteral("simNoCompetitions"));
-        layout->addWidget(none, 0, Qt::AlignHCenter);
-        layout->addWidget(new QLabel(QStringLiteral("Try a different gender or discipline."), m_body), 0, Qt::AlignHCenter);
-        layout->addStretch(1);
+        buildEmptyStep(m_body, QStringLiteral("simNoCompetitions"), QStringLiteral("No competitions for this combination."),
+            QStringLiteral("Try a different gender or discipline."));
         return;
     }
-    auto* step = new QLabel(QStringLiteral("Step 3 of 3"), m_body);
-    step->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; letter-spacing: 2px;").arg(kOrange.name()));
+    auto* layout = new QVBoxLayout(m_body);
+    QLabel* step = setupStepLine(QStringLiteral("Step 3 of 3"), kOrange, m_body);
     m_count = new QLabel(m_body);
     m_count->setObjectName(QStringLiteral("simCountLine"));
     m_count->setStyleSheet(QStringLiteral("font-size: 22px; color: white;"));
@@ -288,26 +229,10 @@ void ChampionshipSimSetupScreen::refreshList()
     auto* rows = new QVBoxLayout(list);
     rows->setSpacing(12);
     for (const AcademyCatalogEvent& event : kept) {
-        auto* row = new QPushButton(list);
-        row->setObjectName(QStringLiteral("simCompetitionRow_") + event.id);
-        row->setAccessibleName(event.competitionName);
-        auto* rowLayout = new QHBoxLayout(row);
-        auto* texts = new QVBoxLayout;
-        auto* name = new QLabel(event.competitionName, row);
-        name->setStyleSheet(QStringLiteral("font-size: 16px; color: white;"));
-        auto* details = new QLabel(rowDetails(event), row);
-        details->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
-        texts->addWidget(name);
-        texts->addWidget(details);
-        auto* pill = new QLabel(QStringLiteral("%1 entries").arg(event.competitorCount), row);
+        auto* pill = new QLabel(QStringLiteral("%1 entries").arg(event.competitorCount));
         pill->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 8px;")
                                 .arg(kOrange.name()));
-        for (QLabel* label : { name, details, pill }) {
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-        rowLayout->addLayout(texts, 1);
-        rowLayout->addWidget(pill);
-        row->setMinimumHeight(64);
+        QPushButton* row = setupCompetitionRow(event, pill, list);
         connect(row, &QPushButton::clicked, this, [this, event] {
             if (shell::Navigator* nav = shell::Navigator::of(this)) {
                 nav->push(new ChampionshipSimLineupScreen(event));

@@ -2,6 +2,7 @@
 
 #include "modes/range_simulation/ui/championship_sim_load_screen.h"
 #include "modes/range_simulation/ui/championship_sim_setup_screen.h"
+#include "modes/range_simulation/ui/para_sim_setup_screen.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
@@ -103,7 +104,7 @@ RangeSimulationChooserScreen::RangeSimulationChooserScreen(QWidget* parent)
     connect(m_cards[1], &QPushButton::clicked, this,
         [this] { open(new shell::NotAvailablePage(QStringLiteral("TX Finals"))); });
     connect(m_cards[2], &QPushButton::clicked, this,
-        [this] { open(new shell::NotAvailablePage(QStringLiteral("Para simulation"))); });
+        [this] { open(new ParaSimSetupScreen); });
 
     auto* load = new QPushButton(QStringLiteral("Load past Championship Simulation"), this);
     load->setObjectName(QStringLiteral("simLoadPast"));

@@ -1,5 +1,6 @@
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 
+#include "modes/shadow/ui/shadow_record_parts.h"
 #include "platform/app_logger.h"
 #include "reports/mode_results/mode_result_pdf_parts.h"
 #include "reports/mode_results/shadow_finals_pdf.h"
@@ -371,12 +372,7 @@ void ShadowFinalsResultScreen::styleScores()
 
 QPushButton* ShadowFinalsResultScreen::button(const QString& text) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        if (b->text() == text) {
-            return b;
-        }
-    }
-    return nullptr;
+    return buttonLabelled(*this, text);
 }
 
 void ShadowFinalsResultScreen::exportPdf()
@@ -408,9 +404,7 @@ void ShadowFinalsResultScreen::exportPdf()
 
 void ShadowFinalsResultScreen::close()
 {
-    if (shell::Navigator* navigator = shell::Navigator::of(this); navigator && navigator->top() == this) {
-        navigator->pop();
-    }
+    closeIfOnTop(this);
 }
 
 } // namespace tarvex::shadow

@@ -50,19 +50,7 @@ QWidget* laneTrackRecordFor(const QString& playerId, const QString& displayName)
 
 void setShadowLobbyEngine(bool on)
 {
-    std::set<training::MatchMode> modes;
-    for (std::size_t i = 0; i < training::StoredNames<training::MatchMode>::names.size(); ++i) {
-        const auto mode = static_cast<training::MatchMode>(i);
-        if (historical::lobbyModeHasEngine(mode)) {
-            modes.insert(mode);
-        }
-    }
-    if (on) {
-        modes.insert(training::MatchMode::shadowFinals);
-    } else {
-        modes.erase(training::MatchMode::shadowFinals);
-    }
-    historical::setLobbyModeEngines(std::move(modes));
+    historical::setLobbyModeEngine(training::MatchMode::shadowFinals, on);
 }
 
 // The result page in place of the shooting screen; "Academy" then goes back to what lay beneath.

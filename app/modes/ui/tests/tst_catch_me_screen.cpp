@@ -1,9 +1,11 @@
+#include "academy/ui/academy_certificate_screen.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/challenges/catch_me/catch_me_screen_flow.h"
 #include "modes/tests/solo_screen_home.h"
 #include "modes/ui/catch_me_result_dialog.h"
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/catch_me_tracker_card.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
@@ -19,6 +21,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -314,13 +317,26 @@ private Q_SLOTS:
         QVERIFY(screen);
         QPointer<solo::HomeScreen> shooting(screen);
         QVERIFY(h.shootToTheEnd(screen));
+        academy::AcademyCertificateScreen* certificate = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return labelTexts(h.nav->top()).join('|').contains(QStringLiteral("Academy certificate")); }, 5000));
+            [&] {
+                return (certificate = qobject_cast<academy::AcademyCertificateScreen*>(h.nav->top()))
+                    != nullptr;
+            },
+            5000));
         QVERIFY(!h.resultDialog());
         QCOMPARE(h.sql(QStringLiteral("SELECT certificateType FROM tx_trainer_certificates")),
             QStringLiteral("catchMeOlympicCompletion"));
-        QWidget* certificate = h.nav->top();
-        h.nav->pop();
+        QCOMPARE(certificate->findChild<QLabel*>(QStringLiteral("certificate_title"))->text(),
+            QStringLiteral("CATCH ME: OLYMPIC RECOVERY MASTER"));
+        // The review names the challenge the certificate belongs to, with its session's shots.
+        const std::optional<shell::MatchReportRequest> review = certificate->reviewRequest();
+        QVERIFY(review.has_value());
+        QCOMPARE(review->modeLabel, QStringLiteral("Zirav Ov - Champion"));
+        QCOMPARE(review->matchMode, training::MatchMode::catchMe);
+        QCOMPARE(review->targetType, training::TargetType::airPistol);
+        QTest::mouseClick(
+            certificate->findChild<QAbstractButton*>(QStringLiteral("certificate_close")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil(
             [&] { return h.nav->top() != certificate && (!shooting || h.nav->indexOf(shooting) < 0); }, 5000));
         QVERIFY2(labelTexts(h.nav->top()).join('|').contains(QStringLiteral("Zirav Ov")),

@@ -1,3 +1,4 @@
+#include "academy/ui/academy_certificate_screen.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "modes/challenges/spread_trainer/tx_spread_screen_flow.h"
 #include "modes/challenges/spread_trainer/tx_trainer_screen_flow.h"
@@ -7,20 +8,32 @@
 #include "modes/ui/tx_challenger_progress_badge.h"
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
+#include "shell/service_locator.h"
+#include "shell/tests/recording_system_actions.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_mode_engines.h"
+#include "solo/screen/solo_flow_timings.h"
 #include "solo/screen/solo_resume.h"
+#include "storage/database.h"
 #include "solo/views/home_screen.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "training/session_timing_preset.h"
 
+#include <QCoroTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -92,6 +105,55 @@ struct TxChallengeHome : SoloScreenHome {
     }
 };
 
+// Session saves fail while held, and each failed save waits for its turn to try again: a start
+// that saves its session stays running until the test lets it go on.
+struct HeldSessionSaves {
+    struct Turns {
+        QList<bool> open;
+        bool all = false;
+    };
+    // Shared with the waiting saves, which may outlast this hold.
+    std::shared_ptr<Turns> turns = std::make_shared<Turns>();
+    storage::Database* db = nullptr;
+
+    TxChallengeHome& home;
+
+    explicit HeldSessionSaves(TxChallengeHome& h)
+        : db(QCoro::waitFor(h.helper.database()))
+        , home(h)
+    {
+        // The waiting frame holds its own copy of the turns: the wait function may be replaced
+        // while a save still waits.
+        h.sessions->setRetryWait([turns = turns](std::chrono::milliseconds) { return waitForTurn(turns); });
+        for (const char* change : { "INSERT", "UPDATE" }) {
+            db->execute(QStringLiteral("CREATE TRIGGER refuse_session_%1 BEFORE %1 ON sessions BEGIN "
+                                       "SELECT RAISE(ABORT, 'disk busy'); END")
+                            .arg(QLatin1String(change)));
+        }
+    }
+    static QCoro::Task<> waitForTurn(std::shared_ptr<Turns> turns)
+    {
+        const qsizetype turn = turns->open.size();
+        turns->open.append(false);
+        while (!turns->all && !turns->open.at(turn)) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        }
+    }
+    ~HeldSessionSaves()
+    {
+        turns->all = true;
+        unblock();
+        home.sessions->setRetryWait([](std::chrono::milliseconds) { return QCoro::sleepFor(std::chrono::milliseconds(0)); });
+    }
+    // Saves succeed from now on; the waiting ones try again when let go.
+    void unblock()
+    {
+        for (const char* change : { "INSERT", "UPDATE" }) {
+            db->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_session_%1").arg(QLatin1String(change)));
+        }
+    }
+};
+
 } // namespace
 
 class tst_TxChallengeScreen : public QObject
@@ -146,9 +208,103 @@ private Q_SLOTS:
 
     // Sixty clean shots open the pass dialog with its streak and unlock lines, and the ordinary
     // match end's automatic certificate never follows.
+    // A first shot that arrives while the start is still running (its session save waiting to
+    // be tried again) waits for the start and is then taken into the run; it is neither dropped
+    // nor measured without a run.
+    void aFirstShotDuringTheStartWaitsForIt()
+    {
+        TxChallengeHome h;
+        HeldSessionSaves held(h);
+        tarvex::test::LogCapture log;
+        solo::HomeScreen* screen = h.open(MatchMode::txSpread);
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        auto* flow = c.findChild<modes::TxSpreadScreenFlow*>();
+        QVERIFY(flow);
+        QVERIFY(flow->starting());
+        c.phaseTimer().skipPhase();
+        QVERIFY(h.fire(screen));
+        tarvex::test::spinFor(300);
+        QVERIFY(flow->starting());
+        QVERIFY(!modes::desktopTxSpreadService()->activeSession());
+        held.unblock();
+        held.turns->all = true;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            const auto& run = modes::desktopTxSpreadService()->activeSession();
+            return run && run->totalShots == 1;
+        }, 5000));
+        QVERIFY(!flow->starting());
+        QCOMPARE(log.count(QStringLiteral("init timed out")), 0);
+        QCOMPARE(log.count(QStringLiteral("retrying init")), 0);
+        QCOMPARE(h.sql(QStringLiteral("SELECT totalShots FROM tx_spread_sessions")), QStringLiteral("1"));
+    }
+
+    // A start still running after the bounded wait: the shot logs the time-out and goes on with
+    // its own start, and the first start, ending later, keeps the run that shot went into.
+    void aStartLongerThanTheWaitKeepsTheShotsRun_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("timedOut");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("DI Vedevu") << static_cast<int>(MatchMode::txSpread)
+                                   << QStringLiteral("DI Vedevu init timed out after 5s")
+                                   << QStringLiteral("tx_spread_sessions");
+        QTest::newRow("VE Divodavodo") << static_cast<int>(MatchMode::txAcademy)
+                                       << QStringLiteral("VO Rerurav init timed out after 5s")
+                                       << QStringLiteral("tx_trainer_sessions");
+    }
+    void aStartLongerThanTheWaitKeepsTheShotsRun()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, timedOut);
+        QFETCH(QString, table);
+        TxChallengeHome h;
+        modes::TxChallengeScreenTimings timings;
+        timings.shotInitLimit = std::chrono::milliseconds(300);
+        modes::setTxChallengeScreenTimings(timings);
+        HeldSessionSaves held(h);
+        tarvex::test::LogCapture log;
+        solo::HomeScreen* screen = h.open(static_cast<MatchMode>(mode));
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        c.phaseTimer().skipPhase();
+        QVERIFY(h.fire(screen));
+        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(timedOut) && held.turns->open.size() == 2; }, 5000));
+        held.unblock();
+        // The shot's own start ends first and takes the shot; the first start ends after it.
+        held.turns->open[1] = true;
+        const auto shotsOfRun = [&] {
+            if (mode == static_cast<int>(MatchMode::txSpread)) {
+                const auto& run = modes::desktopTxSpreadService()->activeSession();
+                return run ? run->totalShots : -1;
+            }
+            const auto& run = modes::desktopTxTrainerService()->activeSession();
+            return run ? run->totalShots : -1;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return shotsOfRun() == 1; }, 5000));
+        held.turns->open[0] = true;
+        // Both starts have ended by now; the run and its row still hold the shot.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.count(QStringLiteral("mode initialization complete")) >= 2; }, 5000));
+        tarvex::test::spinFor(100);
+        QCOMPARE(shotsOfRun(), 1);
+        QCOMPARE(h.sql(QStringLiteral("SELECT COUNT(*) || '/' || MAX(totalShots) FROM %1").arg(table)),
+            QStringLiteral("1/1"));
+    }
+
     void sixtyCleanShotsOpenThePassDialog()
     {
         TxChallengeHome h;
+        // The ordinary match end's certificate delay, shortened so that its time passes here.
+        auto timings = std::make_shared<solo::SoloFlowTimings>();
+        timings->autoCertificate = std::chrono::milliseconds(300);
+        shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+        int certificates = 0;
+        shell::certificateBuilder() = [&certificates](const shell::CertificateRequest&) -> QWidget* {
+            ++certificates;
+            return new QWidget;
+        };
+        const auto resetCertificate = qScopeGuard([] { shell::certificateBuilder() = {}; });
         solo::HomeScreen* screen = h.open(MatchMode::txSpread);
         QVERIFY(screen);
         solo::HomeScreenController& c = screen->controller();
@@ -172,6 +328,10 @@ private Q_SLOTS:
             QStringLiteral("1|60|6"));
         QCOMPARE(h.sql(QStringLiteral("SELECT certificateType, stage FROM tx_trainer_certificates")),
             QStringLiteral("txSpreadStageCompletion|beginner"));
+        // Twice the certificate delay later the pass dialog is still the one result shown.
+        tarvex::test::spinFor(600);
+        QCOMPARE(certificates, 0);
+        QVERIFY(h.dialog<modes::TxSpreadDesktopDialog>() != nullptr);
     }
 
     // A VE Divodavodo match that ends by time is completed once, through the fallback after the
@@ -517,6 +677,82 @@ private Q_SLOTS:
         QVERIFY(!shown.join('|').contains(QStringLiteral("All 60")));
         QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("solo_tx_spread_dialog_close"))->text(),
             QStringLiteral("Back to Academy"));
+    }
+    // A tenth champion DI Vedevu win in a row opens the Olympic certificate full screen: no next
+    // challenge, its picture shared from the temporary folder and removed, and its review opening
+    // the report of this very session under the DI Vedevu label.
+    void aDiVedevuOlympicCertificateSharesAndReviewsItsSession()
+    {
+        TxChallengeHome h;
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        std::optional<shell::MatchReportRequest> reviewed;
+        shell::matchReportBuilder() = [&reviewed](const shell::MatchReportRequest& request) -> QWidget* {
+            reviewed = request;
+            auto* report = new QWidget;
+            report->setObjectName(QStringLiteral("reportStandIn"));
+            return report;
+        };
+        const auto builderReset = qScopeGuard([] { shell::matchReportBuilder() = {}; });
+        modes::TXSpreadProgress climbed = modes::newSpreadProgress(EventType::airPistol10m, h.player.id);
+        const QDateTime at = QDateTime::currentDateTime().addDays(-10);
+        climbed.stageUnlockDates = { at, at, at, at };
+        climbed.currentStage = modes::TXSpreadStage::champion;
+        climbed.currentStreak = 9;
+        climbed.stageWins = { 1, 3, 5, 9 };
+        QVERIFY(tarvex::storage::test::run(h.helper.insertSpreadProgress(climbed.toMap()))->done);
+
+        solo::HomeScreen* screen = h.open(MatchMode::txSpread);
+        QVERIFY(screen);
+        QPointer<solo::HomeScreen> shooting(screen);
+        solo::HomeScreenController& c = screen->controller();
+        auto* flow = c.findChild<modes::TxSpreadScreenFlow*>();
+        QVERIFY(tarvex::test::waitUntil([&] { return flow && !flow->starting(); }, 5000));
+        const QString sessionId = c.state.sessionId;
+        c.phaseTimer().skipPhase();
+        while (SoloScreenHome::matchShots(screen) < 60) {
+            QVERIFY(h.fire(screen));
+        }
+        academy::AcademyCertificateScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<academy::AcademyCertificateScreen*>(h.nav->top())) != nullptr; },
+            5000));
+        QVERIFY(!h.dialog<modes::TxSpreadDesktopDialog>());
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("certificate_title"))->text(),
+            QStringLiteral("DI VEDEVU: OLYMPIC GROUPER CERTIFIED"));
+        QVERIFY(!page->findChild<QLabel*>(QStringLiteral("certificate_next_challenge")));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("certificate_journey_row"))->text(),
+            QStringLiteral("Beginner"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT certificateType FROM tx_trainer_certificates")),
+            QStringLiteral("txSpreadOlympicCompletion"));
+
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificate_share")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return actions->shared.size() == 1; }, 5000));
+        const QString picture = actions->shared.first();
+        QCOMPARE(QFileInfo(picture).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QProcess file;
+        file.start(QStringLiteral("file"), { QStringLiteral("-b"), picture });
+        QVERIFY(file.waitForFinished(10000));
+        QVERIFY2(file.readAllStandardOutput().startsWith("PNG image data"), qPrintable(picture));
+        QVERIFY(tarvex::test::waitUntil([&] { return !QFile::exists(picture); }, 5000));
+
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return reviewed.has_value(); }, 3000));
+        QCOMPARE(reviewed->modeLabel, QStringLiteral("DI Vedevu - Champion"));
+        QCOMPARE(reviewed->matchMode, MatchMode::txSpread);
+        QCOMPARE(reviewed->sessionId, sessionId);
+        QCOMPARE(reviewed->targetType, training::TargetType::airPistol);
+        int shots = 0;
+        for (const training::Series& series : reviewed->series) {
+            shots += series.shots.size();
+        }
+        QCOMPARE(shots, 60);
+        QCOMPARE(h.nav->top()->objectName(), QStringLiteral("reportStandIn"));
+        h.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return h.nav->top() == page; }));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificate_back")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return h.nav->top() != page && (!shooting || h.nav->indexOf(shooting) < 0); }, 5000));
     }
 };
 

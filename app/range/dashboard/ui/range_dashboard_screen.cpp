@@ -1,4 +1,5 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/academy_history_slot.h"
 #include "range/setup/ui/lane_hardware_dialogs.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 
@@ -802,7 +803,11 @@ void RangeDashboardScreen::onAppBarPressed(AppBarControl control)
         }
         break;
     case AppBarControl::academyHistory:
-        openNotAvailable(QStringLiteral("TX Academy history"));
+        if (const AcademyHistoryOpener& open = academyHistorySheet()) {
+            open(this);
+        } else {
+            openNotAvailable(QStringLiteral("TX Academy history"));
+        }
         break;
     case AppBarControl::zeroReviews:
         openZeroReviewLog();

@@ -24,6 +24,12 @@ std::optional<QByteArray> captureAcademyCertificate(QWidget* view)
     return renderWidgetPng(view, 2.0);
 }
 
+QString academyCertificatePicturePath()
+{
+    // A fixed name: a share that is cancelled leaves one picture behind, not one per attempt.
+    return QDir::tempPath() + QStringLiteral("/certificate_academy.png");
+}
+
 QString academyCertificateShareText(const AcademyAchievement& achievement)
 {
     const QString text = QStringLiteral("🏆 ") + achievement.title + QStringLiteral("\n\n")
@@ -79,8 +85,7 @@ QCoro::Task<> AcademyCertificateShare::shareAcademyCertificate(
         if (!picture) {
             throw std::runtime_error("Exception: Failed to capture certificate image");
         }
-        const QString path = QDir::tempPath() + QStringLiteral("/certificate_")
-            + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".png");
+        const QString path = academyCertificatePicturePath();
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(*picture) != picture->size() || !file.commit()) {
             throw std::runtime_error(file.errorString().toStdString());

@@ -26,6 +26,8 @@ struct AcademyAchievement {
 
 // The laid-out certificate view as PNG at pixel ratio 2; none when it is not on screen.
 std::optional<QByteArray> captureAcademyCertificate(QWidget* view);
+// The one picture file of a share in the temporary folder; the next share writes over it.
+QString academyCertificatePicturePath();
 // "🏆 <title>", "", the event name, "Achieved: yyyy-MM-dd", "", "Generated with Tarvex VE Divodavodo Academy".
 QString academyCertificateShareText(const AcademyAchievement& achievement);
 

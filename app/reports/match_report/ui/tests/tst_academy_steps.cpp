@@ -180,6 +180,26 @@ private Q_SLOTS:
         QVERIFY(!share.isSharing());
     }
 
+    // Every share writes the same file, so refused shares leave one picture behind, not one each.
+    void refusedSharesLeaveOnePicture()
+    {
+        test::TestHome home;
+        auto actions = std::make_shared<FailingShareActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        CertificateScreen screen;
+        AcademyCertificateShare share(&screen.window, 1, std::chrono::milliseconds(50));
+        for (int i = 0; i < 2; ++i) {
+            bool done = false;
+            QCoro::connect(
+                share.shareAcademyCertificate(kOlympic, screen.view), &share, [&] { done = true; });
+            QVERIFY(test::waitUntil([&] { return done; }));
+        }
+        QCOMPARE(actions->attempts.size(), 2);
+        QCOMPARE(actions->attempts.at(0), actions->attempts.at(1));
+        QCOMPARE(temporaryCertificates(), QStringList { QStringLiteral("certificate_academy.png") });
+        QFile::remove(academyCertificatePicturePath());
+    }
+
     void aViewNotLaidOutFailsTheCapture()
     {
         test::TestHome home;

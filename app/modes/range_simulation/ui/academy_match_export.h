@@ -1,0 +1,31 @@
+#pragma once
+
+#include "modes/range_simulation/academy_phase.h"
+#include "modes/range_simulation/records/simulation_lineup.h"
+#include "reports/academy/academy_match_pdf_service.h"
+
+#include <QList>
+
+class QWidget;
+
+namespace tarvex::range
+{
+class LaneManager;
+}
+
+namespace tarvex::simulation
+{
+
+reports::academy::AcademyMatchPdfScope academyPdfScopeFor(AcademyMatchCompleteAction action);
+
+// Copies of the shots of every seated lane the lane manager knows; other lanes are skipped.
+QList<reports::academy::AcademyMatchPdfPlayer> academyPdfPlayersFromLanes(
+    const SimulationLineup& lineup, const range::LaneManager& lanes);
+
+// Writes the match document, tells where it went on the screen and hands it to the share sheet;
+// a failure is told there too. Nothing is shown once the screen is gone.
+void shareAcademyMatchPdf(QWidget* screen, const SimulationLineup& lineup,
+    const QList<reports::academy::AcademyMatchPdfPlayer>& players, qint64 elapsedMs, bool inProgress,
+    reports::academy::AcademyMatchPdfScope scope);
+
+} // namespace tarvex::simulation

@@ -1,0 +1,143 @@
+#include "modes/range_simulation/ui/sim_setup_steps.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tarvex::simulation
+{
+
+namespace
+{
+
+QPushButton* setupChoiceCard(const SetupChoice& choice, QWidget* parent)
+{
+    auto* card = new QPushButton(parent);
+    card->setObjectName(QStringLiteral("simChoice_") + choice.title);
+    card->setAccessibleName(choice.title);
+    card->setMinimumHeight(160);
+    auto* layout = new QVBoxLayout(card);
+    QList<QLabel*> labels;
+    if (!choice.icon.isEmpty()) {
+        auto* icon = new QLabel(choice.icon, card);
+        icon->setStyleSheet(QStringLiteral("font-size: 28px; color: %1;").arg(choice.iconColour.name()));
+        labels.append(icon);
+    }
+    auto* heading = new QLabel(choice.title, card);
+    heading->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
+    auto* description = new QLabel(choice.text, card);
+    description->setStyleSheet(QStringLiteral("font-size: 13px; color: #9aa4b2;"));
+    description->setWordWrap(true);
+    labels << heading << description;
+    for (QLabel* label : labels) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(label);
+    }
+    return card;
+}
+
+QString setupRowDetails(const AcademyCatalogEvent& event)
+{
+    QStringList parts;
+    for (const QString& part : { event.city, event.country, event.date }) {
+        if (!part.isEmpty()) {
+            parts.append(part);
+        }
+    }
+    return parts.join(QStringLiteral(" • "));
+}
+
+} // namespace
+
+QLabel* setupStepLine(const QString& text, QColor accent, QWidget* parent)
+{
+    auto* step = new QLabel(text, parent);
+    step->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; letter-spacing: 2px;").arg(accent.name()));
+    return step;
+}
+
+void buildTwoChoiceStep(QWidget* body, const QString& stepLine, const QString& question, QColor accent,
+    SetupChoice first, SetupChoice second)
+{
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* ask = new QLabel(question, body);
+    ask->setStyleSheet(QStringLiteral("font-size: 24px; color: white;"));
+    layout->addWidget(setupStepLine(stepLine, accent, body));
+    layout->addWidget(ask);
+    QWidget* page = body->parentWidget() != nullptr ? body->parentWidget() : body;
+    auto* cards = new QBoxLayout(page->width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    cards->setSpacing(16);
+    for (SetupChoice* choice : { &first, &second }) {
+        QPushButton* card = setupChoiceCard(*choice, body);
+        QObject::connect(card, &QPushButton::clicked, body, std::move(choice->chosen));
+        cards->addWidget(card, 1);
+    }
+    layout->addLayout(cards);
+    layout->addStretch(1);
+}
+
+QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge, QWidget* parent)
+{
+    auto* row = new QPushButton(parent);
+    row->setObjectName(QStringLiteral("simCompetitionRow_") + event.id);
+    row->setAccessibleName(event.competitionName);
+    auto* rowLayout = new QHBoxLayout(row);
+    auto* texts = new QVBoxLayout;
+    auto* name = new QLabel(event.competitionName, row);
+    name->setObjectName(QStringLiteral("simCompetitionName"));
+    name->setStyleSheet(QStringLiteral("font-size: 16px; color: white;"));
+    auto* details = new QLabel(setupRowDetails(event), row);
+    details->setObjectName(QStringLiteral("simCompetitionDetails"));
+    details->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
+    texts->addWidget(name);
+    texts->addWidget(details);
+    rowLayout->addLayout(texts, 1);
+    QList<QLabel*> labels { name, details };
+    if (badge != nullptr) {
+        badge->setParent(row);
+        rowLayout->addWidget(badge);
+        labels.append(badge);
+    }
+    for (QLabel* label : labels) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    row->setMinimumHeight(64);
+    return row;
+}
+
+void buildEmptyStep(QWidget* body, const QString& objectName, const QString& message, const QString& hint,
+    const QString& icon)
+{
+    auto* layout = new QVBoxLayout(body);
+    layout->addStretch(1);
+    if (!icon.isEmpty()) {
+        auto* symbol = new QLabel(icon, body);
+        symbol->setStyleSheet(QStringLiteral("font-size: 36px; color: #6b7280;"));
+        layout->addWidget(symbol, 0, Qt::AlignHCenter);
+    }
+    auto* none = new QLabel(message, body);
+    none->setObjectName(objectName);
+    layout->addWidget(none, 0, Qt::AlignHCenter);
+    auto* tip = new QLabel(hint, body);
+    tip->setObjectName(objectName + QStringLiteral("Hint"));
+    layout->addWidget(tip, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+void buildCatalogErrorStep(QWidget* body, const QString& error)
+{
+    auto* layout = new QVBoxLayout(body);
+    auto* text = new QLabel(QStringLiteral("Could not load the catalog."), body);
+    text->setObjectName(QStringLiteral("simCatalogError"));
+    auto* detail = new QLabel(error, body);
+    detail->setObjectName(QStringLiteral("simCatalogErrorDetail"));
+    detail->setWordWrap(true);
+    detail->setStyleSheet(QStringLiteral("color: #9aa4b2; font-size: 12px;"));
+    layout->addStretch(1);
+    layout->addWidget(text, 0, Qt::AlignHCenter);
+    layout->addWidget(detail, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+} // namespace tarvex::simulation

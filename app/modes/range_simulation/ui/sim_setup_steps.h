@@ -1,0 +1,41 @@
+#pragma once
+
+#include "modes/range_simulation/records/academy_catalog_event.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tarvex::simulation
+{
+
+// One card of a two-choice step; its object name is "simChoice_" and the title.
+struct SetupChoice {
+    QString title;
+    QString text;
+    std::function<void()> chosen;
+    QString icon = {};
+    QColor iconColour = {};
+};
+
+// A setup wizard's two-choice step in the body: the step line in the accent colour, the question,
+// and the two cards side by side from 720 wide, else one above the other.
+void buildTwoChoiceStep(QWidget* body, const QString& stepLine, const QString& question, QColor accent,
+    SetupChoice first, SetupChoice second);
+// The small bold letter-spaced step line of a setup step.
+QLabel* setupStepLine(const QString& text, QColor accent, QWidget* parent);
+// A competition row ("simCompetitionRow_" and the event id): the name, the non-empty ones of city,
+// country and date joined by " • ", and a trailing badge when given.
+QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge, QWidget* parent);
+// A centred empty view: an optional icon, the message and the hint.
+void buildEmptyStep(QWidget* body, const QString& objectName, const QString& message, const QString& hint,
+    const QString& icon = {});
+// The failed catalogue read: "Could not load the catalog." and the error's text.
+void buildCatalogErrorStep(QWidget* body, const QString& error);
+
+} // namespace tarvex::simulation

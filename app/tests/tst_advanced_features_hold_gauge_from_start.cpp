@@ -1,0 +1,115 @@
+#include "target_maintenance_app.h"
+
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/advanced_features_hold_gauge.h"
+#include "shell/advanced_features_service.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "solo/views/advanced_features_hold_gauge_slot.h"
+#include "tests/support/sqlite_tool.h"
+
+using namespace tarvex;
+using namespace tarvex::test;
+using academy::AdvancedFeaturesHoldGauge;
+
+class TstAdvancedFeaturesHoldGaugeFromStart : public QObject
+{
+    Q_OBJECT
+
+    // Pressed until the ring shows at least the share, then lifted.
+    static bool holdTo(AdvancedFeaturesHoldGauge* gauge, double share)
+    {
+        QTest::mousePress(gauge, Qt::LeftButton);
+        const bool reached = waitUntil([&] { return gauge->holding() && gauge->progress() >= share; }, 15000);
+        QTest::mouseRelease(gauge, Qt::LeftButton);
+        return reached;
+    }
+
+    static QString snackText(solo::HomeScreen* screen)
+    {
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen);
+        return messenger != nullptr ? messenger->currentText() : QString();
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        solo::setAdvancedFeaturesGaugeFactory({});
+        test::endSoloTrainerApp();
+    }
+
+    // The lightbulb of the title bar: early releases say how long is left, a hold past the hour's
+    // three attempts is refused, a full hold opens the unlock dialog whose unlock is logged, and
+    // afterwards a long press goes straight to the developer tools.
+    void aTenSecondHoldUnlocksTheAdvancedFeatures()
+    {
+        SoloTrainerApp app;
+        installSecretStore(true);
+        academy::registerAcademyScreens();
+        solo::HomeScreen* screen = app.startConnectedPractice();
+        QVERIFY(screen != nullptr);
+        auto* gauge
+            = screen->findChild<AdvancedFeaturesHoldGauge*>(QStringLiteral("advancedFeaturesHoldGauge"));
+        QVERIFY(gauge != nullptr);
+        QVERIFY(gauge->isVisible());
+        shell::AdvancedFeaturesService& service = shell::AdvancedFeaturesService::instance();
+        QVERIFY(!service.isUnlocked());
+
+        QVERIFY(holdTo(gauge, 0.65));
+        QVERIFY(!gauge->holding());
+        QCOMPARE(gauge->progress(), 0.0);
+        QVERIFY(waitUntil([&] {
+            return snackText(screen)
+                == QStringLiteral("Hold for 3 more seconds to unlock advanced features...");
+        }));
+        QVERIFY(holdTo(gauge, 0.95));
+        QVERIFY(waitUntil([&] {
+            return snackText(screen)
+                == QStringLiteral("Hold for 0 more seconds to unlock advanced features...");
+        }));
+
+        // Three attempts within the hour already: the service refuses the fourth.
+        for (int i = 0; i < shell::AdvancedFeaturesService::kMaxAttempts; ++i) {
+            QCoro::waitFor(service.recordUnlockAttempt());
+        }
+        QTest::mousePress(gauge, Qt::LeftButton);
+        QVERIFY(waitUntil(
+            [&] { return snackText(screen).startsWith(QStringLiteral("Too many unlock attempts.")); },
+            15000));
+        // The ring stays full until the finger is lifted, and the lift says nothing more.
+        QVERIFY(gauge->holding());
+        QCOMPARE(gauge->progress(), 1.0);
+        QTest::mouseRelease(gauge, Qt::LeftButton);
+        QVERIFY(!gauge->holding());
+        QVERIFY(!app.shown().findChild<QWidget*>(QStringLiteral("advancedFeaturesDialog")));
+        QVERIFY(!service.isUnlocked());
+
+        {
+            PreferenceStore preferences;
+            preferences.setInt(QString::fromLatin1(shell::AdvancedFeaturesService::kAttemptsKey), 0);
+            preferences.sync();
+        }
+        QVERIFY(holdTo(gauge, 1.0));
+        QWidget* dialog = nullptr;
+        QVERIFY(waitUntil([&] {
+            dialog = app.shown().findChild<QWidget*>(QStringLiteral("advancedFeaturesDialog"));
+            return dialog != nullptr && dialog->isVisible();
+        }));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("advancedEnable")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return service.isUnlocked(); }, 5000));
+        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        QCOMPARE(sqliteRead(QCoro::waitFor(helper->database())->path(),
+                     QStringLiteral("SELECT feature_name || '|' || activation_type || '|' || reason FROM "
+                                    "feature_activation_log")),
+            QStringLiteral("shot_correction_system|app_unlock|LED long-press activation"));
+
+        // Unlocked: a long press opens the developer tools' password prompt, and no ring is drawn.
+        QTest::mousePress(gauge, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return shownPasswordField(app.shown()) != nullptr; }, 5000));
+        QVERIFY(!gauge->holding());
+        QTest::mouseRelease(gauge, Qt::LeftButton);
+        QVERIFY(!gauge->holding());
+    }
+};
+
+TARVEX_TEST_MAIN(TstAdvancedFeaturesHoldGaugeFromStart)
+#include "tst_advanced_features_hold_gauge_from_start.moc"

@@ -1,0 +1,166 @@
+#include "range_simulation_app.h"
+
+#include "modes/range_simulation/ui/para_sim_setup_screen.h"
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::test;
+using tarvex::simulation::ParaSimSetupScreen;
+
+namespace
+{
+
+// The texts of the shown labels of that name, in layout order.
+QStringList shownTexts(QWidget* root, const QString& name)
+{
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>(name)) {
+        if (label->isVisible()) {
+            texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
+// The shown class tiles: the section they are under and their label.
+QStringList shownClasses(QWidget* root)
+{
+    QStringList classes;
+    for (QPushButton* tile : root->findChildren<QPushButton*>()) {
+        if (tile->isVisible() && tile->objectName().startsWith(QStringLiteral("paraClassTile_"))) {
+            classes.append(tile->property("paraGroup").toString() + QLatin1Char(':') + tile->accessibleName());
+        }
+    }
+    return classes;
+}
+
+QStringList shownRows(QWidget* root)
+{
+    QStringList rows;
+    for (QPushButton* row : root->findChildren<QPushButton*>()) {
+        if (row->isVisible() && row->objectName().startsWith(QStringLiteral("simCompetitionRow_"))) {
+            rows.append(row->objectName().mid(18));
+        }
+    }
+    return rows;
+}
+
+// A step's bodies are replaced as the wizard moves; the shown button of that name is the live one.
+bool clickShown(QWidget* root, const QString& name)
+{
+    QPushButton* shown = nullptr;
+    if (!waitUntil([&] {
+            for (QPushButton* button : root->findChildren<QPushButton*>(name)) {
+                if (button->isVisible() && button->isEnabled()) {
+                    shown = button;
+                }
+            }
+            return shown != nullptr;
+        })) {
+        return false;
+    }
+    QTest::mouseClick(shown, Qt::LeftButton);
+    return true;
+}
+
+QPushButton* shownTile(QWidget* root, const QString& label)
+{
+    for (QPushButton* tile : root->findChildren<QPushButton*>()) {
+        if (tile->isVisible() && tile->objectName().startsWith(QStringLiteral("paraClassTile_"))
+            && tile->accessibleName() == label) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TstRangeSimulationParaFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { SimulationRun::end(); }
+
+    void paraPicksPhaseClassAndCompetition()
+    {
+        using namespace tarvex::shell;
+        SimulationRun run;
+        Navigator* nav = run.start();
+        QVERIFY(nav != nullptr);
+        AppWindow& app = run.app;
+        QVERIFY(openSimulationChooser(app, nav));
+        QWidget* chooser = nav->top();
+
+        // PARA → Qualification: the classes under their sections, Pistol, Rifle, Visually Impaired.
+        QVERIFY(clickWhenShown(chooser, QStringLiteral("simCardPara")));
+        auto* para = qobject_cast<ParaSimSetupScreen*>(nav->top());
+        QVERIFY(para != nullptr);
+        QCOMPARE(para->title(), QStringLiteral("Para — Choose phase"));
+        QCOMPARE(text(para, QStringLiteral("paraSetupTitle")), QStringLiteral("Para — Choose phase"));
+        QVERIFY(clickShown(para, QStringLiteral("simChoice_Qualification")));
+        QVERIFY(waitUntil([&] { return !shownClasses(para).isEmpty(); }));
+        QCOMPARE(text(para, QStringLiteral("paraSetupTitle")), QStringLiteral("Para — Choose class"));
+        QCOMPARE(shownTexts(para, QStringLiteral("paraSection_pistol")), QStringList { "PISTOL" });
+        QCOMPARE(shownTexts(para, QStringLiteral("paraSection_rifle")), QStringList { "RIFLE" });
+        QCOMPARE(shownTexts(para, QStringLiteral("paraSection_vi")), QStringList { "VISUALLY IMPAIRED" });
+        QCOMPARE(shownClasses(para),
+            (QStringList { "pistol:SH1 Pistol", "rifle:SH1 Rifle", "rifle:SH2 Rifle", "vi:Visually Impaired" }));
+        // Only para qualifications are offered: no final and no event of the ordinary field.
+        for (const simulation::AcademyCatalogEvent& event : *para->paraEvents()) {
+            QVERIFY(event.para && !event.isFinal);
+        }
+
+        // A class: its one qualification, and a tap opens the championship lineup on it.
+        QTest::mouseClick(shownTile(para, QStringLiteral("SH1 Rifle")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !shownRows(para).isEmpty(); }));
+        QCOMPARE(text(para, QStringLiteral("paraSetupTitle")), QStringLiteral("Para — Choose competition"));
+        QCOMPARE(shownTexts(para, QStringLiteral("paraCountLine")),
+            QStringList { "SH1 Rifle — 1 competition — most-recent first" });
+        QCOMPARE(shownRows(para), QStringList { "para_sh1_ar_q" });
+        QCOMPARE(shownTexts(para, QStringLiteral("simCompetitionDetails")),
+            QStringList { "Treviska • Astrania • 2025-05-20" });
+        QVERIFY(shownTexts(para, QStringLiteral("paraFinalBadge")).isEmpty());
+        QVERIFY(clickShown(para, QStringLiteral("simCompetitionRow_para_sh1_ar_q")));
+        auto* lineup = qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
+        QVERIFY(lineup != nullptr);
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupBack")));
+        QVERIFY(waitUntil([&] { return nav->top() == para; }));
+        QCOMPARE(para->step(), ParaSimSetupScreen::Step::competition);
+
+        // Back walks the steps: the class, then the phase, then the chooser as it was.
+        QVERIFY(clickShown(para, QStringLiteral("paraSetupBack")));
+        QVERIFY(waitUntil([&] { return para->step() == ParaSimSetupScreen::Step::paraClass; }));
+        QVERIFY(waitUntil([&] { return shownClasses(para).size() == 4; }));
+        QVERIFY(clickShown(para, QStringLiteral("paraSetupBack")));
+        QVERIFY(waitUntil([&] { return para->step() == ParaSimSetupScreen::Step::phase; }));
+        QVERIFY(!para->paraEvents().has_value());
+
+        // Finals → a class → its final of eight, badged FINAL, opens the TX Finals lineup's place.
+        QVERIFY(clickShown(para, QStringLiteral("simChoice_Finals")));
+        QVERIFY(waitUntil([&] { return shownClasses(para).size() == 4; }));
+        for (const simulation::AcademyCatalogEvent& event : *para->paraEvents()) {
+            QVERIFY(event.para && event.isFinal && event.competitorCount == 8);
+        }
+        QTest::mouseClick(shownTile(para, QStringLiteral("Visually Impaired")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !shownRows(para).isEmpty(); }));
+        QCOMPARE(shownRows(para), QStringList { "para_vi_ar_f" });
+        QCOMPARE(shownTexts(para, QStringLiteral("paraFinalBadge")), QStringList { "🏆 FINAL" });
+        QVERIFY(clickShown(para, QStringLiteral("simCompetitionRow_para_vi_ar_f")));
+        QVERIFY(waitUntil([&] { return nav->top() != para; }));
+        QVERIFY(qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top()) == nullptr);
+        QVERIFY(shownTexts(nav->top(), QString()).contains(QStringLiteral("TX Finals is not available yet.")));
+        nav->pop();
+        QVERIFY(waitUntil([&] { return nav->top() == para; }));
+        for (int step = 0; step < 3; ++step) {
+            QVERIFY(clickShown(para, QStringLiteral("paraSetupBack")));
+        }
+        QVERIFY(waitUntil([&] { return nav->top() == chooser; }));
+        QCOMPARE(qobject_cast<simulation::RangeSimulationChooserScreen*>(chooser)->cards().size(), 3);
+    }
+};
+
+TARVEX_TEST_MAIN(TstRangeSimulationParaFromStart)
+#include "tst_range_simulation_para_from_start.moc"

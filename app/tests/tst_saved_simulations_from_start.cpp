@@ -1,0 +1,119 @@
+#include "saved_simulations_app.h"
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::test;
+
+class TstSavedSimulationsFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { test::SimulationRun::end(); }
+
+    // The saved list tells completed runs from the others, and a completed one opens its review with
+    // the shooters by score, their detail with the headband recording, and its documents.
+    void aCompletedRunIsListedReviewedAndExported()
+    {
+        using namespace tarvex::test;
+        SimulationRun run;
+        QStringList ids;
+        QString database;
+        QVERIFY(startAtChooserWithTwoPlayers(run, &ids, &database));
+        shell::Navigator* nav = run.nav;
+        AppWindow& app = run.app;
+        const QString lanes = QStringLiteral(R"({"1":"%1","2":"%2","x":"%2"})").arg(ids[0], ids[1]);
+        const QString sessions = QStringLiteral(R"({"%1":"d1","%2":"d2"})").arg(ids[0], ids[1]);
+        const QString done = snapshotOf(QStringLiteral("grp_done"), QStringLiteral("completed"), 59000, lanes, sessions);
+        QVERIFY(sqliteWrite(database,
+            simRow("d1", ids[0], "grp_done", "arw_yog_q", 580, 0, "2025-03-07T10:05:00.000", done)
+                + simRow("d2", ids[1], "grp_done", "arw_yog_q", 600, 612.3, "2025-03-07T10:05:00.000", done)
+                + simRow("p1", ids[0], "grp_paused", "arw_yog_q", 100, 0, "2025-03-07T11:00:00.000",
+                    snapshotOf("grp_paused", "paused", 4503000, lanes, "{}"))
+                + simRow("b1", ids[0], "grp_bad", "arw_yog_q", 0, 0, "2025-03-07T12:00:00.000", "{not json")
+                + simRow("f1", ids[0], "grp_final", "arw_yog_f", 0, 0, "2025-03-07T13:00:00.000", QString())
+                // Ann's headband samples within the completed run's window.
+                + QStringLiteral("INSERT INTO biometric_samples (sessionId, playerId, lane, ts, focus) VALUES "
+                                 "('ctrl_1', '%1', 2, %2, 60), ('ctrl_1', '%1', 2, %3, 62);")
+                      .arg(ids[1])
+                      .arg(QDateTime::fromString("2025-03-07T09:05:03.000", Qt::ISODateWithMs).toMSecsSinceEpoch() + 1000)
+                      .arg(QDateTime::fromString("2025-03-07T09:05:03.000", Qt::ISODateWithMs).toMSecsSinceEpoch() + 2000)));
+
+        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simLoadPast")));
+        auto* load = qobject_cast<simulation::ChampionshipSimLoadScreen*>(nav->top());
+        QVERIFY(load != nullptr);
+        QVERIFY(waitUntil([&] { return !load->isLoading(); }));
+        QCOMPARE(cardText(loadScreenCard(load, "grp_done"), "simLoadCardChip"), QStringLiteral("REVIEW"));
+        QCOMPARE(cardText(loadScreenCard(load, "grp_done"), "simLoadCardDetail"),
+            QStringLiteral("2 players • 00:59 elapsed • ") + QDateTime::fromString("2025-03-07T09:05:03.000", Qt::ISODateWithMs).toString(Qt::ISODateWithMs).left(20));
+        QCOMPARE(cardText(loadScreenCard(load, "grp_paused"), "simLoadCardChip"), QStringLiteral("RESUME"));
+        QVERIFY(cardText(loadScreenCard(load, "grp_paused"), "simLoadCardDetail").contains(QStringLiteral("75:03 elapsed")));
+        QVERIFY(cardText(loadScreenCard(load, "grp_bad"), "simLoadCardDetail").contains(QStringLiteral("00:00 elapsed")));
+        QCOMPARE(cardText(loadScreenCard(load, "grp_bad"), "simLoadCardChip"), QStringLiteral("RESUME"));
+        QVERIFY(loadScreenCard(load, "grp_final") == nullptr);
+
+        QVERIFY(clickWhenShown(load, QStringLiteral("simLoadCard_grp_done")));
+        auto* review = qobject_cast<simulation::SimulationReviewScreen*>(nav->top());
+        QVERIFY(review != nullptr);
+        QVERIFY(waitUntil([&] { return !review->isLoading(); }));
+        QCOMPARE(text(review, QStringLiteral("simReviewTitle")), QStringLiteral("Review — Championship Simulation"));
+        QCOMPARE(text(review, QStringLiteral("simReviewStatusChip")), QStringLiteral("COMPLETED"));
+        QCOMPARE(text(review, QStringLiteral("simReviewElapsed")), QStringLiteral("Elapsed 00:59 • group grp_done"));
+        QWidget* first = review->findChild<QWidget*>(QStringLiteral("simReviewRow_1"));
+        QWidget* second = review->findChild<QWidget*>(QStringLiteral("simReviewRow_2"));
+        QVERIFY(first != nullptr && second != nullptr);
+        QCOMPARE(cardText(first, "simReviewRowName"), QStringLiteral("Ann Vik"));
+        QCOMPARE(cardText(first, "simReviewRowScore"), QStringLiteral("612.3"));
+        QCOMPARE(cardText(second, "simReviewRowScore"), QStringLiteral("580"));
+
+        // Gil has no recording: the detail has no VELORIN.
+        QVERIFY(clickWhenShown(review, QStringLiteral("simReviewRow_2")));
+        QWidget* dialog = nullptr;
+        QVERIFY(waitUntil([&] { return (dialog = shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog"))) != nullptr; }));
+        QCOMPARE(text(dialog, QStringLiteral("simReviewDetail_Totalscore")), QStringLiteral("Total score: 580"));
+        QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("academy_velorin_button")) == nullptr);
+        QVERIFY(clickWhenShown(dialog, QStringLiteral("simReviewRowClose")));
+        QVERIFY(waitUntil([&] { return shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog")) == nullptr; }));
+
+        // Ann's recording lies in her window: VELORIN opens its place.
+        QVERIFY(clickWhenShown(review, QStringLiteral("simReviewRow_1")));
+        QVERIFY(waitUntil([&] {
+            dialog = shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog"));
+            return dialog != nullptr && dialog->findChild<QPushButton*>(QStringLiteral("academy_velorin_button")) != nullptr;
+        }));
+        QCOMPARE(text(dialog, QStringLiteral("simReviewDetail_Status")), QStringLiteral("Status: inProgress"));
+        QVERIFY(clickWhenShown(dialog, QStringLiteral("academy_velorin_button")));
+        QVERIFY(waitUntil([&] { return qobject_cast<shell::NotAvailablePage*>(nav->top()) != nullptr; }));
+        QVERIFY(nav->top()->findChild<QLabel*>() != nullptr);
+        bool said = false;
+        for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
+            said = said || label->text() == QStringLiteral("Velorin is not available yet.");
+        }
+        QVERIFY(said);
+        QVERIFY(nav->pop());
+        QCOMPARE(nav->top(), review);
+
+        // The full match document of what was stored.
+        QVERIFY(clickWhenShown(review, QStringLiteral("simReviewExportFull")));
+        QVERIFY(waitUntil([&] { return snackText(review).startsWith(QStringLiteral("Saved: ")); }, 15000));
+        const QString path = snackText(review).mid(7);
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(QFileInfo(path).absolutePath(), Paths::documents() + QStringLiteral("/Tarvex Academy"));
+        QVERIFY(QRegularExpression(QStringLiteral("^academy_arw_yog_q_FINAL_both_\\d{12}\\.pdf$")).match(QFileInfo(path).fileName()).hasMatch());
+        QVERIFY(pdfInfo(path).contains(QStringLiteral("Tarvex Pro")));
+
+        // A documents folder that cannot take the file: the export says so and leaves nothing.
+        QVERIFY(QDir(Paths::documents() + QStringLiteral("/Tarvex Academy")).removeRecursively());
+        QFile blocker(Paths::documents() + QStringLiteral("/Tarvex Academy"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(clickWhenShown(review, QStringLiteral("simReviewExportLeaderboard")));
+        QVERIFY(waitUntil([&] { return snackText(review).startsWith(QStringLiteral("Export failed: ")); }, 15000));
+        QVERIFY(QFileInfo(Paths::documents() + QStringLiteral("/Tarvex Academy")).isFile());
+    }
+
+};
+
+TARVEX_TEST_MAIN(TstSavedSimulationsFromStart)
+#include "tst_saved_simulations_from_start.moc"
