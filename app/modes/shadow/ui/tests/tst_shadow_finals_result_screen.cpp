@@ -147,8 +147,8 @@ private Q_SLOTS:
             total->ensurePolished();
             QCOMPARE(total->font().family() == QStringLiteral("Iceland"), training);
             QCOMPARE(total->font().pixelSize(), training ? qRound(metrics.displaySize()) : 32);
-            // The family is served by the application's own face.
-            QCOMPARE(QFontInfo(total->font()).family(), shell::kUiFace);
+            // The bundled face serves the family; the lane's default font is the application's own.
+            QCOMPARE(QFontInfo(total->font()).family(), training ? QStringLiteral("Iceland") : shell::kUiFace);
         }
     }
 
