@@ -130,6 +130,7 @@ QCoro::Task<QString> AcademyFinalsSessionService::startFinal(TxFinalsPersistence
 {
     QPointer<AcademyFinalsSessionService> self(this);
     QPointer<TxFinalsPersistenceService> rows(persistence);
+    m_rows = persistence;
     try {
         startFinalsEngine();
     } catch (const std::exception& error) {
@@ -425,6 +426,9 @@ bool AcademyFinalsSessionService::voidLastShot(int lane)
     }
     // The lane manager's void road: the lane displays and the journal lose the shot with the standings.
     m_lanes.voidLastShot(lane, false);
+    if (m_rows) {
+        QCoro::connect(m_rows->voidLastStoredShot(lane), this, [](bool) {});
+    }
     publishStandings();
     if (!state.held && state.remainingSeconds < 30) {
         m_clock->extendHeldWindow(30);
@@ -456,6 +460,9 @@ bool AcademyFinalsSessionService::correctLastShot(int lane, double score)
         corrected.decimalScore = score;
         corrected.score = static_cast<int>(std::floor(score));
         m_lanes.overrideShot(lane, static_cast<int>(shots.size()) - 1, corrected);
+    }
+    if (m_rows) {
+        QCoro::connect(m_rows->correctLastStoredShot(lane, score), this, [](bool) {});
     }
     publishStandings();
     pushTvState();

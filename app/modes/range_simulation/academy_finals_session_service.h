@@ -80,6 +80,8 @@ public:
     // Seating, the real targets, the saved rows, then the clock; each step only while the engine is
     // still there. The seating failure's text, or empty once the clock runs.
     QCoro::Task<QString> startFinal(TxFinalsPersistenceService* persistence);
+    // The saved rows that follow reshoots and corrections.
+    void setPersistence(TxFinalsPersistenceService* rows) { m_rows = rows; }
 
     // The operator's HOLD.
     void setPaused(bool paused);
@@ -163,6 +165,7 @@ private:
     QPointer<range::ControllerService> m_controller;
     QPointer<audio::BreakMusicPlayer> m_music;
     QPointer<audio::CrowdFx> m_crowd;
+    QPointer<TxFinalsPersistenceService> m_rows;
     Outputs m_outputs;
     QString m_subtitle;
     int m_holdSeconds = 6;
