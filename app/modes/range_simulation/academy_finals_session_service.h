@@ -6,6 +6,7 @@
 #include "modes/range_simulation/finals_window_shots.h"
 #include "modes/range_simulation/records/tx_finals_clock_view.h"
 #include "modes/range_simulation/records/tx_finals_lineup.h"
+#include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "modes/range_simulation/tx_finals_standings.h"
 #include "platform/json.h"
 
@@ -31,8 +32,6 @@ class Announcer;
 
 namespace tarvex::simulation
 {
-
-class TxFinalsPersistenceService;
 
 // An eight-seat final on the range: the real shooters on their lanes against the best historical
 // finalists replayed as ghost lanes, run by the 34-step clock. It takes the shots, runs the

@@ -4,6 +4,8 @@
 #include "modes/range_simulation/finals_clock_schedule.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/tx_finals_outputs.h"
+#include "modes/range_simulation/tx_finals_range_outputs.h"
+#include "finals/finals_output_hooks.h"
 #include "recording_sound_player.h"
 #include "recording_speech_engine.h"
 
@@ -585,6 +587,38 @@ private Q_SLOTS:
         QCOMPARE(rig.clock().window, AcademyFinalsWindow::breakGap);
         QVERIFY(!rig.engine->voidLastShot(3));
         QVERIFY(!rig.engine->correctLastShot(3, 10.0));
+    }
+
+    void rangeOutputsSendToDisplaysAndRelayCopiesOnCue()
+    {
+        QStringList sent;
+        finals::FinalsOutputHooks hooks;
+        hooks.toLaneDisplays = [&sent](int lane, const Json& message) {
+            sent.append(QStringLiteral("display %1 %2").arg(lane).arg(jsonText(message)));
+        };
+        hooks.buildLaneFinalsStandings = [&sent](int lane, const Json& table) {
+            sent.append(QStringLiteral("standings %1 %2").arg(lane).arg(jsonText(table)));
+        };
+        hooks.relayToLane = [&sent](int lane, const QString& type, const Json& data) {
+            sent.append(QStringLiteral("relay %1 %2 %3").arg(lane).arg(type, jsonText(data)));
+        };
+        hooks.bioOfLane = [](int lane) -> std::optional<Json> {
+            return lane == 3 ? std::optional<Json>(Json { { "focus", 70 } }) : std::nullopt;
+        };
+        const AcademyFinalsSessionService::Outputs outputs = rangeFinalsOutputs(hooks, { 3, 4 });
+        outputs.laneTimer(3, 23, QStringLiteral("Series 1"), false);
+        outputs.laneTimer(3, 20, QStringLiteral("Series 1"), true);
+        outputs.laneStandings(4, emptyLaneStandingsPayload());
+        QCOMPARE(sent,
+            QStringList({
+                R"(display 3 {"type":"lane_finals_timer","lane":3,"remaining":23,"label":"Series 1"})",
+                R"(display 3 {"type":"lane_finals_timer","lane":3,"remaining":20,"label":"Series 1"})",
+                R"(relay 3 FINALS_TIMER {"remaining":20,"label":"Series 1"})",
+                R"(standings 4 {"betweenSeries":true,"entries":[]})",
+                R"(relay 4 FINALS_STANDINGS {"betweenSeries":true,"entries":[]})",
+            }));
+        QCOMPARE(outputs.liveBio().keys(), QList<int>({ 3 }));
+        QVERIFY(!outputs.shotBio);
     }
 };
 
