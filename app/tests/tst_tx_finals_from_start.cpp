@@ -1,0 +1,164 @@
+#include "modes/range_simulation/ui/tx_finals_chooser_screen.h"
+#include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
+#include "modes/range_simulation/ui/tx_finals_live_screen.h"
+#include "range_simulation_app.h"
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::test;
+
+namespace
+{
+
+// Picks the target named "LANE n" for the lineup's card through its pick sheet.
+bool pickFinalsTarget(AppWindow& app, simulation::TxFinalsLineupScreen* lineup, int card, int lane)
+{
+    QString key;
+    for (const target::DiscoveredDevice& device : lineup->availableTargets()) {
+        if (device.displayName() == QStringLiteral("LANE %1").arg(lane)) {
+            key = device.key();
+        }
+    }
+    if (key.isEmpty() || !clickWhenShown(lineup, QStringLiteral("txFinalsPickTarget_%1").arg(card))) {
+        return false;
+    }
+    QWidget* sheet = nullptr;
+    if (!waitUntil([&] { return (sheet = shownOverlayContent(app.window, QStringLiteral("targetPickSheet"))) != nullptr; })
+        || !clickWhenShown(sheet, QStringLiteral("targetPick_") + key)) {
+        return false;
+    }
+    return waitUntil([&] { return lineup->laneTargets().value(card - 1).has_value(); });
+}
+
+QWidget* openPlayerSheet(AppWindow& app, simulation::TxFinalsLineupScreen* lineup, int card)
+{
+    QWidget* sheet = nullptr;
+    if (!clickWhenShown(lineup, QStringLiteral("txFinalsPickPlayer_%1").arg(card))
+        || !waitUntil(
+            [&] { return (sheet = shownOverlayContent(app.window, QStringLiteral("finalsPlayerPickSheet"))) != nullptr; })) {
+        return nullptr;
+    }
+    return sheet;
+}
+
+} // namespace
+
+class TstTxFinalsFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { SimulationRun::end(); }
+
+    void aRangeFinalSeatsTwoShootersAgainstTheSixBestFinalists()
+    {
+        using namespace tarvex::shell;
+        LogCapture log;
+        SimulationRun run;
+        Navigator* nav = run.start();
+        QVERIFY(nav != nullptr);
+        AppWindow& app = run.app;
+        SimulationTargets fakes(QList<int> { 3, 4 });
+        const QStringList ids = makePlayers({ "Ada Quill", "Bea Marsh" });
+        QVERIFY(openSimulationChooser(app, nav));
+
+        // TX FINALS → Men → Pistol: the pistol men's finals of eight.
+        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simCardTxFinals")));
+        auto* chooser = qobject_cast<simulation::TxFinalsChooserScreen*>(nav->top());
+        QVERIFY(chooser != nullptr);
+        QCOMPARE(chooser->title(), QStringLiteral("TX Finals — Choose gender"));
+        QVERIFY(clickWhenShown(chooser, QStringLiteral("txFinalsChoice_Men")));
+        QVERIFY(clickWhenShown(chooser, QStringLiteral("txFinalsChoice_Pistol")));
+        QCOMPARE(chooser->title(), QStringLiteral("TX Finals — Choose a final"));
+        QVERIFY(!chooser->finals().isEmpty());
+        for (const simulation::AcademyCatalogEvent& event : chooser->finals()) {
+            QCOMPARE(event.competitorCount, 8);
+            QVERIFY(event.isFinal);
+        }
+        const simulation::AcademyCatalogEvent event = chooser->finals().first();
+        QVERIFY(clickWhenShown(chooser, QStringLiteral("txFinalsRow_") + event.id));
+        auto* lineup = qobject_cast<simulation::TxFinalsLineupScreen*>(nav->top());
+        QVERIFY(lineup != nullptr);
+        QCOMPARE(lineup->field().size(), 8);
+
+        // REAL SHOOTERS 2; targets LANE 3 and LANE 4; a taken target and a seated player are refused.
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("txFinalsRealShooters_2")));
+        QCOMPARE(lineup->realLaneCount(), 2);
+        QCOMPARE(text(lineup, QStringLiteral("tx_finals_bracket_line")),
+            QStringLiteral("6 ghosts kept · 2 seats for your shooters"));
+        QVERIFY(waitUntil([&] { return lineup->availableTargets().size() >= 2; }, 15000));
+        QVERIFY(pickFinalsTarget(app, lineup, 1, 3));
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("txFinalsPickTarget_2")));
+        QWidget* targets = nullptr;
+        QVERIFY(waitUntil([&] { return (targets = shownOverlayContent(app.window, QStringLiteral("targetPickSheet"))) != nullptr; }));
+        QPushButton* taken = nullptr;
+        for (QPushButton* row : targets->findChildren<QPushButton*>()) {
+            if (row->objectName().startsWith(QStringLiteral("targetPick_")) && !row->isEnabled()) {
+                taken = row;
+            }
+        }
+        QVERIFY(taken != nullptr);
+        QVERIFY(std::any_of(targets->findChildren<QLabel*>().begin(), targets->findChildren<QLabel*>().end(),
+            [](QLabel* l) { return l->text() == QStringLiteral("Already assigned to another real lane."); }));
+        app.window.findChild<ModalOverlay*>()->close(QVariant());
+        QVERIFY(pickFinalsTarget(app, lineup, 2, 4));
+        QVERIFY(waitUntil([&] { return lineup->players().size() >= 2; }));
+        QWidget* sheet = openPlayerSheet(app, lineup, 1);
+        QVERIFY(sheet != nullptr);
+        QVERIFY(clickWhenShown(sheet, QStringLiteral("finalsPickPlayer_") + ids[0]));
+        QVERIFY(waitUntil([&] { return lineup->lanePlayers().value(0).has_value(); }));
+        QVERIFY(!lineup->isReady());
+        sheet = openPlayerSheet(app, lineup, 2);
+        QVERIFY(sheet != nullptr);
+        QVERIFY(!pushButton(sheet, QStringLiteral("finalsPickPlayer_") + ids[0])->isEnabled());
+        QVERIFY(clickWhenShown(sheet, QStringLiteral("finalsPickPlayer_") + ids[1]));
+        QVERIFY(waitUntil([&] { return lineup->isReady(); }));
+        QCOMPARE(text(lineup, QStringLiteral("txFinalsReadyLine")), QStringLiteral("2 of 2 real lanes ready"));
+        QCOMPARE(text(lineup, QStringLiteral("txFinalsGhostLine")), QStringLiteral("6 ghosts queued"));
+
+        // START FINAL: lanes 3 and 4 at start ranks 8 and 7, ghost lanes 5 to 10 the six best.
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("txFinalsStartFinal")));
+        auto* live = qobject_cast<simulation::TxFinalsLiveScreen*>(nav->top());
+        QVERIFY(live != nullptr);
+        QVERIFY(waitUntil([&] { return live->isStarted(); }, 15000));
+        QVERIFY(log.contains(QStringLiteral("Introducing the finalists.")));
+        simulation::AcademyFinalsSessionService& engine = live->engine();
+        QCOMPARE(engine.realLanes(), QList<int>({ 3, 4 }));
+        const QList<simulation::TxFinalsSeat>& seats = engine.rules().seats();
+        QCOMPARE(seats.at(0).lane, 3);
+        QCOMPARE(seats.at(0).startRank, 8);
+        QCOMPARE(seats.at(1).lane, 4);
+        QCOMPARE(seats.at(1).startRank, 7);
+        simulation::HistoricalField best = lineup->field();
+        std::sort(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
+        range::LaneManager& lanes = range::runningControllerService()->lanes();
+        for (int j = 0; j < 6; ++j) {
+            QCOMPARE(seats.at(j + 2).lane, 5 + j);
+            QCOMPARE(lanes.getLane(5 + j)->shooter->name, best.at(j).name);
+        }
+        QVERIFY(!lanes.hasLane(11));
+        QVERIFY(engine.clock().isStarted());
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        QVERIFY(waitUntil([&] {
+            return sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id LIKE 'sim_%'"))
+                == QStringLiteral("2");
+        }));
+        QCOMPARE(sqliteRead(database,
+                     QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) || '/' || "
+                                    "SUM(academy_state_json IS NULL) FROM sessions WHERE id LIKE 'sim_%'")),
+            QStringLiteral("1/2"));
+        // The real targets are linked to their lanes as a decimal final.
+        QVERIFY(waitUntil([&] { return lanes.getLane(3)->targetIp.has_value() && lanes.getLane(4)->targetIp.has_value(); }, 15000));
+        QVERIFY(log.contains(QStringLiteral("-> lane 3")));
+
+        // Leaving twice ends the final: the ghost lanes go.
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsLiveBack")));
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsLiveBack")));
+        QVERIFY(waitUntil([&] { return nav->top() == lineup; }));
+        QVERIFY(!lanes.hasLane(5));
+    }
+};
+
+TARVEX_TEST_MAIN(TstTxFinalsFromStart)
+#include "tst_tx_finals_from_start.moc"
