@@ -271,7 +271,7 @@ void TxFinalsLineupScreen::rebuildLanes()
     m_start->setEnabled(isReady());
     if (m_bracket != nullptr) {
         m_bracketSlot->removeWidget(m_bracket);
-        m_bracket->deleteLater();
+        delete m_bracket;
     }
     m_bracket = new TxFinalsBracketPanel(m_field, c, this);
     m_bracketSlot->addWidget(m_bracket);

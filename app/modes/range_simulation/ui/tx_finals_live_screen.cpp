@@ -3,6 +3,7 @@
 #include "audio/break_music_player.h"
 #include "audio/crowd_fx.h"
 #include "audio/shot_fx.h"
+#include "audio/sound_levels.h"
 #include "finals/announcer.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
@@ -81,8 +82,13 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     auto announcer = shell::lookupIfRegistered<finals::Announcer>(locator);
     auto crowd = shell::lookupIfRegistered<audio::CrowdFx>(locator);
     const QString subtitle = AcademyFinalsSessionService::subtitleOf(m_lineup.event);
-    m_music = std::make_unique<audio::BreakMusicPlayer>();
-    m_music->loadOperatorTracks();
+    // Under the test harness the break music stays silent, as the crowd and shot sounds do.
+    if (audio::runningUnderTestHarness()) {
+        m_music = std::make_unique<audio::BreakMusicPlayer>(QList<audio::MusicTrack> {});
+    } else {
+        m_music = std::make_unique<audio::BreakMusicPlayer>();
+        m_music->loadOperatorTracks();
+    }
     m_preferences = std::make_unique<PreferenceStore>();
     m_shotFx = std::make_unique<audio::ShotFx>(*m_preferences);
     m_shotFx->restoreLevel();
