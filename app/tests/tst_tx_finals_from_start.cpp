@@ -152,6 +152,46 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return lanes.getLane(3)->targetIp.has_value() && lanes.getLane(4)->targetIp.has_value(); }, 15000));
         QVERIFY(log.contains(QStringLiteral("-> lane 3")));
 
+        // Sighting goes to both targets; the timer's relay copy only on cue seconds.
+        FakeTarget& lane3 = fakes.lane(1);
+        FakeTarget& lane4 = fakes.lane(2);
+        QVERIFY(waitUntil([&] { return phaseSent(lane3, QStringLiteral("sighting")) && phaseSent(lane4, QStringLiteral("sighting")); }));
+        const auto timerRelayed = [&](FakeTarget& target, int remaining) {
+            for (const QString& line : target.receivedLines()) {
+                if (line.contains(QStringLiteral("FINALS_TIMER")) && line.contains(QStringLiteral("\"remaining\":%1,").arg(remaining))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (int second = 0; second < 10; ++second) {
+            run.ticks->advance(1000);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(waitUntil([&] { return timerRelayed(lane3, 290); }));
+        QVERIFY(timerRelayed(lane4, 295));
+        QVERIFY(!timerRelayed(lane3, 293));
+
+        // Skip Sighting, the break and its LOAD: the match phase, then the real shots reach the rows.
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsSkipSighting")));
+        for (int second = 0; second < 61 && !engine.clock().state().windowOpen; ++second) {
+            run.ticks->advance(1000);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(engine.clock().state().window, simulation::AcademyFinalsWindow::series1);
+        QVERIFY(waitUntil([&] { return phaseSent(lane3, QStringLiteral("match")) && phaseSent(lane4, QStringLiteral("match")); }));
+        for (int shot = 0; shot < 2; ++shot) {
+            lane3.sendShot(1.0 + shot, 0.5);
+            lane4.sendShot(-1.0, 0.5 + shot);
+        }
+        QVERIFY(waitUntil([&] { return lanes.getLane(3)->matchShots.size() == 2 && lanes.getLane(4)->matchShots.size() == 2; }, 15000));
+        QVERIFY(engine.rules().totalOf(3) > 0.0);
+        QVERIFY(waitUntil([&] {
+            return sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM shots s JOIN series r ON s.seriesId = r.id "
+                                                       "WHERE r.sessionId LIKE 'sim_%'"))
+                == QStringLiteral("4");
+        }));
+
         // Leaving twice ends the final: the ghost lanes go.
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsLiveBack")));
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsLiveBack")));
