@@ -169,7 +169,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         QVERIFY(waitUntil([&] { return timerRelayed(lane3, 290); }));
-        QVERIFY(timerRelayed(lane4, 295));
+        QVERIFY(waitUntil([&] { return timerRelayed(lane4, 295) && timerRelayed(lane4, 290); }));
         QVERIFY(!timerRelayed(lane3, 293));
 
         // Skip Sighting, the break and its LOAD: the match phase, then the real shots reach the rows.
@@ -192,11 +192,44 @@ private Q_SLOTS:
                 == QStringLiteral("4");
         }));
 
-        // Leaving twice ends the final: the ghost lanes go.
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsLiveBack")));
+        // A jury correction: out of range refused, 10.4 taken by the lane's shot and its stored row.
+        auto* correction = live->findChild<QLineEdit*>(QStringLiteral("txFinalsCorrection_3"));
+        QVERIFY(correction != nullptr);
+        for (const char* bad : { "11.0", "-0.1", "NaN" }) {
+            correction->setText(QString::fromLatin1(bad));
+            QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsApplyCorrection_3")));
+            QCOMPARE(text(live, QStringLiteral("txFinalsStartError")),
+                QStringLiteral("Correction not applied (invalid score or window closed)."));
+        }
+        correction->setText(QStringLiteral("10.4"));
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsApplyCorrection_3")));
+        QCOMPARE(text(live, QStringLiteral("txFinalsStartError")), QStringLiteral("Lane 3 — last shot corrected to 10.4."));
+        QCOMPARE(lanes.getLane(3)->matchShots.back().decimalScore, 10.4);
+        QVERIFY(waitUntil([&] {
+            return sqliteRead(database,
+                       QStringLiteral("SELECT s.decimalScore FROM shots s JOIN series r ON s.seriesId = r.id WHERE "
+                                      "r.sessionId = '%1' ORDER BY s.shotIndex DESC, s.id DESC LIMIT 1")
+                           .arg(live->persistence()->sessionIdForLane(3)))
+                == QStringLiteral("10.4");
+        }));
+
+        // End Now asks first; confirmed, the final is decided at once and the summary shows.
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndNow")));
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndCancel")));
+        QVERIFY(!engine.isComplete());
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndNow")));
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndConfirm")));
+        QVERIFY(engine.isComplete());
+        QVERIFY(text(live, QStringLiteral("txFinalsCompleteSummary")).startsWith(QStringLiteral("FINAL COMPLETE\nGOLD ")));
+        for (const simulation::TxFinalsStanding& standing : engine.standings()) {
+            QVERIFY(standing.finalRank.has_value());
+        }
+
+        // Leaving a finished final: the ghost lanes go, the real lanes stay idle on their targets.
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsLiveBack")));
         QVERIFY(waitUntil([&] { return nav->top() == lineup; }));
         QVERIFY(!lanes.hasLane(5));
+        QVERIFY(!lanes.hasLane(10));
     }
 };
 

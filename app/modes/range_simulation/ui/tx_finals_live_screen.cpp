@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QMenu>
 #include <QScrollArea>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,23 @@ QPushButton* txLiveButton(const QString& name, const QString& text, QWidget* par
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
+    return button;
+}
+
+// A control whose choices drop down from it.
+QToolButton* txLiveMenu(const QString& name, const QString& text,
+    const QList<QPair<QString, std::function<void()>>>& choices, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(name + QStringLiteral("Menu"));
+    for (const auto& [label, action] : choices) {
+        QObject::connect(menu->addAction(label), &QAction::triggered, button, action);
+    }
+    button->setMenu(menu);
     return button;
 }
 
@@ -79,8 +98,8 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
         m_ownLanes = std::make_unique<range::LaneManager>();
         m_lanes = m_ownLanes.get();
     }
-    auto announcer = shell::lookupIfRegistered<finals::Announcer>(locator);
-    auto crowd = shell::lookupIfRegistered<audio::CrowdFx>(locator);
+    m_announcer = shell::lookupIfRegistered<finals::Announcer>(locator);
+    m_crowd = shell::lookupIfRegistered<audio::CrowdFx>(locator);
     const QString subtitle = AcademyFinalsSessionService::subtitleOf(m_lineup.event);
     // Under the test harness the break music stays silent, as the crowd and shot sounds do.
     if (audio::runningUnderTestHarness()) {
@@ -93,10 +112,10 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     m_shotFx = std::make_unique<audio::ShotFx>(*m_preferences);
     m_shotFx->restoreLevel();
     AcademyFinalsSessionService::Services services;
-    services.announcer = announcer.get();
+    services.announcer = m_announcer.get();
     services.controller = m_controller.get();
     services.music = m_music.get();
-    services.crowd = crowd.get();
+    services.crowd = m_crowd.get();
     QPointer<audio::ShotFx> shotFx = m_shotFx.get();
     services.shotSound = [shotFx](const QString& eventCode) {
         if (shotFx) {
@@ -253,13 +272,53 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
     m_endNow = txLiveButton(QStringLiteral("txFinalsEndNow"), QStringLiteral("End Now"), this);
     m_endNow->setStyleSheet(QStringLiteral("color: white; background: #c62828;"));
     connect(m_endNow, &QPushButton::clicked, this, [this] {
-        m_engine->fastForwardFinal();
+        m_askEndNow = true;
         redraw();
     });
+    finals::Announcer* announcer = m_announcer.get();
+    audio::CrowdFx* crowd = m_crowd.get();
+    audio::ShotFx* shots = m_shotFx.get();
+    audio::BreakMusicPlayer* music = m_music.get();
+    const auto style = [announcer](finals::AnnouncementStyle chosen) {
+        return [announcer, chosen] {
+            if (announcer) {
+                announcer->setStyle(chosen);
+            }
+        };
+    };
+    const auto crowdAt = [crowd](audio::CrowdFxLevel level) {
+        return [crowd, level] {
+            if (crowd) {
+                crowd->saveLevel(level);
+            }
+        };
+    };
+    const auto shotsAt = [shots](audio::ShotFxLevel level) { return [shots, level] { shots->saveLevel(level); }; };
+    const auto musicIn = [music](audio::MatchAudioMode mode) { return [music, mode] { music->setMode(mode); }; };
     bar->addWidget(m_pacing);
     bar->addWidget(m_next);
+    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsAnnouncer"), QStringLiteral("Announcer"),
+        { { QStringLiteral("Voice"), style(finals::AnnouncementStyle::ttsVoice) },
+            { QStringLiteral("Tones + text"), style(finals::AnnouncementStyle::tonesText) },
+            { QStringLiteral("Both"), style(finals::AnnouncementStyle::both) } },
+        this));
     bar->addWidget(m_gate);
     bar->addLayout(addTime);
+    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsCrowd"), QStringLiteral("Crowd"),
+        { { QStringLiteral("Crowd off"), crowdAt(audio::CrowdFxLevel::off) },
+            { QStringLiteral("Crowd low"), crowdAt(audio::CrowdFxLevel::low) },
+            { QStringLiteral("Crowd full"), crowdAt(audio::CrowdFxLevel::full) } },
+        this));
+    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsShotSounds"), QStringLiteral("Shot sounds"),
+        { { QStringLiteral("Shots off"), shotsAt(audio::ShotFxLevel::off) },
+            { QStringLiteral("Shots low"), shotsAt(audio::ShotFxLevel::low) },
+            { QStringLiteral("Shots full"), shotsAt(audio::ShotFxLevel::full) } },
+        this));
+    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsMatchAudio"), QStringLiteral("Match audio"),
+        { { QStringLiteral("Music"), musicIn(audio::MatchAudioMode::music) },
+            { QStringLiteral("Drums"), musicIn(audio::MatchAudioMode::drums) },
+            { QStringLiteral("Match audio off"), musicIn(audio::MatchAudioMode::off) } },
+        this));
     bar->addWidget(m_pause);
     bar->addWidget(m_skipSighting);
     bar->addStretch(1);
@@ -357,6 +416,25 @@ void TxFinalsLiveScreen::redrawBanners()
         m_bannerLayout->addWidget(row);
         return layout;
     };
+    if (m_askEndNow && !m_engine->isComplete()) {
+        QHBoxLayout* row = banner(QStringLiteral("txFinalsEndFinalDialog"),
+            QStringLiteral("End final now?\nSkips straight to final standings — any still-live seats are ranked by "
+                           "their current running total. This cannot be undone."));
+        auto* cancel = txLiveButton(QStringLiteral("txFinalsEndCancel"), QStringLiteral("Cancel"), m_banners);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            m_askEndNow = false;
+            redraw();
+        });
+        auto* end = txLiveButton(QStringLiteral("txFinalsEndConfirm"), QStringLiteral("End Now"), m_banners);
+        end->setStyleSheet(QStringLiteral("color: white; background: #c62828;"));
+        connect(end, &QPushButton::clicked, this, [this] {
+            m_askEndNow = false;
+            m_engine->fastForwardFinal();
+            redraw();
+        });
+        row->addWidget(cancel);
+        row->addWidget(end);
+    }
     if (m_engine->isTiePending()) {
         QHBoxLayout* row = banner(QStringLiteral("txFinalsTieBanner"), officer_lines::tie);
         for (int lane : m_engine->tieLanes()) {

@@ -21,8 +21,13 @@ class PreferenceStore;
 namespace tarvex::audio
 {
 class BreakMusicPlayer;
+class CrowdFx;
 class ShotFx;
 } // namespace tarvex::audio
+namespace tarvex::finals
+{
+class Announcer;
+}
 
 namespace tarvex::simulation
 {
@@ -90,7 +95,10 @@ private:
     QPushButton* m_pause = nullptr;
     QPushButton* m_skipSighting = nullptr;
     QPushButton* m_endNow = nullptr;
+    std::shared_ptr<finals::Announcer> m_announcer;
+    std::shared_ptr<audio::CrowdFx> m_crowd;
     bool m_confirmEnd = false;
+    bool m_askEndNow = false;
     bool m_gateOn = false;
 };
 
