@@ -58,16 +58,7 @@ AcademyFinalsSessionService::~AcademyFinalsSessionService()
 
 QString AcademyFinalsSessionService::subtitleOf(const AcademyCatalogEvent& event)
 {
-    QStringList parts;
-    if (!event.competitionName.isEmpty()) {
-        parts.append(event.competitionName);
-    }
-    if (!event.city.isEmpty()) {
-        parts.append(event.city + QStringLiteral(", ") + event.country);
-    }
-    if (!event.date.isEmpty()) {
-        parts.append(event.date);
-    }
+    QStringList parts = catalogEventPlaceParts(event);
     parts.append(event.subEventName.isEmpty() ? event.eventName
                                               : event.eventName + QStringLiteral(" · ") + event.subEventName);
     return parts.join(QStringLiteral(" · "));

@@ -20,36 +20,6 @@ namespace
 
 const QColor kOrange(0xFF, 0x8A, 0x00);
 
-QPushButton* choiceCard(const QString& name, const QString& title, const QString& text, QWidget* parent)
-{
-    auto* card = new QPushButton(parent);
-    card->setObjectName(name);
-    card->setAccessibleName(title);
-    card->setMinimumHeight(160);
-    auto* layout = new QVBoxLayout(card);
-    auto* heading = new QLabel(title, card);
-    heading->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
-    auto* description = new QLabel(text, card);
-    description->setStyleSheet(QStringLiteral("font-size: 13px; color: #9aa4b2;"));
-    description->setWordWrap(true);
-    for (QLabel* label : { heading, description }) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(label);
-    }
-    return card;
-}
-
-QString rowDetails(const AcademyCatalogEvent& event)
-{
-    QStringList parts;
-    for (const QString& part : { event.city, event.country, event.date }) {
-        if (!part.isEmpty()) {
-            parts.append(part);
-        }
-    }
-    return parts.join(QStringLiteral(" • "));
-}
-
 } // namespace
 
 ChampionshipSimSetupScreen::ChampionshipSimSetupScreen(QWidget* parent)
@@ -183,8 +153,8 @@ void ChampionshipSimSetupScreen::buildTwoChoice(const QString& label, const QStr
     layout->addWidget(ask);
     auto* cards = new QBoxLayout(width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     cards->setSpacing(16);
-    QPushButton* a = choiceCard(QStringLiteral("simChoice_") + firstTitle, firstTitle, firstText, m_body);
-    QPushButton* b = choiceCard(QStringLiteral("simChoice_") + secondTitle, secondTitle, secondText, m_body);
+    QPushButton* a = simulationChoiceCard(QStringLiteral("simChoice_") + firstTitle, firstTitle, firstText, m_body);
+    QPushButton* b = simulationChoiceCard(QStringLiteral("simChoice_") + secondTitle, secondTitle, secondText, m_body);
     connect(a, &QPushButton::clicked, this, std::move(first));
     connect(b, &QPushButton::clicked, this, std::move(second));
     cards->addWidget(a, 1);
@@ -295,7 +265,7 @@ void ChampionshipSimSetupScreen::refreshList()
         auto* texts = new QVBoxLayout;
         auto* name = new QLabel(event.competitionName, row);
         name->setStyleSheet(QStringLiteral("font-size: 16px; color: white;"));
-        auto* details = new QLabel(rowDetails(event), row);
+        auto* details = new QLabel(catalogRowDetails(event), row);
         details->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
         texts->addWidget(name);
         texts->addWidget(details);

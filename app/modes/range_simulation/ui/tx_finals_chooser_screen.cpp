@@ -21,36 +21,6 @@ namespace
 
 const QColor kTxFinalsGold(0xFF, 0xC1, 0x07);
 
-QPushButton* txFinalsChoiceCard(const QString& title, const QString& text, QWidget* parent)
-{
-    auto* card = new QPushButton(parent);
-    card->setObjectName(QStringLiteral("txFinalsChoice_") + title);
-    card->setAccessibleName(title);
-    card->setMinimumHeight(160);
-    auto* layout = new QVBoxLayout(card);
-    auto* heading = new QLabel(title, card);
-    heading->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
-    auto* description = new QLabel(text, card);
-    description->setStyleSheet(QStringLiteral("font-size: 13px; color: #9aa4b2;"));
-    description->setWordWrap(true);
-    for (QLabel* label : { heading, description }) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(label);
-    }
-    return card;
-}
-
-QString txFinalsRowDetails(const AcademyCatalogEvent& event)
-{
-    QStringList parts;
-    for (const QString& part : { event.city, event.country, event.date }) {
-        if (!part.isEmpty()) {
-            parts.append(part);
-        }
-    }
-    return parts.join(QStringLiteral(" • "));
-}
-
 } // namespace
 
 TxFinalsChooserScreen::TxFinalsChooserScreen(QWidget* parent)
@@ -113,12 +83,8 @@ void TxFinalsChooserScreen::chooseDiscipline(const QString& discipline)
         m_reader = std::make_unique<AcademyCatalogReader>();
     }
     try {
-        QList<AcademyCatalogEvent> finals
-            = m_reader->catalogEventsFor(discipline + m_gender.value_or(QStringLiteral("M")), true);
-        finals.erase(std::remove_if(finals.begin(), finals.end(),
-                         [](const AcademyCatalogEvent& event) { return event.competitorCount != 8; }),
-            finals.end());
-        m_finals = finals;
+        // The catalogue's finals filter keeps only finals of exactly eight.
+        m_finals = m_reader->catalogEventsFor(discipline + m_gender.value_or(QStringLiteral("M")), true);
     } catch (const std::exception& error) {
         m_error = QString::fromUtf8(error.what());
     }
@@ -196,7 +162,7 @@ void TxFinalsChooserScreen::buildChoice(const QString& label, const QString& que
     auto* cards = new QBoxLayout(width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     cards->setSpacing(16);
     for (qsizetype i = 0; i < titles.size(); ++i) {
-        QPushButton* card = txFinalsChoiceCard(titles.at(i), texts.at(i), m_body);
+        QPushButton* card = simulationChoiceCard(QStringLiteral("txFinalsChoice_") + titles.at(i), titles.at(i), texts.at(i), m_body);
         connect(card, &QPushButton::clicked, this, actions.at(i));
         cards->addWidget(card, 1);
     }
@@ -299,7 +265,7 @@ void TxFinalsChooserScreen::refreshList()
         auto* texts = new QVBoxLayout;
         auto* name = new QLabel(event.competitionName, row);
         name->setStyleSheet(QStringLiteral("font-size: 16px; color: white;"));
-        auto* details = new QLabel(txFinalsRowDetails(event), row);
+        auto* details = new QLabel(catalogRowDetails(event), row);
         details->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
         texts->addWidget(name);
         texts->addWidget(details);
