@@ -2,6 +2,7 @@
 
 #include "modes/range_simulation/academy_finals_lane_bridge.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
+#include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
 #include "modes/range_simulation/ui/finals_player_pick_sheet.h"
 #include "modes/range_simulation/ui/lineup_targets.h"
 #include "modes/range_simulation/ui/simulation_page.h"
@@ -311,10 +312,7 @@ void TxFinalsLineupScreen::pickPlayerForLane(int index)
         }
     }
     const QString current = m_lanePlayers.value(index) ? m_lanePlayers.value(index)->id : QString();
-    QStringList finalists;
-    for (const HistoricalCompetitor& competitor : m_field) {
-        finalists.append(competitor.name.trimmed().toUpper());
-    }
+    const QStringList finalists = ChampionshipSimLineupScreen::ghostNameKeys(m_field);
     const QList<players::Player> everyone = m_players;
     [](QPointer<TxFinalsLineupScreen> self, int index, QList<players::Player> everyone, QStringList finalists,
         QStringList seated, QString current) -> QCoro::Task<> {
