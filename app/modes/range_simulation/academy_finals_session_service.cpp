@@ -558,7 +558,7 @@ void AcademyFinalsSessionService::pushTvState(bool complete, bool aborted)
         input.holdSeconds = m_holdSeconds;
         m_outputs.tvState(tv::buildFinalsTvState(txFinalsTvState(input)));
     } catch (const std::exception& error) {
-        debugLog(kEngineTag, QStringLiteral("_pushTvState failed: %1").arg(QString::fromUtf8(error.what())));
+        debugPrint(QStringLiteral("AcademyFinalsSessionService._pushTvState failed: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 
@@ -579,7 +579,7 @@ void AcademyFinalsSessionService::pushLdStandings()
             m_outputs.laneStandings(lane, payload);
         }
     } catch (const std::exception& error) {
-        debugLog(kEngineTag, QStringLiteral("_pushLdStandings failed: %1").arg(QString::fromUtf8(error.what())));
+        debugPrint(QStringLiteral("AcademyFinalsSessionService._pushLdStandings failed: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 
@@ -613,7 +613,7 @@ void AcademyFinalsSessionService::pushLdTimer()
             m_outputs.laneTimer(lane, -1, QString(), true);
         }
     } catch (const std::exception& error) {
-        debugLog(kEngineTag, QStringLiteral("_pushLdTimer failed: %1").arg(QString::fromUtf8(error.what())));
+        debugPrint(QStringLiteral("AcademyFinalsSessionService._pushLdTimer failed: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 
@@ -632,7 +632,7 @@ void AcademyFinalsSessionService::pushLdWipe()
             }
         }
     } catch (const std::exception& error) {
-        debugLog(kEngineTag, QStringLiteral("_pushLdWipe failed: %1").arg(QString::fromUtf8(error.what())));
+        debugPrint(QStringLiteral("AcademyFinalsSessionService._pushLdWipe failed: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 
