@@ -547,7 +547,7 @@ void TxFinalsLiveScreen::redraw()
     m_complete->setVisible(complete);
     const bool sighting = clock.window == AcademyFinalsWindow::sighting;
     m_pacing->setText(m_engine->clock().pacing() == TxFinalsPacing::autoPacing ? QStringLiteral("AUTO") : QStringLiteral("MANUAL"));
-    m_next->setEnabled(clock.armed);
+    m_next->setEnabled(clock.armed && !m_engine->isPaused());
     m_gate->setToolTip(m_gateOn ? QStringLiteral("Confirmation gate ON") : QStringLiteral("Confirmation gate OFF"));
     m_pause->setText(m_engine->isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     m_skipSighting->setVisible(sighting && !complete);
