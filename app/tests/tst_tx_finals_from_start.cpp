@@ -1,48 +1,10 @@
-#include "modes/range_simulation/ui/tx_finals_chooser_screen.h"
-#include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
-#include "modes/range_simulation/ui/tx_finals_live_screen.h"
-#include "range_simulation_app.h"
+#include "tx_finals_app.h"
 
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::test;
 
-namespace
-{
-
-// Picks the target named "LANE n" for the lineup's card through its pick sheet.
-bool pickFinalsTarget(AppWindow& app, simulation::TxFinalsLineupScreen* lineup, int card, int lane)
-{
-    QString key;
-    for (const target::DiscoveredDevice& device : lineup->availableTargets()) {
-        if (device.displayName() == QStringLiteral("LANE %1").arg(lane)) {
-            key = device.key();
-        }
-    }
-    if (key.isEmpty() || !clickWhenShown(lineup, QStringLiteral("txFinalsPickTarget_%1").arg(card))) {
-        return false;
-    }
-    QWidget* sheet = nullptr;
-    if (!waitUntil([&] { return (sheet = shownOverlayContent(app.window, QStringLiteral("targetPickSheet"))) != nullptr; })
-        || !clickWhenShown(sheet, QStringLiteral("targetPick_") + key)) {
-        return false;
-    }
-    return waitUntil([&] { return lineup->laneTargets().value(card - 1).has_value(); });
-}
-
-QWidget* openPlayerSheet(AppWindow& app, simulation::TxFinalsLineupScreen* lineup, int card)
-{
-    QWidget* sheet = nullptr;
-    if (!clickWhenShown(lineup, QStringLiteral("txFinalsPickPlayer_%1").arg(card))
-        || !waitUntil(
-            [&] { return (sheet = shownOverlayContent(app.window, QStringLiteral("finalsPlayerPickSheet"))) != nullptr; })) {
-        return nullptr;
-    }
-    return sheet;
-}
-
-} // namespace
 
 class TstTxFinalsFromStart : public QObject
 {
@@ -231,6 +193,7 @@ private Q_SLOTS:
         QVERIFY(!lanes.hasLane(5));
         QVERIFY(!lanes.hasLane(10));
     }
+
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsFromStart)
