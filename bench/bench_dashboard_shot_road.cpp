@@ -4,7 +4,7 @@
 // firing at a steady rate. Every shot goes through the controller's own shot road (the target link's
 // batch, the gates, the lane, the commit, the hand-offs) as a target's report would; no target
 // socket is opened. Measured per run: the process's CPU time per shot (from its own clock, pacing
-// included), the time from the shot's intake to the first paint of its lane card that shows it, and
+// included, the event loop sleeping between shots as the application's does), the time from the shot's intake to the first paint of its lane card that shows it, and
 // whether its commit came first. Beside it in the same run: the same road with no screen open, and
 // the bare reference, LaneManager::addShot of the same shots.
 #include "bench/silent_bench_main.h"
@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <QCoroTask>
@@ -130,6 +131,8 @@ public:
     void committed(int lane) { m_committedAt[lane].push_back(m_clock.nsecsElapsed()); }
     const std::vector<double>& paintedMs() const { return m_paintedMs; }
     int committedFirst() const { return m_committedFirst; }
+    // Every paint of a lane card, also of cards no shot changed.
+    qint64 paints() const { return m_paints; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -141,6 +144,7 @@ protected:
         if (card == nullptr) {
             return false;
         }
+        ++m_paints;
         auto pending = m_pending.find(card->lane());
         if (pending == m_pending.end()) {
             return false;
@@ -169,6 +173,7 @@ private:
     std::map<int, std::vector<qint64>> m_committedAt;
     std::vector<double> m_paintedMs;
     int m_committedFirst = 0;
+    qint64 m_paints = 0;
 };
 
 // Shots at `rate` per lane per second, lane after lane, for `seconds`: each one at its due time
@@ -176,11 +181,13 @@ private:
 qint64 fireAtRate(ControllerService& controller, int lanes, int rate, double seconds, CardPaintWatch* watch,
     const QElapsedTimer& clock)
 {
+    // Rate 0: the range idle for the whole time, only its per-second work running.
     const qint64 total = static_cast<qint64>(lanes * rate * seconds);
-    const double gapNs = 1e9 / (lanes * rate);
+    const double gapNs = rate > 0 ? 1e9 / (lanes * rate) : 0.0;
     const qint64 startNs = clock.nsecsElapsed();
     ControllerShotIntake& intake = controller.shotIntake();
     qint64 fired = 0;
+    QEventLoop loop;
     QTimer pace;
     pace.setSingleShot(true);
     pace.setTimerType(Qt::PreciseTimer);
@@ -200,12 +207,19 @@ qint64 fireAtRate(ControllerService& controller, int lanes, int rate, double sec
         if (fired < total) {
             const double dueNs = static_cast<double>(fired) * gapNs - static_cast<double>(now);
             pace.start(std::max(0, static_cast<int>(dueNs / 1e6)));
+        } else {
+            // The last shots' commits and paints.
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
         }
     });
-    pace.start(0);
-    test::waitUntil([&] { return fired >= total; }, static_cast<int>(seconds * 1000) + 60000);
-    // The last shots' commits and paints.
-    test::spinFor(100);
+    if (total == 0) {
+        QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    } else {
+        pace.start(0);
+    }
+    // The application's own kind of loop, which sleeps in its poll between events: a polling wait
+    // would be timed as the controller's work.
+    loop.exec();
     return fired;
 }
 
@@ -213,7 +227,7 @@ void runRoad(benchmark::State& state, bool withDashboard)
 {
     const int lanes = static_cast<int>(state.range(0));
     const int rate = static_cast<int>(state.range(1));
-    const double seconds = lanes * rate >= 256 ? 5.0 : 10.0;
+    const double seconds = rate == 0 ? 5.0 : lanes * rate >= 256 ? 5.0 : 10.0;
     for (auto _ : state) {
         ControllerRig rig(lanes);
         std::unique_ptr<QWidget> screen;
@@ -248,13 +262,17 @@ void runRoad(benchmark::State& state, bool withDashboard)
         state.counters["shots"] = static_cast<double>(fired);
         state.counters["on_lanes"] = static_cast<double>(onLanes);
         state.counters["stored_sessions"] = rig.storedSessions;
-        state.counters["cpu_us_per_shot"] = cpu * 1e6 / std::max<qint64>(fired, 1);
+        if (fired > 0) {
+            state.counters["cpu_us_per_shot"] = cpu * 1e6 / static_cast<double>(fired);
+        }
         state.counters["cpu_pct_core"] = 100.0 * cpu / wall;
         if (withDashboard) {
             state.counters["card_p50_ms"] = percentile(watch.paintedMs(), 0.5);
             state.counters["card_p99_ms"] = percentile(watch.paintedMs(), 0.99);
             state.counters["cards_painted"] = static_cast<double>(watch.paintedMs().size());
             state.counters["committed_before_card"] = watch.committedFirst();
+            state.counters["card_paints_per_shot"]
+                = static_cast<double>(watch.paints()) / static_cast<double>(std::max<qint64>(fired, 1));
         }
         screen.reset();
     }
@@ -288,7 +306,7 @@ void BM_BareAddShot(benchmark::State& state)
 void laneRates(benchmark::internal::Benchmark* bench)
 {
     for (const int lanes : { 8, 64, 256 }) {
-        for (const int rate : { 1, 4 }) {
+        for (const int rate : { 0, 1, 4 }) {
             bench->Args({ lanes, rate });
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/records/academy_catalog_event.h"
+#include "modes/range_simulation/records/tx_finals_enums.h"
 
 #include <QList>
 #include <QString>
@@ -15,8 +16,6 @@ struct ParaClass {
 
     bool operator==(const ParaClass&) const = default;
 };
-
-enum class ParaClassGroup { pistol, rifle, vi };
 
 inline const QList<ParaClassGroup> kParaClassGroups { ParaClassGroup::pistol, ParaClassGroup::rifle,
     ParaClassGroup::vi };
