@@ -6,7 +6,26 @@
 // socket is opened. Measured per run: the process's CPU time per shot (from its own clock, pacing
 // included, the event loop sleeping between shots as the application's does), the time from the shot's intake to the first paint of its lane card that shows it, and
 // whether its commit came first. Beside it in the same run: the same road with no screen open, and
-// the bare reference, LaneManager::addShot of the same shots.
+// the bare reference, LaneManager::addShot of the same shots. Rate 0 is the idle range.
+//
+// Closing note (Release, clang, a shared 15-core machine at load 7 to 20, so figures move by some
+// 20 % between runs; CPU per shot, % of one core, card p50/p99 in ms; two runs back to back):
+//   lanes x shots/s   before: us/shot  %core  card p50/p99    after: us/shot  %core  card p50/p99
+//     8 x 1                   6140     4.9    17.7/31.2               5010     4.0    17.8/27.0
+//     8 x 4                   4450    14.1    17.6/28.3               3290    10.4    17.3/28.0
+//    64 x 1                   3390    21.5    16.5/23.2               2380    15.1    16.6/26.2
+//    64 x 4                   2120    53.2    19.6/41.4               1650    41.4    15.1/24.5
+//   256 x 1                   2100    52.8    18.4/37.2               1710    43.0    15.6/39.1
+//   256 x 4                   1010    95.5   181.6/359.6               950    92.7   106.5/265.9
+// On a quieter pass the after figures were 256 x 1: 1410 us, 35 %, 12.6/19.5 ms and 256 x 4:
+// 1020 us, 98 %, 21.7/55.1 ms (before, same pass: 1830 us, 52 %, 18.1/29.7 and 166/342). Bare
+// addShot 15-20 us a shot (ratio about 85 at 256 x 1). Every card painted once per shot and every
+// shot committed before its card. The road without a screen alone costs 640-840 us a shot (16 % of a
+// core at 256 x 1, 81 % at 256 x 4), most of it the event loop's wake-ups and the one short commit
+// of each shot; the idle range costs under 0.12 % of a core at any size. Where the dashboard's time
+// went (perf): 57 % of the measured samples were the lane cards' target rings drawn again on every
+// shot; a card now keeps its rings as a picture and draws only the shots over it. What is left of a
+// card's paint is its text and shot labels (about 0.9 ms a card).
 #include "bench/silent_bench_main.h"
 #include "players/player.h"
 #include "players/player_repository.h"
