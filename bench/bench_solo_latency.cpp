@@ -158,8 +158,10 @@ private:
     static int onCommit(void* self, sqlite3* db, const char* name, int frames)
     {
         auto* watch = static_cast<CommitWatch*>(self);
+        // The moment the hook is called, before the count that tells which commit it was.
+        const qint64 now = watch->m_clock ? watch->m_clock->nsecsElapsed() : -1;
         if (watch->m_clock && watch->m_committedAt < 0 && watch->storedShots() >= watch->m_expected) {
-            watch->m_committedAt = watch->m_clock->nsecsElapsed();
+            watch->m_committedAt = now;
         }
         if (frames >= 1000) {
             sqlite3_wal_checkpoint(db, name);
@@ -321,7 +323,9 @@ void BM_ShotLatency(benchmark::State& state)
                 if (recordedAt < 0 && counted()) {
                     recordedAt = clock.nsecsElapsed();
                 }
-                if (storedAt < 0 && storedShots() >= expected) {
+                // Counted on the trainer's own connection only once the commit was seen: a count on
+                // every pass would keep the loop from the shot's socket.
+                if (storedAt < 0 && commits.committedAtNs() >= 0 && storedShots() >= expected) {
                     storedAt = clock.nsecsElapsed();
                 }
                 return storedAt >= 0 && watch.paintedAtNs() >= 0 && commits.committedAtNs() >= 0;

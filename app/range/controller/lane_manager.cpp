@@ -259,6 +259,7 @@ bool LaneManager::addOrUpdateLane(int lane, std::optional<QString> targetIp)
         countIn(fresh, +1);
         m_lanes.emplace(lane, std::move(entry));
         m_order.push_back(lane);
+        ++m_laneSetVersion;
         publishSummary();
         Q_EMIT changed();
     }
@@ -561,6 +562,7 @@ bool LaneManager::registerVirtualLane(int lane, training::EventType event, Sessi
     countIn(fresh, +1);
     m_lanes.emplace(lane, std::move(entry));
     m_order.push_back(lane);
+    ++m_laneSetVersion;
     publishSummary();
     Q_EMIT changed();
     laneManagerLog(QStringLiteral("Registered virtual lane %1 for %2").arg(lane).arg(shooter.name));
@@ -576,6 +578,7 @@ void LaneManager::clearAllLanes()
     }
     m_lanes.clear();
     m_order.clear();
+    ++m_laneSetVersion;
     m_counts = {};
     publishSummary();
     Q_EMIT changed();
@@ -606,6 +609,7 @@ void LaneManager::removeLane(int lane)
     }
     m_lanes.erase(it);
     std::erase(m_order, lane);
+    ++m_laneSetVersion;
     publishSummary();
     Q_EMIT changed();
     laneManagerLog(QStringLiteral("Removed lane %1").arg(lane));

@@ -49,6 +49,9 @@ public:
     bool hasLane(int lane) const { return m_lanes.count(lane) > 0; }
     QList<int> laneNumbers() const;
     int laneCount() const { return static_cast<int>(m_lanes.size()); }
+    // Grows whenever a lane comes or goes, so a listener of changed() tells a new lane set from a
+    // lane's own change without reading every lane.
+    quint64 laneSetVersion() const { return m_laneSetVersion; }
     QList<LaneState> allLanes() const;
     QList<LaneState> getConnectedLanes() const;
     QList<LaneState> getActiveLanes() const;
@@ -172,6 +175,7 @@ private:
 
     std::unordered_map<int, Entry> m_lanes;
     std::vector<int> m_order;
+    quint64 m_laneSetVersion = 0;
     Counts m_counts;
     ObservableValue<int> m_connectedLaneCount { 0 };
     ObservableValue<int> m_activeLaneCount { 0 };

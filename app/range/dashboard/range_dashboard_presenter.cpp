@@ -69,6 +69,7 @@ RangeDashboardPresenter::RangeDashboardPresenter(
     m_lanesConnection = connect(
         m_services.lanes.get(), &LaneManager::changed, this, &RangeDashboardPresenter::onLanesChanged);
     m_knownLanes = laneNumbers();
+    m_knownLaneSet = m_services.lanes->laneSetVersion();
     for (int lane : m_knownLanes) {
         watchLane(lane);
     }
@@ -332,8 +333,14 @@ void RangeDashboardPresenter::toggleAvailableTargetsExpanded()
 
 void RangeDashboardPresenter::onLanesChanged()
 {
+    // Every shot changes the lane table: only a new lane set is worth reading every lane for.
+    const quint64 version = m_services.lanes->laneSetVersion();
+    if (m_knownLaneSet == version) {
+        return;
+    }
     const QList<int> now = laneNumbers();
     if (now == m_knownLanes) {
+        m_knownLaneSet = version;
         return;
     }
     for (int lane : m_knownLanes) {
@@ -351,6 +358,7 @@ void RangeDashboardPresenter::onLanesChanged()
         }
     }
     m_knownLanes = now;
+    m_knownLaneSet = version;
     Q_EMIT laneSetChanged();
     Q_EMIT changed();
 }

@@ -177,6 +177,8 @@ private:
     QTimer m_laneReconnectTimer;
     std::function<bool()> m_autoConnectTick;
     QList<int> m_knownLanes;
+    // The lane manager's lane-set version m_knownLanes was read at.
+    std::optional<quint64> m_knownLaneSet;
     QHash<int, int> m_laneListeners;
     QMetaObject::Connection m_lanesConnection;
     QMetaObject::Connection m_zeroReviewConnection;

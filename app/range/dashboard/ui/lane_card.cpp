@@ -100,6 +100,8 @@ void LaneCard::rebuildFace() const
     const LaneState& lane = m_inputs.laneState;
     if (!isAirFace(lane)) {
         m_face.reset();
+        m_faceBackdrop.reset();
+        m_faceMarks.reset();
         return;
     }
     const QList<training::Shot> shots = faceShots(lane);
@@ -109,6 +111,45 @@ void LaneCard::rebuildFace() const
         || (lane.sessionType && *lane.sessionType == SessionType::unlimited);
     options.shotNumberOffset = 0;
     m_face = target::targetFaceFor(*lane.eventType, shots, zoom, options);
+    m_faceZoom = zoom;
+    options.layers = target::FaceLayers::marks;
+    m_faceMarks = target::targetFaceFor(*lane.eventType, shots, zoom, options);
+    target::BasicFaceOptions backdrop;
+    backdrop.layers = target::FaceLayers::backdrop;
+    m_faceBackdrop = target::targetFaceFor(*lane.eventType, {}, zoom, backdrop);
+}
+
+void LaneCard::paintFace(QPainter& painter, const QRectF& rect)
+{
+    // Drawn on whole pixels with the face's own fraction inside, so the picture's pixels are the
+    // ones a direct paint gives.
+    const QRect pixels = rect.toAlignedRect();
+    const QPointF inside = rect.topLeft() - QPointF(pixels.topLeft());
+    const double ratio = devicePixelRatioF();
+    const QFont font = painter.font();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(static_cast<int>(m_inputs.laneState.eventType ? *m_inputs.laneState.eventType
+                                                                               : training::EventType::airRifle10m))
+                            .arg(rect.width(), 0, 'g', 17)
+                            .arg(inside.x(), 0, 'g', 17)
+                            .arg(inside.y(), 0, 'g', 17)
+                            .arg(ratio, 0, 'g', 17)
+                            .arg(m_faceZoom, 0, 'g', 17)
+                            .arg(font.key());
+    if (key != m_backdropKey || m_backdrop.isNull()) {
+        m_backdrop = QPixmap((QSizeF(pixels.size()) * ratio).toSize());
+        m_backdrop.setDevicePixelRatio(ratio);
+        m_backdrop.fill(Qt::transparent);
+        QPainter picture(&m_backdrop);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.setFont(font);
+        picture.translate(inside);
+        m_faceBackdrop->paint(picture, rect.size());
+        m_backdropKey = key;
+    }
+    painter.drawPixmap(pixels.topLeft(), m_backdrop);
+    painter.translate(rect.topLeft());
+    m_faceMarks->paint(painter, rect.size());
 }
 
 QString LaneCard::laneLabel() const
@@ -281,8 +322,7 @@ void LaneCard::paintEvent(QPaintEvent*)
         QPainterPath rounded;
         rounded.addRoundedRect(face, 6, 6);
         painter.setClipPath(rounded);
-        painter.translate(face.topLeft());
-        m_face->paint(painter, face.size());
+        paintFace(painter, face);
         painter.restore();
     } else {
         painter.setPen(Qt::NoPen);

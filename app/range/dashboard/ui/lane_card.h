@@ -4,6 +4,7 @@
 #include "range/dashboard/lane_card_model.h"
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 
@@ -97,12 +98,21 @@ protected:
 private:
     // The face painter is made again only when the card is painted or asked about it.
     void rebuildFace() const;
+    // The face in rect: the backdrop from its kept picture, which is drawn again only when the
+    // card's size, the zoom or the face changed, and the shots over it.
+    void paintFace(QPainter& painter, const QRectF& rect);
     QString tooltipAt(const QPointF& point) const;
 
     LaneCardActions m_actions;
     LaneCardInputs m_inputs;
     mutable std::unique_ptr<target::TargetPainter> m_face;
+    // The face's two layers: the backdrop, kept as a picture under its key, and the shots.
+    mutable std::unique_ptr<target::TargetPainter> m_faceBackdrop;
+    mutable std::unique_ptr<target::TargetPainter> m_faceMarks;
     mutable bool m_faceStale = true;
+    mutable double m_faceZoom = 1.0;
+    QPixmap m_backdrop;
+    QString m_backdropKey;
     QElapsedTimer m_pressed;
 };
 

@@ -150,6 +150,10 @@ ServerLoadGauge::ServerLoadGauge(QWidget* parent)
 
 void ServerLoadGauge::setCounts(int targets, int tvs, int laneDisplays)
 {
+    // Asked on every lane change: only a change of a count redraws the gauge.
+    if (targets == m_targets && tvs == m_tvs && laneDisplays == m_laneDisplays && !toolTip().isEmpty()) {
+        return;
+    }
     m_targets = targets;
     m_tvs = tvs;
     m_laneDisplays = laneDisplays;

@@ -22,20 +22,32 @@ double markerDiameter(TargetFace face)
 
 template <TargetFace Face>
 TargetFacePainter<Face>::TargetFacePainter(
-    QList<training::Shot> shots, double zoom, bool paperTint, bool sightingMark, int shotNumberOffset)
+    QList<training::Shot> shots, double zoom, bool paperTint, bool sightingMark, int shotNumberOffset,
+    FaceLayers layers)
     : m_shots(std::move(shots))
     , m_zoom(zoom)
     , m_paperTint(paperTint)
     , m_sightingMark(sightingMark)
     , m_shotNumberOffset(shotNumberOffset)
+    , m_layers(layers)
 {
 }
 
 template <TargetFace Face> void TargetFacePainter<Face>::paint(QPainter& painter, QSizeF size) const
 {
-    face_drawing::drawPlainFace(painter, Face, size, m_zoom, m_paperTint, m_shots,
-        { markerDiameter(Face), kOtherShot, std::nullopt, m_shotNumberOffset }, m_sightingMark,
-        kSightingMark);
+    const face_drawing::ShotMarkers markers { markerDiameter(Face), kOtherShot, std::nullopt, m_shotNumberOffset };
+    switch (m_layers) {
+    case FaceLayers::all:
+        face_drawing::drawPlainFace(
+            painter, Face, size, m_zoom, m_paperTint, m_shots, markers, m_sightingMark, kSightingMark);
+        break;
+    case FaceLayers::backdrop:
+        face_drawing::drawPlainBackdrop(painter, Face, size, m_zoom, m_paperTint);
+        break;
+    case FaceLayers::marks:
+        face_drawing::drawPlainMarks(painter, Face, size, m_zoom, m_shots, markers, m_sightingMark, kSightingMark);
+        break;
+    }
 }
 
 template <TargetFace Face> bool TargetFacePainter<Face>::differsFrom(const TargetPainter& previous) const
@@ -44,7 +56,8 @@ template <TargetFace Face> bool TargetFacePainter<Face>::differsFrom(const Targe
     // The shot lists are compared by content, so a list that was replaced or
     // grew always repaints (sharing makes an unchanged list cheap to compare).
     return !other || other->m_shots != m_shots || other->m_zoom != m_zoom || other->m_paperTint != m_paperTint
-        || other->m_sightingMark != m_sightingMark || other->m_shotNumberOffset != m_shotNumberOffset;
+        || other->m_sightingMark != m_sightingMark || other->m_shotNumberOffset != m_shotNumberOffset
+        || other->m_layers != m_layers;
 }
 
 template class TargetFacePainter<TargetFace::airPistol10m>;

@@ -6,6 +6,15 @@
 
 #include <QList>
 
+namespace tarvex::target
+{
+
+// What a basic face draws: all of it, or one of its two layers (the backdrop that does not change
+// with the shots, or the shots and the sighting mark drawn over it).
+enum class FaceLayers { all, backdrop, marks };
+
+} // namespace tarvex::target
+
 namespace tarvex::target::basic
 {
 
@@ -14,7 +23,7 @@ template <TargetFace Face> class TargetFacePainter final : public TargetPainter
 {
 public:
     TargetFacePainter(QList<training::Shot> shots, double zoom, bool paperTint = false,
-        bool sightingMark = false, int shotNumberOffset = 0);
+        bool sightingMark = false, int shotNumberOffset = 0, FaceLayers layers = FaceLayers::all);
 
     void paint(QPainter& painter, QSizeF size) const override;
     bool differsFrom(const TargetPainter& previous) const override;
@@ -26,6 +35,7 @@ public:
     bool paperTint() const { return m_paperTint; }
     bool sightingMark() const { return m_sightingMark; }
     int shotNumberOffset() const { return m_shotNumberOffset; }
+    FaceLayers layers() const { return m_layers; }
 
 private:
     QList<training::Shot> m_shots;
@@ -33,6 +43,7 @@ private:
     bool m_paperTint;
     bool m_sightingMark;
     int m_shotNumberOffset;
+    FaceLayers m_layers;
 };
 
 using AirPistolTargetPainter = TargetFacePainter<TargetFace::airPistol10m>;

@@ -181,6 +181,14 @@ void drawPlainFace(QPainter& painter, TargetFace face, QSizeF size, double zoom,
     const QList<training::Shot>& shots, const ShotMarkers& markers, bool sightingMark,
     const QColor& sightingColour)
 {
+    // Clamped (and an invalid zoom logged) once for both layers.
+    const double clamped = clampZoomFor(face, zoom);
+    drawPlainBackdrop(painter, face, size, clamped, paperTint);
+    drawPlainMarks(painter, face, size, clamped, shots, markers, sightingMark, sightingColour);
+}
+
+void drawPlainBackdrop(QPainter& painter, TargetFace face, QSizeF size, double zoom, bool paperTint)
+{
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const FaceGeometry& geometry = faceGeometry(face);
@@ -190,6 +198,18 @@ void drawPlainFace(QPainter& painter, TargetFace face, QSizeF size, double zoom,
     drawBlack(painter, geometry, centre, s);
     drawRings(painter, geometry, centre, s);
     drawBars(painter, geometry, centre, s);
+    painter.restore();
+}
+
+void drawPlainMarks(QPainter& painter, TargetFace face, QSizeF size, double zoom,
+    const QList<training::Shot>& shots, const ShotMarkers& markers, bool sightingMark,
+    const QColor& sightingColour)
+{
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const FaceGeometry& geometry = faceGeometry(face);
+    const double s = geometry.scale(size.width(), clampZoomFor(face, zoom));
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
     drawShots(painter, shots, centre, s, markers);
     if (sightingMark) {
         drawSightingMark(painter, size, sightingColour);

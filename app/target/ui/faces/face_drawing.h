@@ -66,6 +66,13 @@ void drawPlainFace(QPainter& painter, TargetFace face, QSizeF size, double zoom,
     const QList<training::Shot>& shots, const ShotMarkers& markers, bool sightingMark,
     const QColor& sightingColour);
 
+// The two layers of drawPlainFace, for a view that keeps the backdrop, which does not change with
+// the shots, as a picture: background, black, rings and bars; then the shots and the sighting mark.
+void drawPlainBackdrop(QPainter& painter, TargetFace face, QSizeF size, double zoom, bool paperTint);
+void drawPlainMarks(QPainter& painter, TargetFace face, QSizeF size, double zoom,
+    const QList<training::Shot>& shots, const ShotMarkers& markers, bool sightingMark,
+    const QColor& sightingColour);
+
 // Shortest text that reads back as the same double, with a digit after the
 // point: "12.0", "0.05", "NaN", "Infinity".
 QString realText(double value);

@@ -18,7 +18,7 @@ std::unique_ptr<TargetPainter> targetFaceFor(
 {
     const auto make = [&]<class Painter>() -> std::unique_ptr<TargetPainter> {
         return std::make_unique<Painter>(
-            std::move(shots), zoom, options.paperTint, options.sightingMark, options.shotNumberOffset);
+            std::move(shots), zoom, options.paperTint, options.sightingMark, options.shotNumberOffset, options.layers);
     };
     switch (faceForEvent(event)) {
     case TargetFace::airPistol10m:

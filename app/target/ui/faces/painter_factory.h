@@ -1,6 +1,7 @@
 #pragma once
 
 #include "target/stage_type_25m.h"
+#include "target/ui/faces/basic_target_painter.h"
 #include "target/ui/faces/overlay_options.h"
 #include "target/ui/faces/target_painter.h"
 #include "training/event_type.h"
@@ -22,6 +23,7 @@ struct BasicFaceOptions {
     bool sightingMark = false;
     // The first shot is labelled offset + 1.
     int shotNumberOffset = 0;
+    FaceLayers layers = FaceLayers::all;
 };
 
 struct OverlayFaceOptions {
