@@ -1,5 +1,8 @@
 #include "range_simulation_app.h"
 
+#include "modes/range_simulation/ui/sim_lane_grid.h"
+#include "range/dashboard/ui/lane_card.h"
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -80,8 +83,15 @@ private Q_SLOTS:
         QVERIFY(live != nullptr);
         QCOMPARE(live->bridge().ghostLanes().first(), 5);
         QCOMPARE(live->bridge().ghostLanes().size(), fieldSize);
-        QVERIFY(live->findChild<QLabel*>(QStringLiteral("simGhostBadge_5")) != nullptr);
+        QVERIFY(test::waitUntil(
+            [&] { return live->findChild<QLabel*>(QStringLiteral("simGhostBadge_5")) != nullptr; }));
         QVERIFY(live->findChild<QLabel*>(QStringLiteral("simGhostBadge_4")) == nullptr);
+        // Only the cards in view exist, not one per competitor of the field.
+        auto* grid = live->findChild<simulation::SimLaneGrid*>(QStringLiteral("simLaneGrid"));
+        QVERIFY(grid != nullptr);
+        QVERIFY(!grid->shownLanes().isEmpty() && grid->shownLanes().first() == 1);
+        QVERIFY(grid->builtCardCount() < (4 + fieldSize) / 2);
+        QCOMPARE(live->findChildren<range::LaneCard*>().size(), grid->builtCardCount());
         range::LaneManager& laneManager = range::runningControllerService()->lanes();
         QVERIFY(laneManager.getLane(5)->shooter->id.startsWith(QStringLiteral("ghost_arw_wc_q_")));
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
