@@ -10,6 +10,8 @@
 // ticks' cursor checks included), bare addShot 82.0k shots/s (12 us a shot): ratio 5.3. Through the
 // range with its display fan-out: 5.7k shots/s (176 us a shot) beside bare addShot 63.8k shots/s
 // (16 us) in the same run: ratio 11.3, the TV's leaderboard and the lane displays' frames included.
+// Release build, shared machine (load 17 on 15 cores): replay 61.4k shots/s, through the range
+// 24.1k shots/s, bare addShot 146.6k shots/s: ratios 2.4 and 6.1.
 #include "bench/silent_bench_main.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "range/controller/controller_service.h"

@@ -1,5 +1,11 @@
 #include "range_simulation_app.h"
 
+#include "modes/range_simulation/ui/sim_lane_grid.h"
+#include "range/dashboard/ui/lane_card.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -80,8 +86,15 @@ private Q_SLOTS:
         QVERIFY(live != nullptr);
         QCOMPARE(live->bridge().ghostLanes().first(), 5);
         QCOMPARE(live->bridge().ghostLanes().size(), fieldSize);
-        QVERIFY(live->findChild<QLabel*>(QStringLiteral("simGhostBadge_5")) != nullptr);
+        QVERIFY(test::waitUntil(
+            [&] { return live->findChild<QLabel*>(QStringLiteral("simGhostBadge_5")) != nullptr; }));
         QVERIFY(live->findChild<QLabel*>(QStringLiteral("simGhostBadge_4")) == nullptr);
+        // Only the cards in view exist, not one per competitor of the field.
+        auto* grid = live->findChild<simulation::SimLaneGrid*>(QStringLiteral("simLaneGrid"));
+        QVERIFY(grid != nullptr);
+        QVERIFY(!grid->shownLanes().isEmpty() && grid->shownLanes().first() == 1);
+        QVERIFY(grid->builtCardCount() < (4 + fieldSize) / 2);
+        QCOMPARE(live->findChildren<range::LaneCard*>().size(), grid->builtCardCount());
         range::LaneManager& laneManager = range::runningControllerService()->lanes();
         QVERIFY(laneManager.getLane(5)->shooter->id.startsWith(QStringLiteral("ghost_arw_wc_q_")));
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
@@ -109,6 +122,23 @@ private Q_SLOTS:
         ticks->advance(600000);
         QVERIFY(static_cast<int>(laneManager.getLane(5)->matchShots.size()) > ghostShotsAtStart);
         QCOMPARE(live->clock().elapsedMs(), qint64(600000));
+        // The last ghost's shots landed out of view and built no card; scrolled to, its card shows them.
+        const int lastGhost = live->bridge().ghostLanes().last();
+        QVERIFY(laneManager.getLane(lastGhost)->matchShots.size() > 0);
+        QVERIFY(grid->card(lastGhost) == nullptr);
+        const int builtBefore = grid->builtCardCount();
+        auto* gridScroll = live->findChild<QScrollArea*>(QStringLiteral("simLaneGridScroll"));
+        QVERIFY(gridScroll != nullptr);
+        gridScroll->verticalScrollBar()->setValue(gridScroll->verticalScrollBar()->maximum());
+        QVERIFY(test::waitUntil([&] {
+            range::LaneCard* card = grid->card(lastGhost);
+            return card != nullptr && card->isVisible()
+                && card->shownShots() == static_cast<int>(laneManager.getLane(lastGhost)->matchShots.size());
+        }));
+        QVERIFY(grid->card(1) == nullptr);
+        QVERIFY(grid->builtCardCount() <= builtBefore + 8);
+        gridScroll->verticalScrollBar()->setValue(0);
+        QVERIFY(test::waitUntil([&] { return grid->card(1) != nullptr; }));
         // The standings: the real shooters who have not fired a match shot stay on top of the field,
         // the ghosts follow by score; the top strip holds the best eight ghosts over the event's total.
         const auto fieldRow = [&](int position) {

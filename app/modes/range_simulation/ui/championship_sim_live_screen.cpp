@@ -150,6 +150,7 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     m_tools = new SimTargetTools(std::move(toolParts), this);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("simLaneGridScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     SimLaneGridInputs gridInputs;

@@ -3,6 +3,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/lane_card.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QResizeEvent>
 
@@ -18,36 +19,13 @@ SimLaneGrid::SimLaneGrid(SimLaneGridInputs inputs, QWidget* parent)
 {
     setObjectName(QStringLiteral("simLaneGrid"));
     m_order = m_inputs.realLanes + m_inputs.ghostLanes;
+    m_ghosts = QSet<int>(m_inputs.ghostLanes.begin(), m_inputs.ghostLanes.end());
     m_empty = new QLabel(QStringLiteral("No lanes yet — bridge is still setting up."), this);
     m_empty->setObjectName(QStringLiteral("simLaneGridEmpty"));
     m_empty->setStyleSheet(QStringLiteral("color: #8b949e;"));
     m_empty->setVisible(m_order.isEmpty());
-    for (int lane : m_order) {
-        const bool ghost = m_inputs.ghostLanes.contains(lane);
-        range::LaneCardActions actions;
-        actions.onTap = [this, lane] {
-            if (m_inputs.select) {
-                m_inputs.select(lane);
-            }
-        };
-        // A ghost lane is never part of the selection: its check box does nothing.
-        actions.onToggleCheck = [this, lane, ghost] {
-            if (!ghost && m_inputs.toggleChecked) {
-                m_inputs.toggleChecked(lane);
-            }
-        };
-        auto* card = new range::LaneCard(std::move(actions), this);
-        if (ghost) {
-            auto* badge = new QLabel(QStringLiteral("GHOST"), card);
-            badge->setObjectName(QStringLiteral("simGhostBadge_%1").arg(lane));
-            badge->setStyleSheet(QStringLiteral("QLabel { color: #ff8a00; background: rgba(255,138,0,40); "
-                                                "border-radius: 4px; padding: 1px 4px; "
-                                                "font-size: 9px; font-weight: bold; }"));
-            badge->adjustSize();
-        }
-        m_cards.insert(lane, card);
-    }
-    refresh();
+    watchParent();
+    layoutCards();
 }
 
 int SimLaneGrid::columnsFor(int width) const
@@ -73,10 +51,112 @@ QSize SimLaneGrid::sizeHint() const
     return { 4 * kMaxCardWidth, heightForWidth(4 * kMaxCardWidth) };
 }
 
+QList<int> SimLaneGrid::shownLanes() const
+{
+    QList<int> shown;
+    for (int lane : m_order) {
+        if (m_cards.contains(lane)) {
+            shown.append(lane);
+        }
+    }
+    return shown;
+}
+
+bool SimLaneGrid::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        watchParent();
+        layoutCards();
+    }
+    return QWidget::event(event);
+}
+
+bool SimLaneGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // The viewport growing taller shows more rows without resizing the grid.
+    if (watched == m_watched && event->type() == QEvent::Resize) {
+        layoutCards();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void SimLaneGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutCards();
+}
+
+void SimLaneGrid::moveEvent(QMoveEvent* event)
+{
+    // The scroll area scrolls by moving the grid inside its viewport.
+    QWidget::moveEvent(event);
+    layoutCards();
+}
+
+void SimLaneGrid::watchParent()
+{
+    if (m_watched == parentWidget()) {
+        return;
+    }
+    if (m_watched) {
+        m_watched->removeEventFilter(this);
+    }
+    m_watched = parentWidget();
+    if (m_watched) {
+        m_watched->installEventFilter(this);
+    }
+}
+
+QRect SimLaneGrid::viewRect() const
+{
+    if (parentWidget() == nullptr) {
+        return rect();
+    }
+    return QRect(-pos(), parentWidget()->size()).intersected(rect());
+}
+
+range::LaneCard* SimLaneGrid::takeCard()
+{
+    if (!m_spare.isEmpty()) {
+        return m_spare.takeLast();
+    }
+    auto lane = std::make_shared<int>(0);
+    range::LaneCardActions actions;
+    actions.onTap = [this, lane] {
+        if (m_inputs.select) {
+            m_inputs.select(*lane);
+        }
+    };
+    // A ghost lane is never part of the selection: its check box does nothing.
+    actions.onToggleCheck = [this, lane] {
+        if (!m_ghosts.contains(*lane) && m_inputs.toggleChecked) {
+            m_inputs.toggleChecked(*lane);
+        }
+    };
+    auto* card = new range::LaneCard(std::move(actions), this);
+    auto* badge = new QLabel(QStringLiteral("GHOST"), card);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: #ff8a00; background: rgba(255,138,0,40); "
+                                        "border-radius: 4px; padding: 1px 4px; "
+                                        "font-size: 9px; font-weight: bold; }"));
+    badge->adjustSize();
+    m_cardLane.insert(card, lane);
+    m_badges.insert(card, badge);
+    return card;
+}
+
+void SimLaneGrid::showLane(range::LaneCard* card, int lane)
+{
+    *m_cardLane.value(card) = lane;
+    const bool ghost = m_ghosts.contains(lane);
+    QLabel* badge = m_badges.value(card);
+    // Only a ghost card answers to the badge's name, whatever lane the card showed before.
+    badge->setObjectName(ghost ? QStringLiteral("simGhostBadge_%1").arg(lane) : QString());
+    badge->setVisible(ghost);
+    m_cards.insert(lane, card);
+    const std::optional<int> selected = m_inputs.selectedLane ? m_inputs.selectedLane() : std::nullopt;
+    const QSet<int> checked = m_inputs.selection ? m_inputs.selection() : QSet<int>();
+    fill(card, lane, selected, checked, !m_inputs.autoZoom || m_inputs.autoZoom());
+    card->show();
 }
 
 void SimLaneGrid::layoutCards()
@@ -88,18 +168,65 @@ void SimLaneGrid::layoutCards()
     const int columns = columnsFor(width());
     const int cardWidth = std::max(40, (width() - 2 * kMargin - (columns - 1) * kGap) / columns);
     const int cardHeight = static_cast<int>(cardWidth / kAspect);
-    for (qsizetype index = 0; index < m_order.size(); ++index) {
-        range::LaneCard* card = m_cards.value(m_order[index]);
+    const int step = cardHeight + kGap;
+    const QRect view = viewRect();
+    qsizetype first = 0;
+    qsizetype last = -1;
+    if (!view.isEmpty()) {
+        const int firstRow = std::max(0, (view.top() - kMargin) / step);
+        const int lastRow = std::max(0, (view.bottom() - kMargin) / step);
+        first = std::min<qsizetype>(m_order.size(), qsizetype(firstRow) * columns);
+        last = std::min<qsizetype>(m_order.size(), qsizetype(lastRow + 1) * columns) - 1;
+    }
+    // Cards that left the view go back first, so the lanes coming in reuse them.
+    QSet<int> inView;
+    for (qsizetype index = first; index <= last; ++index) {
+        inView.insert(m_order[index]);
+    }
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (inView.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        // A waiting card answers to no lane's name.
+        it.value()->hide();
+        it.value()->setObjectName(QString());
+        m_badges.value(it.value())->setObjectName(QString());
+        m_spare.append(it.value());
+        it = m_cards.erase(it);
+    }
+    for (qsizetype index = first; index <= last; ++index) {
+        const int lane = m_order[index];
+        range::LaneCard* card = m_cards.value(lane);
+        if (card == nullptr) {
+            card = takeCard();
+            showLane(card, lane);
+        }
         const int column = static_cast<int>(index % columns);
         const int row = static_cast<int>(index / columns);
-        card->setGeometry(kMargin + column * (cardWidth + kGap), kMargin + row * (cardHeight + kGap),
-            cardWidth, cardHeight);
-        if (auto* badge = card->findChild<QLabel*>()) {
-            badge->move(cardWidth - badge->width() - 4, 4);
-            badge->raise();
-        }
+        card->setGeometry(kMargin + column * (cardWidth + kGap), kMargin + row * step, cardWidth, cardHeight);
+        QLabel* badge = m_badges.value(card);
+        badge->move(cardWidth - badge->width() - 4, 4);
+        badge->raise();
     }
     setMinimumHeight(heightForWidth(width()));
+}
+
+void SimLaneGrid::fill(range::LaneCard* card, int lane, std::optional<int> selected, const QSet<int>& checked,
+    bool zoom) const
+{
+    range::LaneCardInputs inputs;
+    const range::LaneState* state = m_inputs.lanes != nullptr ? m_inputs.lanes->lanePointer(lane) : nullptr;
+    // A reused card must not keep the lane it showed before, even while the manager lacks this one.
+    inputs.laneState = state != nullptr ? *state : range::LaneState::forLane(lane);
+    if (state != nullptr && state->shooter && state->shooter->club) {
+        inputs.shooterClub = *state->shooter->club;
+    }
+    inputs.isFocused = selected == lane;
+    inputs.isChecked = !m_ghosts.contains(lane) && checked.contains(lane);
+    inputs.autoZoom = zoom;
+    card->setInputs(std::move(inputs), false);
+    card->update();
 }
 
 void SimLaneGrid::refresh()
@@ -111,20 +238,7 @@ void SimLaneGrid::refresh()
     const QSet<int> checked = m_inputs.selection ? m_inputs.selection() : QSet<int>();
     const bool zoom = !m_inputs.autoZoom || m_inputs.autoZoom();
     for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
-        const range::LaneState* state = m_inputs.lanes->lanePointer(it.key());
-        if (state == nullptr) {
-            continue;
-        }
-        range::LaneCardInputs inputs;
-        inputs.laneState = *state;
-        inputs.isFocused = selected == it.key();
-        inputs.isChecked = !m_inputs.ghostLanes.contains(it.key()) && checked.contains(it.key());
-        inputs.autoZoom = zoom;
-        if (state->shooter && state->shooter->club) {
-            inputs.shooterClub = *state->shooter->club;
-        }
-        it.value()->setInputs(std::move(inputs), false);
-        it.value()->update();
+        fill(it.value(), it.key(), selected, checked, zoom);
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -34,7 +36,9 @@ struct SimLaneGridInputs {
 };
 
 // The dashboard's lane cards for the simulation: the real lanes, then the ghost lanes with a
-// "GHOST" badge, in as many columns as fit at most 220 wide.
+// "GHOST" badge, in as many columns as fit at most 220 wide. A whole field of ghosts would cost a
+// card per competitor, so only the cards inside the scroll area's view exist; the ones that
+// leave it wait, hidden, for the lanes that scroll in.
 class SimLaneGrid : public QWidget
 {
     Q_OBJECT
@@ -47,23 +51,45 @@ public:
 
     explicit SimLaneGrid(SimLaneGridInputs inputs, QWidget* parent = nullptr);
 
-    // Every card takes the lane manager's state again; the paint follows once.
+    // Every card in view takes the lane manager's state again; the paint follows once.
     void refresh();
+    // The card showing the lane, or none while the lane is out of view.
     range::LaneCard* card(int lane) const { return m_cards.value(lane); }
+    // The lanes whose cards are in view, in grid order.
+    QList<int> shownLanes() const;
+    // Every card made so far, those in view and those waiting.
+    int builtCardCount() const { return static_cast<int>(m_cardLane.size()); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    void watchParent();
     void layoutCards();
     int columnsFor(int width) const;
+    // The part of the grid the scroll area's viewport shows, in the grid's coordinates.
+    QRect viewRect() const;
+    range::LaneCard* takeCard();
+    void showLane(range::LaneCard* card, int lane);
+    void fill(range::LaneCard* card, int lane, std::optional<int> selected, const QSet<int>& checked,
+        bool zoom) const;
 
     SimLaneGridInputs m_inputs;
     QList<int> m_order;
+    QSet<int> m_ghosts;
+    // The lanes in view and their cards.
     QHash<int, range::LaneCard*> m_cards;
+    // Every card made, with the lane its actions act on, which moves with the card.
+    QHash<range::LaneCard*, std::shared_ptr<int>> m_cardLane;
+    QHash<range::LaneCard*, QLabel*> m_badges;
+    QList<range::LaneCard*> m_spare;
+    QPointer<QWidget> m_watched;
     QLabel* m_empty = nullptr;
 };
 
