@@ -235,7 +235,7 @@ QList<ChartImage> buildVelorinCharts(
     return charts;
 }
 
-QList<QByteArray> renderShotStills(const std::optional<biometrics::FilmData>& film)
+QList<QByteArray> renderShotStills(const std::optional<biometrics::FilmData>& film, const StillPaint& paint)
 {
     if (!film
         || (film->event != training::EventType::airPistol10m
@@ -251,7 +251,11 @@ QList<QByteArray> renderShotStills(const std::optional<biometrics::FilmData>& fi
         for (const biometrics::FilmFrameEntry& frame : frames.mid(0, kMostStills)) {
             QImage image(960, 540, QImage::Format_RGB32);
             QPainter painter(&image);
-            biometrics::FilmFramePainter(shared, frame, address).paint(painter, QSizeF(960, 540));
+            if (paint) {
+                paint(painter, shared, frame, QSizeF(960, 540));
+            } else {
+                biometrics::FilmFramePainter(shared, frame, address).paint(painter, QSizeF(960, 540));
+            }
             painter.end();
             if (std::optional<QByteArray> png = pngOf(image)) {
                 stills.append(std::move(*png));
