@@ -2,7 +2,7 @@
 // trigger strips), each beside the bare target face painted at the same size in the same run.
 #include "bench/recorded_film.h"
 #include "biometrics/painters/film_frame_painter.h"
-#include "biometrics/painters/series_focus_chart_painter.h"
+#include "biometrics/painters/focus_timeline_painter.h"
 #include "biometrics/painters/signal_strip_painter.h"
 #include "shell/ui/bundled_fonts.h"
 #include "target/ui/faces/painter_factory.h"
@@ -59,7 +59,7 @@ void BM_SeriesCard(benchmark::State& state)
     for (qint64 t = 0; t < kSeriesMs; t += 820) {
         beats.append({ t, 73 + 4 * std::sin(t / 30000.0) });
     }
-    QList<SeriesShotMarker> markers;
+    QList<ShotTick> markers;
     QList<qint64> shots;
     for (int i = 0; i < 10; ++i) {
         markers.append({ 30000 + i * 55000, 10, i % 3 == 0 });
@@ -68,7 +68,7 @@ void BM_SeriesCard(benchmark::State& state)
     QImage image(kCardSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter p(&image);
-        SeriesFocusChartPainter(points, markers, blinks, 0, kSeriesMs, 70, 10).paint(p, QSizeF(800, 200));
+        FocusTimelinePainter(points, markers, blinks, 0, kSeriesMs, 70, 10).paint(p, QSizeF(800, 200));
         p.translate(0, 200);
         SignalStripPainter(QStringLiteral("HEART"), QColor(0xE5, 0x73, 0x73), beats, 0, kSeriesMs, 10,
             QStringLiteral("avg 73 bpm"), shots, true)

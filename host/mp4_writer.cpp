@@ -28,10 +28,10 @@ std::string avText(int code)
     return text;
 }
 
-void check(int code, const char* step)
+void check(int code, const std::string& step)
 {
     if (code < 0) {
-        throw std::runtime_error(std::string(step) + ": " + avText(code));
+        throw std::runtime_error(step + ": " + avText(code));
     }
 }
 
@@ -159,7 +159,8 @@ void Mp4Writer::writePackets()
         m_packet->stream_index = m_stream->index;
         const int written = av_interleaved_write_frame(m_format, m_packet);
         av_packet_unref(m_packet);
-        check(written, "write");
+        // A full disk shows here first: the message names the film and the system's reason.
+        check(written, "Could not write " + m_path.toStdString());
     }
 }
 

@@ -1,65 +1,9 @@
-#include "biometrics/band/velorin_band_service.h"
-#include "headband_from_start.h"
-#include "host/frame_encoder_channel.h"
-#include "platform/download_files.h"
-#include "reports/match_film/ui/match_video_opener.h"
-#include "reports/match_film/ui/match_video_screen.h"
-#include "reports/match_report/ui/match_report_registration.h"
-#include "reports/match_report/ui/match_report_screen.h"
-#include "shell/support_contact.h"
-#include "shell/ui/match_report_slot.h"
-#include "solo_trainer_app.h"
-#include "storage/database_helper.h"
-#include "tests/support/picture_compare.h"
-#include "tests/support/sqlite_tool.h"
-
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QLabel>
-#include <QProcess>
-#include <QPushButton>
-#include <QToolButton>
+#include "match_video_from_start.h"
 
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using tarvex::test::SoloTrainerApp;
-
-namespace
-{
-
-QString probe(const QString& path, const QStringList& options)
-{
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-        QStringList { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-            QStringLiteral("v:0") }
-            + options + QStringList { QStringLiteral("-of"), QStringLiteral("default=nw=1"), path });
-    ffprobe.waitForFinished(60000);
-    return QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed();
-}
-
-QByteArray digest(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
-
-QString labelText(QWidget* root, const QString& name)
-{
-    auto* label = root->findChild<QLabel*>(name);
-    return label ? label->text() : QString();
-}
-
-} // namespace
+using namespace tarvex::test::match_video;
 
 // A session shot with the headband, filmed from its Match Report through the host's real writer.
 class tst_MatchVideoFromStart : public QObject
@@ -84,34 +28,8 @@ private Q_SLOTS:
         SoloTrainerApp app;
         host::FrameEncoderChannel writer;
         writer.registerOn(app.window->link.hostSide());
-        solo::HomeScreen* solo = app.startConnectedPractice();
-        QVERIFY(solo);
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
-        QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
-        const QString db = storage::DatabaseHelper::instance().databasePath();
-        for (int shot = 0; shot < 4; ++shot) {
-            app.target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
-            QTest::qWait(300);
-        }
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return tarvex::test::sqliteRead(
-                           db, QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows"))
-                    == QLatin1String("4");
-            },
-            20000));
-        QVERIFY(app.clickWhenShown(QStringLiteral("reviewButton")));
-        match_report::MatchReportScreen* report = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (report = qobject_cast<match_report::MatchReportScreen*>(app.nav->top())) != nullptr;
-        }));
-        QTest::mouseClick(
-            report->findChild<QToolButton*>(QStringLiteral("reportAction_matchVideo")), Qt::LeftButton);
-
-        reports::MatchVideoScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (screen = qobject_cast<reports::MatchVideoScreen*>(app.nav->top())) != nullptr; },
-            20000));
+        reports::MatchVideoScreen* screen = shootAndOpenMatchVideo(app, 4);
+        QVERIFY(screen);
         QVERIFY(
             labelText(screen, QStringLiteral("film-heading")).endsWith(QStringLiteral(" · AIR PISTOL 10M"))
             || labelText(screen, QStringLiteral("film-heading"))

@@ -112,15 +112,19 @@ void LayoutWatch::lookAtDirtyWindows()
 bool LayoutWatch::record(QWidget& window, bool final)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // A fault counts by how long it has stood in this window: the same text caught for a moment in
+    // one window and again in the next (one dialog opened by several test cases) is not settled.
+    const QString windowTag = QString::number(reinterpret_cast<quintptr>(&window), 16) + QLatin1Char(' ');
     QSet<QString> present;
     bool waiting = false;
     for (const LayoutFault& fault : layoutFaults(window)) {
-        present.insert(fault.key);
+        const QString seenKey = windowTag + fault.key;
+        present.insert(seenKey);
         if (m_details.contains(fault.key)) {
             continue;
         }
-        const qint64 first = m_firstSeen.value(fault.key, now);
-        m_firstSeen.insert(fault.key, first);
+        const qint64 first = m_firstSeen.value(seenKey, now);
+        m_firstSeen.insert(seenKey, first);
         if (now - first >= (final ? kSettledAtEndMs : kSettledMs)) {
             m_keys.append(fault.key);
             m_details.insert(fault.key, fault.detail);
@@ -129,7 +133,10 @@ bool LayoutWatch::record(QWidget& window, bool final)
         }
     }
     for (auto it = m_firstSeen.begin(); it != m_firstSeen.end();) {
-        it = present.contains(it.key()) ? std::next(it) : m_firstSeen.erase(it);
+        const bool ofThisWindow = it.key().startsWith(windowTag);
+        // A window going away takes its timings with it; another may be made at its address.
+        const bool stands = present.contains(it.key()) && !final;
+        it = ofThisWindow && !stands ? m_firstSeen.erase(it) : std::next(it);
     }
     return waiting;
 }

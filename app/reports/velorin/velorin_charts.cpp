@@ -4,7 +4,7 @@
 #include "biometrics/painters/film_frame_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
 #include "biometrics/painters/heart_rate_trend_painter.h"
-#include "biometrics/painters/series_focus_chart_painter.h"
+#include "biometrics/painters/focus_timeline_painter.h"
 #include "biometrics/painters/window_ghosts_painter.h"
 #include "platform/debug_log.h"
 #include "shell/support_contact.h"
@@ -161,7 +161,7 @@ QList<ChartImage> buildVelorinCharts(
             if (inside.size() < 2) {
                 continue;
             }
-            QList<biometrics::SeriesShotMarker> shots;
+            QList<biometrics::ShotTick> shots;
             for (const training::Shot& shot : one.shots) {
                 const qint64 at = shot.timestamp.toMSecsSinceEpoch();
                 if (at >= window.startMs && at <= window.endMs) {
@@ -179,7 +179,7 @@ QList<ChartImage> buildVelorinCharts(
                 "Purple: focus, 0-100%. Blue: alpha, 0-40%. Red dots along the base: blinks. Ticks "
                 "above: shots, labelled with the score. This line spans %1 s.")
                                         .arg(std::lround((window.endMs - window.startMs) / 1000.0));
-            const biometrics::SeriesFocusChartPainter painter(
+            const biometrics::FocusTimelinePainter painter(
                 inside, shots, blinks, inside.first().timeMs, inside.last().timeMs, sum / samples.size(), 10);
             keep(renderChartImage(
                 caption, [&painter](QPainter& p, QSizeF size) { painter.paint(p, size); }, kTimelineSize,
@@ -235,7 +235,7 @@ QList<ChartImage> buildVelorinCharts(
     return charts;
 }
 
-QList<QByteArray> renderShotStills(const std::optional<biometrics::FilmData>& film)
+QList<QByteArray> renderShotStills(const std::optional<biometrics::FilmData>& film, const StillPaint& paint)
 {
     if (!film
         || (film->event != training::EventType::airPistol10m
@@ -251,7 +251,11 @@ QList<QByteArray> renderShotStills(const std::optional<biometrics::FilmData>& fi
         for (const biometrics::FilmFrameEntry& frame : frames.mid(0, kMostStills)) {
             QImage image(960, 540, QImage::Format_RGB32);
             QPainter painter(&image);
-            biometrics::FilmFramePainter(shared, frame, address).paint(painter, QSizeF(960, 540));
+            if (paint) {
+                paint(painter, shared, frame, QSizeF(960, 540));
+            } else {
+                biometrics::FilmFramePainter(shared, frame, address).paint(painter, QSizeF(960, 540));
+            }
             painter.end();
             if (std::optional<QByteArray> png = pngOf(image)) {
                 stills.append(std::move(*png));

@@ -41,9 +41,7 @@ ModalOverlay::ModalOverlay(QWidget* context, Kind kind)
     if (m_host) {
         m_host->installEventFilter(this);
     }
-    if (kind == Kind::bottomSheet) {
-        m_surface->installEventFilter(this);
-    }
+    m_surface->installEventFilter(this);
     hide();
 }
 
@@ -146,6 +144,11 @@ void ModalOverlay::place()
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize) {
+        place();
+    }
+    // The content's hints settle only once it is shown and styled (a style sheet's font, say); the
+    // frame placed at opening would otherwise keep squeezing what now needs more room.
+    if (watched == m_surface && event->type() == QEvent::LayoutRequest && isVisible()) {
         place();
     }
     if (watched == m_surface && m_kind == Kind::bottomSheet) {

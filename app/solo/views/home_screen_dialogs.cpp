@@ -149,6 +149,9 @@ void HomeScreenDialogs::showExitDialog()
         self->m_exitDialogOpen = false;
         if (value && value->toBool() && self->m_controller.isShown()) {
             self->m_controller.saveSessionInBackground();
+            // The save works on its own copy. The screen left behind lives on until its deferred
+            // delete, and a shot it took meanwhile would join the session just saved.
+            self->m_controller.disposeHomeScreen();
             if (shell::Navigator* navigator = self->m_screen ? shell::Navigator::of(self->m_screen) : nullptr) {
                 navigator->replaceAll(new shell::LaunchScreen);
             }

@@ -1,7 +1,7 @@
 #include "biometrics/painters/focus_history_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
 #include "biometrics/painters/heart_rate_trend_painter.h"
-#include "biometrics/painters/series_focus_chart_painter.h"
+#include "biometrics/painters/focus_timeline_painter.h"
 #include "biometrics/painters/window_ghosts_painter.h"
 
 #include "biometrics/analysis/focus_score_correlation.h"
@@ -42,9 +42,9 @@ QImage timelinePeakTwentyThree()
         points.append({ qint64(i) * 1000, 8.0 + 15.0 * std::pow(std::sin(i / 60.0 * 3.14159265358979), 2), false,
             18.0 + 12.0 * std::cos(i / 60.0 * 2 * 3.14159265358979) });
     }
-    const QList<SeriesShotMarker> shots { { 15000, 10, true }, { 35000, 9, false }, { 52000, 8, false } };
+    const QList<ShotTick> shots { { 15000, 10, true }, { 35000, 9, false }, { 52000, 8, false } };
     const QList<qint64> blinks { 12000, 30500, 49000 };
-    return renderPainter(SeriesFocusChartPainter(points, shots, blinks, 0, 60000, 15.0, 10), QSize(455, 245));
+    return renderPainter(FocusTimelinePainter(points, shots, blinks, 0, 60000, 15.0, 10), QSize(455, 245));
 }
 
 // Nine sessions a week apart with scores: every other date labelled, the gold ring on the best, the

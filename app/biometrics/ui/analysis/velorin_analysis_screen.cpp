@@ -4,7 +4,7 @@
 #include "biometrics/painters/focus_sample_chart_painter.h"
 #include "biometrics/painters/focus_score_chart_painter.h"
 #include "biometrics/painters/heart_rate_trend_painter.h"
-#include "biometrics/painters/series_focus_chart_painter.h"
+#include "biometrics/painters/focus_timeline_painter.h"
 #include "biometrics/painters/signal_strip_painter.h"
 #include "biometrics/painters/window_ghosts_painter.h"
 #include "biometrics/data/series_card_values.h"
@@ -521,7 +521,7 @@ QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSi
                 beats.append({ point.timeMs, point.bpm });
             }
             const double labelSize = wide ? 10 : 9;
-            QList<SeriesShotMarker> markers;
+            QList<ShotTick> markers;
             for (const training::Shot& shot : series.shots) {
                 markers.append({ shot.timestamp.toMSecsSinceEpoch(), shot.score, shot.isInnerTen });
             }
@@ -531,8 +531,8 @@ QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSi
                     blinks.append(point.timeMs);
                 }
             }
-            rows->addWidget(new SectionChartView<SeriesFocusChartPainter>(
-                SeriesFocusChartPainter(points, markers, blinks, start, end, heading.meanFocus.value_or(0), labelSize),
+            rows->addWidget(new SectionChartView<FocusTimelinePainter>(
+                FocusTimelinePainter(points, markers, blinks, start, end, heading.meanFocus.value_or(0), labelSize),
                 QStringLiteral("seriesFocusChart"), 200, card));
             const QString average = m_state.sessionMeanHeartRate
                 ? QStringLiteral("avg ") + QString::number(std::lround(*m_state.sessionMeanHeartRate)) + QStringLiteral(" bpm")

@@ -5,13 +5,20 @@
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
 #include "channel/method_channel.h"
+#include "host/frame_encoder_channel.h"
 #include "platform/paths.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
 
 #include "tests/support/test_runner.h"
 
@@ -333,6 +340,56 @@ private slots:
             QVERIFY(QString::fromUtf8(error.what())
                         .startsWith(QStringLiteral("Could not create the films folder ") + path + ": "));
         }
+    }
+
+    // A disk that fills mid-film, as a file-size limit makes it: the host's writer fails the frame with
+    // the system's reason, the unfinished film is gone, and once there is room the next one completes.
+    void aDiskThatFillsMidFilmFailsTheFrameAndLeavesNoFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("full.mp4"));
+        tarvex::channel::MessengerLink link;
+        tarvex::host::FrameEncoderChannel writer;
+        writer.registerOn(link.hostSide());
+        FrameEncoderClient client(link.appSide());
+        MatchFilmRenderer renderer(client);
+        QObject listener;
+        const auto render = [&] {
+            auto run = std::make_shared<Run>();
+            QCoro::connect(renderer.renderMatchFilm(FilmCut::review, filmOf(2), path, &listener,
+                               [run](const FilmProgress& record) { run->records.append(record); }),
+                QCoreApplication::instance(), [run] { run->done = true; });
+            tarvex::test::waitUntil([&] { return run->done; }, 120000);
+            return run;
+        };
+
+        rlimit room {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &room), 0);
+        rlimit full = room;
+        full.rlim_cur = 16 * 1024;
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        const auto failed = render();
+        setrlimit(RLIMIT_FSIZE, &room);
+        std::signal(SIGXFSZ, previous);
+
+        QVERIFY(failed->done && !failed->records.isEmpty());
+        const FilmProgress& last = failed->records.last();
+        QVERIFY(!last.outputPath);
+        QVERIFY(last.error);
+        // The review cut's frames fill the writer's buffers long before the end, so the frame fails.
+        QCOMPARE(*last.error,
+            QStringLiteral("frame_failed: Could not write ") + path + QStringLiteral(": ")
+                + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QVERIFY(last.frame < 420);
+        QVERIFY(!QFile::exists(path));
+
+        const auto again = render();
+        QVERIFY(again->done);
+        QCOMPARE(again->records.last().outputPath, std::optional(path));
+        QVERIFY(QFileInfo(path).size() > 16 * 1024);
+        writer.shutdown();
     }
 };
 

@@ -210,6 +210,33 @@ private slots:
         }
         QVERIFY(renderShotStills(std::nullopt).isEmpty());
     }
+
+    // A still that cannot be painted leaves the document without stills, and says why.
+    void stillsThatFailAreLoggedAndLeaveNone()
+    {
+        tarvex::biometrics::FilmData film;
+        film.event = tarvex::training::EventType::airRifle10m;
+        tarvex::training::Series series;
+        for (int i = 0; i < 5; ++i) {
+            tarvex::training::Shot shot;
+            shot.score = 10;
+            series.shots.append(shot);
+        }
+        film.series.append(series);
+        int painted = 0;
+        tarvex::test::LogCapture log;
+        const QList<QByteArray> made = renderShotStills(film,
+            [&painted](QPainter&, const std::shared_ptr<const tarvex::biometrics::FilmData>&,
+                const tarvex::biometrics::FilmFrameEntry& frame, QSizeF) {
+                ++painted;
+                if (frame.shot == 3) {
+                    throw std::runtime_error("broken still");
+                }
+            });
+        QVERIFY(made.isEmpty());
+        QCOMPARE(painted, 3);
+        QVERIFY(log.contains(QStringLiteral("Velorin PDF: shot stills unavailable: broken still")));
+    }
 };
 
 TARVEX_TEST_MAIN(tst_VelorinCharts)

@@ -197,6 +197,9 @@ private Q_SLOTS:
                                               << QStringList { QStringLiteral("Charts") };
         QTest::newRow("every shot has its still") << stills << 40 << 40 << QStringList { QStringLiteral("Shot by shot") }
                                                   << QStringList { QStringLiteral("Showing") };
+        // Stills that could not be painted: the 40 shots have no page of stills.
+        QTest::newRow("stills unavailable") << stills << 40 << 0 << QStringList { QStringLiteral("Velorin Session") }
+                                            << QStringList { QStringLiteral("Shot by shot"), QStringLiteral("Showing") };
     }
 
     void summaryPagesShowWhatTheAnalysesHold()

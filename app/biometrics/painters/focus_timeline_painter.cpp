@@ -1,4 +1,4 @@
-#include "biometrics/painters/series_focus_chart_painter.h"
+#include "biometrics/painters/focus_timeline_painter.h"
 
 #include "biometrics/painters/chart_drawing.h"
 
@@ -31,7 +31,7 @@ QColor seriesOpacity(QColor colour, double opacity)
 
 } // namespace
 
-SeriesFocusChartPainter::SeriesFocusChartPainter(QList<FocusSample> points, QList<SeriesShotMarker> shots,
+FocusTimelinePainter::FocusTimelinePainter(QList<FocusSample> points, QList<ShotTick> shots,
     QList<qint64> blinkTimes, qint64 startMs, qint64 endMs, double meanFocus, double fontSize)
     : m_points(std::move(points))
     , m_shots(std::move(shots))
@@ -43,13 +43,13 @@ SeriesFocusChartPainter::SeriesFocusChartPainter(QList<FocusSample> points, QLis
 {
 }
 
-bool SeriesFocusChartPainter::shouldRepaint(const SeriesFocusChartPainter& previous) const
+bool FocusTimelinePainter::shouldRepaint(const FocusTimelinePainter& previous) const
 {
     return m_points.size() != previous.m_points.size() || m_shots.size() != previous.m_shots.size()
         || !(m_meanFocus == previous.m_meanFocus);
 }
 
-double SeriesFocusChartPainter::focusScaleTop(const QList<FocusSample>& points)
+double FocusTimelinePainter::focusScaleTop(const QList<FocusSample>& points)
 {
     QList<double> values;
     values.reserve(points.size());
@@ -59,13 +59,13 @@ double SeriesFocusChartPainter::focusScaleTop(const QList<FocusSample>& points)
     return focusDisplayRange(values).maximum;
 }
 
-qint64 SeriesFocusChartPainter::timeStepSeconds(qint64 spanMs)
+qint64 FocusTimelinePainter::timeStepSeconds(qint64 spanMs)
 {
     const double seconds = double(spanMs) / 1000;
     return seconds <= 30 ? 5 : seconds <= 120 ? 15 : 30;
 }
 
-void SeriesFocusChartPainter::paint(QPainter& painter, QSizeF size) const
+void FocusTimelinePainter::paint(QPainter& painter, QSizeF size) const
 {
     if (m_points.isEmpty() || m_endMs <= m_startMs) {
         return;
@@ -129,7 +129,7 @@ void SeriesFocusChartPainter::paint(QPainter& painter, QSizeF size) const
 
     painter.setFont(chartFont(painter, 0.85 * m_fontSize, QFont::Bold));
     const QFontMetricsF shotMetrics(painter.font());
-    for (const SeriesShotMarker& shot : m_shots) {
+    for (const ShotTick& shot : m_shots) {
         const double x = xOf(shot.timeMs);
         if (!insidePlot(x)) {
             continue;

@@ -11,21 +11,21 @@ class QPainter;
 namespace tarvex::biometrics
 {
 
-struct SeriesShotMarker {
+struct ShotTick {
     qint64 timeMs = 0;
     int score = 0;
     bool innerTen = false;
 };
 
 // One series' focus over its span, with its mean, its blinks and its shots.
-class SeriesFocusChartPainter
+class FocusTimelinePainter
 {
 public:
-    SeriesFocusChartPainter(QList<FocusSample> points, QList<SeriesShotMarker> shots, QList<qint64> blinkTimes,
+    FocusTimelinePainter(QList<FocusSample> points, QList<ShotTick> shots, QList<qint64> blinkTimes,
         qint64 startMs, qint64 endMs, double meanFocus, double fontSize);
 
     void paint(QPainter& painter, QSizeF size) const;
-    bool shouldRepaint(const SeriesFocusChartPainter& previous) const;
+    bool shouldRepaint(const FocusTimelinePainter& previous) const;
 
     // The focus axis's top: 100, or a tighter one when every value stays low.
     static double focusScaleTop(const QList<FocusSample>& points);
@@ -34,7 +34,7 @@ public:
 
 private:
     QList<FocusSample> m_points;
-    QList<SeriesShotMarker> m_shots;
+    QList<ShotTick> m_shots;
     QList<qint64> m_blinkTimes;
     qint64 m_startMs;
     qint64 m_endMs;

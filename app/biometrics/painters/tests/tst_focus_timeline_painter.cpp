@@ -1,4 +1,4 @@
-#include "biometrics/painters/series_focus_chart_painter.h"
+#include "biometrics/painters/focus_timeline_painter.h"
 
 #include "biometrics/painters/tests/painter_test_support.h"
 
@@ -46,7 +46,7 @@ bool anyAmberIn(const QImage& image, const QRect& area)
 
 } // namespace
 
-class TestSeriesFocusChartPainter : public QObject
+class TestFocusTimelinePainter : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
     {
         QVERIFY(tarvex::biometrics::test::useBundledFont());
         // 455 x 245: the plot spans x 40..440 and y 15..215; focus 50 lies at y 115.
-        const SeriesFocusChartPainter chart(flatFocus(50, 11), {}, {}, 0, 10000, std::nan(""), 10);
+        const FocusTimelinePainter chart(flatFocus(50, 11), {}, {}, 0, 10000, std::nan(""), 10);
         const QImage picture = renderPainter(chart, QSize(455, 245));
         QVERIFY(anyPixelNear(picture, QRect(200, 113, 40, 5), kLine));
         QVERIFY(!anyPixelNear(picture, QRect(200, 40, 40, 50), kLine));
@@ -70,7 +70,7 @@ private Q_SLOTS:
         for (FocusSample& point : points) {
             point.alpha = 20;
         }
-        const SeriesFocusChartPainter chart(
+        const FocusTimelinePainter chart(
             points, { { 2500, 10, true }, { 7500, 9, false } }, { 5000, 20000 }, 0, 10000, std::nan(""), 10);
         const QImage picture = renderPainter(chart, QSize(455, 245));
         QVERIFY(anyPixelNear(picture, QRect(280, 53, 20, 5), kLine));
@@ -96,7 +96,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<FocusSample>, points);
         QFETCH(qint64, endMs);
-        const SeriesFocusChartPainter chart(points, { { 500, 10, true } }, { 600 }, 0, endMs, 50, 10);
+        const FocusTimelinePainter chart(points, { { 500, 10, true } }, { 600 }, 0, endMs, 50, 10);
         const QImage picture = renderPainter(chart, QSize(455, 245));
         QCOMPARE(picture.pixelColor(200, 115), tarvex::biometrics::test::kPanelBackground);
         QVERIFY(!anyPixelNear(picture, picture.rect(), Qt::white, 80));
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(double, top);
         QList<FocusSample> points = flatFocus(2, 5);
         points[3].focus = highest;
-        QCOMPARE(SeriesFocusChartPainter::focusScaleTop(points), top);
+        QCOMPARE(FocusTimelinePainter::focusScaleTop(points), top);
     }
 
     void theTimeLabelsStepWithTheSpan_data()
@@ -138,7 +138,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, spanMs);
         QFETCH(qint64, step);
-        QCOMPARE(SeriesFocusChartPainter::timeStepSeconds(spanMs), step);
+        QCOMPARE(FocusTimelinePainter::timeStepSeconds(spanMs), step);
     }
 
     void repaints_data()
@@ -160,12 +160,12 @@ private Q_SLOTS:
         QFETCH(int, shots);
         QFETCH(double, mean);
         QFETCH(bool, repaint);
-        const QList<SeriesShotMarker> markers(shots);
-        const SeriesFocusChartPainter before(flatFocus(50, 3), { {} }, {}, 0, 1000, std::isnan(mean) ? mean : 50.0, 10);
-        const SeriesFocusChartPainter after(flatFocus(50, points), markers, {}, 0, 1000, mean, 10);
+        const QList<ShotTick> markers(shots);
+        const FocusTimelinePainter before(flatFocus(50, 3), { {} }, {}, 0, 1000, std::isnan(mean) ? mean : 50.0, 10);
+        const FocusTimelinePainter after(flatFocus(50, points), markers, {}, 0, 1000, mean, 10);
         QCOMPARE(after.shouldRepaint(before), repaint);
     }
 };
 
-TARVEX_TEST_MAIN(TestSeriesFocusChartPainter)
-#include "tst_series_focus_chart_painter.moc"
+TARVEX_TEST_MAIN(TestFocusTimelinePainter)
+#include "tst_focus_timeline_painter.moc"
