@@ -160,6 +160,23 @@ quint16 wsPortOf(AppProcess& app)
     return port;
 }
 
+// A lane tablet on lane 1 and a TV showing the leaderboard, on the application's display link.
+struct RunWatchers {
+    tarvex::test::LaneTabletClient tablet { 1, QStringLiteral("resume-tablet-1") };
+    tarvex::test::TvTestClient tv { QStringLiteral("resume-tv") };
+
+    bool open(AppProcess& app)
+    {
+        const quint16 port = wsPortOf(app);
+        if (port == 0 || !tablet.open(port) || !tv.open(port)) {
+            return false;
+        }
+        tablet.hello();
+        tv.hello(1, QStringLiteral("leaderboard"));
+        return true;
+    }
+};
+
 // The match shots of the lane in the latest lane snapshot a tablet received; -1 before any.
 qsizetype laneSnapshotShots(const QList<Json>& frames, int lane)
 {
@@ -362,14 +379,8 @@ private Q_SLOTS:
             QVERIFY(app.click(QStringLiteral("lineupStartMatch")));
             QVERIFY2(app.waitShown(QStringLiteral("simStartSighters")), qPrintable(logTail(app)));
             QVERIFY(app.waitLogged(QStringLiteral("→ lane 2")));
-            const quint16 port = wsPortOf(app);
-            QVERIFY2(port != 0, qPrintable(logTail(app)));
-            tarvex::test::LaneTabletClient tablet(1, QStringLiteral("resume-tablet-1"));
-            QVERIFY(tablet.open(port));
-            tablet.hello();
-            tarvex::test::TvTestClient tv(QStringLiteral("resume-tv"));
-            QVERIFY(tv.open(port));
-            tv.hello(1, QStringLiteral("leaderboard"));
+            RunWatchers watchers;
+            QVERIFY2(watchers.open(app), qPrintable(logTail(app)));
             QVERIFY(app.click(QStringLiteral("simStartSighters")));
             QVERIFY(app.waitShown(QStringLiteral("simSkipToMatch")) && app.click(QStringLiteral("simSkipToMatch")));
             QVERIFY(tarvex::test::waitUntil(
@@ -387,8 +398,8 @@ private Q_SLOTS:
                          [&] { return shotsOf(home.path(), "shooter-1") == "2" && shotsOf(home.path(), "shooter-2") == "1"; },
                          15000),
                 qPrintable(logTail(app)));
-            QVERIFY(tarvex::test::waitUntil([&] { return tablet.acceptedShots().size() >= 2; }, 15000));
-            QVERIFY(tarvex::test::waitUntil([&] { return leaderboardShots(tv.frames(), 1) == 2; }, 15000));
+            QVERIFY(tarvex::test::waitUntil([&] { return watchers.tablet.acceptedShots().size() >= 2; }, 15000));
+            QVERIFY(tarvex::test::waitUntil([&] { return leaderboardShots(watchers.tv.frames(), 1) == 2; }, 15000));
             // The 30 s snapshot of the running match, then the kill.
             QVERIFY(tarvex::test::waitUntil(
                 [&] {
@@ -437,18 +448,12 @@ private Q_SLOTS:
             qPrintable(logTail(again)));
 
         // The lane tablet and the TV come back to the resumed run and are shown the earlier shots.
-        const quint16 port = wsPortOf(again);
-        QVERIFY2(port != 0, qPrintable(logTail(again)));
-        tarvex::test::LaneTabletClient tablet(1, QStringLiteral("resume-tablet-1"));
-        QVERIFY(tablet.open(port));
-        tablet.hello();
-        tarvex::test::TvTestClient tv(QStringLiteral("resume-tv"));
-        QVERIFY(tv.open(port));
-        tv.hello(1, QStringLiteral("leaderboard"));
-        QVERIFY2(tarvex::test::waitUntil([&] { return laneSnapshotShots(tablet.frames(), 1) == 2; }, 15000),
+        RunWatchers watchers;
+        QVERIFY2(watchers.open(again), qPrintable(logTail(again)));
+        QVERIFY2(tarvex::test::waitUntil([&] { return laneSnapshotShots(watchers.tablet.frames(), 1) == 2; }, 15000),
             qPrintable(logTail(again)));
         QVERIFY2(tarvex::test::waitUntil(
-                     [&] { return leaderboardShots(tv.frames(), 1) == 2 && leaderboardShots(tv.frames(), 2) == 1; },
+                     [&] { return leaderboardShots(watchers.tv.frames(), 1) == 2 && leaderboardShots(watchers.tv.frames(), 2) == 1; },
                      15000),
             qPrintable(logTail(again)));
 
