@@ -22,6 +22,8 @@
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
 #include "modes/shadow/ui/shadow_screens.h"
+#include "modes/shadow/ui/shadow_match_screens.h"
+#include "modes/field/ui/field_screens.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "reports/finals_ui/finals_pdf_actions.h"
@@ -73,6 +75,8 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::reports::registerVelorinSessionPdf();
     tarvex::simulation::registerRangeSimulationScreens();
     tarvex::shadow::installShadowFinalsScreens();
+    tarvex::shadow::installShadowMatchScreens();
+    tarvex::field::installFieldScreens();
     tarvex::startApplication(*host);
     return 0;
 }

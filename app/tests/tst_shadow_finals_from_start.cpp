@@ -5,6 +5,9 @@
 #include "modes/shadow/shadow_finals_desktop.h"
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
+#include "modes/shadow/race_gap.h"
+#include "modes/shadow/ui/race_gap_bar.h"
+#include "modes/shadow/ui/shadow_match_screens.h"
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/solo_finals_screen_controller.h"
 #include "modes/tests/manual_mode_timers.h"
@@ -52,6 +55,7 @@ class TstShadowFinalsFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
+        shadow::uninstallShadowMatchScreens();
         shadow::uninstallShadowFinalsScreens();
         modes::unregisterSoloModes();
         historical::setLobbyModeEngines({});
@@ -71,6 +75,7 @@ private Q_SLOTS:
         QVERIFY(home && home->selectedPlayer());
         modes::registerSoloModes(timers);
         shadow::installShadowFinalsScreens(timers);
+        shadow::installShadowMatchScreens(timers);
         QVERIFY(historical::lobbyModeHasEngine(training::MatchMode::shadowFinals));
         const players::Player player = *home->selectedPlayer();
         shell::Navigator* nav = trainer.nav;
@@ -124,6 +129,11 @@ private Q_SLOTS:
             QVERIFY(fire());
         }
         timers.advanceSeconds(60);
+        // The side column's gap bar follows the race.
+        auto* gapBar = screen->findChild<shadow::RaceGapBar*>(QStringLiteral("shadowFinalsGapBar"));
+        QVERIFY(gapBar && gapBar->isVisible());
+        QCOMPARE(gapBar->statusText(), shadow::shadowFinalsGap(race->engine()).statusText());
+        QVERIFY(!screen->findChild<shadow::RaceGapBar*>(QStringLiteral("shadowMatchGapBar"))->isVisible());
         for (int series = 3; series <= 8; ++series) {
             timers.advanceSeconds(10);
             QVERIFY(fire());

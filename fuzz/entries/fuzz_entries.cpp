@@ -51,6 +51,7 @@ Entry entryNamed(const QString& name)
         { "field_details", &fieldDetails },
         { "shadow_results", &shadowResults },
         { "challenge_rows", &challengeRows },
+        { "mode_history_details", &modeHistoryDetails },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

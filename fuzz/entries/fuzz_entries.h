@@ -42,6 +42,8 @@ void historicalRows(QByteArrayView input);
 void fieldDetails(QByteArrayView input);
 // The stored stage list of a filed Rizuro Vorize race and a lane race's published result.
 void shadowResults(QByteArrayView input);
+// A stored Academy mode-history detail text, through its strict reader.
+void modeHistoryDetails(QByteArrayView input);
 // The range simulation's catalogue reader and field loader, with the input as the text of every file.
 void simulationField(QByteArrayView input);
 // Stored rows of sessions, series and shots, as a JSON row map (numbers too

@@ -19,5 +19,8 @@ using DatabaseLookup = std::function<std::shared_ptr<storage::DatabaseHelper>()>
 // races are filed in the database the lookup gives when a race starts.
 void registerShadowFinals(DatabaseLookup database, modes::ModeTimerSource& timers = modes::loopTimerSource());
 void unregisterShadowFinals();
+// The same for Vidovu Rizod; its rows go into the Academy history of the database the lookup gives.
+void registerShadowMatch(DatabaseLookup database, modes::ModeTimerSource& timers = modes::loopTimerSource());
+void unregisterShadowMatch();
 
 } // namespace tarvex::shadow

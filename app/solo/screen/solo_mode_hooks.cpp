@@ -3,6 +3,7 @@
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_mode_engines.h"
 #include "solo/screen/solo_shadow_finals_steps.h"
+#include "solo/screen/solo_shadow_match_steps.h"
 #include "target/rifle_3p_shot_routing.h"
 
 #include <QPointer>
@@ -28,6 +29,11 @@ SoloShadowFinalsSteps* shadowFinalsStepsOf(HomeScreenController& screen)
 {
     return screen.findChild<SoloShadowFinalsSteps*>(
         QStringLiteral("shadowFinalsSteps"), Qt::FindDirectChildrenOnly);
+}
+
+SoloShadowMatchSteps* shadowMatchStepsOf(HomeScreenController& screen)
+{
+    return screen.findChild<SoloShadowMatchSteps*>(QStringLiteral("shadowMatchSteps"), Qt::FindDirectChildrenOnly);
 }
 
 SoloTxChallengeSteps* txChallengeStepsOf(HomeScreenController& screen, const char* name)
@@ -134,8 +140,47 @@ void SoloModeHooks::completeShadowFinals(HomeScreenController& screen)
     }
 }
 
+void SoloModeHooks::initShadowMatch(HomeScreenController& screen)
+{
+    SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen);
+    if (steps == nullptr && shadowMatchStepsFactory()) {
+        steps = shadowMatchStepsFactory()(screen);
+        if (steps != nullptr) {
+            steps->setObjectName(QStringLiteral("shadowMatchSteps"));
+            steps->setParent(&screen);
+        }
+    }
+    if (steps != nullptr) {
+        steps->init();
+    }
+}
+
+void SoloModeHooks::startShadowMatch(HomeScreenController& screen)
+{
+    if (SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen)) {
+        steps->onFiringStart();
+    }
+}
+
+void SoloModeHooks::onShadowMatchShot(HomeScreenController& screen, const training::Shot& shot)
+{
+    if (SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen)) {
+        steps->onShot(shot);
+    }
+}
+
+void SoloModeHooks::completeShadowMatch(HomeScreenController& screen)
+{
+    if (SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen)) {
+        steps->complete();
+    }
+}
+
 void SoloModeHooks::cancelModeTimers(HomeScreenController& screen)
 {
+    if (SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen)) {
+        steps->cancelTimers();
+    }
     if (SoloShadowFinalsSteps* steps = shadowFinalsStepsOf(screen)) {
         steps->cancelTimers();
     }

@@ -28,7 +28,8 @@ public:
     virtual void initTxSpread(HomeScreenController& screen);
     // The registered Zirav Ov steps (solo_mode_engines.h) run it; nothing without them.
     virtual void initCatchMe(HomeScreenController& screen);
-    virtual void initShadowMatch(HomeScreenController& screen) { (void)screen; }
+    // The registered Vidovu Rizod steps (solo_shadow_match_steps.h) run these; nothing without them.
+    virtual void initShadowMatch(HomeScreenController& screen);
     virtual void initChampSim(HomeScreenController& screen) { (void)screen; }
     virtual void initRankMe(HomeScreenController& screen) { (void)screen; }
     virtual void initTxFinals(HomeScreenController& screen) { (void)screen; }
@@ -50,11 +51,7 @@ public:
     virtual QCoro::Task<> onTxTrainerShot(HomeScreenController& screen, training::Shot shot);
     virtual QCoro::Task<> onTxSpreadShot(HomeScreenController& screen, training::Shot shot);
     virtual QCoro::Task<> onCatchMeShot(HomeScreenController& screen, training::Shot shot, bool isVirtual);
-    virtual void onShadowMatchShot(HomeScreenController& screen, const training::Shot& shot)
-    {
-        (void)screen;
-        (void)shot;
-    }
+    virtual void onShadowMatchShot(HomeScreenController& screen, const training::Shot& shot);
     virtual void onTxFinalsShot(HomeScreenController& screen, const training::Shot& shot)
     {
         (void)screen;
@@ -65,7 +62,7 @@ public:
     // Completions of the modes.
     virtual QCoro::Task<> completeTXTrainerSession(HomeScreenController& screen);
     virtual QCoro::Task<> completeCatchMeSession(HomeScreenController& screen);
-    virtual void completeShadowMatch(HomeScreenController& screen) { (void)screen; }
+    virtual void completeShadowMatch(HomeScreenController& screen);
     virtual void completeShadowFinals(HomeScreenController& screen);
     virtual void completeChampSim(HomeScreenController& screen) { (void)screen; }
     virtual void completeRankMe(HomeScreenController& screen) { (void)screen; }
@@ -95,7 +92,7 @@ public:
     virtual void startVirtualShotPlayback(HomeScreenController& screen);
     // The START of the Zirav Ov Challenge Set panel.
     virtual void startCatchMeShooting(HomeScreenController& screen);
-    virtual void startShadowMatch(HomeScreenController& screen) { (void)screen; }
+    virtual void startShadowMatch(HomeScreenController& screen);
 };
 
 } // namespace tarvex::solo

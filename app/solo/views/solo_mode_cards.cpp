@@ -18,6 +18,12 @@ SoloModeCardFactory& challengerBadgeSlot()
     return factory;
 }
 
+SoloModeCardFactory& shadowRaceCardSlot()
+{
+    static SoloModeCardFactory factory;
+    return factory;
+}
+
 } // namespace
 
 void setCatchMeTrackerCardFactory(SoloModeCardFactory factory)
@@ -38,6 +44,16 @@ void setTxChallengerBadgeFactory(SoloModeCardFactory factory)
 const SoloModeCardFactory& txChallengerBadgeFactory()
 {
     return challengerBadgeSlot();
+}
+
+void setShadowRaceCardFactory(SoloModeCardFactory factory)
+{
+    shadowRaceCardSlot() = std::move(factory);
+}
+
+const SoloModeCardFactory& shadowRaceCardFactory()
+{
+    return shadowRaceCardSlot();
 }
 
 } // namespace tarvex::solo

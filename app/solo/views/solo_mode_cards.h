@@ -18,5 +18,8 @@ const SoloModeCardFactory& catchMeTrackerCardFactory();
 // The VE Divodavodo progress badge under the header's mode title.
 void setTxChallengerBadgeFactory(SoloModeCardFactory factory);
 const SoloModeCardFactory& txChallengerBadgeFactory();
+// The shadow races' gap bars, below the mode cards while a shadow race runs.
+void setShadowRaceCardFactory(SoloModeCardFactory factory);
+const SoloModeCardFactory& shadowRaceCardFactory();
 
 } // namespace tarvex::solo

@@ -56,6 +56,12 @@ SoloSideColumn::SoloSideColumn(HomeScreenController& controller, shell::FrameTic
             side->addWidget(tracker);
         }
     }
+    if ((controller.mode() == training::MatchMode::shadowMatch || controller.mode() == training::MatchMode::shadowFinals)
+        && shadowRaceCardFactory()) {
+        if (QWidget* race = shadowRaceCardFactory()(controller, this)) {
+            side->addWidget(race);
+        }
+    }
     side->addWidget(m_finalsBanner);
     side->addWidget(m_phaseRow);
 

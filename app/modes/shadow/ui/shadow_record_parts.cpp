@@ -1,9 +1,11 @@
 #include "modes/shadow/ui/shadow_record_parts.h"
 
 #include "players/shadow_finals_tally.h"
+#include "shell/ui/navigator.h"
 #include "training/record_values.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -58,6 +60,23 @@ QString colour(const QColor& c, bool bold)
 {
     return QStringLiteral("color: %1;%2")
         .arg(c.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
+QPushButton* buttonLabelled(const QWidget& page, const QString& text)
+{
+    for (QPushButton* b : page.findChildren<QPushButton*>()) {
+        if (b->text() == text) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+void closeIfOnTop(QWidget* page)
+{
+    if (shell::Navigator* navigator = shell::Navigator::of(page); navigator && navigator->top() == page) {
+        navigator->pop();
+    }
 }
 
 } // namespace tarvex::shadow

@@ -6,6 +6,8 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
+class QWidget;
 
 namespace tarvex::shadow
 {
@@ -32,5 +34,9 @@ QColor colourOf(Outcome outcome);
 
 QLabel* historyLabel(const QString& text, const QString& key = {}, const QString& style = {});
 QString colour(const QColor& c, bool bold = false);
+// The page's button with the label, none without one.
+QPushButton* buttonLabelled(const QWidget& page, const QString& text);
+// Closes the page when it is the navigator's top.
+void closeIfOnTop(QWidget* page);
 
 } // namespace tarvex::shadow

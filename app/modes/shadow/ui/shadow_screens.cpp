@@ -12,6 +12,7 @@
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 #include "modes/shadow/ui/shadow_finals_track_record_screen.h"
+#include "modes/shadow/ui/shadow_lane_target.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lobbies/lobby_history_pages.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
@@ -49,19 +50,7 @@ QWidget* laneTrackRecordFor(const QString& playerId, const QString& displayName)
 
 void setShadowLobbyEngine(bool on)
 {
-    std::set<training::MatchMode> modes;
-    for (std::size_t i = 0; i < training::StoredNames<training::MatchMode>::names.size(); ++i) {
-        const auto mode = static_cast<training::MatchMode>(i);
-        if (historical::lobbyModeHasEngine(mode)) {
-            modes.insert(mode);
-        }
-    }
-    if (on) {
-        modes.insert(training::MatchMode::shadowFinals);
-    } else {
-        modes.erase(training::MatchMode::shadowFinals);
-    }
-    historical::setLobbyModeEngines(std::move(modes));
+    historical::setLobbyModeEngine(training::MatchMode::shadowFinals, on);
 }
 
 // The result page in place of the shooting screen; "Academy" then goes back to what lay beneath.
@@ -196,6 +185,7 @@ void installShadowFinalsScreens(modes::ModeTimerSource& timers)
     historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, &historyScreenFor);
     historical::setEnglishCompetitionTitle(&reports::mode_results::englishCompetitionTitle);
     setShadowLobbyEngine(true);
+    installShadowLaneTargetView(timers);
 }
 
 void uninstallShadowFinalsScreens()
@@ -211,6 +201,7 @@ void uninstallShadowFinalsScreens()
     historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
     historical::setEnglishCompetitionTitle({});
     setShadowLobbyEngine(false);
+    uninstallShadowLaneTargetView();
 }
 
 } // namespace tarvex::shadow

@@ -24,4 +24,13 @@ bool lobbyModeHasEngine(training::MatchMode mode)
     return lobbyEngineSlot().contains(mode);
 }
 
+void setLobbyModeEngine(training::MatchMode mode, bool on)
+{
+    if (on) {
+        lobbyEngineSlot().insert(mode);
+    } else {
+        lobbyEngineSlot().erase(mode);
+    }
+}
+
 } // namespace tarvex::historical

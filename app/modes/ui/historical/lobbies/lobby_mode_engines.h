@@ -12,5 +12,7 @@ namespace tarvex::historical
 // shooting screen that would run the shots with no race and no result.
 void setLobbyModeEngines(std::set<training::MatchMode> modes);
 bool lobbyModeHasEngine(training::MatchMode mode);
+// Puts one mode in or takes it out, leaving the others.
+void setLobbyModeEngine(training::MatchMode mode, bool on);
 
 } // namespace tarvex::historical

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "modes/records/shadow_match_result.h"
+#include "modes/shadow/ui/shadow_finals_result_screen.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+namespace tarvex::shadow
+{
+
+// The page that closes a Vidovu Rizod: verdict, both totals with inner tens and the gap, the series
+// side by side, the closing sentence on the lane, and the actions (lane: export, done; training:
+// export, history when given, back to the Academy).
+class ShadowMatchResultScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ShadowMatchResultScreen(mode_records::ShadowMatchResult result, ShadowResultFlow flow,
+        std::function<void()> history = {}, QWidget* parent = nullptr);
+
+    const mode_records::ShadowMatchResult& result() const { return m_result; }
+    QPushButton* button(const QString& label) const;
+
+    // "+2", "-0.3": the gap with a leading "+" when the user won.
+    static QString gapText(const mode_records::ShadowMatchResult& result);
+    // The lane's closing sentence.
+    static QString closingSentence(const mode_records::ShadowMatchResult& result);
+
+private:
+    void exportPdf();
+    void close();
+
+    mode_records::ShadowMatchResult m_result;
+    ShadowResultFlow m_flow;
+    std::function<void()> m_history;
+};
+
+} // namespace tarvex::shadow

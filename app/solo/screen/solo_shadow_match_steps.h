@@ -1,0 +1,33 @@
+#pragma once
+
+#include "training/shot.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+
+// One screen's Vidovu Rizod, supplied by the modes through the slot below and owned by the
+// screen's controller: its start, the start of match time, every match shot, the end and its timers.
+class SoloShadowMatchSteps : public QObject
+{
+public:
+    using QObject::QObject;
+
+    virtual void init() = 0;
+    virtual void onFiringStart() = 0;
+    virtual void onShot(const training::Shot& shot) = 0;
+    virtual void complete() = 0;
+    virtual void cancelTimers() = 0;
+};
+
+using ShadowMatchStepsFactory = std::function<SoloShadowMatchSteps*(HomeScreenController&)>;
+// The modes put theirs in when the application starts; unset, the race does not run.
+void setShadowMatchStepsFactory(ShadowMatchStepsFactory factory);
+const ShadowMatchStepsFactory& shadowMatchStepsFactory();
+
+} // namespace tarvex::solo

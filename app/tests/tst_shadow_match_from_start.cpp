@@ -1,0 +1,341 @@
+#include "academy/ui/academy_hub_page.h"
+#include "academy/ui/academy_mode_grid.h"
+#include "academy/ui/academy_screen_registration.h"
+#include "modes/field/ui/field_screens.h"
+#include "modes/field/ui/mode_session_history_screen.h"
+#include "modes/mode_registration.h"
+#include "modes/records/academy_history_row.h"
+#include "modes/shadow/shadow_match_desktop.h"
+#include "modes/shadow/ui/race_gap_bar.h"
+#include "modes/shadow/ui/shadow_match_result_screen.h"
+#include "modes/shadow/ui/shadow_match_screens.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
+#include "platform/paths.h"
+#include "reports/mode_results/shadow_match_pdf.h"
+#include "shell/ui/not_available_page.h"
+#include "solo/screen/match_completion.h"
+#include "solo/screen/phase_timer.h"
+#include "solo/screen/solo_flow_timings.h"
+#include "solo/views/home_screen.h"
+#include "solo_trainer_app.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "tests/support/pdf_probe.h"
+#include "tests/support/sqlite_tool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+template <typename W> W* shownMatchChild(QWidget& root, const QString& name)
+{
+    for (W* child : root.findChildren<W*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+qint64 matchTenths(double value)
+{
+    return std::llround(value * 10.0);
+}
+
+// The guest as a man in 10 m air rifle, through the start screen, TX ACADEMY and the Vidovu Rizod
+// lobby's START with its drawn opponent, to the connected shooting screen in its sighting.
+struct DesktopMatchRace {
+    tarvex::test::SoloTrainerApp trainer { QSize(1280, 800) };
+    modes::test::ManualModeTimers timers;
+    academy::AcademyHubPage* hub = nullptr;
+    solo::HomeScreen* screen = nullptr;
+    shadow::ShadowMatchDesktop* race = nullptr;
+    historical::HistoricalAthleteEntry opponent;
+    std::optional<players::Player> player;
+    int fired = 0;
+
+    bool open()
+    {
+        academy::registerAcademyScreens();
+        historical::registerHistoricalScreens();
+        shell::MatchSelectorScreen* home = trainer.openSoloHome([] {
+            tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
+            auto timings = std::make_shared<solo::SoloFlowTimings>();
+            timings->countdownTick = 20ms;
+            shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+        });
+        if (home == nullptr || !home->selectedPlayer()) {
+            return false;
+        }
+        player = *home->selectedPlayer();
+        modes::registerSoloModes(timers);
+        shadow::installShadowMatchScreens(timers);
+        field::installFieldScreens();
+        shell::Navigator* nav = trainer.nav;
+        if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
+            || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))
+            || !tarvex::test::waitUntil([&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+            return false;
+        }
+        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        if (!tarvex::test::waitUntil([&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
+            return false;
+        }
+        QWidget* tile = hub->grid()->tile(QStringLiteral("shadowMatch"));
+        if (tile == nullptr) {
+            return false;
+        }
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
+        historical::ShadowMatchLobbyScreen* lobby = nullptr;
+        if (!tarvex::test::waitUntil(
+                [&] {
+                    lobby = qobject_cast<historical::ShadowMatchLobbyScreen*>(nav->top());
+                    return lobby != nullptr && !lobby->isLoading() && lobby->selectedOpponent().has_value();
+                },
+                10000)) {
+            return false;
+        }
+        opponent = *lobby->selectedOpponent();
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        if (!tarvex::test::waitUntil([&] { return (screen = trainer.soloScreen()) != nullptr; })
+            || screen->controller().preset().mode != training::MatchMode::shadowMatch
+            || !tarvex::test::waitUntil(
+                [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); }, 10000)) {
+            return false;
+        }
+        race = screen->controller().findChild<shadow::ShadowMatchDesktop*>(QStringLiteral("shadowMatchSteps"));
+        return race != nullptr && race->engine().isActive();
+    }
+
+    int matchShots() { return solo::matchShotCountOf(screen->controller().state.series); }
+    bool fire(double decimal)
+    {
+        const int before = matchShots();
+        ++fired;
+        trainer.target.sendShot(0.3 + 0.01 * (fired % 7), -0.2,
+            Json { { "score", static_cast<int>(decimal) }, { "decimalScore", decimal } });
+        return tarvex::test::waitUntil([&] { return matchShots() > before; }, 3000);
+    }
+    bool sighting()
+    {
+        const int before = static_cast<int>(screen->controller().state.series.value(0).sightingShots.size());
+        trainer.target.sendShot(0.1, 0.1, Json { { "score", 10 }, { "decimalScore", 10.2 } });
+        return tarvex::test::waitUntil([&] {
+            return screen->controller().state.series.value(0).sightingShots.size() > before;
+        });
+    }
+    bool toMatch()
+    {
+        for (int step = 0; step < 4 && screen->controller().state.phase != training::MatchPhase::match; ++step) {
+            screen->controller().phaseTimer().advancePhase();
+        }
+        return screen->controller().state.phase == training::MatchPhase::match;
+    }
+    shadow::ShadowMatchResultScreen* resultPage()
+    {
+        shadow::ShadowMatchResultScreen* page = nullptr;
+        tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<shadow::ShadowMatchResultScreen*>(trainer.nav->top())) != nullptr; },
+            10000);
+        return page;
+    }
+    QString database() const
+    {
+        return shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+    }
+    QString sql(const QString& query) const { return tarvex::test::sqliteRead(database(), query); }
+    // Through the application's own connection: a later test of the runner keeps the first one's helper.
+    QString rowCount() const
+    {
+        storage::Database* db
+            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        return QString::fromStdString(db->queryValue(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).dump());
+    }
+    double recordedSum(int shots) const
+    {
+        qint64 sum = 0;
+        for (int i = 0; i < shots && i < opponent.shots.size(); ++i) {
+            sum += matchTenths(opponent.shots[i].score);
+        }
+        return static_cast<double>(sum) / 10.0;
+    }
+};
+
+} // namespace
+
+class TstShadowMatchFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        field::uninstallFieldScreens();
+        shadow::uninstallShadowMatchScreens();
+        modes::unregisterSoloModes();
+        historical::setLobbyModeEngines({});
+        tarvex::test::endSoloTrainerApp();
+    }
+
+    // Sixty match shots two seconds apart, the last two half a second apart: shot n is raced
+    // against n recorded shots, the verdict counts all sixty of them, the page shows both totals,
+    // one Academy row holds the race in its key order, and the PDF has its four pages.
+    void aDesktopRaceFromTheStartScreenEndsOnItsPageWithOneRowAndAPdf()
+    {
+        DesktopMatchRace desk;
+        QVERIFY(desk.open());
+        QVERIFY(desk.opponent.shots.size() >= 60);
+        QSignalSpy completed(desk.race, &shadow::ShadowMatchDesktop::completed);
+        auto* bar = desk.screen->findChild<shadow::RaceGapBar*>(QStringLiteral("shadowMatchGapBar"));
+        QVERIFY(bar);
+        QVERIFY(desk.sighting());
+        QCOMPARE(desk.race->engine().userShotCount(), 0);
+        QSignalSpy pager(&desk.screen->controller(), &solo::HomeScreenController::seriesPagerJumpRequested);
+        QVERIFY(desk.toMatch());
+        QCOMPARE(desk.race->engine().opponentShotsRevealed(), 1);
+        QVERIFY(!pager.isEmpty());
+        QCOMPARE(pager.last().at(0).toInt(), desk.screen->controller().state.showSightingShots ? 1 : 0);
+        for (int n = 1; n <= 60; ++n) {
+            QVERIFY(desk.fire(9.5 + 0.1 * (n % 10)));
+            QVERIFY(tarvex::test::waitUntil([&] { return desk.race->engine().userShotCount() == n; }));
+            if (n <= 59) {
+                QCOMPARE(desk.race->engine().opponentShotsRevealed(), n);
+                QCOMPARE(matchTenths(desk.race->engine().opponentTotal()), matchTenths(desk.recordedSum(n)));
+            }
+            if (n == 30) {
+                QVERIFY(bar->isVisible());
+                QCOMPARE(bar->statusText(), desk.race->engine().userTotal() == desk.race->engine().opponentTotal()
+                        ? QStringLiteral("= TIED")
+                        : shadow::shadowMatchGap(desk.race->engine()).statusText());
+            }
+            // The 59th and 60th come half a second apart: the reveal of the 60th is still pending.
+            if (n < 59) {
+                desk.timers.advance(2000ms);
+            } else if (n == 59) {
+                desk.timers.advance(500ms);
+            }
+        }
+        shadow::ShadowMatchResultScreen* page = desk.resultPage();
+        QVERIFY(page);
+        const mode_records::ShadowMatchResult result = page->result();
+        QCOMPARE(result.totalShots, 60);
+        QCOMPARE(matchTenths(result.opponentTotal), matchTenths(desk.recordedSum(60)));
+        QCOMPARE(result.userWon, result.userTotal > result.opponentTotal);
+        QCOMPARE(result.isTied, std::abs(result.userTotal - result.opponentTotal) < 0.01);
+        QCOMPARE(result.userName, desk.player->name);
+        QCOMPARE(result.eventName, QStringLiteral("10m Air Rifle"));
+        QCOMPARE(result.userSeries.size(), qsizetype(6));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("shadowMatchUserTotal"))->text(),
+            result.formatScore(result.userTotal) + QLatin1Char('-') + QString::number(result.userInnerTens)
+                + QLatin1Char('x'));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("shadowMatchOpponentTotal"))->text(), desk.opponent.total);
+
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return desk.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")) == QStringLiteral("1"); },
+            5000));
+        QCOMPARE(desk.sql(QStringLiteral("SELECT modeKey || ' ' || outcome || ' ' || position || ' ' || fieldSize || ' ' "
+                                         "|| playerId FROM academy_mode_sessions")),
+            QStringLiteral("shadowMatch ") + result.outcomeWord() + QLatin1Char(' ') + (result.userWon ? "1" : "2")
+                + QStringLiteral(" 2 ") + desk.player->id);
+        const QString detail = desk.sql(QStringLiteral("SELECT detailJson FROM academy_mode_sessions"));
+        QProcess jq;
+        jq.start(QStringLiteral("jq"), { QStringLiteral("-c"), QStringLiteral("keys_unsorted") });
+        jq.write(detail.toUtf8());
+        jq.closeWriteChannel();
+        QVERIFY(jq.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(jq.readAllStandardOutput()).trimmed(),
+            QStringLiteral("[\"userWon\",\"isTied\",\"userTotal\",\"opponentTotal\",\"opponent\",\"userSeries\","
+                           "\"opponentSeries\",\"closestMargin\",\"closestMarginShot\",\"totalShots\","
+                           "\"isIntegerScoring\",\"userName\",\"userNation\",\"userInnerTens\",\"eventName\","
+                           "\"eventType\",\"userShotsBySeries\",\"opponentShotsBySeries\"]"));
+        const std::optional<mode_records::ShadowMatchResult> stored
+            = mode_records::shadowMatchResultFromDetailJson(detail);
+        QVERIFY(stored);
+        QCOMPARE(*stored, result);
+
+        page->button(QStringLiteral("Export PDF"))->click();
+        QPushButton* ok = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (ok = shownMatchChild<QPushButton>(desk.trainer.shown(), QStringLiteral("exportCompleteOk"))) != nullptr;
+        }, 20000));
+        ok->click();
+        const QString fileName = reports::mode_results::shadowMatchPdfFileName(result);
+        QCOMPARE(fileName, QStringLiteral("ShadowMatch_vs_") + QString(desk.opponent.name).replace(QLatin1Char(' '), QLatin1Char('_'))
+                + QStringLiteral(".pdf"));
+        const QString path = QDir(Paths::downloads()).filePath(fileName);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(tarvex::test::pdfPageCountOf(path), 4);
+        const QString text = tarvex::test::pdfToText(path, false, 1, 1);
+        QVERIFY2(text.contains(result.formatScore(result.userTotal)) && text.contains(desk.opponent.total), qPrintable(text));
+        for (double series : result.userSeries) {
+            QVERIFY2(text.contains(result.formatScore(series) + QLatin1Char('-')), qPrintable(text));
+        }
+        QCOMPARE(completed.count(), 1);
+
+        // The history lists the race just run; its tile reopens the result page, without "History".
+        page->button(QStringLiteral("History"))->click();
+        field::ModeSessionHistoryScreen* history = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            history = qobject_cast<field::ModeSessionHistoryScreen*>(desk.trainer.nav->top());
+            return history != nullptr && !history->isLoading();
+        }));
+        QCOMPARE(history->builtTileCount(), 1);
+        QCoro::waitFor(history->openModeSessionDetail(0));
+        auto* reopened = qobject_cast<shadow::ShadowMatchResultScreen*>(desk.trainer.nav->top());
+        QVERIFY(reopened != nullptr && reopened != page);
+        QVERIFY(reopened->button(QStringLiteral("History")) == nullptr);
+        desk.trainer.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == history; }));
+        desk.trainer.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == page; }));
+        page->button(QStringLiteral("Back to Academy"))->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }));
+    }
+
+    // Match time runs out after five shots: the 500 ms fallback makes one result over those five
+    // and writes one row.
+    void aMatchEndedByTimeCompletesOnceThroughTheFallback()
+    {
+        DesktopMatchRace desk;
+        QVERIFY(desk.open());
+        QSignalSpy completed(desk.race, &shadow::ShadowMatchDesktop::completed);
+        const QString before = desk.rowCount();
+        const QString after = QString::number(before.toInt() + 1);
+        QVERIFY(desk.toMatch());
+        for (int n = 1; n <= 5; ++n) {
+            QVERIFY(desk.fire(10.1));
+            desk.timers.advance(2000ms);
+        }
+        desk.screen->controller().phaseTimer().advancePhase();
+        shadow::ShadowMatchResultScreen* page = desk.resultPage();
+        QVERIFY(page);
+        QCOMPARE(page->result().totalShots, 5);
+        QCOMPARE(matchTenths(page->result().opponentTotal), matchTenths(desk.recordedSum(5)));
+        const bool written = tarvex::test::waitUntil(
+            [&] { return desk.rowCount() == after; }, 5000);
+        QVERIFY2(written, qPrintable(before + QStringLiteral(" then ") + desk.rowCount()));
+        tarvex::test::spinFor(1200);
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(desk.rowCount(), after);
+    }
+};
+
+TARVEX_TEST_MAIN(TstShadowMatchFromStart)
+#include "tst_shadow_match_from_start.moc"

@@ -1,0 +1,265 @@
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/solo_academy_screen.h"
+#include "lane_display/display_state_service.h"
+#include "lane_display/lane_practice.h"
+#include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "modes/mode_registration.h"
+#include "modes/shadow/race_gap.h"
+#include "modes/shadow/solo_shadow_match.h"
+#include "modes/shadow/ui/race_gap_bar.h"
+#include "modes/shadow/ui/shadow_match_result_screen.h"
+#include "modes/shadow/ui/shadow_match_screens.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lane/shadow_match_chooser.h"
+#include "players/player_repository.h"
+#include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_screens.h"
+#include "standalone_lane_app.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace std::chrono_literals;
+using tarvex::academy::SoloAcademyScreen;
+using tarvex::lane_display::DisplayMain;
+using tarvex::lane_display::ProfilePickerScreen;
+using tarvex::shell::Navigator;
+
+namespace
+{
+
+// Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the Vidovu Rizod chooser's
+// START MATCH: the race on the lane against the fake target, its clock in the test's hand.
+struct LaneMatch {
+    tarvex::test::TestHome appHome;
+    tarvex::test::AppWindow app { QSize(1280, 1600) };
+    tarvex::test::FakeTarget target;
+    modes::test::ManualModeTimers timers;
+    shell::AppRoot* root = nullptr;
+    DisplayMain* main = nullptr;
+    Navigator* nav = nullptr;
+    std::optional<players::Player> shooter;
+    int fired = 0;
+
+    bool open()
+    {
+        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+            return false;
+        }
+        lane_display::registerLaneDisplayScreens();
+        academy::registerAcademyScreens();
+        modes::registerSoloModes(timers);
+        modes::installAcademyModeLauncher();
+        historical::registerHistoricalScreens();
+        shadow::installShadowMatchScreens(timers);
+        main = tarvex::test::startStandaloneLane(app, target, root);
+        if (main == nullptr) {
+            return false;
+        }
+        nav = root->navigator();
+        QPushButton* academy
+            = tarvex::test::shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
+        if (academy == nullptr) {
+            return false;
+        }
+        players::Player saved;
+        saved.name = QStringLiteral("Ravi Menon");
+        saved.isMale = true;
+        saved.pin = QStringLiteral("4821");
+        saved.country = QStringLiteral("IND");
+        saved.eventType = training::EventType::airPistol10m;
+        shooter = QCoro::waitFor(
+            shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved));
+        if (!shooter) {
+            return false;
+        }
+        academy->click();
+        ProfilePickerScreen* picker = nullptr;
+        if (!tarvex::test::waitUntil([&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
+            return false;
+        }
+        picker->finish(lane_display::PracticeShooter(*shooter));
+        SoloAcademyScreen* hub = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                hub = qobject_cast<SoloAcademyScreen*>(nav->top());
+                return hub != nullptr && hub->athlete().has_value();
+            })) {
+            return false;
+        }
+        QWidget* card = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_shadowMatch"));
+        if (card == nullptr) {
+            qWarning("no Vidovu Rizod card");
+            return false;
+        }
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
+        historical::ShadowMatchChooser* chooser = nullptr;
+        if (!tarvex::test::waitUntil(
+                [&] {
+                    chooser = qobject_cast<historical::ShadowMatchChooser*>(nav->top());
+                    return chooser != nullptr && !chooser->isLoading() && chooser->selectedOpponent().has_value();
+                },
+                10000)) {
+            qWarning("no chooser with an opponent");
+            return false;
+        }
+        chooser->startButton()->click();
+        return tarvex::test::waitUntil([&] { return race() != nullptr && race()->active(); }, 5000);
+    }
+
+    lane_display::DisplayStateService& service() { return main->service(); }
+    shadow::SoloShadowMatch* race() { return dynamic_cast<shadow::SoloShadowMatch*>(service().modeAdapter()); }
+    int counted() { return race() ? race()->engine().userShotCount() : -1; }
+    bool fire(int shots, double decimal)
+    {
+        for (int i = 0; i < shots; ++i) {
+            const int before = counted();
+            ++fired;
+            target.sendShot(0.5 + 0.1 * (fired % 7), -0.3,
+                Json { { "score", static_cast<int>(decimal) }, { "decimalScore", decimal } });
+            if (!tarvex::test::waitUntil([&] { return counted() > before; }, 3000)) {
+                return false;
+            }
+            timers.advance(2000ms);
+        }
+        return true;
+    }
+    bool toMatch()
+    {
+        for (int step = 0; step < 6 && service().state().phase != training::MatchPhase::match; ++step) {
+            lane_display::skipPhase(service());
+            tarvex::test::spinFor(50);
+        }
+        timers.advance(1000ms);
+        return service().state().phase == training::MatchPhase::match;
+    }
+    QString sql(const QString& query)
+    {
+        storage::Database* db
+            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        const Json value = db->queryValue(query);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+    }
+
+    ~LaneMatch()
+    {
+        shadow::uninstallShadowMatchScreens();
+        modes::uninstallAcademyModeLauncher();
+        modes::unregisterSoloModes();
+        QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings());
+    }
+};
+
+} // namespace
+
+class TstShadowMatchLaneFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        shell::roleScreens().laneDisplaySetup = {};
+        lane_display::setSoloAcademyBuilder({});
+        lane_display::setAcademyModeLauncher({});
+        historical::setLaneHistoricalStarts({});
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+
+    // The first reveal at the start of match time, the compact gap bar over the race in whole
+    // numbers, and a stop after thirty shots: a result of thirty published, no spoken line, no row.
+    void aLaneRaceStoppedAfterThirtyShotsShowsItsResult()
+    {
+        LaneMatch lane;
+        QVERIFY(lane.open());
+        shadow::SoloShadowMatch* race = lane.race();
+        QCOMPARE(race->shotLimit(), 60);
+        QVERIFY(lane.toMatch());
+        QVERIFY(tarvex::test::waitUntil([&] { return race->engine().opponentShotsRevealed() == 1; }));
+        QVERIFY(lane.fire(10, 9.8));
+        // Whole numbers on both sides for the air pistol.
+        QCOMPARE(race->engine().userTotal(), std::round(race->engine().userTotal()));
+        QCOMPARE(race->engine().opponentTotal(), std::round(race->engine().opponentTotal()));
+        QCOMPARE(race->engine().opponentShotsRevealed(), 11);
+        auto* bar = lane.app.window.findChild<shadow::RaceGapBar*>(QStringLiteral("solo_shadow_gap"));
+        QVERIFY(bar);
+        bar->refresh();
+        const shadow::RaceGap expected = shadow::shadowMatchGap(race->engine());
+        QCOMPARE(expected.decimals, 0);
+        QCOMPARE(bar->statusText(), expected.statusText());
+        QCOMPARE(bar->fillFraction(), expected.fill);
+        QVERIFY(lane.fire(20, 10.0));
+        QCOMPARE(race->engine().userShotCount(), 30);
+        const double userTotal = race->engine().userTotal();
+        tarvex::test::LogCapture capture;
+        lane_display::stopStandaloneSession(lane.service());
+        shadow::ShadowMatchResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<shadow::ShadowMatchResultScreen*>(lane.nav->top())) != nullptr; }, 5000));
+        QCOMPARE(page->result().totalShots, 30);
+        // The stopped lane has let go of the mode: the spoken verdict is dropped by its host.
+        QVERIFY(capture.contains(QStringLiteral("shadowMatch: announce ignored")));
+        QCOMPARE(page->result().userTotal, userTotal);
+        QCOMPARE(page->result().opponentShotsBySeries->at(0).size() + page->result().opponentShotsBySeries->at(1).size()
+                + page->result().opponentShotsBySeries->at(2).size(),
+            qsizetype(30));
+        QCOMPARE(page->result().userName, lane.shooter->name);
+        QVERIFY(page->result().isIntegerScoring);
+        QVERIFY(page->findChild<QLabel*>(QStringLiteral("shadowMatchClosing")));
+        QVERIFY(page->findChild<QPushButton*>(QStringLiteral("solo_shadow_result_export")));
+        tarvex::test::spinFor(200);
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")), QStringLiteral("0"));
+        page->findChild<QPushButton*>(QStringLiteral("solo_shadow_result_back"))->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
+    }
+
+    // The sixtieth shot ends the race at once: the verdict is spoken, the result reaches the lane
+    // screen through its result watchers, and a later stop changes nothing.
+    void theSixtiethLaneShotPublishesTheResult()
+    {
+        LaneMatch lane;
+        QVERIFY(lane.open());
+        shadow::SoloShadowMatch* race = lane.race();
+        QVERIFY(lane.toMatch());
+        tarvex::test::LogCapture capture;
+        QVERIFY(lane.fire(60, 10.0));
+        QVERIFY(race->finished());
+        shadow::ShadowMatchResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<shadow::ShadowMatchResultScreen*>(lane.nav->top())) != nullptr; }, 5000));
+        QCOMPARE(page->result().totalShots, 60);
+        QVERIFY(!capture.contains(QStringLiteral("shadowMatch: announce ignored")));
+        const QString verdict = shadow::SoloShadowMatch::shadowMatchResultText(page->result());
+        QVERIFY2(verdict.contains(page->result().opponent.name), qPrintable(verdict));
+        page->findChild<QPushButton*>(QStringLiteral("solo_shadow_result_back"))->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !race->result() || race->finished(); }));
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")), QStringLiteral("0"));
+    }
+};
+
+TARVEX_TEST_MAIN(TstShadowMatchLaneFromStart)
+#include "tst_shadow_match_lane_from_start.moc"
