@@ -8,6 +8,7 @@
 #include "platform/debug_log.h"
 #include "players/player_transfer_service.h"
 #include "range/registry/range_registry.h"
+#include "range/display_link/display_link_port.h"
 #include "reports/session/session_analysis_documents.h"
 #include "shell/lifecycle_handler.h"
 #include "shell/migration_diagnostics_share.h"
@@ -130,6 +131,11 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
         accounts::registerAccountServices(ServiceLocator::instance());
         clubs::registerClubServices(ServiceLocator::instance());
         range::registerRangeServices(ServiceLocator::instance());
+        if (const std::optional<quint16> port = range::displayLinkPortFromEnvironment()) {
+            range::WsServerSettings displayLink;
+            displayLink.port = *port;
+            range::setDisplayLinkSettings(displayLink);
+        }
         biometrics::registerBiometricsServices(ServiceLocator::instance());
         analysis::registerAnalysisServices(ServiceLocator::instance());
         reports::session::registerAnalysisDocuments(ServiceLocator::instance());

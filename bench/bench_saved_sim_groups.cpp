@@ -4,10 +4,12 @@
 // entries, beside the same SQL stepped on a bare SQLite connection to the same file, every column
 // of every row touched. Compare the two times: their ratio is what the application's query path
 // and the entry reading cost over the statement itself.
-// Closing note (Test build, -O0, shared machine, load about 10): the list load 243 ms for the
-// 2,000 groups (122 us a group), the bare statement 16.0 ms (8 us a group): ratio 15.2. The gap is
-// the row maps of the query path and the snapshot text parsed into JSON for every group (twice: once
-// to tell whether it can be resumed, once to read it); the statement itself is the same.
+// Closing note (Test build, -O0, shared machine, load about 19): the list load 124 ms for the
+// 2,000 groups (62 us a group), the bare statement 16.5 ms (8 us a group): ratio 7.5. Before the
+// load read its columns straight from the statement and parsed each snapshot once, it took 264 ms
+// beside 16.9 ms in the same conditions (ratio 15.6; an earlier run gave 243 ms beside 16.0 ms):
+// each group's snapshot was parsed twice and every row became a map first. What is left is the one
+// parse of each snapshot (about two thirds of the load) and the entries' own texts.
 #include "bench/bare_connection.h"
 #include "bench/silent_bench_main.h"
 #include "modes/range_simulation/saved_simulation_entry.h"

@@ -1,10 +1,14 @@
 #include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/tv_test_client.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QDirIterator>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -134,6 +138,76 @@ bool seat(AppProcess& app, int lane, const QString& player)
             [&] { return !app.shown(QStringLiteral("lineupPlayerPickSheet")); }, 10000);
 }
 
+// The display link on a port the system picks, so that no other controller of the machine holds it.
+QProcessEnvironment freeDisplayPort()
+{
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TARVEX_DISPLAY_PORT"), QStringLiteral("0"));
+    return extra;
+}
+
+// The display server's port, as the application logs it when it starts (the latest start).
+quint16 wsPortOf(AppProcess& app)
+{
+    static const QRegularExpression started(QStringLiteral("WebSocket started on port (\\d+)"));
+    quint16 port = 0;
+    for (const QString& line : app.logLines()) {
+        const QRegularExpressionMatch match = started.match(line);
+        if (match.hasMatch()) {
+            port = static_cast<quint16>(match.captured(1).toUInt());
+        }
+    }
+    return port;
+}
+
+// A lane tablet on lane 1 and a TV showing the leaderboard, on the application's display link.
+struct RunWatchers {
+    tarvex::test::LaneTabletClient tablet { 1, QStringLiteral("resume-tablet-1") };
+    tarvex::test::TvTestClient tv { QStringLiteral("resume-tv") };
+
+    bool open(AppProcess& app)
+    {
+        const quint16 port = wsPortOf(app);
+        if (port == 0 || !tablet.open(port) || !tv.open(port)) {
+            return false;
+        }
+        tablet.hello();
+        tv.hello(1, QStringLiteral("leaderboard"));
+        return true;
+    }
+};
+
+// The match shots of the lane in the latest lane snapshot a tablet received; -1 before any.
+qsizetype laneSnapshotShots(const QList<Json>& frames, int lane)
+{
+    qsizetype shots = -1;
+    for (const Json& frame : frames) {
+        if (frame.value("type", std::string()) == "lane_snapshot" && frame.value("lane", 0) == lane
+            && frame.contains("shots") && frame["shots"].is_array()) {
+            shots = static_cast<qsizetype>(frame["shots"].size());
+        }
+    }
+    return shots;
+}
+
+// The shot count of the lane in the latest leaderboard a TV received; -1 before any names it.
+qint64 leaderboardShots(const QList<Json>& frames, int lane)
+{
+    qint64 shots = -1;
+    for (const Json& frame : frames) {
+        if (frame.value("type", std::string()) != "leaderboard_data" || !frame.contains("rankings")
+            || !frame["rankings"].is_array()) {
+            continue;
+        }
+        for (const Json& row : frame["rankings"]) {
+            if (row.is_object() && row.value("lane", 0) == lane) {
+                shots = row.value("shotCount", qint64(-1));
+            }
+        }
+    }
+    return shots;
+}
+
 QString shotsOf(const QString& home, const QString& player)
 {
     return readValue(home,
@@ -156,7 +230,7 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         {
-            AppProcess app(home.path(), killDriver());
+            AppProcess app(home.path(), killDriver(), freeDisplayPort());
             QVERIFY2(setUpController(app), qPrintable(logTail(app)));
             QVERIFY(app.closeAndWait());
         }
@@ -164,7 +238,7 @@ private Q_SLOTS:
         fakes.save(home.path());
 
         {
-            AppProcess app(home.path(), killDriver());
+            AppProcess app(home.path(), killDriver(), freeDisplayPort());
             QVERIFY(app.connectDriver());
             QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
             QVERIFY2(openWomenRifleLineup(app), qPrintable(logTail(app)));
@@ -240,7 +314,7 @@ private Q_SLOTS:
                                "series.sessionId = (SELECT id FROM sessions WHERE playerId = 'shooter-2')")),
             QStringLiteral("1"));
 
-        AppProcess again(home.path(), killDriver());
+        AppProcess again(home.path(), killDriver(), freeDisplayPort());
         QVERIFY(again.connectDriver());
         QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(again)));
         QVERIFY(!again.shown(QStringLiteral("controllerPinSetupDialog")));
@@ -276,13 +350,14 @@ private Q_SLOTS:
             readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("3"));
     }
 
-    // A championship simulation of two shooters killed after its first 30 s snapshot: the next process lists it for resume at the saved time, gives
-    // both lanes their shots back and writes its snapshots on in the same two rows.
+    // A championship simulation of two shooters, a lane tablet on lane 1 and a TV watching, killed after its first
+    // 30 s snapshot: the next process lists it for resume at the saved time, gives both lanes their shots back, shows
+    // them to the tablet and the TV again and writes its snapshots on in the same two rows.
     void aKilledRunResumesInItsOwnRows()
     {
         QTemporaryDir home;
         {
-            AppProcess app(home.path(), killDriver());
+            AppProcess app(home.path(), killDriver(), freeDisplayPort());
             QVERIFY2(setUpController(app), qPrintable(logTail(app)));
             QVERIFY(app.closeAndWait());
         }
@@ -290,7 +365,7 @@ private Q_SLOTS:
         fakes.save(home.path());
         QString firstSnapshot;
         {
-            AppProcess app(home.path(), killDriver());
+            AppProcess app(home.path(), killDriver(), freeDisplayPort());
             QVERIFY(app.connectDriver());
             QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
             QVERIFY2(openWomenRifleLineup(app), qPrintable(logTail(app)));
@@ -304,6 +379,8 @@ private Q_SLOTS:
             QVERIFY(app.click(QStringLiteral("lineupStartMatch")));
             QVERIFY2(app.waitShown(QStringLiteral("simStartSighters")), qPrintable(logTail(app)));
             QVERIFY(app.waitLogged(QStringLiteral("→ lane 2")));
+            RunWatchers watchers;
+            QVERIFY2(watchers.open(app), qPrintable(logTail(app)));
             QVERIFY(app.click(QStringLiteral("simStartSighters")));
             QVERIFY(app.waitShown(QStringLiteral("simSkipToMatch")) && app.click(QStringLiteral("simSkipToMatch")));
             QVERIFY(tarvex::test::waitUntil(
@@ -321,6 +398,8 @@ private Q_SLOTS:
                          [&] { return shotsOf(home.path(), "shooter-1") == "2" && shotsOf(home.path(), "shooter-2") == "1"; },
                          15000),
                 qPrintable(logTail(app)));
+            QVERIFY(tarvex::test::waitUntil([&] { return watchers.tablet.acceptedShots().size() >= 2; }, 15000));
+            QVERIFY(tarvex::test::waitUntil([&] { return leaderboardShots(watchers.tv.frames(), 1) == 2; }, 15000));
             // The 30 s snapshot of the running match, then the kill.
             QVERIFY(tarvex::test::waitUntil(
                 [&] {
@@ -345,7 +424,7 @@ private Q_SLOTS:
                                       .arg(savedSeconds / 60, 2, 10, QLatin1Char('0'))
                                       .arg(savedSeconds % 60, 2, 10, QLatin1Char('0'));
 
-        AppProcess again(home.path(), killDriver());
+        AppProcess again(home.path(), killDriver(), freeDisplayPort());
         QVERIFY(again.connectDriver());
         QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(again)));
         QVERIFY(again.click(QStringLiteral("rangeUseCard2")));
@@ -365,6 +444,16 @@ private Q_SLOTS:
                          return again.text(QStringLiteral("snackBarText"))
                              == QStringLiteral("Resumed from saved match — 2 lanes restored.");
                      },
+                     15000),
+            qPrintable(logTail(again)));
+
+        // The lane tablet and the TV come back to the resumed run and are shown the earlier shots.
+        RunWatchers watchers;
+        QVERIFY2(watchers.open(again), qPrintable(logTail(again)));
+        QVERIFY2(tarvex::test::waitUntil([&] { return laneSnapshotShots(watchers.tablet.frames(), 1) == 2; }, 15000),
+            qPrintable(logTail(again)));
+        QVERIFY2(tarvex::test::waitUntil(
+                     [&] { return leaderboardShots(watchers.tv.frames(), 1) == 2 && leaderboardShots(watchers.tv.frames(), 2) == 1; },
                      15000),
             qPrintable(logTail(again)));
 

@@ -17,10 +17,11 @@ QProcessEnvironment appEnvironment(const QString& home, const QString& driver)
     return environment;
 }
 
-AppProcess::AppProcess(const QString& home, const QString& driver)
+AppProcess::AppProcess(const QString& home, const QString& driver, const QProcessEnvironment& extra)
     : m_driver(driver)
 {
     QProcessEnvironment environment = appEnvironment(home, driver);
+    environment.insert(extra);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true;qt.*.debug=false"));
     m_process.setProgram(qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"));
     m_process.setProcessEnvironment(environment);

@@ -18,7 +18,8 @@ QProcessEnvironment appEnvironment(const QString& home, const QString& driver);
 class AppProcess
 {
 public:
-    AppProcess(const QString& home, const QString& driver);
+    // extra: variables set on top of the test environment (a display link port of the test's choosing).
+    AppProcess(const QString& home, const QString& driver, const QProcessEnvironment& extra = {});
     ~AppProcess();
 
     bool connectDriver();

@@ -22,6 +22,10 @@ namespace tarvex::simulation
 // be wrong whenever one row's refresh failed: "elapsed_ms":9000 sorts above "elapsed_ms":10000.
 QCoro::Task<QList<Json>> listSavedSimGroups(storage::DatabaseHelper& database);
 
+// The statement behind listSavedSimGroups, for a reader that takes its columns straight from the
+// statement instead of from row maps.
+QString savedSimGroupsQuery();
+
 // Every column of the run's rows, best total first.
 QCoro::Task<QList<Json>> sessionsOfSimGroup(storage::DatabaseHelper& database, QString runId);
 

@@ -2,6 +2,10 @@
 
 #include "modes/range_simulation/saved_sim_groups.h"
 #include "platform/debug_log.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -20,6 +24,48 @@ QString savedEntryText(const Json& row, const char* key)
     return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
 }
 
+// A group's snapshot read once: none when the group cannot be resumed (no snapshot, or JSON that
+// is not an object); an object otherwise, empty when the text is not JSON.
+std::optional<Json> resumableState(const QByteArray& text)
+{
+    Json parsed = parseJson(text);
+    if (parsed.is_object()) {
+        return std::optional<Json>(std::move(parsed));
+    }
+    if (!parsed.is_discarded() || QString::fromUtf8(text).trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    return Json::object();
+}
+
+void readSavedState(SavedSimulationEntry& entry, const Json& state)
+{
+    const auto elapsed = state.find("elapsed_ms");
+    if (elapsed != state.end() && elapsed->is_number()) {
+        entry.elapsedMs = elapsed->get<qint64>();
+    }
+    const auto status = state.find("operator_status");
+    if (status != state.end() && status->is_string()) {
+        entry.status = QString::fromStdString(status->get<std::string>());
+    }
+    entry.laneAssignments = simStatePairs(state, "real_player_lane_assignments");
+    entry.playerSessions = simStatePairs(state, "real_player_session_ids");
+}
+
+void readSavedStart(SavedSimulationEntry& entry, const QString& started)
+{
+    const QDateTime parsed = QDateTime::fromString(started, Qt::ISODateWithMs);
+    if (parsed.isValid()) {
+        entry.startedAt = parsed;
+    }
+}
+
+// A column as the row maps give it in text: its text, or nothing for NULL.
+QString savedColumnText(const storage::Database::Statement& row, int column)
+{
+    return row.columnType(column) == SQLITE_NULL ? QString() : row.columnText(column);
+}
+
 } // namespace
 
 QString SavedSimulationEntry::detailLine() const
@@ -36,43 +82,40 @@ SavedSimulationEntry readSavedSimulationEntry(const Json& row)
     entry.groupId = savedEntryText(row, "group_id");
     entry.sourceRef = savedEntryText(row, "simSourceRef");
     entry.playerCount = static_cast<int>(jsonInt(row, "playerCount", 0));
-    const QString started = savedEntryText(row, "startedAt");
-    const QDateTime parsed = QDateTime::fromString(started, Qt::ISODateWithMs);
-    if (parsed.isValid()) {
-        entry.startedAt = parsed;
-    }
-    const Json state = readSimStateJson(savedEntryText(row, "state_json"));
-    const auto elapsed = state.find("elapsed_ms");
-    if (elapsed != state.end() && elapsed->is_number()) {
-        entry.elapsedMs = elapsed->get<qint64>();
-    }
-    const auto status = state.find("operator_status");
-    if (status != state.end() && status->is_string()) {
-        entry.status = QString::fromStdString(status->get<std::string>());
-    }
-    entry.laneAssignments = simStatePairs(state, "real_player_lane_assignments");
-    entry.playerSessions = simStatePairs(state, "real_player_session_ids");
+    readSavedStart(entry, savedEntryText(row, "startedAt"));
+    readSavedState(entry, readSimStateJson(savedEntryText(row, "state_json")));
     return entry;
 }
 
 bool hasResumableSnapshot(const Json& row)
 {
-    const QString text = savedEntryText(row, "state_json");
-    if (text.trimmed().isEmpty()) {
-        return false;
-    }
-    const Json parsed = parseJson(text);
-    return parsed.is_discarded() || parsed.is_object();
+    return resumableState(savedEntryText(row, "state_json").toUtf8()).has_value();
 }
 
 QCoro::Task<QList<SavedSimulationEntry>> loadSavedSimulations(storage::DatabaseHelper& database)
 {
-    const QList<Json> rows = co_await listSavedSimGroups(database);
+    storage::Database* db = co_await database.database();
+    // Read straight from the statement: each snapshot is parsed once and no row map is built.
+    storage::Database::Statement row = db->prepare(savedSimGroupsQuery());
+    const int groupColumn = row.columnIndex("group_id");
+    const int startColumn = row.columnIndex("startedAt");
+    const int countColumn = row.columnIndex("playerCount");
+    const int stateColumn = row.columnIndex("state_json");
+    const int sourceColumn = row.columnIndex("simSourceRef");
     QList<SavedSimulationEntry> entries;
-    for (const Json& row : rows) {
-        if (hasResumableSnapshot(row)) {
-            entries.append(readSavedSimulationEntry(row));
+    while (row.step()) {
+        const std::string_view stateText = row.columnView(stateColumn);
+        const std::optional<Json> state
+            = resumableState(QByteArray::fromRawData(stateText.data(), static_cast<qsizetype>(stateText.size())));
+        if (!state) {
+            continue;
         }
+        SavedSimulationEntry& entry = entries.emplace_back();
+        entry.groupId = savedColumnText(row, groupColumn);
+        entry.sourceRef = savedColumnText(row, sourceColumn);
+        entry.playerCount = static_cast<int>(row.columnInt64(countColumn));
+        readSavedStart(entry, savedColumnText(row, startColumn));
+        readSavedState(entry, *state);
     }
     co_return entries;
 }

@@ -1,5 +1,10 @@
 #include "modes/range_simulation/saved_simulation_entry.h"
+#include "storage/built_in_players.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
 
+#include <QCoroTask>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/log_capture.h"
@@ -20,6 +25,34 @@ Json savedRow(const char* startedAt, int players, const Json& state)
     row["startedAt"] = startedAt != nullptr ? Json(startedAt) : Json();
     row["state_json"] = state;
     return row;
+}
+
+// The saved list as the load screen reads it from a database whose run "run_1" has two rows started at
+// 09:05:03.250 and 09:06:00, each with the snapshot given (NULL when absent).
+QList<SavedSimulationEntry> loadedFromDatabase(const QString& state, bool absent)
+{
+    QTemporaryDir dir;
+    storage::DatabaseHelper helper(storage::StorageSettings { dir.filePath(QStringLiteral("t.db")) });
+    helper.useStandardUpgradeChain();
+    storage::Database* db = QCoro::waitFor(helper.database());
+    for (const char* started : { "2025-03-07T09:05:03.250", "2025-03-07T09:06:00.000" }) {
+        Json values = Json::object();
+        values["id"] = std::string("sim_") + started;
+        values["playerId"] = storage::kGuestPlayerId;
+        values["matchType"] = "MatchType.match";
+        values["status"] = "inProgress";
+        values["currentPhase"] = "match";
+        values["startTime"] = started;
+        values["createdAt"] = started;
+        values["lastUpdated"] = started;
+        values["updatedAt"] = started;
+        values["isSimulation"] = 1;
+        values["simSourceRef"] = "arw_test_q";
+        values["academy_session_group_id"] = "run_1";
+        values["academy_state_json"] = absent ? Json() : Json(state.toStdString());
+        db->insert(QStringLiteral("sessions"), values);
+    }
+    return QCoro::waitFor(loadSavedSimulations(helper));
 }
 
 } // namespace
@@ -43,6 +76,11 @@ private Q_SLOTS:
         QTest::newRow("under a minute") << QStringLiteral(R"({"elapsed_ms":59000,"operator_status":"completed"})")
                                         << false << true << QStringLiteral("completed")
                                         << QStringLiteral("2 players • 00:59 elapsed • 2025-03-07T09:05:03.");
+        QTest::newRow("lanes and rows") << QStringLiteral(
+            R"({"elapsed_ms":1000,"operator_status":"running","real_player_lane_assignments":{"1":"p1","2":"p2"},)"
+            R"("real_player_session_ids":{"p1":"sim_1","p2":"sim_2"}})")
+                                        << false << true << QStringLiteral("running")
+                                        << QStringLiteral("2 players • 00:01 elapsed • 2025-03-07T09:05:03.");
         QTest::newRow("unreadable text") << QStringLiteral("{not json") << false << true << QStringLiteral("running")
                                          << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07T09:05:03.");
         QTest::newRow("no snapshot") << QString() << true << false << QStringLiteral("running")
@@ -68,6 +106,18 @@ private Q_SLOTS:
         QCOMPARE(entry.sourceRef, QStringLiteral("arw_test_q"));
         QCOMPARE(entry.status, status);
         QCOMPARE(entry.detailLine(), detail);
+
+        // The list load reads the same from the database's own statement.
+        const QList<SavedSimulationEntry> loaded = loadedFromDatabase(state, absent);
+        QCOMPARE(loaded.size(), resumable ? 1 : 0);
+        if (resumable) {
+            QCOMPARE(loaded[0].groupId, QStringLiteral("run_1"));
+            QCOMPARE(loaded[0].sourceRef, QStringLiteral("arw_test_q"));
+            QCOMPARE(loaded[0].status, status);
+            QCOMPARE(loaded[0].detailLine(), detail);
+            QCOMPARE(loaded[0].laneAssignments, entry.laneAssignments);
+            QCOMPARE(loaded[0].playerSessions, entry.playerSessions);
+        }
     }
 
     void aCardWithoutStartOrSecondPlayerSaysSo()
