@@ -550,6 +550,41 @@ private Q_SLOTS:
         test::spinFor(200);
     }
 
+    // With the TV and lane display columns beside it, the console's command bar still shows every
+    // button whole inside a 1280-pixel window, which keeps its size.
+    void theCommandBarFitsBesideTheSideColumns()
+    {
+        const QSize size(1280, 800);
+        test::TestHome appHome;
+        test::AppWindow app(size);
+        FinalsRange range(true);
+        finals::FinalsListScreen* list = nullptr;
+        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
+        QVERIFY(live != nullptr);
+        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        finals::FinalsCommandBar* bar = live->console()->commandBar();
+        QVERIFY(startSeriesOne(*session, bar->findChild<QPushButton*>(QStringLiteral("primaryAction"))));
+        QVERIFY(test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; }));
+        QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("tvDisplaysButton")), Qt::LeftButton);
+        QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("laneDisplaysButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return live->sidePanels().size() >= 2; }));
+        test::spinFor(300);
+        QCOMPARE(app.window.size(), size);
+        const QRect inside = app.window.rect();
+        for (auto* button : bar->findChildren<QPushButton*>()) {
+            if (!button->isVisible()) {
+                continue;
+            }
+            const QRect area(button->mapTo(&app.window, QPoint(0, 0)), button->size());
+            QVERIFY2(inside.contains(area), qPrintable(button->text()));
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text())
+                    <= tarvex::test::pushButtonTextRoom(button).width(),
+                qPrintable(QStringLiteral("%1 in %2 px").arg(button->text()).arg(button->width())));
+        }
+        session->closeFinal();
+        test::spinFor(200);
+    }
+
     void theCompetitionsFinalsPageIsTheFinalsList()
     {
         test::TestHome appHome;
