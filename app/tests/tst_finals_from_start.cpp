@@ -36,6 +36,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/text_room.h"
@@ -581,6 +582,46 @@ private Q_SLOTS:
                     <= tarvex::test::pushButtonTextRoom(button).width(),
                 qPrintable(QStringLiteral("%1 in %2 px").arg(button->text()).arg(button->width())));
         }
+        session->closeFinal();
+        test::spinFor(200);
+    }
+
+    // Two misses in series 1: the review card of the first grows a waiting row for the second, and
+    // its dialog grows with it, so the sensor tiles keep their whole text.
+    void theZeroReviewCardGrowsWithItsWaitingLanes()
+    {
+        const QSize size(1280, 800);
+        test::TestHome appHome;
+        test::AppWindow app(size);
+        FinalsRange range(true);
+        finals::FinalsListScreen* list = nullptr;
+        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
+        QVERIFY(live != nullptr);
+        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        QVERIFY(startSeriesOne(
+            *session, live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction"))));
+        QVERIFY(test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; }));
+        auto lane = range.targets.begin();
+        lane->sendShot(70.0, 70.0);
+        QWidget* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            card = app.window.findChild<QWidget*>(QStringLiteral("zeroReviewCard"));
+            return card != nullptr && card->isVisible();
+        }));
+        test::spinFor(200);
+        std::next(lane)->sendShot(70.0, 70.0);
+        QVERIFY(test::waitUntil([&] {
+            QWidget* waiting = card->findChild<QWidget*>(QStringLiteral("zeroReviewWaiting"));
+            return waiting != nullptr && waiting->isVisible();
+        }));
+        test::spinFor(300);
+        QStringList cut;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(app.window)) {
+            if (fault.key.contains(QStringLiteral("zeroReview"))) {
+                cut.append(fault.detail);
+            }
+        }
+        QCOMPARE(cut, QStringList());
         session->closeFinal();
         test::spinFor(200);
     }

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -41,9 +43,8 @@ ModalOverlay::ModalOverlay(QWidget* context, Kind kind)
     if (m_host) {
         m_host->installEventFilter(this);
     }
-    if (kind == Kind::bottomSheet) {
-        m_surface->installEventFilter(this);
-    }
+    // Also for a dialog: content that grows after the opening (a row added) is placed again.
+    m_surface->installEventFilter(this);
     hide();
 }
 
@@ -147,6 +148,14 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize) {
         place();
+    }
+    if (watched == m_surface && event->type() == QEvent::LayoutRequest && isVisible()) {
+        // The content's wish changed: the surface gets its new size once its layout has taken it.
+        QTimer::singleShot(0, this, [self = QPointer<ModalOverlay>(this)] {
+            if (self) {
+                self->place();
+            }
+        });
     }
     if (watched == m_surface && m_kind == Kind::bottomSheet) {
         switch (event->type()) {
