@@ -336,6 +336,22 @@ struct FinalsRange {
         return live;
     }
 
+    // The live control in a window of the given size with series 1 open on every lane; null when a
+    // step does not come.
+    finals::FinalsLiveControlScreen* openSeriesOne(test::AppWindow& app)
+    {
+        finals::FinalsListScreen* list = nullptr;
+        finals::FinalsLiveControlScreen* live = openLiveFinal(app, &list);
+        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        if (live == nullptr
+            || !startSeriesOne(*session,
+                live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction")))
+            || !test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; })) {
+            return nullptr;
+        }
+        return live;
+    }
+
     bool competitionTargets = false;
     std::list<test::FakeTarget> targets;
     // What the finals list showed as empty boxes when it opened.
@@ -559,13 +575,10 @@ private Q_SLOTS:
         test::TestHome appHome;
         test::AppWindow app(size);
         FinalsRange range(true);
-        finals::FinalsListScreen* list = nullptr;
-        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
+        finals::FinalsLiveControlScreen* live = range.openSeriesOne(app);
         QVERIFY(live != nullptr);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
         finals::FinalsCommandBar* bar = live->console()->commandBar();
-        QVERIFY(startSeriesOne(*session, bar->findChild<QPushButton*>(QStringLiteral("primaryAction"))));
-        QVERIFY(test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; }));
         QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("tvDisplaysButton")), Qt::LeftButton);
         QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("laneDisplaysButton")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return live->sidePanels().size() >= 2; }));
@@ -594,13 +607,8 @@ private Q_SLOTS:
         test::TestHome appHome;
         test::AppWindow app(size);
         FinalsRange range(true);
-        finals::FinalsListScreen* list = nullptr;
-        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
-        QVERIFY(live != nullptr);
+        QVERIFY(range.openSeriesOne(app) != nullptr);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
-        QVERIFY(startSeriesOne(
-            *session, live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction"))));
-        QVERIFY(test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; }));
         auto lane = range.targets.begin();
         lane->sendShot(70.0, 70.0);
         QWidget* card = nullptr;
