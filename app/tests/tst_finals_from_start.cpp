@@ -36,6 +36,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/text_room.h"
@@ -335,6 +336,22 @@ struct FinalsRange {
         return live;
     }
 
+    // The live control in a window of the given size with series 1 open on every lane; null when a
+    // step does not come.
+    finals::FinalsLiveControlScreen* openSeriesOne(test::AppWindow& app)
+    {
+        finals::FinalsListScreen* list = nullptr;
+        finals::FinalsLiveControlScreen* live = openLiveFinal(app, &list);
+        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        if (live == nullptr
+            || !startSeriesOne(*session,
+                live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction")))
+            || !test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; })) {
+            return nullptr;
+        }
+        return live;
+    }
+
     bool competitionTargets = false;
     std::list<test::FakeTarget> targets;
     // What the finals list showed as empty boxes when it opened.
@@ -546,6 +563,73 @@ private Q_SLOTS:
         }
         QTest::mouseClick(confirm, Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return !session->awaitingConfirm(); }));
+        session->closeFinal();
+        test::spinFor(200);
+    }
+
+    // With the TV and lane display columns beside it, the console's command bar still shows every
+    // button whole inside a 1280-pixel window, which keeps its size.
+    void theCommandBarFitsBesideTheSideColumns()
+    {
+        const QSize size(1280, 800);
+        test::TestHome appHome;
+        test::AppWindow app(size);
+        FinalsRange range(true);
+        finals::FinalsLiveControlScreen* live = range.openSeriesOne(app);
+        QVERIFY(live != nullptr);
+        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        finals::FinalsCommandBar* bar = live->console()->commandBar();
+        QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("tvDisplaysButton")), Qt::LeftButton);
+        QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("laneDisplaysButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return live->sidePanels().size() >= 2; }));
+        test::spinFor(300);
+        QCOMPARE(app.window.size(), size);
+        const QRect inside = app.window.rect();
+        for (auto* button : bar->findChildren<QPushButton*>()) {
+            if (!button->isVisible()) {
+                continue;
+            }
+            const QRect area(button->mapTo(&app.window, QPoint(0, 0)), button->size());
+            QVERIFY2(inside.contains(area), qPrintable(button->text()));
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text())
+                    <= tarvex::test::pushButtonTextRoom(button).width(),
+                qPrintable(QStringLiteral("%1 in %2 px").arg(button->text()).arg(button->width())));
+        }
+        session->closeFinal();
+        test::spinFor(200);
+    }
+
+    // Two misses in series 1: the review card of the first grows a waiting row for the second, and
+    // its dialog grows with it, so the sensor tiles keep their whole text.
+    void theZeroReviewCardGrowsWithItsWaitingLanes()
+    {
+        const QSize size(1280, 800);
+        test::TestHome appHome;
+        test::AppWindow app(size);
+        FinalsRange range(true);
+        QVERIFY(range.openSeriesOne(app) != nullptr);
+        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        auto lane = range.targets.begin();
+        lane->sendShot(70.0, 70.0);
+        QWidget* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            card = app.window.findChild<QWidget*>(QStringLiteral("zeroReviewCard"));
+            return card != nullptr && card->isVisible();
+        }));
+        test::spinFor(200);
+        std::next(lane)->sendShot(70.0, 70.0);
+        QVERIFY(test::waitUntil([&] {
+            QWidget* waiting = card->findChild<QWidget*>(QStringLiteral("zeroReviewWaiting"));
+            return waiting != nullptr && waiting->isVisible();
+        }));
+        test::spinFor(300);
+        QStringList cut;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(app.window)) {
+            if (fault.key.contains(QStringLiteral("zeroReview"))) {
+                cut.append(fault.detail);
+            }
+        }
+        QCOMPARE(cut, QStringList());
         session->closeFinal();
         test::spinFor(200);
     }

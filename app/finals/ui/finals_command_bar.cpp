@@ -4,8 +4,8 @@
 #include "finals/finals_session_service.h"
 #include "finals/finals_tv_board.h"
 #include "finals/ui/finals_transfer_dialog.h"
+#include "shell/ui/flow_row_layout.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace tarvex::finals
@@ -163,9 +163,9 @@ FinalsCommandBar::FinalsCommandBar(
     , m_connectedLanes(std::move(connectedLanes))
 {
     setObjectName(QStringLiteral("finalsCommandBar"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
+    // The buttons go on in a second row where the console is narrow (side columns open), rather
+    // than widening the window.
+    auto* row = new shell::FlowRowLayout(this);
     m_primary = makeButton("primaryAction", QStringLiteral("#2E7D32"));
     m_eliminate = makeButton("eliminateButton", QStringLiteral("#EF6C00"));
     m_shootOff = makeButton("shootOffButton", QStringLiteral("#7B1FA2"));
@@ -177,7 +177,6 @@ FinalsCommandBar::FinalsCommandBar(
     for (QPushButton* each : { m_primary, m_eliminate, m_shootOff, m_pause, m_mode, m_close, m_transfer, m_abort }) {
         row->addWidget(each);
     }
-    row->addStretch(1);
     connect(m_primary, &QPushButton::clicked, this, [this] {
         if (m_view.primary.command) {
             send(*m_view.primary.command);
@@ -232,6 +231,9 @@ void FinalsCommandBar::setState(const FinalsEngineState& state)
     fill(m_close, m_view.close);
     fill(m_transfer, m_view.transfer);
     fill(m_abort, m_view.abort);
+    // A press may open a question over the bar in the same turn: the new labels get their width
+    // now, not on the next pass of the event loop.
+    layout()->activate();
 }
 
 void FinalsCommandBar::send(FinalsCommand command)
