@@ -18,6 +18,7 @@
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/catch_me_status_panel.h"
 #include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/field_hosts/field_hosts_registration.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
@@ -75,6 +76,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::simulation::registerRangeSimulationScreens();
     tarvex::shadow::installShadowFinalsScreens();
     tarvex::shadow::installShadowMatchScreens();
+    tarvex::field::installFieldModeHosts();
     tarvex::startApplication(*host);
     return 0;
 }
