@@ -53,19 +53,31 @@ void openFieldResultPage(solo::HomeScreenController& screen, QWidget* page, cons
     if (page == nullptr) {
         page = new shell::NotAvailablePage(missingTitle);
     }
-    QPointer<QWidget> heldShooting(shooting);
+    // The page the navigator holds: the screen's widget may sit inside it.
+    QWidget* onStack = shooting;
+    while (onStack != nullptr && onStack->parentWidget() != navigator) {
+        onStack = onStack->parentWidget();
+    }
+    QPointer<QWidget> heldShooting(onStack);
     QPointer<shell::Navigator> heldNavigator(navigator);
-    QObject::connect(page, &QObject::destroyed, navigator, [heldShooting, heldNavigator, resetEngine] {
-        if (resetEngine) {
-            resetEngine();
-        }
-        // The navigator is still taking the result page off; the shooting screen goes after it.
-        QTimer::singleShot(0, heldNavigator.data(), [heldShooting, heldNavigator] {
-            if (heldShooting && heldNavigator && heldNavigator->top() == heldShooting.data()) {
-                heldNavigator->pop();
+    QPointer<QWidget> heldPage(page);
+    // The page leaves the stack at its own close; its deletion may come much later.
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch = QObject::connect(navigator, &shell::Navigator::topChanged, navigator,
+        [watch, heldPage, heldShooting, heldNavigator, resetEngine](QWidget*) {
+            if (heldPage && shell::isOnNavigator(heldPage.data())) {
+                return;
             }
+            QObject::disconnect(*watch);
+            if (resetEngine) {
+                resetEngine();
+            }
+            QTimer::singleShot(0, heldNavigator.data(), [heldShooting, heldNavigator] {
+                if (heldShooting && heldNavigator && heldNavigator->top() == heldShooting.data()) {
+                    heldNavigator->pop();
+                }
+            });
         });
-    });
     navigator->push(page);
 }
 
