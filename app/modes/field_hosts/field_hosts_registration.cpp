@@ -1,5 +1,6 @@
 #include "modes/field_hosts/field_hosts_registration.h"
 
+#include "modes/field_hosts/field_lane_starts.h"
 #include "modes/field_hosts/field_mode_desktop.h"
 #include "modes/historical/historical_data_services.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
@@ -30,6 +31,10 @@ void installFieldModeHosts()
     for (const training::MatchMode mode : kFieldModes) {
         historical::setLobbyModeEngine(mode, true);
     }
+    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
+    starts.rankMe = &startLaneRankMe;
+    starts.championshipSim = &startLaneChampSim;
+    historical::setLaneHistoricalStarts(std::move(starts));
 }
 
 void uninstallFieldModeHosts()
@@ -38,6 +43,10 @@ void uninstallFieldModeHosts()
     for (const training::MatchMode mode : kFieldModes) {
         historical::setLobbyModeEngine(mode, false);
     }
+    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
+    starts.rankMe = {};
+    starts.championshipSim = {};
+    historical::setLaneHistoricalStarts(std::move(starts));
 }
 
 } // namespace tarvex::field
