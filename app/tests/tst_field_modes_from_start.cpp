@@ -18,8 +18,8 @@
 #include "solo/screen/solo_flow_timings.h"
 #include "solo/views/home_screen.h"
 #include "solo_trainer_app.h"
-#include "storage/database_helper.h"
 #include "storage/database.h"
+#include "storage/database_helper.h"
 #include "training/session_timing_preset.h"
 
 #include <QAbstractButton>
@@ -62,13 +62,16 @@ struct FieldDesk {
         modes::registerSoloModes(timers);
         field::installFieldModeHosts();
         shell::Navigator* nav = trainer.nav;
-        if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
-            || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))
-            || !tarvex::test::waitUntil([&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+        if (!tarvex::test::waitUntil(
+                [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
+            || !trainer.clickWhenShown(QStringLiteral("academy_tour_close")) || !tarvex::test::waitUntil([&] {
+                   return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr;
+               })) {
             return nullptr;
         }
         qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
-        if (!tarvex::test::waitUntil([&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
+        if (!tarvex::test::waitUntil(
+                [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
             return nullptr;
         }
         QWidget* button = hub->grid()->tile(tile);
@@ -91,7 +94,8 @@ struct FieldDesk {
         if (!tarvex::test::waitUntil([&] { return (screen = trainer.soloScreen()) != nullptr; })
             || screen->controller().preset().mode != mode
             || !tarvex::test::waitUntil(
-                [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); }, 10000)) {
+                [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); },
+                10000)) {
             return false;
         }
         steps = screen->controller().findChild<field::FieldModeDesktop*>(QStringLiteral("fieldModeSteps"));
@@ -139,14 +143,16 @@ struct FieldDesk {
     }
     bool toMatch()
     {
-        for (int step = 0; step < 4 && screen->controller().state.phase != training::MatchPhase::match; ++step) {
+        for (int step = 0; step < 4 && screen->controller().state.phase != training::MatchPhase::match;
+             ++step) {
             screen->controller().phaseTimer().advancePhase();
         }
         return screen->controller().state.phase == training::MatchPhase::match;
     }
     modes::SoloFinals& final()
     {
-        return dynamic_cast<modes::SoloFinalsScreenController*>(screen->controller().finalsController())->engine();
+        return dynamic_cast<modes::SoloFinalsScreenController*>(screen->controller().finalsController())
+            ->engine();
     }
     QString notAvailableText()
     {
@@ -166,11 +172,13 @@ struct FieldDesk {
         storage::Database* db
             = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
         const Json value = db->queryValue(query);
-        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+        return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                 : QString::fromStdString(value.dump());
     }
     QString rows(const QString& mode) const
     {
-        return sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions WHERE modeKey = '%1'").arg(mode));
+        return sql(
+            QStringLiteral("SELECT count(*) FROM academy_mode_sessions WHERE modeKey = '%1'").arg(mode));
     }
 };
 
@@ -212,18 +220,26 @@ private Q_SLOTS:
             QVERIFY2(desk.fire(decimal), qPrintable(QString::number(n)));
         }
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return desk.notAvailableText().contains(QStringLiteral("Zive Da Result is not available yet.")); },
+            [&] {
+                return desk.notAvailableText().contains(
+                    QStringLiteral("Zive Da Result is not available yet."));
+            },
             10000));
         QCOMPARE(completed.count(), 1);
-        QVERIFY(tarvex::test::waitUntil([&] { return desk.rows(QStringLiteral("rankMe")) == QStringLiteral("1"); }, 5000));
-        QCOMPARE(desk.sql(QStringLiteral("SELECT playerId || ' ' || playerScore || ' ' || fieldSize || ' ' || "
-                                         "json_extract(detailJson, '$.isIntegerScoring') FROM academy_mode_sessions "
-                                         "WHERE modeKey = 'rankMe'")),
-            desk.player->id + QStringLiteral(" 460 ") + desk.sql(QStringLiteral(
-                "SELECT fieldSize FROM academy_mode_sessions WHERE modeKey = 'rankMe'")) + QStringLiteral(" 1"));
-        QCOMPARE(desk.sql(QStringLiteral("SELECT json_extract(value, '$.series') FROM academy_mode_sessions, "
-                                         "json_each(detailJson, '$.leaderboard') WHERE modeKey = 'rankMe' AND "
-                                         "json_extract(value, '$.isUser')")),
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return desk.rows(QStringLiteral("rankMe")) == QStringLiteral("1"); }, 5000));
+        QCOMPARE(desk.sql(QStringLiteral(
+                     "SELECT playerId || ' ' || playerScore || ' ' || fieldSize || ' ' || "
+                     "json_extract(detailJson, '$.isIntegerScoring') FROM academy_mode_sessions "
+                     "WHERE modeKey = 'rankMe'")),
+            desk.player->id + QStringLiteral(" 460 ")
+                + desk.sql(
+                    QStringLiteral("SELECT fieldSize FROM academy_mode_sessions WHERE modeKey = 'rankMe'"))
+                + QStringLiteral(" 1"));
+        QCOMPARE(
+            desk.sql(QStringLiteral("SELECT json_extract(value, '$.series') FROM academy_mode_sessions, "
+                                    "json_each(detailJson, '$.leaderboard') WHERE modeKey = 'rankMe' AND "
+                                    "json_extract(value, '$.isUser')")),
             QStringLiteral("[100,0,90,90,90,90]"));
         QPointer<solo::HomeScreen> shootingScreen(desk.screen);
         desk.trainer.nav->pop();
@@ -307,19 +323,24 @@ private Q_SLOTS:
         dialogs.last()->accept();
 
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return desk.notAvailableText().contains(QStringLiteral("TX Finals Result is not available yet.")); },
+            [&] {
+                return desk.notAvailableText().contains(
+                    QStringLiteral("TX Finals Result is not available yet."));
+            },
             5000));
         QCOMPARE(completed.count(), 1);
         const QString after = QString::number(rowsBefore.toInt() + 1);
-        QVERIFY(tarvex::test::waitUntil([&] { return desk.rows(QStringLiteral("txFinalsComp")) == after; }, 5000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return desk.rows(QStringLiteral("txFinalsComp")) == after; }, 5000));
         // The final's clock went on behind the page; its end completes nothing more.
         desk.final().updatePhase(modes::SoloFinalsPhase::completed);
         tarvex::test::spinFor(800);
         QCOMPARE(completed.count(), 1);
         QCOMPARE(desk.rows(QStringLiteral("txFinalsComp")), after);
-        QCOMPARE(desk.sql(QStringLiteral("SELECT position || ' ' || fieldSize || ' ' || outcome || ' ' || playerId "
-                                         "FROM academy_mode_sessions WHERE modeKey = 'txFinalsComp' "
-                                         "ORDER BY rowid DESC LIMIT 1")),
+        QCOMPARE(desk.sql(QStringLiteral(
+                     "SELECT position || ' ' || fieldSize || ' ' || outcome || ' ' || playerId "
+                     "FROM academy_mode_sessions WHERE modeKey = 'txFinalsComp' "
+                     "ORDER BY rowid DESC LIMIT 1")),
             QStringLiteral("8 8 Rank 8/8 ") + desk.player->id);
         desk.trainer.nav->pop();
         const bool home = tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }, 5000);

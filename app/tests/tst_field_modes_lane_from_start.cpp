@@ -5,12 +5,12 @@
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/offline_practice_picker.h"
-#include "modes/mode_registration.h"
+#include "modes/field/field_details.h"
 #include "modes/field_hosts/field_hosts_registration.h"
 #include "modes/field_hosts/solo_rank_me.h"
-#include "modes/field/field_details.h"
-#include "lane_display/ui/mode_result_presenters.h"
+#include "modes/mode_registration.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/historical/historical_screen_registration.h"
@@ -19,11 +19,11 @@
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
-#include "shell/ui/settings_access.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -80,8 +80,8 @@ struct LaneRankMe {
             return false;
         }
         nav = root->navigator();
-        QPushButton* academy
-            = tarvex::test::shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
+        QPushButton* academy = tarvex::test::shownWindowChild<QPushButton>(
+            app.window, QStringLiteral("standalone_open_academy"));
         if (academy == nullptr) {
             return false;
         }
@@ -98,7 +98,8 @@ struct LaneRankMe {
         }
         academy->click();
         ProfilePickerScreen* picker = nullptr;
-        if (!tarvex::test::waitUntil([&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
+        if (!tarvex::test::waitUntil(
+                [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
             return false;
         }
         picker->finish(lane_display::PracticeShooter(*shooter));
@@ -109,7 +110,8 @@ struct LaneRankMe {
             })) {
             return false;
         }
-        QWidget* card = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_rankMe"));
+        QWidget* card
+            = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_rankMe"));
         if (card == nullptr) {
             qWarning("no Zive Da card");
             return false;
@@ -119,7 +121,8 @@ struct LaneRankMe {
         if (!tarvex::test::waitUntil(
                 [&] {
                     chooser = qobject_cast<historical::RankMeChooser*>(nav->top());
-                    return chooser != nullptr && !chooser->isLoading() && chooser->selectedLevel().has_value();
+                    return chooser != nullptr && !chooser->isLoading()
+                        && chooser->selectedLevel().has_value();
                 },
                 10000)) {
             qWarning("no chooser with a tier");
@@ -194,8 +197,8 @@ private Q_SLOTS:
     void sixtyOneQuickLaneShotsCompleteOnceAtTheSixtieth()
     {
         int shownCount = 0;
-        lane_display::setModeKindPresenter(
-            QStringLiteral("rankMe"), [&](QWidget*, lane_display::LaneModeAdapter*, int, Json) -> QCoro::Task<> {
+        lane_display::setModeKindPresenter(QStringLiteral("rankMe"),
+            [&](QWidget*, lane_display::LaneModeAdapter*, int, Json) -> QCoro::Task<> {
                 ++shownCount;
                 co_return;
             });
@@ -241,8 +244,8 @@ private Q_SLOTS:
     void aStopAfterThirtyFiveShotsGivesFourSeries()
     {
         std::optional<Json> shown;
-        lane_display::setModeKindPresenter(
-            QStringLiteral("rankMe"), [&](QWidget*, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
+        lane_display::setModeKindPresenter(QStringLiteral("rankMe"),
+            [&](QWidget*, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
                 shown = std::move(result);
                 co_return;
             });
@@ -259,7 +262,8 @@ private Q_SLOTS:
         lane_display::stopStandaloneSession(lane.service());
         QVERIFY(tarvex::test::waitUntil([&] { return shown.has_value(); }, 5000));
         lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
-        const std::optional<field::RankMeResult> result = field::rankMeResultFromDetail(shown->value("result", Json()));
+        const std::optional<field::RankMeResult> result
+            = field::rankMeResultFromDetail(shown->value("result", Json()));
         QVERIFY(result);
         QList<int> series;
         for (const field::RankMeEntry& entry : result->leaderboard) {

@@ -15,8 +15,8 @@ namespace tarvex::field
 namespace
 {
 
-constexpr training::MatchMode kFieldModes[]
-    = { training::MatchMode::txFinalsComp, training::MatchMode::rankMe, training::MatchMode::championshipSim };
+constexpr training::MatchMode kFieldModes[] = { training::MatchMode::txFinalsComp,
+    training::MatchMode::rankMe, training::MatchMode::championshipSim };
 
 } // namespace
 

@@ -2,9 +2,9 @@
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_solo_session.h"
+#include "lane_display/ui/mode_result_presenters.h"
 #include "modes/field_hosts/solo_champ_sim.h"
 #include "modes/field_hosts/solo_rank_me.h"
-#include "lane_display/ui/mode_result_presenters.h"
 #include "shell/ui/navigator.h"
 
 #include <QPointer>
@@ -46,8 +46,8 @@ FieldStoppedSink laneStoppedSink(shell::Navigator& navigator, const QString& kin
 
 } // namespace
 
-QCoro::Task<bool> startLaneRankMe(
-    shell::Navigator& navigator, const lane_display::AcademySessionContext& context, historical::RankMeChoice choice)
+QCoro::Task<bool> startLaneRankMe(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, historical::RankMeChoice choice)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
@@ -65,8 +65,8 @@ QCoro::Task<bool> startLaneRankMe(
     co_return true;
 }
 
-QCoro::Task<bool> startLaneChampSim(
-    shell::Navigator& navigator, const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice)
+QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {

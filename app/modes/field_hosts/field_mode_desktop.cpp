@@ -120,8 +120,8 @@ void FieldModeDesktop::initTxFinals()
     try {
         const QVariant field = m_screen.preset().modeOptions.value(QStringLiteral("finalsField"));
         if (!field.canConvert<QList<historical::HistoricalFinalist>>()) {
-            AppLogger::log(QStringLiteral("Cannot initialize TX Finals: need 7 opponents, got null"), kFieldHomeTag,
-                LogLevel::error);
+            AppLogger::log(QStringLiteral("Cannot initialize TX Finals: need 7 opponents, got null"),
+                kFieldHomeTag, LogLevel::error);
             return;
         }
         m_opponents = field.value<QList<historical::HistoricalFinalist>>();
@@ -147,8 +147,8 @@ void FieldModeDesktop::initTxFinals()
             m_screen.requestUpdate();
         }
     } catch (const std::exception& e) {
-        AppLogger::log(
-            QStringLiteral("Error initializing TX Finals: ") + fieldErrorText(e), kFieldHomeTag, LogLevel::error);
+        AppLogger::log(QStringLiteral("Error initializing TX Finals: ") + fieldErrorText(e), kFieldHomeTag,
+            LogLevel::error);
     }
 }
 
@@ -159,11 +159,10 @@ void FieldModeDesktop::watchFinal()
         return;
     }
     m_finals = &controller->engine();
-    m_finalsWatch << QObject::connect(m_finals.data(), &modes::SoloFinals::stateChanged, this, [this] {
-        onFinalsState();
-    });
     m_finalsWatch << QObject::connect(
-        m_finals.data(), &modes::SoloFinals::seriesAdvanced, this, [this](int index) { onSeriesAdvanced(index); });
+        m_finals.data(), &modes::SoloFinals::stateChanged, this, [this] { onFinalsState(); });
+    m_finalsWatch << QObject::connect(m_finals.data(), &modes::SoloFinals::seriesAdvanced, this,
+        [this](int index) { onSeriesAdvanced(index); });
 }
 
 void FieldModeDesktop::onFinalsState()
@@ -188,7 +187,8 @@ void FieldModeDesktop::onSeriesAdvanced(int seriesIndex)
     }
     // A series that ran out without a break ended all the same: the index the final moved to
     // counts the series behind it.
-    while (m_seriesEnds < seriesIndex && m_seriesEnds <= kLastRoundStep && m_txFinals.isActive() && !m_completed) {
+    while (m_seriesEnds < seriesIndex && m_seriesEnds <= kLastRoundStep && m_txFinals.isActive()
+        && !m_completed) {
         const int before = m_seriesEnds;
         showTxFinalsStandings();
         if (m_seriesEnds == before) {
@@ -209,15 +209,15 @@ void FieldModeDesktop::onTxFinalsShot(const training::Shot& shot)
             m_screen.requestUpdate();
         }
     } catch (const std::exception& e) {
-        AppLogger::log(
-            QStringLiteral("Error processing TX Finals shot: ") + fieldErrorText(e), kFieldHomeTag, LogLevel::error);
+        AppLogger::log(QStringLiteral("Error processing TX Finals shot: ") + fieldErrorText(e), kFieldHomeTag,
+            LogLevel::error);
     }
 }
 
 void FieldModeDesktop::playShotSounds(int count)
 {
-    const QString kind = m_screen.event() == training::EventType::airRifle10m ? QStringLiteral("AR")
-                                                                             : QStringLiteral("AP");
+    const QString kind
+        = m_screen.event() == training::EventType::airRifle10m ? QStringLiteral("AR") : QStringLiteral("AP");
     for (int i = 0; i < count; ++i) {
         if (const auto& play = fieldModePresenter().playShotSound) {
             play(kind);
@@ -295,7 +295,8 @@ void FieldModeDesktop::completeTxFinals()
     }
     if (!m_txFinals.isActive()) {
         // A final without a field is no gold: no row and no result page.
-        AppLogger::log(QStringLiteral("TX Finals: no field of 7 opponents, the session ends as a plain final"),
+        AppLogger::log(
+            QStringLiteral("TX Finals: no field of 7 opponents, the session ends as a plain final"),
             kFieldHomeTag, LogLevel::warning);
         return;
     }
@@ -305,43 +306,47 @@ void FieldModeDesktop::completeTxFinals()
         m_txFinals.setUserTotal(total);
         m_txFinals.completeFullCompetition();
         const std::optional<players::Player> player = m_screen.presetPlayer();
-        const TXFinalsResult result = buildTxFinalsResult(m_txFinals, total,
-            player ? player->name : QStringLiteral("Athlete"),
-            player ? player->country.value_or(QString()) : QString(), m_screen.event(), m_opponents);
-        endModeCompletion();
-        const std::optional<QString> id = playerId();
-        if (id) {
-            mode_records::saveAcademyHistoryRow(m_database,
-                fieldSessionRow(training::MatchMode::txFinalsComp, eventCode(), *id, m_screen.state.sessionId,
-                    txFinalsRowColumns(result), txFinalsResultToDetail(result)));
-        }
-        Q_EMIT completed();
+        const TXFinalsResult result
+            = buildTxFinalsResult(m_txFinals, total, player ? player->name : QStringLiteral("Athlete"),
+                player ? player->country.value_or(QString()) : QString(), m_screen.event(), m_opponents);
         if (m_dialog) {
             m_dialog->deleteLater();
         }
-        const std::function<void()> history
-            = fieldHistoryAction(m_screen, training::MatchMode::txFinalsComp, id);
-        const auto& page = fieldModePresenter().txFinalsResult;
         QPointer<FieldModeDesktop> self(this);
-        openFieldResultPage(m_screen, page ? page(result, history) : nullptr, QStringLiteral("TX Finals Result"),
-            [self] {
+        const auto& page = fieldModePresenter().txFinalsResult;
+        FieldPageMaker made;
+        if (page) {
+            made = [page, result](std::function<void()> history) { return page(result, std::move(history)); };
+        }
+        fileAndShow(training::MatchMode::txFinalsComp, txFinalsRowColumns(result),
+            txFinalsResultToDetail(result), made, QStringLiteral("TX Finals Result"), [self] {
                 if (self) {
                     self->m_txFinals.resetTxFinals();
                 }
             });
     } catch (const std::exception& e) {
-        AppLogger::log(
-            QStringLiteral("Error completing TX Finals: ") + fieldErrorText(e), kFieldHomeTag, LogLevel::error);
+        AppLogger::log(QStringLiteral("Error completing TX Finals: ") + fieldErrorText(e), kFieldHomeTag,
+            LogLevel::error);
     }
 }
 
-void FieldModeDesktop::endModeCompletion()
+void FieldModeDesktop::fileAndShow(training::MatchMode mode, const FieldRowColumns& columns,
+    const Json& detail, const FieldPageMaker& page, const QString& missingTitle,
+    std::function<void()> resetEngine)
 {
     m_screen.matchCompletion().cancelTimers();
     m_screen.matchCompletion().cancelCertificateTimer();
     if (m_screen.isShown()) {
         m_screen.requestUpdate();
     }
+    const std::optional<QString> id = playerId();
+    if (id) {
+        mode_records::saveAcademyHistoryRow(
+            m_database, fieldSessionRow(mode, eventCode(), *id, m_screen.state.sessionId, columns, detail));
+    }
+    Q_EMIT completed();
+    const std::function<void()> history = fieldHistoryAction(m_screen, mode, id);
+    openFieldResultPage(m_screen, page ? page(history) : nullptr, missingTitle, std::move(resetEngine));
 }
 
 // ---- Zive Da ----
@@ -359,8 +364,8 @@ QCoro::Task<> FieldModeDesktop::startRankMe()
         const QString tier = options.value(QStringLiteral("rankMeTier")).toString();
         const QString group = eventCode();
         if (tier.isEmpty() || group.isEmpty() || m_data == nullptr) {
-            AppLogger::log(
-                QStringLiteral("Cannot initialize Zive Da: missing config data"), kFieldHomeTag, LogLevel::error);
+            AppLogger::log(QStringLiteral("Cannot initialize Zive Da: missing config data"), kFieldHomeTag,
+                LogLevel::error);
             co_return;
         }
         historical::CompetitionData* data = m_data;
@@ -369,18 +374,19 @@ QCoro::Task<> FieldModeDesktop::startRankMe()
             co_return;
         }
         const QList<historical::TierAthlete> athletes = historical::tierAthletes(*data, group, tier);
-        const QString eventName = m_screen.event() ? training::eventFullName(*m_screen.event())
-                                                   : QStringLiteral("Unknown Event");
+        const QString eventName
+            = m_screen.event() ? training::eventFullName(*m_screen.event()) : QStringLiteral("Unknown Event");
         if (m_rankMe.startRankMe(athletes, tier, group, eventName)) {
             m_completed = false;
-            AppLogger::log(QStringLiteral("Zive Da initialized: %1 tier, %2 athletes").arg(tier).arg(athletes.size()),
+            AppLogger::log(
+                QStringLiteral("Zive Da initialized: %1 tier, %2 athletes").arg(tier).arg(athletes.size()),
                 kFieldHomeTag, LogLevel::info);
             Q_EMIT started();
         }
     } catch (const std::exception& e) {
         if (self) {
-            AppLogger::log(
-                QStringLiteral("Error initializing Zive Da: ") + fieldErrorText(e), kFieldHomeTag, LogLevel::error);
+            AppLogger::log(QStringLiteral("Error initializing Zive Da: ") + fieldErrorText(e), kFieldHomeTag,
+                LogLevel::error);
         }
     }
 }
@@ -393,25 +399,20 @@ void FieldModeDesktop::completeRankMe()
     m_completed = true;
     try {
         const training::EventType event = m_screen.event().value_or(training::EventType::airPistol10m);
-        const FieldSessionTotals totals
-            = fieldSessionTotals(m_screen.state.series, m_screen.event() == training::EventType::airPistol10m);
+        const FieldSessionTotals totals = fieldSessionTotals(
+            m_screen.state.series, m_screen.event() == training::EventType::airPistol10m);
         const std::optional<players::Player> player = m_screen.presetPlayer();
         const RankMeResult result = m_rankMe.computeRankMeResult(event, totals.innerTens,
-            player ? player->name : QStringLiteral("YOU"), player ? player->country.value_or(QString()) : QString(),
-            totals.seriesTotals, totals.total);
-        endModeCompletion();
-        const std::optional<QString> id = playerId();
-        if (id) {
-            mode_records::saveAcademyHistoryRow(m_database,
-                fieldSessionRow(training::MatchMode::rankMe, eventCode(), *id, m_screen.state.sessionId,
-                    rankMeRowColumns(result), rankMeResultToDetail(result)));
-        }
-        Q_EMIT completed();
-        const std::function<void()> history = fieldHistoryAction(m_screen, training::MatchMode::rankMe, id);
-        const auto& page = fieldModePresenter().rankMeResult;
+            player ? player->name : QStringLiteral("YOU"),
+            player ? player->country.value_or(QString()) : QString(), totals.seriesTotals, totals.total);
         QPointer<FieldModeDesktop> self(this);
-        openFieldResultPage(m_screen, page ? page(result, history) : nullptr, QStringLiteral("Zive Da Result"),
-            [self] {
+        const auto& page = fieldModePresenter().rankMeResult;
+        FieldPageMaker made;
+        if (page) {
+            made = [page, result](std::function<void()> history) { return page(result, std::move(history)); };
+        }
+        fileAndShow(training::MatchMode::rankMe, rankMeRowColumns(result), rankMeResultToDetail(result), made,
+            QStringLiteral("Zive Da Result"), [self] {
                 if (self) {
                     self->m_rankMe.resetRankMe();
                 }
@@ -476,29 +477,23 @@ void FieldModeDesktop::completeChampSim()
         const FieldSessionTotals totals = fieldSessionTotals(m_screen.state.series, integerScoring);
         const std::optional<players::Player> player = m_screen.presetPlayer();
         const ChampSimResult result = m_champSim.computeChampSimResult(totals.innerTens, integerScoring,
-            player ? player->name : QStringLiteral("YOU"), player ? player->country.value_or(QString()) : QString(),
-            totals.seriesTotals, totals.total);
-        endModeCompletion();
-        const std::optional<QString> id = playerId();
-        if (id) {
-            mode_records::saveAcademyHistoryRow(m_database,
-                fieldSessionRow(training::MatchMode::championshipSim, eventCode(), *id, m_screen.state.sessionId,
-                    champSimRowColumns(result), champSimResultToDetail(result)));
-        }
-        Q_EMIT completed();
-        const std::function<void()> history
-            = fieldHistoryAction(m_screen, training::MatchMode::championshipSim, id);
-        const auto& page = fieldModePresenter().champSimResult;
+            player ? player->name : QStringLiteral("YOU"),
+            player ? player->country.value_or(QString()) : QString(), totals.seriesTotals, totals.total);
         QPointer<FieldModeDesktop> self(this);
-        openFieldResultPage(m_screen, page ? page(result, history) : nullptr,
-            QStringLiteral("Championship Sim Result"), [self] {
+        const auto& page = fieldModePresenter().champSimResult;
+        FieldPageMaker made;
+        if (page) {
+            made = [page, result](std::function<void()> history) { return page(result, std::move(history)); };
+        }
+        fileAndShow(training::MatchMode::championshipSim, champSimRowColumns(result),
+            champSimResultToDetail(result), made, QStringLiteral("Championship Sim Result"), [self] {
                 if (self) {
                     self->m_champSim.resetChampSim();
                 }
             });
     } catch (const std::exception& e) {
-        AppLogger::log(QStringLiteral("Error completing Championship Sim: ") + fieldErrorText(e), kFieldHomeTag,
-            LogLevel::error);
+        AppLogger::log(QStringLiteral("Error completing Championship Sim: ") + fieldErrorText(e),
+            kFieldHomeTag, LogLevel::error);
     }
 }
 

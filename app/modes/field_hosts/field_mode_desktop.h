@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/field/championship_sim.h"
+#include "modes/field/field_details.h"
 #include "modes/field/rank_me.h"
 #include "modes/field/tx_finals.h"
 #include "modes/field/tx_finals_snapshot.h"
@@ -40,7 +41,6 @@ namespace tarvex::audio
 {
 class ShotFx;
 } // namespace tarvex::audio
-
 
 namespace tarvex::field
 {
@@ -102,7 +102,11 @@ private:
     void onStandingsClosed(bool userEliminated);
     double matchDecimalTotal() const;
     void playShotSounds(int count);
-    void endModeCompletion();
+    using FieldPageMaker = std::function<QWidget*(std::function<void()> history)>;
+    // The end of every field mode: the screen's countdowns cancelled, the row filed with a player,
+    // and the result page (or the not-available page of the title) shown.
+    void fileAndShow(training::MatchMode mode, const FieldRowColumns& columns, const Json& detail,
+        const FieldPageMaker& page, const QString& missingTitle, std::function<void()> resetEngine);
     std::optional<QString> playerId() const;
     QString eventCode() const;
 

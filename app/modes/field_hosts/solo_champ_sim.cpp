@@ -15,8 +15,8 @@ QString champSimResultLine(const ChampSimResult& result)
     return text;
 }
 
-SoloChampSim::SoloChampSim(
-    historical::ChampSimCompetition competition, QList<historical::HistoricalAthleteEntry> field, QString eventCode)
+SoloChampSim::SoloChampSim(historical::ChampSimCompetition competition,
+    QList<historical::HistoricalAthleteEntry> field, QString eventCode)
     : SoloFieldMode(QStringLiteral("SoloChampSim"))
     , m_competition(std::move(competition))
     , m_field(std::move(field))
@@ -32,7 +32,8 @@ bool SoloChampSim::startEngine()
 
 void SoloChampSim::logInert()
 {
-    line(QStringLiteral("no competitors for ") + m_eventCode + QStringLiteral(" — mode inert for this session"));
+    line(QStringLiteral("no competitors for ") + m_eventCode
+        + QStringLiteral(" — mode inert for this session"));
 }
 
 void SoloChampSim::onChecked(const SeriesStats& stats, int matchShots)

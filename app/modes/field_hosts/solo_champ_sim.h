@@ -16,7 +16,8 @@ QString champSimResultLine(const ChampSimResult& result);
 class SoloChampSim : public SoloFieldMode
 {
 public:
-    SoloChampSim(historical::ChampSimCompetition competition, QList<historical::HistoricalAthleteEntry> field, QString eventCode);
+    SoloChampSim(historical::ChampSimCompetition competition, QList<historical::HistoricalAthleteEntry> field,
+        QString eventCode);
 
     QString soloModeKey() const override { return QStringLiteral("championshipSim"); }
     ChampionshipSim& engine() { return m_engine; }

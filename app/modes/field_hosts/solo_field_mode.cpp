@@ -32,7 +32,9 @@ SeriesStats seriesStatsFromShots(const QList<training::Shot>& shots, bool isInte
 
 SoloFieldMode::SoloFieldMode(QString logTag)
     : m_logTag(std::move(logTag))
-    , m_work([this](const QString& error) { line(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n')); })
+    , m_work([this](const QString& error) {
+        line(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n'));
+    })
 {
 }
 

@@ -30,7 +30,10 @@ Json SoloRankMe::completeWith(const SeriesStats& stats, const QString& name, QSt
 {
     m_result = m_engine.computeRankMeResult(
         eventType(), stats.innerTens, name, userNation(), stats.seriesTotals, stats.total);
-    spoken = QStringLiteral("Ranked %1 of %2 in the %3 tier.").arg(m_result->userRank).arg(m_result->fieldSize).arg(m_tier);
+    spoken = QStringLiteral("Ranked %1 of %2 in the %3 tier.")
+                 .arg(m_result->userRank)
+                 .arg(m_result->fieldSize)
+                 .arg(m_tier);
     return rankMeResultToDetail(*m_result);
 }
 
