@@ -8,6 +8,7 @@
 #include "modes/solo_finals_screen_controller.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
@@ -246,6 +247,42 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }, 5000));
         QVERIFY(tarvex::test::waitUntil([&] { return shootingScreen.isNull(); }, 5000));
         QCOMPARE(completed.count(), 1);
+    }
+
+    // Championship Sim from its lobby's first competition: sighting shots count nowhere, the
+    // pistol's whole rings make the six series, and one row holds the rank in its field.
+    void aChampionshipSimMatchFromTheStartScreenFilesItsRank()
+    {
+        FieldDesk desk;
+        auto* lobby
+            = desk.openLobby<historical::ChampionshipSimLobbyScreen>(QStringLiteral("championshipSim"));
+        QVERIFY(lobby);
+        QVERIFY(lobby->startButton()->isEnabled());
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(desk.shooting(training::MatchMode::championshipSim));
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->champSim().isChampSimActive(); }, 10000));
+        QVERIFY(desk.sighting());
+        QVERIFY(desk.sighting());
+        QVERIFY(desk.toMatch());
+        for (int n = 1; n <= 60; ++n) {
+            QVERIFY2(desk.fire(n <= 30 ? 10.2 : 9.4), qPrintable(QString::number(n)));
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return desk.notAvailableText().contains(
+                    QStringLiteral("Championship Sim Result is not available yet."));
+            },
+            10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return desk.rows(QStringLiteral("championshipSim")) == QStringLiteral("1"); }, 5000));
+        QCOMPARE(desk.sql(QStringLiteral(
+                     "SELECT json_extract(detailJson, '$.userSeries') || ' ' || playerScore || ' ' "
+                     "|| (position = json_extract(detailJson, '$.rank')) || ' ' || "
+                     "(fieldSize = json_extract(detailJson, '$.totalCompetitors')) FROM "
+                     "academy_mode_sessions WHERE modeKey = 'championshipSim'")),
+            QStringLiteral("[100.0,100.0,100.0,90.0,90.0,90.0] 570 1 1"));
+        desk.trainer.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }, 5000));
     }
 
     // The first series runs out unfired and still gives its standings; the second ends on its
