@@ -24,6 +24,7 @@
 #include "modes/range_simulation/ui/range_simulation_registration.h"
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/shadow/ui/shadow_match_screens.h"
+#include "modes/field/ui/field_screens.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "reports/finals_ui/finals_pdf_actions.h"
@@ -76,6 +77,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::simulation::registerRangeSimulationScreens();
     tarvex::shadow::installShadowFinalsScreens();
     tarvex::shadow::installShadowMatchScreens();
+    tarvex::field::installFieldScreens();
     tarvex::field::installFieldModeHosts();
     tarvex::startApplication(*host);
     return 0;

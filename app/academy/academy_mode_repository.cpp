@@ -78,4 +78,29 @@ QCoro::Task<AcademyModeStats> AcademyModeRepository::academyModeStats(QString pl
     co_return stats;
 }
 
+QCoro::Task<QList<Json>> AcademyModeRepository::academyModeSessionList(QString playerId, QString modeKey)
+{
+    storage::Database* db = co_await m_helper.database();
+    co_return db->rawQuery(
+        QStringLiteral("SELECT id, sessionId, playerId, modeKey, eventCode, date, playerScore, playerDecimal, "
+                       "opponentLabel, opponentScore, position, fieldSize, outcome FROM academy_mode_sessions "
+                       "WHERE playerId = ? AND modeKey = ? ORDER BY date DESC, id DESC"),
+        { Json(playerId), Json(modeKey) });
+}
+
+QCoro::Task<std::optional<QString>> AcademyModeRepository::academyModeSessionDetail(qint64 id)
+{
+    storage::Database* db = co_await m_helper.database();
+    const QList<Json> rows = db->rawQuery(
+        QStringLiteral("SELECT detailJson FROM academy_mode_sessions WHERE id = ?"), { Json(id) });
+    if (rows.isEmpty()) {
+        co_return std::nullopt;
+    }
+    const auto found = rows.first().find("detailJson");
+    if (found == rows.first().end() || !found->is_string()) {
+        co_return std::nullopt;
+    }
+    co_return QString::fromStdString(found->get<std::string>());
+}
+
 } // namespace tarvex::academy

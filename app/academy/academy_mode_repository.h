@@ -44,6 +44,11 @@ public:
     QCoro::Task<QList<Json>> academyModeHistory(QString playerId, QString modeKey);
     // One aggregate query.
     QCoro::Task<AcademyModeStats> academyModeStats(QString playerId, QString modeKey);
+    // Newest first, every row of the player in the mode without its "detailJson", so that a list
+    // never grows with the size of the details.
+    QCoro::Task<QList<Json>> academyModeSessionList(QString playerId, QString modeKey);
+    // The stored details of one row; none when the row has none or is gone.
+    QCoro::Task<std::optional<QString>> academyModeSessionDetail(qint64 id);
 
     static constexpr const char* table = "academy_mode_sessions";
 

@@ -38,6 +38,12 @@ const QList<OpenSourceComponent>& openSourceComponents()
             QStringLiteral("https://fonts.google.com/specimen/Black+Ops+One") },
         { QStringLiteral("Tektur"), QStringLiteral("SIL Open Font License 1.1"),
             QStringLiteral("https://github.com/hyvyys/Tektur") },
+        { QStringLiteral("Barlow Condensed"), QStringLiteral("SIL Open Font License 1.1"),
+            QStringLiteral("https://fonts.google.com/specimen/Barlow+Condensed") },
+        { QStringLiteral("IBM Plex Mono"), QStringLiteral("SIL Open Font License 1.1"),
+            QStringLiteral("https://github.com/IBM/plex") },
+        { QStringLiteral("Iceland"), QStringLiteral("SIL Open Font License 1.1"),
+            QStringLiteral("https://fonts.google.com/specimen/Iceland") },
     };
     return components;
 }

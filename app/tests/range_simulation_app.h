@@ -63,10 +63,16 @@ struct SimulationTargets {
     std::list<FakeTarget> targets;
 
     SimulationTargets()
+        : SimulationTargets(QList<int> { 1, 2, 3 })
+    {
+    }
+
+    // Targets "LANE n" for the given numbers, on 127.0.0.(n + 1).
+    explicit SimulationTargets(const QList<int>& lanes)
     {
         quint16 discoveryPort = 0;
         quint16 probePort = 0;
-        for (int lane = 1; lane <= 3; ++lane) {
+        for (int lane : lanes) {
             FakeTarget& target = targets.emplace_back();
             Json echo = FakeTarget::defaultEchoReply();
             echo["NAME"] = QStringLiteral("LANE %1").arg(lane).toStdString();

@@ -1,3 +1,4 @@
+#include "academy/ui/academy_certificate_screen.h"
 #include "academy/ui/academy_hub_page.h"
 #include "academy/ui/academy_mode_grid.h"
 #include "academy/ui/academy_screen_registration.h"
@@ -5,17 +6,29 @@
 #include "academy/ui/module_stage_card_view.h"
 #include "academy/ui/tx_challenger_page.h"
 #include "academy/ui/tx_spread_page.h"
+#include "modes/challenges/spread_trainer/tx_spread_screen_flow.h"
+#include "modes/challenges/spread_trainer/tx_spread_session.h"
 #include "modes/challenges/spread_trainer/tx_trainer_session.h"
 #include "modes/mode_registration.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
+#include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "shell/tests/recording_system_actions.h"
+#include "shell/ui/match_report_slot.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/phase_timer.h"
+#include "solo/screen/solo_flow_timings.h"
 #include "solo/screen/solo_match.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
+#include "tests/support/file_type.h"
 #include "tests/support/sqlite_tool.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -123,6 +136,66 @@ void seedAmateurGuest()
     QCoro::waitFor(helper->insertTrainerCertificate(modes::certificateToMap(certificate)));
 }
 
+// The guest shoots 10 m air pistol and stands at DI Vedevu Champion with a streak of `streak`;
+// the screen's automatic certificate comes after 1.5 s rather than 15 s.
+void seedSpreadChampion(int streak)
+{
+    tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m"));
+    auto timings = std::make_shared<solo::SoloFlowTimings>();
+    timings->countdownTick = std::chrono::milliseconds(20);
+    timings->autoCertificate = std::chrono::milliseconds(1500);
+    ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+    auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+    modes::TXSpreadProgress progress
+        = modes::newSpreadProgress(training::EventType::airPistol10m, QStringLiteral("builtin-guest"));
+    const QDateTime earlier = QDateTime::currentDateTime().addDays(-10);
+    progress.stageUnlockDates = { earlier, earlier, earlier, earlier };
+    progress.currentStage = modes::TXSpreadStage::champion;
+    progress.currentStreak = streak;
+    progress.stageWins = { 1, 3, 5, streak };
+    QCoro::waitFor(helper->insertSpreadProgress(progress.toMap()));
+}
+
+// TX ACADEMY → DI Vedevu → the active Champion card: the run on the fake target, in its match
+// phase once the challenge has started.
+solo::HomeScreen* startSpreadRun(tarvex::test::SoloTrainerApp& trainer)
+{
+    auto* page = openModulePage<academy::TxSpreadPage>(trainer.nav, QStringLiteral("spread"));
+    if (page == nullptr || stageCard(page, 3) == nullptr || !stageCard(page, 3)->isTappable()) {
+        return nullptr;
+    }
+    QTest::mouseClick(stageCard(page, 3), Qt::LeftButton);
+    solo::HomeScreen* screen = trainer.soloScreen();
+    if (screen == nullptr || screen->controller().preset().mode != training::MatchMode::txSpread) {
+        return nullptr;
+    }
+    solo::HomeScreenController& c = screen->controller();
+    auto* flow = c.findChild<modes::TxSpreadScreenFlow*>();
+    if (flow == nullptr
+        || !tarvex::test::waitUntil(
+            [&] { return c.state.isConnected && trainer.target.hasClient() && !flow->starting(); }, 10000)) {
+        return nullptr;
+    }
+    for (int step = 0; step < 4 && c.state.phase != training::MatchPhase::match; ++step) {
+        c.phaseTimer().skipPhase();
+        tarvex::test::spinFor(20);
+    }
+    return c.state.phase == training::MatchPhase::match ? screen : nullptr;
+}
+
+// Sixty shots stacked within a millimetre or so.
+bool shootTightSixty(tarvex::test::SoloTrainerApp& trainer, solo::HomeScreen* screen)
+{
+    solo::HomeScreenController& c = screen->controller();
+    for (int shot = 0; shot < 60; ++shot) {
+        const int before = solo::matchShotCountOf(c.state.series);
+        trainer.target.sendShot(0.1 + 0.1 * (shot % 5), -0.3);
+        if (!tarvex::test::waitUntil([&] { return solo::matchShotCountOf(c.state.series) > before; }, 5000)) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 class TstAcademyModulesFromStart : public QObject
@@ -133,7 +206,11 @@ private Q_SLOTS:
     void cleanup()
     {
         modes::unregisterSoloModes();
+        shell::matchReportBuilder() = {};
+        shell::certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
+        // The next case opens its own home's database, not this one's.
+        storage::DatabaseHelper::resetInstance();
     }
 
     // Start screen → the guest → TX ACADEMY → VE Divodavodo: the ladder at the guest's stage, START
@@ -174,15 +251,21 @@ private Q_SLOTS:
         QCOMPARE(textIn(page, QStringLiteral("academyAchievementsCount")),
             QStringLiteral("\U0001F3C6 1 Certificate"));
 
-        // The certificate row opens its page on top; back returns to the ladder.
+        // The certificate row opens the certificate full screen on top; back returns to the ladder.
         auto* row = page->findChild<QPushButton*>(QStringLiteral("academyCertificateRow"));
         QVERIFY(row);
-        QVERIFY2(row->text().contains(QStringLiteral("Mar 5, 2026")), qPrintable(row->text()));
+        QCOMPARE(textIn(row, QStringLiteral("academyCertificateStage")), QStringLiteral("BEGINNER"));
+        QCOMPARE(
+            textIn(row, QStringLiteral("academyCertificateDate")), QStringLiteral("Mar 5, 2026  \u203A"));
         QTest::mouseClick(row, Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() != page; }));
-        QVERIFY(
-            textsIn(nav->top(), {}).contains(QStringLiteral("Academy certificate is not available yet.")));
-        nav->pop();
+        academy::AcademyCertificateScreen* opened = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (opened = qobject_cast<academy::AcademyCertificateScreen*>(nav->top())) != nullptr;
+        }));
+        QCOMPARE(
+            textIn(opened, QStringLiteral("certificate_title")), QStringLiteral("BEGINNER LEVEL COMPLETED"));
+        QTest::mouseClick(
+            opened->findChild<QPushButton*>(QStringLiteral("certificate_back")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == page; }));
 
         // A locked card does nothing; the Beginner card starts the match at Amateur.
@@ -292,6 +375,122 @@ private Q_SLOTS:
         solo::HomeScreen* screen = trainer.soloScreen();
         QVERIFY(screen);
         QCOMPARE(screen->controller().preset().mode, training::MatchMode::catchMe);
+    }
+
+    // A tenth Champion DI Vedevu win in a row, played from the start screen: the Olympic certificate
+    // full screen without a next challenge, shared as one PNG that is removed afterwards, and its
+    // review opening the match report of this run under the DI Vedevu label.
+    void aDiVedevuOlympicRunOpensItsCertificate()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
+        modes::registerSoloModes();
+        modes::installTxChallengeScreenPresenter();
+        academy::registerAcademyScreens();
+        match_report::registerMatchReportScreens();
+        MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(9); });
+        QVERIFY(home);
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        Navigator* nav = trainer.nav;
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        QVERIFY(enterAcademy(trainer));
+        solo::HomeScreen* screen = startSpreadRun(trainer);
+        QVERIFY(screen);
+        const QString sessionId = screen->controller().state.sessionId;
+        QVERIFY(shootTightSixty(trainer, screen));
+
+        academy::AcademyCertificateScreen* certificate = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (certificate = qobject_cast<academy::AcademyCertificateScreen*>(nav->top()))
+                    != nullptr;
+            },
+            10000));
+        QVERIFY(trainer.shown().findChildren<modes::TxSpreadDesktopDialog*>().isEmpty());
+        QCOMPARE(textIn(certificate, QStringLiteral("certificate_title")),
+            QStringLiteral("DI VEDEVU: OLYMPIC GROUPER CERTIFIED"));
+        QCOMPARE(
+            textIn(certificate, QStringLiteral("certificate_next_challenge")), QStringLiteral("<absent>"));
+        QCOMPARE(tarvex::test::sqliteRead(database,
+                     QStringLiteral("SELECT certificateType, playerId FROM tx_trainer_certificates")),
+            QStringLiteral("txSpreadOlympicCompletion|builtin-guest"));
+
+        QTest::mouseClick(
+            certificate->findChild<QPushButton*>(QStringLiteral("certificate_share")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return actions->shared.size() == 1; }, 10000));
+        const QString picture = actions->shared.first();
+        QCOMPARE(QFileInfo(picture).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QVERIFY2(tarvex::test::fileTypeOf(picture).startsWith(QStringLiteral("PNG image data")),
+            qPrintable(picture));
+        QVERIFY(tarvex::test::waitUntil([&] { return !QFile::exists(picture); }, 10000));
+        tarvex::test::spinFor(100);
+        QCOMPARE(actions->shared.size(), 1);
+
+        QTest::mouseClick(
+            certificate->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
+        match_report::MatchReportScreen* report = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(nav->top())) != nullptr; },
+            10000));
+        QCOMPARE(report->request().modeLabel, QStringLiteral("DI Vedevu - Champion"));
+        QCOMPARE(report->request().matchMode, training::MatchMode::txSpread);
+        QCOMPARE(report->request().sessionId, sessionId);
+        QCOMPARE(report->request().targetType, training::TargetType::airPistol);
+        QCOMPARE(solo::matchShotCountOf(report->request().series), 60);
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == certificate; }));
+        // Back to Academy: the DI Vedevu page, read afresh, in place of the shooting screen.
+        QPointer<solo::HomeScreen> shooting(screen);
+        QTest::mouseClick(
+            certificate->findChild<QPushButton*>(QStringLiteral("certificate_back")), Qt::LeftButton);
+        academy::TxSpreadPage* spread = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (spread = qobject_cast<academy::TxSpreadPage*>(nav->top())) != nullptr
+                    && !spread->isLoading();
+            },
+            10000));
+        QVERIFY(!shooting || nav->indexOf(shooting) < 0);
+        QCOMPARE(textIn(spread, QStringLiteral("academySpreadMatches")), QStringLiteral("1"));
+    }
+
+    // A DI Vedevu pass below the Olympic streak, played from the start screen: its own result
+    // dialog, and no certificate of achievement once the screen's certificate time has gone by.
+    void aDiVedevuPassIsNotFollowedByTheMatchCertificate()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
+        modes::registerSoloModes();
+        modes::installTxChallengeScreenPresenter();
+        academy::registerAcademyScreens();
+        match_report::registerMatchReportScreens();
+        MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
+        QVERIFY(home);
+        Navigator* nav = trainer.nav;
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        QVERIFY(enterAcademy(trainer));
+        solo::HomeScreen* screen = startSpreadRun(trainer);
+        QVERIFY(screen);
+        QVERIFY(shootTightSixty(trainer, screen));
+        modes::TxSpreadDesktopDialog* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                for (auto* shown : trainer.shown().findChildren<modes::TxSpreadDesktopDialog*>()) {
+                    dialog = shown->isVisible() ? shown : dialog;
+                }
+                return dialog != nullptr;
+            },
+            10000));
+        QCOMPARE(tarvex::test::sqliteRead(
+                     database, QStringLiteral("SELECT currentStage, currentStreak FROM tx_spread_progress")),
+            QStringLiteral("champion|3"));
+        // Twice the certificate's (shortened) time: nothing opens over the dialog.
+        tarvex::test::spinFor(3000);
+        QVERIFY(trainer.shown().findChild<QWidget*>(QStringLiteral("certificatePage")) == nullptr);
+        QVERIFY(qobject_cast<academy::AcademyCertificateScreen*>(nav->top()) == nullptr);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(tarvex::test::sqliteRead(
+                     database, QStringLiteral("SELECT COUNT(*) FROM tx_trainer_certificates")),
+            QStringLiteral("0"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "range_simulation_app.h"
 
 #include "modes/range_simulation/ui/para_sim_setup_screen.h"
+#include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
 
 #include "tests/support/test_runner.h"
 
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return para->step() == ParaSimSetupScreen::Step::phase; }));
         QVERIFY(!para->paraEvents().has_value());
 
-        // Finals → a class → its final of eight, badged FINAL, opens the TX Finals lineup's place.
+        // Finals → a class → its final of eight, badged FINAL, opens the TX Finals lineup.
         QVERIFY(clickShown(para, QStringLiteral("simChoice_Finals")));
         QVERIFY(waitUntil([&] { return shownClasses(para).size() == 4; }));
         for (const simulation::AcademyCatalogEvent& event : *para->paraEvents()) {
@@ -150,8 +151,9 @@ private Q_SLOTS:
         QCOMPARE(shownTexts(para, QStringLiteral("paraFinalBadge")), QStringList { "🏆 FINAL" });
         QVERIFY(clickShown(para, QStringLiteral("simCompetitionRow_para_vi_ar_f")));
         QVERIFY(waitUntil([&] { return nav->top() != para; }));
-        QVERIFY(qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top()) == nullptr);
-        QVERIFY(shownTexts(nav->top(), QString()).contains(QStringLiteral("TX Finals is not available yet.")));
+        auto* finalsLineup = qobject_cast<simulation::TxFinalsLineupScreen*>(nav->top());
+        QVERIFY(finalsLineup != nullptr);
+        QCOMPARE(finalsLineup->event().id, QStringLiteral("para_vi_ar_f"));
         nav->pop();
         QVERIFY(waitUntil([&] { return nav->top() == para; }));
         for (int step = 0; step < 3; ++step) {

@@ -11,6 +11,7 @@
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 #include "modes/shadow/ui/shadow_finals_track_record_screen.h"
 #include "modes/shadow/ui/shadow_screens.h"
+#include "modes/shadow/ui/shadow_target_view.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/historical/historical_screen_registration.h"
@@ -34,6 +35,7 @@
 #include "tests/support/test_home.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -254,6 +256,7 @@ private Q_SLOTS:
         QCOMPARE(race->race().userShotCount(), 24);
         QCOMPARE(race->result()->opponentStageShots[8].size(), 2);
         QCOMPARE(race->result()->stageResults[8].userScore, 0.0);
+        QCOMPARE(race->result()->userName, lane.shooter->name);
         shadow::ShadowFinalsResultScreen* page = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] {
@@ -261,6 +264,7 @@ private Q_SLOTS:
             },
             5000));
         QVERIFY(page->findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_result_history")));
+        QCOMPARE(page->result().userName, lane.shooter->name);
         QVERIFY(tarvex::test::waitUntil(
             [&] {
                 return lane.sql(QStringLiteral("SELECT count(*) FROM shadow_finals_sessions"))
@@ -321,6 +325,61 @@ private Q_SLOTS:
         QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM shadow_finals_sessions WHERE createdAt >= %1")
                               .arg(since)),
             QStringLiteral("0"));
+    }
+
+    // The lane's target panel during the race is the shadow target view: the medalist's revealed
+    // shots of the current stage over the shooter's, the last two drawn, and its zoom handed on.
+    void theRaceShowsTheShadowTargetView()
+    {
+        LaneRace lane;
+        QVERIFY(lane.open(false));
+        shadow::SoloShadowFinals* race = lane.race();
+        auto shownView = [&] {
+            return tarvex::test::shownWindowChild<shadow::ShadowTargetView>(
+                lane.app.window, QStringLiteral("solo_shadow_target"));
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return shownView() != nullptr; }));
+        // Sighting: no medalist shots yet.
+        QCOMPARE(lane.service().state().phase, training::MatchPhase::sighting);
+        QVERIFY(shownView()->inputs().opponentShots.isEmpty());
+        QVERIFY(shownView()->inputs().showSightingBadge);
+        race->engine()->skipPhaseManually();
+        lane.wait(10);
+        for (int shot = 1; shot <= 3; ++shot) {
+            QVERIFY(lane.fire(1));
+            lane.wait(1);
+        }
+        shadow::ShadowTargetView* view = shownView();
+        QVERIFY(view);
+        QVERIFY(tarvex::test::waitUntil([&] { return view->inputs().opponentShots.size() == 3; }));
+        QCOMPARE(view->inputs().opponentShots, race->race().opponentStageShots()[0]);
+        QCOMPARE(view->inputs().shots.size(), 3);
+        // A pinch to 4x stays in the view and reaches the lane as 3.0.
+        view->pinchStart(QPointF());
+        view->pinchUpdate(4.0, QPointF());
+        view->pinchEnd();
+        QCOMPARE(view->scale(), 4.0);
+        QCOMPARE(lane.service().state().options.zoom, 3.0);
+        QVERIFY(!lane.service().state().options.autoZoom);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownView() == view; }));
+        QCOMPARE(view->scale(), 4.0);
+        // At 2x the pan stops at a quarter of the side.
+        view->doubleTap();
+        QCOMPARE(lane.service().state().options.zoom, 1.0);
+        view->pinchStart(QPointF());
+        view->pinchUpdate(2.0, QPointF());
+        view->pinchEnd();
+        view->pinchStart(QPointF());
+        view->pinchUpdate(1.0, QPointF(4000, -4000));
+        view->pinchEnd();
+        const double side = view->zoomState().side();
+        QCOMPARE(view->offset(), QPointF(side / 4.0, -side / 4.0));
+        QCOMPARE(lane.service().state().options.zoom, 2.0);
+        // Once the race leaves the lane its view goes with it.
+        QPointer<shadow::ShadowTargetView> held(view);
+        lane_display::stopStandaloneSession(lane.service());
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.race() == nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return held.isNull(); }));
     }
 };
 

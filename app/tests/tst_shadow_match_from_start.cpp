@@ -1,6 +1,8 @@
 #include "academy/ui/academy_hub_page.h"
 #include "academy/ui/academy_mode_grid.h"
 #include "academy/ui/academy_screen_registration.h"
+#include "modes/field/ui/field_screens.h"
+#include "modes/field/ui/mode_session_history_screen.h"
 #include "modes/mode_registration.h"
 #include "modes/records/academy_history_row.h"
 #include "modes/shadow/shadow_match_desktop.h"
@@ -85,6 +87,7 @@ struct DesktopMatchRace {
         player = *home->selectedPlayer();
         modes::registerSoloModes(timers);
         shadow::installShadowMatchScreens(timers);
+        field::installFieldScreens();
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
             || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))
@@ -184,6 +187,7 @@ class TstShadowMatchFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
+        field::uninstallFieldScreens();
         shadow::uninstallShadowMatchScreens();
         modes::unregisterSoloModes();
         historical::setLobbyModeEngines({});
@@ -285,8 +289,20 @@ private Q_SLOTS:
         }
         QCOMPARE(completed.count(), 1);
 
+        // The history lists the race just run; its tile reopens the result page, without "History".
         page->button(QStringLiteral("History"))->click();
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<shell::NotAvailablePage*>(desk.trainer.nav->top()) != nullptr; }));
+        field::ModeSessionHistoryScreen* history = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            history = qobject_cast<field::ModeSessionHistoryScreen*>(desk.trainer.nav->top());
+            return history != nullptr && !history->isLoading();
+        }));
+        QCOMPARE(history->builtTileCount(), 1);
+        QCoro::waitFor(history->openModeSessionDetail(0));
+        auto* reopened = qobject_cast<shadow::ShadowMatchResultScreen*>(desk.trainer.nav->top());
+        QVERIFY(reopened != nullptr && reopened != page);
+        QVERIFY(reopened->button(QStringLiteral("History")) == nullptr);
+        desk.trainer.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == history; }));
         desk.trainer.nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == page; }));
         page->button(QStringLiteral("Back to Academy"))->click();

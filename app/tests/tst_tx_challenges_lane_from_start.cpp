@@ -38,6 +38,8 @@
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "target/connection/display_target.h"
+#include "target/ui/faces/spread_rings_painter.h"
+#include "target/ui/spread_target_view.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
@@ -393,6 +395,15 @@ private Q_SLOTS:
             return txLaneText(*panel, QStringLiteral("solo_tx_spread_readout"))
                 == QStringLiteral("1.0 / 2.2mm");
         }));
+        // The lane's target is the spread view: the run's group against its threshold, at the lane's zoom.
+        target::SpreadTargetView* spread
+            = txLaneChild<target::SpreadTargetView>(f.app.window, QStringLiteral("laneSpreadTargetView"));
+        QVERIFY(spread);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return spread->ringsPainter().groupShots() == run->service().allShots(); }));
+        QCOMPARE(spread->ringsPainter().groupShots().size(), 26);
+        QCOMPARE(spread->ringsPainter().threshold(), std::optional<double>(2.2));
+        QCOMPARE(spread->scale(), f.lane().state().options.zoom);
         QVERIFY(!run->outcome().value());
         QVERIFY(f.fire(3.1, 0.0));
         QVERIFY(tarvex::test::waitUntil([&] { return run->outcome().value().has_value(); }, 10000));

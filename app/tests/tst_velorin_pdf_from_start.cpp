@@ -9,6 +9,7 @@
 #include "shell/ui/match_report_slot.h"
 #include "shell/ui/velorin_analysis_slot.h"
 #include "solo_trainer_app.h"
+#include "velorin_from_start.h"
 #include "storage/database_helper.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
@@ -69,19 +70,11 @@ private Q_SLOTS:
         }
         QVERIFY(tarvex::test::waitUntil(
             [&] { return sql(QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows")) == QLatin1String("6"); }, 20000));
-        QVERIFY(app.clickWhenShown(QStringLiteral("reviewButton")));
         match_report::MatchReportScreen* report = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(app.nav->top())) != nullptr; }));
-        auto* velorin = report->findChild<QToolButton*>(QStringLiteral("reportAction_velorin"));
-        QVERIFY(velorin);
-        QTest::mouseClick(velorin, Qt::LeftButton);
-        biometrics::VelorinAnalysisRoute* route = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top())) != nullptr; }));
-        biometrics::VelorinAnalysisScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (screen = route->screen()) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }, 15000));
+        biometrics::VelorinAnalysisScreen* screen = tarvex::test::velorin::openFromSoloReview(app, &report);
+        QVERIFY(screen);
+        auto* route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top());
+        QVERIFY(route);
         QVERIFY(screen->shareButton()->isEnabled());
 
         const QString pdf = QDir(downloadsDirectory()).filePath(QStringLiteral("velorin_session.pdf"));
@@ -122,16 +115,7 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("Showing ")));
         QVERIFY(!text.contains(u'?'));
         // Timelines at twice 760 x 210, focus against score at twice 700 x 345, one still per shot.
-        QProcess images;
-        images.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), pdf });
-        QVERIFY(images.waitForFinished(30000));
-        QMap<QString, int> sizes;
-        for (const QString& line : QString::fromUtf8(images.readAllStandardOutput()).split(u'\n').mid(2)) {
-            const QStringList fields = line.simplified().split(u' ');
-            if (fields.size() > 4 && fields.at(2) == QLatin1String("image")) {
-                sizes[fields.at(3) + u'x' + fields.at(4)] += 1;
-            }
-        }
+        const QMap<QString, int> sizes = tarvex::test::velorin::pdfImageSizes(pdf);
         QCOMPARE(sizes.value(QStringLiteral("960x540")), 6);
         QCOMPARE(sizes.value(QStringLiteral("1400x690")), 1);
         QVERIFY2(sizes.value(QStringLiteral("1520x420")) >= 1, qPrintable(QStringList(sizes.keys()).join(u',')));

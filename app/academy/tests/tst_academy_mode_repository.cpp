@@ -101,6 +101,31 @@ private Q_SLOTS:
         QVERIFY(rows.at(0)["date"].get<qint64>() > 1000);
     }
 
+    void theListLeavesTheDetailsForTheirOwnRead()
+    {
+        HistoryHome h;
+        Json first = modeRow(QStringLiteral("p1"), QStringLiteral("rankMe"), 3, 571.0);
+        first["date"] = qint64(1000);
+        first["detailJson"] = "{\"userRank\":3}";
+        const qint64 firstId = QCoro::waitFor(h.repository.insertAcademyModeSession(first));
+        Json second = modeRow(QStringLiteral("p1"), QStringLiteral("rankMe"), 1, 580.0);
+        second["date"] = qint64(2000);
+        const qint64 secondId = QCoro::waitFor(h.repository.insertAcademyModeSession(second));
+        QCoro::waitFor(h.repository.insertAcademyModeSession(
+            modeRow(QStringLiteral("p1"), QStringLiteral("championshipSim"), 1, 599.0)));
+        const QList<Json> rows = QCoro::waitFor(
+            h.repository.academyModeSessionList(QStringLiteral("p1"), QStringLiteral("rankMe")));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0)["id"].get<qint64>(), secondId);
+        QCOMPARE(rows.at(1)["id"].get<qint64>(), firstId);
+        QCOMPARE(rows.at(1)["playerDecimal"].get<double>(), 571.0);
+        QVERIFY(!rows.at(1).contains("detailJson"));
+        QCOMPARE(QCoro::waitFor(h.repository.academyModeSessionDetail(firstId)),
+            std::optional<QString>(QStringLiteral("{\"userRank\":3}")));
+        QCOMPARE(QCoro::waitFor(h.repository.academyModeSessionDetail(secondId)), std::optional<QString>());
+        QCOMPARE(QCoro::waitFor(h.repository.academyModeSessionDetail(secondId + 100)), std::optional<QString>());
+    }
+
     void outcomeTexts_data()
     {
         QTest::addColumn<int>("position");

@@ -18,27 +18,6 @@ namespace tarvex::academy
 namespace
 {
 
-QString certificateIconGlyph(CertificateIcon icon)
-{
-    switch (icon) {
-    case CertificateIcon::trophy:
-        return QStringLiteral("🏆");
-    case CertificateIcon::stars:
-        return QStringLiteral("✨");
-    case CertificateIcon::medal:
-        return QStringLiteral("🏅");
-    case CertificateIcon::risingArrow:
-        return QStringLiteral("📈");
-    case CertificateIcon::flag:
-        return QStringLiteral("🏁");
-    case CertificateIcon::replay:
-        return QStringLiteral("↻");
-    case CertificateIcon::ball:
-        return QStringLiteral("⚽");
-    }
-    return {};
-}
-
 QLabel* certificateLabel(const QString& text, const QString& style, QWidget* parent, const QString& name)
 {
     auto* label = new QLabel(text, parent);

@@ -9,6 +9,7 @@
 #include "players/player_timing_preset.h"
 #include "shell/ui/navigator.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -74,12 +75,38 @@ void TxChallengerPage::build()
             auto* card = new QPushButton(row);
             card->setObjectName(QStringLiteral("academyCertificateRow"));
             const QColor colour = modes::challengeStageColour(static_cast<std::size_t>(certificate.stage));
-            card->setText(certificateTitle(certificate) + QLatin1Char('\n')
-                + english.toString(certificate.achievementDate.date(), QStringLiteral("MMM d, yyyy"))
-                + QStringLiteral("  \u203A"));
+            const int cardWidth = std::clamp(qRound(width() * 0.35), 240, 400);
+            card->setFixedWidth(cardWidth);
             card->setStyleSheet(
-                QStringLiteral("text-align: left; border: 1px solid %1; padding: 8px;").arg(colour.name()));
-            card->setFixedWidth(std::clamp(qRound(width() * 0.35), 240, 400));
+                QStringLiteral("QPushButton { text-align: left; border: 1px solid %1; padding: 8px; }")
+                    .arg(colour.name()));
+            auto* lines = new QVBoxLayout(card);
+            lines->setContentsMargins(10, 8, 10, 8);
+            const QString tinted = QStringLiteral("color: %1; font-weight: bold;").arg(colour.name());
+            const auto line = [&](const QString& text, const QString& name, const QString& style) {
+                QLabel* label = pageLabel(text, name, card, style);
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+                lines->addWidget(label);
+                return label;
+            };
+            line(certificateIconGlyph(certificateIcon(certificate.certificateType)),
+                QStringLiteral("academyCertificateIcon"), tinted + QStringLiteral(" font-size: 20px;"));
+            line(certificateStageName(certificate.stage).toUpper(), QStringLiteral("academyCertificateStage"),
+                tinted);
+            line(certificateTypeLabel(certificate.certificateType), QStringLiteral("academyCertificateType"),
+                {});
+            QLabel* title
+                = line({}, QStringLiteral("academyCertificateTitle"), QStringLiteral("font-weight: bold;"));
+            title->setWordWrap(true);
+            // At most two lines: a longer title ends in an ellipsis.
+            const QFontMetrics metrics(title->font());
+            title->setText(metrics.elidedText(certificateTitle(certificate), Qt::ElideRight,
+                2 * (cardWidth - 20) - 3 * metrics.averageCharWidth()));
+            title->setMaximumHeight(2 * metrics.lineSpacing() + 2);
+            line(english.toString(certificate.achievementDate.date(), QStringLiteral("MMM d, yyyy"))
+                    + QStringLiteral("  \u203A"),
+                QStringLiteral("academyCertificateDate"), {});
+            card->setMinimumHeight(lines->sizeHint().height());
             connect(card, &QPushButton::clicked, this, [this, certificate] {
                 if (shell::Navigator* navigator = shell::Navigator::of(this)) {
                     openAcademyCertificate(*navigator, certificate);

@@ -1,6 +1,8 @@
 #include "biometrics/painters/chart_drawing.h"
 
+#include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +39,18 @@ FocusRange focusDisplayRange(const QList<double>& focusValues)
         return { 100, 0 };
     }
     return { std::clamp(std::ceil(highest * 1.3 / 5) * 5, 10.0, 100.0), 0 };
+}
+
+QColor chartAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+void drawTextAt(QPainter& painter, double left, double top, const QString& text)
+{
+    const QFontMetricsF metrics(painter.font());
+    painter.drawText(QRectF(left, top, metrics.horizontalAdvance(text) + 1, metrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
 QFont chartFont(const QPainter& painter, double pixelSize, int weight)

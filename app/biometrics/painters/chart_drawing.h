@@ -11,6 +11,7 @@ class QColor;
 class QFont;
 class QPainter;
 class QPen;
+class QString;
 
 namespace tarvex::biometrics
 {
@@ -25,6 +26,12 @@ struct FocusRange {
 
 // A focus axis tightens only when every value stays low; otherwise it spans 0 to 100.
 FocusRange focusDisplayRange(const QList<double>& focusValues);
+
+// The colour at the given opacity out of 255.
+QColor chartAlpha(QColor colour, int alpha);
+
+// The text in the painter's font and pen, its top-left corner at (left, top), one line high.
+void drawTextAt(QPainter& painter, double left, double top, const QString& text);
 
 // The painter's face at a whole pixel size (at least 1) and the given weight.
 QFont chartFont(const QPainter& painter, double pixelSize, int weight);

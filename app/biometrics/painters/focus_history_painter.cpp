@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -20,14 +19,11 @@ namespace
 const QColor kHistoryGreen(0x4C, 0xAF, 0x50);
 const QColor kHistoryAmber(0xFF, 0xC1, 0x07);
 const QColor kHistoryRed(0xF4, 0x43, 0x36);
-const QColor kHistoryIndigo(0x7C, 0x8C, 0xF8);
+const QColor kHistoryIndigo(0x3F, 0x51, 0xB5);
+const QColor kHistoryLightIndigo(0x9F, 0xA8, 0xDA);
+const QColor kHistoryGrey(0x9E, 0x9E, 0x9E);
+const QColor kHistoryLightGrey(0xBD, 0xBD, 0xBD);
 const QColor kHistoryGold(0xFF, 0xD7, 0x00);
-
-QColor historyAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
 
 } // namespace
 
@@ -74,104 +70,123 @@ QList<double> FocusHistoryPainter::movingAverages(const QList<double>& values)
 
 void FocusHistoryPainter::paint(QPainter& painter, QSizeF size) const
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double left = 36;
-    const double right = size.width() - 12;
-    const double top = 24;
-    const double bottom = size.height() - 22;
-    const double plotHeight = bottom - top;
-    const auto yOf = [&](double percent) { return top + (1 - std::clamp(percent, 0.0, 100.0) / 100) * plotHeight; };
     const int n = static_cast<int>(m_points.size());
-    const auto xOf = [&](int i) { return n <= 1 ? (left + right) / 2 : left + (right - left) * i / (n - 1); };
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(historyAlpha(kHistoryRed, 20));
-    painter.drawRect(QRectF(QPointF(left, yOf(40)), QPointF(right, yOf(0))));
-    painter.setBrush(historyAlpha(kHistoryAmber, 20));
-    painter.drawRect(QRectF(QPointF(left, yOf(70)), QPointF(right, yOf(40))));
-    painter.setBrush(historyAlpha(kHistoryGreen, 20));
-    painter.drawRect(QRectF(QPointF(left, yOf(100)), QPointF(right, yOf(70))));
-    const QPen grid(QColor(255, 255, 255, 30), 0.5);
-    for (double level : { 25.0, 50.0, 75.0 }) {
-        drawDashedLine(painter, QPointF(left, yOf(level)), QPointF(right, yOf(level)), grid, 4, 4);
+    if (n == 0) {
+        return;
     }
-    painter.setFont(chartFont(painter, m_labelFontSize, QFont::Normal));
-    const QFontMetricsF metrics(painter.font());
-    painter.setPen(QColor(0x9E, 0x9E, 0x9E));
-    for (double level : { 0.0, 25.0, 50.0, 75.0, 100.0 }) {
-        const QString text = QString::number(level, 'f', 0) + QLatin1Char('%');
-        painter.drawText(QRectF(0, yOf(level) - metrics.height() / 2, left - 4, metrics.height()), Qt::AlignRight | Qt::AlignVCenter, text);
-    }
-
+    const double width = size.width();
+    const double height = size.height();
+    const double plotLeft = 40;
+    const double plotTop = 30;
+    const double plotRight = width - 45;
+    const double plotBottom = height - 30;
+    const double plotWidth = width - 85;
+    const double plotHeight = height - 60;
+    const auto xOf = [&](int i) { return n == 1 ? plotLeft + plotWidth / 2 : plotLeft + double(i) / (n - 1) * plotWidth; };
+    const auto yOf = [&](double percent) { return plotTop + plotHeight * (1 - percent / 100); };
     QList<double> focus;
+    focus.reserve(n);
     for (const FocusHistoryPoint& point : m_points) {
         focus.append(point.avgFocus);
     }
-    if (n >= 2) {
-        QPainterPath line;
-        for (int i = 0; i < n; ++i) {
-            const QPointF at(xOf(i), yOf(focus[i]));
-            i == 0 ? line.moveTo(at) : line.lineTo(at);
-        }
-        painter.setPen(QPen(kHistoryIndigo, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(line);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(chartAlpha(kHistoryRed, 10));
+    painter.drawRect(QRectF(QPointF(plotLeft, yOf(40)), QPointF(plotRight, yOf(0))));
+    painter.setBrush(chartAlpha(kHistoryAmber, 8));
+    painter.drawRect(QRectF(QPointF(plotLeft, yOf(70)), QPointF(plotRight, yOf(40))));
+    painter.setBrush(chartAlpha(kHistoryGreen, 10));
+    painter.drawRect(QRectF(QPointF(plotLeft, yOf(100)), QPointF(plotRight, yOf(70))));
+    painter.setBrush(Qt::NoBrush);
+    const QPen reference(chartAlpha(kHistoryGrey, 40), 0.5);
+    for (double level : { 25.0, 50.0, 75.0 }) {
+        drawDashedLine(painter, QPointF(plotLeft, yOf(level)), QPointF(plotRight, yOf(level)), reference);
     }
-    const QList<double> means = movingAverages(focus);
-    for (qsizetype k = 1; k < means.size(); ++k) {
-        drawDashedLine(painter, QPointF(xOf(int(k + 3)), yOf(means[k - 1])), QPointF(xOf(int(k + 4)), yOf(means[k])),
-            QPen(QColor(255, 255, 255, 140), 1.5), 5, 4);
+
+    painter.setPen(QPen(kHistoryIndigo, 2.5, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 1; i < n; ++i) {
+        painter.drawLine(QPointF(xOf(i - 1), yOf(focus[i - 1])), QPointF(xOf(i), yOf(focus[i])));
     }
-    if (m_showScores) {
-        QList<double> scores;
-        for (const FocusHistoryPoint& point : m_points) {
-            scores.append(point.score);
-        }
-        const auto [low, high] = std::minmax_element(scores.cbegin(), scores.cend());
-        if (n > 0 && *high > 0 && *high > *low) {
-            QPainterPath line;
-            for (int i = 0; i < n; ++i) {
-                const QPointF at(xOf(i), bottom - (scores[i] - *low) / (*high - *low) * plotHeight);
-                i == 0 ? line.moveTo(at) : line.lineTo(at);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(kHistoryGreen);
-                painter.drawEllipse(at, 2.5, 2.5);
-            }
-            painter.setPen(QPen(kHistoryGreen, 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(line);
-        }
-    }
-    const int best = n >= 2 ? int(std::max_element(focus.cbegin(), focus.cend()) - focus.cbegin()) : -1;
+
+    painter.setFont(chartFont(painter, 0.85 * m_labelFontSize, QFont::Bold));
+    const QFontMetricsF valueMetrics(painter.font());
     for (int i = 0; i < n; ++i) {
         const QPointF at(xOf(i), yOf(focus[i]));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(focus[i] >= 70 ? kHistoryGreen : focus[i] >= 50 ? kHistoryAmber : kHistoryRed);
+        painter.setBrush(kHistoryIndigo);
         painter.drawEllipse(at, 4, 4);
         painter.setBrush(Qt::NoBrush);
-        if (i == best) {
-            painter.setPen(QPen(kHistoryGold, 2));
-            painter.drawEllipse(at, 8, 8);
-        }
-        if (!m_highlight.isEmpty() && m_points[i].sessionId == m_highlight) {
-            painter.setPen(QPen(Qt::white, 1.5));
-            painter.drawEllipse(at, 11, 11);
-        }
-        painter.setPen(QColor(0xE0, 0xE0, 0xE0));
+        painter.setPen(kHistoryLightIndigo);
         const QString value = QString::number(std::lround(focus[i]));
-        painter.drawText(QRectF(at.x() - 20, at.y() - 8 - metrics.height(), 40, metrics.height()), Qt::AlignCenter, value);
+        drawTextAt(painter, at.x() - valueMetrics.horizontalAdvance(value) / 2, at.y() - 6 - valueMetrics.height(), value);
     }
-    painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+
+    if (n >= 2) {
+        // The earliest of equal bests; with no average above 0 that is the first session.
+        const int best = int(std::max_element(focus.cbegin(), focus.cend()) - focus.cbegin());
+        painter.setPen(QPen(kHistoryGold, 2));
+        painter.drawEllipse(QPointF(xOf(best), yOf(focus[best])), 7, 7);
+    }
+
+    const QList<double> means = movingAverages(focus);
+    const QPen meanPen(chartAlpha(kHistoryIndigo, 80), 1.5);
+    for (qsizetype k = 1; k < means.size(); ++k) {
+        drawDashedLine(painter, QPointF(xOf(int(k + 3)), yOf(means[k - 1])), QPointF(xOf(int(k + 4)), yOf(means[k])), meanPen);
+    }
+
+    if (m_showScores) {
+        QList<double> scores;
+        scores.reserve(n);
+        for (const FocusHistoryPoint& point : m_points) {
+            scores.append(point.score);
+        }
+        const auto range = std::minmax_element(scores.cbegin(), scores.cend());
+        const double low = *range.first;
+        const double high = *range.second;
+        if (high > 0 && high - low > 0) {
+            const auto scoreY = [&](double s) { return plotTop + plotHeight * (1 - (s - low) / (high - low)); };
+            painter.setPen(QPen(chartAlpha(kHistoryGreen, 120), 1.5, Qt::SolidLine, Qt::RoundCap));
+            for (int i = 1; i < n; ++i) {
+                painter.drawLine(QPointF(xOf(i - 1), scoreY(scores[i - 1])), QPointF(xOf(i), scoreY(scores[i])));
+            }
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(chartAlpha(kHistoryGreen, 150));
+            for (int i = 0; i < n; ++i) {
+                painter.drawEllipse(QPointF(xOf(i), scoreY(scores[i])), 3, 3);
+            }
+            painter.setBrush(Qt::NoBrush);
+        }
+    }
+
+    if (!m_highlight.isEmpty()) {
+        for (int i = 0; i < n; ++i) {
+            if (m_points[i].sessionId == m_highlight) {
+                painter.setPen(QPen(Qt::white, 2));
+                painter.drawEllipse(QPointF(xOf(i), yOf(focus[i])), 8, 8);
+                break;
+            }
+        }
+    }
+
+    painter.setFont(chartFont(painter, m_labelFontSize, QFont::Normal));
+    const QFontMetricsF metrics(painter.font());
+    painter.setPen(kHistoryGrey);
+    for (int level : { 0, 25, 50, 75, 100 }) {
+        const QString label = QString::number(level) + QLatin1Char('%');
+        drawTextAt(painter, plotLeft - 4 - metrics.horizontalAdvance(label), yOf(level) - metrics.height() / 2, label);
+    }
     for (int i : dateLabelIndices(n)) {
-        painter.drawText(QRectF(xOf(i) - 30, bottom + 4, 60, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-            dateLabel(m_points[i].startedAt));
+        const QString label = dateLabel(m_points[i].startedAt);
+        drawTextAt(painter, xOf(i) - metrics.horizontalAdvance(label) / 2, height - 22, label);
     }
-    const QColor trendColour = m_trend.trend == FocusTrendKind::improving ? kHistoryGreen
-        : m_trend.trend == FocusTrendKind::declining                     ? kHistoryRed
-                                                                         : QColor(0x9E, 0x9E, 0x9E);
-    painter.setPen(trendColour);
-    painter.drawText(QRectF(left, 2, right - left, top - 4), Qt::AlignLeft | Qt::AlignVCenter, m_trend.text);
+
+    painter.setFont(chartFont(painter, m_labelFontSize + 1, QFont::Bold));
+    painter.setPen(m_trend.trend == FocusTrendKind::improving ? kHistoryGreen
+            : m_trend.trend == FocusTrendKind::declining      ? kHistoryRed
+                                                              : kHistoryLightGrey);
+    drawTextAt(painter, 40, 4, m_trend.text);
     painter.restore();
 }
 

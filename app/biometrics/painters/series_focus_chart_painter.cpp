@@ -2,8 +2,9 @@
 
 #include "biometrics/painters/chart_drawing.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,19 @@ namespace tarvex::biometrics
 namespace
 {
 
-const QColor kSeriesFocusLine(0x5C, 0x6B, 0xC0);
-const QColor kSeriesMeanLine(0x9F, 0xA8, 0xDA);
-const QColor kSeriesBlink(0x4D, 0xD0, 0xE1);
-const QColor kSeriesShot(0xFF, 0xD5, 0x4F);
+const QColor kSeriesFocusLine(0x8B, 0x87, 0xF7);
+const QColor kSeriesAlpha(0x3B, 0x82, 0xF6);
+const QColor kSeriesMean(0x21, 0x96, 0xF3);
+const QColor kSeriesAmber(0xFF, 0xC1, 0x07);
+const QColor kSeriesBlink(0xF4, 0x43, 0x36);
+const QColor kSeriesGrey(0x9E, 0x9E, 0x9E);
+const QColor kSeriesLightGrey(0xBD, 0xBD, 0xBD);
+
+QColor seriesOpacity(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
 
 } // namespace
 
@@ -60,67 +70,100 @@ void SeriesFocusChartPainter::paint(QPainter& painter, QSizeF size) const
     if (m_points.isEmpty() || m_endMs <= m_startMs) {
         return;
     }
+    const double width = size.width();
+    const double height = size.height();
+    const double plotLeft = 40;
+    const double plotTop = 15;
+    const double plotRight = width - 15;
+    const double plotBottom = height - 30;
+    const double plotWidth = width - 55;
+    const double plotHeight = height - 45;
+    const double top = focusScaleTop(m_points);
+    const double span = double(m_endMs - m_startMs);
+    const auto xOf = [&](qint64 t) { return plotLeft + double(t - m_startMs) / span * plotWidth; };
+    const auto yOf = [&](double focus) { return plotTop + plotHeight * (1 - focus / top); };
+    const auto insidePlot = [&](double x) { return x >= plotLeft && x <= plotRight; };
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF plot(40, 15, size.width() - 55, size.height() - 45);
-    const double top = focusScaleTop(m_points);
-    const auto xOf = [&](qint64 t) { return plot.left() + plot.width() * double(t - m_startMs) / double(m_endMs - m_startMs); };
-    const auto yOf = [&](double focus) { return plot.bottom() - plot.height() * std::clamp(focus, 0.0, top) / top; };
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(chartAlpha(kSeriesGrey, 100), 1));
+    painter.drawLine(QPointF(plotLeft, plotBottom), QPointF(plotRight, plotBottom));
+    painter.drawLine(QPointF(plotLeft, plotTop), QPointF(plotLeft, plotBottom));
 
-    painter.setFont(chartFont(painter, m_fontSize, QFont::Normal));
-    // The reference levels stay at 25, 50 and 75 % on a zoomed scale, so those above its top are left out
-    // rather than drawn over whatever lies above the chart.
-    painter.setPen(QPen(QColor(255, 255, 255, 30), 1));
-    for (int level = 25; level < 100 && level < top; level += 25) {
-        painter.drawLine(QPointF(plot.left(), yOf(level)), QPointF(plot.right(), yOf(level)));
-    }
-    painter.setPen(QColor(0x9E, 0x9E, 0x9E));
-    for (int quarter = 0; quarter <= 4; ++quarter) {
-        const double value = top * quarter / 4;
-        painter.drawText(QRectF(0, yOf(value) - m_fontSize, plot.left() - 4, 2 * m_fontSize), Qt::AlignRight | Qt::AlignVCenter,
-            QString::number(std::lround(value)) + QStringLiteral("%"));
-    }
-    const qint64 seconds = (m_endMs - m_startMs) / 1000;
-    const qint64 step = timeStepSeconds(m_endMs - m_startMs);
-    for (qint64 s = 0; s <= seconds; s += step) {
-        const double x = xOf(m_startMs + s * 1000);
-        painter.drawText(QRectF(x - 30, plot.bottom() + 4, 60, m_fontSize + 6), Qt::AlignHCenter | Qt::AlignTop,
-            QString::number(s) + QStringLiteral("s"));
-    }
-
-    painter.setPen(QPen(kSeriesBlink, 1));
-    for (qint64 blink : m_blinkTimes) {
-        if (blink >= m_startMs && blink <= m_endMs) {
-            painter.drawLine(QPointF(xOf(blink), plot.bottom() - 8), QPointF(xOf(blink), plot.bottom()));
+    // On a zoomed scale the levels above its top would land over whatever lies above the chart.
+    const QPen reference(chartAlpha(kSeriesGrey, 50), 0.5);
+    for (double level : { 25.0, 50.0, 75.0 }) {
+        if (level <= top) {
+            drawDashedLine(painter, QPointF(plotLeft, yOf(level)), QPointF(plotRight, yOf(level)), reference);
         }
     }
 
-    QPainterPath line;
-    line.moveTo(xOf(m_points.first().timeMs), yOf(m_points.first().focus));
-    for (qsizetype i = 1; i < m_points.size(); ++i) {
-        line.lineTo(xOf(m_points[i].timeMs), yOf(m_points[i].focus));
+    if (m_points.size() >= 2) {
+        painter.setPen(QPen(kSeriesFocusLine, 2, Qt::SolidLine, Qt::RoundCap));
+        for (qsizetype i = 1; i < m_points.size(); ++i) {
+            painter.drawLine(QPointF(xOf(m_points[i - 1].timeMs), yOf(m_points[i - 1].focus)),
+                QPointF(xOf(m_points[i].timeMs), yOf(m_points[i].focus)));
+        }
+        QPolygonF alpha;
+        alpha.reserve(m_points.size());
+        for (const FocusSample& point : m_points) {
+            alpha.append(QPointF(xOf(point.timeMs), plotTop + plotHeight * (1 - std::clamp(point.alpha, 0.0, 40.0) / 40)));
+        }
+        painter.setPen(QPen(seriesOpacity(kSeriesAlpha, 0.85), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(alpha);
+        painter.setFont(chartFont(painter, 0.85 * m_fontSize, QFont::Normal));
+        painter.setPen(seriesOpacity(kSeriesAlpha, 0.9));
+        drawTextAt(painter, 42, plotBottom - QFontMetricsF(painter.font()).height(), QStringLiteral("a 0-40"));
     }
-    painter.setPen(QPen(kSeriesFocusLine, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(line);
 
     if (std::isfinite(m_meanFocus)) {
-        drawDashedLine(painter, QPointF(plot.left(), yOf(m_meanFocus)), QPointF(plot.right(), yOf(m_meanFocus)),
-            QPen(kSeriesMeanLine, 1));
-        painter.setPen(kSeriesMeanLine);
-        painter.drawText(QRectF(plot.right() - 120, yOf(m_meanFocus) - m_fontSize - 4, 120, m_fontSize + 4),
-            Qt::AlignRight | Qt::AlignBottom, QStringLiteral("avg ") + QString::number(std::lround(m_meanFocus)) + QStringLiteral("%"));
+        const double y = yOf(m_meanFocus);
+        drawDashedLine(painter, QPointF(plotLeft, y), QPointF(plotRight, y), QPen(chartAlpha(kSeriesMean, 120), 1.5));
+        painter.setFont(chartFont(painter, 0.9 * m_fontSize, QFont::Medium));
+        const QFontMetricsF metrics(painter.font());
+        const QString label = QStringLiteral("avg ") + QString::number(std::lround(m_meanFocus)) + QStringLiteral("%");
+        painter.setPen(chartAlpha(kSeriesMean, 180));
+        drawTextAt(painter, plotRight - metrics.horizontalAdvance(label) - 2, y - 2 - metrics.height(), label);
     }
 
+    painter.setFont(chartFont(painter, 0.85 * m_fontSize, QFont::Bold));
+    const QFontMetricsF shotMetrics(painter.font());
     for (const SeriesShotMarker& shot : m_shots) {
-        if (shot.timeMs < m_startMs || shot.timeMs > m_endMs) {
+        const double x = xOf(shot.timeMs);
+        if (!insidePlot(x)) {
             continue;
         }
-        const double x = xOf(shot.timeMs);
-        painter.setPen(QPen(kSeriesShot, 1.5));
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        painter.drawText(QRectF(x - 20, 0, 40, plot.top()), Qt::AlignHCenter | Qt::AlignVCenter,
-            QString::number(shot.score) + (shot.innerTen ? QStringLiteral("*") : QString()));
+        drawDashedLine(painter, QPointF(x, plotTop), QPointF(x, plotBottom),
+            QPen(shot.innerTen ? chartAlpha(kSeriesAmber, 150) : chartAlpha(Qt::white, 120), 1));
+        const QString label = QString::number(shot.score) + QStringLiteral(".0");
+        painter.setPen(shot.innerTen ? kSeriesAmber : kSeriesLightGrey);
+        drawTextAt(painter, x - shotMetrics.horizontalAdvance(label) / 2, plotTop - shotMetrics.height() - 1, label);
+    }
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(chartAlpha(kSeriesBlink, 180));
+    for (qint64 blink : m_blinkTimes) {
+        const double x = xOf(blink);
+        if (insidePlot(x)) {
+            painter.drawEllipse(QPointF(x, height - 24), 2.5, 2.5);
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+
+    painter.setFont(chartFont(painter, m_fontSize, QFont::Normal));
+    const QFontMetricsF metrics(painter.font());
+    painter.setPen(kSeriesGrey);
+    for (double fraction : { 0.0, 0.25, 0.5, 0.75, 1.0 }) {
+        const double value = top * fraction;
+        const QString label = QString::number(std::lround(value)) + QStringLiteral("%");
+        drawTextAt(painter, plotLeft - 4 - metrics.horizontalAdvance(label), yOf(value) - metrics.height() / 2, label);
+    }
+    const double seconds = span / 1000;
+    const qint64 step = timeStepSeconds(m_endMs - m_startMs);
+    for (qint64 s = 0; double(s) <= seconds; s += step) {
+        const QString label = QString::number(s) + QStringLiteral("s");
+        drawTextAt(painter, plotLeft + double(s) / seconds * plotWidth - metrics.horizontalAdvance(label) / 2, height - 20, label);
     }
     painter.restore();
 }

@@ -348,6 +348,7 @@ void LaneShootingScreen::rebuild()
     inputs.landscape = width() > height();
     inputs.scale = shell::ResponsiveMetrics(QSizeF(size())).scaleFactor();
     inputs.onZoomChanged = [this](double zoom) { setLaneDisplayZoom(m_service, zoom); };
+    inputs.service = &m_service;
 
     const bool full = m_view == FocusMode::full;
     m_full->setVisible(full);

@@ -1,6 +1,7 @@
 #include "lane_display/ui/shooting_bodies.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
+#include "lane_display/ui/mode_target_views.h"
 #include "lane_display/ui/series_shot_list.h"
 #include "lane_display/ui/shot_table_panel.h"
 #include "shell/shared_formatters.h"
@@ -186,6 +187,7 @@ TargetPart::TargetPart(QWidget* parent)
     setObjectName(QStringLiteral("targetPart"));
     m_view = new LaneTargetView({}, this);
     m_view->setObjectName(QStringLiteral("laneTargetView"));
+    m_mount = new ModeTargetMount(this, m_view);
     m_chip = new ScoreChip(this);
     m_card = new LastShotCard(this);
     m_card->hide();
@@ -194,7 +196,7 @@ TargetPart::TargetPart(QWidget* parent)
 void TargetPart::setInputs(const BodyInputs& in, bool withOverlays)
 {
     const DisplayState& state = *in.state;
-    m_view->setInputs(targetInputs(in));
+    m_mount->setInputs(in, targetInputs(in));
     const bool decimal = displayUsesDecimal(state);
     m_chip->setVisible(withOverlays);
     if (withOverlays) {
@@ -217,7 +219,7 @@ void TargetPart::resizeEvent(QResizeEvent* event)
 
 void TargetPart::place()
 {
-    m_view->setGeometry(rect());
+    m_mount->setGeometry(rect());
     m_chip->move(4, 4);
     m_chip->raise();
     m_card->move(width() - m_card->width() - 4, 4);
@@ -502,6 +504,7 @@ FullView::FullView(QWidget* parent)
     setStyleSheet(QStringLiteral("#fullView { background: %1; }").arg(laneCss(laneSurface::background)));
     m_view = new LaneTargetView({}, this);
     m_view->setObjectName(QStringLiteral("laneTargetView"));
+    m_mount = new ModeTargetMount(this, m_view);
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("fullViewTotals"));
     m_box->setAttribute(Qt::WA_StyledBackground);
@@ -525,7 +528,7 @@ FullView::FullView(QWidget* parent)
 void FullView::setInputs(const BodyInputs& in)
 {
     const DisplayState& state = *in.state;
-    m_view->setInputs(targetInputs(in));
+    m_mount->setInputs(in, targetInputs(in));
     const bool decimal = displayUsesDecimal(state);
     const MatchTotals totals = matchTotals(state.matchShots);
     setLabelText(m_total, shell::formatScoreLabel(totals.integerTotal, decimal, totals.decimalTotal));
@@ -555,7 +558,7 @@ void FullView::resizeEvent(QResizeEvent* event)
 
 void FullView::place()
 {
-    m_view->setGeometry(rect().adjusted(4, 4, -4, -4));
+    m_mount->setGeometry(rect().adjusted(4, 4, -4, -4));
     m_box->move(12, 12);
     m_box->raise();
     m_card->move(width() - m_card->width() - 12, 12);

@@ -21,7 +21,9 @@ class ZoomableTargetView;
 namespace tarvex::lane_display
 {
 
+class DisplayStateService;
 class FinalsStandingsPanel;
+class ModeTargetMount;
 class SeriesShotList;
 class ShotTablePanel;
 
@@ -38,6 +40,8 @@ struct BodyInputs {
     // The per-shot minimum of a trainer mode, when one runs.
     std::optional<double> minimumPerShot;
     std::function<void(double)> onZoomChanged;
+    // The lane whose mode may bring its own target view.
+    DisplayStateService* service = nullptr;
 };
 
 // The match total and the number of match shots, pinned on the target.
@@ -84,6 +88,7 @@ public:
     explicit TargetPart(QWidget* parent = nullptr);
     void setInputs(const BodyInputs& inputs, bool withOverlays);
     LaneTargetView* targetView() const { return m_view; }
+    ModeTargetMount* targetMount() const { return m_mount; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -92,6 +97,7 @@ private:
     void place();
 
     LaneTargetView* m_view;
+    ModeTargetMount* m_mount;
     ScoreChip* m_chip;
     LastShotCard* m_card;
 };
@@ -169,6 +175,7 @@ private:
     void place();
 
     LaneTargetView* m_view;
+    ModeTargetMount* m_mount;
     QWidget* m_box;
     QLabel* m_total;
     QLabel* m_shots;

@@ -152,6 +152,21 @@ void AcademyFinalsLaneBridge::seatFinalists()
     m_seated = true;
 }
 
+QCoro::Task<> AcademyFinalsLaneBridge::connectFinalsRealLanes()
+{
+    if (m_stopped || !m_controller) {
+        co_return;
+    }
+    co_await AcademyLaneBridge::connectRealAssignments(m_lanes, m_controller.data(), m_lineup.realLanes,
+        { AcademyLaneBridge::eventTypeOf(m_lineup.event), range::SessionType::finals, true,
+            "AcademyFinalsLaneBridge", QStringLiteral("->") });
+}
+
+void AcademyFinalsLaneBridge::setRealLanesPhase(training::MatchPhase phase)
+{
+    AcademyLaneBridge::setLanesPhase(m_lanes, m_controller.data(), m_realLanes, phase);
+}
+
 void AcademyFinalsLaneBridge::finalsShotHook(int lane, const training::Shot& shot, bool isSighting)
 {
     if (m_previousHook) {

@@ -6,6 +6,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/virtual_lane_feed.h"
 
+#include <QCoroTask>
 #include <QPointer>
 
 #include <functional>
@@ -43,6 +44,11 @@ public:
     // Once; throws std::runtime_error with the reason when a lane cannot be seated (the lanes seated
     // so far are released again).
     void seatFinalists();
+    // Each real seat with a player and a target address linked to its lane as a decimal final; a
+    // failure is logged and the next lane goes on.
+    QCoro::Task<> connectFinalsRealLanes();
+    // Every real lane's phase on the lane manager and over its target's relay.
+    void setRealLanesPhase(training::MatchPhase phase);
     // Hands a ghost's window shot to its lane, then to the standings.
     void emitGhostShot(const FinalsGhostLane& ghost, const CompetitorShot& shot);
     // Releases the lanes and puts the previous shot tap back while the installed one is still ours.

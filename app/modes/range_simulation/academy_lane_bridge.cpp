@@ -163,14 +163,18 @@ void AcademyLaneBridge::registerGhostLanes()
 
 QCoro::Task<> AcademyLaneBridge::connectRealLane()
 {
-    // The lineup is copied: the bridge may be gone when a connection returns.
-    const SimulationLineup lineup = m_lineup;
-    QPointer<range::ControllerService> controller = m_controller;
-    const training::EventType type = eventTypeOf(lineup.event);
-    const range::SessionType session = sessionTypeOf(lineup.event);
-    const bool decimal = lineup.event.decimalScoring;
-    range::LaneManager* lanes = &m_lanes;
-    for (const RealLaneAssignment& assignment : lineup.lanes) {
+    co_await connectRealAssignments(m_lanes, m_controller.data(), m_lineup.lanes,
+        { eventTypeOf(m_lineup.event), sessionTypeOf(m_lineup.event), m_lineup.event.decimalScoring, kBridgeTag,
+            QStringLiteral("\u2192") });
+}
+
+QCoro::Task<> AcademyLaneBridge::connectRealAssignments(range::LaneManager& laneManager,
+    range::ControllerService* service, QList<RealLaneAssignment> assignments, RealLaneConnection how)
+{
+    // Everything is copied: the bridge may be gone when a connection returns.
+    QPointer<range::ControllerService> controller = service;
+    range::LaneManager* lanes = &laneManager;
+    for (const RealLaneAssignment& assignment : assignments) {
         if (!assignment.player || assignment.isManual() || controller.isNull()) {
             continue;
         }
@@ -189,9 +193,9 @@ QCoro::Task<> AcademyLaneBridge::connectRealLane()
             lanes->updateLane(assignment.lane, [&](const range::LaneState& state) {
                 range::LaneChanges changes;
                 changes.shooter = std::make_shared<const players::Player>(player);
-                changes.eventType = type;
-                changes.sessionType = session;
-                changes.useDecimal = decimal;
+                changes.eventType = how.eventType;
+                changes.sessionType = how.sessionType;
+                changes.useDecimal = how.decimal;
                 changes.connected = true;
                 changes.isSessionActive = true;
                 changes.targetIp = ip;
@@ -199,9 +203,9 @@ QCoro::Task<> AcademyLaneBridge::connectRealLane()
                 return state.with(changes);
             });
             controller->laneCommands().sendSessionConfig(assignment.lane);
-            debugLog(kBridgeTag, QStringLiteral("Connected %1 → lane %2").arg(address).arg(assignment.lane));
+            debugLog(how.logTag, QStringLiteral("Connected %1 %2 lane %3").arg(address, how.arrow).arg(assignment.lane));
         } catch (const std::exception& error) {
-            debugLog(kBridgeTag, QStringLiteral("connect failed for %1: %2").arg(address, QString::fromUtf8(error.what())));
+            debugLog(how.logTag, QStringLiteral("connect failed for %1: %2").arg(address, QString::fromUtf8(error.what())));
         }
     }
 }
@@ -214,10 +218,16 @@ void AcademyLaneBridge::startGhostReplay()
 
 void AcademyLaneBridge::setRealLanesPhase(training::MatchPhase phase)
 {
-    for (int lane : m_realLanes) {
-        m_lanes.changeLanePhase(lane, phase);
-        if (m_controller) {
-            m_controller->laneCommands().sendRelayMessage(lane, range::buildPhaseChangeMessage(lane, phaseWord(phase)));
+    setLanesPhase(m_lanes, m_controller.data(), m_realLanes, phase);
+}
+
+void AcademyLaneBridge::setLanesPhase(range::LaneManager& lanes, range::ControllerService* controller,
+    const QList<int>& realLanes, training::MatchPhase phase)
+{
+    for (int lane : realLanes) {
+        lanes.changeLanePhase(lane, phase);
+        if (controller) {
+            controller->laneCommands().sendRelayMessage(lane, range::buildPhaseChangeMessage(lane, phaseWord(phase)));
         }
     }
 }

@@ -57,8 +57,20 @@ public:
     // Each real seat with a shooter and a target address: linked to its lane, configured, and its
     // session configuration sent; a failure is logged and the next lane goes on.
     QCoro::Task<> connectRealLane();
+    // How real lanes are linked: the lane's event, session type and scoring, and the log's wording.
+    struct RealLaneConnection {
+        training::EventType eventType = training::EventType::airPistol10m;
+        range::SessionType sessionType = range::SessionType::match60;
+        bool decimal = false;
+        const char* logTag = "AcademyLaneBridge";
+        QString arrow;
+    };
+    static QCoro::Task<> connectRealAssignments(range::LaneManager& lanes, range::ControllerService* controller,
+        QList<RealLaneAssignment> assignments, RealLaneConnection how);
     void startGhostReplay();
     void setRealLanesPhase(training::MatchPhase phase);
+    static void setLanesPhase(range::LaneManager& lanes, range::ControllerService* controller,
+        const QList<int>& realLanes, training::MatchPhase phase);
     void pauseReplay();
     void resumeReplay();
     void stopReplay();

@@ -7,6 +7,8 @@
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
 
+#include <cmath>
+
 namespace tarvex::simulation
 {
 
@@ -72,6 +74,44 @@ QCoro::Task<> TxFinalsPersistenceService::startTxFinalsPersistence()
             m_registeredLanes.append(seat.lane);
         }
     }
+}
+
+QCoro::Task<bool> TxFinalsPersistenceService::voidLastStoredShot(int lane)
+{
+    co_return co_await changeLastStoredShot(lane, QStringLiteral("DELETE FROM shots WHERE id = "), {});
+}
+
+QCoro::Task<bool> TxFinalsPersistenceService::correctLastStoredShot(int lane, double score)
+{
+    co_return co_await changeLastStoredShot(lane,
+        QStringLiteral("UPDATE shots SET score = ?, decimalScore = ? WHERE id = "),
+        { Json(static_cast<int>(std::floor(score))), Json(score) });
+}
+
+QCoro::Task<bool> TxFinalsPersistenceService::changeLastStoredShot(int lane, QString sql, QList<Json> leading)
+{
+    const QString sessionId = sessionIdForLane(lane);
+    if (sessionId.isEmpty() || !m_database || m_disposed) {
+        co_return false;
+    }
+    QPointer<TxFinalsPersistenceService> self(this);
+    storage::Database* db = co_await m_database->database();
+    if (!self || m_disposed) {
+        co_return false;
+    }
+    try {
+        QList<Json> values = leading;
+        values.append(Json(sessionId));
+        const int changed = db->execute(sql
+                + QStringLiteral("(SELECT s.id FROM shots s JOIN series r ON s.seriesId = r.id "
+                                 "WHERE r.sessionId = ? ORDER BY s.shotIndex DESC, s.id DESC LIMIT 1)"),
+            values);
+        co_return changed > 0;
+    } catch (const std::exception& error) {
+        debugLog("TxFinalsPersistenceService",
+            QStringLiteral("shot change failed on lane %1: %2").arg(lane).arg(QString::fromUtf8(error.what())));
+    }
+    co_return false;
 }
 
 void TxFinalsPersistenceService::dispose()

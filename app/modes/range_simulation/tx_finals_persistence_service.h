@@ -34,6 +34,10 @@ public:
     // The lanes' registries are let go.
     void dispose();
     QString sessionIdForLane(int lane) const;
+    // The lane's last stored match shot removed (a reshoot) or given the jury's score with its
+    // position kept; false when the lane has no row or no stored shot.
+    QCoro::Task<bool> voidLastStoredShot(int lane);
+    QCoro::Task<bool> correctLastStoredShot(int lane, double score);
 
     const QString& groupId() const { return m_groupId; }
     const QList<QPair<QString, QString>>& playerSessions() const { return m_playerSessions; }
@@ -42,6 +46,8 @@ public:
     bool isDisposed() const { return m_disposed; }
 
 private:
+    QCoro::Task<bool> changeLastStoredShot(int lane, QString sql, QList<Json> leading);
+
     AcademyCatalogEvent m_event;
     QList<RealLaneAssignment> m_seats;
     QPointer<storage::DatabaseHelper> m_database;

@@ -50,6 +50,36 @@ void TxFinalsStandings::addFinalsShot(int lane, double score)
     m_scores[lane].append(score);
 }
 
+bool TxFinalsStandings::voidLast(int lane)
+{
+    if (!m_totals.contains(lane) || m_finalRanks.contains(lane) || m_scores.value(lane).isEmpty()) {
+        return false;
+    }
+    m_scores[lane].removeLast();
+    recomputeTotal(lane);
+    return true;
+}
+
+bool TxFinalsStandings::correctLast(int lane, double score)
+{
+    if (!m_totals.contains(lane) || m_finalRanks.contains(lane) || m_scores.value(lane).isEmpty()) {
+        return false;
+    }
+    m_scores[lane].last() = score;
+    recomputeTotal(lane);
+    return true;
+}
+
+void TxFinalsStandings::recomputeTotal(int lane)
+{
+    // The sum in firing order, as the shots added it: no drift from subtracting.
+    double total = 0.0;
+    for (double score : m_scores.value(lane)) {
+        total += score;
+    }
+    m_totals[lane] = total;
+}
+
 QList<TxFinalsStanding> TxFinalsStandings::buildStandings() const
 {
     QList<TxFinalsSeat> live = seatsStillIn();

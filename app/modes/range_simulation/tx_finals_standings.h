@@ -35,6 +35,10 @@ public:
     // Ignored for a lane that is not seated or already has a final rank.
     void addFinalsShot(int lane, double score);
     QList<TxFinalsStanding> buildStandings() const;
+    // The seat's last counted score dropped or replaced; false (nothing changed) for a lane not
+    // seated, already out or without a counted score.
+    bool voidLast(int lane);
+    bool correctLast(int lane, double score);
 
     // 12 → 1, 14 → 2 … 22 → 6; any other shot has no round.
     static std::optional<int> eliminationRoundAt(int shotNumber);
@@ -66,6 +70,7 @@ public:
 
 private:
     std::optional<TxFinalsSeat> nextScheduledGhost();
+    void recomputeTotal(int lane);
     qint64 tenthsOf(int lane) const { return tenths(totalOf(lane)); }
 
     QList<TxFinalsSeat> m_seats;

@@ -6,6 +6,7 @@
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/challenges/spread_trainer/solo_tx_trainer.h"
+#include "modes/ui/tx_spread_lane_target.h"
 #include "modes/ui/tx_spread_level_chooser.h"
 #include "modes/ui/tx_spread_result_dialog.h"
 #include "modes/ui/tx_spread_status_panel.h"
@@ -149,6 +150,7 @@ void installTxChallengeLaneViews()
             co_await presentChallengeResult(screen, earned,
                 [&outcome](QWidget* parent) { return new TxTrainerResultDialog(outcome, parent); });
         });
+    installTxSpreadLaneTargetView();
 }
 
 void uninstallTxChallengeLaneViews()
@@ -157,6 +159,7 @@ void uninstallTxChallengeLaneViews()
     lane_display::setModeStatusPanelFactory(QStringLiteral("txTrainer"), {});
     lane_display::setModeKindPresenter(QStringLiteral("txSpread"), {});
     lane_display::setModeKindPresenter(QStringLiteral("txTrainer"), {});
+    uninstallTxSpreadLaneTargetView();
 }
 
 } // namespace tarvex::modes

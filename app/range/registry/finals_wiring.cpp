@@ -4,6 +4,7 @@
 #include "competition/publishing/competition_cloud_sync.h"
 #include "competition/publishing/finals_cloud_sync.h"
 #include "finals/announcer.h"
+#include "finals/finals_output_hooks.h"
 #include "finals/finals_repository.h"
 #include "finals/finals_session_service.h"
 #include "finals/finals_tv_fanout.h"
@@ -453,8 +454,24 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
 
 } // namespace
 
+void registerFinalsOutputs(shell::ServiceLocator& locator)
+{
+    locator.registerLazySingleton<finals::FinalsOutputHooks>([&locator] {
+        const finals::FinalsFanoutHooks fanout = fanoutHooks(locator);
+        auto hooks = std::make_shared<finals::FinalsOutputHooks>();
+        hooks->broadcastFinalsData = fanout.broadcastFinalsData;
+        hooks->buildLaneFinalsStandings = fanout.buildLaneFinalsStandings;
+        hooks->toLaneDisplays = [](int lane, const Json& message) { toLaneDisplayClients(lane, message); };
+        hooks->relayToLane = fanout.relayToLane;
+        hooks->bioOfLane = fanout.bioOfLane;
+        hooks->bioShotOfLane = fanout.bioShotOfLane;
+        return hooks;
+    });
+}
+
 void registerFinalsSession(shell::ServiceLocator& locator)
 {
+    registerFinalsOutputs(locator);
     if (!locator.isRegistered<finals::FinalsRepository>() || !locator.isRegistered<finals::Announcer>()) {
         return;
     }

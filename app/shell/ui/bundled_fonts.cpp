@@ -38,6 +38,7 @@ constexpr BundledFont kFonts[] = {
     { ":/fonts/Tektur-Variable.woff2", "Tektur" },
     { ":/fonts/BarlowCondensed-Bold.woff", "BarlowCondensed" },
     { ":/fonts/IBMPlexMono-Regular.woff", "IBMPlexMono" },
+    { ":/fonts/Iceland-Regular.woff", "Iceland" },
 };
 
 // Families asked for by name whose face the application does not carry.
@@ -48,8 +49,6 @@ struct InstalledFace {
 
 const InstalledFace kInstalledFaces[] = {
     { "monospace", kMonospaceFace },
-    // The rifle position letters ask for a face that is not bundled.
-    { "Iceland", kUiFace },
 };
 
 struct Registry {

@@ -134,10 +134,27 @@ private Q_SLOTS:
         const QList<QPushButton*> rows
             = page->findChildren<QPushButton*>(QStringLiteral("academyCertificateRow"));
         QCOMPARE(rows.size(), 2);
-        QVERIFY2(rows.at(0)->text().startsWith(certificateTitle(stored.at(1)) + QStringLiteral("\nApr 1, 2026")),
-            qPrintable(rows.at(0)->text()));
-        QVERIFY2(rows.at(1)->text().startsWith(certificateTitle(stored.at(0)) + QStringLiteral("\nMar 5, 2026")),
-            qPrintable(rows.at(1)->text()));
+        // Newest first: each card's type icon, stage in capitals, type label, title and date.
+        const QStringList cardLines = { QStringLiteral("academyCertificateIcon"),
+            QStringLiteral("academyCertificateStage"), QStringLiteral("academyCertificateType"),
+            QStringLiteral("academyCertificateTitle"), QStringLiteral("academyCertificateDate") };
+        const auto linesOf = [&](QWidget* card) {
+            QStringList texts;
+            for (const QString& name : cardLines) {
+                texts.append(labelOf(card, name));
+            }
+            return texts;
+        };
+        QCOMPARE(linesOf(rows.at(0)),
+            (QStringList { QStringLiteral("\u2728"), QStringLiteral("CHAMPION"),
+                QStringLiteral("DI Vedevu Champion"), QStringLiteral("DI VEDEVU: CHAMPION UNLOCKED"),
+                QStringLiteral("Apr 1, 2026  \u203A") }));
+        QCOMPARE(linesOf(rows.at(1)).mid(1, 2),
+            (QStringList { QStringLiteral("BEGINNER"), certificateTypeLabel(stored.at(0).certificateType) }));
+        QCOMPARE(
+            labelOf(rows.at(1), QStringLiteral("academyCertificateTitle")), certificateTitle(stored.at(0)));
+        QCOMPARE(labelOf(rows.at(1), QStringLiteral("academyCertificateDate")),
+            QStringLiteral("Mar 5, 2026  \u203A"));
         QTest::mouseClick(rows.at(1), Qt::LeftButton);
         auto* opened = qobject_cast<AcademyCertificateScreen*>(w.navigator->top());
         QVERIFY(opened != nullptr);

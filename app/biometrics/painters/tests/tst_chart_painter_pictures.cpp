@@ -33,12 +33,14 @@ QImage correlationAllTenFour()
     return renderPainter(FocusScoreChartPainter(points, correlateFocusWithScore(points), 10), QSize(360, 220));
 }
 
-// A minute of low focus peaking at 23 %: a zoomed scale of 0 % to 30 % without the reference lines above it.
+// A minute of low focus peaking at 23 %: a zoomed scale of 0 % to 30 % without the reference lines above it,
+// the alpha share on its own 0-40 scale, the shots' labels with one decimal and the blinks as dots.
 QImage timelinePeakTwentyThree()
 {
     QList<FocusSample> points;
     for (int i = 0; i <= 60; ++i) {
-        points.append({ qint64(i) * 1000, 8.0 + 15.0 * std::pow(std::sin(i / 60.0 * 3.14159265358979), 2) });
+        points.append({ qint64(i) * 1000, 8.0 + 15.0 * std::pow(std::sin(i / 60.0 * 3.14159265358979), 2), false,
+            18.0 + 12.0 * std::cos(i / 60.0 * 2 * 3.14159265358979) });
     }
     const QList<SeriesShotMarker> shots { { 15000, 10, true }, { 35000, 9, false }, { 52000, 8, false } };
     const QList<qint64> blinks { 12000, 30500, 49000 };

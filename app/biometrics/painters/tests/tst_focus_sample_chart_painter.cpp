@@ -63,6 +63,24 @@ private Q_SLOTS:
         QCOMPARE(FocusHistoryPainter::movingAverages({ 50, 60, 70, 80, 90, 100 }), QList<double>({ 70, 80 }));
     }
 
+    // 485 x 260: the plot spans x 40..440 and y 30..230. Every dot is indigo whatever zone it lies in; the
+    // best wears the gold ring at radius 7, the highlighted one the white ring at radius 8.
+    void theHistoryDotsAreIndigoWithTheirRings()
+    {
+        QVERIFY(tarvex::biometrics::test::useBundledFont());
+        const QList<FocusHistoryPoint> three { { QStringLiteral("a"), {}, 30, 0 }, { QStringLiteral("b"), {}, 55, 0 },
+            { QStringLiteral("c"), {}, 85, 0 } };
+        const QImage picture = renderPainter(FocusHistoryPainter(three, {}, false, QStringLiteral("a"), 10), QSize(485, 260));
+        const QColor indigo(0x3F, 0x51, 0xB5);
+        QVERIFY(tarvex::biometrics::test::nearColour(picture.pixelColor(40, 170), indigo, 12));
+        QVERIFY(tarvex::biometrics::test::nearColour(picture.pixelColor(240, 120), indigo, 12));
+        QVERIFY(tarvex::biometrics::test::nearColour(picture.pixelColor(440, 60), indigo, 12));
+        QVERIFY(anyPixelNear(picture, QRect(446, 58, 2, 5), QColor(0xFF, 0xD7, 0x00), 40));
+        QVERIFY(!anyPixelNear(picture, QRect(246, 118, 2, 5), QColor(0xFF, 0xD7, 0x00), 40));
+        QVERIFY(anyPixelNear(picture, QRect(47, 168, 2, 5), Qt::white, 40));
+        QVERIFY(!anyPixelNear(picture, QRect(447, 58, 2, 5), Qt::white, 40));
+    }
+
     void theHistoryRepaintsOnItsThreeInputsOnly()
     {
         const QList<FocusHistoryPoint> three { { QStringLiteral("a"), {}, 60, 0 }, { QStringLiteral("b"), {}, 70, 0 },

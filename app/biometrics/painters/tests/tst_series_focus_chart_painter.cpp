@@ -17,7 +17,9 @@ using tarvex::biometrics::test::renderPainter;
 namespace
 {
 
-const QColor kLine(0x5C, 0x6B, 0xC0);
+const QColor kLine(0x8B, 0x87, 0xF7);
+const QColor kAlphaLine(0x3B, 0x82, 0xF6);
+const QColor kBlink(0xF4, 0x43, 0x36);
 
 QList<FocusSample> flatFocus(double focus, int count)
 {
@@ -26,6 +28,20 @@ QList<FocusSample> flatFocus(double focus, int count)
         points.append({ qint64(i) * 1000, focus });
     }
     return points;
+}
+
+// Thin translucent strokes fall between pixel columns, so the marks are told apart by their hue.
+bool anyAmberIn(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 90 && c.green() > 0.6 * c.red() && c.green() < 0.9 * c.red() && c.blue() < 0.4 * c.green()) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -43,6 +59,29 @@ private Q_SLOTS:
         const QImage picture = renderPainter(chart, QSize(455, 245));
         QVERIFY(anyPixelNear(picture, QRect(200, 113, 40, 5), kLine));
         QVERIFY(!anyPixelNear(picture, QRect(200, 40, 40, 50), kLine));
+    }
+
+    // 455 x 245 over 10 s: focus 80 % at y 55, alpha 20 % on its own 0-40 scale at y 115, a blink dot
+    // under the axis at y 221 and an inner ten's amber tick, each at its time.
+    void everyMarkTakesItsPlaceAndColour()
+    {
+        QVERIFY(tarvex::biometrics::test::useBundledFont());
+        QList<FocusSample> points = flatFocus(80, 11);
+        for (FocusSample& point : points) {
+            point.alpha = 20;
+        }
+        const SeriesFocusChartPainter chart(
+            points, { { 2500, 10, true }, { 7500, 9, false } }, { 5000, 20000 }, 0, 10000, std::nan(""), 10);
+        const QImage picture = renderPainter(chart, QSize(455, 245));
+        QVERIFY(anyPixelNear(picture, QRect(280, 53, 20, 5), kLine));
+        // The thin translucent alpha line falls across two pixel rows, each only partly covered.
+        QVERIFY(anyPixelNear(picture, QRect(280, 113, 20, 5), kAlphaLine, 70));
+        QVERIFY(!anyPixelNear(picture, QRect(280, 53, 20, 5), kAlphaLine, 70));
+        QVERIFY(!anyPixelNear(picture, QRect(280, 70, 20, 30), kAlphaLine, 70));
+        QVERIFY(anyPixelNear(picture, QRect(238, 219, 5, 5), kBlink, 80));
+        QVERIFY(!anyPixelNear(picture, QRect(100, 216, 120, 10), kBlink, 80));
+        QVERIFY(anyAmberIn(picture, QRect(138, 140, 5, 60)));
+        QVERIFY(!anyAmberIn(picture, QRect(337, 140, 5, 60)));
     }
 
     void nothingWithoutPointsOrSpan_data()

@@ -20,7 +20,9 @@ QLabel* tableText(const QString& text, const QString& style, QWidget* parent, in
     auto* label = new QLabel(text, parent);
     label->setStyleSheet(style);
     if (width > 0) {
-        label->setFixedWidth(width);
+        // The column's width, or the text's own where a larger caption size needs more.
+        label->setMinimumWidth(width);
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     }
     return label;
 }
@@ -73,7 +75,11 @@ PatternTableView::PatternTableView(const PatternTableCard& card, double captionF
     const QString headerStyle = tableStyle("#9E9E9E", 0.85 * captionFontSize, true, false);
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
-    header->addWidget(tableText(card.labelHeader, headerStyle, this, 88));
+    // The first column keeps its width; a header longer than it ("Above session low") takes a second line.
+    QLabel* labelHeader = tableText(card.labelHeader, headerStyle, this);
+    labelHeader->setFixedWidth(88);
+    labelHeader->setWordWrap(true);
+    header->addWidget(labelHeader);
     header->addWidget(tableText(QStringLiteral("Shots"), headerStyle, this, 30));
     header->addStretch(1);
     if (card.extraHeader) {

@@ -1,8 +1,13 @@
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/ui/analysis/focus_history_screen.h"
 #include "biometrics/ui/analysis/focus_score_report_chart.h"
+#include "biometrics/ui/analysis/pattern_table_view.h"
+#include "biometrics/analysis/pattern_table_cards.h"
+#include "shell/responsive_metrics.h"
+#include "shell/ui/bundled_fonts.h"
 #include "reports/session/headband_report_pages.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -15,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -312,6 +318,46 @@ private Q_SLOTS:
         QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistoryEncouragement"))->text(),
             QStringLiteral("3 more sessions with Velorin data needed for trend analysis."));
         QVERIFY(!screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"))->isVisibleTo(&screen));
+    }
+
+    // The first column of a pattern table is 88 wide; a longer header such as the heart-rate elevation's
+    // "Above session low" takes a second line there rather than being cut, at the screen's caption size.
+    void patternTableHeadersStayWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    void patternTableHeadersStayWhole()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(tarvex::shell::registerBundledFonts());
+        const double caption = shell::ResponsiveMetrics::of(QSizeF(size)).captionFontSize();
+        HeartElevationAnalysis elevation;
+        elevation.shotCount = 10;
+        elevation.analysedCount = 10;
+        elevation.baselineBpm = 62;
+        MeasureBucket bin;
+        bin.label = QStringLiteral("+0-5 bpm");
+        bin.shotCount = 10;
+        bin.meanScore = 9.6;
+        bin.meanDecimalScore = 10.1;
+        elevation.buckets = { bin };
+        const std::optional<PatternTableCard> card = buildHeartRateElevationCard(elevation, ScoringKind {});
+        QVERIFY(card);
+        QWidget window;
+        window.resize(size);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new PatternTableView(*card, caption, &window));
+        column->addStretch(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList clipped;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(window)) {
+            clipped << fault.detail;
+        }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
     }
 
     void theAnalysisPdfGetsTheFocusScoreChart()

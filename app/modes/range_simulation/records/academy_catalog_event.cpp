@@ -42,6 +42,21 @@ QString eventTitle(const AcademyCatalogEvent& event)
         + event.subEventName;
 }
 
+QStringList catalogEventPlaceParts(const AcademyCatalogEvent& event)
+{
+    QStringList parts;
+    if (!event.competitionName.isEmpty()) {
+        parts.append(event.competitionName);
+    }
+    if (!event.city.isEmpty()) {
+        parts.append(event.city + QStringLiteral(", ") + event.country);
+    }
+    if (!event.date.isEmpty()) {
+        parts.append(event.date);
+    }
+    return parts;
+}
+
 bool matchesCatalogFilter(const AcademyCatalogEvent& event, const QString& code, bool finalsOnly)
 {
     return event.eventCode == code && event.isFinal == finalsOnly

@@ -3,6 +3,7 @@
 #include "platform/json.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -48,6 +49,8 @@ struct AcademyCatalogEvent {
 QString eventTitle(const AcademyCatalogEvent& event);
 // Same code, same finals flag, and a final only with exactly eight competitors.
 bool matchesCatalogFilter(const AcademyCatalogEvent& event, const QString& code, bool finalsOnly);
+// The competition name, "city, country" and the date, each only when given (the city decides).
+QStringList catalogEventPlaceParts(const AcademyCatalogEvent& event);
 // Newest date text first (descending text comparison); an undated event sorts last.
 void sortByDateNewestFirst(QList<AcademyCatalogEvent>& events);
 

@@ -1176,6 +1176,33 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(sessions.registerExistingLaneSession(
             3, training::EventType::airPistol10m, service.playerSessions().at(0).second)));
     }
+
+    void reshootAndCorrectionReachTheStoredShot()
+    {
+        training::test::SessionFixture f;
+        QVERIFY(f.db);
+        storage::test::insertPlayer(*f.db, QStringLiteral("p1"));
+        training::SessionRepository sessions(*f.store, f.players);
+        RealLaneAssignment seat = realLane(3, QStringLiteral("p1"));
+        TxFinalsPersistenceService service(pistolFinal(), { seat }, *f.helper, sessions);
+        // Nothing is stored before the rows exist.
+        QVERIFY(!QCoro::waitFor(service.voidLastStoredShot(3)));
+        QCoro::waitFor(service.startTxFinalsPersistence());
+        QVERIFY(QCoro::waitFor(sessions.saveLaneShot(false, 3, laneShot(9.8, 1), 0)));
+        QVERIFY(QCoro::waitFor(sessions.saveLaneShot(false, 3, laneShot(10.1, 2), 1)));
+        QVERIFY(QCoro::waitFor(service.correctLastStoredShot(3, 10.7)));
+        QList<Json> shots = f.db->query(QStringLiteral("shots"), QString(), {});
+        QCOMPARE(shots.size(), 2);
+        QCOMPARE(shots.at(0)["decimalScore"].get<double>(), 9.8);
+        QCOMPARE(shots.at(1)["decimalScore"].get<double>(), 10.7);
+        QCOMPARE(shots.at(1)["score"].get<int>(), 10);
+        QCOMPARE(shots.at(1)["x"].get<double>(), 1.0);
+        QVERIFY(QCoro::waitFor(service.voidLastStoredShot(3)));
+        shots = f.db->query(QStringLiteral("shots"), QString(), {});
+        QCOMPARE(shots.size(), 1);
+        QCOMPARE(shots.at(0)["decimalScore"].get<double>(), 9.8);
+        QVERIFY(!QCoro::waitFor(service.voidLastStoredShot(4)));
+    }
 };
 
 TARVEX_TEST_MAIN(tst_TxFinals)

@@ -5,6 +5,7 @@
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
 #include "modes/range_simulation/ui/lineup_player_pick_sheet.h"
+#include "modes/range_simulation/ui/lineup_targets.h"
 #include "players/player_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -148,31 +149,7 @@ void ChampionshipSimLineupScreen::loadLineupData()
 
 void ChampionshipSimLineupScreen::refreshTargets()
 {
-    QList<target::DiscoveredDevice> targets;
-    QStringList keys;
-    if (std::shared_ptr<range::ControllerService> controller = range::runningControllerService()) {
-        for (const range::LaneState& lane : controller->lanes().getConnectedLanes()) {
-            if (!lane.targetIp || lane.targetIp->isEmpty()) {
-                continue;
-            }
-            target::DiscoveredDevice device;
-            device.ip = *lane.targetIp;
-            device.port = static_cast<int>(lane.targetPort);
-            device.name = controller->targetLabel(static_cast<int>(lane.lane));
-            keys.append(device.key());
-            targets.append(device);
-        }
-    }
-    for (const target::DiscoveredDevice& device : m_scan ? m_scan->devices() : QList<target::DiscoveredDevice>()) {
-        if (!keys.contains(device.key())) {
-            keys.append(device.key());
-            targets.append(device);
-        }
-    }
-    std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
-        return range::TargetLinks::parseLaneNumber(a) < range::TargetLinks::parseLaneNumber(b);
-    });
-    m_targets = targets;
+    m_targets = availableLineupTargets(m_scan.get());
     while (QLayoutItem* item = m_chipLayout->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -495,16 +495,7 @@ void ChampionshipSimLiveScreen::closeRun()
 
 QString ChampionshipSimLiveScreen::captionFor(const AcademyCatalogEvent& event)
 {
-    QStringList parts;
-    if (!event.competitionName.isEmpty()) {
-        parts.append(event.competitionName);
-    }
-    if (!event.city.isEmpty()) {
-        parts.append(event.city + QStringLiteral(", ") + event.country);
-    }
-    if (!event.date.isEmpty()) {
-        parts.append(event.date);
-    }
+    QStringList parts = catalogEventPlaceParts(event);
     parts.append(event.eventName);
     return parts.join(QStringLiteral(" · "));
 }

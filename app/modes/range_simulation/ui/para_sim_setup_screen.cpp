@@ -1,10 +1,11 @@
 #include "modes/range_simulation/ui/para_sim_setup_screen.h"
 
+#include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
+
 #include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
 #include "modes/range_simulation/ui/sim_setup_steps.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -298,8 +299,7 @@ void ParaSimSetupScreen::openEvent(const AcademyCatalogEvent& event)
         return;
     }
     if (event.isFinal) {
-        // The TX Finals lineup takes the finals from here once it is built.
-        nav->push(new shell::NotAvailablePage(QStringLiteral("TX Finals")));
+        openTxFinalsLineup(this, event);
     } else {
         nav->push(new ChampionshipSimLineupScreen(event));
     }

@@ -4,6 +4,7 @@
 #include "modes/range_simulation/ui/championship_sim_setup_screen.h"
 #include "modes/range_simulation/ui/para_sim_setup_screen.h"
 #include "modes/range_simulation/ui/simulation_page.h"
+#include "modes/range_simulation/ui/tx_finals_chooser_screen.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -102,7 +103,7 @@ RangeSimulationChooserScreen::RangeSimulationChooserScreen(QWidget* parent)
     }
     connect(m_cards[0], &QPushButton::clicked, this, [this] { open(new ChampionshipSimSetupScreen); });
     connect(m_cards[1], &QPushButton::clicked, this,
-        [this] { open(new shell::NotAvailablePage(QStringLiteral("TX Finals"))); });
+        [this] { open(new TxFinalsChooserScreen); });
     connect(m_cards[2], &QPushButton::clicked, this,
         [this] { open(new ParaSimSetupScreen); });
 

@@ -5,6 +5,7 @@
 #include "reports/mode_results/mode_result_pdf_parts.h"
 #include "reports/mode_results/shadow_finals_pdf.h"
 #include "reports/ui/status_snack.h"
+#include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/navigator.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -99,6 +101,14 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(
     const QString userShort = pdf::userShortName(r);
     const QString opponentShort = pdf::opponentShortName(r);
 
+    // The lane keeps the default face at fixed sizes; the training flow sets its scores in styleScores.
+    auto score = [this, lane](QLabel* shown, bool large) {
+        if (!lane) {
+            m_scores.append({ shown, shown->styleSheet(), large });
+        }
+        return shown;
+    };
+
     auto* column = new QVBoxLayout(this);
 
     auto* banner = new QFrame;
@@ -144,9 +154,10 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(
     if (!r.userNation.isEmpty()) {
         user->addWidget(label(r.userNation), 0, Qt::AlignHCenter);
     }
-    user->addWidget(
-        label(one(r.userTotal), QStringLiteral("shadowResultUserTotal"),
-            colourStyle(r.isWin ? kWinGreen : QColor(Qt::white), true) + QStringLiteral(" font-size: 32px;")),
+    user->addWidget(score(label(one(r.userTotal), QStringLiteral("shadowResultUserTotal"),
+                              colourStyle(r.isWin ? kWinGreen : QColor(Qt::white), true)
+                                  + QStringLiteral(" font-size: 32px;")),
+                        true),
         0, Qt::AlignHCenter);
     auto* centre = new QVBoxLayout;
     centre->addWidget(label(QStringLiteral("VS")), 0, Qt::AlignHCenter);
@@ -164,9 +175,10 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(
         Qt::AlignHCenter);
     opponent->addWidget(label(lane ? r.opponent.nation + QStringLiteral("  ·  GOLD") : r.opponent.nation), 0,
         Qt::AlignHCenter);
-    opponent->addWidget(label(one(r.opponentTotal), QStringLiteral("shadowResultOpponentTotal"),
-                            colourStyle(!r.isWin && !r.isTied ? kLossRed : QColor(Qt::white), true)
-                                + QStringLiteral(" font-size: 32px;")),
+    opponent->addWidget(score(label(one(r.opponentTotal), QStringLiteral("shadowResultOpponentTotal"),
+                                  colourStyle(!r.isWin && !r.isTied ? kLossRed : QColor(Qt::white), true)
+                                      + QStringLiteral(" font-size: 32px;")),
+                            true),
         0, Qt::AlignHCenter);
     heads->addLayout(user, 1);
     heads->addLayout(centre);
@@ -227,12 +239,14 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(
         }
         grid->addWidget(stageLabel, row, 0);
         grid->addWidget(
-            label(one(stage.userScore), {},
-                winner == QLatin1String("user") ? colourStyle(kWinGreen, true) : colourStyle(kMuted)),
+            score(label(one(stage.userScore), {},
+                      winner == QLatin1String("user") ? colourStyle(kWinGreen, true) : colourStyle(kMuted)),
+                false),
             row, 1);
         grid->addWidget(
-            label(one(stage.opponentScore), {},
-                winner == QLatin1String("opp") ? colourStyle(kLossRed, true) : colourStyle(kMuted)),
+            score(label(one(stage.opponentScore), {},
+                      winner == QLatin1String("opp") ? colourStyle(kLossRed, true) : colourStyle(kMuted)),
+                false),
             row, 2);
         auto* winnerCell = label(winner == QLatin1String("tie") ? QStringLiteral("-")
                 : winner == QLatin1String("user")               ? userShort
@@ -248,9 +262,11 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(
     grid->addWidget(
         label(QStringLiteral("Total"), key(QStringLiteral("solo_shadow_finals_result_total"))), row, 0);
     grid->addWidget(
-        label(one(r.userTotal), {}, colourStyle(r.isWin ? kWinGreen : QColor(Qt::white), true)), row, 1);
-    grid->addWidget(label(one(r.opponentTotal), {},
-                        colourStyle(!r.isWin && !r.isTied ? kLossRed : QColor(Qt::white), true)),
+        score(label(one(r.userTotal), {}, colourStyle(r.isWin ? kWinGreen : QColor(Qt::white), true)), false),
+        row, 1);
+    grid->addWidget(score(label(one(r.opponentTotal), {},
+                              colourStyle(!r.isWin && !r.isTied ? kLossRed : QColor(Qt::white), true)),
+                        false),
         row, 2);
     const QString raceWinner = r.isTied ? (lane ? QStringLiteral("TIE") : QStringLiteral("TIED"))
         : r.isWin                       ? userShort
@@ -325,6 +341,33 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(
             QStringLiteral("Academy"), {}, [this] { close(); }, true);
     }
     column->addLayout(buttons);
+    styleScores();
+}
+
+void ShadowFinalsResultScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    styleScores();
+}
+
+void ShadowFinalsResultScreen::styleScores()
+{
+    if (m_scores.isEmpty()) {
+        return;
+    }
+    const shell::ResponsiveMetrics metrics = shell::ResponsiveMetrics::of(this);
+    for (const ScoreLabel& score : std::as_const(m_scores)) {
+        if (!score.label) {
+            continue;
+        }
+        QString style = score.style;
+        style.remove(QRegularExpression(QStringLiteral("\\s*font-size:[^;]*;")));
+        style += QStringLiteral(" font-family: \"Iceland\"; font-size: %1px;")
+                     .arg(qRound(score.large ? metrics.displaySize() : metrics.titleSize()));
+        if (score.label->styleSheet() != style) {
+            score.label->setStyleSheet(style);
+        }
+    }
 }
 
 QPushButton* ShadowFinalsResultScreen::button(const QString& text) const

@@ -2,10 +2,13 @@
 
 #include "modes/records/shadow_finals_result.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
 
 namespace tarvex::shadow
@@ -32,13 +35,25 @@ public:
     // "user", "opp" or "tie": equal scores only tie a stage.
     static QString stageWinner(const mode_records::ShadowFinalsStageResult& stage);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void exportPdf();
     void close();
+    // The training flow's scores: the display face, sized for the window.
+    void styleScores();
 
     mode_records::ShadowFinalsResult m_result;
     ShadowResultFlow m_flow;
     std::function<void()> m_history;
+    // Each score with its colour style and whether it is one of the two large totals.
+    struct ScoreLabel {
+        QPointer<QLabel> label;
+        QString style;
+        bool large = false;
+    };
+    QList<ScoreLabel> m_scores;
 };
 
 } // namespace tarvex::shadow

@@ -138,6 +138,7 @@ QCoro::Task<> ShadowFinalsTrackRecordScreen::read()
     filter.lossesOnly = m_result == ShadowFinalsResultFilter::losses;
     Json stats = Json::object();
     QList<Json> races;
+    std::optional<QString> failure;
     try {
         if (!database) {
             throw std::runtime_error("no database");
@@ -150,10 +151,12 @@ QCoro::Task<> ShadowFinalsTrackRecordScreen::read()
             "SoloShadowFinals", QStringLiteral("history read failed: ") + QString::fromUtf8(error.what()));
         stats = Json::object();
         races.clear();
+        failure = QString::fromUtf8(error.what());
     }
     if (!self || ticket != m_reads) {
         co_return;
     }
+    m_error = std::move(failure);
     m_stats = std::move(stats);
     m_races = std::move(races);
     m_loading = false;
@@ -286,7 +289,16 @@ void ShadowFinalsTrackRecordScreen::rebuild()
         }
         m_body->addLayout(events);
     }
-    if (m_races.isEmpty()) {
+    if (m_error) {
+        // A read that failed is said as such, never shown as a shooter without races.
+        auto* failed = historyLabel(QStringLiteral("Could not load your track record"),
+            QStringLiteral("solo_shadow_finals_history_error"), colour(kHistoryRed, true));
+        failed->setAlignment(Qt::AlignCenter);
+        m_body->addWidget(failed);
+        auto* reason = historyLabel(*m_error, QStringLiteral("solo_shadow_finals_history_error_text"));
+        reason->setAlignment(Qt::AlignCenter);
+        m_body->addWidget(reason);
+    } else if (m_races.isEmpty()) {
         auto* empty
             = historyLabel(QStringLiteral("No finals raced yet.\nBeat a gold medalist and it lands here."),
                 QStringLiteral("solo_shadow_finals_history_empty"), colour(kHistoryGrey));

@@ -58,6 +58,7 @@ private:
     int m_reads = 0;
     Json m_stats = Json::object();
     QList<Json> m_races;
+    std::optional<QString> m_error;
     ShadowFinalsResultFilter m_result = ShadowFinalsResultFilter::all;
     std::optional<QString> m_event;
     QVBoxLayout* m_body = nullptr;

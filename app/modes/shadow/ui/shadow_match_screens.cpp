@@ -13,12 +13,13 @@
 #include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lobbies/lobby_history_pages.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/mode_session_reopeners.h"
 #include "platform/signal_wait.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/solo_mode_cards.h"
 #include "storage/database_helper.h"
@@ -40,10 +41,10 @@ std::shared_ptr<storage::DatabaseHelper> matchDatabase()
     return shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
 }
 
-// The mode history is not built yet: its place shows the shell's page.
-QWidget* matchHistoryPage()
+QWidget* reopenMatchResult(const Json& detail)
 {
-    return new shell::NotAvailablePage(QStringLiteral("Vidovu Rizod History"));
+    const std::optional<mode_records::ShadowMatchResult> result = mode_records::shadowMatchResultFromDetail(detail);
+    return result ? new ShadowMatchResultScreen(*result, ShadowResultFlow::training, {}) : nullptr;
 }
 
 void showDesktopMatchResult(
@@ -57,9 +58,9 @@ void showDesktopMatchResult(
     QPointer<shell::Navigator> held(navigator);
     std::function<void()> history;
     if (playerId) {
-        history = [held] {
+        history = [held, id = *playerId] {
             if (held) {
-                held->push(matchHistoryPage());
+                held->push(historical::lobbyHistoryPageFor(training::MatchMode::shadowMatch, id));
             }
         };
     }
@@ -226,6 +227,7 @@ void installShadowMatchScreens(modes::ModeTimerSource& timers)
     setShadowMatchDesktopPresenter(std::move(presenter));
     solo::setShadowRaceCardFactory(&desktopRaceCard);
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, true);
+    historical::setModeSessionReopener(training::MatchMode::shadowMatch, &reopenMatchResult);
 }
 
 void uninstallShadowMatchScreens()
@@ -241,6 +243,7 @@ void uninstallShadowMatchScreens()
     setShadowMatchDesktopPresenter({});
     solo::setShadowRaceCardFactory({});
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, false);
+    historical::setModeSessionReopener(training::MatchMode::shadowMatch, {});
 }
 
 } // namespace tarvex::shadow

@@ -12,6 +12,7 @@
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 #include "modes/shadow/ui/shadow_finals_track_record_screen.h"
+#include "modes/shadow/ui/shadow_lane_target.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lobbies/lobby_history_pages.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
@@ -184,6 +185,7 @@ void installShadowFinalsScreens(modes::ModeTimerSource& timers)
     historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, &historyScreenFor);
     historical::setEnglishCompetitionTitle(&reports::mode_results::englishCompetitionTitle);
     setShadowLobbyEngine(true);
+    installShadowLaneTargetView(timers);
 }
 
 void uninstallShadowFinalsScreens()
@@ -199,6 +201,7 @@ void uninstallShadowFinalsScreens()
     historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
     historical::setEnglishCompetitionTitle({});
     setShadowLobbyEngine(false);
+    uninstallShadowLaneTargetView();
 }
 
 } // namespace tarvex::shadow

@@ -2,9 +2,9 @@
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "modes/challenges/spread_trainer/tx_spread_screen_flow.h"
 #include "modes/challenges/spread_trainer/tx_trainer_screen_flow.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/tests/solo_screen_home.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
-#include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/ui/tx_challenger_progress_badge.h"
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
@@ -16,13 +16,14 @@
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
-#include "solo/screen/solo_mode_engines.h"
 #include "solo/screen/solo_flow_timings.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "solo/screen/solo_resume.h"
-#include "storage/database.h"
 #include "solo/views/home_screen.h"
+#include "storage/database.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/file_type.h"
 #include "tests/support/log_capture.h"
 #include "training/session_timing_preset.h"
 
@@ -31,7 +32,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -730,10 +730,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return actions->shared.size() == 1; }, 5000));
         const QString picture = actions->shared.first();
         QCOMPARE(QFileInfo(picture).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-        QProcess file;
-        file.start(QStringLiteral("file"), { QStringLiteral("-b"), picture });
-        QVERIFY(file.waitForFinished(10000));
-        QVERIFY2(file.readAllStandardOutput().startsWith("PNG image data"), qPrintable(picture));
+        QVERIFY2(tarvex::test::fileTypeOf(picture).startsWith(QStringLiteral("PNG image data")),
+            qPrintable(picture));
         QVERIFY(tarvex::test::waitUntil([&] { return !QFile::exists(picture); }, 5000));
 
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);

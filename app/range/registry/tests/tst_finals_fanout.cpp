@@ -1,5 +1,6 @@
 #include "competition/competition_records.h"
 #include "competition/publishing/firebase_push_service.h"
+#include "finals/finals_output_hooks.h"
 #include "finals/finals_repository.h"
 #include "finals/finals_session_service.h"
 #include "finals/finals_tv_board.h"
@@ -562,6 +563,41 @@ private Q_SLOTS:
         QVERIFY(rig.settle());
         QCOMPARE(rig.tvB->latest(), rig.tvA->latest());
         QVERIFY(drops >= 2);
+    }
+
+    // The sends the registry offers a final run outside the ISSF session reach the same TVs and
+    // lane displays.
+    void theRangeSendsReachTheTvsAndTheLaneDisplays()
+    {
+        FanoutRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        auto hooks = shell::ServiceLocator::instance().lookup<finals::FinalsOutputHooks>();
+        QVERIFY(hooks->broadcastFinalsData && hooks->toLaneDisplays && hooks->buildLaneFinalsStandings);
+        tv::TvFinalsState board;
+        board.v = 2;
+        board.stage = QStringLiteral("series1");
+        board.commandLine = QStringLiteral("START.");
+        hooks->broadcastFinalsData(tv::buildFinalsTvState(board));
+        QVERIFY(test::waitUntil([&rig] {
+            return !rig.tvA->boards.isEmpty() && rig.tvA->boards.last().commandLine == QStringLiteral("START.");
+        }));
+        QCOMPARE(rig.tvA->boards.last().stage, QStringLiteral("series1"));
+        QCOMPARE(rig.link->server().tvSessions().lastFinalsMessage()->at("type").get<std::string>(),
+            std::string("finals_data"));
+        hooks->toLaneDisplays(2, Json { { "type", "lane_finals_timer" }, { "lane", 2 }, { "remaining", 20 },
+                                     { "label", "Series 1" } });
+        hooks->buildLaneFinalsStandings(2, Json { { "betweenSeries", true }, { "entries", Json::array() } });
+        test::LaneTabletClient& tablet = *rig.tablets[1];
+        QVERIFY(tablet.waitForType(QStringLiteral("lane_finals_timer")) >= 0);
+        QCOMPARE(fanoutText(laneFrames(tablet, "lane_finals_timer").last()),
+            QStringLiteral(R"({"type":"lane_finals_timer","lane":2,"remaining":20,"label":"Series 1"})"));
+        QVERIFY(test::waitUntil([&tablet] {
+            const QList<Json> tables = laneFrames(tablet, "lane_finals_standings");
+            return !tables.isEmpty()
+                && fanoutText(tables.last())
+                == QStringLiteral(R"({"type":"lane_finals_standings","lane":2,"betweenSeries":true,"entries":[]})");
+        }));
+        QVERIFY(laneFrames(*rig.tablets[0], "lane_finals_timer").isEmpty());
     }
 };
 

@@ -73,7 +73,13 @@ void shareVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<Char
         throw std::runtime_error(("could not write " + path).toStdString());
     }
     file.close();
-    match_report::shareFiles({ path }, QString(), kVelorinPdfName, std::nullopt, context);
+    try {
+        match_report::shareFiles({ path }, QString(), kVelorinPdfName, std::nullopt, context);
+    } catch (...) {
+        // A document that was not handed on is not left behind in the temporary folder.
+        QFile::remove(path);
+        throw;
+    }
 }
 
 QCoro::Task<> exportVelorinSessionPdf(QPointer<biometrics::VelorinAnalysisScreen> screen)

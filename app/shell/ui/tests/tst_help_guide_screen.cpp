@@ -385,7 +385,7 @@ void tst_HelpGuideScreen::viewLicensesListsTheComponents()
     }
     for (const char* name : { "Qt", "QCoro", "nlohmann/json", "SQLiteCpp", "SQLite", "libharu", "Qt Keychain",
              "PocketSphinx", "zlib", "libqrencode", "QuaZip", "FFmpeg", "x264", "Liberation fonts", "Anton",
-             "Black Ops One", "Tektur" }) {
+             "Black Ops One", "Tektur", "Barlow Condensed", "IBM Plex Mono", "Iceland" }) {
         QVERIFY2(components.contains(QString::fromLatin1(name)), name);
     }
 

@@ -159,6 +159,8 @@ void tst_Themes::requestedFamiliesResolveToBundledFaces_data()
                                      << "Barlow Condensed";
     QTest::newRow("IBMPlexMono") << "IBMPlexMono"
                                  << "IBM Plex Mono";
+    QTest::newRow("Iceland") << "Iceland"
+                             << "Iceland";
 }
 
 void tst_Themes::requestedFamiliesResolveToBundledFaces()
@@ -179,7 +181,6 @@ void tst_Themes::familiesWithoutABundledFaceAreBoundToInstalledFaces_data()
     QTest::addColumn<QString>("requested");
     QTest::addColumn<QString>("face");
     QTest::newRow("monospace") << "monospace" << kMonospaceFace;
-    QTest::newRow("Iceland") << "Iceland" << kUiFace;
     // Empty: a text that names no family.
     QTest::newRow("default") << QString() << kUiFace;
 }

@@ -26,6 +26,8 @@ public:
     bool differsFrom(const TargetPainter& previous) const override;
 
     const analysis::EnclosingCircle& groupCircle() const { return m_circle; }
+    const QList<training::Shot>& groupShots() const { return m_groupShots; }
+    std::optional<double> threshold() const { return m_threshold; }
 
 private:
     training::EventType m_event;

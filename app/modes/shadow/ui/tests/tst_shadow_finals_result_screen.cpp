@@ -2,6 +2,8 @@
 #include "reports/mode_results/tests/shadow_result_fixture.h"
 
 #include "platform/paths.h"
+#include "shell/responsive_metrics.h"
+#include "shell/ui/bundled_fonts.h"
 #include "shell/ui/navigator.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/pdf_probe.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -112,6 +115,40 @@ private Q_SLOTS:
                 QStringLiteral("Closest gap: 0.1 at shot 12"));
             // Without a player the desktop's History is dimmed.
             QVERIFY(!page.button(QStringLiteral("History"))->isEnabled());
+        }
+    }
+
+    // The training flow sets its scores in the display face "Iceland" at the window's sizes; the
+    // lane keeps the default face at fixed sizes.
+    void theTrainingFlowSetsItsScoresInTheDisplayFace_data()
+    {
+        QTest::addColumn<int>("flow");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("training, desktop") << int(ShadowResultFlow::training) << QSize(1280, 800);
+        QTest::newRow("training, large") << int(ShadowResultFlow::training) << QSize(2560, 1440);
+        QTest::newRow("lane") << int(ShadowResultFlow::lane) << QSize(1280, 800);
+    }
+    void theTrainingFlowSetsItsScoresInTheDisplayFace()
+    {
+        QFETCH(int, flow);
+        QFETCH(QSize, window);
+        QVERIFY(shell::registerBundledFonts());
+        ShadowFinalsResultScreen page(
+            sampleShadowResult(1.0, QStringLiteral("Maximilian Ortz")), static_cast<ShadowResultFlow>(flow));
+        page.resize(window);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const bool training = flow == int(ShadowResultFlow::training);
+        const shell::ResponsiveMetrics metrics(QSizeF(page.window()->size()));
+        for (const QString& name :
+            { QStringLiteral("shadowResultUserTotal"), QStringLiteral("shadowResultOpponentTotal") }) {
+            auto* total = page.findChild<QLabel*>(name);
+            QVERIFY(total);
+            total->ensurePolished();
+            QCOMPARE(total->font().family() == QStringLiteral("Iceland"), training);
+            QCOMPARE(total->font().pixelSize(), training ? qRound(metrics.displaySize()) : 32);
+            // The bundled face serves the family; the lane's default font is the application's own.
+            QCOMPARE(QFontInfo(total->font()).family(), training ? QStringLiteral("Iceland") : shell::kUiFace);
         }
     }
 

@@ -56,13 +56,13 @@ class tst_ShadowFinalsTrackRecordScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void withoutRacesOrAfterAFailedReadTheCardShowsZeros_data()
+    void withoutRacesOrAfterAFailedReadTheCardShowsZerosAndSaysWhy_data()
     {
         QTest::addColumn<bool>("broken");
         QTest::newRow("no races") << false;
         QTest::newRow("failed read") << true;
     }
-    void withoutRacesOrAfterAFailedReadTheCardShowsZeros()
+    void withoutRacesOrAfterAFailedReadTheCardShowsZerosAndSaysWhy()
     {
         QFETCH(bool, broken);
         ShadowStoreHome h;
@@ -79,8 +79,13 @@ private Q_SLOTS:
             QStringLiteral("0% won"));
         QCOMPARE(recordText(screen, QStringLiteral("solo_shadow_finals_history_figure_Finals")),
             QStringLiteral("0"));
+        // A failed read says so, with its error, instead of the page of a shooter without races.
         QCOMPARE(recordText(screen, QStringLiteral("solo_shadow_finals_history_empty")),
-            QStringLiteral("No finals raced yet.\nBeat a gold medalist and it lands here."));
+            broken ? QStringLiteral("<0 shown>") : QStringLiteral("No finals raced yet.\nBeat a gold medalist and it lands here."));
+        QCOMPARE(recordText(screen, QStringLiteral("solo_shadow_finals_history_error")),
+            broken ? QStringLiteral("Could not load your track record") : QStringLiteral("<0 shown>"));
+        QCOMPARE(recordText(screen, QStringLiteral("solo_shadow_finals_history_error_text")).startsWith(QLatin1Char('<')),
+            !broken);
         QVERIFY(!screen.findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_event_all")));
         QVERIFY(screen.findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_filter_wins")));
         QCOMPARE(capture.contains(QStringLiteral("[SoloShadowFinals] history read failed: ")), broken);

@@ -1,0 +1,99 @@
+#include "lane_display/ui/mode_target_views.h"
+
+#include "lane_display/display_state_service.h"
+
+#include <QHash>
+
+namespace tarvex::lane_display
+{
+
+namespace
+{
+
+QHash<QString, ModeTargetViewFactory>& modeTargetViewFactories()
+{
+    static QHash<QString, ModeTargetViewFactory> factories;
+    return factories;
+}
+
+} // namespace
+
+void setModeTargetViewFactory(const QString& kind, ModeTargetViewFactory factory)
+{
+    if (factory) {
+        modeTargetViewFactories().insert(kind, std::move(factory));
+    } else {
+        modeTargetViewFactories().remove(kind);
+    }
+}
+
+ModeTargetMount::ModeTargetMount(QWidget* host, LaneTargetView* face)
+    : QObject(host)
+    , m_host(host)
+    , m_face(face)
+{
+}
+
+ModeTargetMount::~ModeTargetMount()
+{
+    drop();
+}
+
+void ModeTargetMount::drop()
+{
+    delete m_held.data();
+    m_view = {};
+}
+
+void ModeTargetMount::follow(DisplayStateService* service)
+{
+    LaneModeAdapter* adapter = service != nullptr ? service->modeAdapter() : nullptr;
+    if (adapter != nullptr && adapter->isDisposed()) {
+        adapter = nullptr;
+    }
+    if (adapter == m_adapter && (m_held || adapter == nullptr)) {
+        return;
+    }
+    if (adapter != m_adapter) {
+        drop();
+        m_adapter = adapter;
+    }
+    if (adapter == nullptr) {
+        return;
+    }
+    const ModeTargetViewFactory factory = modeTargetViewFactories().value(adapter->soloModeKey());
+    if (!factory) {
+        return;
+    }
+    m_view = factory(*service, *adapter, m_host);
+    m_held = m_view.widget;
+    if (!m_held || !m_view.update) {
+        drop();
+        return;
+    }
+    m_held->setGeometry(m_rect);
+}
+
+void ModeTargetMount::setInputs(const BodyInputs& inputs, target::ZoomableTargetView::Inputs face)
+{
+    follow(inputs.service);
+    if (m_held) {
+        m_view.update({ inputs.state, std::move(face) });
+        m_held->show();
+        m_face->hide();
+        return;
+    }
+    m_face->setInputs(std::move(face));
+    m_face->show();
+}
+
+void ModeTargetMount::setGeometry(const QRect& rect)
+{
+    m_rect = rect;
+    m_face->setGeometry(rect);
+    if (m_held) {
+        m_held->setGeometry(rect);
+    }
+}
+
+} // namespace tarvex::lane_display

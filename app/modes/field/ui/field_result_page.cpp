@@ -1,0 +1,296 @@
+#include "modes/field/ui/field_result_page.h"
+
+#include "modes/field/ui/field_result_palette.h"
+#include "modes/field/ui/field_ui_label.h"
+#include "platform/app_logger.h"
+#include "reports/mode_results/mode_result_pdf_parts.h"
+#include "reports/ui/status_snack.h"
+#include "shell/system_actions.h"
+#include "shell/ui/export_complete_dialog.h"
+#include "shell/ui/navigator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tarvex::field
+{
+
+FieldResultPage::FieldResultPage(FieldResultFlow flow, std::function<void()> history, QWidget* parent)
+    : QWidget(parent)
+    , m_flow(flow)
+    , m_history(flow == FieldResultFlow::training ? std::move(history) : std::function<void()>())
+{
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("background: %1; color: %2;").arg(palette::page.name(), palette::nearWhite.name()));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+}
+
+QColor FieldResultPage::userColour(bool goldOnLane) const
+{
+    return lane() && goldOnLane ? palette::brightGold : palette::amber;
+}
+
+QWidget* FieldResultPage::bannerFrame(const QColor& accent, const QString& laneKey,
+    std::optional<std::pair<QColor, QColor>> trainingGradient) const
+{
+    auto* banner = new QFrame;
+    banner->setObjectName(lane() ? laneKey : QStringLiteral("fieldResultBanner"));
+    const QString gradient = lane()
+        ? QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2)")
+              .arg(palette::rgba(accent, 0.18), palette::card.name())
+        : QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2)")
+              .arg(trainingGradient ? trainingGradient->first.name() : palette::page.name(),
+                  trainingGradient ? trainingGradient->second.name() : palette::card.name());
+    banner->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }").arg(banner->objectName(), gradient));
+    return banner;
+}
+
+QWidget* FieldResultPage::badgeFrame(const QColor& accent, QLayout* content) const
+{
+    auto* badge = new QFrame;
+    badge->setObjectName(QStringLiteral("fieldResultBadge"));
+    badge->setStyleSheet(QStringLiteral("QFrame#fieldResultBadge { background: %1; border: 1px solid %2; "
+                                        "border-radius: 10px; }")
+                             .arg(palette::rgba(accent, 0.15), palette::rgba(accent, 0.5)));
+    badge->setLayout(content);
+    return badge;
+}
+
+QString FieldResultPage::scoreFont() const
+{
+    return lane() ? QString() : QStringLiteral(" font-family: Iceland;");
+}
+
+QLayout* FieldResultPage::totalGroup(const QString& total, const QString& laneTotalKey, const QString& name,
+    const QColor& accent, QLayout* badgeContent) const
+{
+    auto* group = new QHBoxLayout;
+    group->addStretch(1);
+    auto* totalBlock = new QVBoxLayout;
+    totalBlock->addWidget(fieldUiLabel(total,
+                              QStringLiteral("color: %1; font-size: 28px; font-weight: bold;%2")
+                                  .arg((lane() ? palette::nearWhite : palette::white).name(), scoreFont()),
+                              lane() && !laneTotalKey.isEmpty() ? laneTotalKey : QStringLiteral("fieldResultTotal")),
+        0, Qt::AlignHCenter);
+    totalBlock->addWidget(fieldUiLabel(name, QStringLiteral("color: %1;").arg(palette::grey.name())), 0, Qt::AlignHCenter);
+    group->addLayout(totalBlock);
+    group->addSpacing(24);
+    group->addWidget(badgeFrame(accent, badgeContent));
+    group->addStretch(1);
+    return group;
+}
+
+QLayout* FieldResultPage::rankBadge(int rank, int fieldSize, const QColor& accent, const QString& laneKey) const
+{
+    auto* badgeColumn = new QVBoxLayout;
+    badgeColumn->addWidget(fieldUiLabel(QStringLiteral("#") + QString::number(rank),
+                               QStringLiteral("color: %1; font-size: 24px; font-weight: bold;%2")
+                                   .arg(accent.name(), scoreFont()),
+                               lane() ? laneKey : QStringLiteral("fieldResultRank")),
+        0, Qt::AlignHCenter);
+    badgeColumn->addWidget(fieldUiLabel(QStringLiteral("of ") + QString::number(fieldSize),
+                               QStringLiteral("color: %1;").arg(palette::rgba(accent, 0.7)),
+                               QStringLiteral("fieldResultRankOf")),
+        0, Qt::AlignHCenter);
+    return badgeColumn;
+}
+
+QList<FieldResultColumn> FieldResultPage::seriesTableColumns(int seriesWidth)
+{
+    QList<FieldResultColumn> columns { { QStringLiteral("Rk"), 32, Qt::AlignHCenter },
+        { QStringLiteral("NOC"), 44, Qt::AlignLeft }, { QStringLiteral("Name"), 0, Qt::AlignLeft } };
+    for (int s = 1; s <= 6; ++s) {
+        columns.append({ QString::number(s), seriesWidth, Qt::AlignHCenter });
+    }
+    columns.append({ QStringLiteral("Total"), 84, Qt::AlignRight });
+    return columns;
+}
+
+QWidget* FieldResultPage::tableLine(const QList<FieldResultColumn>& columns, const QList<FieldResultCell>& cells,
+    bool isUser, const QColor& userColour, const QString& laneKey) const
+{
+    auto* line = new QFrame;
+    line->setObjectName(lane() && !laneKey.isEmpty() ? laneKey : QStringLiteral("fieldResultLine"));
+    if (isUser) {
+        line->setProperty("userLine", true);
+        const QString fill = lane()
+            ? palette::rgba(userColour, 0.10)
+            : QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2)")
+                  .arg(palette::rgba(userColour, 0.16), palette::rgba(userColour, 0.04));
+        line->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 6px; }")
+                                .arg(line->objectName(), fill, palette::rgba(userColour, 0.5)));
+    }
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(8, 4, 8, 4);
+    for (int c = 0; c < columns.size(); ++c) {
+        const FieldResultCell cell = c < cells.size() ? cells[c] : FieldResultCell {};
+        auto* label = new QLabel;
+        const QString family = cell.scoreFont && !lane() ? QStringLiteral(" font-family: Iceland;") : QString();
+        label->setStyleSheet(QStringLiteral("color: %1;%2%3%4 background: transparent; border: none;")
+                                 .arg(cell.colour.isValid() ? cell.colour.name() : palette::grey.name(),
+                                     cell.bold ? QStringLiteral(" font-weight: bold;") : QString(),
+                                     cell.struckThrough ? QStringLiteral(" text-decoration: line-through;") : QString(),
+                                     family));
+        label->setAlignment(columns[c].alignment | Qt::AlignVCenter);
+        label->setProperty("fullText", cell.text);
+        if (columns[c].width > 0) {
+            label->setFixedWidth(columns[c].width);
+            label->setText(cell.text);
+            row->addWidget(label);
+        } else {
+            // The free-width name column elides rather than pushing the figures off the line.
+            label->setMinimumWidth(40);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            label->setText(cell.text);
+            row->addWidget(label, 1);
+        }
+    }
+    return line;
+}
+
+void FieldResultPage::setContent(
+    QWidget* banner, const QList<FieldResultColumn>& columns, const QList<QWidget*>& lines, const QString& listKey)
+{
+    m_column->addWidget(banner);
+    auto* header = new QFrame;
+    header->setStyleSheet(QStringLiteral("background: %1;").arg(palette::card.name()));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(8, 4, 8, 4);
+    for (const FieldResultColumn& column : columns) {
+        auto* title = new QLabel(column.title);
+        title->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 10px; font-weight: 600;").arg(palette::grey.name()));
+        title->setAlignment(column.alignment | Qt::AlignVCenter);
+        if (column.width > 0) {
+            title->setFixedWidth(column.width);
+            headerRow->addWidget(title);
+        } else {
+            headerRow->addWidget(title, 1);
+        }
+    }
+    m_column->addWidget(header);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(lane() && !listKey.isEmpty() ? listKey : QStringLiteral("fieldResultList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(4, 4, 4, 4);
+    bodyColumn->setSpacing(2);
+    for (QWidget* line : lines) {
+        bodyColumn->addWidget(line);
+    }
+    bodyColumn->addStretch(1);
+    scroll->setWidget(body);
+    m_column->addWidget(scroll, 1);
+    m_lines = lines;
+}
+
+void FieldResultPage::setSummary(const QList<FieldResultStatTile*>& tiles, const QStringList& tileKeys,
+    const QString& exportKey, const QString& backKey)
+{
+    auto* summary = new QFrame;
+    summary->setObjectName(QStringLiteral("fieldResultSummary"));
+    summary->setStyleSheet(QStringLiteral("QFrame#fieldResultSummary { background: %1; border-top: 1px solid %2; }")
+                               .arg(palette::card.name(), palette::border.name()));
+    auto* column = new QVBoxLayout(summary);
+    auto* tileRow = new QHBoxLayout;
+    for (int i = 0; i < tiles.size(); ++i) {
+        if (lane() && i < tileKeys.size()) {
+            tiles[i]->setObjectName(tileKeys[i]);
+        }
+        tileRow->addWidget(tiles[i], 1);
+    }
+    column->addLayout(tileRow);
+    auto* actions = new QHBoxLayout;
+    const auto add = [&](const QString& text, const QString& key, const QString& style, int stretch,
+                         std::function<void()> action) {
+        auto* button = new QPushButton(text);
+        if (!key.isEmpty()) {
+            button->setObjectName(key);
+        }
+        button->setStyleSheet(style);
+        connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+        actions->addWidget(button, stretch);
+    };
+    const QString filled = QStringLiteral("QPushButton { background: %1; color: white; padding: 8px; "
+                                          "border-radius: 6px; }")
+                               .arg(palette::blue.name());
+    const QString compact = QStringLiteral("QPushButton { background: %1; color: %2; padding: 8px; "
+                                           "border-radius: 6px; }")
+                                .arg(palette::border.name(), palette::grey.name());
+    if (lane()) {
+        add(QStringLiteral("Export PDF"), exportKey,
+            QStringLiteral("QPushButton { border: 1px solid %1; color: %2; padding: 8px; border-radius: 6px; }")
+                .arg(palette::border.name(), palette::grey.name()),
+            1, [this] { exportPdf(); });
+        add(QStringLiteral("Done"), backKey, filled, 1, [this] { close(); });
+    } else {
+        add(QStringLiteral("PDF"), {}, compact, 0, [this] { exportPdf(); });
+        if (m_history) {
+            add(QStringLiteral("History"), {}, compact, 0, [this] { m_history(); });
+        }
+        add(QStringLiteral("Back to Academy"), {}, filled, 1, [this] { close(); });
+    }
+    column->addLayout(actions);
+    m_column->addWidget(summary);
+    m_tiles = tiles;
+}
+
+QPushButton* FieldResultPage::button(const QString& text) const
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->text() == text) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+void FieldResultPage::exportPdf()
+{
+    namespace pdf = reports::mode_results;
+    QPointer<FieldResultPage> self(this);
+    if (lane()) {
+        try {
+            const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
+            if (actions) {
+                pdf::shareModeResultPdf(buildPdf(pdf::FieldPdfFlow::lane), pdfFileName(), *actions);
+            }
+        } catch (const std::exception& e) {
+            AppLogger::log(QStringLiteral("Field result PDF share failed: ") + QString::fromUtf8(e.what()),
+                QStringLiteral("LaneDisplay"), LogLevel::warning);
+        }
+        return;
+    }
+    try {
+        const reports::SavedFile saved = pdf::saveModeResultPdf(buildPdf(pdf::FieldPdfFlow::desktop), pdfFileName());
+        if (self && isVisible()) {
+            shell::showExportCompleteDialog(this, saved.path, saved.fileName);
+        }
+    } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        AppLogger::log(QStringLiteral("Field result PDF export failed: ") + error, QStringLiteral("HomeScreen"),
+            LogLevel::error);
+        if (self) {
+            reports::showStatusSnack(this, QStringLiteral("Export failed: ") + error, true);
+        }
+    }
+}
+
+void FieldResultPage::close()
+{
+    if (shell::Navigator* navigator = shell::Navigator::of(this); navigator && navigator->top() == this) {
+        navigator->pop();
+    }
+}
+
+} // namespace tarvex::field

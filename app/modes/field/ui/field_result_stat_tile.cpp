@@ -1,0 +1,57 @@
+#include "modes/field/ui/field_result_stat_tile.h"
+
+#include "modes/field/ui/field_result_palette.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tarvex::field
+{
+
+FieldResultStatTile::FieldResultStatTile(const QColor& colour, const QString& icon, const QString& label,
+    const QString& value, FieldResultFlow flow, QWidget* parent)
+    : QFrame(parent)
+    , m_colour(colour)
+{
+    setObjectName(QStringLiteral("fieldResultStatTile"));
+    setStyleSheet(QStringLiteral("QFrame#fieldResultStatTile { background: %1; border: 1px solid %2; "
+                                 "border-radius: 8px; }")
+                      .arg(palette::rgba(colour, 0.10), palette::rgba(colour, 0.35)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(2);
+    m_value = new QLabel(value);
+    m_value->setObjectName(QStringLiteral("fieldResultStatValue"));
+    m_value->setAlignment(Qt::AlignCenter);
+    m_value->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;%2")
+                               .arg(colour.name(),
+                                   flow == FieldResultFlow::training ? QStringLiteral(" font-family: Iceland;")
+                                                                     : QString()));
+    auto* iconLabel = new QLabel(icon);
+    iconLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(iconLabel);
+    top->addWidget(m_value);
+    top->addStretch(1);
+    column->addLayout(top);
+    m_label = new QLabel(label);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name()));
+    column->addWidget(m_label);
+    // The value is cut with an ellipsis rather than widening the tile.
+    m_value->setMinimumWidth(0);
+    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QString FieldResultStatTile::value() const
+{
+    return m_value->text();
+}
+
+QString FieldResultStatTile::label() const
+{
+    return m_label->text();
+}
+
+} // namespace tarvex::field

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "target/discovered_device.h"
+
+#include <QWidget>
+
+namespace tarvex::shell
+{
+class ModalOverlay;
+}
+
+namespace tarvex::simulation
+{
+
+// The targets a real lane of a range final can take; one another real lane holds cannot be picked.
+// Closes with the picked target's position in the list.
+class TargetPickSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TargetPickSheet(const QList<target::DiscoveredDevice>& targets, const QStringList& takenAddresses,
+        shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+};
+
+} // namespace tarvex::simulation

@@ -1,0 +1,390 @@
+#include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
+
+#include "modes/range_simulation/academy_finals_lane_bridge.h"
+#include "modes/range_simulation/academy_lane_bridge.h"
+#include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
+#include "modes/range_simulation/ui/finals_player_pick_sheet.h"
+#include "modes/range_simulation/ui/lineup_targets.h"
+#include "modes/range_simulation/ui/simulation_page.h"
+#include "modes/range_simulation/ui/target_pick_sheet.h"
+#include "modes/range_simulation/ui/tx_finals_bracket_panel.h"
+#include "modes/range_simulation/ui/tx_finals_live_screen.h"
+#include "players/player_repository.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/controller/target_links.h"
+#include "range/registry/range_registry.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/themed_bottom_sheet.h"
+#include "target/network_scan.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace tarvex::simulation
+{
+
+namespace
+{
+
+const QColor kTxLineupGold(0xFF, 0xC1, 0x07);
+
+QString lineupTargetName(const target::DiscoveredDevice& device)
+{
+    return device.name.value_or(target::laneLabelForIp(device.ip));
+}
+
+} // namespace
+
+void openTxFinalsLineup(QWidget* from, const AcademyCatalogEvent& event)
+{
+    if (shell::Navigator* nav = shell::Navigator::of(from)) {
+        nav->push(new TxFinalsLineupScreen(event));
+    }
+}
+
+TxFinalsLineupScreen::TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* parent)
+    : QWidget(parent)
+    , m_event(std::move(event))
+{
+    styleSimulationPage(this, QStringLiteral("txFinalsLineup"));
+    auto* outer = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    QPushButton* back = simulationBackButton(this, QStringLiteral("txFinalsLineupBack"));
+    auto* title = new QLabel(m_event.eventName + QStringLiteral(" — TX Finals Lineup"), this);
+    title->setObjectName(QStringLiteral("txFinalsLineupTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
+    header->addWidget(back);
+    header->addWidget(title, 1);
+    outer->addLayout(header);
+
+    auto* panels = new QHBoxLayout;
+    m_lanesPanel = new QWidget(this);
+    auto* lanes = new QVBoxLayout(m_lanesPanel);
+    auto* lanesHeader = new QHBoxLayout;
+    lanesHeader->addWidget(new QLabel(QStringLiteral("YOUR LANES"), m_lanesPanel), 1);
+    m_scanButton = new QPushButton(QStringLiteral("Scan Targets"), m_lanesPanel);
+    m_scanButton->setObjectName(QStringLiteral("txFinalsScanTargets"));
+    connect(m_scanButton, &QPushButton::clicked, this, &TxFinalsLineupScreen::rescanTargets);
+    lanesHeader->addWidget(m_scanButton);
+    lanes->addLayout(lanesHeader);
+    auto* chips = new QHBoxLayout;
+    chips->addWidget(new QLabel(QStringLiteral("REAL SHOOTERS"), m_lanesPanel));
+    for (int count = 1; count <= 3; ++count) {
+        auto* chip = new QPushButton(QString::number(count), m_lanesPanel);
+        chip->setObjectName(QStringLiteral("txFinalsRealShooters_%1").arg(count));
+        chip->setCheckable(true);
+        connect(chip, &QPushButton::clicked, this, [this, count] { setRealLaneCount(count); });
+        m_countChips.append(chip);
+        chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    lanes->addLayout(chips);
+    m_laneLayout = new QVBoxLayout;
+    lanes->addLayout(m_laneLayout);
+    lanes->addStretch(1);
+    panels->addWidget(m_lanesPanel, 3);
+    m_bracketSlot = new QVBoxLayout;
+    panels->addLayout(m_bracketSlot, 2);
+    outer->addLayout(panels, 1);
+
+    auto* footer = new QHBoxLayout;
+    auto* counts = new QVBoxLayout;
+    m_ready = new QLabel(this);
+    m_ready->setObjectName(QStringLiteral("txFinalsReadyLine"));
+    m_ghosts = new QLabel(this);
+    m_ghosts->setObjectName(QStringLiteral("txFinalsGhostLine"));
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("txFinalsLineupMessage"));
+    m_message->setWordWrap(true);
+    counts->addWidget(m_ready);
+    counts->addWidget(m_ghosts);
+    counts->addWidget(m_message);
+    m_start = new QPushButton(QStringLiteral("START FINAL"), this);
+    m_start->setObjectName(QStringLiteral("txFinalsStartFinal"));
+    connect(m_start, &QPushButton::clicked, this, &TxFinalsLineupScreen::startRangeFinal);
+    footer->addLayout(counts, 1);
+    footer->addWidget(m_start);
+    outer->addLayout(footer);
+
+    m_scan = shell::lookupIfRegistered<target::NetworkScan>(shell::ServiceLocator::instance());
+    if (m_scan) {
+        connect(m_scan.get(), &target::NetworkScan::devicesChanged, this, [this] { refreshTargets(); });
+        if (!m_scan->isScanning()) {
+            rescanTargets();
+        }
+    }
+    m_targets.resize(1);
+    m_lanePlayers.resize(1);
+    loadLineupData();
+    refreshTargets();
+}
+
+TxFinalsLineupScreen::~TxFinalsLineupScreen() = default;
+
+void TxFinalsLineupScreen::loadLineupData()
+{
+    try {
+        m_field = m_source.competitorsFor(m_event);
+    } catch (const std::exception& error) {
+        m_error = QString::fromUtf8(error.what());
+        m_message->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
+    }
+    auto repository = shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
+    if (!repository) {
+        return;
+    }
+    [](QPointer<TxFinalsLineupScreen> self, std::shared_ptr<players::PlayerRepository> players) -> QCoro::Task<> {
+        const QList<players::Player> all = co_await players->getAllPlayers();
+        if (self) {
+            self->m_players = all;
+        }
+    }(this, repository);
+}
+
+void TxFinalsLineupScreen::rescanTargets()
+{
+    if (!m_scan || m_scan->isScanning()) {
+        return;
+    }
+    m_scanButton->setEnabled(false);
+    m_scanButton->setText(QStringLiteral("Scanning…"));
+    [](QPointer<TxFinalsLineupScreen> self, std::shared_ptr<target::NetworkScan> scan) -> QCoro::Task<> {
+        co_await scan->startScan();
+        if (self) {
+            self->m_scanButton->setEnabled(true);
+            self->m_scanButton->setText(QStringLiteral("Scan Targets"));
+            self->refreshTargets();
+        }
+    }(this, m_scan);
+}
+
+void TxFinalsLineupScreen::refreshTargets()
+{
+    m_available = availableLineupTargets(m_scan.get());
+    rebuildLanes();
+}
+
+bool TxFinalsLineupScreen::isReady() const
+{
+    for (qsizetype i = 0; i < m_targets.size(); ++i) {
+        if (!m_targets.at(i) || !m_lanePlayers.at(i)) {
+            return false;
+        }
+    }
+    return !m_error;
+}
+
+void TxFinalsLineupScreen::setRealLaneCount(int count)
+{
+    if (count < 1 || count > 3) {
+        return;
+    }
+    m_targets.resize(count);
+    m_lanePlayers.resize(count);
+    rebuildLanes();
+}
+
+void TxFinalsLineupScreen::setLaneTarget(int index, std::optional<target::DiscoveredDevice> device)
+{
+    if (index >= 0 && index < m_targets.size()) {
+        m_targets[index] = std::move(device);
+        rebuildLanes();
+    }
+}
+
+void TxFinalsLineupScreen::setLanePlayer(int index, std::optional<players::Player> player)
+{
+    if (index >= 0 && index < m_lanePlayers.size()) {
+        m_lanePlayers[index] = std::move(player);
+        rebuildLanes();
+    }
+}
+
+void TxFinalsLineupScreen::rebuildLanes()
+{
+    for (qsizetype i = 0; i < m_countChips.size(); ++i) {
+        m_countChips.at(i)->setChecked(i + 1 == m_targets.size());
+    }
+    while (QLayoutItem* item = m_laneLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    int ready = 0;
+    for (qsizetype index = 0; index < m_targets.size(); ++index) {
+        const int at = static_cast<int>(index);
+        const std::optional<target::DiscoveredDevice>& device = m_targets.at(index);
+        const std::optional<players::Player>& player = m_lanePlayers.at(index);
+        auto* card = new QWidget(m_lanesPanel);
+        card->setObjectName(QStringLiteral("txFinalsLaneCard_%1").arg(at + 1));
+        const bool complete = device && player;
+        ready += complete ? 1 : 0;
+        card->setStyleSheet(complete ? QStringLiteral("#txFinalsLaneCard_%1 { border: 2px solid #ffc107; }").arg(at + 1)
+                                     : QString());
+        auto* layout = new QVBoxLayout(card);
+        layout->addWidget(new QLabel(QStringLiteral("REAL LANE %1").arg(at + 1), card));
+        auto* targetRow = new QHBoxLayout;
+        targetRow->addWidget(new QLabel(QStringLiteral("Target"), card));
+        auto* targetButton = new QPushButton(card);
+        targetButton->setObjectName(QStringLiteral("txFinalsPickTarget_%1").arg(at + 1));
+        if (device) {
+            targetButton->setText(lineupTargetName(*device) + QLatin1Char('\n')
+                + (device->ip == QLatin1String(kManualLaneAddress) ? QStringLiteral("manual") : device->ip));
+        } else {
+            targetButton->setText(m_available.isEmpty() ? QStringLiteral("Scan first") : QStringLiteral("Pick Target"));
+        }
+        connect(targetButton, &QPushButton::clicked, this, [this, at] { pickTargetForLane(at); });
+        targetRow->addWidget(targetButton, 1);
+        if (device) {
+            auto* clear = new QPushButton(QStringLiteral("✕"), card);
+            clear->setObjectName(QStringLiteral("txFinalsClearTarget_%1").arg(at + 1));
+            connect(clear, &QPushButton::clicked, this, [this, at] { setLaneTarget(at, std::nullopt); });
+            targetRow->addWidget(clear);
+        }
+        layout->addLayout(targetRow);
+        auto* playerRow = new QHBoxLayout;
+        playerRow->addWidget(new QLabel(QStringLiteral("Player"), card));
+        auto* playerButton = new QPushButton(player ? player->name : QStringLiteral("Pick player"), card);
+        playerButton->setObjectName(QStringLiteral("txFinalsPickPlayer_%1").arg(at + 1));
+        connect(playerButton, &QPushButton::clicked, this, [this, at] { pickPlayerForLane(at); });
+        playerRow->addWidget(playerButton, 1);
+        if (player) {
+            auto* clear = new QPushButton(QStringLiteral("✕"), card);
+            clear->setObjectName(QStringLiteral("txFinalsClearPlayer_%1").arg(at + 1));
+            connect(clear, &QPushButton::clicked, this, [this, at] { setLanePlayer(at, std::nullopt); });
+            playerRow->addWidget(clear);
+        }
+        layout->addLayout(playerRow);
+        m_laneLayout->addWidget(card);
+    }
+    const int c = static_cast<int>(m_targets.size());
+    m_ready->setText(QStringLiteral("%1 of %2 real lane%3 ready").arg(ready).arg(c).arg(c == 1 ? QString() : QStringLiteral("s")));
+    const int ghosts = 8 - c;
+    m_ghosts->setText(QStringLiteral("%1 ghost%2 queued").arg(ghosts).arg(ghosts == 1 ? QString() : QStringLiteral("s")));
+    m_start->setEnabled(isReady());
+    if (m_bracket != nullptr) {
+        m_bracketSlot->removeWidget(m_bracket);
+        delete m_bracket;
+    }
+    m_bracket = new TxFinalsBracketPanel(m_field, c, this);
+    m_bracketSlot->addWidget(m_bracket);
+}
+
+void TxFinalsLineupScreen::pickTargetForLane(int index)
+{
+    QStringList taken;
+    for (qsizetype i = 0; i < m_targets.size(); ++i) {
+        if (i != index && m_targets.at(i)) {
+            taken.append(m_targets.at(i)->ip);
+        }
+    }
+    const QList<target::DiscoveredDevice> available = m_available;
+    [](QPointer<TxFinalsLineupScreen> self, int index, QList<target::DiscoveredDevice> available,
+        QStringList taken) -> QCoro::Task<> {
+        const std::optional<QVariant> answer
+            = co_await shell::showThemedBottomSheet(self, [=](shell::ModalOverlay* overlay) -> QWidget* {
+                  return new TargetPickSheet(available, taken, overlay);
+              });
+        if (!self || !answer) {
+            co_return;
+        }
+        const int at = answer->toInt();
+        if (at >= 0 && at < available.size()) {
+            self->setLaneTarget(index, available.at(at));
+        }
+    }(this, index, available, taken);
+}
+
+void TxFinalsLineupScreen::pickPlayerForLane(int index)
+{
+    QStringList seated;
+    for (const std::optional<players::Player>& player : m_lanePlayers) {
+        if (player) {
+            seated.append(player->id);
+        }
+    }
+    const QString current = m_lanePlayers.value(index) ? m_lanePlayers.value(index)->id : QString();
+    const QStringList finalists = ChampionshipSimLineupScreen::ghostNameKeys(m_field);
+    const QList<players::Player> everyone = m_players;
+    [](QPointer<TxFinalsLineupScreen> self, int index, QList<players::Player> everyone, QStringList finalists,
+        QStringList seated, QString current) -> QCoro::Task<> {
+        const std::optional<QVariant> answer
+            = co_await shell::showThemedBottomSheet(self, [=](shell::ModalOverlay* overlay) -> QWidget* {
+                  return new FinalsPlayerPickSheet(everyone, finalists, seated, current, overlay);
+              });
+        if (!self || !answer) {
+            co_return;
+        }
+        for (const players::Player& player : everyone) {
+            if (player.id == answer->toString()) {
+                self->setLanePlayer(index, player);
+            }
+        }
+    }(this, index, everyone, finalists, seated, current);
+}
+
+QList<int> TxFinalsLineupScreen::numberLanes(const QList<std::optional<target::DiscoveredDevice>>& targets)
+{
+    QList<int> numbers;
+    for (const std::optional<target::DiscoveredDevice>& device : targets) {
+        const int wanted = device ? range::TargetLinks::parseLaneNumber(*device) : 0;
+        if (wanted >= 1 && wanted <= range::LaneManager::kMaxLane && !numbers.contains(wanted)) {
+            numbers.append(wanted);
+            continue;
+        }
+        int lane = 1;
+        while (numbers.contains(lane)) {
+            ++lane;
+        }
+        numbers.append(lane);
+    }
+    return numbers;
+}
+
+void TxFinalsLineupScreen::startRangeFinal()
+{
+    try {
+        const QList<int> numbers = numberLanes(m_targets);
+        QList<RealLaneAssignment> assignments;
+        for (qsizetype i = 0; i < m_targets.size(); ++i) {
+            RealLaneAssignment assignment;
+            assignment.lane = numbers.at(i);
+            if (m_targets.at(i)) {
+                assignment.target = *m_targets.at(i);
+            }
+            assignment.player = m_lanePlayers.at(i);
+            assignments.append(assignment);
+        }
+        const TxFinalsLineup lineup = TxFinalsLineup::create(m_event, m_field, assignments);
+        if (std::shared_ptr<range::ControllerService> controller = range::runningControllerService()) {
+            const QList<int> busy = AcademyFinalsLaneBridge::lanesInUse(controller->lanes(), lineup);
+            if (!busy.isEmpty()) {
+                throw std::runtime_error(AcademyLaneBridge::lanesInUseMessage(busy).toStdString());
+            }
+        }
+        m_message->clear();
+        if (shell::Navigator* nav = shell::Navigator::of(this)) {
+            nav->push(new TxFinalsLiveScreen(lineup));
+        }
+    } catch (const std::exception& error) {
+        showFailure(QStringLiteral("Could not start final: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void TxFinalsLineupScreen::showFailure(const QString& text)
+{
+    m_message->setText(text);
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this)) {
+        messenger->showSnackBar(text, QColor(0xC6, 0x28, 0x28), 4000);
+    }
+}
+
+} // namespace tarvex::simulation

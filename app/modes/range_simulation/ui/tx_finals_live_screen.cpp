@@ -1,0 +1,560 @@
+#include "modes/range_simulation/ui/tx_finals_live_screen.h"
+
+#include "audio/break_music_player.h"
+#include "audio/crowd_fx.h"
+#include "audio/shot_fx.h"
+#include "audio/sound_levels.h"
+#include "finals/announcer.h"
+#include "modes/range_simulation/range_officer_script.h"
+#include "modes/range_simulation/tx_finals_persistence_service.h"
+#include "modes/range_simulation/tx_finals_range_outputs.h"
+#include "modes/range_simulation/ui/simulation_page.h"
+#include "modes/range_simulation/ui/simulation_tick_slot.h"
+#include "platform/preference_store.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/registry/range_registry.h"
+#include "shell/process_state.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "storage/database_helper.h"
+#include "training/session_repository.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::simulation
+{
+
+namespace
+{
+
+const QColor kTxLiveGold(0xFF, 0xC1, 0x07);
+
+QPushButton* txLiveButton(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+// A control whose choices drop down from it.
+QToolButton* txLiveMenu(const QString& name, const QString& text,
+    const QList<QPair<QString, std::function<void()>>>& choices, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(name + QStringLiteral("Menu"));
+    for (const auto& [label, action] : choices) {
+        QObject::connect(menu->addAction(label), &QAction::triggered, button, action);
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+QString clockText(int seconds)
+{
+    const int s = std::max(0, seconds);
+    return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QList<int> laneNumbersOf(const TxFinalsLineup& lineup)
+{
+    QList<int> lanes;
+    for (const RealLaneAssignment& assignment : lineup.realLanes) {
+        lanes.append(assignment.lane);
+    }
+    return lanes;
+}
+
+} // namespace
+
+TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
+    : QWidget(parent)
+    , m_lineup(std::move(lineup))
+    , m_ticks(simulationTickSlot())
+    , m_controller(range::runningControllerService())
+{
+    styleSimulationPage(this, QStringLiteral("txFinalsLive"));
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    // The build order: lanes, announcer and controller; subtitle; music; engine; saved rows.
+    if (m_controller) {
+        m_lanes = &m_controller->lanes();
+    } else {
+        m_ownLanes = std::make_unique<range::LaneManager>();
+        m_lanes = m_ownLanes.get();
+    }
+    m_announcer = shell::lookupIfRegistered<finals::Announcer>(locator);
+    m_crowd = shell::lookupIfRegistered<audio::CrowdFx>(locator);
+    const QString subtitle = AcademyFinalsSessionService::subtitleOf(m_lineup.event);
+    // Under the test harness the break music stays silent, as the crowd and shot sounds do.
+    if (audio::runningUnderTestHarness()) {
+        m_music = std::make_unique<audio::BreakMusicPlayer>(QList<audio::MusicTrack> {});
+    } else {
+        m_music = std::make_unique<audio::BreakMusicPlayer>();
+        m_music->loadOperatorTracks();
+    }
+    m_preferences = std::make_unique<PreferenceStore>();
+    m_shotFx = std::make_unique<audio::ShotFx>(*m_preferences);
+    m_shotFx->restoreLevel();
+    AcademyFinalsSessionService::Services services;
+    services.announcer = m_announcer.get();
+    services.controller = m_controller.get();
+    services.music = m_music.get();
+    services.crowd = m_crowd.get();
+    QPointer<audio::ShotFx> shotFx = m_shotFx.get();
+    services.shotSound = [shotFx](const QString& eventCode) {
+        if (shotFx) {
+            shotFx->playShotSound(eventCode);
+        }
+    };
+    m_engine = std::make_unique<AcademyFinalsSessionService>(*m_lanes, m_lineup, *m_ticks, services,
+        m_controller ? rangeFinalsOutputs(locator, laneNumbersOf(m_lineup)) : AcademyFinalsSessionService::Outputs {},
+        subtitle, shell::finalsChampionHoldSeconds());
+    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+    auto sessions = shell::lookupIfRegistered<training::SessionRepository>(locator);
+    if (database && sessions) {
+        m_persistence = std::make_unique<TxFinalsPersistenceService>(
+            m_lineup.event, m_lineup.realLanes, *database, *sessions);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    QPushButton* back = simulationBackButton(this, QStringLiteral("txFinalsLiveBack"), [this] {
+        // Leaving before the end is asked once more: it ends the final for every lane.
+        if (m_engine->isComplete() || m_confirmEnd) {
+            closeFinal();
+            if (shell::Navigator* nav = shell::Navigator::of(this)) {
+                nav->pop();
+            }
+            return;
+        }
+        m_confirmEnd = true;
+        snack(QStringLiteral("The final is still running — press back again to leave it."), 3000);
+    });
+    auto* title = new QLabel(QStringLiteral("TX FINALS"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #ffc107;"));
+    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle->setObjectName(QStringLiteral("txFinalsSubtitle"));
+    header->addWidget(back);
+    header->addWidget(title);
+    header->addWidget(m_subtitle, 1);
+    outer->addLayout(header);
+
+    auto* clockBar = new QHBoxLayout;
+    m_command = new QLabel(this);
+    m_command->setObjectName(QStringLiteral("txFinalsCommandLine"));
+    m_command->setStyleSheet(QStringLiteral("font-size: 18px; color: white; border: 1px solid #ffc107; padding: 6px;"));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("txFinalsShotCount"));
+    m_time = new QLabel(this);
+    m_time->setObjectName(QStringLiteral("txFinalsClockTime"));
+    clockBar->addWidget(m_command, 1);
+    clockBar->addWidget(m_count);
+    clockBar->addWidget(m_time);
+    outer->addLayout(clockBar);
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("txFinalsStartError"));
+    m_error->setStyleSheet(QStringLiteral("color: #ff5252;"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    outer->addWidget(m_error);
+    m_banners = new QWidget(this);
+    m_bannerLayout = new QVBoxLayout(m_banners);
+    m_bannerLayout->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_banners);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_rail = new QWidget(scroll);
+    m_rail->setObjectName(QStringLiteral("txFinalsLeaderboard"));
+    m_railLayout = new QVBoxLayout(m_rail);
+    scroll->setWidget(m_rail);
+    outer->addWidget(scroll, 1);
+    m_complete = new QLabel(this);
+    m_complete->setObjectName(QStringLiteral("txFinalsCompleteSummary"));
+    m_complete->setWordWrap(true);
+    m_complete->hide();
+    outer->addWidget(m_complete);
+    buildLanePanel(outer);
+    buildControls(outer);
+
+    for (auto signal : { &AcademyFinalsSessionService::standingsChanged, &AcademyFinalsSessionService::clockViewChanged,
+             &AcademyFinalsSessionService::tieLanesChanged, &AcademyFinalsSessionService::windowHeldChanged,
+             &AcademyFinalsSessionService::reviewChanged, &AcademyFinalsSessionService::completed }) {
+        connect(m_engine.get(), signal, this, &TxFinalsLiveScreen::redraw);
+    }
+    connect(m_engine.get(), &AcademyFinalsSessionService::lastEliminationChanged, this,
+        &TxFinalsLiveScreen::showElimination);
+    redraw();
+    start();
+}
+
+TxFinalsLiveScreen::~TxFinalsLiveScreen()
+{
+    closeFinal();
+}
+
+QCoro::Task<> TxFinalsLiveScreen::start()
+{
+    QPointer<TxFinalsLiveScreen> self(this);
+    const QString error = co_await m_engine->startFinal(m_persistence.get());
+    if (!self || m_closed) {
+        co_return;
+    }
+    m_startError = error;
+    m_started = error.isEmpty();
+    if (!error.isEmpty()) {
+        m_error->setText(QStringLiteral("Could not start final: ") + error);
+        m_error->show();
+    }
+    redraw();
+}
+
+void TxFinalsLiveScreen::closeFinal()
+{
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    // The engine goes first: its aborted push and wiped lanes still see the seats.
+    m_engine->dispose();
+    if (m_persistence) {
+        m_persistence->dispose();
+    }
+}
+
+void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
+{
+    auto* bar = new QHBoxLayout;
+    m_pacing = txLiveButton(QStringLiteral("txFinalsPacing"), QStringLiteral("AUTO"), this);
+    connect(m_pacing, &QPushButton::clicked, this, [this] {
+        FinalsClock& clock = m_engine->clock();
+        clock.setPacing(clock.pacing() == TxFinalsPacing::autoPacing ? TxFinalsPacing::manual : TxFinalsPacing::autoPacing);
+        redraw();
+    });
+    m_next = txLiveButton(QStringLiteral("txFinalsNext"), QStringLiteral("NEXT"), this);
+    connect(m_next, &QPushButton::clicked, this, [this] { m_engine->clock().next(); });
+    m_gate = txLiveButton(QStringLiteral("txFinalsGate"), QStringLiteral("Gate"), this);
+    connect(m_gate, &QPushButton::clicked, this, [this] {
+        m_gateOn = !m_gateOn;
+        m_engine->setWindowReview(m_gateOn);
+        redraw();
+    });
+    auto* addTime = new QHBoxLayout;
+    for (int seconds : { 15, 30, 60 }) {
+        auto* add = txLiveButton(QStringLiteral("txFinalsAddTime_%1").arg(seconds), QStringLiteral("+%1 s").arg(seconds), this);
+        connect(add, &QPushButton::clicked, this, [this, seconds] { m_engine->extendHeldWindow(seconds); });
+        addTime->addWidget(add);
+    }
+    m_pause = txLiveButton(QStringLiteral("txFinalsPause"), QStringLiteral("Pause"), this);
+    connect(m_pause, &QPushButton::clicked, this, [this] {
+        m_engine->setPaused(!m_engine->isPaused());
+        redraw();
+    });
+    m_skipSighting = txLiveButton(QStringLiteral("txFinalsSkipSighting"), QStringLiteral("Skip Sighting"), this);
+    connect(m_skipSighting, &QPushButton::clicked, this, [this] { m_engine->clock().endSighting(); });
+    m_endNow = txLiveButton(QStringLiteral("txFinalsEndNow"), QStringLiteral("End Now"), this);
+    m_endNow->setStyleSheet(QStringLiteral("color: white; background: #c62828;"));
+    connect(m_endNow, &QPushButton::clicked, this, [this] {
+        m_askEndNow = true;
+        redraw();
+    });
+    finals::Announcer* announcer = m_announcer.get();
+    audio::CrowdFx* crowd = m_crowd.get();
+    audio::ShotFx* shots = m_shotFx.get();
+    audio::BreakMusicPlayer* music = m_music.get();
+    const auto style = [announcer](finals::AnnouncementStyle chosen) {
+        return [announcer, chosen] {
+            if (announcer) {
+                announcer->setStyle(chosen);
+            }
+        };
+    };
+    const auto crowdAt = [crowd](audio::CrowdFxLevel level) {
+        return [crowd, level] {
+            if (crowd) {
+                crowd->saveLevel(level);
+            }
+        };
+    };
+    const auto shotsAt = [shots](audio::ShotFxLevel level) { return [shots, level] { shots->saveLevel(level); }; };
+    const auto musicIn = [music](audio::MatchAudioMode mode) { return [music, mode] { music->setMode(mode); }; };
+    bar->addWidget(m_pacing);
+    bar->addWidget(m_next);
+    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsAnnouncer"), QStringLiteral("Announcer"),
+        { { QStringLiteral("Voice"), style(finals::AnnouncementStyle::ttsVoice) },
+            { QStringLiteral("Tones + text"), style(finals::AnnouncementStyle::tonesText) },
+            { QStringLiteral("Both"), style(finals::AnnouncementStyle::both) } },
+        this));
+    bar->addWidget(m_gate);
+    bar->addLayout(addTime);
+    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsCrowd"), QStringLiteral("Crowd"),
+        { { QStringLiteral("Crowd off"), crowdAt(audio::CrowdFxLevel::off) },
+            { QStringLiteral("Crowd low"), crowdAt(audio::CrowdFxLevel::low) },
+            { QStringLiteral("Crowd full"), crowdAt(audio::CrowdFxLevel::full) } },
+        this));
+    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsShotSounds"), QStringLiteral("Shot sounds"),
+        { { QStringLiteral("Shots off"), shotsAt(audio::ShotFxLevel::off) },
+            { QStringLiteral("Shots low"), shotsAt(audio::ShotFxLevel::low) },
+            { QStringLiteral("Shots full"), shotsAt(audio::ShotFxLevel::full) } },
+        this));
+    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsMatchAudio"), QStringLiteral("Match audio"),
+        { { QStringLiteral("Music"), musicIn(audio::MatchAudioMode::music) },
+            { QStringLiteral("Drums"), musicIn(audio::MatchAudioMode::drums) },
+            { QStringLiteral("Match audio off"), musicIn(audio::MatchAudioMode::off) } },
+        this));
+    bar->addWidget(m_pause);
+    bar->addWidget(m_skipSighting);
+    bar->addStretch(1);
+    bar->addWidget(m_endNow);
+    outer->addLayout(bar);
+}
+
+void TxFinalsLiveScreen::buildLanePanel(QVBoxLayout* outer)
+{
+    auto* panel = new QHBoxLayout;
+    for (const RealLaneAssignment& assignment : m_lineup.realLanes) {
+        const int lane = assignment.lane;
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(QStringLiteral("%1 · Lane %2")
+                                      .arg(assignment.player ? assignment.player->name : QString())
+                                      .arg(lane),
+            this));
+        auto* again = txLiveButton(QStringLiteral("txFinalsReshoot_%1").arg(lane), QStringLiteral("Reshoot last shot"), this);
+        connect(again, &QPushButton::clicked, this, [this, lane] { reshoot(lane); });
+        auto* field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("txFinalsCorrection_%1").arg(lane));
+        field->setPlaceholderText(QStringLiteral("e.g. 10.4"));
+        auto* apply = txLiveButton(QStringLiteral("txFinalsApplyCorrection_%1").arg(lane), QStringLiteral("Correct last shot score"), this);
+        connect(apply, &QPushButton::clicked, this, [this, lane, field] { applyCorrection(lane, field->text()); });
+        box->addWidget(again);
+        box->addWidget(field);
+        box->addWidget(apply);
+        panel->addLayout(box);
+    }
+    panel->addStretch(1);
+    outer->addLayout(panel);
+}
+
+void TxFinalsLiveScreen::reshoot(int lane)
+{
+    snack(m_engine->voidLastShot(lane) ? QStringLiteral("Lane %1 — last shot voided. Fire one more shot.").arg(lane)
+                                       : QStringLiteral("Reshoot not available (window closed or no shot to void)."),
+        3000);
+}
+
+void TxFinalsLiveScreen::applyCorrection(int lane, const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (text.trimmed().isEmpty() || m_closed) {
+        return;
+    }
+    const bool applied = ok && std::isfinite(value) && value >= 0.0 && value <= 10.9 && m_engine->correctLastShot(lane, value);
+    snack(applied ? QStringLiteral("Lane %1 — last shot corrected to %2.").arg(lane).arg(QString::number(value, 'f', 1))
+                  : QStringLiteral("Correction not applied (invalid score or window closed)."),
+        2000);
+}
+
+void TxFinalsLiveScreen::snack(const QString& text, int ms)
+{
+    m_error->setText(text);
+    m_error->show();
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this)) {
+        messenger->showSnackBar(text, kTxLiveGold, ms);
+    }
+}
+
+void TxFinalsLiveScreen::showElimination()
+{
+    const std::optional<TxFinalsEliminationResult>& result = m_engine->lastElimination();
+    if (result && result->seat.kind == SeatKind::real) {
+        m_shownElimination = result->seat.lane;
+    }
+    redraw();
+}
+
+void TxFinalsLiveScreen::resolveTie(int loserLane)
+{
+    try {
+        m_engine->resolveShootOffForLane(loserLane);
+    } catch (const std::exception& error) {
+        snack(QString::fromUtf8(error.what()), 3000);
+    }
+    redraw();
+}
+
+void TxFinalsLiveScreen::redrawBanners()
+{
+    while (QLayoutItem* item = m_bannerLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto banner = [this](const QString& name, const QString& text) {
+        auto* row = new QWidget(m_banners);
+        row->setObjectName(name);
+        auto* layout = new QHBoxLayout(row);
+        auto* label = new QLabel(text, row);
+        label->setWordWrap(true);
+        layout->addWidget(label, 1);
+        m_bannerLayout->addWidget(row);
+        return layout;
+    };
+    if (m_askEndNow && !m_engine->isComplete()) {
+        QHBoxLayout* row = banner(QStringLiteral("txFinalsEndFinalDialog"),
+            QStringLiteral("End final now?\nSkips straight to final standings — any still-live seats are ranked by "
+                           "their current running total. This cannot be undone."));
+        auto* cancel = txLiveButton(QStringLiteral("txFinalsEndCancel"), QStringLiteral("Cancel"), m_banners);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            m_askEndNow = false;
+            redraw();
+        });
+        auto* end = txLiveButton(QStringLiteral("txFinalsEndConfirm"), QStringLiteral("End Now"), m_banners);
+        end->setStyleSheet(QStringLiteral("color: white; background: #c62828;"));
+        connect(end, &QPushButton::clicked, this, [this] {
+            m_askEndNow = false;
+            m_engine->fastForwardFinal();
+            redraw();
+        });
+        row->addWidget(cancel);
+        row->addWidget(end);
+    }
+    if (m_engine->isTiePending()) {
+        QHBoxLayout* row = banner(QStringLiteral("txFinalsTieBanner"), officer_lines::tie);
+        for (int lane : m_engine->tieLanes()) {
+            auto* loser = txLiveButton(QStringLiteral("txFinalsShootOffLoser_%1").arg(lane),
+                QStringLiteral("Eliminated: Lane %1").arg(lane), m_banners);
+            connect(loser, &QPushButton::clicked, this, [this, lane] { resolveTie(lane); });
+            row->addWidget(loser);
+        }
+    }
+    if (m_engine->isReviewPending()) {
+        QHBoxLayout* row = banner(QStringLiteral("txFinalsReviewBanner"),
+            QStringLiteral("Review shot %1 — confirm the window.").arg(m_engine->pendingReviewShot().value_or(0)));
+        auto* confirm = txLiveButton(QStringLiteral("txFinalsConfirmWindow"), QStringLiteral("CONFIRM"), m_banners);
+        connect(confirm, &QPushButton::clicked, this, [this] {
+            m_engine->confirmWindow();
+            redraw();
+        });
+        row->addWidget(confirm);
+    }
+    if (m_engine->isWindowHeld()) {
+        QHBoxLayout* row = banner(QStringLiteral("txFinalsHeldBanner"), QStringLiteral("Time expired — shots missing"));
+        auto* close = txLiveButton(QStringLiteral("txFinalsCloseHeld"), QStringLiteral("Close window (miss = 0)"), m_banners);
+        connect(close, &QPushButton::clicked, this, [this] { m_engine->closeHeldWindow(); });
+        row->addWidget(close);
+    }
+    if (m_shownElimination && !m_engine->isComplete()) {
+        const int lane = *m_shownElimination;
+        const std::optional<TxFinalsSeat> seat = m_engine->rules().seatOf(lane);
+        const int rank = m_engine->rules().finalRankOf(lane).value_or(0);
+        QHBoxLayout* row = banner(QStringLiteral("txFinalsEliminationSheet"),
+            QStringLiteral("ELIMINATED — %1 finished %2\nYou can keep watching the rest of the final live, or jump "
+                           "straight to your own final report.")
+                .arg(seat ? seat->name : QString(), ordinalSuffix(rank)));
+        auto* watch = txLiveButton(QStringLiteral("txFinalsContinueWatching"), QStringLiteral("Continue watching"), m_banners);
+        connect(watch, &QPushButton::clicked, this, [this, lane] {
+            m_engine->withdrawAcknowledgement(lane);
+            m_shownElimination.reset();
+            redraw();
+        });
+        auto* skip = txLiveButton(QStringLiteral("txFinalsSkipToReport"), QStringLiteral("Skip to final report"), m_banners);
+        connect(skip, &QPushButton::clicked, this, [this, lane] {
+            m_shownElimination.reset();
+            m_engine->acknowledgeRealElimination(lane);
+            redraw();
+        });
+        row->addWidget(watch);
+        row->addWidget(skip);
+    }
+}
+
+void TxFinalsLiveScreen::redraw()
+{
+    if (m_closed) {
+        return;
+    }
+    const TxFinalsClockView& clock = m_engine->clockView();
+    const bool complete = m_engine->isComplete();
+    m_command->setText(complete ? officer_lines::finalComplete : m_engine->commandLine());
+    const WindowShotCount count = m_engine->currentWindowShotCount();
+    m_count->setText(count.expected > 0 ? QStringLiteral("%1 / %2").arg(count.fired).arg(count.expected) : QString());
+    m_time->setText(clockText(clock.remainingSeconds));
+    m_time->setStyleSheet(clock.remainingSeconds <= 10 ? QStringLiteral("font-size: 22px; color: #ff5252;")
+                                                       : QStringLiteral("font-size: 22px; color: white;"));
+    redrawBanners();
+    while (QLayoutItem* item = m_railLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const TxFinalsStanding& standing : m_engine->standings()) {
+        QString place;
+        if (standing.finalRank == 1) {
+            place = QStringLiteral("GOLD");
+        } else if (standing.finalRank == 2) {
+            place = QStringLiteral("SILVER");
+        } else if (standing.finalRank) {
+            place = QStringLiteral("OUT — %1").arg(ordinalSuffix(*standing.finalRank));
+        } else {
+            place = QString::number(standing.rank);
+        }
+        auto* row = new QLabel(QStringLiteral("%1  Lane %2  %3%4  %5")
+                                   .arg(place)
+                                   .arg(standing.seat.lane)
+                                   .arg(standing.seat.name,
+                                       standing.seat.kind == SeatKind::real ? QStringLiteral(" (YOU)") : QString(),
+                                       oneDecimal(standing.total)),
+            m_rail);
+        row->setObjectName(QStringLiteral("tx_finals_target_%1").arg(standing.seat.lane));
+        m_railLayout->addWidget(row);
+    }
+    m_railLayout->addStretch(1);
+    if (complete) {
+        QStringList podium;
+        for (const TxFinalsStanding& standing : m_engine->standings()) {
+            if (standing.finalRank && *standing.finalRank <= 3) {
+                podium.append(QStringLiteral("%1 %2 %3")
+                                  .arg(*standing.finalRank == 1 ? QStringLiteral("GOLD")
+                                          : *standing.finalRank == 2 ? QStringLiteral("SILVER")
+                                                                     : QStringLiteral("BRONZE"),
+                                      standing.seat.name, oneDecimal(standing.total)));
+            }
+        }
+        std::sort(podium.begin(), podium.end(), [](const QString& a, const QString& b) {
+            const auto order = [](const QString& s) {
+                return s.startsWith(QStringLiteral("GOLD")) ? 0 : s.startsWith(QStringLiteral("SILVER")) ? 1 : 2;
+            };
+            return order(a) < order(b);
+        });
+        m_complete->setText(officer_lines::finalComplete + QLatin1Char('\n') + podium.join(QLatin1Char('\n')));
+    }
+    m_complete->setVisible(complete);
+    const bool sighting = clock.window == AcademyFinalsWindow::sighting;
+    m_pacing->setText(m_engine->clock().pacing() == TxFinalsPacing::autoPacing ? QStringLiteral("AUTO") : QStringLiteral("MANUAL"));
+    m_next->setEnabled(clock.armed && !m_engine->isPaused());
+    m_gate->setToolTip(m_gateOn ? QStringLiteral("Confirmation gate ON") : QStringLiteral("Confirmation gate OFF"));
+    m_pause->setText(m_engine->isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    m_skipSighting->setVisible(sighting && !complete);
+    m_endNow->setEnabled(!m_engine->isTiePending() && !complete);
+    for (QPushButton* control : { m_pacing, m_next, m_gate, m_pause }) {
+        control->setVisible(!complete);
+    }
+}
+
+} // namespace tarvex::simulation

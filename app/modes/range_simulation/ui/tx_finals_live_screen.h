@@ -1,0 +1,105 @@
+#pragma once
+
+#include "modes/range_simulation/academy_finals_session_service.h"
+#include "modes/range_simulation/records/tx_finals_lineup.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tarvex
+{
+class PreferenceStore;
+}
+namespace tarvex::audio
+{
+class BreakMusicPlayer;
+class CrowdFx;
+class ShotFx;
+} // namespace tarvex::audio
+namespace tarvex::finals
+{
+class Announcer;
+}
+
+namespace tarvex::simulation
+{
+
+class TxFinalsPersistenceService;
+
+// The range officer's screen of a running range final: the clock and command line, the standings,
+// the banners of ties, reviews, held windows and eliminations, the controls and each real lane's
+// reshoot and correction.
+class TxFinalsLiveScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent = nullptr);
+    ~TxFinalsLiveScreen() override;
+
+    AcademyFinalsSessionService& engine() { return *m_engine; }
+    TxFinalsPersistenceService* persistence() const { return m_persistence.get(); }
+    bool isStarted() const { return m_started; }
+    const QString& startError() const { return m_startError; }
+    // The screen's close: the engine is disposed (aborting an unfinished final), the rows let go.
+    void closeFinal();
+
+private:
+    QCoro::Task<> start();
+    void buildControls(QVBoxLayout* outer);
+    void buildLanePanel(QVBoxLayout* outer);
+    void redraw();
+    void redrawBanners();
+    void showElimination();
+    void resolveTie(int loserLane);
+    void applyCorrection(int lane, const QString& text);
+    void reshoot(int lane);
+    void snack(const QString& text, int ms);
+
+    TxFinalsLineup m_lineup;
+    std::shared_ptr<SimTickSource> m_ticks;
+    std::shared_ptr<range::ControllerService> m_controller;
+    std::unique_ptr<range::LaneManager> m_ownLanes;
+    range::LaneManager* m_lanes = nullptr;
+    std::unique_ptr<PreferenceStore> m_preferences;
+    std::unique_ptr<audio::ShotFx> m_shotFx;
+    std::unique_ptr<audio::BreakMusicPlayer> m_music;
+    std::unique_ptr<AcademyFinalsSessionService> m_engine;
+    std::unique_ptr<TxFinalsPersistenceService> m_persistence;
+    bool m_started = false;
+    bool m_closed = false;
+    QString m_startError;
+    std::optional<int> m_shownElimination;
+
+    QLabel* m_subtitle = nullptr;
+    QLabel* m_command = nullptr;
+    QLabel* m_time = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_error = nullptr;
+    QWidget* m_banners = nullptr;
+    QVBoxLayout* m_bannerLayout = nullptr;
+    QWidget* m_rail = nullptr;
+    QVBoxLayout* m_railLayout = nullptr;
+    QLabel* m_complete = nullptr;
+    QPushButton* m_pacing = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_gate = nullptr;
+    QPushButton* m_pause = nullptr;
+    QPushButton* m_skipSighting = nullptr;
+    QPushButton* m_endNow = nullptr;
+    std::shared_ptr<finals::Announcer> m_announcer;
+    std::shared_ptr<audio::CrowdFx> m_crowd;
+    bool m_confirmEnd = false;
+    bool m_askEndNow = false;
+    bool m_gateOn = false;
+};
+
+} // namespace tarvex::simulation
