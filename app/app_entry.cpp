@@ -19,6 +19,7 @@
 #include "modes/ui/catch_me_status_panel.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/field_hosts/field_hosts_registration.h"
+#include "modes/field_hosts/field_mode_pages.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
@@ -79,6 +80,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::shadow::installShadowMatchScreens();
     tarvex::field::installFieldScreens();
     tarvex::field::installFieldModeHosts();
+    tarvex::field::installFieldModePages();
     tarvex::startApplication(*host);
     return 0;
 }

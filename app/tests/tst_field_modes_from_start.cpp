@@ -1,8 +1,10 @@
 #include "academy/ui/academy_hub_page.h"
 #include "academy/ui/academy_mode_grid.h"
 #include "academy/ui/academy_screen_registration.h"
+#include "modes/field/ui/rank_me_result_screen.h"
 #include "modes/field_hosts/field_hosts_registration.h"
 #include "modes/field_hosts/field_mode_desktop.h"
+#include "modes/field_hosts/field_mode_pages.h"
 #include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/mode_registration.h"
 #include "modes/solo_finals_screen_controller.h"
@@ -205,6 +207,7 @@ private Q_SLOTS:
     void aZiveDaMatchFromTheStartScreenKeepsItsZeroSeries()
     {
         FieldDesk desk;
+        field::installFieldModePages();
         auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
         QVERIFY(lobby);
         QVERIFY(lobby->selectedLevel());
@@ -220,12 +223,13 @@ private Q_SLOTS:
             const double decimal = series == 1 ? 0.0 : (series == 0 ? 10.4 : 9.6);
             QVERIFY2(desk.fire(decimal), qPrintable(QString::number(n)));
         }
+        field::RankMeResultScreen* page = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] {
-                return desk.notAvailableText().contains(
-                    QStringLiteral("Zive Da Result is not available yet."));
+                return (page = qobject_cast<field::RankMeResultScreen*>(desk.trainer.nav->top())) != nullptr;
             },
             10000));
+        QCOMPARE(page->result().userTotal, 460.0);
         QCOMPARE(completed.count(), 1);
         QVERIFY(tarvex::test::waitUntil(
             [&] { return desk.rows(QStringLiteral("rankMe")) == QStringLiteral("1"); }, 5000));
