@@ -8,7 +8,10 @@
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/field/field_details.h"
+#include "modes/field/ui/rank_me_result_screen.h"
 #include "modes/field_hosts/field_hosts_registration.h"
+#include "modes/field_hosts/field_mode_pages.h"
+#include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/field_hosts/solo_rank_me.h"
 #include "modes/mode_registration.h"
 #include "modes/tests/manual_mode_timers.h"
@@ -188,6 +191,8 @@ private Q_SLOTS:
         lane_display::setAcademyModeLauncher({});
         historical::setLaneHistoricalStarts({});
         lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
+        lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
+        field::setFieldModePresenter({});
         shell::ServiceLocator::instance().reset();
         shell::CloudBackend::resetForTests();
     }
@@ -196,12 +201,7 @@ private Q_SLOTS:
     // shots in six series, publishes its result and finishes the session once.
     void sixtyOneQuickLaneShotsCompleteOnceAtTheSixtieth()
     {
-        int shownCount = 0;
-        lane_display::setModeKindPresenter(QStringLiteral("rankMe"),
-            [&](QWidget*, lane_display::LaneModeAdapter*, int, Json) -> QCoro::Task<> {
-                ++shownCount;
-                co_return;
-            });
+        field::installFieldModePages();
         LaneRankMe lane;
         QVERIFY(lane.open());
         field::SoloRankMe* mode = lane.mode();
@@ -232,10 +232,13 @@ private Q_SLOTS:
         QCOMPARE(series, expected);
         QCOMPARE(mode->result()->userName, lane.shooter->name);
         QCOMPARE(mode->result()->userTotal, double(total));
-        // The lane screen's watcher shows the published result once.
-        QVERIFY(tarvex::test::waitUntil([&] { return shownCount > 0; }, 5000));
-        tarvex::test::spinFor(300);
-        QCOMPARE(shownCount, 1);
+        // The lane screen's watcher opens the lane-flow result page.
+        field::RankMeResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<field::RankMeResultScreen*>(lane.nav->top())) != nullptr; },
+            5000));
+        QCOMPARE(page->result().userTotal, double(total));
+        field::setFieldModePresenter({});
         lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
     }
 
