@@ -18,6 +18,8 @@
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/catch_me_status_panel.h"
 #include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/field_hosts/field_hosts_registration.h"
+#include "modes/field_hosts/field_mode_pages.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
@@ -77,6 +79,8 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::shadow::installShadowFinalsScreens();
     tarvex::shadow::installShadowMatchScreens();
     tarvex::field::installFieldScreens();
+    tarvex::field::installFieldModeHosts();
+    tarvex::field::installFieldModePages();
     tarvex::startApplication(*host);
     return 0;
 }

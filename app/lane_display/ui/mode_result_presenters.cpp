@@ -43,3 +43,16 @@ QCoro::Task<> presentModeResultByKind(QWidget* screen, LaneModeAdapter* adapter,
 }
 
 } // namespace tarvex::lane_display
+
+namespace tarvex::lane_display
+{
+
+QCoro::Task<> presentModeResultOfKind(const QString& kind, QWidget* screen, Json result)
+{
+    const ModeKindPresenter presenter = modeKindPresenters().value(kind);
+    if (presenter) {
+        co_await presenter(screen, nullptr, 0, std::move(result));
+    }
+}
+
+} // namespace tarvex::lane_display

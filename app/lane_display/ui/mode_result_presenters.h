@@ -23,5 +23,7 @@ bool hasModeKindPresenter(const QString& kind);
 
 // Shows the result through the presenter of the adapter's kind; completes when it closed.
 QCoro::Task<> presentModeResultByKind(QWidget* screen, LaneModeAdapter* adapter, int notifier, Json result);
+// The same for a result whose mode the lane has let go of already (a stopped session): no adapter.
+QCoro::Task<> presentModeResultOfKind(const QString& kind, QWidget* screen, Json result);
 
 } // namespace tarvex::lane_display

@@ -110,6 +110,16 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
                 m_shadowFinalsPending = true;
                 startFallback(Fallback::shadowFinals);
             }
+            // The field modes show their result without a player too; only their row needs one.
+            if (state.isChampionshipSim) {
+                m_hooks.completeChampSim();
+            }
+            if (state.isRankMe) {
+                m_hooks.completeRankMe();
+            }
+            if (state.isTxFinalsComp) {
+                m_hooks.completeTxFinals();
+            }
         } else {
             debugPrint(QStringLiteral("[HomeScreen] Player=%1, score=%2")
                            .arg(player->id, training::realText(state.totalDecimalScore)));

@@ -4,6 +4,7 @@
 #include "solo/screen/solo_mode_engines.h"
 #include "solo/screen/solo_shadow_finals_steps.h"
 #include "solo/screen/solo_shadow_match_steps.h"
+#include "solo/screen/solo_field_mode_steps.h"
 #include "target/rifle_3p_shot_routing.h"
 
 #include <QPointer>
@@ -34,6 +35,25 @@ SoloShadowFinalsSteps* shadowFinalsStepsOf(HomeScreenController& screen)
 SoloShadowMatchSteps* shadowMatchStepsOf(HomeScreenController& screen)
 {
     return screen.findChild<SoloShadowMatchSteps*>(QStringLiteral("shadowMatchSteps"), Qt::FindDirectChildrenOnly);
+}
+
+SoloFieldModeSteps* fieldModeStepsOf(HomeScreenController& screen)
+{
+    return screen.findChild<SoloFieldModeSteps*>(QStringLiteral("fieldModeSteps"), Qt::FindDirectChildrenOnly);
+}
+
+// The screen's field-ranking steps, made once through the registered factory.
+SoloFieldModeSteps* fieldModeSteps(HomeScreenController& screen)
+{
+    SoloFieldModeSteps* steps = fieldModeStepsOf(screen);
+    if (steps == nullptr && fieldModeStepsFactory()) {
+        steps = fieldModeStepsFactory()(screen);
+        if (steps != nullptr) {
+            steps->setObjectName(QStringLiteral("fieldModeSteps"));
+            steps->setParent(&screen);
+        }
+    }
+    return steps;
 }
 
 SoloTxChallengeSteps* txChallengeStepsOf(HomeScreenController& screen, const char* name)
@@ -173,6 +193,55 @@ void SoloModeHooks::completeShadowMatch(HomeScreenController& screen)
 {
     if (SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen)) {
         steps->complete();
+    }
+}
+
+void SoloModeHooks::initChampSim(HomeScreenController& screen)
+{
+    if (SoloFieldModeSteps* steps = fieldModeSteps(screen)) {
+        steps->initChampSim();
+    }
+}
+
+void SoloModeHooks::initRankMe(HomeScreenController& screen)
+{
+    if (SoloFieldModeSteps* steps = fieldModeSteps(screen)) {
+        steps->initRankMe();
+    }
+}
+
+void SoloModeHooks::initTxFinals(HomeScreenController& screen)
+{
+    if (SoloFieldModeSteps* steps = fieldModeSteps(screen)) {
+        steps->initTxFinals();
+    }
+}
+
+void SoloModeHooks::onTxFinalsShot(HomeScreenController& screen, const training::Shot& shot)
+{
+    if (SoloFieldModeSteps* steps = fieldModeStepsOf(screen)) {
+        steps->onTxFinalsShot(shot);
+    }
+}
+
+void SoloModeHooks::completeChampSim(HomeScreenController& screen)
+{
+    if (SoloFieldModeSteps* steps = fieldModeStepsOf(screen)) {
+        steps->completeChampSim();
+    }
+}
+
+void SoloModeHooks::completeRankMe(HomeScreenController& screen)
+{
+    if (SoloFieldModeSteps* steps = fieldModeStepsOf(screen)) {
+        steps->completeRankMe();
+    }
+}
+
+void SoloModeHooks::completeTxFinals(HomeScreenController& screen)
+{
+    if (SoloFieldModeSteps* steps = fieldModeStepsOf(screen)) {
+        steps->completeTxFinals();
     }
 }
 

@@ -30,9 +30,10 @@ public:
     virtual void initCatchMe(HomeScreenController& screen);
     // The registered Vidovu Rizod steps (solo_shadow_match_steps.h) run these; nothing without them.
     virtual void initShadowMatch(HomeScreenController& screen);
-    virtual void initChampSim(HomeScreenController& screen) { (void)screen; }
-    virtual void initRankMe(HomeScreenController& screen) { (void)screen; }
-    virtual void initTxFinals(HomeScreenController& screen) { (void)screen; }
+    // The registered field-ranking steps (solo_field_mode_steps.h) run these; nothing without them.
+    virtual void initChampSim(HomeScreenController& screen);
+    virtual void initRankMe(HomeScreenController& screen);
+    virtual void initTxFinals(HomeScreenController& screen);
     // The registered race steps (solo_shadow_finals_steps.h) run it; nothing without them.
     virtual void initShadowFinals(HomeScreenController& screen);
 
@@ -52,11 +53,7 @@ public:
     virtual QCoro::Task<> onTxSpreadShot(HomeScreenController& screen, training::Shot shot);
     virtual QCoro::Task<> onCatchMeShot(HomeScreenController& screen, training::Shot shot, bool isVirtual);
     virtual void onShadowMatchShot(HomeScreenController& screen, const training::Shot& shot);
-    virtual void onTxFinalsShot(HomeScreenController& screen, const training::Shot& shot)
-    {
-        (void)screen;
-        (void)shot;
-    }
+    virtual void onTxFinalsShot(HomeScreenController& screen, const training::Shot& shot);
     virtual void onShadowFinalsShot(HomeScreenController& screen, const training::Shot& shot);
 
     // Completions of the modes.
@@ -64,9 +61,9 @@ public:
     virtual QCoro::Task<> completeCatchMeSession(HomeScreenController& screen);
     virtual void completeShadowMatch(HomeScreenController& screen);
     virtual void completeShadowFinals(HomeScreenController& screen);
-    virtual void completeChampSim(HomeScreenController& screen) { (void)screen; }
-    virtual void completeRankMe(HomeScreenController& screen) { (void)screen; }
-    virtual void completeTxFinals(HomeScreenController& screen) { (void)screen; }
+    virtual void completeChampSim(HomeScreenController& screen);
+    virtual void completeRankMe(HomeScreenController& screen);
+    virtual void completeTxFinals(HomeScreenController& screen);
     // Opens the certificate from the match-complete card.
     virtual void continueToCertificate(HomeScreenController& screen) { (void)screen; }
 

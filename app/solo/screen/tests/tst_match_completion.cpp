@@ -127,7 +127,8 @@ private Q_SLOTS:
         QVERIFY(!screen.matchCompletion().completionCountdownVisible());
     }
 
-    void presetWithoutPlayerCompletesAsPracticeWithoutModeSteps()
+    // The field modes show their result without a player too; the session still completes as practice.
+    void presetWithoutPlayerCompletesAsPracticeAndStillRunsTheFieldMode()
     {
         auto& hooks = f->makeHooks<FlowModeHooks>();
         HomeScreenController& screen = f->open(FlowFixture::preset(MatchMode::championshipSim, 10), &hooks);
@@ -135,7 +136,7 @@ private Q_SLOTS:
         fillSeries(screen, 10);
         QVERIFY(tarvex::test::waitUntil([&] { return screen.matchCompletion().resultsShown(); }));
         tarvex::test::spinFor(20);
-        QVERIFY(!hooks.calls.contains(QStringLiteral("completeChampSim")));
+        QCOMPARE(hooks.calls.count(QStringLiteral("completeChampSim")), 1);
         QVERIFY(f->performanceUpdates.isEmpty());
     }
 

@@ -95,7 +95,8 @@ bool RankMeLobbyScreen::canStart() const
 
 QVariantMap RankMeLobbyScreen::modeOptions() const
 {
-    return { { QStringLiteral("rankMeTier"), m_level.value_or(QString()) } };
+    return { { QStringLiteral("rankMeTier"), m_level.value_or(QString()) },
+        { QStringLiteral("eventGroup"), eventGroup() } };
 }
 
 } // namespace tarvex::historical

@@ -186,7 +186,9 @@ QVariantMap TxFinalsLobbyScreen::modeOptions() const
             { QStringLiteral("city"), finalist.city }, { QStringLiteral("date"), finalist.date } };
     }
     return { { QStringLiteral("finalsOpponents"), opponents },
-        { QStringLiteral("eventGroup"), eventGroup() } };
+        { QStringLiteral("eventGroup"), eventGroup() },
+        // The race needs the finalists' recorded shots, which the plain maps leave out.
+        { QStringLiteral("finalsField"), QVariant::fromValue(m_opponents) } };
 }
 
 } // namespace tarvex::historical

@@ -1,0 +1,52 @@
+#include "modes/field_hosts/field_hosts_registration.h"
+
+#include "modes/field_hosts/field_lane_starts.h"
+#include "modes/field_hosts/field_mode_desktop.h"
+#include "modes/historical/historical_data_services.h"
+#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "solo/screen/home_screen_controller.h"
+#include "storage/database_helper.h"
+
+namespace tarvex::field
+{
+
+namespace
+{
+
+constexpr training::MatchMode kFieldModes[] = { training::MatchMode::txFinalsComp,
+    training::MatchMode::rankMe, training::MatchMode::championshipSim };
+
+} // namespace
+
+void installFieldModeHosts()
+{
+    solo::setFieldModeStepsFactory([](solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        const auto services = shell::lookupIfRegistered<historical::HistoricalDataServices>(locator);
+        return new FieldModeDesktop(screen, shell::lookupIfRegistered<storage::DatabaseHelper>(locator),
+            services ? &services->training() : nullptr);
+    });
+    for (const training::MatchMode mode : kFieldModes) {
+        historical::setLobbyModeEngine(mode, true);
+    }
+    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
+    starts.rankMe = &startLaneRankMe;
+    starts.championshipSim = &startLaneChampSim;
+    historical::setLaneHistoricalStarts(std::move(starts));
+}
+
+void uninstallFieldModeHosts()
+{
+    solo::setFieldModeStepsFactory({});
+    for (const training::MatchMode mode : kFieldModes) {
+        historical::setLobbyModeEngine(mode, false);
+    }
+    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
+    starts.rankMe = {};
+    starts.championshipSim = {};
+    historical::setLaneHistoricalStarts(std::move(starts));
+}
+
+} // namespace tarvex::field

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
+
+namespace tarvex::field
+{
+
+// The lane choosers' starts of Zive Da and Championship Sim: a lane solo session of the mode with
+// its adapter and the metadata it reads back; false on a lane that is not standalone.
+QCoro::Task<bool> startLaneRankMe(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, historical::RankMeChoice choice);
+QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice);
+
+} // namespace tarvex::field

@@ -1,0 +1,69 @@
+#include "modes/field_hosts/field_mode_pages.h"
+
+#include "lane_display/ui/mode_result_presenters.h"
+#include "modes/field/field_details.h"
+#include "modes/field/ui/champ_sim_result_screen.h"
+#include "modes/field/ui/rank_me_result_screen.h"
+#include "modes/field/ui/tx_finals_result_screen.h"
+#include "modes/field/ui/tx_finals_standings_dialog.h"
+#include "modes/field_hosts/field_mode_presenter.h"
+#include "platform/signal_wait.h"
+#include "shell/ui/navigator.h"
+
+#include <QPointer>
+
+namespace tarvex::field
+{
+
+namespace
+{
+
+// The lane-flow page of a published field result, over the lane's screen until it closes.
+template <typename Result, typename Page>
+QCoro::Task<> presentLaneFieldResult(
+    QWidget* screen, Json published, std::optional<Result> (*read)(const Json&))
+{
+    const std::optional<Result> result = read(published.value("result", Json()));
+    shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
+    if (!result || navigator == nullptr) {
+        co_return;
+    }
+    QPointer<QWidget> page(new Page(*result, FieldResultFlow::lane));
+    navigator->push(page);
+    if (page) {
+        SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+        co_await closing;
+    }
+}
+
+} // namespace
+
+void installFieldModePages()
+{
+    FieldModePresenter presenter = fieldModePresenter();
+    presenter.txFinalsResult = [](const TXFinalsResult& result, std::function<void()> history) -> QWidget* {
+        return new TxFinalsResultScreen(result, std::move(history));
+    };
+    presenter.rankMeResult = [](const RankMeResult& result, std::function<void()> history) -> QWidget* {
+        return new RankMeResultScreen(result, FieldResultFlow::training, std::move(history));
+    };
+    presenter.champSimResult = [](const ChampSimResult& result, std::function<void()> history) -> QWidget* {
+        return new ChampSimResultScreen(result, FieldResultFlow::training, std::move(history));
+    };
+    presenter.txFinalsStandings = [](const TXFinalsStandingsSnapshot& snapshot, QWidget* parent) -> QDialog* {
+        return new TxFinalsStandingsDialog(snapshot, FieldResultFlow::training, parent);
+    };
+    setFieldModePresenter(std::move(presenter));
+    lane_display::setModeKindPresenter(QStringLiteral("rankMe"),
+        [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
+            return presentLaneFieldResult<RankMeResult, RankMeResultScreen>(
+                screen, std::move(published), &rankMeResultFromDetail);
+        });
+    lane_display::setModeKindPresenter(QStringLiteral("championshipSim"),
+        [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
+            return presentLaneFieldResult<ChampSimResult, ChampSimResultScreen>(
+                screen, std::move(published), &champSimResultFromDetail);
+        });
+}
+
+} // namespace tarvex::field

@@ -1,0 +1,424 @@
+#include "academy/ui/academy_hub_page.h"
+#include "academy/ui/academy_mode_grid.h"
+#include "academy/ui/academy_screen_registration.h"
+#include "modes/field/ui/rank_me_result_screen.h"
+#include "modes/field_hosts/field_hosts_registration.h"
+#include "modes/field_hosts/field_mode_desktop.h"
+#include "modes/field_hosts/field_mode_pages.h"
+#include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/mode_registration.h"
+#include "modes/solo_finals_screen_controller.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
+#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
+#include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/solo_screen_route.h"
+#include "solo/screen/match_completion.h"
+#include "solo/screen/phase_timer.h"
+#include "solo/screen/solo_flow_timings.h"
+#include "solo/views/home_screen.h"
+#include "solo_trainer_app.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "training/session_timing_preset.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// The guest as a man in 10 m air pistol, through the start screen and TX ACADEMY to a field mode's lobby.
+struct FieldDesk {
+    tarvex::test::SoloTrainerApp trainer { QSize(1280, 800) };
+    modes::test::ManualModeTimers timers;
+    academy::AcademyHubPage* hub = nullptr;
+    solo::HomeScreen* screen = nullptr;
+    field::FieldModeDesktop* steps = nullptr;
+    std::optional<players::Player> player;
+    int fired = 0;
+
+    template <typename Lobby> Lobby* openLobby(const QString& tile)
+    {
+        academy::registerAcademyScreens();
+        historical::registerHistoricalScreens();
+        shell::MatchSelectorScreen* home = trainer.openSoloHome([] {
+            tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m"));
+            auto timings = std::make_shared<solo::SoloFlowTimings>();
+            timings->countdownTick = 20ms;
+            shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+        });
+        if (home == nullptr || !home->selectedPlayer()) {
+            return nullptr;
+        }
+        player = *home->selectedPlayer();
+        modes::registerSoloModes(timers);
+        field::installFieldModeHosts();
+        shell::Navigator* nav = trainer.nav;
+        if (!tarvex::test::waitUntil(
+                [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
+            || !trainer.clickWhenShown(QStringLiteral("academy_tour_close")) || !tarvex::test::waitUntil([&] {
+                   return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr;
+               })) {
+            return nullptr;
+        }
+        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        if (!tarvex::test::waitUntil(
+                [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
+            return nullptr;
+        }
+        QWidget* button = hub->grid()->tile(tile);
+        if (button == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, button->height() - 10));
+        Lobby* lobby = nullptr;
+        tarvex::test::waitUntil(
+            [&] {
+                lobby = qobject_cast<Lobby*>(nav->top());
+                return lobby != nullptr && !lobby->isLoading();
+            },
+            10000);
+        return lobby;
+    }
+
+    bool shooting(training::MatchMode mode)
+    {
+        if (!tarvex::test::waitUntil([&] { return (screen = trainer.soloScreen()) != nullptr; })
+            || screen->controller().preset().mode != mode
+            || !tarvex::test::waitUntil(
+                [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); },
+                10000)) {
+            return false;
+        }
+        steps = screen->controller().findChild<field::FieldModeDesktop*>(QStringLiteral("fieldModeSteps"));
+        return steps != nullptr;
+    }
+
+    // The shown one: an answered review may linger hidden until it is deleted.
+    bool clickShown(const QString& name)
+    {
+        QAbstractButton* button = nullptr;
+        const bool shown = tarvex::test::waitUntil([&] {
+            button = nullptr;
+            for (QAbstractButton* one : trainer.shown().findChildren<QAbstractButton*>(name)) {
+                button = one->isVisible() ? one : button;
+            }
+            return button != nullptr;
+        });
+        if (shown) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return shown;
+    }
+
+    int matchShots() { return solo::matchShotCountOf(screen->controller().state.series); }
+    bool fire(double decimal)
+    {
+        const int before = matchShots();
+        ++fired;
+        // A miss lands off the card, where the position scores nothing either.
+        const double x = decimal <= 0.0 ? 50.0 + 0.5 * fired : 0.3 + 0.01 * (fired % 7);
+        trainer.target.sendShot(x, decimal <= 0.0 ? 60.0 : -0.2,
+            Json { { "score", static_cast<int>(decimal) }, { "decimalScore", decimal } });
+        // A 0.0 waits for the shooter to confirm it as a real miss.
+        if (decimal <= 0.0 && !clickShown(QStringLiteral("zeroReviewAccept"))) {
+            return false;
+        }
+        return tarvex::test::waitUntil([&] { return matchShots() > before; }, 3000);
+    }
+    bool sighting()
+    {
+        const int before = static_cast<int>(screen->controller().state.series.value(0).sightingShots.size());
+        trainer.target.sendShot(0.1, 0.1, Json { { "score", 10 }, { "decimalScore", 10.2 } });
+        return tarvex::test::waitUntil(
+            [&] { return screen->controller().state.series.value(0).sightingShots.size() > before; });
+    }
+    bool toMatch()
+    {
+        for (int step = 0; step < 4 && screen->controller().state.phase != training::MatchPhase::match;
+             ++step) {
+            screen->controller().phaseTimer().advancePhase();
+        }
+        return screen->controller().state.phase == training::MatchPhase::match;
+    }
+    modes::SoloFinals& final()
+    {
+        return dynamic_cast<modes::SoloFinalsScreenController*>(screen->controller().finalsController())
+            ->engine();
+    }
+    QString notAvailableText()
+    {
+        auto* page = qobject_cast<shell::NotAvailablePage*>(trainer.nav->top());
+        if (page == nullptr) {
+            return {};
+        }
+        QStringList texts;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        return texts.join(QLatin1Char('|'));
+    }
+    // Through the application's own connection: a later test of the runner keeps the first one's helper.
+    QString sql(const QString& query) const
+    {
+        storage::Database* db
+            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        const Json value = db->queryValue(query);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                 : QString::fromStdString(value.dump());
+    }
+    QString rows(const QString& mode) const
+    {
+        return sql(
+            QStringLiteral("SELECT count(*) FROM academy_mode_sessions WHERE modeKey = '%1'").arg(mode));
+    }
+};
+
+} // namespace
+
+class TstFieldModesFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        field::setFieldModePresenter({});
+        field::uninstallFieldModeHosts();
+        modes::unregisterSoloModes();
+        historical::setLobbyModeEngines({});
+        tarvex::test::endSoloTrainerApp();
+    }
+
+    // A sighting shot, a first series of tens, a second of ten misses and four more series: the
+    // page opens once, the row holds the six series in order with the zero kept, integer scores
+    // as the pistol counts them; closing the page closes the shooting screen.
+    void aZiveDaMatchFromTheStartScreenKeepsItsZeroSeries()
+    {
+        FieldDesk desk;
+        field::installFieldModePages();
+        auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
+        QVERIFY(lobby);
+        QVERIFY(lobby->selectedLevel());
+        QVERIFY(lobby->startButton()->isEnabled());
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(desk.shooting(training::MatchMode::rankMe));
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->rankMe().isRankMeActive(); }, 10000));
+        QSignalSpy completed(desk.steps, &field::FieldModeDesktop::completed);
+        QVERIFY(desk.sighting());
+        QVERIFY(desk.toMatch());
+        for (int n = 1; n <= 60; ++n) {
+            const int series = (n - 1) / 10;
+            const double decimal = series == 1 ? 0.0 : (series == 0 ? 10.4 : 9.6);
+            QVERIFY2(desk.fire(decimal), qPrintable(QString::number(n)));
+        }
+        field::RankMeResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (page = qobject_cast<field::RankMeResultScreen*>(desk.trainer.nav->top())) != nullptr;
+            },
+            10000));
+        QCOMPARE(page->result().userTotal, 460.0);
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return desk.rows(QStringLiteral("rankMe")) == QStringLiteral("1"); }, 5000));
+        QCOMPARE(desk.sql(QStringLiteral(
+                     "SELECT playerId || ' ' || playerScore || ' ' || fieldSize || ' ' || "
+                     "json_extract(detailJson, '$.isIntegerScoring') FROM academy_mode_sessions "
+                     "WHERE modeKey = 'rankMe'")),
+            desk.player->id + QStringLiteral(" 460 ")
+                + desk.sql(
+                    QStringLiteral("SELECT fieldSize FROM academy_mode_sessions WHERE modeKey = 'rankMe'"))
+                + QStringLiteral(" 1"));
+        QCOMPARE(
+            desk.sql(QStringLiteral("SELECT json_extract(value, '$.series') FROM academy_mode_sessions, "
+                                    "json_each(detailJson, '$.leaderboard') WHERE modeKey = 'rankMe' AND "
+                                    "json_extract(value, '$.isUser')")),
+            QStringLiteral("[100,0,90,90,90,90]"));
+        QPointer<solo::HomeScreen> shootingScreen(desk.screen);
+        desk.trainer.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }, 5000));
+        QVERIFY(tarvex::test::waitUntil([&] { return shootingScreen.isNull(); }, 5000));
+        QCOMPARE(completed.count(), 1);
+    }
+
+    // Championship Sim from its lobby's first competition: sighting shots count nowhere, the
+    // pistol's whole rings make the six series, and one row holds the rank in its field.
+    void aChampionshipSimMatchFromTheStartScreenFilesItsRank()
+    {
+        FieldDesk desk;
+        auto* lobby
+            = desk.openLobby<historical::ChampionshipSimLobbyScreen>(QStringLiteral("championshipSim"));
+        QVERIFY(lobby);
+        QVERIFY(lobby->startButton()->isEnabled());
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(desk.shooting(training::MatchMode::championshipSim));
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->champSim().isChampSimActive(); }, 10000));
+        QVERIFY(desk.sighting());
+        QVERIFY(desk.sighting());
+        QVERIFY(desk.toMatch());
+        for (int n = 1; n <= 60; ++n) {
+            QVERIFY2(desk.fire(n <= 30 ? 10.2 : 9.4), qPrintable(QString::number(n)));
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return desk.notAvailableText().contains(
+                    QStringLiteral("Championship Sim Result is not available yet."));
+            },
+            10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return desk.rows(QStringLiteral("championshipSim")) == QStringLiteral("1"); }, 5000));
+        QCOMPARE(desk.sql(QStringLiteral(
+                     "SELECT json_extract(detailJson, '$.userSeries') || ' ' || playerScore || ' ' "
+                     "|| (position = json_extract(detailJson, '$.rank')) || ' ' || "
+                     "(fieldSize = json_extract(detailJson, '$.totalCompetitors')) FROM "
+                     "academy_mode_sessions WHERE modeKey = 'championshipSim'")),
+            QStringLiteral("[100.0,100.0,100.0,90.0,90.0,90.0] 570 1 1"));
+        desk.trainer.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }, 5000));
+    }
+
+    // The first series runs out unfired and still gives its standings; the second ends on its
+    // break; the user, strictly last after series 3, is out: no auto-continue, the burst of the
+    // field's shots at each series end, and closing the standings opens the result and files one
+    // row with place 8 even when the final later reaches its end.
+    void aTxFinalsUserLastAfterSeriesThreeIsOutWithOneRow()
+    {
+        FieldDesk desk;
+        int sounds = 0;
+        QStringList kinds;
+        QList<QPointer<QDialog>> dialogs;
+        field::FieldModePresenter presenter;
+        presenter.playShotSound = [&](const QString& kind) {
+            ++sounds;
+            kinds << kind;
+        };
+        presenter.txFinalsStandings = [&](const field::TXFinalsStandingsSnapshot&, QWidget* parent) {
+            auto* dialog = new QDialog(parent);
+            dialogs << dialog;
+            return dialog;
+        };
+        field::setFieldModePresenter(presenter);
+        auto* lobby = desk.openLobby<historical::TxFinalsLobbyScreen>(QStringLiteral("txFinals"));
+        QVERIFY(lobby);
+        QVERIFY(tarvex::test::waitUntil([&] { return lobby->opponents().size() >= 7; }, 10000));
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(desk.shooting(training::MatchMode::txFinalsComp));
+        QVERIFY(desk.steps->txFinals().isActive());
+        QSignalSpy completed(desk.steps, &field::FieldModeDesktop::completed);
+        const QString rowsBefore = desk.rows(QStringLiteral("txFinalsComp"));
+
+        desk.final().skipPhaseManually();
+        desk.timers.advanceSeconds(10);
+        // Series 1 left to run out: its five zeros, and the step all the same.
+        desk.timers.advanceSeconds(250);
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->seriesEndCount() == 1; }, 5000));
+        QCOMPARE(desk.steps->lastSnapshot()->seriesNumber, 1);
+        QVERIFY(desk.steps->lastSnapshot()->isFirstStage);
+        QCOMPARE(desk.steps->lastSnapshot()->autoContinue, std::optional<std::chrono::seconds>(60s));
+        QCOMPARE(sounds, 35);
+        QVERIFY(dialogs.last() && dialogs.last()->isModal());
+        dialogs.last()->accept();
+
+        desk.timers.advanceSeconds(10);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(desk.fire(5.0));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->seriesEndCount() == 2; }, 5000));
+        QCOMPARE(desk.steps->lastSnapshot()->seriesNumber, 2);
+        QVERIFY(desk.steps->lastSnapshot()->isFirstStage);
+        QCOMPARE(desk.steps->lastSnapshot()->autoContinue, std::optional<std::chrono::seconds>(60s));
+        QCOMPARE(sounds, 70);
+        dialogs.last()->accept();
+
+        desk.timers.advanceSeconds(60);
+        desk.timers.advanceSeconds(10);
+        QVERIFY(desk.fire(5.0));
+        // The short break inside the elimination series shows nothing.
+        desk.timers.advanceSeconds(1);
+        QCOMPARE(desk.steps->seriesEndCount(), 2);
+        desk.timers.advanceSeconds(39);
+        QVERIFY(desk.fire(5.0));
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->seriesEndCount() == 3; }, 5000));
+        const field::TXFinalsStandingsSnapshot out = *desk.steps->lastSnapshot();
+        QCOMPARE(out.seriesNumber, 3);
+        QVERIFY(!out.isFirstStage);
+        QVERIFY(out.eliminationRound && out.eliminationRound->isUser);
+        QVERIFY(out.userEliminated);
+        QVERIFY(!out.autoContinue);
+        QCOMPARE(sounds, 84);
+        QCOMPARE(kinds.count(QStringLiteral("AP")), 84);
+        QCOMPARE(completed.count(), 0);
+        QVERIFY(desk.notAvailableText().isEmpty());
+        dialogs.last()->accept();
+
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return desk.notAvailableText().contains(
+                    QStringLiteral("TX Finals Result is not available yet."));
+            },
+            5000));
+        QCOMPARE(completed.count(), 1);
+        const QString after = QString::number(rowsBefore.toInt() + 1);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return desk.rows(QStringLiteral("txFinalsComp")) == after; }, 5000));
+        // The final's clock went on behind the page; its end completes nothing more.
+        desk.final().updatePhase(modes::SoloFinalsPhase::completed);
+        tarvex::test::spinFor(800);
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(desk.rows(QStringLiteral("txFinalsComp")), after);
+        QCOMPARE(desk.sql(QStringLiteral(
+                     "SELECT position || ' ' || fieldSize || ' ' || outcome || ' ' || playerId "
+                     "FROM academy_mode_sessions WHERE modeKey = 'txFinalsComp' "
+                     "ORDER BY rowid DESC LIMIT 1")),
+            QStringLiteral("8 8 Rank 8/8 ") + desk.player->id);
+        desk.trainer.nav->pop();
+        const bool home = tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }, 5000);
+        QVERIFY2(home, desk.trainer.nav->top()->metaObject()->className());
+    }
+
+    // A lobby's final handed six finalists: the race stays inert, no standings, no row, no page.
+    void aTxFinalsFieldOfSixEndsAsAPlainFinal()
+    {
+        FieldDesk desk;
+        auto* lobby = desk.openLobby<historical::TxFinalsLobbyScreen>(QStringLiteral("txFinals"));
+        QVERIFY(lobby);
+        QVERIFY(tarvex::test::waitUntil([&] { return lobby->opponents().size() >= 7; }, 10000));
+        training::SessionTimingPreset preset
+            = training::timingPresetFor(training::MatchMode::txFinalsComp, training::EventType::airPistol10m);
+        preset.player = std::make_shared<const players::Player>(*desk.player);
+        preset = preset.resolved(training::EventType::airPistol10m, std::nullopt,
+            { { QStringLiteral("eventGroup"), lobby->eventGroup() },
+                { QStringLiteral("finalsField"), QVariant::fromValue(lobby->opponents().mid(0, 6)) } });
+        const QString rowsBefore = desk.rows(QStringLiteral("txFinalsComp"));
+        QVERIFY(shell::openSoloScreen(*desk.trainer.nav, preset));
+        QVERIFY(desk.shooting(training::MatchMode::txFinalsComp));
+        QVERIFY(!desk.steps->txFinals().isActive());
+        QSignalSpy completed(desk.steps, &field::FieldModeDesktop::completed);
+        desk.final().skipPhaseManually();
+        desk.timers.advanceSeconds(10);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(desk.fire(9.0));
+        }
+        QCOMPARE(desk.steps->seriesEndCount(), 0);
+        desk.final().updatePhase(modes::SoloFinalsPhase::completed);
+        tarvex::test::spinFor(800);
+        QCOMPARE(completed.count(), 0);
+        QVERIFY(desk.notAvailableText().isEmpty());
+        QCOMPARE(desk.rows(QStringLiteral("txFinalsComp")), rowsBefore);
+    }
+};
+
+TARVEX_TEST_MAIN(TstFieldModesFromStart)
+#include "tst_field_modes_from_start.moc"

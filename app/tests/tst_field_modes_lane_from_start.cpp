@@ -1,0 +1,282 @@
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/solo_academy_screen.h"
+#include "lane_display/display_state_service.h"
+#include "lane_display/lane_practice.h"
+#include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/mode_result_presenters.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "modes/field/field_details.h"
+#include "modes/field/ui/rank_me_result_screen.h"
+#include "modes/field_hosts/field_hosts_registration.h"
+#include "modes/field_hosts/field_mode_pages.h"
+#include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/field_hosts/solo_rank_me.h"
+#include "modes/mode_registration.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lane/rank_me_chooser.h"
+#include "players/player_repository.h"
+#include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
+#include "standalone_lane_app.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace std::chrono_literals;
+using tarvex::academy::SoloAcademyScreen;
+using tarvex::lane_display::DisplayMain;
+using tarvex::lane_display::ProfilePickerScreen;
+using tarvex::shell::Navigator;
+
+namespace
+{
+
+// Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the Zive Da chooser's
+// START: the lane's 60-shot session ranked inside the chosen tier.
+struct LaneRankMe {
+    tarvex::test::TestHome appHome;
+    tarvex::test::AppWindow app { QSize(1280, 1600) };
+    tarvex::test::FakeTarget target;
+    modes::test::ManualModeTimers timers;
+    shell::AppRoot* root = nullptr;
+    DisplayMain* main = nullptr;
+    Navigator* nav = nullptr;
+    std::optional<players::Player> shooter;
+    int fired = 0;
+
+    bool open()
+    {
+        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+            return false;
+        }
+        lane_display::registerLaneDisplayScreens();
+        academy::registerAcademyScreens();
+        modes::registerSoloModes(timers);
+        modes::installAcademyModeLauncher();
+        historical::registerHistoricalScreens();
+        field::installFieldModeHosts();
+        main = tarvex::test::startStandaloneLane(app, target, root);
+        if (main == nullptr) {
+            return false;
+        }
+        nav = root->navigator();
+        QPushButton* academy = tarvex::test::shownWindowChild<QPushButton>(
+            app.window, QStringLiteral("standalone_open_academy"));
+        if (academy == nullptr) {
+            return false;
+        }
+        players::Player saved;
+        saved.name = QStringLiteral("Ravi Menon");
+        saved.isMale = true;
+        saved.pin = QStringLiteral("4821");
+        saved.country = QStringLiteral("IND");
+        saved.eventType = training::EventType::airPistol10m;
+        shooter = QCoro::waitFor(
+            shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved));
+        if (!shooter) {
+            return false;
+        }
+        academy->click();
+        ProfilePickerScreen* picker = nullptr;
+        if (!tarvex::test::waitUntil(
+                [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
+            return false;
+        }
+        picker->finish(lane_display::PracticeShooter(*shooter));
+        SoloAcademyScreen* hub = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                hub = qobject_cast<SoloAcademyScreen*>(nav->top());
+                return hub != nullptr && hub->athlete().has_value();
+            })) {
+            return false;
+        }
+        QWidget* card
+            = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_rankMe"));
+        if (card == nullptr) {
+            qWarning("no Zive Da card");
+            return false;
+        }
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
+        historical::RankMeChooser* chooser = nullptr;
+        if (!tarvex::test::waitUntil(
+                [&] {
+                    chooser = qobject_cast<historical::RankMeChooser*>(nav->top());
+                    return chooser != nullptr && !chooser->isLoading()
+                        && chooser->selectedLevel().has_value();
+                },
+                10000)) {
+            qWarning("no chooser with a tier");
+            return false;
+        }
+        chooser->startButton()->click();
+        return tarvex::test::waitUntil([&] { return mode() != nullptr && mode()->started(); }, 5000);
+    }
+
+    lane_display::DisplayStateService& service() { return main->service(); }
+    field::SoloRankMe* mode() { return dynamic_cast<field::SoloRankMe*>(service().modeAdapter()); }
+    int laneShots() { return static_cast<int>(service().state().matchShots.size()); }
+    // The shots sent at once, without waiting between them.
+    void burst(int shots, double decimal)
+    {
+        for (int i = 0; i < shots; ++i) {
+            ++fired;
+            target.sendShot(0.5 + 0.1 * (fired % 7), -0.3,
+                Json { { "score", static_cast<int>(decimal) }, { "decimalScore", decimal } });
+        }
+    }
+    bool fire(int shots, double decimal)
+    {
+        for (int i = 0; i < shots; ++i) {
+            const int before = laneShots();
+            burst(1, decimal);
+            if (!tarvex::test::waitUntil([&] { return laneShots() > before; }, 3000)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool toMatch()
+    {
+        for (int step = 0; step < 6 && service().state().phase != training::MatchPhase::match; ++step) {
+            lane_display::skipPhase(service());
+            tarvex::test::spinFor(50);
+        }
+        timers.advance(1000ms);
+        return service().state().phase == training::MatchPhase::match;
+    }
+
+    ~LaneRankMe()
+    {
+        field::uninstallFieldModeHosts();
+        modes::uninstallAcademyModeLauncher();
+        modes::unregisterSoloModes();
+        QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings());
+    }
+};
+
+} // namespace
+
+class TstFieldModesLaneFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        shell::roleScreens().laneDisplaySetup = {};
+        lane_display::setSoloAcademyBuilder({});
+        lane_display::setAcademyModeLauncher({});
+        historical::setLaneHistoricalStarts({});
+        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
+        lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
+        field::setFieldModePresenter({});
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+
+    // Sixty-one shots arriving together: the mode completes once, at the sixtieth, over sixty
+    // shots in six series, publishes its result and finishes the session once.
+    void sixtyOneQuickLaneShotsCompleteOnceAtTheSixtieth()
+    {
+        field::installFieldModePages();
+        LaneRankMe lane;
+        QVERIFY(lane.open());
+        field::SoloRankMe* mode = lane.mode();
+        QCOMPARE(mode->shotTarget(), 60);
+        QVERIFY(mode->isIntegerScoring());
+        QVERIFY(lane.toMatch());
+        QVERIFY(lane.fire(59, 9.7));
+        QVERIFY(!mode->completed());
+        lane.burst(2, 10.3);
+        QVERIFY(tarvex::test::waitUntil([&] { return mode->completed(); }, 5000));
+        tarvex::test::spinFor(500);
+        QCOMPARE(mode->finishCount(), 1);
+        QVERIFY(mode->result());
+        // The lane scores the shots by their place on the card, whole rings for the pistol.
+        const QList<training::Shot> shots = lane.service().state().matchShots.mid(0, 60);
+        QList<int> expected(6, 0);
+        int total = 0;
+        for (int i = 0; i < shots.size(); ++i) {
+            expected[i / 10] += shots[i].score;
+            total += shots[i].score;
+        }
+        QList<int> series;
+        for (const field::RankMeEntry& entry : mode->result()->leaderboard) {
+            if (entry.isUser) {
+                series = entry.series;
+            }
+        }
+        QCOMPARE(series, expected);
+        QCOMPARE(mode->result()->userName, lane.shooter->name);
+        QCOMPARE(mode->result()->userTotal, double(total));
+        // The lane screen's watcher opens the lane-flow result page.
+        field::RankMeResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<field::RankMeResultScreen*>(lane.nav->top())) != nullptr; },
+            5000));
+        QCOMPARE(page->result().userTotal, double(total));
+        field::setFieldModePresenter({});
+        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
+    }
+
+    // A stop after thirty-five shots: the result over 10, 10, 10 and 5 shots reaches the lane's
+    // presenter although the lane has let go of the mode.
+    void aStopAfterThirtyFiveShotsGivesFourSeries()
+    {
+        std::optional<Json> shown;
+        lane_display::setModeKindPresenter(QStringLiteral("rankMe"),
+            [&](QWidget*, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
+                shown = std::move(result);
+                co_return;
+            });
+        LaneRankMe lane;
+        QVERIFY(lane.open());
+        QVERIFY(lane.toMatch());
+        QVERIFY(lane.fire(35, 10.0));
+        const QList<training::Shot> shots = lane.service().state().matchShots;
+        QList<int> expected(4, 0);
+        for (int i = 0; i < shots.size(); ++i) {
+            expected[i / 10] += shots[i].score;
+        }
+        QCOMPARE(shots.size(), qsizetype(35));
+        lane_display::stopStandaloneSession(lane.service());
+        QVERIFY(tarvex::test::waitUntil([&] { return shown.has_value(); }, 5000));
+        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
+        const std::optional<field::RankMeResult> result
+            = field::rankMeResultFromDetail(shown->value("result", Json()));
+        QVERIFY(result);
+        QList<int> series;
+        for (const field::RankMeEntry& entry : result->leaderboard) {
+            if (entry.isUser) {
+                series = entry.series;
+            }
+        }
+        QCOMPARE(series, expected);
+    }
+};
+
+TARVEX_TEST_MAIN(TstFieldModesLaneFromStart)
+#include "tst_field_modes_lane_from_start.moc"
