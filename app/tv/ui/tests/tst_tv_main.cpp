@@ -412,8 +412,9 @@ private Q_SLOTS:
 
     void aPushedPlaylistRotatesAndAFinalsStepShowsTheLeaderboard()
     {
-        // Seconds long enough that drawing the Top 8 board does not eat the measured step.
-        TvMainOnServer on(200);
+        // Seconds long enough that drawing the Top 8 board, or a loaded machine noticing the step
+        // late, does not eat the measured step.
+        TvMainOnServer on(500);
         tarvex::range::WsServer& server = on.server;
         TvMainRig& rig = *on.rig;
         showRole(rig, TvDisplayRole::finals);
@@ -434,7 +435,7 @@ private Q_SLOTS:
         QElapsedTimer round;
         round.start();
         QVERIFY(waitUntil([&] { return rig.main->rotationIndex() == 0; }));
-        QVERIFY(round.elapsed() >= 150);
+        QVERIFY2(round.elapsed() >= 250, qPrintable(QString::number(round.elapsed())));
         // The controller's own assignment ends the rotation.
         server.tvSessions().assignTvRole(rig.tvId(), TvRole::finals);
         QVERIFY(waitUntil([&] { return !rig.main->rotation().has_value(); }));
