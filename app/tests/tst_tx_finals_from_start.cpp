@@ -30,8 +30,8 @@ private Q_SLOTS:
         auto* chooser = qobject_cast<simulation::TxFinalsChooserScreen*>(nav->top());
         QVERIFY(chooser != nullptr);
         QCOMPARE(chooser->title(), QStringLiteral("TX Finals — Choose gender"));
-        QVERIFY(clickWhenShown(chooser, QStringLiteral("txFinalsChoice_Men")));
-        QVERIFY(clickWhenShown(chooser, QStringLiteral("txFinalsChoice_Pistol")));
+        QVERIFY(clickWhenShown(chooser, QStringLiteral("simChoice_Men")));
+        QVERIFY(clickWhenShown(chooser, QStringLiteral("simChoice_Pistol")));
         QCOMPARE(chooser->title(), QStringLiteral("TX Finals — Choose a final"));
         QVERIFY(!chooser->finals().isEmpty());
         for (const simulation::AcademyCatalogEvent& event : chooser->finals()) {

@@ -49,8 +49,8 @@ inline simulation::TxFinalsLineupScreen* readyTwoLaneLineup(AppWindow& app, shel
         return nullptr;
     }
     auto* chooser = qobject_cast<simulation::TxFinalsChooserScreen*>(nav->top());
-    if (chooser == nullptr || !clickWhenShown(chooser, QStringLiteral("txFinalsChoice_Men"))
-        || !clickWhenShown(chooser, QStringLiteral("txFinalsChoice_Pistol")) || chooser->finals().isEmpty()
+    if (chooser == nullptr || !clickWhenShown(chooser, QStringLiteral("simChoice_Men"))
+        || !clickWhenShown(chooser, QStringLiteral("simChoice_Pistol")) || chooser->finals().isEmpty()
         || !clickWhenShown(chooser, QStringLiteral("txFinalsRow_") + chooser->finals().first().id)) {
         qWarning() << "no final to pick";
         return nullptr;

@@ -1,5 +1,7 @@
 #include "modes/range_simulation/ui/sim_setup_steps.h"
 
+#include "modes/range_simulation/ui/simulation_page.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,17 +36,6 @@ QPushButton* setupChoiceCard(const SetupChoice& choice, QWidget* parent)
         layout->addWidget(label);
     }
     return card;
-}
-
-QString setupRowDetails(const AcademyCatalogEvent& event)
-{
-    QStringList parts;
-    for (const QString& part : { event.city, event.country, event.date }) {
-        if (!part.isEmpty()) {
-            parts.append(part);
-        }
-    }
-    return parts.join(QStringLiteral(" • "));
 }
 
 } // namespace
@@ -87,7 +78,7 @@ QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge
     auto* name = new QLabel(event.competitionName, row);
     name->setObjectName(QStringLiteral("simCompetitionName"));
     name->setStyleSheet(QStringLiteral("font-size: 16px; color: white;"));
-    auto* details = new QLabel(setupRowDetails(event), row);
+    auto* details = new QLabel(catalogRowDetails(event), row);
     details->setObjectName(QStringLiteral("simCompetitionDetails"));
     details->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
     texts->addWidget(name);

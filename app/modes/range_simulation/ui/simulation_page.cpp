@@ -37,25 +37,6 @@ QPushButton* simulationBackButton(QWidget* page, const QString& objectName, std:
     return back;
 }
 
-QPushButton* simulationChoiceCard(const QString& name, const QString& title, const QString& text, QWidget* parent)
-{
-    auto* card = new QPushButton(parent);
-    card->setObjectName(name);
-    card->setAccessibleName(title);
-    card->setMinimumHeight(160);
-    auto* layout = new QVBoxLayout(card);
-    auto* heading = new QLabel(title, card);
-    heading->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
-    auto* description = new QLabel(text, card);
-    description->setStyleSheet(QStringLiteral("font-size: 13px; color: #9aa4b2;"));
-    description->setWordWrap(true);
-    for (QLabel* label : { heading, description }) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(label);
-    }
-    return card;
-}
-
 QString catalogRowDetails(const AcademyCatalogEvent& event)
 {
     QStringList parts;

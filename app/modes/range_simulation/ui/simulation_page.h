@@ -16,8 +16,6 @@ struct AcademyCatalogEvent;
 void styleSimulationPage(QWidget* page, const QString& objectName);
 // The title bar's back arrow; without an action it closes the page through its navigator.
 QPushButton* simulationBackButton(QWidget* page, const QString& objectName, std::function<void()> action = {});
-// A large card of a setup step: its title over a line of description.
-QPushButton* simulationChoiceCard(const QString& name, const QString& title, const QString& text, QWidget* parent);
 // A catalogue row's second line: city, country and date, the empty ones left out, joined by " • ".
 QString catalogRowDetails(const AcademyCatalogEvent& event);
 

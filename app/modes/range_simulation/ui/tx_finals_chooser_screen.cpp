@@ -1,6 +1,7 @@
 #include "modes/range_simulation/ui/tx_finals_chooser_screen.h"
 
 #include "modes/range_simulation/ui/catalog_filter_bar.h"
+#include "modes/range_simulation/ui/sim_setup_steps.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
 #include "shell/ui/navigator.h"
@@ -130,44 +131,23 @@ void TxFinalsChooserScreen::rebuild()
     m_outer->addWidget(m_body, 1);
     switch (m_step) {
     case Step::gender:
-        buildChoice(QStringLiteral("Step 1 of 3"), QStringLiteral("Whose final do you want to race?"),
-            { QStringLiteral("Men"), QStringLiteral("Women") },
-            { QStringLiteral("Men’s finals field"), QStringLiteral("Women’s finals field") },
-            { [this] { chooseGender(QStringLiteral("M")); }, [this] { chooseGender(QStringLiteral("W")); } });
+        buildTwoChoiceStep(m_body, QStringLiteral("Step 1 of 3"), QStringLiteral("Whose final do you want to race?"),
+            kTxFinalsGold,
+            { QStringLiteral("Men"), QStringLiteral("Men’s finals field"), [this] { chooseGender(QStringLiteral("M")); } },
+            { QStringLiteral("Women"), QStringLiteral("Women’s finals field"),
+                [this] { chooseGender(QStringLiteral("W")); } });
         break;
     case Step::discipline:
-        buildChoice(QStringLiteral("Step 2 of 3"), QStringLiteral("Pistol or rifle?"),
-            { QStringLiteral("Pistol"), QStringLiteral("Rifle") },
-            { QStringLiteral("10m Air Pistol — decimal in finals"), QStringLiteral("10m Air Rifle — decimal scoring") },
-            { [this] { chooseDiscipline(QStringLiteral("AP")); }, [this] { chooseDiscipline(QStringLiteral("AR")); } });
+        buildTwoChoiceStep(m_body, QStringLiteral("Step 2 of 3"), QStringLiteral("Pistol or rifle?"), kTxFinalsGold,
+            { QStringLiteral("Pistol"), QStringLiteral("10m Air Pistol — decimal in finals"),
+                [this] { chooseDiscipline(QStringLiteral("AP")); } },
+            { QStringLiteral("Rifle"), QStringLiteral("10m Air Rifle — decimal scoring"),
+                [this] { chooseDiscipline(QStringLiteral("AR")); } });
         break;
     case Step::competition:
         buildFinals();
         break;
     }
-}
-
-void TxFinalsChooserScreen::buildChoice(const QString& label, const QString& question, const QStringList& titles,
-    const QStringList& texts, const QList<std::function<void()>>& actions)
-{
-    auto* layout = new QVBoxLayout(m_body);
-    layout->setContentsMargins(24, 24, 24, 24);
-    auto* step = new QLabel(label, m_body);
-    step->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: bold; letter-spacing: 2px;").arg(kTxFinalsGold.name()));
-    auto* ask = new QLabel(question, m_body);
-    ask->setStyleSheet(QStringLiteral("font-size: 24px; color: white;"));
-    layout->addWidget(step);
-    layout->addWidget(ask);
-    auto* cards = new QBoxLayout(width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    cards->setSpacing(16);
-    for (qsizetype i = 0; i < titles.size(); ++i) {
-        QPushButton* card = simulationChoiceCard(QStringLiteral("txFinalsChoice_") + titles.at(i), titles.at(i), texts.at(i), m_body);
-        connect(card, &QPushButton::clicked, this, actions.at(i));
-        cards->addWidget(card, 1);
-    }
-    layout->addLayout(cards);
-    layout->addStretch(1);
 }
 
 void TxFinalsChooserScreen::buildFinals()

@@ -40,8 +40,6 @@ public:
 
 private:
     void rebuild();
-    void buildChoice(const QString& label, const QString& question, const QStringList& titles,
-        const QStringList& texts, const QList<std::function<void()>>& actions);
     void buildFinals();
     void setFilter(const CatalogFilterState& filter);
     void refreshList();
