@@ -167,11 +167,11 @@ struct LaneTxFinals {
         }
         return false;
     }
-    // One shot: near the centre, or far off the card for a miss.
-    bool fire(bool centre)
+    // One shot: a ten, or in the outermost rings.
+    bool fire(bool ten)
     {
         const int before = laneShots();
-        target.sendShot(centre ? 0.1 : 60.0, centre ? -0.1 : 60.0, Json::object());
+        target.sendShot(ten ? 5.0 : 50.0, ten ? -5.0 : 50.0, Json::object());
         return tarvex::test::waitUntil([&] { return laneShots() > before; }, 3000);
     }
     field::TxFinalsStandingsDialog* standings()
@@ -188,6 +188,7 @@ struct LaneTxFinals {
     {
         field::TxFinalsStandingsDialog* dialog = nullptr;
         if (!tarvex::test::waitUntil([&] { return (dialog = standings()) != nullptr; }, 5000)) {
+            qWarning("no standings dialog (snapshot %d)", mode() && mode()->snapshot() ? mode()->snapshot()->seriesNumber : -1);
             return false;
         }
         if (dialog->snapshot().seriesNumber != series) {
@@ -222,7 +223,7 @@ private Q_SLOTS:
         historical::setLaneHistoricalStarts({});
         lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
         lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
-        lane_display::setModeKindPresenter(QStringLiteral("txFinalsComp"), {});
+        lane_display::setModeKindPresenter(QStringLiteral("txFinals"), {});
         field::setFieldModePresenter({});
         shell::ServiceLocator::instance().reset();
         shell::CloudBackend::resetForTests();
@@ -250,7 +251,8 @@ private Q_SLOTS:
         QCOMPARE(lane.mode()->playedSoundCount(), played);
     }
 
-    // Ahead after series 3 and 4, strictly last after two misses in series 5: the solo final ends
+    // Tens keep the user clear of the last place after series 3 and 4; two shots in the outer
+    // rings leave them strictly last after series 5: the solo final ends
     // at once, later shots are dropped, and place 6 is published only once the dialog is closed.
     void anEliminationAfterSeriesFiveEndsTheFinalAtOnce()
     {

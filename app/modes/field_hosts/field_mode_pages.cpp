@@ -100,7 +100,7 @@ void installFieldModePages()
             return presentLaneFieldResult<ChampSimResult, ChampSimResultScreen>(
                 screen, std::move(published), &champSimResultFromDetail);
         });
-    lane_display::setModeKindPresenter(QStringLiteral("txFinalsComp"),
+    lane_display::setModeKindPresenter(QStringLiteral("txFinals"),
         [](QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier, Json) -> QCoro::Task<> {
             return presentLaneTxFinals(screen, adapter, notifier);
         });

@@ -28,7 +28,7 @@ public:
         modes::ModeTimerSource& timers = modes::loopTimerSource());
     ~SoloTxFinals() override;
 
-    QString soloModeKey() const override { return QStringLiteral("txFinalsComp"); }
+    QString soloModeKey() const override { return QStringLiteral("txFinals"); }
     void start(const lane_display::SoloModeStartContext& context) override;
     bool listensToShots() const override;
     void onShot(const training::Shot& shot, bool isSighting) override;
