@@ -35,6 +35,10 @@ SoloTxFinals::~SoloTxFinals()
 {
     *m_alive = false;
     m_pendingSounds.clear();
+    // The base lets its final go later: the final must not call back into a destroyed adapter.
+    for (const QMetaObject::Connection& connection : std::as_const(m_connections)) {
+        QObject::disconnect(connection);
+    }
 }
 
 void SoloTxFinals::line(const QString& text) const
