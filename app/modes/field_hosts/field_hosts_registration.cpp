@@ -20,7 +20,7 @@ constexpr training::MatchMode kFieldModes[] = { training::MatchMode::txFinalsCom
 
 } // namespace
 
-void installFieldModeHosts()
+void installFieldModeHosts(modes::ModeTimerSource& timers)
 {
     solo::setFieldModeStepsFactory([](solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
         shell::ServiceLocator& locator = shell::ServiceLocator::instance();
@@ -34,6 +34,11 @@ void installFieldModeHosts()
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     starts.rankMe = &startLaneRankMe;
     starts.championshipSim = &startLaneChampSim;
+    modes::ModeTimerSource* source = &timers;
+    starts.txFinals = [source](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
+                          historical::TxFinalsChoice choice) {
+        return startLaneTxFinals(navigator, context, std::move(choice), *source);
+    };
     historical::setLaneHistoricalStarts(std::move(starts));
 }
 
@@ -46,6 +51,7 @@ void uninstallFieldModeHosts()
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     starts.rankMe = {};
     starts.championshipSim = {};
+    starts.txFinals = {};
     historical::setLaneHistoricalStarts(std::move(starts));
 }
 

@@ -5,6 +5,7 @@
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/field_hosts/solo_champ_sim.h"
 #include "modes/field_hosts/solo_rank_me.h"
+#include "modes/field_hosts/solo_tx_finals.h"
 #include "shell/ui/navigator.h"
 
 #include <QPointer>
@@ -81,6 +82,26 @@ QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
     auto mode = std::make_unique<SoloChampSim>(choice.competition, choice.field, choice.eventCode);
     mode->setStoppedSink(laneStoppedSink(navigator, QStringLiteral("championshipSim")));
     start.adapter = std::move(mode);
+    lane_display::startSoloSession(*service, std::move(start));
+    co_return true;
+}
+
+QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, historical::TxFinalsChoice choice,
+    modes::ModeTimerSource& timers)
+{
+    (void)navigator;
+    lane_display::DisplayStateService* service = context.host;
+    if (service == nullptr || !service->standaloneMode()) {
+        co_return false;
+    }
+    lane_display::SoloSessionStart start = laneFieldStart(context, training::MatchMode::txFinalsComp);
+    const QString source = choice.finalists.isEmpty()
+        ? QString()
+        : choice.finalists.first().city + QLatin1Char('_') + choice.finalists.first().date;
+    start.metadata["simSourceRef"] = (QStringLiteral("finals:") + source).toStdString();
+    start.metadata["txFinalsNation"] = choice.nation.toStdString();
+    start.adapter = std::make_unique<SoloTxFinals>(choice.finalists, context.playShotSound, timers);
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;
 }

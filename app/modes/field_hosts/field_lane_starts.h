@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/mode_timers.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 
 namespace tarvex::field
@@ -11,5 +12,10 @@ QCoro::Task<bool> startLaneRankMe(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::RankMeChoice choice);
 QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice);
+
+// TX Finals: the lane's solo final beside the chooser's seven finalists, on the given clock.
+QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, historical::TxFinalsChoice choice,
+    modes::ModeTimerSource& timers);
 
 } // namespace tarvex::field

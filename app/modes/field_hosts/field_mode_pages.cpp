@@ -7,6 +7,7 @@
 #include "modes/field/ui/tx_finals_result_screen.h"
 #include "modes/field/ui/tx_finals_standings_dialog.h"
 #include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/field_hosts/solo_tx_finals.h"
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
 
@@ -29,6 +30,41 @@ QCoro::Task<> presentLaneFieldResult(
         co_return;
     }
     QPointer<QWidget> page(new Page(*result, FieldResultFlow::lane));
+    navigator->push(page);
+    if (page) {
+        SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
+        co_await closing;
+    }
+}
+
+// The lane's TX Finals: the standings of a break as a modal dialog over the screen, the mode told
+// when it has closed; the result as the lane-flow page.
+QCoro::Task<> presentLaneTxFinals(QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier)
+{
+    auto* mode = dynamic_cast<SoloTxFinals*>(adapter);
+    shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
+    if (mode == nullptr || navigator == nullptr) {
+        co_return;
+    }
+    if (notifier == 1) {
+        if (!mode->snapshot()) {
+            co_return;
+        }
+        QPointer<QDialog> dialog(new TxFinalsStandingsDialog(*mode->snapshot(), FieldResultFlow::lane, screen));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setModal(true);
+        dialog->show();
+        SignalWait closing = SignalWait::withoutLimit().on(dialog.data(), &QObject::destroyed);
+        co_await closing;
+        if (!mode->isDisposed()) {
+            mode->dismissTxFinalsStandings();
+        }
+        co_return;
+    }
+    if (!mode->result()) {
+        co_return;
+    }
+    QPointer<QWidget> page(new TxFinalsResultScreen(*mode->result()));
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
@@ -63,6 +99,10 @@ void installFieldModePages()
         [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
             return presentLaneFieldResult<ChampSimResult, ChampSimResultScreen>(
                 screen, std::move(published), &champSimResultFromDetail);
+        });
+    lane_display::setModeKindPresenter(QStringLiteral("txFinals"),
+        [](QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier, Json) -> QCoro::Task<> {
+            return presentLaneTxFinals(screen, adapter, notifier);
         });
 }
 

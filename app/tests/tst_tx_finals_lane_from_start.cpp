@@ -1,0 +1,300 @@
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/solo_academy_screen.h"
+#include "lane_display/display_state_service.h"
+#include "lane_display/lane_practice.h"
+#include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/mode_result_presenters.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "modes/field/field_details.h"
+#include "modes/field/ui/rank_me_result_screen.h"
+#include "modes/field_hosts/field_hosts_registration.h"
+#include "modes/field_hosts/field_mode_pages.h"
+#include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/field/ui/tx_finals_result_screen.h"
+#include "modes/field/ui/tx_finals_standings_dialog.h"
+#include "modes/field_hosts/solo_tx_finals.h"
+#include "modes/solo_finals.h"
+#include "modes/ui/historical/lane/tx_finals_chooser.h"
+#include "modes/mode_registration.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "players/player_repository.h"
+#include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
+#include "standalone_lane_app.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace std::chrono_literals;
+using tarvex::academy::SoloAcademyScreen;
+using tarvex::lane_display::DisplayMain;
+using tarvex::lane_display::ProfilePickerScreen;
+using tarvex::shell::Navigator;
+
+namespace
+{
+
+// Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the TX Finals chooser's
+// START: the lane's solo final beside the chosen final's seven.
+struct LaneTxFinals {
+    tarvex::test::TestHome appHome;
+    tarvex::test::AppWindow app { QSize(1280, 1600) };
+    tarvex::test::FakeTarget target;
+    modes::test::ManualModeTimers timers;
+    shell::AppRoot* root = nullptr;
+    DisplayMain* main = nullptr;
+    Navigator* nav = nullptr;
+    std::optional<players::Player> shooter;
+
+    bool open()
+    {
+        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+            return false;
+        }
+        lane_display::registerLaneDisplayScreens();
+        academy::registerAcademyScreens();
+        modes::registerSoloModes(timers);
+        modes::installAcademyModeLauncher();
+        historical::registerHistoricalScreens();
+        field::installFieldModeHosts(timers);
+        field::installFieldModePages();
+        main = tarvex::test::startStandaloneLane(app, target, root);
+        if (main == nullptr) {
+            return false;
+        }
+        nav = root->navigator();
+        QPushButton* academy = tarvex::test::shownWindowChild<QPushButton>(
+            app.window, QStringLiteral("standalone_open_academy"));
+        if (academy == nullptr) {
+            return false;
+        }
+        players::Player saved;
+        saved.name = QStringLiteral("Ravi Menon");
+        saved.isMale = true;
+        saved.pin = QStringLiteral("4821");
+        saved.country = QStringLiteral("IND");
+        saved.eventType = training::EventType::airPistol10m;
+        shooter = QCoro::waitFor(
+            shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved));
+        if (!shooter) {
+            return false;
+        }
+        academy->click();
+        ProfilePickerScreen* picker = nullptr;
+        if (!tarvex::test::waitUntil(
+                [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
+            return false;
+        }
+        picker->finish(lane_display::PracticeShooter(*shooter));
+        SoloAcademyScreen* hub = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                hub = qobject_cast<SoloAcademyScreen*>(nav->top());
+                return hub != nullptr && hub->athlete().has_value();
+            })) {
+            return false;
+        }
+        QWidget* card
+            = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_txFinals"));
+        if (card == nullptr) {
+            qWarning("no TX Finals card");
+            return false;
+        }
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
+        historical::TxFinalsChooser* chooser = nullptr;
+        if (!tarvex::test::waitUntil(
+                [&] {
+                    chooser = qobject_cast<historical::TxFinalsChooser*>(nav->top());
+                    return chooser != nullptr && !chooser->isLoading() && chooser->opponents().size() == 7
+                        && chooser->startButton()->isEnabled();
+                },
+                10000)) {
+            qWarning("no chooser with a final");
+            return false;
+        }
+        chooser->startButton()->click();
+        return tarvex::test::waitUntil([&] { return mode() != nullptr && mode()->started(); }, 5000);
+    }
+
+    lane_display::DisplayStateService& service() { return main->service(); }
+    field::SoloTxFinals* mode() { return dynamic_cast<field::SoloTxFinals*>(service().modeAdapter()); }
+    modes::SoloFinals* final() { return mode() != nullptr ? mode()->engine() : nullptr; }
+    int laneShots() { return static_cast<int>(service().state().matchShots.size()); }
+    bool toMatch()
+    {
+        for (int step = 0; step < 6 && service().state().phase != training::MatchPhase::match; ++step) {
+            lane_display::skipPhase(service());
+            tarvex::test::spinFor(50);
+        }
+        return service().state().phase == training::MatchPhase::match;
+    }
+    // The clock moved on, a second at a time, until START opens the next window, or while a
+    // first-stage series is under way.
+    bool toWindow()
+    {
+        for (int s = 0; s < 400; ++s) {
+            modes::SoloFinals* running = final();
+            if (running != nullptr && running->firingWindowOpen()
+                && (running->startShown() || running->shotsInSeries() > 0)) {
+                return true;
+            }
+            timers.advance(1000ms);
+            tarvex::test::spinFor(5);
+        }
+        return false;
+    }
+    // One shot: a ten, or in the outermost rings.
+    bool fire(bool ten)
+    {
+        const int before = laneShots();
+        target.sendShot(ten ? 5.0 : 50.0, ten ? -5.0 : 50.0, Json::object());
+        return tarvex::test::waitUntil([&] { return laneShots() > before; }, 3000);
+    }
+    field::TxFinalsStandingsDialog* standings()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<field::TxFinalsStandingsDialog*>(widget); dialog && dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+    // The standings of the break that has just begun, closed by its button.
+    bool closeStandings(int series)
+    {
+        field::TxFinalsStandingsDialog* dialog = nullptr;
+        if (!tarvex::test::waitUntil([&] { return (dialog = standings()) != nullptr; }, 5000)) {
+            qWarning("no standings dialog (snapshot %d)", mode() && mode()->snapshot() ? mode()->snapshot()->seriesNumber : -1);
+            return false;
+        }
+        if (dialog->snapshot().seriesNumber != series) {
+            return false;
+        }
+        QPointer<field::TxFinalsStandingsDialog> held(dialog);
+        dialog->continueButton()->click();
+        return tarvex::test::waitUntil([&] { return !held || !held->isVisible(); }, 5000);
+    }
+
+    ~LaneTxFinals()
+    {
+        field::uninstallFieldModeHosts();
+        modes::uninstallAcademyModeLauncher();
+        modes::unregisterSoloModes();
+        QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings());
+    }
+};
+
+} // namespace
+
+class TstTxFinalsLaneFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        shell::roleScreens().laneDisplaySetup = {};
+        lane_display::setSoloAcademyBuilder({});
+        lane_display::setAcademyModeLauncher({});
+        historical::setLaneHistoricalStarts({});
+        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
+        lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
+        lane_display::setModeKindPresenter(QStringLiteral("txFinals"), {});
+        field::setFieldModePresenter({});
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+
+    // The first window schedules five sounds of each finalist inside 70 % of it after a 2 s lead;
+    // the user's first shot silences those still to come.
+    void theFirstWindowSchedulesThirtyFiveSoundsUntilTheFirstShot()
+    {
+        LaneTxFinals lane;
+        QVERIFY(lane.open());
+        lane.mode()->seedSoundRandom(7);
+        QVERIFY(lane.toMatch());
+        QVERIFY(lane.toWindow());
+        const QList<int> delays = lane.mode()->scheduledSoundDelays();
+        QCOMPARE(delays.size(), 35);
+        for (const int delay : delays) {
+            QVERIFY2(delay >= 2000 && delay < 177000, qPrintable(QString::number(delay)));
+        }
+        QCOMPARE(lane.mode()->pendingSoundCount(), 35);
+        QVERIFY(lane.fire(true));
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.mode()->pendingSoundCount() == 0; }, 3000));
+        const int played = lane.mode()->playedSoundCount();
+        lane.timers.advance(180000ms);
+        QCOMPARE(lane.mode()->playedSoundCount(), played);
+    }
+
+    // Tens keep the user clear of the last place after series 3 and 4; two shots in the outer
+    // rings leave them strictly last after series 5: the solo final ends
+    // at once, later shots are dropped, and place 6 is published only once the dialog is closed.
+    void anEliminationAfterSeriesFiveEndsTheFinalAtOnce()
+    {
+        LaneTxFinals lane;
+        QVERIFY(lane.open());
+        field::SoloTxFinals* mode = lane.mode();
+        QVERIFY(lane.toMatch());
+        for (int series = 1; series <= 4; ++series) {
+            QVERIFY2(lane.toWindow(), qPrintable(QString::number(series)));
+            const int shots = series <= 2 ? 5 : 2;
+            for (int shot = 0; shot < shots; ++shot) {
+                QVERIFY(lane.toWindow());
+                QVERIFY(lane.fire(true));
+            }
+            QVERIFY2(lane.closeStandings(series), qPrintable(QString::number(series)));
+            QVERIFY(!mode->userEliminated());
+        }
+        for (int shot = 0; shot < 2; ++shot) {
+            QVERIFY(lane.toWindow());
+            QVERIFY(lane.fire(false));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return mode->userEliminated(); }, 5000));
+        QVERIFY(mode->snapshot());
+        QVERIFY(mode->snapshot()->userEliminated);
+        QVERIFY(!mode->snapshot()->autoContinue.has_value());
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.final()->isCompleted(); }, 5000));
+        const double total = mode->txFinals().currentUserTotal();
+        lane.target.sendShot(0.1, -0.1, Json::object());
+        tarvex::test::spinFor(300);
+        QCOMPARE(mode->txFinals().currentUserTotal(), total);
+        QVERIFY(!mode->result());
+        QVERIFY(!mode->finished());
+        QVERIFY(lane.closeStandings(5));
+        QVERIFY(tarvex::test::waitUntil([&] { return mode->result().has_value(); }, 5000));
+        QCOMPARE(mode->result()->userPlacement, 6);
+        field::TxFinalsResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top())) != nullptr; },
+            5000));
+        QCOMPARE(page->result().userTotal, mode->result()->userTotal);
+    }
+};
+
+TARVEX_TEST_MAIN(TstTxFinalsLaneFromStart)
+#include "tst_tx_finals_lane_from_start.moc"
