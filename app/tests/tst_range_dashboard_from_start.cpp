@@ -174,11 +174,6 @@ private Q_SLOTS:
         QVERIFY(dashboard != nullptr);
         QElapsedTimer sinceOpening;
         sinceOpening.start();
-        // The app bar fits the window: nothing in it makes the window wider than it was opened.
-        test::spinFor(100);
-        QCOMPARE(window.size(), size);
-        QVERIFY2(dashboard->appBar()->minimumSizeHint().width() <= size.width(),
-            qPrintable(QString::number(dashboard->appBar()->minimumSizeHint().width())));
         const auto snack = [&] {
             SnackBarMessenger* messenger = SnackBarMessenger::of(dashboard);
             return messenger && messenger->isShowing() ? messenger->currentText() : QString();

@@ -2,7 +2,6 @@
 
 #include "range/dashboard/ui/range_status_views.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -48,35 +47,14 @@ DashboardAppBar::DashboardAppBar(AppBarActions actions, QWidget* parent)
     m_title->setObjectName(QStringLiteral("dashboardTitle"));
     m_title->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
     m_row->setContentsMargins(8, 4, 8, 4);
-    // The title takes the room the controls leave and gives way first, shortened with an
-    // ellipsis, so that a full bar never pushes the window wider than the screen.
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->setMinimumWidth(kTitleMinimumWidth);
-    m_title->installEventFilter(this);
     m_row->addWidget(m_home);
-    m_row->addWidget(m_title, 1);
+    m_row->addWidget(m_title);
+    m_row->addStretch(1);
 }
 
 QString DashboardAppBar::title() const
 {
-    return m_fullTitle;
-}
-
-bool DashboardAppBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_title && event->type() == QEvent::Resize) {
-        showTitle();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DashboardAppBar::showTitle()
-{
-    const QString shown = m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, m_title->width());
-    if (m_title->text() != shown) {
-        m_title->setText(shown);
-    }
-    m_title->setToolTip(shown == m_fullTitle ? QString() : m_fullTitle);
+    return m_title->text();
 }
 
 void DashboardAppBar::show(const AppBarView& view)
@@ -203,8 +181,7 @@ void DashboardAppBar::update(const AppBarView& view)
 {
     const bool practice = !view.facts.competition;
     m_home->setVisible(practice);
-    m_fullTitle = dashboardTitle(view.facts.competition, view.rangeType);
-    showTitle();
+    m_title->setText(dashboardTitle(view.facts.competition, view.rangeType));
     const auto tool
         = [this](AppBarControl control) { return qobject_cast<QToolButton*>(m_widgets.value(control)); };
     if (QToolButton* players = tool(AppBarControl::players)) {

@@ -59,13 +59,7 @@ public:
     QString title() const;
     const QList<MoreMenuItem>& moreItems() const { return m_moreItems; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    static constexpr int kTitleMinimumWidth = 60;
-
-    void showTitle();
     void rebuild();
     void update(const AppBarView& view);
     QWidget* make(AppBarControl control);
@@ -78,7 +72,6 @@ private:
     QList<MoreMenuItem> m_moreItems;
     QToolButton* m_home;
     QLabel* m_title;
-    QString m_fullTitle;
     QHBoxLayout* m_row;
     QWidget* m_controls;
 };

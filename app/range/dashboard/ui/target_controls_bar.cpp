@@ -225,7 +225,7 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
     rowArea->setFrameShape(QFrame::NoFrame);
     rowArea->setWidgetResizable(true);
     rowArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowArea = rowArea;
+    rowArea->setFixedHeight(44);
     auto* rowHost = new QWidget(rowArea);
     auto* row = new QHBoxLayout(rowHost);
     row->setContentsMargins(0, 0, 0, 0);
@@ -443,14 +443,6 @@ void TargetControlsBar::refresh()
         { scanning ? QStringLiteral("Scanning...") : QStringLiteral("Scan"), true, !scanning, kBarAccent,
             false, scanning ? Icon::history : Icon::search },
         m_parts.scan != nullptr);
-
-    // As tall as the tallest control and the side scroll bar: the row does not scroll up and
-    // down, so a lower height would cut the pills whenever the bar appears.
-    int controlHeight = 0;
-    for (QPushButton* control : std::as_const(m_controls)) {
-        controlHeight = std::max(controlHeight, control->sizeHint().height());
-    }
-    m_rowArea->setFixedHeight(controlHeight + m_rowArea->horizontalScrollBar()->sizeHint().height());
 
     m_cardArea->setVisible(expanded && hasAvailable);
     rebuildCards(available);

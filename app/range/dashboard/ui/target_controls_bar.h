@@ -143,7 +143,6 @@ private:
     QPushButton* m_selectAllTargets;
     QHash<QString, QPushButton*> m_controls;
     QScrollArea* m_cardArea;
-    QScrollArea* m_rowArea = nullptr;
     QWidget* m_cardHost;
     QHBoxLayout* m_cardRow;
     QList<TargetCard*> m_cards;
