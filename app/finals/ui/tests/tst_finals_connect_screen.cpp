@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "competition/ui/competition_ui_support.h"
+#include "range/controller/target_links.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "target/connection/tests/loopback_scan.h"
 #include "tests/support/event_loop.h"
@@ -48,6 +49,13 @@ struct ConnectRig {
         range::ControllerTiming controllerTiming = range::test::fastControllerTiming();
         controllerTiming.links.echoWindowMs = 500;
         range = std::make_unique<range::test::ControllerFixture>(controllerTiming, &scan);
+        // The controller's own guard of its live targets replaces the scan's; keep both, so that
+        // another test's target on another loopback address and the same port is never swept in.
+        scan.setProtectedIpsProvider([this] {
+            QSet<QString> guarded = tarvex::test::loopbackHostsOtherThan(scanHome.hosts);
+            guarded.unite(range->controller->links().protectedHosts());
+            return guarded;
+        });
         window.resize(1280, 800);
         nav->resize(1280, 800);
         window.show();
