@@ -32,7 +32,9 @@ class Announcer;
 namespace tarvex::simulation
 {
 
+class TxFinalsClockBar;
 class TxFinalsPersistenceService;
+class TxFinalsWindowView;
 
 // The range officer's screen of a running range final: the clock and command line, the standings,
 // the banners of ties, reviews, held windows and eliminations, the controls and each real lane's
@@ -57,6 +59,8 @@ private:
     void buildControls(QVBoxLayout* outer);
     void buildLanePanel(QVBoxLayout* outer);
     void redraw();
+    // The clock bar and the window's targets and standings, which also follow the lanes' shots.
+    void redrawViews();
     void redrawBanners();
     void showElimination();
     void resolveTie(int loserLane);
@@ -80,14 +84,11 @@ private:
     std::optional<int> m_shownElimination;
 
     QLabel* m_subtitle = nullptr;
-    QLabel* m_command = nullptr;
-    QLabel* m_time = nullptr;
-    QLabel* m_count = nullptr;
+    TxFinalsClockBar* m_clockBar = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_banners = nullptr;
     QVBoxLayout* m_bannerLayout = nullptr;
-    QWidget* m_rail = nullptr;
-    QVBoxLayout* m_railLayout = nullptr;
+    TxFinalsWindowView* m_windowView = nullptr;
     QLabel* m_complete = nullptr;
     QPushButton* m_pacing = nullptr;
     QPushButton* m_next = nullptr;
