@@ -17,7 +17,8 @@ namespace tx_views_from_start
 // The text a lane's card on show gives its label; empty when the lane has no card on show.
 QString seatText(QWidget* live, int lane, const char* label)
 {
-    auto* card = live->findChild<simulation::TxFinalsSeatCard*>(QStringLiteral("tx_finals_target_%1").arg(lane));
+    auto* card
+        = live->findChild<simulation::TxFinalsSeatCard*>(QStringLiteral("tx_finals_target_%1").arg(lane));
     if (card == nullptr || !card->isVisible()) {
         return {};
     }
@@ -49,15 +50,10 @@ private Q_SLOTS:
         QVERIFY(nav != nullptr);
         SimulationTargets fakes(QList<int> { 3, 4 });
         const QStringList ids = makePlayers({ "Ada Quill", "Bea Marsh" });
-        simulation::TxFinalsLineupScreen* lineup = readyTwoLaneLineup(run.app, nav, ids);
-        QVERIFY(lineup != nullptr);
-        QVERIFY(clickWhenShown(lineup, QStringLiteral("txFinalsStartFinal")));
-        auto* live = qobject_cast<simulation::TxFinalsLiveScreen*>(nav->top());
+        simulation::TxFinalsLiveScreen* live = startTwoLaneFinal(run.app, nav, ids);
         QVERIFY(live != nullptr);
-        QVERIFY(waitUntil([&] { return live->isStarted(); }, 15000));
         simulation::AcademyFinalsSessionService& engine = live->engine();
         range::LaneManager& lanes = range::runningControllerService()->lanes();
-        QVERIFY(waitUntil([&] { return lanes.getLane(3)->targetIp.has_value() && lanes.getLane(4)->targetIp.has_value(); }, 15000));
         auto* view = live->findChild<simulation::TxFinalsWindowView*>();
         QVERIFY(view != nullptr);
 
@@ -101,7 +97,12 @@ private Q_SLOTS:
                 break;
             }
             if (clock.windowOpen && clock.window != W::sighting) {
-                QVERIFY(waitUntil([&] { return phaseSent(*targets[0], QStringLiteral("match")) && phaseSent(*targets[1], QStringLiteral("match")); }, 15000));
+                QVERIFY(waitUntil(
+                    [&] {
+                        return phaseSent(*targets[0], QStringLiteral("match"))
+                            && phaseSent(*targets[1], QStringLiteral("match"));
+                    },
+                    15000));
                 for (int i = 0; i < 2; ++i) {
                     const int lane = 3 + i;
                     if (engine.rules().finalRankOf(lane).has_value()) {
@@ -110,7 +111,8 @@ private Q_SLOTS:
                     while (int(lanes.getLane(lane)->matchShots.size()) < clock.shotNumber) {
                         const int fired = int(lanes.getLane(lane)->matchShots.size());
                         targets[i]->sendShot(30.0 + 10.0 * i, 0.2 * fired);
-                        QVERIFY(waitUntil([&] { return int(lanes.getLane(lane)->matchShots.size()) > fired; }, 15000));
+                        QVERIFY(waitUntil(
+                            [&] { return int(lanes.getLane(lane)->matchShots.size()) > fired; }, 15000));
                     }
                 }
                 if (clock.window == W::single) {
@@ -146,8 +148,10 @@ private Q_SLOTS:
             marks.append(frame->findChild<QLabel*>(QStringLiteral("txRailName"))->toolTip() + QLatin1Char(':')
                 + frame->findChild<QLabel*>(QStringLiteral("txRailMark"))->text());
         }
-        QVERIFY2(marks.contains(QStringLiteral("Bea Marsh:OUT — 8th")), qPrintable(marks.join(QLatin1Char('|'))));
-        QVERIFY2(marks.contains(QStringLiteral("Ada Quill:OUT — 7th")), qPrintable(marks.join(QLatin1Char('|'))));
+        QVERIFY2(
+            marks.contains(QStringLiteral("Bea Marsh:OUT — 8th")), qPrintable(marks.join(QLatin1Char('|'))));
+        QVERIFY2(
+            marks.contains(QStringLiteral("Ada Quill:OUT — 7th")), qPrintable(marks.join(QLatin1Char('|'))));
 
         // The break after the first medal shot keeps the duel, in break mode.
         for (int second = 0; second < 60 && engine.clockView().window != W::breakGap; ++second) {
@@ -157,8 +161,12 @@ private Q_SLOTS:
         QCOMPARE(engine.clockView().window, W::breakGap);
         QCOMPARE(view->content(), Content::duel);
         QVERIFY(view->duel()->cards().at(0)->inputs().breakMode);
-        QVERIFY(view->duel()->cards().at(0)->findChild<QLabel*>(QStringLiteral("txSeatChip"))->text().startsWith(
-            QStringLiteral("BREAK ")));
+        QVERIFY(view->duel()
+                    ->cards()
+                    .at(0)
+                    ->findChild<QLabel*>(QStringLiteral("txSeatChip"))
+                    ->text()
+                    .startsWith(QStringLiteral("BREAK ")));
     }
 };
 

@@ -57,7 +57,8 @@ void TxFinalsClockBar::setView(const TxFinalsClockBarView& view)
     if (m_command->text() != view.commandLine || m_command->isPausedTint() != view.paused) {
         m_command->setCommand(view.commandLine, view.paused);
     }
-    m_count->setText(view.expected > 0 ? QStringLiteral("%1 / %2").arg(view.fired).arg(view.expected) : QString());
+    m_count->setText(
+        view.expected > 0 ? QStringLiteral("%1 / %2").arg(view.fired).arg(view.expected) : QString());
     m_count->setVisible(view.expected > 0);
     m_time->setText(formatMinSec(qint64(view.clock.remainingSeconds) * 1000));
     m_urgent = urgentFor(view.clock);

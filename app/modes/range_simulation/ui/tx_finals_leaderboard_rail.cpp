@@ -111,11 +111,15 @@ void TxFinalsLeaderboardRail::fill(RailRow& row, int index, const TxFinalsStandi
     row.mark->setText(mark);
     row.mark->setVisible(!mark.isEmpty());
     finals::restyle(row.mark,
-        QStringLiteral("color: %1; font-weight: bold;").arg(TxFinalsSeatCard::markColour(standing.finalRank).name()));
+        QStringLiteral("color: %1; font-weight: bold;")
+            .arg(TxFinalsSeatCard::markColour(standing.finalRank).name()));
     row.total->setText(oneDecimal(standing.total));
     finals::restyle(row.frame,
-        real ? QStringLiteral("QFrame#txRailRow_%1 { background: rgba(255,193,7,0.14); border-radius: 6px; }").arg(index)
-             : QStringLiteral("QFrame#txRailRow_%1 { background: rgba(255,255,255,0.04); border-radius: 6px; }").arg(index));
+        real ? QStringLiteral("QFrame#txRailRow_%1 { background: rgba(255,193,7,0.14); border-radius: 6px; }")
+                   .arg(index)
+             : QStringLiteral(
+                 "QFrame#txRailRow_%1 { background: rgba(255,255,255,0.04); border-radius: 6px; }")
+                   .arg(index));
 }
 
 void TxFinalsLeaderboardRail::elide(RailRow& row)

@@ -25,8 +25,8 @@ namespace
 const QColor kSeatCardRealBorder(0xff, 0xc1, 0x07);
 const QColor kSeatCardGhostBorder(0x37, 0x47, 0x4f);
 const QColor kSeatCardBackground(0x16, 0x1b, 0x22);
-const QString kSeatChipPlain = QStringLiteral(
-    "QLabel { color: white; background: rgba(255,255,255,30); border-radius: 4px; padding: 1px 6px; font-weight: bold; }");
+const QString kSeatChipPlain = QStringLiteral("QLabel { color: white; background: rgba(255,255,255,30); "
+                                              "border-radius: 4px; padding: 1px 6px; font-weight: bold; }");
 const QString kSeatChipRed = QStringLiteral(
     "QLabel { color: white; background: #c62828; border-radius: 4px; padding: 1px 6px; font-weight: bold; }");
 
@@ -53,8 +53,9 @@ finals::FinalsStage pipStageOf(AcademyFinalsWindow window)
 
 bool sameCardInputs(const TxFinalsSeatCardInputs& a, const TxFinalsSeatCardInputs& b)
 {
-    return a.standing == b.standing && a.shots.sameElements(b.shots) && a.event == b.event && a.clock == b.clock
-        && a.window == b.window && a.sighting == b.sighting && a.breakMode == b.breakMode;
+    return a.standing == b.standing && a.shots.sameElements(b.shots) && a.event == b.event
+        && a.clock == b.clock && a.window == b.window && a.sighting == b.sighting
+        && a.breakMode == b.breakMode;
 }
 
 } // namespace
@@ -182,8 +183,9 @@ void TxFinalsSeatCard::styleBadge(QLabel* badge, SeatKind kind)
     badge->setText(kind == SeatKind::real ? QStringLiteral("REAL") : QStringLiteral("GHOST"));
     finals::restyle(badge,
         kind == SeatKind::real
-            ? QStringLiteral("QLabel { color: #0d1117; background: #ffc107; border-radius: 4px; padding: 1px 5px; "
-                             "font-size: 10px; font-weight: bold; }")
+            ? QStringLiteral(
+                "QLabel { color: #0d1117; background: #ffc107; border-radius: 4px; padding: 1px 5px; "
+                "font-size: 10px; font-weight: bold; }")
             : QStringLiteral("QLabel { color: #ff8a00; background: rgba(255,138,0,40); border-radius: 4px; "
                              "padding: 1px 5px; font-size: 10px; font-weight: bold; }"));
 }
@@ -251,7 +253,8 @@ void TxFinalsSeatCard::setInputs(const TxFinalsSeatCardInputs& inputs)
         m_line->setText(QStringLiteral("Sighting · %1 shots").arg(m_shown.size()));
         m_total->setText(QStringLiteral("—"));
     } else {
-        m_line->setText(m_expected > 0 ? QStringLiteral("This window: ") + oneDecimal(sum) : QStringLiteral("—"));
+        m_line->setText(
+            m_expected > 0 ? QStringLiteral("This window: ") + oneDecimal(sum) : QStringLiteral("—"));
         m_total->setText(oneDecimal(m_inputs.standing.total));
     }
 
@@ -322,7 +325,8 @@ void TxFinalsSeatCard::mousePressEvent(QMouseEvent* event)
 
 void TxFinalsSeatCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool tap
+        = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (tap && m_inputs.standing.seat.isReal()) {
         Q_EMIT tapped(lane());

@@ -124,7 +124,8 @@ void TxFinalsWindowView::refresh()
         cards = cardsOf(clock.window, false, false);
     } else if (!m_wide) {
         content = Content::railOnly;
-    } else if (clock.window == AcademyFinalsWindow::breakGap || clock.commandPhase == TxFinalsCommandPhase::loadGap) {
+    } else if (clock.window == AcademyFinalsWindow::breakGap
+        || clock.commandPhase == TxFinalsCommandPhase::loadGap) {
         const AcademyFinalsWindow last = windowOfShot(clock.shotNumber);
         content = last == AcademyFinalsWindow::medal ? Content::duel : Content::grid;
         cards = cardsOf(last, last == AcademyFinalsWindow::sighting, true);

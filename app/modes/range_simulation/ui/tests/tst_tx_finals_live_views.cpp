@@ -21,7 +21,8 @@ Q_DECLARE_METATYPE(tarvex::simulation::TxFinalsWindowView::Content)
 namespace tx_live_views
 {
 
-TxFinalsStanding liveStanding(int lane, SeatKind kind, double total, std::optional<int> finalRank = std::nullopt)
+TxFinalsStanding liveStanding(
+    int lane, SeatKind kind, double total, std::optional<int> finalRank = std::nullopt)
 {
     TxFinalsStanding standing;
     standing.seat.lane = lane;
@@ -66,8 +67,8 @@ range::ShotList tenPointShots(int count)
     return range::ShotList(std::move(shots));
 }
 
-TxFinalsClockView clockAt(AcademyFinalsWindow window, int shotNumber, int remaining, bool open, bool armed = false,
-    TxFinalsCommandPhase phase = TxFinalsCommandPhase::idle)
+TxFinalsClockView clockAt(AcademyFinalsWindow window, int shotNumber, int remaining, bool open,
+    bool armed = false, TxFinalsCommandPhase phase = TxFinalsCommandPhase::idle)
 {
     TxFinalsClockView clock;
     clock.window = window;
@@ -111,35 +112,42 @@ private Q_SLOTS:
         QTest::addColumn<bool>("noSighting");
         QTest::addColumn<int>("pips");
         QTest::addColumn<int>("firedPips");
-        QTest::newRow("ghost sighting without record") << false << AcademyFinalsWindow::sighting << 0 << 300 << false
-                                                       << false << 0 << "05:00" << false << "Sighting · 0 shots" << "—"
-                                                       << true << 0 << 0;
-        QTest::newRow("real sighting without shots") << true << AcademyFinalsWindow::sighting << 0 << 300 << false
-                                                     << false << 0 << "05:00" << false << "Sighting · 0 shots" << "—"
-                                                     << false << 0 << 0;
-        QTest::newRow("ghost sighting with shots") << false << AcademyFinalsWindow::sighting << 0 << 125 << false
-                                                   << false << 4 << "02:05" << false << "Sighting · 4 shots" << "—"
-                                                   << false << 0 << 0;
-        QTest::newRow("series 1 three of five") << true << AcademyFinalsWindow::series1 << 0 << 200 << false << false
-                                                << 3 << "03:20" << false << "This window: 30.3" << "95.5" << false
-                                                << 5 << 3;
+        QTest::newRow("ghost sighting without record")
+            << false << AcademyFinalsWindow::sighting << 0 << 300 << false << false << 0 << "05:00" << false
+            << "Sighting · 0 shots"
+            << "—" << true << 0 << 0;
+        QTest::newRow("real sighting without shots")
+            << true << AcademyFinalsWindow::sighting << 0 << 300 << false << false << 0 << "05:00" << false
+            << "Sighting · 0 shots"
+            << "—" << false << 0 << 0;
+        QTest::newRow("ghost sighting with shots")
+            << false << AcademyFinalsWindow::sighting << 0 << 125 << false << false << 4 << "02:05" << false
+            << "Sighting · 4 shots"
+            << "—" << false << 0 << 0;
+        QTest::newRow("series 1 three of five") << true << AcademyFinalsWindow::series1 << 0 << 200 << false
+                                                << false << 3 << "03:20" << false << "This window: 30.3"
+                                                << "95.5" << false << 5 << 3;
         QTest::newRow("single shot 13, ten seconds left")
             << false << AcademyFinalsWindow::single << 13 << 10 << false << false << 13 << "00:10" << true
-            << "This window: 10.1" << "95.5" << false << 1 << 1;
-        QTest::newRow("single shot 14 not fired yet") << false << AcademyFinalsWindow::single << 14 << 11 << false
-                                                      << false << 13 << "00:11" << false << "This window: 0.0"
-                                                      << "95.5" << false << 1 << 0;
-        QTest::newRow("break after series 1") << true << AcademyFinalsWindow::series1 << 5 << 20 << false << true << 5
-                                              << "BREAK 00:20" << false << "This window: 50.5" << "95.5" << false
-                                              << 5 << 5;
-        QTest::newRow("manual break with time left") << true << AcademyFinalsWindow::series1 << 5 << 20 << true
-                                                     << true << 5 << "BREAK 00:20" << false << "This window: 50.5"
-                                                     << "95.5" << false << 5 << 5;
-        QTest::newRow("manual wait at zero") << true << AcademyFinalsWindow::series2 << 10 << 0 << true << true << 10
-                                             << "HOLD" << false << "This window: 50.5" << "95.5" << false << 5 << 5;
-        QTest::newRow("break after sighting") << false << AcademyFinalsWindow::sighting << 0 << 45 << false << true << 2
-                                              << "BREAK 00:45" << false << "Sighting · 2 shots" << "—" << false << 0
-                                              << 0;
+            << "This window: 10.1"
+            << "95.5" << false << 1 << 1;
+        QTest::newRow("single shot 14 not fired yet")
+            << false << AcademyFinalsWindow::single << 14 << 11 << false << false << 13 << "00:11" << false
+            << "This window: 0.0"
+            << "95.5" << false << 1 << 0;
+        QTest::newRow("break after series 1") << true << AcademyFinalsWindow::series1 << 5 << 20 << false
+                                              << true << 5 << "BREAK 00:20" << false << "This window: 50.5"
+                                              << "95.5" << false << 5 << 5;
+        QTest::newRow("manual break with time left")
+            << true << AcademyFinalsWindow::series1 << 5 << 20 << true << true << 5 << "BREAK 00:20" << false
+            << "This window: 50.5"
+            << "95.5" << false << 5 << 5;
+        QTest::newRow("manual wait at zero") << true << AcademyFinalsWindow::series2 << 10 << 0 << true
+                                             << true << 10 << "HOLD" << false << "This window: 50.5"
+                                             << "95.5" << false << 5 << 5;
+        QTest::newRow("break after sighting") << false << AcademyFinalsWindow::sighting << 0 << 45 << false
+                                              << true << 2 << "BREAK 00:45" << false << "Sighting · 2 shots"
+                                              << "—" << false << 0 << 0;
     }
     void aSeatCardShowsItsWindowAndTime()
     {
@@ -153,7 +161,8 @@ private Q_SLOTS:
         TxFinalsSeatCardInputs inputs;
         inputs.standing = liveStanding(real ? 3 : 6, real ? SeatKind::real : SeatKind::ghost, 95.54);
         inputs.shots = tenPointShots(shots);
-        inputs.clock = clockAt(breakMode ? AcademyFinalsWindow::breakGap : window, shotNumber, remaining, !breakMode, armed);
+        inputs.clock = clockAt(
+            breakMode ? AcademyFinalsWindow::breakGap : window, shotNumber, remaining, !breakMode, armed);
         inputs.window = window;
         inputs.sighting = window == AcademyFinalsWindow::sighting;
         inputs.breakMode = breakMode;
@@ -237,7 +246,9 @@ private Q_SLOTS:
         QTEST(bar.findChild<QLabel*>(QStringLiteral("txFinalsClockTime"))->text(), "time");
         QTEST(bar.isUrgent(), "urgent");
         QFETCH(bool, urgent);
-        QCOMPARE(bar.findChild<QLabel*>(QStringLiteral("txFinalsClockTime"))->styleSheet().contains(QStringLiteral("#ff5252")),
+        QCOMPARE(bar.findChild<QLabel*>(QStringLiteral("txFinalsClockTime"))
+                     ->styleSheet()
+                     .contains(QStringLiteral("#ff5252")),
             urgent);
         QCOMPARE(bar.styleSheet().contains(QStringLiteral("rgba(198,40,40")), urgent);
     }
@@ -245,11 +256,14 @@ private Q_SLOTS:
     void theClockBarCountsTheWindowAndTintsThePause()
     {
         TxFinalsClockBar bar;
-        bar.setView({ QStringLiteral("START"), false, 7, 40, clockAt(AcademyFinalsWindow::series1, 0, 200, true) });
+        bar.setView(
+            { QStringLiteral("START"), false, 7, 40, clockAt(AcademyFinalsWindow::series1, 0, 200, true) });
         QCOMPARE(bar.commandText(), QStringLiteral("START"));
         QVERIFY(!bar.isPausedTint());
-        QCOMPARE(bar.findChild<QLabel*>(QStringLiteral("txFinalsShotCount"))->text(), QStringLiteral("7 / 40"));
-        bar.setView({ QStringLiteral("PAUSED"), true, 0, 0, clockAt(AcademyFinalsWindow::breakGap, 5, 40, false) });
+        QCOMPARE(
+            bar.findChild<QLabel*>(QStringLiteral("txFinalsShotCount"))->text(), QStringLiteral("7 / 40"));
+        bar.setView(
+            { QStringLiteral("PAUSED"), true, 0, 0, clockAt(AcademyFinalsWindow::breakGap, 5, 40, false) });
         QVERIFY(bar.isPausedTint());
         QVERIFY(bar.findChild<QLabel*>(QStringLiteral("txFinalsShotCount"))->isHidden());
     }
@@ -271,32 +285,32 @@ private Q_SLOTS:
         using C = TxFinalsWindowView::Content;
         using W = AcademyFinalsWindow;
         const QList<int> all { 3, 4, 5, 6, 7, 8, 9, 10 };
-        QTest::newRow("sighting, every seat") << 1280 << 800 << 0 << W::sighting << 0 << true << false << C::grid << all
-                                              << false;
-        QTest::newRow("familiarisation, every seat") << 1920 << 1080 << 0 << W::sighting << 0 << false << false
-                                                     << C::grid << all << false;
-        QTest::newRow("series 2 open, live seats") << 1920 << 1080 << 0 << W::series2 << 6 << true << false << C::grid
-                                                   << all << false;
-        QTest::newRow("single open, two out") << 1280 << 800 << 2 << W::single << 13 << true << false << C::grid
-                                              << QList<int> { 3, 4, 5, 6, 7, 8 } << false;
-        QTest::newRow("medal open, two seats in") << 1280 << 800 << 6 << W::medal << 23 << true << false << C::duel
-                                                  << QList<int> { 3, 4 } << false;
-        QTest::newRow("medal open, wide screen") << 1920 << 1080 << 6 << W::medal << 24 << true << false << C::duel
-                                                 << QList<int> { 3, 4 } << false;
-        QTest::newRow("break after shot 12") << 1280 << 800 << 1 << W::breakGap << 12 << false << false << C::grid
-                                             << QList<int> { 3, 4, 5, 6, 7, 8, 9 } << true;
-        QTest::newRow("break after sighting") << 1280 << 800 << 0 << W::breakGap << 0 << false << false << C::grid
-                                              << all << true;
-        QTest::newRow("LOAD after series 1") << 1920 << 1080 << 0 << W::breakGap << 5 << false << true << C::grid << all
-                                             << true;
-        QTest::newRow("break after shot 23") << 1280 << 800 << 6 << W::breakGap << 23 << false << false << C::duel
-                                             << QList<int> { 3, 4 } << true;
+        QTest::newRow("sighting, every seat")
+            << 1280 << 800 << 0 << W::sighting << 0 << true << false << C::grid << all << false;
+        QTest::newRow("familiarisation, every seat")
+            << 1920 << 1080 << 0 << W::sighting << 0 << false << false << C::grid << all << false;
+        QTest::newRow("series 2 open, live seats")
+            << 1920 << 1080 << 0 << W::series2 << 6 << true << false << C::grid << all << false;
+        QTest::newRow("single open, two out") << 1280 << 800 << 2 << W::single << 13 << true << false
+                                              << C::grid << QList<int> { 3, 4, 5, 6, 7, 8 } << false;
+        QTest::newRow("medal open, two seats in")
+            << 1280 << 800 << 6 << W::medal << 23 << true << false << C::duel << QList<int> { 3, 4 } << false;
+        QTest::newRow("medal open, wide screen") << 1920 << 1080 << 6 << W::medal << 24 << true << false
+                                                 << C::duel << QList<int> { 3, 4 } << false;
+        QTest::newRow("break after shot 12") << 1280 << 800 << 1 << W::breakGap << 12 << false << false
+                                             << C::grid << QList<int> { 3, 4, 5, 6, 7, 8, 9 } << true;
+        QTest::newRow("break after sighting")
+            << 1280 << 800 << 0 << W::breakGap << 0 << false << false << C::grid << all << true;
+        QTest::newRow("LOAD after series 1")
+            << 1920 << 1080 << 0 << W::breakGap << 5 << false << true << C::grid << all << true;
+        QTest::newRow("break after shot 23") << 1280 << 800 << 6 << W::breakGap << 23 << false << false
+                                             << C::duel << QList<int> { 3, 4 } << true;
         QTest::newRow("narrow break, standings") << 800 << 700 << 1 << W::breakGap << 12 << false << false
                                                  << C::railOnly << QList<int> {} << false;
-        QTest::newRow("narrow open window, targets") << 800 << 700 << 0 << W::series1 << 0 << true << false << C::grid
-                                                     << all << false;
-        QTest::newRow("done, standings beside") << 1280 << 800 << 6 << W::done << 24 << false << false << C::nothing
-                                                << QList<int> {} << false;
+        QTest::newRow("narrow open window, targets")
+            << 800 << 700 << 0 << W::series1 << 0 << true << false << C::grid << all << false;
+        QTest::newRow("done, standings beside")
+            << 1280 << 800 << 6 << W::done << 24 << false << false << C::nothing << QList<int> {} << false;
     }
     void theWindowViewFollowsTheClockAndTheWidth()
     {
@@ -336,7 +350,10 @@ private Q_SLOTS:
             QVERIFY(card->width() <= TxFinalsTargetsGrid::kMaxCardWidth || card->isLarge());
             QVERIFY(qAbs(card->width() - card->height() * TxFinalsSeatCard::kAspect) <= 1.0);
             // Each lane's key names the one card on show.
-            QCOMPARE(view.findChildren<TxFinalsSeatCard*>(QStringLiteral("tx_finals_target_%1").arg(card->lane())).size(), 1);
+            QCOMPARE(
+                view.findChildren<TxFinalsSeatCard*>(QStringLiteral("tx_finals_target_%1").arg(card->lane()))
+                    .size(),
+                1);
         }
         QCOMPARE(shown, lanes);
         // Wide layouts keep the 360 px standings beside; narrow ones show them only instead of targets.
