@@ -16,6 +16,7 @@
 #include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
@@ -166,6 +167,9 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     outer->addWidget(m_banners);
 
     m_windowView = new TxFinalsWindowView(this);
+    if (range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr) {
+        m_windowView->setHeadbandHub(link->biometricsHub());
+    }
     outer->addWidget(m_windowView, 1);
     m_complete = new QLabel(this);
     m_complete->setObjectName(QStringLiteral("txFinalsCompleteSummary"));

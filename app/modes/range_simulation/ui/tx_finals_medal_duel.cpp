@@ -34,6 +34,12 @@ void TxFinalsMedalDuel::setCards(const QList<TxFinalsSeatCardInputs>& cards)
     layoutCards();
 }
 
+void TxFinalsMedalDuel::setHeadbandHub(range::LaneBiometricsHub* hub)
+{
+    m_left->setHeadbandHub(hub);
+    m_right->setHeadbandHub(hub);
+}
+
 QList<TxFinalsSeatCard*> TxFinalsMedalDuel::cards() const
 {
     QList<TxFinalsSeatCard*> shown;

@@ -20,6 +20,7 @@ public:
 
     // Only the first two count.
     void setCards(const QList<TxFinalsSeatCardInputs>& cards);
+    void setHeadbandHub(range::LaneBiometricsHub* hub);
     // The shown cards, left first.
     QList<TxFinalsSeatCard*> cards() const;
 

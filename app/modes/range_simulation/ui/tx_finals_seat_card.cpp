@@ -6,6 +6,8 @@
 #include "modes/range_simulation/finals_window_shots.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/records/elapsed_text.h"
+#include "range/display_link/ui/lane_biometrics_panel.h"
+#include "range/display_link/ui/lane_headband_chip.h"
 #include "target/ui/faces/auto_zoom.h"
 #include "target/ui/faces/painter_factory.h"
 #include "target/ui/target_face_view.h"
@@ -236,6 +238,7 @@ void TxFinalsSeatCard::setInputs(const TxFinalsSeatCardInputs& inputs)
     if (kindChanged) {
         styleBadge(m_badge, seat.kind);
     }
+    placeHeadbandChip();
     m_name->setToolTip(seat.name);
     elideName();
     m_nation->setText(seat.nation);
@@ -269,6 +272,39 @@ void TxFinalsSeatCard::setInputs(const TxFinalsSeatCardInputs& inputs)
     m_mark->setVisible(!mark.isEmpty());
     finals::restyle(m_mark, seatColourCss(markColour(m_inputs.standing.finalRank)));
     update();
+}
+
+void TxFinalsSeatCard::setHeadbandHub(range::LaneBiometricsHub* hub)
+{
+    if (hub == m_hub) {
+        return;
+    }
+    m_hub = hub;
+    m_headbandLane = 0;
+    placeHeadbandChip();
+}
+
+void TxFinalsSeatCard::placeHeadbandChip()
+{
+    const TxFinalsSeat& seat = m_inputs.standing.seat;
+    const int wanted = m_hub && m_hasInputs && seat.isReal() ? seat.lane : 0;
+    if (wanted == m_headbandLane && (m_headband != nullptr) == (wanted != 0)) {
+        return;
+    }
+    delete m_headband;
+    m_headband = nullptr;
+    m_headbandLane = wanted;
+    if (wanted == 0) {
+        return;
+    }
+    m_headband = new range::LaneHeadbandChip(*m_hub, wanted, this);
+    QPointer<range::LaneBiometricsHub> guard = m_hub;
+    const QString name = seat.name;
+    m_headband->onTap = [this, guard, wanted, name] {
+        if (guard) {
+            range::showLaneBiometricsPanel(this, *guard, wanted, name);
+        }
+    };
 }
 
 const target::TargetPainter* TxFinalsSeatCard::facePainter() const

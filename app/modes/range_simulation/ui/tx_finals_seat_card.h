@@ -5,6 +5,7 @@
 #include "range/controller/lane_state.h"
 #include "training/event_type.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -15,6 +16,11 @@ namespace tarvex::finals
 {
 class StagePips;
 }
+namespace tarvex::range
+{
+class LaneBiometricsHub;
+class LaneHeadbandChip;
+} // namespace tarvex::range
 namespace tarvex::target
 {
 class TargetFaceView;
@@ -50,6 +56,9 @@ public:
     ~TxFinalsSeatCard() override;
 
     void setInputs(const TxFinalsSeatCardInputs& inputs);
+    // The range's headband hub: a real seat's card then shows its lane's headband chip.
+    void setHeadbandHub(range::LaneBiometricsHub* hub);
+    range::LaneHeadbandChip* headbandChip() const { return m_headband; }
     const TxFinalsSeatCardInputs& inputs() const { return m_inputs; }
     int lane() const { return m_inputs.standing.seat.lane; }
     bool isLarge() const { return m_large; }
@@ -88,6 +97,7 @@ protected:
 
 private:
     void elideName();
+    void placeHeadbandChip();
 
     bool m_large = false;
     bool m_hasInputs = false;
@@ -108,6 +118,9 @@ private:
     QLabel* m_total = nullptr;
     finals::StagePips* m_pips = nullptr;
     QLabel* m_mark = nullptr;
+    QPointer<range::LaneBiometricsHub> m_hub;
+    range::LaneHeadbandChip* m_headband = nullptr;
+    int m_headbandLane = 0;
 };
 
 } // namespace tarvex::simulation

@@ -42,6 +42,7 @@ void TxFinalsTargetsGrid::setCards(const QList<TxFinalsSeatCardInputs>& cards)
         if (card == nullptr) {
             card = new TxFinalsSeatCard(false, m_content);
             connect(card, &TxFinalsSeatCard::tapped, this, &TxFinalsTargetsGrid::seatTapped);
+            card->setHeadbandHub(m_hub);
         }
         card->setInputs(inputs);
         card->show();
@@ -60,6 +61,14 @@ void TxFinalsTargetsGrid::setCards(const QList<TxFinalsSeatCardInputs>& cards)
     m_empty->setVisible(m_order.isEmpty());
     if (reordered) {
         layoutCards();
+    }
+}
+
+void TxFinalsTargetsGrid::setHeadbandHub(range::LaneBiometricsHub* hub)
+{
+    m_hub = hub;
+    for (TxFinalsSeatCard* card : std::as_const(m_order)) {
+        card->setHeadbandHub(hub);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "modes/range_simulation/ui/tx_finals_seat_card.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QScrollArea>
 
 class QLabel;
@@ -25,6 +26,7 @@ public:
 
     // The cards in this order; none shows "Window open — no live shooters.".
     void setCards(const QList<TxFinalsSeatCardInputs>& cards);
+    void setHeadbandHub(range::LaneBiometricsHub* hub);
     const QList<TxFinalsSeatCard*>& cards() const { return m_order; }
     int columns() const { return m_columns; }
     // The column count for a width: as many as needed so that no card passes the widest.
@@ -41,6 +43,7 @@ private:
 
     QWidget* m_content;
     QLabel* m_empty;
+    QPointer<range::LaneBiometricsHub> m_hub;
     QHash<int, TxFinalsSeatCard*> m_cards;
     QList<TxFinalsSeatCard*> m_order;
     int m_columns = 1;

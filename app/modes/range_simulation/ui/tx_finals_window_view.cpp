@@ -72,6 +72,12 @@ void TxFinalsWindowView::setInputs(TxFinalsWindowInputs inputs)
     refresh();
 }
 
+void TxFinalsWindowView::setHeadbandHub(range::LaneBiometricsHub* hub)
+{
+    m_grid->setHeadbandHub(hub);
+    m_duel->setHeadbandHub(hub);
+}
+
 void TxFinalsWindowView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

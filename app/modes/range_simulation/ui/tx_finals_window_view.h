@@ -11,6 +11,11 @@
 
 class QLabel;
 
+namespace tarvex::range
+{
+class LaneBiometricsHub;
+}
+
 namespace tarvex::simulation
 {
 
@@ -42,6 +47,8 @@ public:
     explicit TxFinalsWindowView(QWidget* parent = nullptr);
 
     void setInputs(TxFinalsWindowInputs inputs);
+    // The range's headband hub, when it has one: the real seats' cards show their headbands.
+    void setHeadbandHub(range::LaneBiometricsHub* hub);
     Content content() const { return m_content; }
     bool isWide() const { return m_wide; }
     TxFinalsTargetsGrid* grid() const { return m_grid; }

@@ -5,6 +5,8 @@
 #include "modes/range_simulation/ui/tx_finals_seat_card.h"
 #include "modes/range_simulation/ui/tx_finals_targets_grid.h"
 #include "modes/range_simulation/ui/tx_finals_window_view.h"
+#include "range/display_link/lane_biometrics_hub.h"
+#include "range/display_link/ui/lane_headband_chip.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -406,6 +408,39 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < before.size(); ++i) {
             QCOMPARE(before.at(i)->faceUpdates(), faces.at(i) + (before.at(i)->lane() == 4 ? 1 : 0));
         }
+    }
+
+    // With the range's headband hub a real seat's card shows its lane's headband, a ghost's none.
+    void aRealSeatsCardShowsItsHeadband()
+    {
+        range::LaneBiometricsHub hub;
+        hub.onLaneBiometrics(
+            Json { { "lane", 3 }, { "focus", 64.0 }, { "battery", 15 }, { "ecg_on", false } });
+        TxFinalsWindowView view;
+        view.resize(1280, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setHeadbandHub(&hub);
+        TxFinalsWindowInputs inputs;
+        inputs.standings = eightSeats(6);
+        inputs.clock = clockAt(AcademyFinalsWindow::series1, 0, 200, true);
+        view.setInputs(inputs);
+        QCOMPARE(view.grid()->cards().size(), 2);
+        range::LaneHeadbandChip* chip = view.grid()->cards().at(0)->headbandChip();
+        QVERIFY(chip != nullptr);
+        QVERIFY(chip->isVisible());
+        QVERIFY(chip->batteryAlertShown());
+        // Lane 4 has sent nothing: its chip takes no room.
+        QVERIFY(view.grid()->cards().at(1)->headbandChip()->isHidden());
+        // The medal duel's cards follow their seats: a ghost there carries no chip.
+        QList<TxFinalsStanding> duel = eightSeats(6);
+        duel[1] = liveStanding(5, SeatKind::ghost, 120.0);
+        duel.removeAt(2);
+        inputs.standings = duel;
+        inputs.clock = clockAt(AcademyFinalsWindow::medal, 23, 50, true);
+        view.setInputs(inputs);
+        QVERIFY(view.duel()->cards().at(0)->headbandChip() != nullptr);
+        QVERIFY(view.duel()->cards().at(1)->headbandChip() == nullptr);
     }
 
     // Only a real seat's card answers a tap, in the grid and in the medal duel.
