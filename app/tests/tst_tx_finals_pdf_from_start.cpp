@@ -1,6 +1,9 @@
 #include "saved_simulations_app.h"
 #include "tx_finals_app.h"
 
+#include "modes/range_simulation/finals_clock_schedule.h"
+#include "modes/range_simulation/finals_window_shots.h"
+
 #include <QDirIterator>
 
 #include "tests/support/test_runner.h"
@@ -66,22 +69,34 @@ private Q_SLOTS:
         range::LaneManager& lanes = range::runningControllerService()->lanes();
         QVERIFY(waitUntil([&] { return lanes.getLane(3)->targetIp.has_value(); }, 15000));
 
-        // Into the first series: lane 3 fires two shots, lane 4 none, the ghosts fire theirs.
+        // Through shot 12: lane 3 fires tens, lane 4 wide shots until it alone is last and goes out 8th.
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsSkipSighting")));
-        for (int second = 0; second < 61 && !engine.clock().state().windowOpen; ++second) {
-            run.ticks->advance(1000);
-            QCoreApplication::processEvents();
-        }
-        QCOMPARE(engine.clock().state().window, simulation::AcademyFinalsWindow::series1);
         FakeTarget& lane3 = fakes.lane(1);
-        QVERIFY(waitUntil([&] { return phaseSent(lane3, QStringLiteral("match")); }));
-        lane3.sendShot(1.0, 0.5);
-        lane3.sendShot(-0.5, 1.5);
-        QVERIFY(waitUntil([&] { return lanes.getLane(3)->matchShots.size() == 2; }, 15000));
-        for (int second = 0; second < 300 && !engine.isWindowHeld(); ++second) {
+        FakeTarget& lane4 = fakes.lane(2);
+        QVERIFY(waitUntil([&] { return lanes.getLane(4)->targetIp.has_value(); }, 15000));
+        const auto fireOwed = [&](int lane, FakeTarget& target, double x) {
+            const simulation::AcademyFinalsClockState& state = engine.clock().state();
+            if (!state.windowOpen || engine.rules().finalRankOf(lane)) {
+                return true;
+            }
+            const qsizetype before = lanes.getLane(lane)->matchShots.size();
+            const qsizetype owed = simulation::expectedShotsOf(state.window)
+                - simulation::shotsOfWindow(state.window, state.shotNumber, lanes.getLane(lane)->matchShots).size();
+            for (qsizetype i = 0; i < owed; ++i) {
+                target.sendShot(x, 0.5 * static_cast<double>(i));
+            }
+            return waitUntil([&] { return lanes.getLane(lane)->matchShots.size() == before + owed; }, 15000);
+        };
+        for (int second = 0; second < 3000 && !engine.rules().finalRankOf(4); ++second) {
             run.ticks->advance(1000);
             QCoreApplication::processEvents();
+            QVERIFY(fireOwed(3, lane3, 0.2));
+            QVERIFY(fireOwed(4, lane4, 24.0));
         }
+        QCOMPARE(engine.rules().finalRankOf(4), std::optional<int>(8));
+        QCOMPARE(lanes.getLane(4)->matchShots.size(), 12);
+        const int firedByLane3 = static_cast<int>(lanes.getLane(3)->matchShots.size());
+        QVERIFY(firedByLane3 >= 12 && firedByLane3 < 24);
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndNow")));
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndConfirm")));
         QVERIFY(engine.isComplete());
@@ -123,7 +138,7 @@ private Q_SLOTS:
                      .hasMatch(),
             qPrintable(info));
         QVERIFY2(QRegularExpression(QStringLiteral("Author:\\s+Tarvex Pro\\n")).match(info).hasMatch(), qPrintable(info));
-        const QString words = pdfToText(standingsPath, false);
+        const QString words = pdfToText(standingsPath);
         QList<simulation::TxFinalsStanding> placed = engine.standings();
         QCOMPARE(placed.size(), 8);
         std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return *a.finalRank < *b.finalRank; });
@@ -148,26 +163,42 @@ private Q_SLOTS:
                      squeezed(QStringLiteral("Elimination order (last out first): ") + order.join(QStringLiteral("  ->  ")))),
             qPrintable(words));
 
-        // Lane 3's scoresheet: its 24 slots by its place, and the 190 x 190 target image.
-        const int place = engine.rules().finalRankOf(3).value_or(0);
-        QVERIFY2(place >= 3, "lane 3 was meant to end below the ghosts that fired their series");
-        const int due = 24 - 2 * (place - 2);
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsScoresheet_3")));
-        QVERIFY(waitUntil([&] { return snackText(live).startsWith(QStringLiteral("Scoresheet saved: ")); }));
-        const QString sheetPath = snackText(live).mid(18);
-        QVERIFY2(QRegularExpression(QStringLiteral("^txfinals_") + safeId + QStringLiteral("_scoresheet_3_Ada_Quill_\\d{12}\\.pdf$"))
-                     .match(QFileInfo(sheetPath).fileName())
-                     .hasMatch(),
-            qPrintable(sheetPath));
-        const QString sheet = pdfToText(sheetPath);
-        QCOMPARE(lineCount(sheet, QStringLiteral("(?:^|[ \\t])[12][ \\t]+S1[ \\t]+\\d+\\.\\d[ \\t]+-?\\d+\\.\\d\\d[ \\t]+-?\\d+\\.\\d\\d[ \\t]*$")), 2);
-        QCOMPARE(lineCount(sheet, QStringLiteral("(?:^|[ \\t])\\d+[ \\t]+(S1|S2|\\d+-\\d+)[ \\t]+DNF 0\\.0[ \\t]+-[ \\t]+-[ \\t]*$")), due - 2);
-        QCOMPARE(lineCount(sheet, QStringLiteral("(?:^|[ \\t])\\d+[ \\t]+-[ \\t]+-[ \\t]+-[ \\t]+-[ \\t]*$")), 24 - due);
-        QVERIFY(sheet.contains(QStringLiteral("2 shots plotted")));
-        QVERIFY(sheet.contains(QStringLiteral("Place ") + simulation::ordinalSuffix(place)));
-        const QString images = pdfImagesList(sheetPath);
-        QVERIFY2(QRegularExpression(QStringLiteral("\\n\\s+1\\s+\\d+\\s+image\\s+190\\s+190\\s")).match(images).hasMatch(),
-            qPrintable(images));
+        // Each real seat's scoresheet: its 24 slots by its place, and the 190 x 190 target image.
+        struct SheetCase {
+            int lane;
+            QString fileName;
+            int fired;
+        };
+        for (const SheetCase& sheetCase : { SheetCase { 3, QStringLiteral("Ada_Quill"), firedByLane3 },
+                 SheetCase { 4, QStringLiteral("Bea_Marsh"), 12 } }) {
+            const int place = engine.rules().finalRankOf(sheetCase.lane).value_or(0);
+            const int due = place <= 2 ? 24 : 24 - 2 * (place - 2);
+            QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsScoresheet_%1").arg(sheetCase.lane)));
+            QVERIFY(waitUntil([&] {
+                return snackText(live).startsWith(QStringLiteral("Scoresheet saved: "))
+                    && snackText(live).contains(QStringLiteral("_scoresheet_%1_").arg(sheetCase.lane));
+            }));
+            const QString sheetPath = snackText(live).mid(18);
+            QVERIFY2(QRegularExpression(QStringLiteral("^txfinals_") + safeId
+                         + QStringLiteral("_scoresheet_%1_").arg(sheetCase.lane) + sheetCase.fileName
+                         + QStringLiteral("_\\d{12}\\.pdf$"))
+                         .match(QFileInfo(sheetPath).fileName())
+                         .hasMatch(),
+                qPrintable(sheetPath));
+            const QString sheet = pdfToText(sheetPath);
+            const auto rows = [&](const QString& pattern) { return lineCount(sheet, pattern); };
+            QCOMPARE(rows(QStringLiteral(
+                         "(?:^|[ \\t])\\d+[ \\t]+(S1|S2|\\d+-\\d+)[ \\t]+\\d+\\.\\d[ \\t]+-?\\d+\\.\\d\\d[ \\t]+-?\\d+\\.\\d\\d[ \\t]*$")),
+                std::min(sheetCase.fired, due));
+            QCOMPARE(rows(QStringLiteral("(?:^|[ \\t])\\d+[ \\t]+(S1|S2|\\d+-\\d+)[ \\t]+DNF 0\\.0[ \\t]+-[ \\t]+-[ \\t]*$")),
+                std::max(0, due - sheetCase.fired));
+            QCOMPARE(rows(QStringLiteral("(?:^|[ \\t])\\d+[ \\t]+-[ \\t]+-[ \\t]+-[ \\t]+-[ \\t]*$")), 24 - due);
+            QVERIFY(sheet.contains(QStringLiteral("%1 shots plotted").arg(sheetCase.fired)));
+            QVERIFY(sheet.contains(QStringLiteral("Place ") + simulation::ordinalSuffix(place)));
+            const QString images = pdfImagesList(sheetPath);
+            QVERIFY2(QRegularExpression(QStringLiteral("\\n\\s+1\\s+\\d+\\s+image\\s+190\\s+190\\s")).match(images).hasMatch(),
+                qPrintable(images));
+        }
 
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsLiveBack")));
         QVERIFY(waitUntil([&] { return nav->top() == lineup; }));
