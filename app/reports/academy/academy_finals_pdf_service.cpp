@@ -16,7 +16,6 @@ namespace tarvex::reports::academy
 namespace
 {
 
-const QColor kFinalsOrange { 0xFF, 0x6B, 0x35 };
 const QColor kFinalsBadgeText { 0x1B, 0x4F, 0x8E };
 const QColor kFinalsBadgeFill { 0xE5, 0xF0, 0xFB };
 const QColor kFinalsGrey { 0x75, 0x75, 0x75 };
@@ -62,23 +61,10 @@ QString finalsInfoLine(const simulation::AcademyCatalogEvent& event)
     return info;
 }
 
-PdfElementPtr leftAligned(PdfElementPtr element)
-{
-    return pdfRow({ { std::move(element) }, { pdfSpace(0, 0), 1.0 } });
-}
-
 PdfElementPtr finalsHeader(const simulation::AcademyCatalogEvent& event, const QString& badge)
 {
-    PdfBoxStyle badgeBox;
-    badgeBox.background = kFinalsBadgeFill;
-    badgeBox.padding = PdfEdgeInsets::symmetric(6.0, 2.0);
-    badgeBox.radius = 3.0;
-    return pdfColumn({ pdfText(QStringLiteral("SIMULATION - FINAL - ") + event.competitionName.toUpper(),
-                           academyBold(14, kFinalsOrange)),
-                         pdfSpace(0, 2.0), pdfText(finalsInfoLine(event), academyText(10)), pdfSpace(0, 3.0),
-                         leftAligned(pdfBox(pdfText(badge, academyBold(9, kFinalsBadgeText)), badgeBox)),
-                         pdfRule(2.0, kFinalsOrange, 4.0, 8.0) },
-        0.0);
+    return academyPageHeader(QStringLiteral("SIMULATION - FINAL - ") + event.competitionName.toUpper(), 14,
+        finalsInfoLine(event), 10, badge, kFinalsBadgeText, kFinalsBadgeFill);
 }
 
 PdfMultiPage finalsRun(const simulation::AcademyCatalogEvent& event, const QString& badge, bool landscape)

@@ -16,7 +16,6 @@ namespace tarvex::reports::academy
 namespace
 {
 
-const QColor kAcademyOrange { 0xFF, 0x6B, 0x35 };
 const QColor kProgressText { 0xB2, 0x44, 0x00 };
 const QColor kProgressBadge { 0xFF, 0xED, 0xD5 };
 const QColor kFinalText { 0x1B, 0x4F, 0x8E };
@@ -42,11 +41,6 @@ struct AcademyPdfContext {
     bool decimal() const { return lineup.event.decimalScoring; }
 };
 
-PdfElementPtr leftOnly(PdfElementPtr element)
-{
-    return pdfRow({ { std::move(element) }, { pdfSpace(0, 0), 1.0 } });
-}
-
 PdfElementPtr statusHeader(const AcademyPdfContext& context, double titleSize, int realCount)
 {
     const simulation::AcademyCatalogEvent& event = context.lineup.event;
@@ -58,29 +52,23 @@ PdfElementPtr statusHeader(const AcademyPdfContext& context, double titleSize, i
         info += QStringLiteral(" · ") + event.date;
     }
     QString badge;
-    PdfBoxStyle badgeBox;
-    badgeBox.padding = PdfEdgeInsets::symmetric(6.0, 2.0);
-    badgeBox.radius = 3.0;
     QColor badgeText;
+    QColor badgeFill;
     if (context.inProgress) {
         badge = QStringLiteral("MATCH IN PROGRESS - ") + simulation::formatMinSec(context.elapsedMs)
             + QStringLiteral(" elapsed");
         badgeText = kProgressText;
-        badgeBox.background = kProgressBadge;
+        badgeFill = kProgressBadge;
     } else {
         badge = QStringLiteral("FINAL - %1 real player%2 vs %3 ghosts")
                     .arg(realCount)
                     .arg(realCount == 1 ? QString() : QStringLiteral("s"))
                     .arg(context.lineup.field.size());
         badgeText = kFinalText;
-        badgeBox.background = kFinalBadge;
+        badgeFill = kFinalBadge;
     }
-    return pdfColumn({ pdfText(QStringLiteral("SIMULATION - ") + event.competitionName.toUpper(),
-                           academyBold(titleSize, kAcademyOrange)),
-                         pdfSpace(0, 2.0), pdfText(info, academyText(9)), pdfSpace(0, 3.0),
-                         leftOnly(pdfBox(pdfText(badge, academyBold(9, badgeText)), badgeBox)),
-                         pdfRule(2.0, kAcademyOrange, 4.0, 8.0) },
-        0.0);
+    return academyPageHeader(QStringLiteral("SIMULATION - ") + event.competitionName.toUpper(), titleSize, info, 9,
+        badge, badgeText, badgeFill);
 }
 
 QString scoreText(double total, bool decimal)

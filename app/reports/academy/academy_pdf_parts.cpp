@@ -21,6 +21,21 @@ PdfTextStyle academyBold(double size, const QColor& colour)
     return PdfTextStyle { .font = PdfFont::helveticaBold, .size = size, .color = colour };
 }
 
+PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
+    const QString& badge, const QColor& badgeText, const QColor& badgeFill)
+{
+    const QColor orange(0xFF, 0x6B, 0x35);
+    PdfBoxStyle badgeBox;
+    badgeBox.background = badgeFill;
+    badgeBox.padding = PdfEdgeInsets::symmetric(6.0, 2.0);
+    badgeBox.radius = 3.0;
+    return pdfColumn({ pdfText(title, academyBold(titleSize, orange)), pdfSpace(0, 2.0),
+                         pdfText(info, academyText(infoSize)), pdfSpace(0, 3.0),
+                         pdfRow({ { pdfBox(pdfText(badge, academyBold(9, badgeText)), badgeBox) }, { pdfSpace(0, 0), 1.0 } }),
+                         pdfRule(2.0, orange, 4.0, 8.0) },
+        0.0);
+}
+
 PdfElementPtr academyYouBadge()
 {
     PdfBoxStyle box;

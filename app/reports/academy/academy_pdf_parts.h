@@ -14,6 +14,11 @@ namespace tarvex::reports::academy
 PdfTextStyle academyText(double size, const QColor& colour = Qt::black);
 PdfTextStyle academyBold(double size, const QColor& colour = Qt::black);
 
+// The head of every page: the orange title, the info line, the badge on its fill and a 2 point
+// orange rule under them.
+PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
+    const QString& badge, const QColor& badgeText, const QColor& badgeFill);
+
 // The purple "YOU" badge of a real shooter's row.
 PdfElementPtr academyYouBadge();
 
