@@ -19,7 +19,7 @@ using namespace tarvex::simulation;
 namespace
 {
 
-TxFinalsStanding standingOf(int lane, SeatKind kind, double total, int rank, std::optional<int> finalRank)
+TxFinalsStanding summaryStandingOf(int lane, SeatKind kind, double total, int rank, std::optional<int> finalRank)
 {
     const QString name = (kind == SeatKind::real ? QStringLiteral("Real %1") : QStringLiteral("Ghost %1")).arg(lane);
     return TxFinalsStanding { .seat = { .lane = lane, .kind = kind, .name = name, .startRank = 8 },
@@ -58,14 +58,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("chips");
         QTest::addColumn<QList<int>>("scoresheetLanes");
         QTest::newRow("complete, a ghost on top")
-            << QList<TxFinalsStanding> { standingOf(3, SeatKind::real, 240.2, 2, 2),
-                   standingOf(5, SeatKind::ghost, 241.0, 1, 1), standingOf(4, SeatKind::real, 110.4, 8, 8),
-                   standingOf(6, SeatKind::ghost, 220.0, 3, 3) }
+            << QList<TxFinalsStanding> { summaryStandingOf(3, SeatKind::real, 240.2, 2, 2),
+                   summaryStandingOf(5, SeatKind::ghost, 241.0, 1, 1), summaryStandingOf(4, SeatKind::real, 110.4, 8, 8),
+                   summaryStandingOf(6, SeatKind::ghost, 220.0, 3, 3) }
             << QStringList { "GOLD  Ghost 5  241.0", "SILVER  Real 3  240.2", "BRONZE  Ghost 6  220.0" }
             << QList<int> { 3, 4 };
         QTest::newRow("medals not yet settled")
-            << QList<TxFinalsStanding> { standingOf(7, SeatKind::ghost, 150.0, 1, std::nullopt),
-                   standingOf(3, SeatKind::real, 149.9, 2, std::nullopt), standingOf(8, SeatKind::ghost, 100.0, 8, 8) }
+            << QList<TxFinalsStanding> { summaryStandingOf(7, SeatKind::ghost, 150.0, 1, std::nullopt),
+                   summaryStandingOf(3, SeatKind::real, 149.9, 2, std::nullopt), summaryStandingOf(8, SeatKind::ghost, 100.0, 8, 8) }
             << QStringList { "GOLD  Ghost 8  100.0", "SILVER  Ghost 7  150.0", "BRONZE  Real 3  149.9" }
             << QList<int> { 3 };
     }
