@@ -32,6 +32,7 @@ class Announcer;
 namespace tarvex::simulation
 {
 
+class TxFinalsCompleteSummary;
 class TxFinalsPersistenceService;
 
 // The range officer's screen of a running range final: the clock and command line, the standings,
@@ -88,7 +89,7 @@ private:
     QVBoxLayout* m_bannerLayout = nullptr;
     QWidget* m_rail = nullptr;
     QVBoxLayout* m_railLayout = nullptr;
-    QLabel* m_complete = nullptr;
+    TxFinalsCompleteSummary* m_complete = nullptr;
     QPushButton* m_pacing = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_gate = nullptr;
