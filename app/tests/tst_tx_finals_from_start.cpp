@@ -182,7 +182,8 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndNow")));
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndConfirm")));
         QVERIFY(engine.isComplete());
-        QVERIFY(text(live, QStringLiteral("txFinalsCompleteSummary")).startsWith(QStringLiteral("FINAL COMPLETE\nGOLD ")));
+        QCOMPARE(text(live, QStringLiteral("txFinalsCompleteSummary")), QStringLiteral("FINAL COMPLETE"));
+        QVERIFY(text(live, QStringLiteral("txFinalsMedalChip_1")).startsWith(QStringLiteral("GOLD ")));
         for (const simulation::TxFinalsStanding& standing : engine.standings()) {
             QVERIFY(standing.finalRank.has_value());
         }

@@ -33,6 +33,7 @@ namespace tarvex::simulation
 {
 
 class TxFinalsClockBar;
+class TxFinalsCompleteSummary;
 class TxFinalsPersistenceService;
 class TxFinalsWindowView;
 
@@ -89,7 +90,7 @@ private:
     QWidget* m_banners = nullptr;
     QVBoxLayout* m_bannerLayout = nullptr;
     TxFinalsWindowView* m_windowView = nullptr;
-    QLabel* m_complete = nullptr;
+    TxFinalsCompleteSummary* m_complete = nullptr;
     QPushButton* m_pacing = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_gate = nullptr;
