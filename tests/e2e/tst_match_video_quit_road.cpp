@@ -1,0 +1,203 @@
+#include "host/quit_handshake.h"
+#include "tests/e2e/solo_road_steps.h"
+#include "tests/support/app_process.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <QUuid>
+
+#include "tests/support/test_runner.h"
+
+using tarvex::Json;
+using tarvex::test::AppProcess;
+using tarvex::test::FakeTarget;
+using tarvex::test::spinFor;
+using tarvex::test::waitUntil;
+using tarvex::test::solo_road::connectThroughPanel;
+using tarvex::test::solo_road::databaseIn;
+
+namespace
+{
+
+// The real executable with the simulated headband, the only band a confined machine has.
+QProcessEnvironment withSimulatedBand()
+{
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TARVEX_HEADBAND"), QStringLiteral("simulated"));
+    return extra;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QString probeFrames(const QString& path)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+            QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
+            QStringLiteral("stream=width,height,duration,nb_read_frames"), QStringLiteral("-of"),
+            QStringLiteral("default=nw=1"), path });
+    ffprobe.waitForFinished(60000);
+    return QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed();
+}
+
+// The frame the progress view counts, 0 before its first record.
+int framesCounted(AppProcess& app)
+{
+    const QString text = app.text(QStringLiteral("film-progress-text"));
+    return text.startsWith(QStringLiteral("Frame ")) ? text.section(QLatin1Char(' '), 1, 1).toInt() : 0;
+}
+
+// Door, guest and its first event to the solo home, past the tour a new player gets once.
+bool openSoloHome(AppProcess& app)
+{
+    if (!app.connectDriver() || !app.waitShown(QStringLiteral("doorChooserDoor0"))
+        || !app.click(QStringLiteral("doorChooserDoor0"))
+        || !app.waitShown(QStringLiteral("playerCard_builtin-guest"))
+        || !app.click(QStringLiteral("playerCard_builtin-guest")) || !app.waitShown(QStringLiteral("pinPromptField"))
+        || !app.type(QStringLiteral("pinPromptField"), qEnvironmentVariable("TARVEX_GUEST_PIN"))
+        || !app.click(QStringLiteral("pinPromptVerify"))) {
+        return false;
+    }
+    const QString practice = QStringLiteral("matchModeCard_practice");
+    // The profile and event questions come until answered, the tour once.
+    for (const QString& step : { QStringLiteral("completeProfileLater"), QStringLiteral("eventRow0"),
+             QStringLiteral("academy_tour_close") }) {
+        if (!waitUntil([&] { return app.shown(step) || app.shown(practice); }, 10000)) {
+            return false;
+        }
+        spinFor(300);
+        if (app.shown(step)) {
+            app.click(step);
+        }
+    }
+    return app.waitShown(practice) && !app.shown(QStringLiteral("notAvailablePage"));
+}
+
+// The Match video screen's Full cut and "Create video", once its options view shows.
+bool startFullFilm(AppProcess& app)
+{
+    return app.waitShown(QStringLiteral("film-cut-full"), 20000) && app.click(QStringLiteral("film-cut-full"))
+        && app.click(QStringLiteral("film-generate")) && app.waitShown(QStringLiteral("film-progress-text"));
+}
+
+} // namespace
+
+// The host process closed by its window while a film renders, and started again.
+class tst_MatchVideoQuitRoad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Closing the window mid-film ends the process within the quit handshake's wait, leaving only the
+    // whole films made before; the next start films the session whole.
+    void closingTheWindowMidFilmLeavesOnlyWholeFilms()
+    {
+        if (qEnvironmentVariable("TARVEX_HOST_EXECUTABLE").isEmpty()) {
+            QSKIP("run through ctest: TARVEX_HOST_EXECUTABLE names the tarvex executable");
+        }
+        tarvex::test::TestHome home;
+        FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.2")));
+        const QString driver = QStringLiteral("tarvex-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
+        const QString films = home.filePath(QStringLiteral(".cache/tarvex/match_films"));
+        const QString downloads = home.filePath(QStringLiteral("Downloads"));
+        QString shareFilm;
+        QStringList downloadsBefore;
+
+        {
+            AppProcess app(home.path(), driver, withSimulatedBand());
+            QVERIFY(openSoloHome(app));
+            QVERIFY(app.click(QStringLiteral("matchModeCard_practice")));
+            QVERIFY(app.waitShown(QStringLiteral("matchModeDialogStart")));
+            QVERIFY(app.click(QStringLiteral("matchModeDialogStart")));
+            QVERIFY(connectThroughPanel(app, target));
+            QVERIFY(app.click(QStringLiteral("headbandStatusButton")));
+            QVERIFY(app.waitShown(QStringLiteral("headbandConnect_0")));
+            QVERIFY(app.click(QStringLiteral("headbandConnect_0")));
+            QVERIFY(app.waitShown(QStringLiteral("headbandConnectedView"), 20000));
+            for (int shot = 0; shot < 6; ++shot) {
+                target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
+                spinFor(300);
+            }
+            const QString db = databaseIn(home.path());
+            QVERIFY(waitUntil(
+                [&] {
+                    return tarvex::test::sqliteRead(db, QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows"))
+                        == QLatin1String("6");
+                },
+                30000));
+            QVERIFY(app.click(QStringLiteral("reviewButton")));
+            QVERIFY(app.waitShown(QStringLiteral("reportAction_matchVideo")));
+            QVERIFY(app.click(QStringLiteral("reportAction_matchVideo")));
+
+            // A whole Share film first: the quit must leave it alone.
+            QVERIFY(app.waitShown(QStringLiteral("film-generate"), 20000));
+            QVERIFY(app.click(QStringLiteral("film-generate")));
+            QVERIFY(app.waitShown(QStringLiteral("film-saved-path"), 240000));
+            QCOMPARE(filesIn(films).size(), 1);
+            shareFilm = filesIn(films).constFirst();
+            QVERIFY(shareFilm.endsWith(QStringLiteral("_share.mp4")));
+            downloadsBefore = filesIn(downloads);
+            QCOMPARE(downloadsBefore.size(), 1);
+
+            QVERIFY(app.click(QStringLiteral("film-make-another")));
+            QVERIFY(startFullFilm(app));
+            QVERIFY(waitUntil([&] { return framesCounted(app) >= 100; }, 240000));
+            QCOMPARE(filesIn(films).size(), 2);
+
+            QElapsedTimer closing;
+            closing.start();
+            QCOMPARE(app.call({ QStringLiteral("close") }), QStringLiteral("ok"));
+            QVERIFY(waitUntil([&] { return !app.isRunning(); }, 15000));
+            const qint64 exitMs = closing.elapsed();
+            qInfo("closed mid-film: the process ended %lld ms after the window's close", exitMs);
+            QVERIFY2(exitMs < qint64(tarvex::host::QuitHandshake::kDefaultTimeout.count()),
+                qPrintable(QString::number(exitMs)));
+            QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(app.exitCode(), 0);
+        }
+
+        QCOMPARE(filesIn(films), QStringList { shareFilm });
+        QCOMPARE(filesIn(downloads), downloadsBefore);
+        QCOMPARE(probeFrames(QDir(films).filePath(shareFilm)),
+            QStringLiteral("width=1280\nheight=720\nduration=11.000000\nnb_read_frames=330"));
+
+        {
+            AppProcess app(home.path(), driver, withSimulatedBand());
+            QVERIFY(openSoloHome(app));
+            QVERIFY(app.click(QStringLiteral("matchModeCard_practice")));
+            QVERIFY(app.waitShown(QStringLiteral("matchModeDialogLoad")));
+            QVERIFY(app.click(QStringLiteral("matchModeDialogLoad")));
+            // A practice stays open until it is ended: the browser offers it to resume, and the solo
+            // screen's review opens its report.
+            QVERIFY(app.waitShown(QStringLiteral("resumeSession"), 15000));
+            QVERIFY(app.click(QStringLiteral("resumeSession")));
+            QVERIFY(app.waitShown(QStringLiteral("reviewButton"), 15000));
+            QVERIFY(app.click(QStringLiteral("reviewButton")));
+            QVERIFY(app.waitShown(QStringLiteral("reportAction_matchVideo")));
+            QVERIFY(app.click(QStringLiteral("reportAction_matchVideo")));
+            QVERIFY(startFullFilm(app));
+            QVERIFY(app.waitShown(QStringLiteral("film-saved-path"), 480000));
+            const QString saved = app.text(QStringLiteral("film-saved-path")).mid(QStringLiteral("Saved to ").size());
+            QVERIFY(saved.endsWith(QStringLiteral("_full.mp4")));
+            QCOMPARE(filesIn(downloads).size(), downloadsBefore.size() + 1);
+            QCOMPARE(filesIn(films).size(), 2);
+            QCOMPARE(probeFrames(saved),
+                QStringLiteral("width=1920\nheight=1080\nduration=53.000000\nnb_read_frames=1590"));
+            QVERIFY(app.closeAndWait());
+        }
+    }
+};
+
+TARVEX_TEST_MAIN(tst_MatchVideoQuitRoad)
+#include "tst_match_video_quit_road.moc"
