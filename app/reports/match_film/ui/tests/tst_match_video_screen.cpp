@@ -370,6 +370,40 @@ private slots:
         QVERIFY(MatchFilmStore::listMatchFilms().isEmpty());
     }
 
+    // "Create video" right after Cancel: the old film's "cancel" reaches the writer before the new
+    // "start", and the old film's end never lands on the new one.
+    void createVideoRightAfterCancelShowsOnlyTheNewFilm()
+    {
+        tarvex::test::TestHome home;
+        tarvex::channel::MessengerLink link;
+        FakeWriter writer(link);
+        FrameEncoderClient client(link.appSide());
+        MatchVideoScreen screen(filmOf(1, EventType::airRifle10m), QDate(2025, 3, 7), client);
+        QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return writer.calls.count(QStringLiteral("addFrame")) >= 12; }, 60000));
+        QTest::mouseClick(button(screen, QStringLiteral("film-cancel")), Qt::LeftButton);
+        QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
+        QStringList errors;
+        bool stopped = false;
+        connect(&screen, &MatchVideoScreen::changed, this, [&] {
+            if (!text(screen, QStringLiteral("film-error")).isEmpty()) {
+                errors << text(screen, QStringLiteral("film-error"));
+            }
+            stopped = stopped || (!screen.isRendering() && !screen.outputPath());
+        });
+        QVERIFY(screen.isRendering());
+        QVERIFY(tarvex::test::waitUntil([&] { return screen.copyEnded(); }, 60000));
+        QCOMPARE(errors, QStringList {});
+        QVERIFY(!stopped);
+        const qsizetype cancelAt = writer.calls.indexOf(QStringLiteral("cancel"));
+        QVERIFY(cancelAt > 0);
+        QCOMPARE(writer.calls.indexOf(QStringLiteral("start"), 1), cancelAt + 1);
+        QCOMPARE(writer.calls.count(QStringLiteral("addFrame")) - cancelAt + 1, 180);
+        QCOMPARE(writer.calls.last(), QStringLiteral("finish"));
+        QCOMPARE(text(screen, QStringLiteral("film-done-summary")), QStringLiteral("Share · 0:06 · 0.3 MB"));
+    }
+
     void closingMidRenderCancelsWithinAFrame()
     {
         tarvex::test::TestHome home;
