@@ -6,9 +6,13 @@
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
 
@@ -38,16 +42,43 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-QString probeFrames(const QString& path)
+QString probe(const QString& path, const QString& entries, bool countFrames = false)
 {
+    QStringList arguments { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+        QStringLiteral("v:0") };
+    if (countFrames) {
+        arguments << QStringLiteral("-count_frames");
+    }
+    arguments << QStringLiteral("-show_entries") << entries << QStringLiteral("-of") << QStringLiteral("default=nw=1")
+              << path;
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-            QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
-            QStringLiteral("stream=width,height,duration,nb_read_frames"), QStringLiteral("-of"),
-            QStringLiteral("default=nw=1"), path });
+    ffprobe.start(QStringLiteral("ffprobe"), arguments);
     ffprobe.waitForFinished(60000);
     return QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed();
+}
+
+// The frames decoded, not the count the file states.
+QString probeFrames(const QString& path)
+{
+    return probe(path, QStringLiteral("stream=width,height,duration,nb_read_frames"), true);
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+// The copy in Downloads that the done view names.
+QString savedFilm(AppProcess& app)
+{
+    const QString shown = app.text(QStringLiteral("film-saved-path"));
+    return shown.startsWith(QStringLiteral("Saved to ")) ? shown.mid(9) : QString();
 }
 
 // The frame the progress view counts, 0 before its first record.
@@ -111,7 +142,7 @@ private Q_SLOTS:
         const QString driver = QStringLiteral("tarvex-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
         const QString films = home.filePath(QStringLiteral(".cache/tarvex/match_films"));
         const QString downloads = home.filePath(QStringLiteral("Downloads"));
-        QString shareFilm;
+        QStringList wholeFilms;
         QStringList downloadsBefore;
 
         {
@@ -140,20 +171,72 @@ private Q_SLOTS:
             QVERIFY(app.waitShown(QStringLiteral("reportAction_matchVideo")));
             QVERIFY(app.click(QStringLiteral("reportAction_matchVideo")));
 
-            // A whole Share film first: the quit must leave it alone.
+            // A Share and a Review film first, as a new user makes them: the quit must leave them alone.
             QVERIFY(app.waitShown(QStringLiteral("film-generate"), 20000));
+            const QString heading = app.text(QStringLiteral("film-heading"));
+            const QString event = heading.endsWith(QStringLiteral(" · AIR RIFLE 10M")) ? QStringLiteral("AIRRIFLE10M")
+                : heading.endsWith(QStringLiteral(" · AIR PISTOL 10M"))               ? QStringLiteral("AIRPISTOL10M")
+                                                                                      : QString();
+            QVERIFY2(!event.isEmpty(), qPrintable(heading));
+            QVERIFY(app.text(QStringLiteral("film-summary")).startsWith(QStringLiteral("6 shots · ")));
+            QVERIFY(app.text(QStringLiteral("film-cut-share")).startsWith(QStringLiteral("Share  0:11 ")));
+            QVERIFY(app.text(QStringLiteral("film-cut-review")).startsWith(QStringLiteral("Review  0:23 ")));
+            QVERIFY(app.text(QStringLiteral("film-cut-full")).startsWith(QStringLiteral("Full  0:53 ")));
+            // The band recorded every shot's window: no note that the film holds target and score only.
+            QVERIFY(!app.shown(QStringLiteral("film-no-biometrics")));
+
+            QVERIFY(app.click(QStringLiteral("film-generate")));
+            QStringList counted;
+            QVERIFY(waitUntil(
+                [&] {
+                    const QString shown = app.text(QStringLiteral("film-progress-text"));
+                    if (shown.startsWith(QStringLiteral("Frame ")) && !counted.contains(shown)) {
+                        counted << shown;
+                    }
+                    return app.shown(QStringLiteral("film-saved-path"));
+                },
+                240000));
+            const QRegularExpression progress(QStringLiteral("^Frame (\\d+)0 of 330( · about \\d+:\\d\\d left)?$"));
+            QVERIFY(!counted.isEmpty());
+            for (const QString& shown : std::as_const(counted)) {
+                const QRegularExpressionMatch match = progress.match(shown);
+                QVERIFY2(match.hasMatch(), qPrintable(shown));
+                QCOMPARE(match.hasCaptured(2), match.captured(1).toInt() >= 6);
+            }
+            QVERIFY(QRegularExpression(QStringLiteral("^Share · 0:11 · \\d+\\.\\d MB$"))
+                        .match(app.text(QStringLiteral("film-done-summary")))
+                        .hasMatch());
+            const QString share = savedFilm(app);
+            QVERIFY2(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(downloads)
+                         + QStringLiteral("/Velorin_[A-Za-z0-9]+_") + event
+                         + QStringLiteral("_\\d{4}-\\d\\d-\\d\\d_share\\.mp4$"))
+                         .match(share)
+                         .hasMatch(),
+                qPrintable(share));
+            QCOMPARE(filesIn(films), QStringList { QFileInfo(share).fileName() });
+            QCOMPARE(digest(share), digest(QDir(films).filePath(QFileInfo(share).fileName())));
+            QCOMPARE(probe(share, QStringLiteral("stream=codec_name,profile,pix_fmt,width,height,r_frame_rate")),
+                QStringLiteral("codec_name=h264\nprofile=High\nwidth=1280\nheight=720\npix_fmt=yuv420p\nr_frame_rate=30/1"));
+            QCOMPARE(probeFrames(share), QStringLiteral("width=1280\nheight=720\nduration=11.000000\nnb_read_frames=330"));
+
+            QVERIFY(app.click(QStringLiteral("film-make-another")));
+            QVERIFY(app.waitShown(QStringLiteral("film-cut-review")));
+            QVERIFY(app.click(QStringLiteral("film-cut-review")));
             QVERIFY(app.click(QStringLiteral("film-generate")));
             QVERIFY(app.waitShown(QStringLiteral("film-saved-path"), 240000));
-            QCOMPARE(filesIn(films).size(), 1);
-            shareFilm = filesIn(films).constFirst();
-            QVERIFY(shareFilm.endsWith(QStringLiteral("_share.mp4")));
+            const QString review = savedFilm(app);
+            QCOMPARE(QFileInfo(review).absolutePath(), QFileInfo(share).absolutePath());
+            QVERIFY(review.endsWith(QStringLiteral("_review.mp4")));
+            QCOMPARE(probeFrames(review), QStringLiteral("width=1920\nheight=1080\nduration=23.000000\nnb_read_frames=690"));
+            wholeFilms = filesIn(films);
+            QCOMPARE(wholeFilms.size(), 2);
             downloadsBefore = filesIn(downloads);
-            QCOMPARE(downloadsBefore.size(), 1);
+            QCOMPARE(downloadsBefore.size(), 2);
 
             QVERIFY(app.click(QStringLiteral("film-make-another")));
             QVERIFY(startFullFilm(app));
             QVERIFY(waitUntil([&] { return framesCounted(app) >= 100; }, 240000));
-            QCOMPARE(filesIn(films).size(), 2);
+            QCOMPARE(filesIn(films).size(), 3);
 
             QElapsedTimer closing;
             closing.start();
@@ -167,10 +250,8 @@ private Q_SLOTS:
             QCOMPARE(app.exitCode(), 0);
         }
 
-        QCOMPARE(filesIn(films), QStringList { shareFilm });
+        QCOMPARE(filesIn(films), wholeFilms);
         QCOMPARE(filesIn(downloads), downloadsBefore);
-        QCOMPARE(probeFrames(QDir(films).filePath(shareFilm)),
-            QStringLiteral("width=1280\nheight=720\nduration=11.000000\nnb_read_frames=330"));
 
         {
             AppProcess app(home.path(), driver, withSimulatedBand());
@@ -188,10 +269,10 @@ private Q_SLOTS:
             QVERIFY(app.click(QStringLiteral("reportAction_matchVideo")));
             QVERIFY(startFullFilm(app));
             QVERIFY(app.waitShown(QStringLiteral("film-saved-path"), 480000));
-            const QString saved = app.text(QStringLiteral("film-saved-path")).mid(QStringLiteral("Saved to ").size());
+            const QString saved = savedFilm(app);
             QVERIFY(saved.endsWith(QStringLiteral("_full.mp4")));
             QCOMPARE(filesIn(downloads).size(), downloadsBefore.size() + 1);
-            QCOMPARE(filesIn(films).size(), 2);
+            QCOMPARE(filesIn(films).size(), wholeFilms.size() + 1);
             QCOMPARE(probeFrames(saved),
                 QStringLiteral("width=1920\nheight=1080\nduration=53.000000\nnb_read_frames=1590"));
             QVERIFY(app.closeAndWait());
