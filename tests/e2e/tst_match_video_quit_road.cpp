@@ -3,10 +3,10 @@
 #include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/film_probe.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +21,8 @@
 using tarvex::Json;
 using tarvex::test::AppProcess;
 using tarvex::test::FakeTarget;
+using tarvex::test::digest;
+using tarvex::test::probe;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
 using tarvex::test::solo_road::connectThroughPanel;
@@ -42,36 +44,12 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-QString probe(const QString& path, const QString& entries, bool countFrames = false)
-{
-    QStringList arguments { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-        QStringLiteral("v:0") };
-    if (countFrames) {
-        arguments << QStringLiteral("-count_frames");
-    }
-    arguments << QStringLiteral("-show_entries") << entries << QStringLiteral("-of") << QStringLiteral("default=nw=1")
-              << path;
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), arguments);
-    ffprobe.waitForFinished(60000);
-    return QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed();
-}
-
 // The frames decoded, not the count the file states.
 QString probeFrames(const QString& path)
 {
-    return probe(path, QStringLiteral("stream=width,height,duration,nb_read_frames"), true);
-}
-
-QByteArray digest(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
+    return probe(path,
+        { QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
+            QStringLiteral("stream=width,height,duration,nb_read_frames") });
 }
 
 // The copy in Downloads that the done view names.
@@ -215,7 +193,9 @@ private Q_SLOTS:
                 qPrintable(share));
             QCOMPARE(filesIn(films), QStringList { QFileInfo(share).fileName() });
             QCOMPARE(digest(share), digest(QDir(films).filePath(QFileInfo(share).fileName())));
-            QCOMPARE(probe(share, QStringLiteral("stream=codec_name,profile,pix_fmt,width,height,r_frame_rate")),
+            QCOMPARE(probe(share,
+                         { QStringLiteral("-show_entries"),
+                             QStringLiteral("stream=codec_name,profile,pix_fmt,width,height,r_frame_rate") }),
                 QStringLiteral("codec_name=h264\nprofile=High\nwidth=1280\nheight=720\npix_fmt=yuv420p\nr_frame_rate=30/1"));
             QCOMPARE(probeFrames(share), QStringLiteral("width=1280\nheight=720\nduration=11.000000\nnb_read_frames=330"));
 
