@@ -42,7 +42,8 @@ struct Figures {
 
 // The first frames of the render, timed up to the record of the last of them; the render is then
 // cancelled, as a user would, and its file dropped by the host.
-Figures throughRenderer(FilmCut cut, const std::shared_ptr<const FilmData>& film, const QString& path, int frames)
+Figures throughRenderer(
+    FilmCut cut, const std::shared_ptr<const FilmData>& film, const QString& path, int frames)
 {
     channel::MessengerLink link;
     host::FrameEncoderChannel writer;
@@ -67,14 +68,16 @@ Figures throughRenderer(FilmCut cut, const std::shared_ptr<const FilmData>& film
     test::waitUntil([&] { return done; }, 30 * 60 * 1000);
     writer.shutdown();
     if (!last || last->frame < frames) {
-        std::fprintf(stderr, "render ended early: %s\n", last && last->error ? qPrintable(*last->error) : "no record");
+        std::fprintf(
+            stderr, "render ended early: %s\n", last && last->error ? qPrintable(*last->error) : "no record");
     }
     return { last ? std::min(last->frame, frames) : 0, seconds };
 }
 
 // The same frames, each painted once and timed as painting alone; a frame equal to the one before
 // shares its pixels, so that only distinct frames take memory.
-QList<QImage> paintFrames(FilmCut cut, const std::shared_ptr<const FilmData>& film, int frames, Figures& painting)
+QList<QImage> paintFrames(
+    FilmCut cut, const std::shared_ptr<const FilmData>& film, int frames, Figures& painting)
 {
     const QList<biometrics::FilmFrameEntry> timeline = biometrics::buildFilmTimeline(cut, film->shots());
     QList<QImage> painted;
@@ -141,8 +144,8 @@ int main(int argc, char** argv)
         FilmCut cut;
         int frames;
     } runs[] = { { FilmCut::share, 300 }, { FilmCut::review, 270 } };
-    std::printf("%d-shot session\n%-8s %7s %9s %11s %9s %10s %11s %10s\n", kShots, "cut", "frames", "film fps",
-        "writer fps", "bare fps", "paint fps", "bare/film", "paint/film");
+    std::printf("%d-shot session\n%-8s %7s %9s %11s %9s %10s %11s %10s\n", kShots, "cut", "frames",
+        "film fps", "writer fps", "bare fps", "paint fps", "bare/film", "paint/film");
     for (const auto& run : runs) {
         const Figures rendered
             = throughRenderer(run.cut, film, dir.filePath(QStringLiteral("film.mp4")), run.frames);
@@ -151,10 +154,11 @@ int main(int argc, char** argv)
         const Figures writer = hostWriterAlone(run.cut, frames, dir.filePath(QStringLiteral("writer.mp4")));
         const Figures bare = bareEncode(run.cut, frames);
         std::printf("%-8s %7d %9.1f %11.1f %9.1f %10.1f %10.2fx %10.2fx\n",
-            qPrintable(biometrics::filmCutName(run.cut)), rendered.frames, rendered.fps(), writer.fps(), bare.fps(),
-            painting.fps(), bare.fps() / rendered.fps(), painting.fps() / rendered.fps());
+            qPrintable(biometrics::filmCutName(run.cut)), rendered.frames, rendered.fps(), writer.fps(),
+            bare.fps(), painting.fps(), bare.fps() / rendered.fps(), painting.fps() / rendered.fps());
         if (run.cut == FilmCut::review) {
-            // The full cut has the review cut's size and drawing traces: 60 shots of 240 frames and the end card.
+            // The full cut has the review cut's size and drawing traces: 60 shots of 240 frames and the end
+            // card.
             const int fullFrames = int(biometrics::buildFilmTimeline(FilmCut::full, film->shots()).size());
             std::printf("%d-shot Full film (%d frames) at the review rate: %.1f min\n", kShots, fullFrames,
                 fullFrames / rendered.fps() / 60);

@@ -33,7 +33,8 @@ private Q_SLOTS:
         shell::MatchSelectorScreen* home
             = app.openSoloHome([] { tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m")); });
         QVERIFY(home);
-        QVERIFY(app.chooseInModeDialog(*home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
+        QVERIFY(app.chooseInModeDialog(
+            *home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
         solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
         QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
@@ -43,22 +44,29 @@ private Q_SLOTS:
             QTest::qWait(300);
         }
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return tarvex::test::sqliteRead(db, QStringLiteral("SELECT COUNT(*) FROM shots")) == QLatin1String("6"); },
+            [&] {
+                return tarvex::test::sqliteRead(db, QStringLiteral("SELECT COUNT(*) FROM shots"))
+                    == QLatin1String("6");
+            },
             20000));
         QVERIFY(app.clickWhenShown(QStringLiteral("reviewButton")));
         match_report::MatchReportScreen* report = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(app.nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (report = qobject_cast<match_report::MatchReportScreen*>(app.nav->top())) != nullptr;
+        }));
         reports::MatchVideoScreen* screen = openMatchVideoFrom(app, report);
         QVERIFY(screen);
-        QVERIFY(labelText(screen, QStringLiteral("film-heading")).endsWith(QStringLiteral(" · AIR PISTOL 10M")));
+        QVERIFY(
+            labelText(screen, QStringLiteral("film-heading")).endsWith(QStringLiteral(" · AIR PISTOL 10M")));
         QStringList lengths;
-        for (const QString& cut : { QStringLiteral("share"), QStringLiteral("review"), QStringLiteral("full") }) {
+        for (const QString& cut :
+            { QStringLiteral("share"), QStringLiteral("review"), QStringLiteral("full") }) {
             auto* card = screen->findChild<QPushButton*>(QStringLiteral("film-cut-") + cut);
             QVERIFY(card);
             lengths << card->property("length").toString();
         }
-        QCOMPARE(lengths, (QStringList { QStringLiteral("0:11"), QStringLiteral("0:23"), QStringLiteral("0:53") }));
+        QCOMPARE(lengths,
+            (QStringList { QStringLiteral("0:11"), QStringLiteral("0:23"), QStringLiteral("0:53") }));
         QCOMPARE(labelText(screen, QStringLiteral("film-no-biometrics")),
             QStringLiteral("Target and score only — connect Velorin for biometrics."));
         QVERIFY(!biometrics::hasBiometrics(*screen->film()));
@@ -80,8 +88,8 @@ private Q_SLOTS:
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"),
             { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), copy,
-                QStringLiteral("-vf"), QStringLiteral("select=eq(n\\,%1)").arg(index), QStringLiteral("-frames:v"),
-                QStringLiteral("1"), still });
+                QStringLiteral("-vf"), QStringLiteral("select=eq(n\\,%1)").arg(index),
+                QStringLiteral("-frames:v"), QStringLiteral("1"), still });
         QVERIFY(ffmpeg.waitForFinished(60000));
         const QImage decoded = QImage(still).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(decoded.size(), QSize(1280, 720));

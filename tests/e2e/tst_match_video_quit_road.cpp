@@ -20,8 +20,8 @@
 
 using tarvex::Json;
 using tarvex::test::AppProcess;
-using tarvex::test::FakeTarget;
 using tarvex::test::digest;
+using tarvex::test::FakeTarget;
 using tarvex::test::probe;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
@@ -72,7 +72,8 @@ bool openSoloHome(AppProcess& app)
     if (!app.connectDriver() || !app.waitShown(QStringLiteral("doorChooserDoor0"))
         || !app.click(QStringLiteral("doorChooserDoor0"))
         || !app.waitShown(QStringLiteral("playerCard_builtin-guest"))
-        || !app.click(QStringLiteral("playerCard_builtin-guest")) || !app.waitShown(QStringLiteral("pinPromptField"))
+        || !app.click(QStringLiteral("playerCard_builtin-guest"))
+        || !app.waitShown(QStringLiteral("pinPromptField"))
         || !app.type(QStringLiteral("pinPromptField"), qEnvironmentVariable("TARVEX_GUEST_PIN"))
         || !app.click(QStringLiteral("pinPromptVerify"))) {
         return false;
@@ -141,7 +142,8 @@ private Q_SLOTS:
             const QString db = databaseIn(home.path());
             QVERIFY(waitUntil(
                 [&] {
-                    return tarvex::test::sqliteRead(db, QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows"))
+                    return tarvex::test::sqliteRead(
+                               db, QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows"))
                         == QLatin1String("6");
                 },
                 30000));
@@ -152,9 +154,10 @@ private Q_SLOTS:
             // A Share and a Review film first, as a new user makes them: the quit must leave them alone.
             QVERIFY(app.waitShown(QStringLiteral("film-generate"), 20000));
             const QString heading = app.text(QStringLiteral("film-heading"));
-            const QString event = heading.endsWith(QStringLiteral(" · AIR RIFLE 10M")) ? QStringLiteral("AIRRIFLE10M")
-                : heading.endsWith(QStringLiteral(" · AIR PISTOL 10M"))               ? QStringLiteral("AIRPISTOL10M")
-                                                                                      : QString();
+            const QString event = heading.endsWith(QStringLiteral(" · AIR RIFLE 10M"))
+                ? QStringLiteral("AIRRIFLE10M")
+                : heading.endsWith(QStringLiteral(" · AIR PISTOL 10M")) ? QStringLiteral("AIRPISTOL10M")
+                                                                        : QString();
             QVERIFY2(!event.isEmpty(), qPrintable(heading));
             QVERIFY(app.text(QStringLiteral("film-summary")).startsWith(QStringLiteral("6 shots · ")));
             QVERIFY(app.text(QStringLiteral("film-cut-share")).startsWith(QStringLiteral("Share  0:11 ")));
@@ -174,7 +177,8 @@ private Q_SLOTS:
                     return app.shown(QStringLiteral("film-saved-path"));
                 },
                 240000));
-            const QRegularExpression progress(QStringLiteral("^Frame (\\d+)0 of 330( · about \\d+:\\d\\d left)?$"));
+            const QRegularExpression progress(
+                QStringLiteral("^Frame (\\d+)0 of 330( · about \\d+:\\d\\d left)?$"));
             QVERIFY(!counted.isEmpty());
             for (const QString& shown : std::as_const(counted)) {
                 const QRegularExpressionMatch match = progress.match(shown);
@@ -196,8 +200,10 @@ private Q_SLOTS:
             QCOMPARE(probe(share,
                          { QStringLiteral("-show_entries"),
                              QStringLiteral("stream=codec_name,profile,pix_fmt,width,height,r_frame_rate") }),
-                QStringLiteral("codec_name=h264\nprofile=High\nwidth=1280\nheight=720\npix_fmt=yuv420p\nr_frame_rate=30/1"));
-            QCOMPARE(probeFrames(share), QStringLiteral("width=1280\nheight=720\nduration=11.000000\nnb_read_frames=330"));
+                QStringLiteral("codec_name=h264\nprofile=High\nwidth=1280\nheight=720\npix_fmt=yuv420p\nr_"
+                               "frame_rate=30/1"));
+            QCOMPARE(probeFrames(share),
+                QStringLiteral("width=1280\nheight=720\nduration=11.000000\nnb_read_frames=330"));
 
             QVERIFY(app.click(QStringLiteral("film-make-another")));
             QVERIFY(app.waitShown(QStringLiteral("film-cut-review")));
@@ -207,7 +213,8 @@ private Q_SLOTS:
             const QString review = savedFilm(app);
             QCOMPARE(QFileInfo(review).absolutePath(), QFileInfo(share).absolutePath());
             QVERIFY(review.endsWith(QStringLiteral("_review.mp4")));
-            QCOMPARE(probeFrames(review), QStringLiteral("width=1920\nheight=1080\nduration=23.000000\nnb_read_frames=690"));
+            QCOMPARE(probeFrames(review),
+                QStringLiteral("width=1920\nheight=1080\nduration=23.000000\nnb_read_frames=690"));
             wholeFilms = filesIn(films);
             QCOMPARE(wholeFilms.size(), 2);
             downloadsBefore = filesIn(downloads);
