@@ -76,4 +76,18 @@ inline simulation::TxFinalsLineupScreen* readyTwoLaneLineup(AppWindow& app, shel
     return lineup;
 }
 
+// The lane panel a tap on the seat's card opens; null when none comes up.
+inline QWidget* openLanePanel(AppWindow& app, simulation::TxFinalsLiveScreen* live, int lane)
+{
+    QWidget* card = nullptr;
+    if (!waitUntil([&] {
+            card = live->findChild<QWidget*>(QStringLiteral("tx_finals_target_%1").arg(lane));
+            return card != nullptr && card->isVisible();
+        })) {
+        return nullptr;
+    }
+    QTest::mouseClick(card, Qt::LeftButton);
+    return shownOverlayContent(app.window, QStringLiteral("txFinalsLanePanel"));
+}
+
 } // namespace tarvex::test
