@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvex::simulation
 {
@@ -246,8 +247,8 @@ void TxFinalsLiveScreen::closeFinal()
     }
     m_closed = true;
     qApp->removeEventFilter(this);
-    for (const QPointer<shell::ModalOverlay>& shown :
-        { m_lanePanel, m_expiryDialog, m_shootOffDialog, m_endFinalDialog }) {
+    const QList<QPointer<shell::ModalOverlay>> raisedNow = std::exchange(m_raised, {});
+    for (const QPointer<shell::ModalOverlay>& shown : raisedNow) {
         if (shown) {
             shown->dismiss();
         }
@@ -369,8 +370,8 @@ void TxFinalsLiveScreen::openLanePanel(int lane)
     TxFinalsLanePanel::Actions actions;
     actions.reshoot = [this, lane] { reshoot(lane); };
     actions.correct = [this, lane] { askCorrection(lane); };
-    m_lanePanel = TxFinalsLanePanel::open(
-        this, *seat, m_lanes, m_controller.get(), m_laneTools.value(lane, nullptr), std::move(actions));
+    m_lanePanel = raised(TxFinalsLanePanel::open(
+        this, *seat, m_lanes, m_controller.get(), m_laneTools.value(lane, nullptr), std::move(actions)));
 }
 
 bool TxFinalsLiveScreen::eventFilter(QObject* watched, QEvent* event)
@@ -405,7 +406,7 @@ void TxFinalsLiveScreen::reshoot(int lane)
 
 void TxFinalsLiveScreen::askCorrection(int lane)
 {
-    shell::ModalOverlay* dialog = openCorrectionDialog(this, lane);
+    shell::ModalOverlay* dialog = raised(openCorrectionDialog(this, lane));
     if (dialog == nullptr) {
         return;
     }
@@ -453,6 +454,13 @@ void TxFinalsLiveScreen::afterFrame(std::function<void()> step)
     });
 }
 
+shell::ModalOverlay* TxFinalsLiveScreen::raised(shell::ModalOverlay* overlay)
+{
+    m_raised.removeAll(QPointer<shell::ModalOverlay>());
+    m_raised.append(overlay);
+    return overlay;
+}
+
 void TxFinalsLiveScreen::raiseExpiryDialog()
 {
     if (!m_engine->isWindowHeld()) {
@@ -471,7 +479,7 @@ void TxFinalsLiveScreen::raiseExpiryDialog()
             m_expiryShowing = false;
             return;
         }
-        m_expiryDialog = openTimeExpiredDialog(this);
+        m_expiryDialog = raised(openTimeExpiredDialog(this));
         connect(m_expiryDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
             m_expiryShowing = false;
             if (!value || m_closed) {
@@ -504,7 +512,7 @@ void TxFinalsLiveScreen::raiseShootOffDialog()
             m_shootOffShowing = false;
             return;
         }
-        m_shootOffDialog = openRealShootOffDialog(this, m_engine->tieLanes());
+        m_shootOffDialog = raised(openRealShootOffDialog(this, m_engine->tieLanes()));
         connect(m_shootOffDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
             m_shootOffShowing = false;
             if (value && !m_closed) {
@@ -521,7 +529,7 @@ void TxFinalsLiveScreen::raiseEndFinalDialog()
     }
     m_endFinalShowing = true;
     afterFrame([this] {
-        m_endFinalDialog = openEndFinalDialog(this);
+        m_endFinalDialog = raised(openEndFinalDialog(this));
         connect(m_endFinalDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
             m_endFinalShowing = false;
             if (value && value->toBool() && !m_closed) {
@@ -539,8 +547,8 @@ void TxFinalsLiveScreen::raiseEliminationSheet(int lane)
         if (m_engine->isComplete() || !seat) {
             return;
         }
-        shell::ModalOverlay* sheet = TxFinalsEliminationSheet::open(
-            this, seat->name, m_engine->rules().finalRankOf(lane).value_or(0));
+        shell::ModalOverlay* sheet = raised(TxFinalsEliminationSheet::open(
+            this, seat->name, m_engine->rules().finalRankOf(lane).value_or(0)));
         connect(sheet, &shell::ModalOverlay::finished, this, [this, lane](const std::optional<QVariant>& value) {
             if (!value || m_closed) {
                 return;

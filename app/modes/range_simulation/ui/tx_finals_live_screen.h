@@ -84,6 +84,7 @@ private:
     void raiseEliminationSheet(int lane);
     // Runs after the current frame, only while the screen is open.
     void afterFrame(std::function<void()> step);
+    shell::ModalOverlay* raised(shell::ModalOverlay* overlay);
     void snack(const QString& text, int ms);
 
     TxFinalsLineup m_lineup;
@@ -105,6 +106,8 @@ private:
     QPointer<shell::ModalOverlay> m_expiryDialog;
     QPointer<shell::ModalOverlay> m_shootOffDialog;
     QPointer<shell::ModalOverlay> m_endFinalDialog;
+    // Every sheet and dialog the screen raised, taken down when it closes.
+    QList<QPointer<shell::ModalOverlay>> m_raised;
     bool m_expiryShowing = false;
     bool m_shootOffShowing = false;
     bool m_endFinalShowing = false;
