@@ -221,17 +221,12 @@ private Q_SLOTS:
         }));
 
         // End Now asks first; confirmed, the final is decided at once and the summary shows.
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndNow")));
-        QWidget* endDialog = shownOverlayContent(app.window, QStringLiteral("txFinalsEndFinalDialog"));
-        QVERIFY(endDialog != nullptr);
-        QVERIFY(clickWhenShown(endDialog, QStringLiteral("txFinalsEndCancel")));
+        QVERIFY(answerEndNow(app, live, QStringLiteral("txFinalsEndCancel")));
         QVERIFY(!engine.isComplete());
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndNow")));
-        endDialog = shownOverlayContent(app.window, QStringLiteral("txFinalsEndFinalDialog"));
-        QVERIFY(endDialog != nullptr);
-        QVERIFY(clickWhenShown(endDialog, QStringLiteral("txFinalsEndConfirm")));
+        QVERIFY(answerEndNow(app, live, QStringLiteral("txFinalsEndConfirm")));
         QVERIFY(waitUntil([&] { return engine.isComplete(); }));
-        QVERIFY(text(live, QStringLiteral("txFinalsCompleteSummary")).startsWith(QStringLiteral("FINAL COMPLETE\nGOLD ")));
+        QCOMPARE(text(live, QStringLiteral("txFinalsCompleteSummary")), QStringLiteral("FINAL COMPLETE"));
+        QVERIFY(text(live, QStringLiteral("txFinalsMedalChip_1")).startsWith(QStringLiteral("GOLD ")));
         for (const simulation::TxFinalsStanding& standing : engine.standings()) {
             QVERIFY(standing.finalRank.has_value());
         }

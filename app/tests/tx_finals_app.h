@@ -90,4 +90,14 @@ inline QWidget* openLanePanel(AppWindow& app, simulation::TxFinalsLiveScreen* li
     return shownOverlayContent(app.window, QStringLiteral("txFinalsLanePanel"));
 }
 
+// End Now and the answer given to its question ("txFinalsEndCancel" or "txFinalsEndConfirm").
+inline bool answerEndNow(AppWindow& app, simulation::TxFinalsLiveScreen* live, const QString& answer)
+{
+    if (!clickWhenShown(live, QStringLiteral("txFinalsEndNow"))) {
+        return false;
+    }
+    QWidget* dialog = shownOverlayContent(app.window, QStringLiteral("txFinalsEndFinalDialog"));
+    return dialog != nullptr && clickWhenShown(dialog, answer);
+}
+
 } // namespace tarvex::test

@@ -14,6 +14,7 @@
 #include "modes/range_simulation/ui/tx_finals_live_dialogs.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/simulation_tick_slot.h"
+#include "modes/range_simulation/ui/tx_finals_complete_summary.h"
 #include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -195,9 +196,7 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     m_railLayout = new QVBoxLayout(m_rail);
     scroll->setWidget(m_rail);
     outer->addWidget(scroll, 1);
-    m_complete = new QLabel(this);
-    m_complete->setObjectName(QStringLiteral("txFinalsCompleteSummary"));
-    m_complete->setWordWrap(true);
+    m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, this);
     m_complete->hide();
     outer->addWidget(m_complete);
     buildLaneTools();
@@ -647,23 +646,7 @@ void TxFinalsLiveScreen::redraw()
     }
     m_railLayout->addStretch(1);
     if (complete) {
-        QStringList podium;
-        for (const TxFinalsStanding& standing : m_engine->standings()) {
-            if (standing.finalRank && *standing.finalRank <= 3) {
-                podium.append(QStringLiteral("%1 %2 %3")
-                                  .arg(*standing.finalRank == 1 ? QStringLiteral("GOLD")
-                                          : *standing.finalRank == 2 ? QStringLiteral("SILVER")
-                                                                     : QStringLiteral("BRONZE"),
-                                      standing.seat.name, oneDecimal(standing.total)));
-            }
-        }
-        std::sort(podium.begin(), podium.end(), [](const QString& a, const QString& b) {
-            const auto order = [](const QString& s) {
-                return s.startsWith(QStringLiteral("GOLD")) ? 0 : s.startsWith(QStringLiteral("SILVER")) ? 1 : 2;
-            };
-            return order(a) < order(b);
-        });
-        m_complete->setText(officer_lines::finalComplete + QLatin1Char('\n') + podium.join(QLatin1Char('\n')));
+        m_complete->setStandings(m_engine->standings());
     }
     m_complete->setVisible(complete);
     const bool sighting = clock.window == AcademyFinalsWindow::sighting;

@@ -40,6 +40,7 @@ namespace tarvex::simulation
 {
 
 class SimTargetTools;
+class TxFinalsCompleteSummary;
 class TxFinalsPersistenceService;
 
 // The range officer's screen of a running range final: the clock and command line, the standings,
@@ -121,7 +122,7 @@ private:
     QVBoxLayout* m_bannerLayout = nullptr;
     QWidget* m_rail = nullptr;
     QVBoxLayout* m_railLayout = nullptr;
-    QLabel* m_complete = nullptr;
+    TxFinalsCompleteSummary* m_complete = nullptr;
     QPushButton* m_pacing = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_gate = nullptr;
