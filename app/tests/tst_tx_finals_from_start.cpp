@@ -180,8 +180,9 @@ private Q_SLOTS:
             QVERIFY(clickWhenShown(panel, QStringLiteral("txFinalsLanePanel") + QLatin1String(entry)));
             QWidget* shown = shownOverlayContent(app.window, dialog);
             QVERIFY2(shown != nullptr, name);
-            overlayHolding(shown)->dismiss();
-            QVERIFY(waitUntil([&] { return shownOverlayContent(app.window, dialog) == nullptr; }));
+            QPointer<ModalOverlay> opened = overlayHolding(shown);
+            opened->dismiss();
+            QVERIFY(waitUntil([&] { return !opened || opened->isFinished(); }));
         }
 
         // A reshoot from lane 4's panel voids its last shot.

@@ -1,5 +1,6 @@
 #include "modes/range_simulation/finals_clock_schedule.h"
 #include "modes/range_simulation/finals_window_shots.h"
+#include "saved_simulations_app.h"
 #include "tx_finals_app.h"
 
 #include "tests/support/test_runner.h"
@@ -86,9 +87,16 @@ private Q_SLOTS:
         QWidget* sheet = shownOverlayContent(run.app.window, QStringLiteral("txFinalsEliminationSheet"));
         QVERIFY(sheet != nullptr);
         QCOMPARE(text(sheet, QStringLiteral("txFinalsEliminationHeadline")), QStringLiteral("ELIMINATED — Bea Marsh finished 8th"));
+        QPointer<shell::ModalOverlay> shown = overlayHolding(sheet);
         QVERIFY(clickWhenShown(sheet, QStringLiteral("txFinalsSkipToReport")));
-        QVERIFY(waitUntil([&] { return shownOverlayContent(run.app.window, QStringLiteral("txFinalsEliminationSheet")) == nullptr; }));
+        QVERIFY(waitUntil([&] { return !shown || shown->isFinished(); }));
         QVERIFY(!engine.isComplete());
+        // Her report is her scoresheet, saved and shared.
+        QVERIFY(waitUntil([&] {
+            return snackText(live).startsWith(QStringLiteral("Scoresheet saved: "))
+                && snackText(live).contains(QStringLiteral("_scoresheet_4_"));
+        }));
+        QVERIFY(QFileInfo(snackText(live).mid(18)).size() > 0);
 
         // Ada out next: her sheet's skip is the last real one, and the final is decided at once.
         QVERIFY(runUntil([&] { return engine.rules().finalRankOf(3).has_value(); }));
@@ -97,6 +105,7 @@ private Q_SLOTS:
         QCOMPARE(text(sheet, QStringLiteral("txFinalsEliminationHeadline")), QStringLiteral("ELIMINATED — Ada Quill finished 7th"));
         QVERIFY(clickWhenShown(sheet, QStringLiteral("txFinalsSkipToReport")));
         QVERIFY(waitUntil([&] { return engine.isComplete(); }));
+        QVERIFY(waitUntil([&] { return snackText(live).contains(QStringLiteral("_scoresheet_3_")); }));
         for (const simulation::TxFinalsStanding& standing : engine.standings()) {
             QVERIFY(standing.finalRank.has_value());
         }

@@ -12,6 +12,7 @@
 #include "modes/range_simulation/ui/tx_finals_elimination_sheet.h"
 #include "modes/range_simulation/ui/tx_finals_lane_panel.h"
 #include "modes/range_simulation/ui/tx_finals_live_dialogs.h"
+#include "modes/range_simulation/ui/tx_finals_pdf_export.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/simulation_tick_slot.h"
 #include "modes/range_simulation/ui/tx_finals_complete_summary.h"
@@ -554,6 +555,10 @@ void TxFinalsLiveScreen::raiseEliminationSheet(int lane)
             }
             if (value->toInt() == TxFinalsEliminationSheet::kSkipToReport) {
                 m_engine->acknowledgeRealElimination(lane);
+                if (const std::optional<TxFinalsSeat> out = m_engine->rules().seatOf(lane)) {
+                    shareAcademyFinalsScoresheet(
+                        this, m_lanes, m_lineup.event, *out, m_engine->rules().finalRankOf(lane).value_or(0));
+                }
             } else {
                 m_engine->withdrawAcknowledgement(lane);
             }

@@ -11,13 +11,18 @@
 #include "shell/ui/modal_overlay.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "shell/service_locator.h"
+#include "shell/tests/recording_system_actions.h"
 #include "tests/support/overlay_lookup.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -438,6 +443,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, choice);
         QFETCH(bool, complete);
+        test::TestHome home;
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        const auto forgetActions = qScopeGuard([] { shell::ServiceLocator::instance().unregister<shell::SystemActions>(); });
         LiveRig rig({ { 3, QStringLiteral("Ann") } });
         rig.scores.insert(3, 9.5);
         QVERIFY(test::waitUntil([&] { return rig.live->isStarted(); }));
@@ -466,9 +475,13 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return rig.shownContents().isEmpty(); }));
         QCOMPARE(rig.engine().isComplete(), complete);
         if (complete) {
-            // Skipped to the report: the rest of the final was decided at once.
+            // Skipped to the report: the rest of the final was decided at once and Ann's scoresheet shared.
             QVERIFY(rig.engine().clock().isEnded());
+            QCOMPARE(actions->sharedSubjects, QStringList({ QStringLiteral("TX Finals — Ann") }));
+            QVERIFY(actions->shared.first().contains(QStringLiteral("Tarvex Academy/txfinals_")));
+            QVERIFY(QFileInfo(actions->shared.first()).size() > 0);
         } else {
+            QVERIFY(actions->shared.isEmpty());
             // Watching on: the final runs to its end by itself.
             QVERIFY(!rig.engine().clock().isEnded());
             QVERIFY(rig.runUntil([&] { return rig.engine().isComplete(); }));
