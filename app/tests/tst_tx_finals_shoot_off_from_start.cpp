@@ -27,13 +27,10 @@ private Q_SLOTS:
         const QStringList ids = makePlayers({ "Ada Quill", "Bea Marsh" });
         simulation::TxFinalsLineupScreen* lineup = readyTwoLaneLineup(run.app, nav, ids);
         QVERIFY(lineup != nullptr);
-        QVERIFY(clickWhenShown(lineup, QStringLiteral("txFinalsStartFinal")));
-        auto* live = qobject_cast<simulation::TxFinalsLiveScreen*>(nav->top());
+        simulation::TxFinalsLiveScreen* live = startTwoLaneFinal(nav, lineup);
         QVERIFY(live != nullptr);
-        QVERIFY(waitUntil([&] { return live->isStarted(); }, 15000));
         simulation::AcademyFinalsSessionService& engine = live->engine();
         range::LaneManager& lanes = range::runningControllerService()->lanes();
-        QVERIFY(waitUntil([&] { return lanes.getLane(3)->targetIp.has_value() && lanes.getLane(4)->targetIp.has_value(); }, 15000));
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsSkipSighting")));
 
         // Both targets fire the same shots, far from the centre, in every window they are still in.
