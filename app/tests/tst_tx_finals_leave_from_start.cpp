@@ -23,9 +23,12 @@ private Q_SLOTS:
         const QStringList ids = makePlayers({ "Ada Quill", "Bea Marsh" });
         simulation::TxFinalsLineupScreen* lineup = readyTwoLaneLineup(run.app, nav, ids);
         QVERIFY(lineup != nullptr);
-        simulation::TxFinalsLiveScreen* live = startTwoLaneFinal(nav, lineup);
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("txFinalsStartFinal")));
+        auto* live = qobject_cast<simulation::TxFinalsLiveScreen*>(nav->top());
         QVERIFY(live != nullptr);
+        QVERIFY(waitUntil([&] { return live->isStarted(); }, 15000));
         range::LaneManager& lanes = range::runningControllerService()->lanes();
+        QVERIFY(waitUntil([&] { return lanes.getLane(3)->targetIp.has_value() && lanes.getLane(4)->targetIp.has_value(); }, 15000));
         for (int second = 0; second < 5; ++second) {
             run.ticks->advance(1000);
             QCoreApplication::processEvents();

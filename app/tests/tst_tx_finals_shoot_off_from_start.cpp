@@ -25,9 +25,7 @@ private Q_SLOTS:
         QVERIFY(nav != nullptr);
         SimulationTargets fakes(QList<int> { 3, 4 });
         const QStringList ids = makePlayers({ "Ada Quill", "Bea Marsh" });
-        simulation::TxFinalsLineupScreen* lineup = readyTwoLaneLineup(run.app, nav, ids);
-        QVERIFY(lineup != nullptr);
-        simulation::TxFinalsLiveScreen* live = startTwoLaneFinal(nav, lineup);
+        simulation::TxFinalsLiveScreen* live = startTwoLaneFinal(run.app, nav, ids);
         QVERIFY(live != nullptr);
         simulation::AcademyFinalsSessionService& engine = live->engine();
         range::LaneManager& lanes = range::runningControllerService()->lanes();
@@ -107,7 +105,7 @@ private Q_SLOTS:
             QVERIFY(standing.finalRank.has_value());
         }
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsLiveBack")));
-        QVERIFY(waitUntil([&] { return nav->top() == lineup; }));
+        QVERIFY(waitUntil([&] { return qobject_cast<simulation::TxFinalsLineupScreen*>(nav->top()) != nullptr; }));
     }
 };
 

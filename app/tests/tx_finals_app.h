@@ -76,21 +76,26 @@ inline simulation::TxFinalsLineupScreen* readyTwoLaneLineup(AppWindow& app, shel
     return lineup;
 }
 
-// START FINAL on a ready lineup: the live screen once its final runs with lanes 3 and 4 linked to
-// their targets; null when that does not come.
-inline simulation::TxFinalsLiveScreen* startTwoLaneFinal(shell::Navigator* nav, simulation::TxFinalsLineupScreen* lineup)
+// START FINAL on the two-lane lineup: the live screen once its final runs with both real targets
+// linked; null when a step does not come up.
+inline simulation::TxFinalsLiveScreen* startTwoLaneFinal(AppWindow& app, shell::Navigator* nav, const QStringList& ids)
 {
+    simulation::TxFinalsLineupScreen* lineup = readyTwoLaneLineup(app, nav, ids);
     if (lineup == nullptr || !clickWhenShown(lineup, QStringLiteral("txFinalsStartFinal"))) {
         return nullptr;
     }
     auto* live = qobject_cast<simulation::TxFinalsLiveScreen*>(nav->top());
     if (live == nullptr || !waitUntil([&] { return live->isStarted(); }, 15000)) {
+        qWarning() << "the final did not start";
         return nullptr;
     }
     range::LaneManager& lanes = range::runningControllerService()->lanes();
-    const bool linked = waitUntil(
-        [&] { return lanes.getLane(3)->targetIp.has_value() && lanes.getLane(4)->targetIp.has_value(); }, 15000);
-    return linked ? live : nullptr;
+    if (!waitUntil([&] { return lanes.getLane(3)->targetIp.has_value() && lanes.getLane(4)->targetIp.has_value(); },
+            15000)) {
+        qWarning() << "the real targets were not linked";
+        return nullptr;
+    }
+    return live;
 }
 
 // The lane panel a tap on the seat's card opens; null when none comes up.

@@ -5,6 +5,7 @@
 #include "audio/shot_fx.h"
 #include "audio/sound_levels.h"
 #include "finals/announcer.h"
+#include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "modes/range_simulation/tx_finals_range_outputs.h"
@@ -15,10 +16,13 @@
 #include "modes/range_simulation/ui/tx_finals_pdf_export.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/simulation_tick_slot.h"
+#include "modes/range_simulation/ui/tx_finals_clock_bar.h"
 #include "modes/range_simulation/ui/tx_finals_complete_summary.h"
+#include "modes/range_simulation/ui/tx_finals_window_view.h"
 #include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
@@ -29,14 +33,12 @@
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -75,12 +77,6 @@ QToolButton* txLiveMenu(const QString& name, const QString& text,
     }
     button->setMenu(menu);
     return button;
-}
-
-QString clockText(int seconds)
-{
-    const int s = std::max(0, seconds);
-    return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 QList<int> laneNumbersOf(const TxFinalsLineup& lineup)
@@ -166,18 +162,8 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     header->addWidget(m_subtitle, 1);
     outer->addLayout(header);
 
-    auto* clockBar = new QHBoxLayout;
-    m_command = new QLabel(this);
-    m_command->setObjectName(QStringLiteral("txFinalsCommandLine"));
-    m_command->setStyleSheet(QStringLiteral("font-size: 18px; color: white; border: 1px solid #ffc107; padding: 6px;"));
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("txFinalsShotCount"));
-    m_time = new QLabel(this);
-    m_time->setObjectName(QStringLiteral("txFinalsClockTime"));
-    clockBar->addWidget(m_command, 1);
-    clockBar->addWidget(m_count);
-    clockBar->addWidget(m_time);
-    outer->addLayout(clockBar);
+    m_clockBar = new TxFinalsClockBar(this);
+    outer->addWidget(m_clockBar);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("txFinalsStartError"));
     m_error->setStyleSheet(QStringLiteral("color: #ff5252;"));
@@ -189,14 +175,11 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     m_bannerLayout->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_banners);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rail = new QWidget(scroll);
-    m_rail->setObjectName(QStringLiteral("txFinalsLeaderboard"));
-    m_railLayout = new QVBoxLayout(m_rail);
-    scroll->setWidget(m_rail);
-    outer->addWidget(scroll, 1);
+    m_windowView = new TxFinalsWindowView(this);
+    if (range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr) {
+        m_windowView->setHeadbandHub(link->biometricsHub());
+    }
+    outer->addWidget(m_windowView, 1);
     m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, this);
     m_complete->hide();
     outer->addWidget(m_complete);
@@ -210,11 +193,12 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     }
     connect(m_engine.get(), &AcademyFinalsSessionService::lastEliminationChanged, this,
         &TxFinalsLiveScreen::showElimination);
+    connect(m_lanes, &range::LaneManager::changed, this, &TxFinalsLiveScreen::redrawViews);
+    connect(m_windowView, &TxFinalsWindowView::realSeatTapped, this, &TxFinalsLiveScreen::openLanePanel);
     connect(m_engine.get(), &AcademyFinalsSessionService::windowHeldChanged, this,
         &TxFinalsLiveScreen::raiseExpiryDialog);
     connect(m_engine.get(), &AcademyFinalsSessionService::tieLanesChanged, this,
         &TxFinalsLiveScreen::raiseShootOffDialog);
-    qApp->installEventFilter(this);
     redraw();
     start();
 }
@@ -246,7 +230,6 @@ void TxFinalsLiveScreen::closeFinal()
         return;
     }
     m_closed = true;
-    qApp->removeEventFilter(this);
     const QList<QPointer<shell::ModalOverlay>> raisedNow = std::exchange(m_raised, {});
     for (const QPointer<shell::ModalOverlay>& shown : raisedNow) {
         if (shown) {
@@ -372,29 +355,6 @@ void TxFinalsLiveScreen::openLanePanel(int lane)
     actions.correct = [this, lane] { askCorrection(lane); };
     m_lanePanel = raised(TxFinalsLanePanel::open(
         this, *seat, m_lanes, m_controller.get(), m_laneTools.value(lane, nullptr), std::move(actions)));
-}
-
-bool TxFinalsLiveScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::MouseButtonRelease || m_closed || !watched->isWidgetType()) {
-        return QWidget::eventFilter(watched, event);
-    }
-    auto* widget = static_cast<QWidget*>(watched);
-    if (!isAncestorOf(widget) || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
-        return QWidget::eventFilter(watched, event);
-    }
-    static const QString cardKey = QStringLiteral("tx_finals_target_");
-    for (QWidget* up = widget; up != nullptr && up != this; up = up->parentWidget()) {
-        if (up->objectName().startsWith(cardKey)) {
-            bool number = false;
-            const int lane = up->objectName().mid(cardKey.size()).toInt(&number);
-            if (number) {
-                openLanePanel(lane);
-            }
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TxFinalsLiveScreen::reshoot(int lane)
@@ -610,6 +570,32 @@ void TxFinalsLiveScreen::redrawBanners()
     }
 }
 
+void TxFinalsLiveScreen::redrawViews()
+{
+    if (m_closed) {
+        return;
+    }
+    const TxFinalsClockView& clock = m_engine->clockView();
+    const QList<TxFinalsStanding>& standings = m_engine->standings();
+    range::LaneManager* lanes = m_lanes;
+    const auto matchShotsOf = [lanes](int lane) {
+        const range::LaneState* state = lanes->lanePointer(lane);
+        return state ? state->matchShots : range::ShotList();
+    };
+    const WindowShotCount count = windowShotCount(clock.window, clock.shotNumber, standings, matchShotsOf);
+    m_clockBar->setView({ m_engine->commandLine(), m_engine->isPaused(), count.fired, count.expected, clock });
+    m_clockBar->setVisible(!m_engine->isComplete());
+    TxFinalsWindowInputs inputs;
+    inputs.standings = standings;
+    inputs.clock = clock;
+    inputs.event = AcademyLaneBridge::eventTypeOf(m_lineup.event);
+    inputs.shotsOf = [lanes](int lane, bool sighting) {
+        const range::LaneState* state = lanes->lanePointer(lane);
+        return state ? (sighting ? state->sightingShots : state->matchShots) : range::ShotList();
+    };
+    m_windowView->setInputs(std::move(inputs));
+}
+
 void TxFinalsLiveScreen::redraw()
 {
     if (m_closed) {
@@ -617,39 +603,8 @@ void TxFinalsLiveScreen::redraw()
     }
     const TxFinalsClockView& clock = m_engine->clockView();
     const bool complete = m_engine->isComplete();
-    m_command->setText(complete ? officer_lines::finalComplete : m_engine->commandLine());
-    const WindowShotCount count = m_engine->currentWindowShotCount();
-    m_count->setText(count.expected > 0 ? QStringLiteral("%1 / %2").arg(count.fired).arg(count.expected) : QString());
-    m_time->setText(clockText(clock.remainingSeconds));
-    m_time->setStyleSheet(clock.remainingSeconds <= 10 ? QStringLiteral("font-size: 22px; color: #ff5252;")
-                                                       : QStringLiteral("font-size: 22px; color: white;"));
+    redrawViews();
     redrawBanners();
-    while (QLayoutItem* item = m_railLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const TxFinalsStanding& standing : m_engine->standings()) {
-        QString place;
-        if (standing.finalRank == 1) {
-            place = QStringLiteral("GOLD");
-        } else if (standing.finalRank == 2) {
-            place = QStringLiteral("SILVER");
-        } else if (standing.finalRank) {
-            place = QStringLiteral("OUT — %1").arg(ordinalSuffix(*standing.finalRank));
-        } else {
-            place = QString::number(standing.rank);
-        }
-        auto* row = new QLabel(QStringLiteral("%1  Lane %2  %3%4  %5")
-                                   .arg(place)
-                                   .arg(standing.seat.lane)
-                                   .arg(standing.seat.name,
-                                       standing.seat.kind == SeatKind::real ? QStringLiteral(" (YOU)") : QString(),
-                                       oneDecimal(standing.total)),
-            m_rail);
-        row->setObjectName(QStringLiteral("tx_finals_target_%1").arg(standing.seat.lane));
-        m_railLayout->addWidget(row);
-    }
-    m_railLayout->addStretch(1);
     if (complete) {
         m_complete->setStandings(m_engine->standings());
     }

@@ -40,8 +40,10 @@ namespace tarvex::simulation
 {
 
 class SimTargetTools;
+class TxFinalsClockBar;
 class TxFinalsCompleteSummary;
 class TxFinalsPersistenceService;
+class TxFinalsWindowView;
 
 // The range officer's screen of a running range final: the clock and command line, the standings,
 // the shoot-off and review banners, the questions of held windows, shoot-offs, eliminations and
@@ -63,16 +65,13 @@ public:
     // A real seat's reshoot, correction and target tools; nothing for a ghost's lane.
     void openLanePanel(int lane);
 
-protected:
-    // A tap on a real seat's card ("tx_finals_target_" + lane) opens its lane panel, whichever
-    // view drew the card.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QCoro::Task<> start();
     void buildControls(QVBoxLayout* outer);
     void buildLaneTools();
     void redraw();
+    // The clock bar and the window's targets and standings, which also follow the lanes' shots.
+    void redrawViews();
     void redrawBanners();
     void showElimination();
     void resolveTie(int loserLane);
@@ -114,14 +113,11 @@ private:
     bool m_endFinalShowing = false;
 
     QLabel* m_subtitle = nullptr;
-    QLabel* m_command = nullptr;
-    QLabel* m_time = nullptr;
-    QLabel* m_count = nullptr;
+    TxFinalsClockBar* m_clockBar = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_banners = nullptr;
     QVBoxLayout* m_bannerLayout = nullptr;
-    QWidget* m_rail = nullptr;
-    QVBoxLayout* m_railLayout = nullptr;
+    TxFinalsWindowView* m_windowView = nullptr;
     TxFinalsCompleteSummary* m_complete = nullptr;
     QPushButton* m_pacing = nullptr;
     QPushButton* m_next = nullptr;
