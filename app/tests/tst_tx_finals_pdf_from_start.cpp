@@ -97,8 +97,7 @@ private Q_SLOTS:
         QCOMPARE(lanes.getLane(4)->matchShots.size(), 12);
         const int firedByLane3 = static_cast<int>(lanes.getLane(3)->matchShots.size());
         QVERIFY(firedByLane3 >= 12 && firedByLane3 < 24);
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndNow")));
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndConfirm")));
+        QVERIFY(answerEndNow(run.app, live, QStringLiteral("txFinalsEndConfirm")));
         QVERIFY(engine.isComplete());
         QCOMPARE(text(live, QStringLiteral("txFinalsCompleteSummary")), QStringLiteral("FINAL COMPLETE"));
         QVERIFY(live->findChild<QPushButton*>(QStringLiteral("txFinalsScoresheet_4")) != nullptr);

@@ -98,4 +98,28 @@ inline simulation::TxFinalsLiveScreen* startTwoLaneFinal(AppWindow& app, shell::
     return live;
 }
 
+// The lane panel a tap on the seat's card opens; null when none comes up.
+inline QWidget* openLanePanel(AppWindow& app, simulation::TxFinalsLiveScreen* live, int lane)
+{
+    QWidget* card = nullptr;
+    if (!waitUntil([&] {
+            card = live->findChild<QWidget*>(QStringLiteral("tx_finals_target_%1").arg(lane));
+            return card != nullptr && card->isVisible();
+        })) {
+        return nullptr;
+    }
+    QTest::mouseClick(card, Qt::LeftButton);
+    return shownOverlayContent(app.window, QStringLiteral("txFinalsLanePanel"));
+}
+
+// End Now and the answer given to its question ("txFinalsEndCancel" or "txFinalsEndConfirm").
+inline bool answerEndNow(AppWindow& app, simulation::TxFinalsLiveScreen* live, const QString& answer)
+{
+    if (!clickWhenShown(live, QStringLiteral("txFinalsEndNow"))) {
+        return false;
+    }
+    QWidget* dialog = shownOverlayContent(app.window, QStringLiteral("txFinalsEndFinalDialog"));
+    return dialog != nullptr && clickWhenShown(dialog, answer);
+}
+
 } // namespace tarvex::test

@@ -9,6 +9,11 @@
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "modes/range_simulation/tx_finals_range_outputs.h"
+#include "modes/range_simulation/ui/sim_target_tools.h"
+#include "modes/range_simulation/ui/tx_finals_elimination_sheet.h"
+#include "modes/range_simulation/ui/tx_finals_lane_panel.h"
+#include "modes/range_simulation/ui/tx_finals_live_dialogs.h"
+#include "modes/range_simulation/ui/tx_finals_pdf_export.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/simulation_tick_slot.h"
 #include "modes/range_simulation/ui/tx_finals_clock_bar.h"
@@ -22,6 +27,7 @@
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
@@ -34,10 +40,12 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvex::simulation
 {
@@ -175,7 +183,7 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, this);
     m_complete->hide();
     outer->addWidget(m_complete);
-    buildLanePanel(outer);
+    buildLaneTools();
     buildControls(outer);
 
     for (auto signal : { &AcademyFinalsSessionService::standingsChanged, &AcademyFinalsSessionService::clockViewChanged,
@@ -186,6 +194,11 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     connect(m_engine.get(), &AcademyFinalsSessionService::lastEliminationChanged, this,
         &TxFinalsLiveScreen::showElimination);
     connect(m_lanes, &range::LaneManager::changed, this, &TxFinalsLiveScreen::redrawViews);
+    connect(m_windowView, &TxFinalsWindowView::realSeatTapped, this, &TxFinalsLiveScreen::openLanePanel);
+    connect(m_engine.get(), &AcademyFinalsSessionService::windowHeldChanged, this,
+        &TxFinalsLiveScreen::raiseExpiryDialog);
+    connect(m_engine.get(), &AcademyFinalsSessionService::tieLanesChanged, this,
+        &TxFinalsLiveScreen::raiseShootOffDialog);
     redraw();
     start();
 }
@@ -217,6 +230,12 @@ void TxFinalsLiveScreen::closeFinal()
         return;
     }
     m_closed = true;
+    const QList<QPointer<shell::ModalOverlay>> raisedNow = std::exchange(m_raised, {});
+    for (const QPointer<shell::ModalOverlay>& shown : raisedNow) {
+        if (shown) {
+            shown->dismiss();
+        }
+    }
     // The engine goes first: its aborted push and wiped lanes still see the seats.
     m_engine->dispose();
     if (m_persistence) {
@@ -256,10 +275,7 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
     connect(m_skipSighting, &QPushButton::clicked, this, [this] { m_engine->clock().endSighting(); });
     m_endNow = txLiveButton(QStringLiteral("txFinalsEndNow"), QStringLiteral("End Now"), this);
     m_endNow->setStyleSheet(QStringLiteral("color: white; background: #c62828;"));
-    connect(m_endNow, &QPushButton::clicked, this, [this] {
-        m_askEndNow = true;
-        redraw();
-    });
+    connect(m_endNow, &QPushButton::clicked, this, &TxFinalsLiveScreen::raiseEndFinalDialog);
     finals::Announcer* announcer = m_announcer.get();
     audio::CrowdFx* crowd = m_crowd.get();
     audio::ShotFx* shots = m_shotFx.get();
@@ -311,30 +327,34 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
     outer->addLayout(bar);
 }
 
-void TxFinalsLiveScreen::buildLanePanel(QVBoxLayout* outer)
+void TxFinalsLiveScreen::buildLaneTools()
 {
-    auto* panel = new QHBoxLayout;
+    if (!m_controller) {
+        return;
+    }
+    // Each real lane's tools act on that lane alone.
     for (const RealLaneAssignment& assignment : m_lineup.realLanes) {
         const int lane = assignment.lane;
-        auto* box = new QVBoxLayout;
-        box->addWidget(new QLabel(QStringLiteral("%1 · Lane %2")
-                                      .arg(assignment.player ? assignment.player->name : QString())
-                                      .arg(lane),
-            this));
-        auto* again = txLiveButton(QStringLiteral("txFinalsReshoot_%1").arg(lane), QStringLiteral("Reshoot last shot"), this);
-        connect(again, &QPushButton::clicked, this, [this, lane] { reshoot(lane); });
-        auto* field = new QLineEdit(this);
-        field->setObjectName(QStringLiteral("txFinalsCorrection_%1").arg(lane));
-        field->setPlaceholderText(QStringLiteral("e.g. 10.4"));
-        auto* apply = txLiveButton(QStringLiteral("txFinalsApplyCorrection_%1").arg(lane), QStringLiteral("Correct last shot score"), this);
-        connect(apply, &QPushButton::clicked, this, [this, lane, field] { applyCorrection(lane, field->text()); });
-        box->addWidget(again);
-        box->addWidget(field);
-        box->addWidget(apply);
-        panel->addLayout(box);
+        SimTargetToolsParts parts;
+        parts.lanes = m_lanes;
+        parts.controller = m_controller.get();
+        parts.realLanes = { lane };
+        parts.selection = [lane] { return QSet<int> { lane }; };
+        m_laneTools.insert(lane, new SimTargetTools(std::move(parts), this));
     }
-    panel->addStretch(1);
-    outer->addLayout(panel);
+}
+
+void TxFinalsLiveScreen::openLanePanel(int lane)
+{
+    const std::optional<TxFinalsSeat> seat = m_engine->rules().seatOf(lane);
+    if (m_closed || !seat || !seat->isReal() || (m_lanePanel && !m_lanePanel->isFinished())) {
+        return;
+    }
+    TxFinalsLanePanel::Actions actions;
+    actions.reshoot = [this, lane] { reshoot(lane); };
+    actions.correct = [this, lane] { askCorrection(lane); };
+    m_lanePanel = raised(TxFinalsLanePanel::open(
+        this, *seat, m_lanes, m_controller.get(), m_laneTools.value(lane, nullptr), std::move(actions)));
 }
 
 void TxFinalsLiveScreen::reshoot(int lane)
@@ -344,14 +364,22 @@ void TxFinalsLiveScreen::reshoot(int lane)
         3000);
 }
 
-void TxFinalsLiveScreen::applyCorrection(int lane, const QString& text)
+void TxFinalsLiveScreen::askCorrection(int lane)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (text.trimmed().isEmpty() || m_closed) {
+    shell::ModalOverlay* dialog = raised(openCorrectionDialog(this, lane));
+    if (dialog == nullptr) {
         return;
     }
-    const bool applied = ok && std::isfinite(value) && value >= 0.0 && value <= 10.9 && m_engine->correctLastShot(lane, value);
+    connect(dialog, &shell::ModalOverlay::finished, this, [this, lane](const std::optional<QVariant>& value) {
+        if (value && !m_closed && isVisible()) {
+            applyCorrection(lane, value->toDouble());
+        }
+    });
+}
+
+void TxFinalsLiveScreen::applyCorrection(int lane, double value)
+{
+    const bool applied = std::isfinite(value) && value >= 0.0 && value <= 10.9 && m_engine->correctLastShot(lane, value);
     snack(applied ? QStringLiteral("Lane %1 — last shot corrected to %2.").arg(lane).arg(QString::number(value, 'f', 1))
                   : QStringLiteral("Correction not applied (invalid score or window closed)."),
         2000);
@@ -369,10 +397,134 @@ void TxFinalsLiveScreen::snack(const QString& text, int ms)
 void TxFinalsLiveScreen::showElimination()
 {
     const std::optional<TxFinalsEliminationResult>& result = m_engine->lastElimination();
-    if (result && result->seat.kind == SeatKind::real) {
-        m_shownElimination = result->seat.lane;
+    if (result && result->seat.kind == SeatKind::real && result != m_shownElimination) {
+        m_shownElimination = result;
+        raiseEliminationSheet(result->seat.lane);
     }
     redraw();
+}
+
+void TxFinalsLiveScreen::afterFrame(std::function<void()> step)
+{
+    QPointer<TxFinalsLiveScreen> self(this);
+    QTimer::singleShot(0, this, [self, step = std::move(step)] {
+        if (self && !self->m_closed) {
+            step();
+        }
+    });
+}
+
+shell::ModalOverlay* TxFinalsLiveScreen::raised(shell::ModalOverlay* overlay)
+{
+    m_raised.removeAll(QPointer<shell::ModalOverlay>());
+    m_raised.append(overlay);
+    return overlay;
+}
+
+void TxFinalsLiveScreen::raiseExpiryDialog()
+{
+    if (!m_engine->isWindowHeld()) {
+        // The missing shot came in or the time was given: the question is answered.
+        if (m_expiryDialog) {
+            m_expiryDialog->dismiss();
+        }
+        return;
+    }
+    if (m_expiryShowing) {
+        return;
+    }
+    m_expiryShowing = true;
+    afterFrame([this] {
+        if (!m_engine->isWindowHeld() || m_engine->isComplete()) {
+            m_expiryShowing = false;
+            return;
+        }
+        m_expiryDialog = raised(openTimeExpiredDialog(this));
+        connect(m_expiryDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
+            m_expiryShowing = false;
+            if (!value || m_closed) {
+                return;
+            }
+            if (const int seconds = value->toInt(); seconds > 0) {
+                m_engine->extendHeldWindow(seconds);
+            } else {
+                m_engine->closeHeldWindow();
+            }
+            redraw();
+        });
+    });
+}
+
+void TxFinalsLiveScreen::raiseShootOffDialog()
+{
+    if (m_engine->tieLanes().isEmpty()) {
+        if (m_shootOffDialog) {
+            m_shootOffDialog->dismiss();
+        }
+        return;
+    }
+    if (m_shootOffShowing) {
+        return;
+    }
+    m_shootOffShowing = true;
+    afterFrame([this] {
+        if (m_engine->tieLanes().isEmpty()) {
+            m_shootOffShowing = false;
+            return;
+        }
+        m_shootOffDialog = raised(openRealShootOffDialog(this, m_engine->tieLanes()));
+        connect(m_shootOffDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
+            m_shootOffShowing = false;
+            if (value && !m_closed) {
+                resolveTie(value->toInt());
+            }
+        });
+    });
+}
+
+void TxFinalsLiveScreen::raiseEndFinalDialog()
+{
+    if (m_endFinalShowing || m_engine->isComplete()) {
+        return;
+    }
+    m_endFinalShowing = true;
+    afterFrame([this] {
+        m_endFinalDialog = raised(openEndFinalDialog(this));
+        connect(m_endFinalDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
+            m_endFinalShowing = false;
+            if (value && value->toBool() && !m_closed) {
+                m_engine->fastForwardFinal();
+                redraw();
+            }
+        });
+    });
+}
+
+void TxFinalsLiveScreen::raiseEliminationSheet(int lane)
+{
+    afterFrame([this, lane] {
+        const std::optional<TxFinalsSeat> seat = m_engine->rules().seatOf(lane);
+        if (m_engine->isComplete() || !seat) {
+            return;
+        }
+        shell::ModalOverlay* sheet = raised(TxFinalsEliminationSheet::open(
+            this, seat->name, m_engine->rules().finalRankOf(lane).value_or(0)));
+        connect(sheet, &shell::ModalOverlay::finished, this, [this, lane](const std::optional<QVariant>& value) {
+            if (!value || m_closed) {
+                return;
+            }
+            if (value->toInt() == TxFinalsEliminationSheet::kSkipToReport) {
+                m_engine->acknowledgeRealElimination(lane);
+                if (const std::optional<TxFinalsSeat> out = m_engine->rules().seatOf(lane)) {
+                    shareAcademyFinalsScoresheet(
+                        this, m_lanes, m_lineup.event, *out, m_engine->rules().finalRankOf(lane).value_or(0));
+                }
+            } else {
+                m_engine->withdrawAcknowledgement(lane);
+            }
+            redraw();
+        });
+    });
 }
 
 void TxFinalsLiveScreen::resolveTie(int loserLane)
@@ -396,77 +548,25 @@ void TxFinalsLiveScreen::redrawBanners()
         row->setObjectName(name);
         auto* layout = new QHBoxLayout(row);
         auto* label = new QLabel(text, row);
+        label->setObjectName(name + QStringLiteral("Text"));
         label->setWordWrap(true);
         layout->addWidget(label, 1);
         m_bannerLayout->addWidget(row);
         return layout;
     };
-    if (m_askEndNow && !m_engine->isComplete()) {
-        QHBoxLayout* row = banner(QStringLiteral("txFinalsEndFinalDialog"),
-            QStringLiteral("End final now?\nSkips straight to final standings — any still-live seats are ranked by "
-                           "their current running total. This cannot be undone."));
-        auto* cancel = txLiveButton(QStringLiteral("txFinalsEndCancel"), QStringLiteral("Cancel"), m_banners);
-        connect(cancel, &QPushButton::clicked, this, [this] {
-            m_askEndNow = false;
-            redraw();
-        });
-        auto* end = txLiveButton(QStringLiteral("txFinalsEndConfirm"), QStringLiteral("End Now"), m_banners);
-        end->setStyleSheet(QStringLiteral("color: white; background: #c62828;"));
-        connect(end, &QPushButton::clicked, this, [this] {
-            m_askEndNow = false;
-            m_engine->fastForwardFinal();
-            redraw();
-        });
-        row->addWidget(cancel);
-        row->addWidget(end);
-    }
-    if (m_engine->isTiePending()) {
-        QHBoxLayout* row = banner(QStringLiteral("txFinalsTieBanner"), officer_lines::tie);
-        for (int lane : m_engine->tieLanes()) {
-            auto* loser = txLiveButton(QStringLiteral("txFinalsShootOffLoser_%1").arg(lane),
-                QStringLiteral("Eliminated: Lane %1").arg(lane), m_banners);
-            connect(loser, &QPushButton::clicked, this, [this, lane] { resolveTie(lane); });
-            row->addWidget(loser);
-        }
+    if (!m_engine->tieLanes().isEmpty()) {
+        banner(QStringLiteral("txFinalsTieBanner"), shootOffBannerText(m_engine->tieLanes()));
     }
     if (m_engine->isReviewPending()) {
         QHBoxLayout* row = banner(QStringLiteral("txFinalsReviewBanner"),
-            QStringLiteral("Review shot %1 — confirm the window.").arg(m_engine->pendingReviewShot().value_or(0)));
+            QStringLiteral("Window closed — shot %1. Review the targets, then confirm to continue.")
+                .arg(m_engine->pendingReviewShot().value_or(0)));
         auto* confirm = txLiveButton(QStringLiteral("txFinalsConfirmWindow"), QStringLiteral("CONFIRM"), m_banners);
         connect(confirm, &QPushButton::clicked, this, [this] {
             m_engine->confirmWindow();
             redraw();
         });
         row->addWidget(confirm);
-    }
-    if (m_engine->isWindowHeld()) {
-        QHBoxLayout* row = banner(QStringLiteral("txFinalsHeldBanner"), QStringLiteral("Time expired — shots missing"));
-        auto* close = txLiveButton(QStringLiteral("txFinalsCloseHeld"), QStringLiteral("Close window (miss = 0)"), m_banners);
-        connect(close, &QPushButton::clicked, this, [this] { m_engine->closeHeldWindow(); });
-        row->addWidget(close);
-    }
-    if (m_shownElimination && !m_engine->isComplete()) {
-        const int lane = *m_shownElimination;
-        const std::optional<TxFinalsSeat> seat = m_engine->rules().seatOf(lane);
-        const int rank = m_engine->rules().finalRankOf(lane).value_or(0);
-        QHBoxLayout* row = banner(QStringLiteral("txFinalsEliminationSheet"),
-            QStringLiteral("ELIMINATED — %1 finished %2\nYou can keep watching the rest of the final live, or jump "
-                           "straight to your own final report.")
-                .arg(seat ? seat->name : QString(), ordinalSuffix(rank)));
-        auto* watch = txLiveButton(QStringLiteral("txFinalsContinueWatching"), QStringLiteral("Continue watching"), m_banners);
-        connect(watch, &QPushButton::clicked, this, [this, lane] {
-            m_engine->withdrawAcknowledgement(lane);
-            m_shownElimination.reset();
-            redraw();
-        });
-        auto* skip = txLiveButton(QStringLiteral("txFinalsSkipToReport"), QStringLiteral("Skip to final report"), m_banners);
-        connect(skip, &QPushButton::clicked, this, [this, lane] {
-            m_shownElimination.reset();
-            m_engine->acknowledgeRealElimination(lane);
-            redraw();
-        });
-        row->addWidget(watch);
-        row->addWidget(skip);
     }
 }
 
