@@ -236,6 +236,10 @@ private Q_SLOTS:
                      },
                      15000),
             qPrintable(logTail(again)));
+        // No target is linked on this start: the lanes say so rather than sit on a placeholder.
+        QVERIFY(again.waitLogged(QStringLiteral("[AcademyLaneBridge] No target linked on lane 1"))
+            && again.waitLogged(QStringLiteral("[AcademyLaneBridge] No target linked on lane 2")));
+        QCOMPARE(again.logCount(QStringLiteral("[AcademyLaneBridge] Connected")), 0);
 
         // The lane tablet and the TV come back to the resumed run and are shown the earlier shots.
         RunWatchers watchers;
