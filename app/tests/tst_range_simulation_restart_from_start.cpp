@@ -92,11 +92,7 @@ private Q_SLOTS:
     void aKilledRunGoesOnOnTheTargetsLinkedAgain()
     {
         QTemporaryDir home;
-        {
-            AppProcess app(home.path(), killDriver(), freeDisplayPort());
-            QVERIFY2(setUpController(app), qPrintable(logTail(app)));
-            QVERIFY(app.closeAndWait());
-        }
+        QVERIFY(setUpControllerHome(home.path()));
         KillTargets fakes(2);
         fakes.save(home.path());
 
@@ -106,28 +102,8 @@ private Q_SLOTS:
             fast.insert(QStringLiteral("TARVEX_SIM_SPEED"), QStringLiteral("20"));
             AppProcess app(home.path(), killDriver(), fast);
             QVERIFY(app.connectDriver());
-            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
-            QVERIFY2(openWomenRifleLineup(app), qPrintable(logTail(app)));
-            QVERIFY2(app.waitShown(QStringLiteral("lineupTargetChip_127.0.0.3:%1").arg(fakes.lane(2).port()), 30000),
-                qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("lineupAddAll")));
-            QVERIFY(app.waitShown(QStringLiteral("lineupPlayer_2")));
-            for (int lane = 1; lane <= 2; ++lane) {
-                QVERIFY2(seat(app, lane, QStringLiteral("shooter-%1").arg(lane)), qPrintable(logTail(app)));
-            }
-            QVERIFY(app.click(QStringLiteral("lineupStartMatch")));
-            QVERIFY2(app.waitShown(QStringLiteral("simStartSighters")), qPrintable(logTail(app)));
-            QVERIFY(app.waitLogged(QStringLiteral("→ lane 2")));
             RunWatchers watchers;
-            QVERIFY2(watchers.open(app), qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("simStartSighters")));
-            QVERIFY(app.waitShown(QStringLiteral("simSkipToMatch")) && app.click(QStringLiteral("simSkipToMatch")));
-            QVERIFY(waitUntil(
-                [&] {
-                    return readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1"))
-                        == QStringLiteral("2");
-                },
-                15000));
+            QVERIFY2(startTwoShooterMatch(app, fakes, home.path(), watchers), qPrintable(logTail(app)));
             // Into the match until the field has shot, then both targets fire.
             QVERIFY(waitUntil(
                 [&] {
@@ -152,14 +128,8 @@ private Q_SLOTS:
         const QString group
             = readValue(home.path(), QStringLiteral("SELECT academy_session_group_id FROM sessions LIMIT 1"));
         const QString killedSnapshot = latestSnapshot(home.path());
-        const qint64 savedMs = readValue(home.path(),
-            QStringLiteral("SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions ORDER BY updatedAt DESC, "
-                           "rowid DESC LIMIT 1"))
-                                   .toLongLong();
+        const qint64 savedMs = savedElapsedMs(home.path());
         const qint64 savedSeconds = savedMs / 1000;
-        const QString savedTime = QStringLiteral("%1:%2")
-                                      .arg(savedSeconds / 60, 2, 10, QLatin1Char('0'))
-                                      .arg(savedSeconds % 60, 2, 10, QLatin1Char('0'));
         const qint64 ghostsDue = ghostShotsDueBy(savedMs);
         QVERIFY2(ghostsDue >= 3, qPrintable(QString::number(ghostsDue)));
 
@@ -187,18 +157,10 @@ private Q_SLOTS:
 
         QVERIFY(again.click(QStringLiteral("rangeUseCard2")));
         QVERIFY(again.waitShown(QStringLiteral("simCardChampionship")));
-        QVERIFY(again.click(QStringLiteral("simLoadPast")));
-        QVERIFY2(again.waitShown(QStringLiteral("simLoadCard_") + group), qPrintable(logTail(again)));
-        QCOMPARE(again.text(QStringLiteral("simLoadCardChip")), QStringLiteral("RESUME"));
-        const QString detail = again.text(QStringLiteral("simLoadCardDetail"));
-        QVERIFY2(detail.startsWith(QStringLiteral("2 players • ") + savedTime + QStringLiteral(" elapsed • ")),
-            qPrintable(detail));
-        QVERIFY(again.click(QStringLiteral("simLoadCard_") + group));
-        QVERIFY(again.waitShown(QStringLiteral("simResumeConfirm")));
         fakes.lane(1).clearReceived();
         fakes.lane(2).clearReceived();
-        QVERIFY(again.click(QStringLiteral("simResumeConfirm")));
-        QVERIFY2(waitUntil([&] { return again.text(QStringLiteral("simStatusBar")) == QStringLiteral("Live"); }, 15000),
+        QVERIFY2(resumeFromLoadScreen(again, group,
+                     QStringLiteral("2 players • ") + minSecOf(savedMs) + QStringLiteral(" elapsed • ")),
             qPrintable(logTail(again)));
         QVERIFY(!again.shown(QStringLiteral("simStartSighters")));
         const qint64 clockSeconds = secondsOf(again.text(QStringLiteral("simLiveClock")));

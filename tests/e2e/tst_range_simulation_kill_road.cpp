@@ -19,11 +19,7 @@ private Q_SLOTS:
     void aRunKilledAfterASnapshotKeepsItsRowsAndTheNextStartIsNormal()
     {
         QTemporaryDir home;
-        {
-            AppProcess app(home.path(), killDriver(), freeDisplayPort());
-            QVERIFY2(setUpController(app), qPrintable(logTail(app)));
-            QVERIFY(app.closeAndWait());
-        }
+        QVERIFY(setUpControllerHome(home.path()));
         KillTargets fakes;
         fakes.save(home.path());
 
@@ -114,25 +110,8 @@ private Q_SLOTS:
         // The killed run is listed for resume at the time of its last snapshot and opens from there.
         const QString group
             = readValue(home.path(), QStringLiteral("SELECT academy_session_group_id FROM sessions LIMIT 1"));
-        const qint64 savedSeconds = readValue(home.path(),
-            QStringLiteral("SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions ORDER BY "
-                           "updatedAt DESC, rowid DESC LIMIT 1"))
-                                        .toLongLong()
-            / 1000;
-        const QString savedTime = QStringLiteral("%1:%2")
-                                      .arg(savedSeconds / 60, 2, 10, QLatin1Char('0'))
-                                      .arg(savedSeconds % 60, 2, 10, QLatin1Char('0'));
-        QVERIFY(again.click(QStringLiteral("simLoadPast")));
-        QVERIFY2(again.waitShown(QStringLiteral("simLoadCard_") + group), qPrintable(logTail(again)));
-        QCOMPARE(again.text(QStringLiteral("simLoadCardChip")), QStringLiteral("RESUME"));
-        const QString detail = again.text(QStringLiteral("simLoadCardDetail"));
-        QVERIFY2(detail.startsWith(QStringLiteral("3 players • ") + savedTime + QStringLiteral(" elapsed • ")),
-            qPrintable(detail));
-        QVERIFY(again.click(QStringLiteral("simLoadCard_") + group));
-        QVERIFY(again.waitShown(QStringLiteral("simResumeConfirm")));
-        QVERIFY(again.click(QStringLiteral("simResumeConfirm")));
-        QVERIFY2(tarvex::test::waitUntil(
-                     [&] { return again.text(QStringLiteral("simStatusBar")) == QStringLiteral("Live"); }, 15000),
+        QVERIFY2(resumeFromLoadScreen(again, group,
+                     QStringLiteral("3 players • ") + minSecOf(savedElapsedMs(home.path())) + QStringLiteral(" elapsed • ")),
             qPrintable(logTail(again)));
         QVERIFY(!again.shown(QStringLiteral("simStartSighters")));
         QVERIFY(again.closeAndWait());
@@ -146,39 +125,15 @@ private Q_SLOTS:
     void aKilledRunResumesInItsOwnRows()
     {
         QTemporaryDir home;
-        {
-            AppProcess app(home.path(), killDriver(), freeDisplayPort());
-            QVERIFY2(setUpController(app), qPrintable(logTail(app)));
-            QVERIFY(app.closeAndWait());
-        }
+        QVERIFY(setUpControllerHome(home.path()));
         KillTargets fakes(2);
         fakes.save(home.path());
         QString firstSnapshot;
         {
             AppProcess app(home.path(), killDriver(), freeDisplayPort());
             QVERIFY(app.connectDriver());
-            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
-            QVERIFY2(openWomenRifleLineup(app), qPrintable(logTail(app)));
-            QVERIFY2(app.waitShown(QStringLiteral("lineupTargetChip_127.0.0.3:%1").arg(fakes.lane(2).port()), 30000),
-                qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("lineupAddAll")));
-            QVERIFY(app.waitShown(QStringLiteral("lineupPlayer_2")));
-            for (int lane = 1; lane <= 2; ++lane) {
-                QVERIFY2(seat(app, lane, QStringLiteral("shooter-%1").arg(lane)), qPrintable(logTail(app)));
-            }
-            QVERIFY(app.click(QStringLiteral("lineupStartMatch")));
-            QVERIFY2(app.waitShown(QStringLiteral("simStartSighters")), qPrintable(logTail(app)));
-            QVERIFY(app.waitLogged(QStringLiteral("→ lane 2")));
             RunWatchers watchers;
-            QVERIFY2(watchers.open(app), qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("simStartSighters")));
-            QVERIFY(app.waitShown(QStringLiteral("simSkipToMatch")) && app.click(QStringLiteral("simSkipToMatch")));
-            QVERIFY(tarvex::test::waitUntil(
-                [&] {
-                    return readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1"))
-                        == QStringLiteral("2");
-                },
-                15000));
+            QVERIFY2(startTwoShooterMatch(app, fakes, home.path(), watchers), qPrintable(logTail(app)));
             firstSnapshot = readValue(home.path(),
                 QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
             fakes.lane(1).sendShot(0.0, 0.0);
@@ -205,30 +160,14 @@ private Q_SLOTS:
             = readValue(home.path(), QStringLiteral("SELECT academy_session_group_id FROM sessions LIMIT 1"));
         const QString killedSnapshot = readValue(home.path(),
             QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
-        const qint64 savedSeconds = readValue(home.path(),
-            QStringLiteral("SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions ORDER BY updatedAt DESC, "
-                           "rowid DESC LIMIT 1"))
-                                        .toLongLong()
-            / 1000;
-        const QString savedTime = QStringLiteral("%1:%2")
-                                      .arg(savedSeconds / 60, 2, 10, QLatin1Char('0'))
-                                      .arg(savedSeconds % 60, 2, 10, QLatin1Char('0'));
+        const QString savedTime = minSecOf(savedElapsedMs(home.path()));
 
         AppProcess again(home.path(), killDriver(), freeDisplayPort());
         QVERIFY(again.connectDriver());
         QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(again)));
         QVERIFY(again.click(QStringLiteral("rangeUseCard2")));
         QVERIFY(again.waitShown(QStringLiteral("simCardChampionship")));
-        QVERIFY(again.click(QStringLiteral("simLoadPast")));
-        QVERIFY2(again.waitShown(QStringLiteral("simLoadCard_") + group), qPrintable(logTail(again)));
-        QCOMPARE(again.text(QStringLiteral("simLoadCardChip")), QStringLiteral("RESUME"));
-        QVERIFY(again.text(QStringLiteral("simLoadCardDetail")).startsWith(QStringLiteral("2 players • ") + savedTime));
-        QVERIFY(again.click(QStringLiteral("simLoadCard_") + group));
-        QVERIFY(again.waitShown(QStringLiteral("simResumeConfirm")));
-        QVERIFY(again.click(QStringLiteral("simResumeConfirm")));
-        QVERIFY2(tarvex::test::waitUntil(
-                     [&] { return again.text(QStringLiteral("simStatusBar")) == QStringLiteral("Live"); }, 15000),
-            qPrintable(logTail(again)));
+        QVERIFY2(resumeFromLoadScreen(again, group, QStringLiteral("2 players • ") + savedTime), qPrintable(logTail(again)));
         QVERIFY2(tarvex::test::waitUntil(
                      [&] {
                          return again.text(QStringLiteral("snackBarText"))

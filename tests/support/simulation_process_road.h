@@ -12,6 +12,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <QDebug>
 #include <QDirIterator>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -145,6 +146,19 @@ inline QProcessEnvironment freeDisplayPort()
     return extra;
 }
 
+// A first start on the home that sets the controller up and quits, so that the targets and players
+// can be written into its database before the next start; its log tail is printed when a step fails.
+inline bool setUpControllerHome(const QString& home)
+{
+    AppProcess app(home, killDriver(), freeDisplayPort());
+    if (!setUpController(app) || !app.closeAndWait()) {
+        qWarning().noquote() << logTail(app);
+        return false;
+    }
+    return true;
+}
+
+
 // The display server's port, as the application logs it when it starts (the latest start).
 inline quint16 wsPortOf(AppProcess& app)
 {
@@ -213,6 +227,62 @@ inline QString shotsOf(const QString& home, const QString& player)
         QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id WHERE series.sessionId = "
                        "(SELECT id FROM sessions WHERE playerId = '%1')")
             .arg(player));
+}
+
+// From the range-use choice to the running match of "arw_yog_q" with "shooter-1" and "shooter-2" on
+// lanes 1 and 2 of the first two targets, the watchers on the display link, and the two rows written.
+inline bool startTwoShooterMatch(AppProcess& app, KillTargets& fakes, const QString& home, RunWatchers& watchers)
+{
+    if (!app.waitShown(QStringLiteral("rangeUseChooser")) || !openWomenRifleLineup(app)
+        || !app.waitShown(QStringLiteral("lineupTargetChip_127.0.0.3:%1").arg(fakes.lane(2).port()), 30000)
+        || !app.click(QStringLiteral("lineupAddAll")) || !app.waitShown(QStringLiteral("lineupPlayer_2"))) {
+        return false;
+    }
+    for (int lane = 1; lane <= 2; ++lane) {
+        if (!seat(app, lane, QStringLiteral("shooter-%1").arg(lane))) {
+            return false;
+        }
+    }
+    return app.click(QStringLiteral("lineupStartMatch")) && app.waitShown(QStringLiteral("simStartSighters"))
+        && app.waitLogged(QStringLiteral("→ lane 2")) && watchers.open(app)
+        && app.click(QStringLiteral("simStartSighters")) && app.waitShown(QStringLiteral("simSkipToMatch"))
+        && app.click(QStringLiteral("simSkipToMatch"))
+        && waitUntil(
+            [&] {
+                return readValue(home, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1"))
+                    == QStringLiteral("2");
+            },
+            15000);
+}
+
+// The replayed time of the latest snapshot, in milliseconds.
+inline qint64 savedElapsedMs(const QString& home)
+{
+    return readValue(home,
+        QStringLiteral("SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions ORDER BY updatedAt DESC, "
+                       "rowid DESC LIMIT 1"))
+        .toLongLong();
+}
+
+// mm:ss of a time in milliseconds, as the load screen's card writes it.
+inline QString minSecOf(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// From the simulation chooser: the saved group's RESUME card, whose detail starts as given, resumed
+// up to the live screen in its Live state.
+inline bool resumeFromLoadScreen(AppProcess& app, const QString& group, const QString& detailStart)
+{
+    const QString card = QStringLiteral("simLoadCard_") + group;
+    return app.click(QStringLiteral("simLoadPast")) && app.waitShown(card)
+        && app.text(QStringLiteral("simLoadCardChip")) == QStringLiteral("RESUME")
+        && app.text(QStringLiteral("simLoadCardDetail")).startsWith(detailStart) && app.click(card)
+        && app.waitShown(QStringLiteral("simResumeConfirm")) && app.click(QStringLiteral("simResumeConfirm"))
+        && waitUntil([&] { return app.text(QStringLiteral("simStatusBar")) == QStringLiteral("Live"); }, 15000);
 }
 
 } // namespace tarvex::test
