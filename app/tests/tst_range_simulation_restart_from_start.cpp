@@ -66,15 +66,16 @@ qint64 secondsOf(const QString& minSec)
 
 QString latestSnapshot(const QString& home)
 {
-    return readValue(
-        home, QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
+    return readValue(home,
+        QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
 }
 
 // Both rows refreshed after the given snapshot time.
 bool bothRowsSnapshottedAfter(const QString& home, const QString& snapshot)
 {
     return readValue(home,
-               QStringLiteral("SELECT MIN(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"))
+               QStringLiteral(
+                   "SELECT MIN(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"))
         > snapshot;
 }
 
@@ -108,8 +109,8 @@ private Q_SLOTS:
             QVERIFY(waitUntil(
                 [&] {
                     return ghostShotsDueBy(readValue(home.path(),
-                                               QStringLiteral("SELECT MAX(json_extract(academy_state_json, "
-                                                              "'$.elapsed_ms')) FROM sessions"))
+                               QStringLiteral("SELECT MAX(json_extract(academy_state_json, "
+                                              "'$.elapsed_ms')) FROM sessions"))
                                                .toLongLong())
                         >= 3;
                 },
@@ -117,7 +118,11 @@ private Q_SLOTS:
             fakes.lane(1).sendShot(0.0, 0.0);
             fakes.lane(1).sendShot(2.0, 1.0);
             fakes.lane(2).sendShot(1.0, 0.0);
-            QVERIFY2(waitUntil([&] { return shotsOf(home.path(), "shooter-1") == "2" && shotsOf(home.path(), "shooter-2") == "1"; },
+            QVERIFY2(waitUntil(
+                         [&] {
+                             return shotsOf(home.path(), "shooter-1") == "2"
+                                 && shotsOf(home.path(), "shooter-2") == "1";
+                         },
                          15000),
                 qPrintable(logTail(app)));
             const QString afterShots = latestSnapshot(home.path());
@@ -164,7 +169,8 @@ private Q_SLOTS:
             qPrintable(logTail(again)));
         QVERIFY(!again.shown(QStringLiteral("simStartSighters")));
         const qint64 clockSeconds = secondsOf(again.text(QStringLiteral("simLiveClock")));
-        QVERIFY2(clockSeconds >= savedSeconds && clockSeconds <= savedSeconds + 60, qPrintable(QString::number(clockSeconds)));
+        QVERIFY2(clockSeconds >= savedSeconds && clockSeconds <= savedSeconds + 60,
+            qPrintable(QString::number(clockSeconds)));
         QVERIFY2(waitUntil(
                      [&] {
                          return again.text(QStringLiteral("snackBarText"))
@@ -179,7 +185,8 @@ private Q_SLOTS:
         QCOMPARE(again.logCount(QStringLiteral("connect failed for 0.0.0.0")), 0);
         // Their targets are told the match is on.
         for (int lane = 1; lane <= 2; ++lane) {
-            QVERIFY2(waitUntil([&] { return matchPhaseSent(fakes.lane(lane)); }, 15000), qPrintable(logTail(again)));
+            QVERIFY2(waitUntil([&] { return matchPhaseSent(fakes.lane(lane)); }, 15000),
+                qPrintable(logTail(again)));
         }
 
         // The lane tablet and the TV see the earlier shots, and the field as it stood at the saved time.
@@ -201,18 +208,25 @@ private Q_SLOTS:
         // New shots of the targets linked again land in the same two rows.
         fakes.lane(1).sendShot(-1.0, 0.5);
         fakes.lane(2).sendShot(0.5, -1.0);
-        QVERIFY2(waitUntil([&] { return shotsOf(home.path(), "shooter-1") == "3" && shotsOf(home.path(), "shooter-2") == "2"; },
+        QVERIFY2(waitUntil(
+                     [&] {
+                         return shotsOf(home.path(), "shooter-1") == "3"
+                             && shotsOf(home.path(), "shooter-2") == "2";
+                     },
                      15000),
             qPrintable(logTail(again)));
         QVERIFY2(waitUntil([&] { return leaderboardShots(watchers.tv.frames(), 1) == 3; }, 15000),
             qPrintable(logTail(again)));
-        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
+        QCOMPARE(
+            readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
         QCOMPARE(readValue(home.path(),
-                     QStringLiteral("SELECT COUNT(*) FROM sessions WHERE academy_session_group_id = '%1'").arg(group)),
+                     QStringLiteral("SELECT COUNT(*) FROM sessions WHERE academy_session_group_id = '%1'")
+                         .arg(group)),
             QStringLiteral("2"));
         QVERIFY(waitUntil([&] { return bothRowsSnapshottedAfter(home.path(), killedSnapshot); }, 60000));
         QVERIFY(again.closeAndWait());
-        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
+        QCOMPARE(
+            readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
     }
 };
 

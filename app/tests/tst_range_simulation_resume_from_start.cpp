@@ -105,7 +105,8 @@ private Q_SLOTS:
         QCOMPARE(ghostShots(), ghostShotsAtSave);
         // The resumed lane still names the target linked on it, so its commands reach that target.
         QVERIFY(waitUntil([&] {
-            return lanes.getLane(1)->targetIp == target::hostPortLabel(QStringLiteral("127.0.0.2"), fakes.lane(1).port());
+            return lanes.getLane(1)->targetIp
+                == target::hostPortLabel(QStringLiteral("127.0.0.2"), fakes.lane(1).port());
         }));
         QVERIFY(waitUntil([&] { return live->persistence()->registeredLanes() == QList<int> { 1 }; }));
         QCOMPARE(live->persistence()->groupId(), groupId);

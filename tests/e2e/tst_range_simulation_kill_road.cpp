@@ -111,7 +111,8 @@ private Q_SLOTS:
         const QString group
             = readValue(home.path(), QStringLiteral("SELECT academy_session_group_id FROM sessions LIMIT 1"));
         QVERIFY2(resumeFromLoadScreen(again, group,
-                     QStringLiteral("3 players • ") + minSecOf(savedElapsedMs(home.path())) + QStringLiteral(" elapsed • ")),
+                     QStringLiteral("3 players • ") + minSecOf(savedElapsedMs(home.path()))
+                         + QStringLiteral(" elapsed • ")),
             qPrintable(logTail(again)));
         QVERIFY(!again.shown(QStringLiteral("simStartSighters")));
         QVERIFY(again.closeAndWait());
@@ -167,7 +168,8 @@ private Q_SLOTS:
         QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(again)));
         QVERIFY(again.click(QStringLiteral("rangeUseCard2")));
         QVERIFY(again.waitShown(QStringLiteral("simCardChampionship")));
-        QVERIFY2(resumeFromLoadScreen(again, group, QStringLiteral("2 players • ") + savedTime), qPrintable(logTail(again)));
+        QVERIFY2(resumeFromLoadScreen(again, group, QStringLiteral("2 players • ") + savedTime),
+            qPrintable(logTail(again)));
         QVERIFY2(tarvex::test::waitUntil(
                      [&] {
                          return again.text(QStringLiteral("snackBarText"))

@@ -59,8 +59,8 @@ inline QString readValue(const QString& home, const QString& sql)
     }
 }
 
-// Granting targets "LANE 1" to "LANE <n>" (three unless told) on loopback addresses of their own, each on a port of
-// its own; the application knows them as saved devices, so its scan asks them directly.
+// Granting targets "LANE 1" to "LANE <n>" (three unless told) on loopback addresses of their own, each on a
+// port of its own; the application knows them as saved devices, so its scan asks them directly.
 struct KillTargets {
     int count;
     std::list<FakeTarget> targets;
@@ -123,9 +123,10 @@ inline bool setUpController(AppProcess& app)
 inline bool openWomenRifleLineup(AppProcess& app)
 {
     return app.click(QStringLiteral("rangeUseCard2")) && app.waitShown(QStringLiteral("simCardChampionship"))
-        && app.click(QStringLiteral("simCardChampionship")) && app.waitShown(QStringLiteral("simChoice_Women"))
-        && app.click(QStringLiteral("simChoice_Women")) && app.waitShown(QStringLiteral("simChoice_Rifle"))
-        && app.click(QStringLiteral("simChoice_Rifle")) && app.waitShown(QStringLiteral("simCompetitionRow_arw_yog_q"))
+        && app.click(QStringLiteral("simCardChampionship"))
+        && app.waitShown(QStringLiteral("simChoice_Women")) && app.click(QStringLiteral("simChoice_Women"))
+        && app.waitShown(QStringLiteral("simChoice_Rifle")) && app.click(QStringLiteral("simChoice_Rifle"))
+        && app.waitShown(QStringLiteral("simCompetitionRow_arw_yog_q"))
         && app.click(QStringLiteral("simCompetitionRow_arw_yog_q"));
 }
 
@@ -157,7 +158,6 @@ inline bool setUpControllerHome(const QString& home)
     }
     return true;
 }
-
 
 // The display server's port, as the application logs it when it starts (the latest start).
 inline quint16 wsPortOf(AppProcess& app)
@@ -224,14 +224,16 @@ inline qint64 leaderboardShots(const QList<Json>& frames, int lane)
 inline QString shotsOf(const QString& home, const QString& player)
 {
     return readValue(home,
-        QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id WHERE series.sessionId = "
-                       "(SELECT id FROM sessions WHERE playerId = '%1')")
+        QStringLiteral(
+            "SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id WHERE series.sessionId = "
+            "(SELECT id FROM sessions WHERE playerId = '%1')")
             .arg(player));
 }
 
 // From the range-use choice to the running match of "arw_yog_q" with "shooter-1" and "shooter-2" on
 // lanes 1 and 2 of the first two targets, the watchers on the display link, and the two rows written.
-inline bool startTwoShooterMatch(AppProcess& app, KillTargets& fakes, const QString& home, RunWatchers& watchers)
+inline bool startTwoShooterMatch(
+    AppProcess& app, KillTargets& fakes, const QString& home, RunWatchers& watchers)
 {
     if (!app.waitShown(QStringLiteral("rangeUseChooser")) || !openWomenRifleLineup(app)
         || !app.waitShown(QStringLiteral("lineupTargetChip_127.0.0.3:%1").arg(fakes.lane(2).port()), 30000)
@@ -259,8 +261,9 @@ inline bool startTwoShooterMatch(AppProcess& app, KillTargets& fakes, const QStr
 inline qint64 savedElapsedMs(const QString& home)
 {
     return readValue(home,
-        QStringLiteral("SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions ORDER BY updatedAt DESC, "
-                       "rowid DESC LIMIT 1"))
+        QStringLiteral(
+            "SELECT json_extract(academy_state_json, '$.elapsed_ms') FROM sessions ORDER BY updatedAt DESC, "
+            "rowid DESC LIMIT 1"))
         .toLongLong();
 }
 
@@ -282,7 +285,8 @@ inline bool resumeFromLoadScreen(AppProcess& app, const QString& group, const QS
         && app.text(QStringLiteral("simLoadCardChip")) == QStringLiteral("RESUME")
         && app.text(QStringLiteral("simLoadCardDetail")).startsWith(detailStart) && app.click(card)
         && app.waitShown(QStringLiteral("simResumeConfirm")) && app.click(QStringLiteral("simResumeConfirm"))
-        && waitUntil([&] { return app.text(QStringLiteral("simStatusBar")) == QStringLiteral("Live"); }, 15000);
+        && waitUntil(
+            [&] { return app.text(QStringLiteral("simStatusBar")) == QStringLiteral("Live"); }, 15000);
 }
 
 } // namespace tarvex::test

@@ -191,13 +191,14 @@ void AcademyLaneBridge::markUnlinkedLanesDisconnected()
 {
     for (const RealLaneAssignment& assignment : m_lineup.lanes) {
         const range::LaneState* state = m_lanes.lanePointer(assignment.lane);
-        if (!assignment.player || !assignment.isManual() || !m_realLanes.contains(assignment.lane) || state == nullptr
-            || (state->targetIp && !state->targetIp->isEmpty())) {
+        if (!assignment.player || !assignment.isManual() || !m_realLanes.contains(assignment.lane)
+            || state == nullptr || (state->targetIp && !state->targetIp->isEmpty())) {
             continue;
         }
         m_lanes.setLaneConnected(assignment.lane, false);
         debugLog(kBridgeTag,
-            QStringLiteral("No target linked on lane %1; it stays disconnected until a target links under that number")
+            QStringLiteral(
+                "No target linked on lane %1; it stays disconnected until a target links under that number")
                 .arg(assignment.lane));
     }
 }

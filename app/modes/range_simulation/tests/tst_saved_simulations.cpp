@@ -165,7 +165,8 @@ private Q_SLOTS:
         linked.ip = QStringLiteral("127.0.0.2");
         linked.port = 5000;
         linked.name = QStringLiteral("LANE 1");
-        const SimulationLineup lineup = resumeLineupFor(entry, AcademyCatalogEvent {}, {}, {}, { { 1, linked } });
+        const SimulationLineup lineup
+            = resumeLineupFor(entry, AcademyCatalogEvent {}, {}, {}, { { 1, linked } });
         QCOMPARE(lineup.lanes.size(), 2);
         QVERIFY(!lineup.lanes[0].isManual());
         QCOMPARE(lineup.lanes[0].target.key(), QStringLiteral("127.0.0.2:5000"));

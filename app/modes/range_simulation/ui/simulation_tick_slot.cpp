@@ -18,7 +18,8 @@ int simulationSpeedFromEnvironment()
     bool ok = false;
     const int speed = qEnvironmentVariable("TARVEX_SIM_SPEED").trimmed().toInt(&ok);
     if (!ok || speed < 1) {
-        debugPrint(QStringLiteral("[Simulation] TARVEX_SIM_SPEED is not a whole number of at least 1; runs keep their pace"));
+        debugPrint(QStringLiteral(
+            "[Simulation] TARVEX_SIM_SPEED is not a whole number of at least 1; runs keep their pace"));
         return 1;
     }
     debugPrint(QStringLiteral("[Simulation] runs go %1 times faster (TARVEX_SIM_SPEED)").arg(speed));
@@ -29,7 +30,8 @@ int simulationSpeedFromEnvironment()
 
 std::shared_ptr<SimTickSource>& simulationTickSlot()
 {
-    static std::shared_ptr<SimTickSource> slot = std::make_shared<QtSimTickSource>(simulationSpeedFromEnvironment());
+    static std::shared_ptr<SimTickSource> slot
+        = std::make_shared<QtSimTickSource>(simulationSpeedFromEnvironment());
     return slot;
 }
 
