@@ -13,7 +13,7 @@ namespace tarvex::simulation
 {
 
 // The targets the controller holds a link to now, by the lane number each link is on: a resumed run
-// seats its shooters on them instead of dialling anything.
+// seats its shooters on them rather than on placeholders.
 QMap<int, target::DiscoveredDevice> linkedLaneTargets(range::ControllerService& controller);
 
 } // namespace tarvex::simulation

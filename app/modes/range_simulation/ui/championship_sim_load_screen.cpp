@@ -1,10 +1,8 @@
 #include "modes/range_simulation/ui/championship_sim_load_screen.h"
-
-#include "modes/range_simulation/linked_lane_targets.h"
-
 #include "modes/historical/historical_competitor_source.h"
 #include "modes/range_simulation/academy_catalog_reader.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
+#include "modes/range_simulation/linked_lane_targets.h"
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
