@@ -386,8 +386,22 @@ void HomeScreen::refresh()
         refreshOverlays();
         m_modeButton->setMode(state.focusMode, state.fullscreenMode);
         layoutStack();
+        applyLayouts();
     } while (m_refreshAgain);
     m_refreshing = false;
+}
+
+void HomeScreen::applyLayouts()
+{
+    // The rows whose texts changed are laid out now, not on the event loop's next turns (one
+    // for each level of nesting): a frame drawn in between would show a longer text in its old,
+    // shorter room. Inner rows first, so that each outer one sees their new sizes.
+    const QList<QWidget*> widgets = findChildren<QWidget*>();
+    for (auto it = widgets.crbegin(); it != widgets.crend(); ++it) {
+        if (QLayout* layout = (*it)->layout(); layout != nullptr && (*it)->isVisible()) {
+            layout->activate();
+        }
+    }
 }
 
 void HomeScreen::placeShotInfo()

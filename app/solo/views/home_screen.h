@@ -111,6 +111,7 @@ private:
     // The target pane and the side column share the content area's width.
     void layoutBody();
     void layoutHeader();
+    void applyLayouts();
     void refreshPage();
     void refreshFullscreen();
     void refreshOverlays();

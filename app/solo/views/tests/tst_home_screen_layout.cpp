@@ -21,6 +21,8 @@ private Q_SLOTS:
     void initTestCase() { shell::registerBundledFonts(); }
     void everyTextIsWholeAndInside_data();
     void everyTextIsWholeAndInside();
+    void aRefreshLeavesEveryTextWhole_data();
+    void aRefreshLeavesEveryTextWhole();
 };
 
 namespace
@@ -111,6 +113,62 @@ void tst_HomeScreenLayout::everyTextIsWholeAndInside()
     QTest::qWait(0);
     QCOMPARE(s.navigator->size(), window);
     faults << faultsOf(*s.navigator);
+    for (const QString& fault : faults) {
+        qWarning("%s", qPrintable(fault));
+    }
+    QVERIFY(faults.isEmpty());
+}
+
+void tst_HomeScreenLayout::aRefreshLeavesEveryTextWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("change");
+    for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+        const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(at + QStringLiteral("shots arrive"))) << size << 0;
+        QTest::newRow(qPrintable(at + QStringLiteral("integer scoring"))) << size << 1;
+        QTest::newRow(qPrintable(at + QStringLiteral("focus strip"))) << size << 2;
+        QTest::newRow(qPrintable(at + QStringLiteral("full view card"))) << size << 3;
+    }
+}
+
+void tst_HomeScreenLayout::aRefreshLeavesEveryTextWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, change);
+    Screen s(MatchMode::match60, window);
+    QTest::qWait(50);
+    switch (change) {
+    case 0:
+        s.state().phase = MatchPhase::match;
+        s.fillSeries(true, 13);
+        break;
+    case 1:
+        s.fillSeries(true, 13);
+        QTest::qWait(0);
+        s.state().decimalScoring = false;
+        s.controller->requestUpdate();
+        break;
+    case 2:
+        s.fillSeries(false, 13);
+        QTest::qWait(0);
+        s.tapModeButton();
+        s.ticker.advance(300);
+        QTest::qWait(0);
+        s.state().currentSeriesIndex = 0;
+        s.controller->requestUpdate();
+        break;
+    case 3:
+        s.fillSeries(false, 13);
+        s.tapModeButton();
+        s.ticker.advance(300);
+        s.tapModeButton();
+        QTest::qWait(0);
+        s.screen->displayModes().showFullscreenShotCard();
+        s.controller->requestUpdate();
+        break;
+    }
+    const QStringList faults = faultsOf(*s.navigator);
     for (const QString& fault : faults) {
         qWarning("%s", qPrintable(fault));
     }
