@@ -129,6 +129,7 @@ void tst_HomeScreenLayout::aRefreshLeavesEveryTextWhole_data()
         QTest::newRow(qPrintable(at + QStringLiteral("integer scoring"))) << size << 1;
         QTest::newRow(qPrintable(at + QStringLiteral("focus strip"))) << size << 2;
         QTest::newRow(qPrintable(at + QStringLiteral("full view card"))) << size << 3;
+        QTest::newRow(qPrintable(at + QStringLiteral("a series fills up"))) << size << 4;
     }
 }
 
@@ -165,6 +166,15 @@ void tst_HomeScreenLayout::aRefreshLeavesEveryTextWhole()
         s.tapModeButton();
         QTest::qWait(0);
         s.screen->displayModes().showFullscreenShotCard();
+        s.controller->requestUpdate();
+        break;
+    case 4:
+        // The shot table's figures grow in place: "9.4 (9)" becomes "98.8 (95)".
+        s.state().phase = MatchPhase::match;
+        s.fillSeries(false, 1);
+        QTest::qWait(0);
+        s.fillSeries(false, 10);
+        s.state().currentSeriesIndex = 0;
         s.controller->requestUpdate();
         break;
     }
