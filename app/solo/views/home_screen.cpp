@@ -554,12 +554,14 @@ void HomeScreen::layoutHeader()
     m_headerInner->setGeometry(0, 0, width(), natural);
     column->activate();
     m_headerClip->setFixedHeight(shown);
-    // While the header folds, a row shows only as long as it fits whole above the fold.
+    // While the header folds, a row the fold would cut is left out; one wholly above the fold
+    // shows, one wholly below it is out of sight anyway and stays as it is.
     for (QWidget* row : rows) {
         if (row != nullptr) {
-            const bool fits = row->geometry().bottom() < shown;
-            if (row->isHidden() == fits) {
-                row->setVisible(fits);
+            const QRect place = row->geometry();
+            const bool whole = place.top() >= shown || place.bottom() < shown;
+            if (row->isHidden() == whole) {
+                row->setVisible(whole);
             }
         }
     }
