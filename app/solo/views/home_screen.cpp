@@ -76,9 +76,9 @@ namespace
 {
 
 const QColor kSnackError(0xF8, 0x51, 0x49);
+const QColor kSnackPlain(0x32, 0x3A, 0x45);
 // A header row that is shown only at times (the competition banner) says so here.
 constexpr const char* kHeaderRowWanted = "headerRowWanted";
-const QColor kSnackPlain(0x32, 0x3A, 0x45);
 
 } // namespace
 

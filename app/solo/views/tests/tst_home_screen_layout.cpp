@@ -28,7 +28,7 @@ private Q_SLOTS:
 namespace
 {
 
-enum class Step { normal, folding, focus, unfolding, fullscreen, linkSettings };
+enum class Step { normal, folding, focus, unfolding, fullscreen, linkSettings, competitionFolding };
 
 QStringList faultsOf(QWidget& window)
 {
@@ -55,6 +55,8 @@ void tst_HomeScreenLayout::everyTextIsWholeAndInside_data()
             << size << int(Step::fullscreen);
         QTest::newRow(qPrintable(at + QStringLiteral("link settings open in the title bar")))
             << size << int(Step::linkSettings);
+        QTest::newRow(qPrintable(at + QStringLiteral("competition banner folding")))
+            << size << int(Step::competitionFolding);
     }
 }
 
@@ -101,6 +103,20 @@ void tst_HomeScreenLayout::everyTextIsWholeAndInside()
         s.tapModeButton();
         s.screen->displayModes().showFullscreenShotCard();
         s.controller->requestUpdate();
+        break;
+    case Step::competitionFolding:
+        s.state().competitionLaneState.active = true;
+        s.state().competitionLaneState.laneNumber = 4;
+        s.controller->requestUpdate();
+        QVERIFY(s.shown(QStringLiteral("competitionBanner")));
+        s.tapModeButton();
+        watchFolding();
+        s.state().competitionLaneState.active = false;
+        s.screen->displayModes().showBars();
+        s.ticker.advance(300);
+        QTest::qWait(0);
+        QVERIFY(!s.shown(QStringLiteral("competitionBanner")));
+        QVERIFY(s.shown(QStringLiteral("controlBar")));
         break;
     case Step::linkSettings: {
         auto* bar = s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"));
