@@ -1,4 +1,6 @@
+#include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
+#include "shell/ui/velorin_analysis_slot.h"
 #include "saved_simulations_app.h"
 
 #include "tests/support/test_runner.h"
@@ -11,7 +13,14 @@ class TstSavedSimulationsFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { test::SimulationRun::end(); }
+    // The real application puts in the Velorin Analysis that VELORIN opens.
+    void init() { biometrics::registerVelorinAnalysisScreens(); }
+
+    void cleanup()
+    {
+        shell::velorinAnalysisBuilder() = {};
+        test::SimulationRun::end();
+    }
 
     // The saved list tells completed runs from the others, and a completed one opens its review with
     // the shooters by score, their detail with the headband recording, and its documents.
