@@ -5,6 +5,7 @@
 #include "modes/field/ui/mode_session_history_screen.h"
 #include "modes/mode_registration.h"
 #include "modes/records/academy_history_row.h"
+#include "modes/shadow/shadow_finals.h"
 #include "modes/shadow/shadow_match_desktop.h"
 #include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
@@ -23,6 +24,9 @@
 #include "solo_trainer_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "target/ui/faces/overlay_target_painter.h"
+#include "target/ui/target_display.h"
+#include "target/ui/target_page_view.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
 
@@ -52,6 +56,16 @@ template <typename W> W* shownMatchChild(QWidget& root, const QString& name)
         }
     }
     return nullptr;
+}
+
+// Where and what each shot is, its time left out: the athlete's shots are stamped when revealed.
+QStringList placesOf(const QList<training::Shot>& shots)
+{
+    QStringList places;
+    for (const training::Shot& shot : shots) {
+        places << QStringLiteral("%1 %2,%3 %4").arg(shot.index).arg(shot.x).arg(shot.y).arg(shot.decimalScore);
+    }
+    return places;
 }
 
 qint64 matchTenths(double value)
@@ -334,6 +348,47 @@ private Q_SLOTS:
         tarvex::test::spinFor(1200);
         QCOMPARE(completed.count(), 1);
         QCOMPARE(desk.rowCount(), after);
+    }
+
+    // The target's series pages carry the athlete's revealed shots of their own series, at their
+    // recorded places and pulsing, from the start of match time on.
+    void theTargetShowsTheAthletesRevealedShotsOfEachSeries()
+    {
+        DesktopMatchRace desk;
+        QVERIFY(desk.open());
+        QVERIFY(desk.sighting());
+        auto* display = shownMatchChild<target::TargetDisplay>(desk.trainer.shown(), QString());
+        QVERIFY(display);
+        auto recorded = [&](int from, int to) {
+            QList<training::Shot> shots;
+            for (int i = from; i < to; ++i) {
+                shots << shadow::ShadowFinals::historicalShotToShot(desk.opponent.shots[i], i);
+            }
+            return placesOf(shots);
+        };
+        auto opponentOn = [&](int series) -> std::optional<QStringList> {
+            target::TargetPageView* page = display->page(series + (display->hasSightingPage() ? 1 : 0));
+            const auto* face = page ? dynamic_cast<const target::overlay::AirRifleTargetPainter*>(page->facePainter())
+                                    : nullptr;
+            if (face == nullptr || !face->options().opponentShots) {
+                return std::nullopt;
+            }
+            return placesOf(*face->options().opponentShots);
+        };
+        QVERIFY(desk.toMatch());
+        QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(0) == recorded(0, 1); }));
+        QVERIFY(display->isPulsing());
+        for (int n = 1; n <= 11; ++n) {
+            QVERIFY(desk.fire(10.0));
+            desk.timers.advance(2000ms);
+            if (n == 4) {
+                QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(0) == recorded(0, 5); }));
+                QCOMPARE(display->page(display->hasSightingPage() ? 1 : 0)->key(), QStringLiteral("series_0_4_opp5"));
+            }
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(1) == recorded(10, 12); }));
+        QCOMPARE(opponentOn(0), recorded(0, 10));
+        QCOMPARE(placesOf(desk.race->opponentSeriesShots().value(1)), recorded(10, 12));
     }
 };
 

@@ -8,10 +8,12 @@
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/mode_registration.h"
 #include "modes/shadow/race_gap.h"
+#include "modes/shadow/shadow_finals.h"
 #include "modes/shadow/solo_shadow_match.h"
 #include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
 #include "modes/shadow/ui/shadow_match_screens.h"
+#include "modes/shadow/ui/shadow_target_view.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/historical/historical_screen_registration.h"
@@ -50,6 +52,16 @@ using tarvex::shell::Navigator;
 
 namespace
 {
+
+// Where and what each shot is, its time left out: the athlete's shots are stamped when revealed.
+QStringList lanePlacesOf(const QList<training::Shot>& shots)
+{
+    QStringList places;
+    for (const training::Shot& shot : shots) {
+        places << QStringLiteral("%1 %2,%3 %4").arg(shot.index).arg(shot.x).arg(shot.y).arg(shot.decimalScore);
+    }
+    return places;
+}
 
 // Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the Vidovu Rizod chooser's
 // START MATCH: the race on the lane against the fake target, its clock in the test's hand.
@@ -258,6 +270,51 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
         QVERIFY(tarvex::test::waitUntil([&] { return !race->result() || race->finished(); }));
         QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")), QStringLiteral("0"));
+    }
+
+    // The lane's target during the race is the shadow target view: the athlete's revealed shots of
+    // the series the lane shows, at their recorded places, over the shooter's.
+    void theRaceShowsTheAthletesShotsOnTheShadowTargetView()
+    {
+        LaneMatch lane;
+        QVERIFY(lane.open());
+        shadow::SoloShadowMatch* race = lane.race();
+        auto shownView = [&] {
+            return tarvex::test::shownWindowChild<shadow::ShadowTargetView>(
+                lane.app.window, QStringLiteral("solo_shadow_target"));
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return shownView() != nullptr; }));
+        QVERIFY(shownView()->inputs().opponentShots.isEmpty());
+        const historical::HistoricalAthleteEntry opponent = *race->engine().opponent();
+        auto recorded = [&](int from, int to) {
+            QList<training::Shot> shots;
+            for (int i = from; i < to; ++i) {
+                shots << shadow::ShadowFinals::historicalShotToShot(opponent.shots[i], i);
+            }
+            return lanePlacesOf(shots);
+        };
+        auto shows = [&](int shots) {
+            return tarvex::test::waitUntil([&] {
+                shadow::ShadowTargetView* view = shownView();
+                return view != nullptr && view->inputs().opponentShots.size() == shots;
+            });
+        };
+        QVERIFY(lane.toMatch());
+        QVERIFY(shows(1));
+        QCOMPARE(lanePlacesOf(shownView()->inputs().opponentShots), recorded(0, 1));
+        QVERIFY(lane.fire(3, 10.0));
+        QVERIFY(shows(4));
+        QCOMPARE(lanePlacesOf(shownView()->inputs().opponentShots), recorded(0, 4));
+        QCOMPARE(shownView()->inputs().shots.size(), 3);
+        QVERIFY(shownView()->isVisible());
+        // The tenth shot still shows the first series, the eleventh the second.
+        QVERIFY(lane.fire(7, 10.0));
+        QVERIFY(shows(10));
+        QCOMPARE(lanePlacesOf(shownView()->inputs().opponentShots), recorded(0, 10));
+        QVERIFY(lane.fire(1, 10.0));
+        QVERIFY(shows(2));
+        QCOMPARE(lanePlacesOf(shownView()->inputs().opponentShots), recorded(10, 12));
+        QCOMPARE(race->engine().opponentShotsRevealed(), 12);
     }
 };
 
