@@ -50,4 +50,30 @@ SoloTxFinalsResult buildSoloTxFinalsResult(const TXFinals& engine, double userTo
     return result;
 }
 
+TXFinalsResult txFinalsResultOfLane(const SoloTxFinalsResult& lane)
+{
+    TXFinalsResult result;
+    result.standings = lane.standings;
+    result.userPlacement = lane.userPlacement;
+    result.userTotal = lane.userTotal;
+    result.userName = lane.userName;
+    result.eventType = lane.eventType;
+    result.competitionName = lane.competitionName;
+    result.competitionCity = lane.competitionCity;
+    return result;
+}
+
+SoloTxFinalsResult laneTxFinalsResultOf(const TXFinalsResult& result)
+{
+    SoloTxFinalsResult lane;
+    lane.standings = result.standings;
+    lane.userPlacement = result.userPlacement;
+    lane.userTotal = result.userTotal;
+    lane.userName = result.userName;
+    lane.eventType = result.eventType;
+    lane.competitionName = result.competitionName;
+    lane.competitionCity = result.competitionCity;
+    return lane;
+}
+
 } // namespace tarvex::field
