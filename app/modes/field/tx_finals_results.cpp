@@ -13,6 +13,20 @@ QString shownUserName(const QString& name)
     return name.isEmpty() ? QStringLiteral("Athlete") : name;
 }
 
+// The fields the desktop and the lane results have in common, from either into the other.
+template <typename To, typename From> To withSharedFields(const From& from)
+{
+    To to;
+    to.standings = from.standings;
+    to.userPlacement = from.userPlacement;
+    to.userTotal = from.userTotal;
+    to.userName = from.userName;
+    to.eventType = from.eventType;
+    to.competitionName = from.competitionName;
+    to.competitionCity = from.competitionCity;
+    return to;
+}
+
 } // namespace
 
 TXFinalsResult buildTxFinalsResult(const TXFinals& engine, double userTotal, const QString& userName,
@@ -52,28 +66,12 @@ SoloTxFinalsResult buildSoloTxFinalsResult(const TXFinals& engine, double userTo
 
 TXFinalsResult txFinalsResultOfLane(const SoloTxFinalsResult& lane)
 {
-    TXFinalsResult result;
-    result.standings = lane.standings;
-    result.userPlacement = lane.userPlacement;
-    result.userTotal = lane.userTotal;
-    result.userName = lane.userName;
-    result.eventType = lane.eventType;
-    result.competitionName = lane.competitionName;
-    result.competitionCity = lane.competitionCity;
-    return result;
+    return withSharedFields<TXFinalsResult>(lane);
 }
 
 SoloTxFinalsResult laneTxFinalsResultOf(const TXFinalsResult& result)
 {
-    SoloTxFinalsResult lane;
-    lane.standings = result.standings;
-    lane.userPlacement = result.userPlacement;
-    lane.userTotal = result.userTotal;
-    lane.userName = result.userName;
-    lane.eventType = result.eventType;
-    lane.competitionName = result.competitionName;
-    lane.competitionCity = result.competitionCity;
-    return lane;
+    return withSharedFields<SoloTxFinalsResult>(result);
 }
 
 } // namespace tarvex::field
