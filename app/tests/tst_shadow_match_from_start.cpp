@@ -63,7 +63,8 @@ QStringList placesOf(const QList<training::Shot>& shots)
 {
     QStringList places;
     for (const training::Shot& shot : shots) {
-        places << QStringLiteral("%1 %2,%3 %4").arg(shot.index).arg(shot.x).arg(shot.y).arg(shot.decimalScore);
+        places
+            << QStringLiteral("%1 %2,%3 %4").arg(shot.index).arg(shot.x).arg(shot.y).arg(shot.decimalScore);
     }
     return places;
 }
@@ -368,8 +369,9 @@ private Q_SLOTS:
         };
         auto opponentOn = [&](int series) -> std::optional<QStringList> {
             target::TargetPageView* page = display->page(series + (display->hasSightingPage() ? 1 : 0));
-            const auto* face = page ? dynamic_cast<const target::overlay::AirRifleTargetPainter*>(page->facePainter())
-                                    : nullptr;
+            const auto* face = page
+                ? dynamic_cast<const target::overlay::AirRifleTargetPainter*>(page->facePainter())
+                : nullptr;
             if (face == nullptr || !face->options().opponentShots) {
                 return std::nullopt;
             }
@@ -383,7 +385,8 @@ private Q_SLOTS:
             desk.timers.advance(2000ms);
             if (n == 4) {
                 QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(0) == recorded(0, 5); }));
-                QCOMPARE(display->page(display->hasSightingPage() ? 1 : 0)->key(), QStringLiteral("series_0_4_opp5"));
+                QCOMPARE(display->page(display->hasSightingPage() ? 1 : 0)->key(),
+                    QStringLiteral("series_0_4_opp5"));
             }
         }
         QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(1) == recorded(10, 12); }));

@@ -58,7 +58,8 @@ QStringList lanePlacesOf(const QList<training::Shot>& shots)
 {
     QStringList places;
     for (const training::Shot& shot : shots) {
-        places << QStringLiteral("%1 %2,%3 %4").arg(shot.index).arg(shot.x).arg(shot.y).arg(shot.decimalScore);
+        places
+            << QStringLiteral("%1 %2,%3 %4").arg(shot.index).arg(shot.x).arg(shot.y).arg(shot.decimalScore);
     }
     return places;
 }

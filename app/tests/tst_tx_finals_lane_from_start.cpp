@@ -317,8 +317,7 @@ private Q_SLOTS:
             QVERIFY(lane.fire(shot != 1));
             fired += lane.service().state().matchShots.last().decimalScore;
         }
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return mode->txFinals().userShots().size() == shots; }, 3000));
+        QVERIFY(tarvex::test::waitUntil([&] { return mode->txFinals().userShots().size() == shots; }, 3000));
         QWidget* before = lane.nav->top();
         lane_display::stopStandaloneSession(lane.service());
         QVERIFY(tarvex::test::waitUntil([&] { return lane.mode() == nullptr; }, 5000));

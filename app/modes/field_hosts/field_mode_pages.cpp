@@ -112,7 +112,8 @@ void installFieldModePages()
                 screen, std::move(published), &champSimResultFromDetail);
         });
     lane_display::setModeKindPresenter(QStringLiteral("txFinals"),
-        [](QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier, Json published) -> QCoro::Task<> {
+        [](QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier,
+            Json published) -> QCoro::Task<> {
             return presentLaneTxFinals(screen, adapter, notifier, std::move(published));
         });
 }

@@ -196,7 +196,8 @@ void SoloModeHooks::completeShadowMatch(HomeScreenController& screen)
     }
 }
 
-std::optional<QList<QList<training::Shot>>> SoloModeHooks::shadowOpponentShotsBySeries(HomeScreenController& screen)
+std::optional<QList<QList<training::Shot>>> SoloModeHooks::shadowOpponentShotsBySeries(
+    HomeScreenController& screen)
 {
     if (SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen)) {
         return steps->opponentShotsBySeries();

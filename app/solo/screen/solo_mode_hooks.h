@@ -70,7 +70,8 @@ public:
 
     // The opponent's shots per series over the target views: the registered Vidovu Rizod steps'
     // while their race runs, none otherwise.
-    virtual std::optional<QList<QList<training::Shot>>> shadowOpponentShotsBySeries(HomeScreenController& screen);
+    virtual std::optional<QList<QList<training::Shot>>> shadowOpponentShotsBySeries(
+        HomeScreenController& screen);
 
     // Leaving the screen: the certificate timer and the Shadow modes' shot follow-up timers.
     virtual void cancelModeTimers(HomeScreenController& screen);

@@ -25,7 +25,8 @@ bool showsSightingShots(const lane_display::DisplayState& state)
 // What the race puts over the shooter's shots, from the lane's state of the rebuild.
 using OpponentShotsOf = std::function<QList<training::Shot>(const lane_display::DisplayState&)>;
 
-ShadowTargetView::Inputs shadowViewInputs(const lane_display::ModeTargetInputs& in, const OpponentShotsOf& opponents)
+ShadowTargetView::Inputs shadowViewInputs(
+    const lane_display::ModeTargetInputs& in, const OpponentShotsOf& opponents)
 {
     ShadowTargetView::Inputs inputs;
     inputs.shots = in.face.shots;
@@ -122,9 +123,8 @@ QList<training::Shot> shadowMatchOpponentShots(
 void installShadowLaneTargetView(modes::ModeTimerSource& timers)
 {
     lane_display::setModeTargetViewFactory(QStringLiteral("shadowFinals"),
-        [&timers](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter, QWidget* parent) {
-            return shadowFinalsTargetView(timers, adapter, parent);
-        });
+        [&timers](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
+            QWidget* parent) { return shadowFinalsTargetView(timers, adapter, parent); });
 }
 
 void uninstallShadowLaneTargetView()
@@ -135,9 +135,8 @@ void uninstallShadowLaneTargetView()
 void installShadowMatchLaneTargetView(modes::ModeTimerSource& timers)
 {
     lane_display::setModeTargetViewFactory(QStringLiteral("shadowMatch"),
-        [&timers](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter, QWidget* parent) {
-            return shadowMatchTargetView(timers, adapter, parent);
-        });
+        [&timers](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
+            QWidget* parent) { return shadowMatchTargetView(timers, adapter, parent); });
 }
 
 void uninstallShadowMatchLaneTargetView()
