@@ -5,7 +5,6 @@
 #include "modes/field/ui/mode_session_history_screen.h"
 #include "modes/mode_registration.h"
 #include "modes/records/academy_history_row.h"
-#include "modes/shadow/shadow_finals.h"
 #include "modes/shadow/shadow_match_desktop.h"
 #include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
@@ -16,6 +15,7 @@
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "platform/paths.h"
 #include "reports/mode_results/shadow_match_pdf.h"
+#include "shadow_shot_places.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
@@ -56,17 +56,6 @@ template <typename W> W* shownMatchChild(QWidget& root, const QString& name)
         }
     }
     return nullptr;
-}
-
-// Where and what each shot is, its time left out: the athlete's shots are stamped when revealed.
-QStringList placesOf(const QList<training::Shot>& shots)
-{
-    QStringList places;
-    for (const training::Shot& shot : shots) {
-        places
-            << QStringLiteral("%1 %2,%3 %4").arg(shot.index).arg(shot.x).arg(shot.y).arg(shot.decimalScore);
-    }
-    return places;
 }
 
 qint64 matchTenths(double value)
@@ -360,13 +349,8 @@ private Q_SLOTS:
         QVERIFY(desk.sighting());
         auto* display = shownMatchChild<target::TargetDisplay>(desk.trainer.shown(), QString());
         QVERIFY(display);
-        auto recorded = [&](int from, int to) {
-            QList<training::Shot> shots;
-            for (int i = from; i < to; ++i) {
-                shots << shadow::ShadowFinals::historicalShotToShot(desk.opponent.shots[i], i);
-            }
-            return placesOf(shots);
-        };
+        auto recorded
+            = [&](int from, int to) { return tarvex::test::shadowRevealedPlacesOf(desk.opponent, from, to); };
         auto opponentOn = [&](int series) -> std::optional<QStringList> {
             target::TargetPageView* page = display->page(series + (display->hasSightingPage() ? 1 : 0));
             const auto* face = page
@@ -375,7 +359,7 @@ private Q_SLOTS:
             if (face == nullptr || !face->options().opponentShots) {
                 return std::nullopt;
             }
-            return placesOf(*face->options().opponentShots);
+            return tarvex::test::shadowShotPlacesOf(*face->options().opponentShots);
         };
         QVERIFY(desk.toMatch());
         QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(0) == recorded(0, 1); }));
@@ -391,7 +375,8 @@ private Q_SLOTS:
         }
         QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(1) == recorded(10, 12); }));
         QCOMPARE(opponentOn(0), recorded(0, 10));
-        QCOMPARE(placesOf(desk.race->opponentSeriesShots().value(1)), recorded(10, 12));
+        QCOMPARE(
+            tarvex::test::shadowShotPlacesOf(desk.race->opponentSeriesShots().value(1)), recorded(10, 12));
     }
 };
 

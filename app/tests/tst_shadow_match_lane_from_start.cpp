@@ -8,7 +8,6 @@
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/mode_registration.h"
 #include "modes/shadow/race_gap.h"
-#include "modes/shadow/shadow_finals.h"
 #include "modes/shadow/solo_shadow_match.h"
 #include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
@@ -20,6 +19,7 @@
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lane/shadow_match_chooser.h"
 #include "players/player_repository.h"
+#include "shadow_shot_places.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -52,17 +52,6 @@ using tarvex::shell::Navigator;
 
 namespace
 {
-
-// Where and what each shot is, its time left out: the athlete's shots are stamped when revealed.
-QStringList lanePlacesOf(const QList<training::Shot>& shots)
-{
-    QStringList places;
-    for (const training::Shot& shot : shots) {
-        places
-            << QStringLiteral("%1 %2,%3 %4").arg(shot.index).arg(shot.x).arg(shot.y).arg(shot.decimalScore);
-    }
-    return places;
-}
 
 // Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the Vidovu Rizod chooser's
 // START MATCH: the race on the lane against the fake target, its clock in the test's hand.
@@ -287,13 +276,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return shownView() != nullptr; }));
         QVERIFY(shownView()->inputs().opponentShots.isEmpty());
         const historical::HistoricalAthleteEntry opponent = *race->engine().opponent();
-        auto recorded = [&](int from, int to) {
-            QList<training::Shot> shots;
-            for (int i = from; i < to; ++i) {
-                shots << shadow::ShadowFinals::historicalShotToShot(opponent.shots[i], i);
-            }
-            return lanePlacesOf(shots);
-        };
+        auto recorded
+            = [&](int from, int to) { return tarvex::test::shadowRevealedPlacesOf(opponent, from, to); };
         auto shows = [&](int shots) {
             return tarvex::test::waitUntil([&] {
                 shadow::ShadowTargetView* view = shownView();
@@ -302,19 +286,19 @@ private Q_SLOTS:
         };
         QVERIFY(lane.toMatch());
         QVERIFY(shows(1));
-        QCOMPARE(lanePlacesOf(shownView()->inputs().opponentShots), recorded(0, 1));
+        QCOMPARE(tarvex::test::shadowShotPlacesOf(shownView()->inputs().opponentShots), recorded(0, 1));
         QVERIFY(lane.fire(3, 10.0));
         QVERIFY(shows(4));
-        QCOMPARE(lanePlacesOf(shownView()->inputs().opponentShots), recorded(0, 4));
+        QCOMPARE(tarvex::test::shadowShotPlacesOf(shownView()->inputs().opponentShots), recorded(0, 4));
         QCOMPARE(shownView()->inputs().shots.size(), 3);
         QVERIFY(shownView()->isVisible());
         // The tenth shot still shows the first series, the eleventh the second.
         QVERIFY(lane.fire(7, 10.0));
         QVERIFY(shows(10));
-        QCOMPARE(lanePlacesOf(shownView()->inputs().opponentShots), recorded(0, 10));
+        QCOMPARE(tarvex::test::shadowShotPlacesOf(shownView()->inputs().opponentShots), recorded(0, 10));
         QVERIFY(lane.fire(1, 10.0));
         QVERIFY(shows(2));
-        QCOMPARE(lanePlacesOf(shownView()->inputs().opponentShots), recorded(10, 12));
+        QCOMPARE(tarvex::test::shadowShotPlacesOf(shownView()->inputs().opponentShots), recorded(10, 12));
         QCOMPARE(race->engine().opponentShotsRevealed(), 12);
     }
 };
