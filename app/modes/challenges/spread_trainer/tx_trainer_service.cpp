@@ -16,11 +16,6 @@ namespace tarvex::modes
 namespace
 {
 
-QString trainerErrorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
 QString one(double value)
 {
     return QString::number(value, 'f', 1);
@@ -43,18 +38,14 @@ double minimumOf(const TXTrainerSession& run)
 
 TXTrainerService::TXTrainerService(
     storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
-    : QObject(parent)
-    , m_database(database)
-    , m_kind(kind)
+    : TxLadderService(database, kind, "TXTrainerService", QStringLiteral("VO Rerurav"),
+        { &storage::DatabaseHelper::getTrainerProgress, &storage::DatabaseHelper::insertTrainerProgress,
+            &storage::DatabaseHelper::updateTrainerProgress },
+        parent)
 {
 }
 
 TXTrainerService::~TXTrainerService() = default;
-
-void TXTrainerService::log(const QString& line) const
-{
-    challengeLog(m_kind, "TXTrainerService", line);
-}
 
 void TXTrainerService::setProgress(std::optional<TXTrainerProgress> progress)
 {
@@ -68,47 +59,10 @@ void TXTrainerService::setActiveSession(std::optional<TXTrainerSession> run)
     Q_EMIT activeSessionChanged();
 }
 
-void TXTrainerService::setSessionActive(bool active)
-{
-    m_isSessionActive = active;
-    Q_EMIT sessionActiveChanged();
-}
-
 QCoro::Task<bool> TXTrainerService::initialize(QString playerId, training::EventType event)
 {
-    QPointer<TXTrainerService> self(this);
-    log(QStringLiteral("Initializing VO Rerurav for player %1, event: EventType.%2")
-            .arg(playerId, training::valueName(event)));
-    Q_EMIT statusChanged();
-    try {
-        const std::optional<Json> row
-            = co_await m_database.getTrainerProgress(playerId, training::toStoredName(event));
-        if (!self) {
-            co_return false;
-        }
-        TXTrainerProgress record;
-        if (!row) {
-            record = newTrainerProgress(event, playerId);
-            co_await m_database.insertTrainerProgress(record.toMap());
-            if (!self) {
-                co_return false;
-            }
-            log(QStringLiteral("Created new VO Rerurav progress for player ") + playerId);
-        } else {
-            record = TXTrainerProgress::fromMap(*row);
-        }
-        setProgress(record);
-        Q_EMIT statusChanged();
-        log(QStringLiteral("VO Rerurav initialized successfully"));
-        co_return true;
-    } catch (const std::exception& e) {
-        if (!self) {
-            co_return false;
-        }
-        log(QStringLiteral("Failed to initialize VO Rerurav: ") + trainerErrorText(e));
-        Q_EMIT statusChanged();
-        co_return false;
-    }
+    return loadLadder<TXTrainerStage>(playerId, event, QStringLiteral("EventType.") + training::valueName(event),
+        newTrainerProgress, [this](TXTrainerProgress record) { setProgress(std::move(record)); });
 }
 
 QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTrainerStage stage)
@@ -136,7 +90,7 @@ QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTr
         co_return true;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to start VO Rerurav session: ") + trainerErrorText(e));
+            log(QStringLiteral("Failed to start VO Rerurav session: ") + errorText(e));
         }
         co_return false;
     }
@@ -192,11 +146,11 @@ QCoro::Task<TXTrainerShotResult> TXTrainerService::processShot(training::Shot sh
         co_return result;
     } catch (const std::exception& e) {
         if (self) {
-            trainerDebug(QStringLiteral("❌ processShot ERROR: ") + trainerErrorText(e) + QLatin1Char('\n'));
+            trainerDebug(QStringLiteral("❌ processShot ERROR: ") + errorText(e) + QLatin1Char('\n'));
         }
         TXTrainerShotResult failure;
         failure.gameOver = m_kind == ChallengeServiceKind::desktop;
-        failure.message = QStringLiteral("Error processing shot: ") + trainerErrorText(e);
+        failure.message = QStringLiteral("Error processing shot: ") + errorText(e);
         co_return failure;
     }
 }
@@ -245,7 +199,7 @@ QCoro::Task<ChallengeCompletion> TXTrainerService::completeSession()
     } catch (const std::exception& e) {
         if (self) {
             trainerDebug(
-                QStringLiteral("❌ completeSession ERROR: ") + trainerErrorText(e) + QLatin1Char('\n'));
+                QStringLiteral("❌ completeSession ERROR: ") + errorText(e) + QLatin1Char('\n'));
         }
         co_return ChallengeCompletion::notRecorded;
     }
@@ -298,25 +252,12 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
                     .arg(next.totalWins)
                     .arg(challengeRequiredWins(*move.advancedTo)));
         }
-        co_await m_database.updateTrainerProgress(next.toMap());
-        if (!self) {
+        const std::optional<TXTrainerProgress> saved
+            = co_await saveVerifiedLadder(next, [](const QStringList& differences) {
+                  trainerDebug(QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
+              });
+        if (!saved) {
             co_return;
-        }
-        const std::optional<Json> row
-            = co_await m_database.getTrainerProgress(next.playerId, training::toStoredName(next.eventType));
-        if (!self) {
-            co_return;
-        }
-        if (!row) {
-            throw std::runtime_error("DB verification failed: read-back returned null after write");
-        }
-        const QStringList differences = ladderDifferences(TXTrainerProgress::fromMap(*row), next);
-        if (!differences.isEmpty()) {
-            trainerDebug(
-                QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
-            throw std::runtime_error(
-                (QStringLiteral("DB verification failed: ") + differences.join(QStringLiteral("; ")))
-                    .toStdString());
         }
         // Published only once verified, so a failed save never shows as a new ladder.
         setProgress(next);
@@ -332,7 +273,7 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
                 .arg(challengeStageLabel(next.currentStage)));
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to end session: ") + trainerErrorText(e));
+            log(QStringLiteral("Failed to end session: ") + errorText(e));
         }
         throw;
     }
@@ -429,7 +370,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
         co_return answer;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to generate certificate: ") + trainerErrorText(e));
+            log(QStringLiteral("Failed to generate certificate: ") + errorText(e));
         }
         co_return std::nullopt;
     }
@@ -457,7 +398,7 @@ QCoro::Task<> TXTrainerService::restoreUnfinishedSession(QString trainingSession
         }
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to restore VO Rerurav session: ") + trainerErrorText(e));
+            log(QStringLiteral("Failed to restore VO Rerurav session: ") + errorText(e));
         }
     }
 }
@@ -468,11 +409,7 @@ QCoro::Task<> TXTrainerService::recordTimerExpiry()
         co_return;
     }
     QPointer<TXTrainerService> self(this);
-    TXTrainerProgress next = *m_progress;
-    next.currentStreak = 0;
-    next.totalSessions += 1;
-    next.totalLosses += 1;
-    next.updatedAt = QDateTime::currentDateTime();
+    const TXTrainerProgress next = ladderAfterTimeout(*m_progress);
     co_await m_database.updateTrainerProgress(next.toMap());
     if (self) {
         setProgress(next);
@@ -497,7 +434,7 @@ QCoro::Task<QList<TXTrainerCertificate>> TXTrainerService::getCertificates()
         try {
             certificates.append(certificateFromMap(row));
         } catch (const std::exception& e) {
-            trainerDebug(QStringLiteral("unreadable certificate skipped: ") + trainerErrorText(e));
+            trainerDebug(QStringLiteral("unreadable certificate skipped: ") + errorText(e));
         }
     }
     co_return certificates;
