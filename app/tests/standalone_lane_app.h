@@ -1,9 +1,14 @@
 #pragma once
 
+#include "academy/ui/solo_academy_screen.h"
 #include "app_main.h"
+#include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
+#include "lane_display/ui/offline_practice_picker.h"
 #include "platform/preference_store.h"
+#include "players/player_repository.h"
+#include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/mode_selection_screen.h"
@@ -83,6 +88,64 @@ inline lane_display::DisplayMain* startStandaloneLane(
         },
         15000);
     return offered ? main : nullptr;
+}
+
+// A shooter's record as the lane's tests save it: PIN 4821, India.
+inline players::Player laneShooterRecord(const QString& name, bool isMale, training::EventType event)
+{
+    players::Player shooter;
+    shooter.name = name;
+    shooter.isMale = isMale;
+    shooter.pin = QStringLiteral("4821");
+    shooter.country = QStringLiteral("IND");
+    shooter.eventType = event;
+    return shooter;
+}
+
+// Saves `shooter` in the players' store: the stored player, or none when the store refused it.
+inline std::optional<players::Player> saveLaneShooter(const players::Player& shooter)
+{
+    return QCoro::waitFor(
+        shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(shooter));
+}
+
+// From a lane that offers the Academy: TX ACADEMY, `shooter` picked on the profile picker, and the
+// Academy hub once it shows its athlete. Null when a step did not come.
+inline academy::SoloAcademyScreen* openLaneAcademy(
+    AppWindow& app, shell::Navigator& nav, const lane_display::PracticeShooter& shooter)
+{
+    QPushButton* open = shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
+    if (open == nullptr) {
+        return nullptr;
+    }
+    open->click();
+    lane_display::ProfilePickerScreen* picker = nullptr;
+    if (!waitUntil(
+            [&] { return (picker = qobject_cast<lane_display::ProfilePickerScreen*>(nav.top())) != nullptr; },
+            10000)) {
+        return nullptr;
+    }
+    picker->finish(shooter);
+    academy::SoloAcademyScreen* hub = nullptr;
+    if (!waitUntil([&] {
+            hub = qobject_cast<academy::SoloAcademyScreen*>(nav.top());
+            return hub != nullptr && hub->athlete().has_value();
+        })) {
+        return nullptr;
+    }
+    return hub;
+}
+
+// Taps the Academy card of `key` near its right edge, where its start arrow is; false when the hub
+// shows no such card.
+inline bool tapAcademyCard(QWidget& hub, const QString& key)
+{
+    QWidget* card = shownWindowChild<QWidget>(hub, QStringLiteral("solo_academy_card_") + key);
+    if (card == nullptr) {
+        return false;
+    }
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
+    return true;
 }
 
 } // namespace tarvex::test

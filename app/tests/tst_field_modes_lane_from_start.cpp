@@ -83,43 +83,19 @@ struct LaneRankMe {
             return false;
         }
         nav = root->navigator();
-        QPushButton* academy = tarvex::test::shownWindowChild<QPushButton>(
-            app.window, QStringLiteral("standalone_open_academy"));
-        if (academy == nullptr) {
-            return false;
-        }
-        players::Player saved;
-        saved.name = QStringLiteral("Ravi Menon");
-        saved.isMale = true;
-        saved.pin = QStringLiteral("4821");
-        saved.country = QStringLiteral("IND");
-        saved.eventType = training::EventType::airPistol10m;
-        shooter = QCoro::waitFor(
-            shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved));
+        shooter = tarvex::test::saveLaneShooter(
+            tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m));
         if (!shooter) {
             return false;
         }
-        academy->click();
-        ProfilePickerScreen* picker = nullptr;
-        if (!tarvex::test::waitUntil(
-                [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
+        SoloAcademyScreen* hub = tarvex::test::openLaneAcademy(app, *nav, lane_display::PracticeShooter(*shooter));
+        if (hub == nullptr) {
             return false;
         }
-        picker->finish(lane_display::PracticeShooter(*shooter));
-        SoloAcademyScreen* hub = nullptr;
-        if (!tarvex::test::waitUntil([&] {
-                hub = qobject_cast<SoloAcademyScreen*>(nav->top());
-                return hub != nullptr && hub->athlete().has_value();
-            })) {
-            return false;
-        }
-        QWidget* card
-            = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_rankMe"));
-        if (card == nullptr) {
+        if (!tarvex::test::tapAcademyCard(*hub, QStringLiteral("rankMe"))) {
             qWarning("no Zive Da card");
             return false;
         }
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
         historical::RankMeChooser* chooser = nullptr;
         if (!tarvex::test::waitUntil(
                 [&] {
