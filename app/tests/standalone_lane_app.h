@@ -1,11 +1,17 @@
 #pragma once
 
+#include "academy/ui/academy_screen_registration.h"
 #include "academy/ui/solo_academy_screen.h"
 #include "app_main.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "modes/mode_registration.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/historical/historical_screen_registration.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
@@ -18,9 +24,13 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/test_home.h"
 
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 namespace tarvex::test
 {
@@ -147,5 +157,63 @@ inline bool tapAcademyCard(QWidget& hub, const QString& key)
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
     return true;
 }
+
+// A standalone lane whose solo modes run on the test's clock, with the shooter it saves, from the
+// start screen to a mode's card in its Academy.
+struct StandaloneLaneRun {
+    TestHome appHome;
+    AppWindow app { QSize(1280, 1600) };
+    FakeTarget target;
+    modes::test::ManualModeTimers timers;
+    shell::AppRoot* root = nullptr;
+    lane_display::DisplayMain* main = nullptr;
+    shell::Navigator* nav = nullptr;
+    std::optional<players::Player> shooter;
+
+    // The fake target listening, the screens and solo modes of every lane run and then `install`'s,
+    // and the walk to the lane that offers the Academy. False (with the step said) when one failed.
+    bool openLane(const std::function<void()>& install)
+    {
+        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+            qWarning("lane open failed: the fake target does not listen");
+            return false;
+        }
+        lane_display::registerLaneDisplayScreens();
+        academy::registerAcademyScreens();
+        modes::registerSoloModes(timers);
+        modes::installAcademyModeLauncher();
+        historical::registerHistoricalScreens();
+        install();
+        main = startStandaloneLane(app, target, root);
+        if (main == nullptr) {
+            qWarning("lane open failed: no standalone lane offering the Academy");
+            return false;
+        }
+        nav = root->navigator();
+        return true;
+    }
+
+    // `record` saved as the shooter, the Academy opened for it (or for a guest), and the card of
+    // `key` tapped. False (with the step said) when one failed.
+    bool openAcademyCard(const players::Player& record, const QString& key, bool guest = false)
+    {
+        shooter = saveLaneShooter(record);
+        if (!shooter) {
+            qWarning("lane open failed: the shooter was not saved");
+            return false;
+        }
+        academy::SoloAcademyScreen* hub = openLaneAcademy(app, *nav,
+            guest ? lane_display::PracticeShooter(lane_display::GuestShooter {}) : lane_display::PracticeShooter(*shooter));
+        if (hub == nullptr) {
+            qWarning("lane open failed: no Academy hub with its athlete");
+            return false;
+        }
+        if (!tapAcademyCard(*hub, key)) {
+            qWarning("lane open failed: no %s card", qPrintable(key));
+            return false;
+        }
+        return true;
+    }
+};
 
 } // namespace tarvex::test

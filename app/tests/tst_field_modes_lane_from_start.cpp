@@ -56,44 +56,15 @@ namespace
 
 // Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the Zive Da chooser's
 // START: the lane's 60-shot session ranked inside the chosen tier.
-struct LaneRankMe {
-    tarvex::test::TestHome appHome;
-    tarvex::test::AppWindow app { QSize(1280, 1600) };
-    tarvex::test::FakeTarget target;
-    modes::test::ManualModeTimers timers;
-    shell::AppRoot* root = nullptr;
-    DisplayMain* main = nullptr;
-    Navigator* nav = nullptr;
-    std::optional<players::Player> shooter;
+struct LaneRankMe : tarvex::test::StandaloneLaneRun {
     int fired = 0;
 
     bool open()
     {
-        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
-            return false;
-        }
-        lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::registerSoloModes(timers);
-        modes::installAcademyModeLauncher();
-        historical::registerHistoricalScreens();
-        field::installFieldModeHosts();
-        main = tarvex::test::startStandaloneLane(app, target, root);
-        if (main == nullptr) {
-            return false;
-        }
-        nav = root->navigator();
-        shooter = tarvex::test::saveLaneShooter(
-            tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m));
-        if (!shooter) {
-            return false;
-        }
-        SoloAcademyScreen* hub = tarvex::test::openLaneAcademy(app, *nav, lane_display::PracticeShooter(*shooter));
-        if (hub == nullptr) {
-            return false;
-        }
-        if (!tarvex::test::tapAcademyCard(*hub, QStringLiteral("rankMe"))) {
-            qWarning("no Zive Da card");
+        if (!openLane([] { field::installFieldModeHosts(); })
+            || !openAcademyCard(
+                tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
+                QStringLiteral("rankMe"))) {
             return false;
         }
         historical::RankMeChooser* chooser = nullptr;

@@ -61,44 +61,14 @@ namespace
 
 // Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the TX Finals chooser's
 // START: the lane's solo final beside the chosen final's seven.
-struct LaneTxFinals {
-    tarvex::test::TestHome appHome;
-    tarvex::test::AppWindow app { QSize(1280, 1600) };
-    tarvex::test::FakeTarget target;
-    modes::test::ManualModeTimers timers;
-    shell::AppRoot* root = nullptr;
-    DisplayMain* main = nullptr;
-    Navigator* nav = nullptr;
-    std::optional<players::Player> shooter;
+struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
-            return false;
-        }
-        lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::registerSoloModes(timers);
-        modes::installAcademyModeLauncher();
-        historical::registerHistoricalScreens();
-        field::installFieldModeHosts(timers);
-        field::installFieldModePages();
-        main = tarvex::test::startStandaloneLane(app, target, root);
-        if (main == nullptr) {
-            return false;
-        }
-        nav = root->navigator();
-        shooter = tarvex::test::saveLaneShooter(
-            tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m));
-        if (!shooter) {
-            return false;
-        }
-        SoloAcademyScreen* hub = tarvex::test::openLaneAcademy(app, *nav, lane_display::PracticeShooter(*shooter));
-        if (hub == nullptr) {
-            return false;
-        }
-        if (!tarvex::test::tapAcademyCard(*hub, QStringLiteral("txFinals"))) {
-            qWarning("no TX Finals card");
+        if (!openLane([this] { field::installFieldModeHosts(timers); field::installFieldModePages(); })
+            || !openAcademyCard(
+                tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
+                QStringLiteral("txFinals"))) {
             return false;
         }
         historical::TxFinalsChooser* chooser = nullptr;
