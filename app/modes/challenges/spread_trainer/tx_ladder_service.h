@@ -70,6 +70,20 @@ protected:
     QCoro::Task<std::optional<ChallengeProgress<Stage>>> saveVerifiedLadder(
         ChallengeProgress<Stage> next, std::function<void(const QStringList&)> mismatch);
 
+    // Throws unless there is a ladder and `stage` is open on it, so no run starts above the player.
+    template <typename Stage>
+    void requireUnlocked(const std::optional<ChallengeProgress<Stage>>& progress, Stage stage) const
+    {
+        if (!progress) {
+            throw std::runtime_error((m_challenge + QStringLiteral(" not initialized")).toStdString());
+        }
+        if (!progress->isStageUnlocked(stage)) {
+            throw std::runtime_error(
+                (QStringLiteral("Stage ") + challengeStageLabel(stage) + QStringLiteral(" is not unlocked"))
+                    .toStdString());
+        }
+    }
+
     // A run whose time ran out counts as a lost session; the last-played time stays.
     template <typename Stage> static ChallengeProgress<Stage> ladderAfterTimeout(ChallengeProgress<Stage> next)
     {

@@ -55,14 +55,7 @@ QCoro::Task<bool> TXSpreadService::startSpreadSession(QString trainingSessionId,
 {
     QPointer<TXSpreadService> self(this);
     try {
-        if (!m_progress) {
-            throw std::runtime_error("DI Vedevu not initialized");
-        }
-        if (!m_progress->isStageUnlocked(stage)) {
-            throw std::runtime_error(
-                (QStringLiteral("Stage ") + challengeStageLabel(stage) + QStringLiteral(" is not unlocked"))
-                    .toStdString());
-        }
+        requireUnlocked(m_progress, stage);
         const TXSpreadSession run
             = createSpreadSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
         co_await m_database.insertSpreadSession(run.toMap());

@@ -69,14 +69,7 @@ QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTr
 {
     QPointer<TXTrainerService> self(this);
     try {
-        if (!m_progress) {
-            throw std::runtime_error("VO Rerurav not initialized");
-        }
-        if (!m_progress->isStageUnlocked(stage)) {
-            throw std::runtime_error(
-                (QStringLiteral("Stage ") + challengeStageLabel(stage) + QStringLiteral(" is not unlocked"))
-                    .toStdString());
-        }
+        requireUnlocked(m_progress, stage);
         const TXTrainerSession run
             = createTrainerSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
         co_await m_database.insertTrainerSession(run.toMap());
