@@ -6,20 +6,24 @@
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/mode_registration.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
 #include "target/connection/display_target.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -98,6 +102,18 @@ inline lane_display::DisplayMain* startStandaloneLane(
         },
         15000);
     return offered ? main : nullptr;
+}
+
+// Forgets what a lane run installed: the lane's setup and Academy hooks, the historical starts,
+// the services and the cloud backend, so the next case starts clean.
+inline void resetStandaloneLane()
+{
+    shell::roleScreens().laneDisplaySetup = {};
+    lane_display::setSoloAcademyBuilder({});
+    lane_display::setAcademyModeLauncher({});
+    historical::setLaneHistoricalStarts({});
+    shell::ServiceLocator::instance().reset();
+    shell::CloudBackend::resetForTests();
 }
 
 // A shooter's record as the lane's tests save it: PIN 4821, India.

@@ -94,11 +94,7 @@ class TstAcademyLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     void theStandaloneLaneOpensItsAcademyBehindItsBlockersAndGuard()

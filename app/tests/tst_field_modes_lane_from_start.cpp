@@ -133,15 +133,10 @@ class TstFieldModesLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        historical::setLaneHistoricalStarts({});
         lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
         lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
         field::setFieldModePresenter({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     // Sixty-one shots arriving together: the mode completes once, at the sixtieth, over sixty

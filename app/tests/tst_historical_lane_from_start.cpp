@@ -99,12 +99,7 @@ class TstHistoricalLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        historical::setLaneHistoricalStarts({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     // Lane display → Direct Mode → TX ACADEMY → a saved player → each historical card opens its

@@ -130,12 +130,7 @@ class TstShadowMatchLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        historical::setLaneHistoricalStarts({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     // The first reveal at the start of match time, the compact gap bar over the race in whole

@@ -163,16 +163,11 @@ class TstTxFinalsLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        historical::setLaneHistoricalStarts({});
         lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
         lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
         lane_display::setModeKindPresenter(QStringLiteral("txFinals"), {});
         field::setFieldModePresenter({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     // The first window schedules five sounds of each finalist inside 70 % of it after a 2 s lead;
