@@ -65,12 +65,7 @@ namespace
 
 template <typename T> T* laneCatchMeChild(QWidget& root, const QString& name)
 {
-    for (T* child : root.findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
+    return tarvex::test::shownWindowChild<T>(root, name);
 }
 
 void laneCatchMeTap(QWidget* widget)

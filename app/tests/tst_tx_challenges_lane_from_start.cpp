@@ -68,12 +68,7 @@ namespace
 
 template <typename T> T* txLaneChild(QWidget& root, const QString& name)
 {
-    for (T* child : root.findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
+    return tarvex::test::shownWindowChild<T>(root, name);
 }
 
 // The run's status view inside the panel that the shooting screen keeps in its control bar.
