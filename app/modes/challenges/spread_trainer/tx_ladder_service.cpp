@@ -29,6 +29,42 @@ void TxLadderService::setSessionActive(bool active)
     Q_EMIT sessionActiveChanged();
 }
 
+TXTrainerCertificate TxLadderService::olympicCertificate(
+    TXTrainerCertificate base, TXTrainerCertificateType type, const JourneyDates& journey, qint64 epochMs)
+{
+    base.certificateType = type;
+    base.stage = TXTrainerStage::champion;
+    base.id = trainerCertificateId(base.playerId, base.eventType, type, base.stage, epochMs);
+    base.currentStreak = 10;
+    base.requiredStreak = 10;
+    base.totalShots = 600;
+    base.tarvex = 600;
+    base.sessionDuration = std::chrono::milliseconds(0);
+    base.journeyDates = journey;
+    return base;
+}
+
+TXTrainerCertificate TxLadderService::stageCertificate(TXTrainerCertificate base, TXTrainerCertificateType type,
+    TXTrainerStage stage, int requiredWins, qint64 epochMs)
+{
+    base.certificateType = type;
+    base.stage = stage;
+    base.id = trainerCertificateId(base.playerId, base.eventType, type, stage, epochMs);
+    base.currentStreak = requiredWins;
+    base.requiredStreak = requiredWins;
+    return base;
+}
+
+TXTrainerCertificate TxLadderService::unlockCertificate(
+    TXTrainerCertificate base, TXTrainerCertificateType type, const JourneyDates& journey, qint64 epochMs)
+{
+    base.certificateType = type;
+    base.stage = TXTrainerStage::champion;
+    base.id = trainerCertificateId(base.playerId, base.eventType, type, base.stage, epochMs);
+    base.journeyDates = journey;
+    return base;
+}
+
 QCoro::Task<std::optional<Json>> TxLadderService::readLadder(QString playerId, training::EventType event)
 {
     return (m_database.*m_table.read)(std::move(playerId), training::toStoredName(event));

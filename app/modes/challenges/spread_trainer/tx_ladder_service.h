@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/challenges/challenge_ladder.h"
+#include "modes/challenges/trainer_certificate.h"
 #include "platform/json.h"
 #include "training/event_type.h"
 
@@ -93,6 +94,16 @@ protected:
         next.updatedAt = QDateTime::currentDateTime();
         return next;
     }
+
+    // The certificates a successful run earns, each built on `base` (the run's own figures) with
+    // its id stamped at `epochMs`: the champion's tenth straight win, a stage's last required win,
+    // and the unlock of champion.
+    static TXTrainerCertificate olympicCertificate(
+        TXTrainerCertificate base, TXTrainerCertificateType type, const JourneyDates& journey, qint64 epochMs);
+    static TXTrainerCertificate stageCertificate(TXTrainerCertificate base, TXTrainerCertificateType type,
+        TXTrainerStage stage, int requiredWins, qint64 epochMs);
+    static TXTrainerCertificate unlockCertificate(
+        TXTrainerCertificate base, TXTrainerCertificateType type, const JourneyDates& journey, qint64 epochMs);
 
     static QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 

@@ -316,17 +316,8 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
             if (streak < 10 || streak % 10 != 0) {
                 co_return std::nullopt;
             }
-            TXTrainerCertificate olympic = base;
-            olympic.certificateType = TXTrainerCertificateType::txSpreadOlympicCompletion;
-            olympic.stage = TXTrainerStage::champion;
-            olympic.id = trainerCertificateId(
-                run.playerId, run.eventType, olympic.certificateType, olympic.stage, ms);
-            olympic.currentStreak = 10;
-            olympic.requiredStreak = 10;
-            olympic.totalShots = 600;
-            olympic.tarvex = 600;
-            olympic.sessionDuration = std::chrono::milliseconds(0);
-            olympic.journeyDates = journey;
+            const TXTrainerCertificate olympic
+                = olympicCertificate(base, TXTrainerCertificateType::txSpreadOlympicCompletion, journey, ms);
             co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
             if (self) {
                 log(QStringLiteral("OLYMPIC GROUPER CERTIFICATE GENERATED!"));
@@ -336,28 +327,19 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
         if (wins == required) {
-            TXTrainerCertificate stageCertificate = base;
-            stageCertificate.certificateType = TXTrainerCertificateType::txSpreadStageCompletion;
-            stageCertificate.stage = static_cast<TXTrainerStage>(run.stage);
-            stageCertificate.id = trainerCertificateId(
-                run.playerId, run.eventType, stageCertificate.certificateType, stageCertificate.stage, ms);
-            stageCertificate.currentStreak = required;
-            stageCertificate.requiredStreak = required;
-            co_await m_database.insertTrainerCertificate(certificateToMap(stageCertificate));
+            const TXTrainerCertificate earned = stageCertificate(base,
+                TXTrainerCertificateType::txSpreadStageCompletion, static_cast<TXTrainerStage>(run.stage), required, ms);
+            co_await m_database.insertTrainerCertificate(certificateToMap(earned));
             if (!self) {
-                co_return stageCertificate;
+                co_return earned;
             }
             log(QStringLiteral("Stage completion certificate saved: ") + challengeStageLabel(run.stage));
-            answer = stageCertificate;
+            answer = earned;
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
         if (run.stage == TXSpreadStage::pro && m_championUnlockedByRun == run.id) {
-            TXTrainerCertificate unlock = base;
-            unlock.certificateType = TXTrainerCertificateType::txSpreadChampionUnlock;
-            unlock.stage = TXTrainerStage::champion;
-            unlock.id
-                = trainerCertificateId(run.playerId, run.eventType, unlock.certificateType, unlock.stage, ms);
-            unlock.journeyDates = journey;
+            const TXTrainerCertificate unlock
+                = unlockCertificate(base, TXTrainerCertificateType::txSpreadChampionUnlock, journey, ms);
             co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
             if (self) {
                 log(QStringLiteral("Champion Unlock certificate also saved!"));

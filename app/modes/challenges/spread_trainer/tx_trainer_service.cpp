@@ -305,18 +305,9 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
                 log(QStringLiteral("Champion progress: %1/10 (no certificate stored)").arg(wins));
                 co_return std::nullopt;
             }
-            TXTrainerCertificate olympic = base;
-            olympic.certificateType = TXTrainerCertificateType::olympicCompletion;
-            olympic.stage = TXTrainerStage::champion;
-            olympic.id = trainerCertificateId(
-                run.playerId, run.eventType, olympic.certificateType, olympic.stage, ms);
-            olympic.currentStreak = 10;
-            olympic.requiredStreak = 10;
-            olympic.totalShots = 600;
-            olympic.tarvex = 600;
+            TXTrainerCertificate olympic
+                = olympicCertificate(base, TXTrainerCertificateType::olympicCompletion, journey, ms);
             olympic.threshold = championMinimum;
-            olympic.sessionDuration = std::chrono::milliseconds(0);
-            olympic.journeyDates = journey;
             co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
             if (self) {
                 log(QStringLiteral("🏆 OLYMPIC CERTIFICATE GENERATED and saved!"));
@@ -326,32 +317,23 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
         if (wins == required) {
-            TXTrainerCertificate stageCertificate = base;
-            stageCertificate.certificateType = TXTrainerCertificateType::stageCompletion;
-            stageCertificate.stage = run.stage;
-            stageCertificate.id = trainerCertificateId(
-                run.playerId, run.eventType, stageCertificate.certificateType, stageCertificate.stage, ms);
-            stageCertificate.currentStreak = required;
-            stageCertificate.requiredStreak = required;
-            stageCertificate.threshold = shotMinimumFor(run.eventType, run.stage);
-            co_await m_database.insertTrainerCertificate(certificateToMap(stageCertificate));
+            TXTrainerCertificate earned
+                = stageCertificate(base, TXTrainerCertificateType::stageCompletion, run.stage, required, ms);
+            earned.threshold = shotMinimumFor(run.eventType, run.stage);
+            co_await m_database.insertTrainerCertificate(certificateToMap(earned));
             if (!self) {
-                co_return stageCertificate;
+                co_return earned;
             }
             log(QStringLiteral("✅ Stage completion certificate saved: ") + challengeStageLabel(run.stage));
-            answer = stageCertificate;
+            answer = earned;
         } else {
             log(QStringLiteral("Stage progress: %1/%2 (no certificate)").arg(wins).arg(required));
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
         if (run.stage == TXTrainerStage::pro && m_championUnlockedByRun == run.id) {
-            TXTrainerCertificate unlock = base;
-            unlock.certificateType = TXTrainerCertificateType::championUnlock;
-            unlock.stage = TXTrainerStage::champion;
-            unlock.id
-                = trainerCertificateId(run.playerId, run.eventType, unlock.certificateType, unlock.stage, ms);
+            TXTrainerCertificate unlock
+                = unlockCertificate(base, TXTrainerCertificateType::championUnlock, journey, ms);
             unlock.threshold = championMinimum;
-            unlock.journeyDates = journey;
             co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
             if (self) {
                 log(QStringLiteral("⭐ Champion Unlock certificate also saved!"));
