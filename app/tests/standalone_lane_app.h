@@ -1,21 +1,40 @@
 #pragma once
 
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/solo_academy_screen.h"
 #include "app_main.h"
+#include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "modes/mode_registration.h"
+#include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "platform/preference_store.h"
+#include "players/player_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
 #include "target/connection/display_target.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/test_home.h"
 
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 namespace tarvex::test
 {
@@ -84,5 +103,133 @@ inline lane_display::DisplayMain* startStandaloneLane(
         15000);
     return offered ? main : nullptr;
 }
+
+// Forgets what a lane run installed: the lane's setup and Academy hooks, the historical starts,
+// the services and the cloud backend, so the next case starts clean.
+inline void resetStandaloneLane()
+{
+    shell::roleScreens().laneDisplaySetup = {};
+    lane_display::setSoloAcademyBuilder({});
+    lane_display::setAcademyModeLauncher({});
+    historical::setLaneHistoricalStarts({});
+    shell::ServiceLocator::instance().reset();
+    shell::CloudBackend::resetForTests();
+}
+
+// A shooter's record as the lane's tests save it: PIN 4821, India.
+inline players::Player laneShooterRecord(const QString& name, bool isMale, training::EventType event)
+{
+    players::Player shooter;
+    shooter.name = name;
+    shooter.isMale = isMale;
+    shooter.pin = QStringLiteral("4821");
+    shooter.country = QStringLiteral("IND");
+    shooter.eventType = event;
+    return shooter;
+}
+
+// Saves `shooter` in the players' store: the stored player, or none when the store refused it.
+inline std::optional<players::Player> saveLaneShooter(const players::Player& shooter)
+{
+    return QCoro::waitFor(
+        shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(shooter));
+}
+
+// From a lane that offers the Academy: TX ACADEMY, `shooter` picked on the profile picker, and the
+// Academy hub once it shows its athlete. Null when a step did not come.
+inline academy::SoloAcademyScreen* openLaneAcademy(
+    AppWindow& app, shell::Navigator& nav, const lane_display::PracticeShooter& shooter)
+{
+    QPushButton* open = shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
+    if (open == nullptr) {
+        return nullptr;
+    }
+    open->click();
+    lane_display::ProfilePickerScreen* picker = nullptr;
+    if (!waitUntil(
+            [&] { return (picker = qobject_cast<lane_display::ProfilePickerScreen*>(nav.top())) != nullptr; },
+            10000)) {
+        return nullptr;
+    }
+    picker->finish(shooter);
+    academy::SoloAcademyScreen* hub = nullptr;
+    if (!waitUntil([&] {
+            hub = qobject_cast<academy::SoloAcademyScreen*>(nav.top());
+            return hub != nullptr && hub->athlete().has_value();
+        })) {
+        return nullptr;
+    }
+    return hub;
+}
+
+// Taps the Academy card of `key` near its right edge, where its start arrow is; false when the hub
+// shows no such card.
+inline bool tapAcademyCard(QWidget& hub, const QString& key)
+{
+    QWidget* card = shownWindowChild<QWidget>(hub, QStringLiteral("solo_academy_card_") + key);
+    if (card == nullptr) {
+        return false;
+    }
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
+    return true;
+}
+
+// A standalone lane whose solo modes run on the test's clock, with the shooter it saves, from the
+// start screen to a mode's card in its Academy.
+struct StandaloneLaneRun {
+    TestHome appHome;
+    AppWindow app { QSize(1280, 1600) };
+    FakeTarget target;
+    modes::test::ManualModeTimers timers;
+    shell::AppRoot* root = nullptr;
+    lane_display::DisplayMain* main = nullptr;
+    shell::Navigator* nav = nullptr;
+    std::optional<players::Player> shooter;
+
+    // The fake target listening, the screens and solo modes of every lane run and then `install`'s,
+    // and the walk to the lane that offers the Academy. False (with the step said) when one failed.
+    bool openLane(const std::function<void()>& install)
+    {
+        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+            qWarning("lane open failed: the fake target does not listen");
+            return false;
+        }
+        lane_display::registerLaneDisplayScreens();
+        academy::registerAcademyScreens();
+        modes::registerSoloModes(timers);
+        modes::installAcademyModeLauncher();
+        historical::registerHistoricalScreens();
+        install();
+        main = startStandaloneLane(app, target, root);
+        if (main == nullptr) {
+            qWarning("lane open failed: no standalone lane offering the Academy");
+            return false;
+        }
+        nav = root->navigator();
+        return true;
+    }
+
+    // `record` saved as the shooter, the Academy opened for it (or for a guest), and the card of
+    // `key` tapped. False (with the step said) when one failed.
+    bool openAcademyCard(const players::Player& record, const QString& key, bool guest = false)
+    {
+        shooter = saveLaneShooter(record);
+        if (!shooter) {
+            qWarning("lane open failed: the shooter was not saved");
+            return false;
+        }
+        academy::SoloAcademyScreen* hub = openLaneAcademy(app, *nav,
+            guest ? lane_display::PracticeShooter(lane_display::GuestShooter {}) : lane_display::PracticeShooter(*shooter));
+        if (hub == nullptr) {
+            qWarning("lane open failed: no Academy hub with its athlete");
+            return false;
+        }
+        if (!tapAcademyCard(*hub, key)) {
+            qWarning("lane open failed: no %s card", qPrintable(key));
+            return false;
+        }
+        return true;
+    }
+};
 
 } // namespace tarvex::test

@@ -74,9 +74,7 @@ bool isTraining(const QString& key)
 
 void tapCard(SoloAcademyScreen& hub, const QString& key)
 {
-    QWidget* card = shownChild<QWidget>(hub, QStringLiteral("solo_academy_card_") + key);
-    QVERIFY(card);
-    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
+    QVERIFY(tarvex::test::tapAcademyCard(hub, key));
 }
 
 ProfilePickerScreen* waitForPicker(Navigator* nav)
@@ -96,11 +94,7 @@ class TstAcademyLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     void theStandaloneLaneOpensItsAcademyBehindItsBlockersAndGuard()

@@ -65,12 +65,7 @@ namespace
 
 template <typename T> T* laneCatchMeChild(QWidget& root, const QString& name)
 {
-    for (T* child : root.findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
+    return tarvex::test::shownWindowChild<T>(root, name);
 }
 
 void laneCatchMeTap(QWidget* widget)
@@ -132,30 +127,14 @@ struct CatchMeLaneApp {
     // TX ACADEMY → the saved player → the Zirav Ov card.
     CatchMeLevelChooser* openChooser(std::optional<lane_display::PracticeShooter> shooter = std::nullopt)
     {
-        QPushButton* open
-            = laneCatchMeChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
-        if (open == nullptr) {
-            return nullptr;
-        }
-        open->click();
-        ProfilePickerScreen* picker = nullptr;
-        if (!tarvex::test::waitUntil(
-                [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav()->top())) != nullptr; },
-                10000)) {
-            return nullptr;
-        }
-        picker->finish(shooter.value_or(lane_display::PracticeShooter(saved)));
-        if (!tarvex::test::waitUntil([&] {
-                return (hub = qobject_cast<SoloAcademyScreen*>(nav()->top())) != nullptr && hub->athlete();
-            })) {
+        hub = tarvex::test::openLaneAcademy(app, *nav(), shooter.value_or(lane_display::PracticeShooter(saved)));
+        if (hub == nullptr) {
             return nullptr;
         }
         hub->setEvent(training::EventType::airPistol10m);
-        QWidget* card = laneCatchMeChild<QWidget>(*hub, QStringLiteral("solo_academy_card_catchMe"));
-        if (card == nullptr) {
+        if (!tarvex::test::tapAcademyCard(*hub, QStringLiteral("catchMe"))) {
             return nullptr;
         }
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
         CatchMeLevelChooser* chooser = nullptr;
         tarvex::test::waitUntil(
             [&] { return (chooser = qobject_cast<CatchMeLevelChooser*>(nav()->top())) != nullptr; });

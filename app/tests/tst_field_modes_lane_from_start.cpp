@@ -56,70 +56,17 @@ namespace
 
 // Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the Zive Da chooser's
 // START: the lane's 60-shot session ranked inside the chosen tier.
-struct LaneRankMe {
-    tarvex::test::TestHome appHome;
-    tarvex::test::AppWindow app { QSize(1280, 1600) };
-    tarvex::test::FakeTarget target;
-    modes::test::ManualModeTimers timers;
-    shell::AppRoot* root = nullptr;
-    DisplayMain* main = nullptr;
-    Navigator* nav = nullptr;
-    std::optional<players::Player> shooter;
+struct LaneRankMe : tarvex::test::StandaloneLaneRun {
     int fired = 0;
 
     bool open()
     {
-        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+        if (!openLane([] { field::installFieldModeHosts(); })
+            || !openAcademyCard(
+                tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
+                QStringLiteral("rankMe"))) {
             return false;
         }
-        lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::registerSoloModes(timers);
-        modes::installAcademyModeLauncher();
-        historical::registerHistoricalScreens();
-        field::installFieldModeHosts();
-        main = tarvex::test::startStandaloneLane(app, target, root);
-        if (main == nullptr) {
-            return false;
-        }
-        nav = root->navigator();
-        QPushButton* academy = tarvex::test::shownWindowChild<QPushButton>(
-            app.window, QStringLiteral("standalone_open_academy"));
-        if (academy == nullptr) {
-            return false;
-        }
-        players::Player saved;
-        saved.name = QStringLiteral("Ravi Menon");
-        saved.isMale = true;
-        saved.pin = QStringLiteral("4821");
-        saved.country = QStringLiteral("IND");
-        saved.eventType = training::EventType::airPistol10m;
-        shooter = QCoro::waitFor(
-            shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved));
-        if (!shooter) {
-            return false;
-        }
-        academy->click();
-        ProfilePickerScreen* picker = nullptr;
-        if (!tarvex::test::waitUntil(
-                [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
-            return false;
-        }
-        picker->finish(lane_display::PracticeShooter(*shooter));
-        SoloAcademyScreen* hub = nullptr;
-        if (!tarvex::test::waitUntil([&] {
-                hub = qobject_cast<SoloAcademyScreen*>(nav->top());
-                return hub != nullptr && hub->athlete().has_value();
-            })) {
-            return false;
-        }
-        QWidget* card
-            = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_rankMe"));
-        if (card == nullptr) {
-            qWarning("no Zive Da card");
-            return false;
-        }
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
         historical::RankMeChooser* chooser = nullptr;
         if (!tarvex::test::waitUntil(
                 [&] {
@@ -186,15 +133,10 @@ class TstFieldModesLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        historical::setLaneHistoricalStarts({});
         lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
         lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
         field::setFieldModePresenter({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     // Sixty-one shots arriving together: the mode completes once, at the sixtieth, over sixty

@@ -68,9 +68,7 @@ QStringList laneShownTexts(QWidget& root, const QString& name = {})
 
 void tapLaneCard(SoloAcademyScreen& hub, const QString& key)
 {
-    QWidget* card = laneShownChild<QWidget>(hub, QStringLiteral("solo_academy_card_") + key);
-    QVERIFY(card);
-    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
+    QVERIFY(tarvex::test::tapAcademyCard(hub, key));
 }
 
 template <typename Chooser> Chooser* waitForLaneChooser(Navigator* nav)
@@ -101,12 +99,7 @@ class TstHistoricalLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        historical::setLaneHistoricalStarts({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     // Lane display → Direct Mode → TX ACADEMY → a saved player → each historical card opens its
@@ -144,16 +137,8 @@ private Q_SLOTS:
         const std::optional<players::Player> stored = QCoro::waitFor(repository->createPlayer(saved));
         QVERIFY(stored);
 
-        open->click();
-        ProfilePickerScreen* picker = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; }));
-        picker->finish(lane_display::PracticeShooter(*stored));
-        SoloAcademyScreen* hub = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            hub = qobject_cast<SoloAcademyScreen*>(nav->top());
-            return hub != nullptr && hub->athlete().has_value();
-        }));
+        SoloAcademyScreen* hub = tarvex::test::openLaneAcademy(app, *nav, lane_display::PracticeShooter(*stored));
+        QVERIFY(hub);
 
         // Zive Da: the women's rifle tiers of the shipped data, the first chosen.
         tapLaneCard(*hub, QStringLiteral("rankMe"));

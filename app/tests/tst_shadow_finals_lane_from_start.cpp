@@ -53,77 +53,17 @@ namespace
 
 // Lane display → Direct Mode → TX ACADEMY → the shooter → the Rizuro Vorize chooser's START: the
 // race on the lane against the fake target, its clock in the test's hand.
-struct LaneRace {
-    tarvex::test::TestHome appHome;
-    tarvex::test::AppWindow app { QSize(1280, 1600) };
-    tarvex::test::FakeTarget target;
-    modes::test::ManualModeTimers timers;
-    shell::AppRoot* root = nullptr;
-    DisplayMain* main = nullptr;
-    Navigator* nav = nullptr;
-    std::optional<players::Player> shooter;
+struct LaneRace : tarvex::test::StandaloneLaneRun {
     int fired = 0;
 
     bool open(bool guest)
     {
-        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
-            qWarning("lane open failed at step 1");
+        if (!openLane([this] { shadow::installShadowFinalsScreens(timers); })
+            || !openAcademyCard(
+                tarvex::test::laneShooterRecord(QStringLiteral("Asha Rao"), false, training::EventType::airRifle10m),
+                QStringLiteral("shadowFinals"), guest)) {
             return false;
         }
-        lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::registerSoloModes(timers);
-        modes::installAcademyModeLauncher();
-        historical::registerHistoricalScreens();
-        shadow::installShadowFinalsScreens(timers);
-        main = tarvex::test::startStandaloneLane(app, target, root);
-        if (main == nullptr) {
-            qWarning("lane open failed at step 2");
-            return false;
-        }
-        nav = root->navigator();
-        QPushButton* academy = tarvex::test::shownWindowChild<QPushButton>(
-            app.window, QStringLiteral("standalone_open_academy"));
-        if (academy == nullptr) {
-            qWarning("lane open failed at step 3");
-            return false;
-        }
-        players::Player saved;
-        saved.name = QStringLiteral("Asha Rao");
-        saved.isMale = false;
-        saved.pin = QStringLiteral("4821");
-        saved.country = QStringLiteral("IND");
-        saved.eventType = training::EventType::airRifle10m;
-        auto repository = shell::ServiceLocator::instance().lookup<players::PlayerRepository>();
-        shooter = QCoro::waitFor(repository->createPlayer(saved));
-        if (!shooter) {
-            qWarning("lane open failed at step 4");
-            return false;
-        }
-        academy->click();
-        ProfilePickerScreen* picker = nullptr;
-        if (!tarvex::test::waitUntil(
-                [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
-            qWarning("lane open failed at step 5");
-            return false;
-        }
-        picker->finish(guest ? lane_display::PracticeShooter(lane_display::GuestShooter {})
-                             : lane_display::PracticeShooter(*shooter));
-        SoloAcademyScreen* hub = nullptr;
-        if (!tarvex::test::waitUntil([&] {
-                hub = qobject_cast<SoloAcademyScreen*>(nav->top());
-                return hub != nullptr && hub->athlete().has_value();
-            })) {
-            qWarning("lane open failed at step 6");
-            return false;
-        }
-        QWidget* card
-            = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_shadowFinals"));
-        if (card == nullptr) {
-            qWarning("lane open failed at step 7");
-            return false;
-        }
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
         historical::ShadowFinalsChooser* chooser = nullptr;
         if (!tarvex::test::waitUntil([&] {
                 chooser = qobject_cast<historical::ShadowFinalsChooser*>(nav->top());
@@ -218,12 +158,7 @@ class TstShadowFinalsLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        historical::setLaneHistoricalStarts({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     // The whole final: a series that runs out counts its zeros once, the result page shows the

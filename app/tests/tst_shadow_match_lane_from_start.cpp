@@ -55,68 +55,17 @@ namespace
 
 // Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the Vidovu Rizod chooser's
 // START MATCH: the race on the lane against the fake target, its clock in the test's hand.
-struct LaneMatch {
-    tarvex::test::TestHome appHome;
-    tarvex::test::AppWindow app { QSize(1280, 1600) };
-    tarvex::test::FakeTarget target;
-    modes::test::ManualModeTimers timers;
-    shell::AppRoot* root = nullptr;
-    DisplayMain* main = nullptr;
-    Navigator* nav = nullptr;
-    std::optional<players::Player> shooter;
+struct LaneMatch : tarvex::test::StandaloneLaneRun {
     int fired = 0;
 
     bool open()
     {
-        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+        if (!openLane([this] { shadow::installShadowMatchScreens(timers); })
+            || !openAcademyCard(
+                tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
+                QStringLiteral("shadowMatch"))) {
             return false;
         }
-        lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::registerSoloModes(timers);
-        modes::installAcademyModeLauncher();
-        historical::registerHistoricalScreens();
-        shadow::installShadowMatchScreens(timers);
-        main = tarvex::test::startStandaloneLane(app, target, root);
-        if (main == nullptr) {
-            return false;
-        }
-        nav = root->navigator();
-        QPushButton* academy
-            = tarvex::test::shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"));
-        if (academy == nullptr) {
-            return false;
-        }
-        players::Player saved;
-        saved.name = QStringLiteral("Ravi Menon");
-        saved.isMale = true;
-        saved.pin = QStringLiteral("4821");
-        saved.country = QStringLiteral("IND");
-        saved.eventType = training::EventType::airPistol10m;
-        shooter = QCoro::waitFor(
-            shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved));
-        if (!shooter) {
-            return false;
-        }
-        academy->click();
-        ProfilePickerScreen* picker = nullptr;
-        if (!tarvex::test::waitUntil([&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
-            return false;
-        }
-        picker->finish(lane_display::PracticeShooter(*shooter));
-        SoloAcademyScreen* hub = nullptr;
-        if (!tarvex::test::waitUntil([&] {
-                hub = qobject_cast<SoloAcademyScreen*>(nav->top());
-                return hub != nullptr && hub->athlete().has_value();
-            })) {
-            return false;
-        }
-        QWidget* card = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_shadowMatch"));
-        if (card == nullptr) {
-            qWarning("no Vidovu Rizod card");
-            return false;
-        }
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
         historical::ShadowMatchChooser* chooser = nullptr;
         if (!tarvex::test::waitUntil(
                 [&] {
@@ -183,12 +132,7 @@ class TstShadowMatchLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        historical::setLaneHistoricalStarts({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     // The first reveal at the start of match time, the compact gap bar over the race in whole

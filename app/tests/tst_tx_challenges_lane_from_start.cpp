@@ -35,6 +35,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "standalone_lane_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "target/connection/display_target.h"
@@ -67,12 +68,7 @@ namespace
 
 template <typename T> T* txLaneChild(QWidget& root, const QString& name)
 {
-    for (T* child : root.findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
+    return tarvex::test::shownWindowChild<T>(root, name);
 }
 
 // The run's status view inside the panel that the shooting screen keeps in its control bar.
@@ -121,19 +117,14 @@ struct TxLaneApp {
         if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
             return false;
         }
-        {
-            PreferenceStore preferences;
-            preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
-            target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
-            preferences.sync();
-        }
         modes::setTxChallengeLaneTimers(&clock);
         lane_display::registerLaneDisplayScreens();
         academy::registerAcademyScreens();
         modes::installAcademyModeLauncher();
         modes::installTxChallengeLaneViews();
-        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
-        if (root == nullptr) {
+        shell::AppRoot* root = nullptr;
+        main = tarvex::test::startStandaloneLane(app, target, root);
+        if (main == nullptr) {
             return false;
         }
         nav = root->navigator();
@@ -141,59 +132,11 @@ struct TxLaneApp {
         saved.name = QStringLiteral("Asha");
         saved.eventType = event;
         saved.pin = QStringLiteral("2468");
-        if (!QCoro::waitFor(
-                shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved))) {
+        if (!tarvex::test::saveLaneShooter(saved)) {
             return false;
         }
-        using tarvex::test::waitUntil;
-        if (!waitUntil(
-                [&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
-            return false;
-        }
-        static_cast<shell::ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-        shell::RoleChooserScreen* roles = nullptr;
-        if (!waitUntil(
-                [&] { return (roles = qobject_cast<shell::RoleChooserScreen*>(nav->top())) != nullptr; },
-                10000)) {
-            return false;
-        }
-        QTest::mouseClick(roles->cardViews().at(1), Qt::LeftButton);
-        lane_display::ConnectionModeCard* direct = nullptr;
-        if (!waitUntil(
-                [&] {
-                    return (direct = txLaneChild<lane_display::ConnectionModeCard>(
-                                app.window, QStringLiteral("directModeCard")))
-                        != nullptr;
-                },
-                10000)) {
-            return false;
-        }
-        QTest::mouseClick(direct, Qt::LeftButton, {}, direct->rect().center());
-        if (!waitUntil([&] { return (main = qobject_cast<DisplayMain*>(nav->top())) != nullptr; }, 10000)
-            || !waitUntil([&] { return target.hasClient(); }, 10000)) {
-            return false;
-        }
-        target.sendRaw("{\"NAME\":\"LANE05\",\"VERSION\":\"2.5.1\"}\n");
-        QPushButton* openAcademy = nullptr;
-        if (!waitUntil(
-                [&] {
-                    return (openAcademy = txLaneChild<QPushButton>(
-                                app.window, QStringLiteral("standalone_open_academy")))
-                        != nullptr;
-                },
-                15000)) {
-            return false;
-        }
-        openAcademy->click();
-        ProfilePickerScreen* picker = nullptr;
-        if (!waitUntil([&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; },
-                10000)) {
-            return false;
-        }
-        picker->finish(lane_display::PracticeShooter(saved));
-        if (!waitUntil([&] {
-                return (hub = qobject_cast<SoloAcademyScreen*>(nav->top())) != nullptr && hub->athlete();
-            })) {
+        hub = tarvex::test::openLaneAcademy(app, *nav, lane_display::PracticeShooter(saved));
+        if (hub == nullptr) {
             return false;
         }
         hub->setEvent(event);

@@ -61,70 +61,16 @@ namespace
 
 // Lane display → Direct Mode → TX ACADEMY → a saved air pistol shooter → the TX Finals chooser's
 // START: the lane's solo final beside the chosen final's seven.
-struct LaneTxFinals {
-    tarvex::test::TestHome appHome;
-    tarvex::test::AppWindow app { QSize(1280, 1600) };
-    tarvex::test::FakeTarget target;
-    modes::test::ManualModeTimers timers;
-    shell::AppRoot* root = nullptr;
-    DisplayMain* main = nullptr;
-    Navigator* nav = nullptr;
-    std::optional<players::Player> shooter;
+struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
+        if (!openLane([this] { field::installFieldModeHosts(timers); field::installFieldModePages(); })
+            || !openAcademyCard(
+                tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
+                QStringLiteral("txFinals"))) {
             return false;
         }
-        lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::registerSoloModes(timers);
-        modes::installAcademyModeLauncher();
-        historical::registerHistoricalScreens();
-        field::installFieldModeHosts(timers);
-        field::installFieldModePages();
-        main = tarvex::test::startStandaloneLane(app, target, root);
-        if (main == nullptr) {
-            return false;
-        }
-        nav = root->navigator();
-        QPushButton* academy = tarvex::test::shownWindowChild<QPushButton>(
-            app.window, QStringLiteral("standalone_open_academy"));
-        if (academy == nullptr) {
-            return false;
-        }
-        players::Player saved;
-        saved.name = QStringLiteral("Ravi Menon");
-        saved.isMale = true;
-        saved.pin = QStringLiteral("4821");
-        saved.country = QStringLiteral("IND");
-        saved.eventType = training::EventType::airPistol10m;
-        shooter = QCoro::waitFor(
-            shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved));
-        if (!shooter) {
-            return false;
-        }
-        academy->click();
-        ProfilePickerScreen* picker = nullptr;
-        if (!tarvex::test::waitUntil(
-                [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; })) {
-            return false;
-        }
-        picker->finish(lane_display::PracticeShooter(*shooter));
-        SoloAcademyScreen* hub = nullptr;
-        if (!tarvex::test::waitUntil([&] {
-                hub = qobject_cast<SoloAcademyScreen*>(nav->top());
-                return hub != nullptr && hub->athlete().has_value();
-            })) {
-            return false;
-        }
-        QWidget* card
-            = tarvex::test::shownWindowChild<QWidget>(*hub, QStringLiteral("solo_academy_card_txFinals"));
-        if (card == nullptr) {
-            qWarning("no TX Finals card");
-            return false;
-        }
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
         historical::TxFinalsChooser* chooser = nullptr;
         if (!tarvex::test::waitUntil(
                 [&] {
@@ -217,16 +163,11 @@ class TstTxFinalsLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
-        lane_display::setAcademyModeLauncher({});
-        historical::setLaneHistoricalStarts({});
         lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
         lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
         lane_display::setModeKindPresenter(QStringLiteral("txFinals"), {});
         field::setFieldModePresenter({});
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
+        tarvex::test::resetStandaloneLane();
     }
 
     // The first window schedules five sounds of each finalist inside 70 % of it after a 2 s lead;

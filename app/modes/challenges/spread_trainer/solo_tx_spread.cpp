@@ -1,12 +1,6 @@
-#include "modes/challenges/lane_run_start.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 
-#include "lane_display/display_state.h"
-#include "modes/challenges/lane_time_expiry.h"
-#include "platform/debug_log.h"
 #include "training/stored_names.h"
-
-#include <QDateTime>
 
 #include <cmath>
 
@@ -18,13 +12,6 @@ namespace
 
 using training::tryFromValueName;
 using training::valueName;
-
-constexpr std::chrono::milliseconds kSpreadWatchPeriod { 1000 };
-
-void spreadLaneLog(const QString& text)
-{
-    debugLog("SoloTxSpread", text);
-}
 
 Json optionalIntJson(const std::optional<int>& value)
 {
@@ -72,13 +59,7 @@ SoloTxSpreadOutcome SoloTxSpreadOutcome::fromJson(const Json& json)
     outcome.eventType = training::fromStoredName<training::EventType>(jsonString(json, "eventType"));
     outcome.streakBefore = static_cast<int>(jsonInt(json, "streakBefore"));
     outcome.threshold = jsonDouble(json, "threshold");
-    if (const Json* progress = jsonMember(json, "progress"); progress && progress->is_object()) {
-        try {
-            outcome.progress = TXSpreadProgress::fromMap(*progress);
-        } catch (const std::exception&) {
-            outcome.progress.reset();
-        }
-    }
+    outcome.progress = outcomeProgressOf<TXSpreadStage>(json);
     outcome.failedSeriesIndex = optionalIntOf(json, "failedSeriesIndex");
     outcome.failedAtShot = optionalIntOf(json, "failedAtShot");
     if (const Json* spread = jsonMember(json, "spread"); spread && spread->is_number()) {
@@ -88,36 +69,24 @@ SoloTxSpreadOutcome SoloTxSpreadOutcome::fromJson(const Json& json)
     outcome.totalShots = optionalIntOf(json, "totalShots");
     outcome.shotsProcessed = optionalIntOf(json, "shotsProcessed");
     outcome.stageCompleted = jsonBool(json, "stageCompleted");
-    if (const Json* certificate = jsonMember(json, "certificate"); certificate && certificate->is_object()) {
-        try {
-            outcome.certificate = certificateFromMap(*certificate);
-        } catch (const std::exception&) {
-            outcome.certificate.reset();
-        }
-    }
+    outcome.certificate = outcomeCertificateOf(json);
     return outcome;
 }
 
 SoloTxSpread::SoloTxSpread(storage::DatabaseHelper& database, ModeTimerSource& timers)
-    : m_service(std::make_unique<TXSpreadService>(database, ChallengeServiceKind::lane))
-    , m_timers(timers)
-    , m_queue([](const QString& error) { spreadLaneLog(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n')); })
+    : TxLaneAdapter("SoloTxSpread", timers)
+    , m_service(std::make_unique<TXSpreadService>(database, ChallengeServiceKind::lane))
 {
 }
 
 SoloTxSpread::~SoloTxSpread()
 {
-    *m_alive = false;
-    m_watchTimer.reset();
+    retire();
 }
 
 std::optional<TXSpreadStage> SoloTxSpread::stageFromMetadata(const Json& metadata)
 {
-    const QString text = jsonString(metadata, "txSpreadStage");
-    if (const auto stage = tryFromValueName<TXSpreadStage>(text)) {
-        return stage;
-    }
-    return training::tryFromStoredName<TXSpreadStage>(text);
+    return laneStageFromMetadata<TXSpreadStage>(metadata, "txSpreadStage");
 }
 
 std::optional<TXSpreadStage> SoloTxSpread::currentStage() const
@@ -130,43 +99,13 @@ std::optional<TXSpreadStage> SoloTxSpread::currentStage() const
 
 void SoloTxSpread::start(const lane_display::SoloModeStartContext& context)
 {
-    m_eventType = context.event;
-    m_shotLimit = TXSpreadSession::kShotsPerRun;
     m_stage = stageFromMetadata(context.metadata);
-    if (!context.playerId) {
-        spreadLaneLog(QStringLiteral("guest session — progression is not tracked"));
-        return;
-    }
-    const QString playerId = *context.playerId;
-    m_queue.enqueue([this, playerId] { return startWork(playerId); });
-    m_watchTimer = m_timers.every(kSpreadWatchPeriod, [this] { onWatchTick(); });
+    beginRun(context, TXSpreadSession::kShotsPerRun);
 }
 
 QCoro::Task<> SoloTxSpread::startWork(QString playerId)
 {
-    const std::shared_ptr<bool> alive = m_alive;
-    const std::optional<QString> sessionId = co_await prepareLaneChallengeRun(
-        m_service->initialize(playerId, m_eventType), *m_service, m_stage, m_host,
-        [this, alive] { return !*alive || m_disposed; }, spreadLaneLog);
-    if (!sessionId) {
-        co_return;
-    }
-    const bool started = co_await m_service->startSpreadSession(*sessionId, *m_stage);
-    if (!*alive || m_disposed) {
-        co_return;
-    }
-    m_ready = started;
-    if (m_host != nullptr) {
-        m_host->notifyChanged();
-    }
-}
-
-void SoloTxSpread::onShot(const training::Shot& shot, bool isSighting)
-{
-    if (isSighting || !m_ready || m_finished || m_disposed) {
-        return;
-    }
-    m_queue.enqueue([this, shot] { return shotWork(shot); });
+    return startTrackedRun(*m_service, m_stage, playerId, &TXSpreadService::startSpreadSession);
 }
 
 QCoro::Task<> SoloTxSpread::shotWork(training::Shot shot)
@@ -181,8 +120,7 @@ QCoro::Task<> SoloTxSpread::shotWork(training::Shot shot)
         co_return;
     }
     if (result.isFailure()) {
-        spreadLaneLog(
-            QStringLiteral("processShot reported nothing — the run is not being recorded; ending it now"));
+        log(QStringLiteral("processShot reported nothing — the run is not being recorded; ending it now"));
         finish(outcomeOfRun(SoloTxSpreadOutcomeKind::notRecorded, streakBefore));
         co_return;
     }
@@ -195,14 +133,8 @@ QCoro::Task<> SoloTxSpread::shotWork(training::Shot shot)
         finish(outcome);
         co_return;
     }
-    const int processed = m_service->activeSession() ? m_service->activeSession()->totalShots : 0;
-    if (processed < m_shotLimit) {
-        if (m_host != nullptr) {
-            m_host->notifyChanged();
-        }
-        co_return;
-    }
-    co_await completionWork(streakBefore);
+    co_await continueAfterShot(
+        m_service->activeSession() ? m_service->activeSession()->totalShots : 0, streakBefore);
 }
 
 QCoro::Task<> SoloTxSpread::completionWork(int streakBefore)
@@ -217,8 +149,7 @@ QCoro::Task<> SoloTxSpread::completionWork(int streakBefore)
         co_return;
     }
     if (completion != ChallengeCompletion::success) {
-        spreadLaneLog(
-            QStringLiteral("completion reported failure for %1 with no breach — the progression write did "
+        log(QStringLiteral("completion reported failure for %1 with no breach — the progression write did "
                            "not stick")
                 .arg(valueName(stage)));
         finish(outcomeOfRun(SoloTxSpreadOutcomeKind::notRecorded, streakBefore));
@@ -240,18 +171,8 @@ QCoro::Task<> SoloTxSpread::completionWork(int streakBefore)
     finish(outcome);
 }
 
-void SoloTxSpread::onWatchTick()
+void SoloTxSpread::timeRanOut(int fired)
 {
-    if (!m_ready || m_finished || m_disposed || m_host == nullptr) {
-        return;
-    }
-    const std::optional<int> ranOut
-        = laneTimeRanOutAt(m_host->displayStateOf(), QDateTime::currentMSecsSinceEpoch(), m_shotLimit);
-    if (!ranOut) {
-        return;
-    }
-    const int fired = *ranOut;
-    spreadLaneLog(QStringLiteral("AUTO-FAIL: timer expired — %1/%2 shots fired").arg(fired).arg(m_shotLimit));
     const int streakBefore = streakNow();
     const double threshold = m_service->spreadThresholdFor().value_or(0.0);
     m_queue.enqueue(
@@ -300,11 +221,6 @@ SoloTxSpreadOutcome SoloTxSpread::outcomeOfRun(SoloTxSpreadOutcomeKind kind, int
 
 void SoloTxSpread::finish(const SoloTxSpreadOutcome& outcome)
 {
-    if (m_finished || m_disposed) {
-        return;
-    }
-    m_finished = true;
-    m_watchTimer.reset();
     QString line;
     switch (outcome.kind) {
     case SoloTxSpreadOutcomeKind::spreadExceeded:
@@ -320,25 +236,11 @@ void SoloTxSpread::finish(const SoloTxSpreadOutcome& outcome)
         line = QStringLiteral("Session could not be recorded.");
         break;
     }
-    if (m_host != nullptr && !line.isEmpty()) {
-        m_host->announce(line);
-    }
-    m_outcome.set(outcome.toJson());
-    if (m_host != nullptr) {
-        m_host->finishSession();
-    }
+    publish(line, outcome.toJson());
 }
 
-void SoloTxSpread::stop(lane_display::SoloModeStopReason reason)
+void SoloTxSpread::disposeRun()
 {
-    Q_UNUSED(reason);
-    m_watchTimer.reset();
-}
-
-void SoloTxSpread::dispose()
-{
-    m_disposed = true;
-    m_watchTimer.reset();
     m_service->resetSession();
 }
 

@@ -1,14 +1,7 @@
-#include "modes/challenges/lane_run_start.h"
 #include "modes/challenges/spread_trainer/solo_tx_trainer.h"
 
 #include "lane_display/display_state.h"
-#include "modes/challenges/lane_time_expiry.h"
-#include "platform/debug_log.h"
 #include "training/stored_names.h"
-
-#include <QDateTime>
-
-#include <cmath>
 
 namespace tarvex::modes
 {
@@ -18,13 +11,6 @@ namespace
 
 using training::tryFromValueName;
 using training::valueName;
-
-constexpr std::chrono::milliseconds kTrainerWatchPeriod { 1000 };
-
-void trainerLaneLog(const QString& text)
-{
-    debugLog("SoloTxTrainer", text);
-}
 
 Json optionalNumberJson(const std::optional<double>& value)
 {
@@ -78,13 +64,7 @@ SoloTxTrainerOutcome SoloTxTrainerOutcome::fromJson(const Json& json)
         = tryFromValueName<TXTrainerStage>(jsonString(json, "stage")).value_or(TXTrainerStage::beginner);
     outcome.eventType = training::fromStoredName<training::EventType>(jsonString(json, "eventType"));
     outcome.streakBefore = static_cast<int>(jsonInt(json, "streakBefore"));
-    if (const Json* progress = jsonMember(json, "progress"); progress && progress->is_object()) {
-        try {
-            outcome.progress = TXTrainerProgress::fromMap(*progress);
-        } catch (const std::exception&) {
-            outcome.progress.reset();
-        }
-    }
+    outcome.progress = outcomeProgressOf<TXTrainerStage>(json);
     if (const std::optional<double> shots = optionalNumberOf(json, "totalShots")) {
         outcome.totalShots = static_cast<int>(*shots);
     }
@@ -100,36 +80,24 @@ SoloTxTrainerOutcome SoloTxTrainerOutcome::fromJson(const Json& json)
     outcome.shotsFired = static_cast<int>(jsonInt(json, "shotsFired"));
     outcome.shotLimit = static_cast<int>(jsonInt(json, "shotLimit"));
     outcome.stageCleared = jsonBool(json, "stageCleared");
-    if (const Json* certificate = jsonMember(json, "certificate"); certificate && certificate->is_object()) {
-        try {
-            outcome.certificate = certificateFromMap(*certificate);
-        } catch (const std::exception&) {
-            outcome.certificate.reset();
-        }
-    }
+    outcome.certificate = outcomeCertificateOf(json);
     return outcome;
 }
 
 SoloTxTrainer::SoloTxTrainer(storage::DatabaseHelper& database, ModeTimerSource& timers)
-    : m_service(std::make_unique<TXTrainerService>(database, ChallengeServiceKind::lane))
-    , m_timers(timers)
-    , m_queue([](const QString& error) { trainerLaneLog(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n')); })
+    : TxLaneAdapter("SoloTxTrainer", timers)
+    , m_service(std::make_unique<TXTrainerService>(database, ChallengeServiceKind::lane))
 {
 }
 
 SoloTxTrainer::~SoloTxTrainer()
 {
-    *m_alive = false;
-    m_watchTimer.reset();
+    retire();
 }
 
 std::optional<TXTrainerStage> SoloTxTrainer::stageFromMetadata(const Json& metadata)
 {
-    const QString text = jsonString(metadata, "txTrainerStage");
-    if (const auto stage = tryFromValueName<TXTrainerStage>(text)) {
-        return stage;
-    }
-    return training::tryFromStoredName<TXTrainerStage>(text);
+    return laneStageFromMetadata<TXTrainerStage>(metadata, "txTrainerStage");
 }
 
 std::optional<TXTrainerStage> SoloTxTrainer::currentStage() const
@@ -142,43 +110,13 @@ std::optional<TXTrainerStage> SoloTxTrainer::currentStage() const
 
 void SoloTxTrainer::start(const lane_display::SoloModeStartContext& context)
 {
-    m_eventType = context.event;
-    m_shotLimit = TXTrainerSession::kShotsPerRun;
     m_stage = stageFromMetadata(context.metadata);
-    if (!context.playerId) {
-        trainerLaneLog(QStringLiteral("guest session — progression is not tracked"));
-        return;
-    }
-    const QString playerId = *context.playerId;
-    m_queue.enqueue([this, playerId] { return startWork(playerId); });
-    m_watchTimer = m_timers.every(kTrainerWatchPeriod, [this] { onWatchTick(); });
+    beginRun(context, TXTrainerSession::kShotsPerRun);
 }
 
 QCoro::Task<> SoloTxTrainer::startWork(QString playerId)
 {
-    const std::shared_ptr<bool> alive = m_alive;
-    const std::optional<QString> sessionId = co_await prepareLaneChallengeRun(
-        m_service->initialize(playerId, m_eventType), *m_service, m_stage, m_host,
-        [this, alive] { return !*alive || m_disposed; }, trainerLaneLog);
-    if (!sessionId) {
-        co_return;
-    }
-    const bool started = co_await m_service->startSession(*sessionId, *m_stage);
-    if (!*alive || m_disposed) {
-        co_return;
-    }
-    m_tracked = started;
-    if (m_host != nullptr) {
-        m_host->notifyChanged();
-    }
-}
-
-void SoloTxTrainer::onShot(const training::Shot& shot, bool isSighting)
-{
-    if (isSighting || !m_tracked || m_finished || m_disposed) {
-        return;
-    }
-    m_queue.enqueue([this, shot] { return shotWork(shot); });
+    return startTrackedRun(*m_service, m_stage, playerId, &TXTrainerService::startSession);
 }
 
 QCoro::Task<> SoloTxTrainer::shotWork(training::Shot shot)
@@ -194,8 +132,7 @@ QCoro::Task<> SoloTxTrainer::shotWork(training::Shot shot)
     }
     if (!result.processed()) {
         // A shot the run could not record would leave the run short of its count for good.
-        trainerLaneLog(
-            QStringLiteral("processShot reported nothing — the run is not being recorded; ending it now"));
+        log(QStringLiteral("processShot reported nothing — the run is not being recorded; ending it now"));
         SoloTxTrainerOutcome outcome = outcomeOfRun(SoloTxTrainerOutcomeKind::notRecorded, streakBefore);
         addLaneTotals(outcome);
         finish(outcome);
@@ -220,14 +157,8 @@ QCoro::Task<> SoloTxTrainer::shotWork(training::Shot shot)
         finish(outcome);
         co_return;
     }
-    const int processed = m_service->activeSession() ? m_service->activeSession()->totalShots : 0;
-    if (processed < m_shotLimit) {
-        if (m_host != nullptr) {
-            m_host->notifyChanged();
-        }
-        co_return;
-    }
-    co_await completionWork(streakBefore);
+    co_await continueAfterShot(
+        m_service->activeSession() ? m_service->activeSession()->totalShots : 0, streakBefore);
 }
 
 QCoro::Task<> SoloTxTrainer::completionWork(int streakBefore)
@@ -268,8 +199,7 @@ QCoro::Task<> SoloTxTrainer::completionWork(int streakBefore)
         finish(outcome);
         co_return;
     }
-    trainerLaneLog(
-        QStringLiteral("completion reported failure for %1 with no failed shot and no total criterion — "
+    log(QStringLiteral("completion reported failure for %1 with no failed shot and no total criterion — "
                        "the progression write did not stick")
             .arg(valueName(stage)));
     SoloTxTrainerOutcome outcome = outcomeOfRun(SoloTxTrainerOutcomeKind::notRecorded, streakBefore);
@@ -277,19 +207,8 @@ QCoro::Task<> SoloTxTrainer::completionWork(int streakBefore)
     finish(outcome);
 }
 
-void SoloTxTrainer::onWatchTick()
+void SoloTxTrainer::timeRanOut(int fired)
 {
-    if (!m_tracked || m_finished || m_disposed || m_host == nullptr) {
-        return;
-    }
-    const std::optional<int> ranOut
-        = laneTimeRanOutAt(m_host->displayStateOf(), QDateTime::currentMSecsSinceEpoch(), m_shotLimit);
-    if (!ranOut) {
-        return;
-    }
-    const int fired = *ranOut;
-    trainerLaneLog(
-        QStringLiteral("AUTO-FAIL: timer expired — %1/%2 shots fired").arg(fired).arg(m_shotLimit));
     const int streakBefore = streakNow();
     m_queue.enqueue([this, fired, streakBefore] { return expiryWork(fired, streakBefore); });
 }
@@ -344,11 +263,6 @@ void SoloTxTrainer::addLaneTotals(SoloTxTrainerOutcome& outcome) const
 
 void SoloTxTrainer::finish(const SoloTxTrainerOutcome& outcome)
 {
-    if (m_finished || m_disposed) {
-        return;
-    }
-    m_finished = true;
-    m_watchTimer.reset();
     QString line;
     switch (outcome.kind) {
     case SoloTxTrainerOutcomeKind::shotFailed:
@@ -367,25 +281,11 @@ void SoloTxTrainer::finish(const SoloTxTrainerOutcome& outcome)
         line = QStringLiteral("Session could not be recorded.");
         break;
     }
-    if (m_host != nullptr && !line.isEmpty()) {
-        m_host->announce(line);
-    }
-    m_outcome.set(outcome.toJson());
-    if (m_host != nullptr) {
-        m_host->finishSession();
-    }
+    publish(line, outcome.toJson());
 }
 
-void SoloTxTrainer::stop(lane_display::SoloModeStopReason reason)
+void SoloTxTrainer::disposeRun()
 {
-    Q_UNUSED(reason);
-    m_watchTimer.reset();
-}
-
-void SoloTxTrainer::dispose()
-{
-    m_disposed = true;
-    m_watchTimer.reset();
     m_service->clearTrainerSession();
 }
 

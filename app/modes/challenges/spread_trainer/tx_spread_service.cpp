@@ -15,11 +15,6 @@ namespace tarvex::modes
 namespace
 {
 
-QString spreadErrorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
 QString mm1(double value)
 {
     return QString::number(value, 'f', 1);
@@ -29,18 +24,14 @@ QString mm1(double value)
 
 TXSpreadService::TXSpreadService(
     storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
-    : QObject(parent)
-    , m_database(database)
-    , m_kind(kind)
+    : TxLadderService(database, kind, "TXSpreadService", QStringLiteral("DI Vedevu"),
+        { &storage::DatabaseHelper::getSpreadProgress, &storage::DatabaseHelper::insertSpreadProgress,
+            &storage::DatabaseHelper::updateSpreadProgress },
+        parent)
 {
 }
 
 TXSpreadService::~TXSpreadService() = default;
-
-void TXSpreadService::log(const QString& line) const
-{
-    challengeLog(m_kind, "TXSpreadService", line);
-}
 
 void TXSpreadService::setProgress(std::optional<TXSpreadProgress> progress)
 {
@@ -54,62 +45,17 @@ void TXSpreadService::setActiveSession(std::optional<TXSpreadSession> run)
     Q_EMIT activeSessionChanged();
 }
 
-void TXSpreadService::setSessionActive(bool active)
-{
-    m_isSessionActive = active;
-    Q_EMIT sessionActiveChanged();
-}
-
 QCoro::Task<bool> TXSpreadService::initialize(QString playerId, training::EventType event)
 {
-    QPointer<TXSpreadService> self(this);
-    log(QStringLiteral("Initializing DI Vedevu for player %1, event: %2")
-            .arg(playerId, training::toStoredName(event)));
-    Q_EMIT statusChanged();
-    try {
-        // A failed read throws here, so a stored ladder is never replaced by a fresh one.
-        const std::optional<Json> row
-            = co_await m_database.getSpreadProgress(playerId, training::toStoredName(event));
-        if (!self) {
-            co_return false;
-        }
-        TXSpreadProgress record;
-        if (!row) {
-            record = newSpreadProgress(event, playerId);
-            co_await m_database.insertSpreadProgress(record.toMap());
-            if (!self) {
-                co_return false;
-            }
-            log(QStringLiteral("Created new DI Vedevu progress for player ") + playerId);
-        } else {
-            record = TXSpreadProgress::fromMap(*row);
-        }
-        setProgress(record);
-        Q_EMIT statusChanged();
-        log(QStringLiteral("DI Vedevu initialized successfully"));
-        co_return true;
-    } catch (const std::exception& e) {
-        if (!self) {
-            co_return false;
-        }
-        log(QStringLiteral("Failed to initialize DI Vedevu: ") + spreadErrorText(e));
-        Q_EMIT statusChanged();
-        co_return false;
-    }
+    return loadLadder<TXSpreadStage>(playerId, event, training::toStoredName(event), newSpreadProgress,
+        [this](TXSpreadProgress record) { setProgress(std::move(record)); });
 }
 
 QCoro::Task<bool> TXSpreadService::startSpreadSession(QString trainingSessionId, TXSpreadStage stage)
 {
     QPointer<TXSpreadService> self(this);
     try {
-        if (!m_progress) {
-            throw std::runtime_error("DI Vedevu not initialized");
-        }
-        if (!m_progress->isStageUnlocked(stage)) {
-            throw std::runtime_error(
-                (QStringLiteral("Stage ") + challengeStageLabel(stage) + QStringLiteral(" is not unlocked"))
-                    .toStdString());
-        }
+        requireUnlocked(m_progress, stage);
         const TXSpreadSession run
             = createSpreadSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
         co_await m_database.insertSpreadSession(run.toMap());
@@ -126,7 +72,7 @@ QCoro::Task<bool> TXSpreadService::startSpreadSession(QString trainingSessionId,
         co_return true;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to start DI Vedevu session: ") + spreadErrorText(e));
+            log(QStringLiteral("Failed to start DI Vedevu session: ") + errorText(e));
         }
         co_return false;
     }
@@ -202,7 +148,7 @@ QCoro::Task<TXSpreadShotResult> TXSpreadService::processShot(training::Shot shot
         co_return result;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to process shot: ") + spreadErrorText(e));
+            log(QStringLiteral("Failed to process shot: ") + errorText(e));
         }
         co_return TXSpreadShotResult::failure();
     }
@@ -256,7 +202,7 @@ QCoro::Task<ChallengeCompletion> TXSpreadService::completeSession()
         co_return ChallengeCompletion::success;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to complete session: ") + spreadErrorText(e));
+            log(QStringLiteral("Failed to complete session: ") + errorText(e));
         }
         co_return ChallengeCompletion::notRecorded;
     }
@@ -303,31 +249,18 @@ QCoro::Task<> TXSpreadService::endSession(bool isSuccess, QString reason)
                     .arg(next.totalWins)
                     .arg(challengeRequiredWins(*move.advancedTo)));
         }
-        co_await m_database.updateSpreadProgress(next.toMap());
-        if (!self) {
+        const std::optional<TXSpreadProgress> saved
+            = co_await saveVerifiedLadder(next, [this](const QStringList& differences) {
+                  log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
+              });
+        if (!saved) {
             co_return;
-        }
-        const std::optional<Json> row
-            = co_await m_database.getSpreadProgress(next.playerId, training::toStoredName(next.eventType));
-        if (!self) {
-            co_return;
-        }
-        if (!row) {
-            throw std::runtime_error("DB verification failed: read-back returned null after write");
-        }
-        const TXSpreadProgress saved = TXSpreadProgress::fromMap(*row);
-        const QStringList differences = ladderDifferences(saved, next);
-        if (!differences.isEmpty()) {
-            log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
-            throw std::runtime_error(
-                (QStringLiteral("DB verification failed: ") + differences.join(QStringLiteral("; ")))
-                    .toStdString());
         }
         log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
-                .arg(training::valueName(saved.currentStage))
-                .arg(saved.currentStreak)
-                .arg(saved.totalWins)
-                .arg(saved.totalLosses));
+                .arg(training::valueName(saved->currentStage))
+                .arg(saved->currentStreak)
+                .arg(saved->totalWins)
+                .arg(saved->totalLosses));
         // Published only once verified, so a failed save never shows as a new ladder.
         setProgress(next);
         if (move.advancedTo == TXSpreadStage::champion) {
@@ -345,7 +278,7 @@ QCoro::Task<> TXSpreadService::endSession(bool isSuccess, QString reason)
                 .arg(challengeStageLabel(next.currentStage)));
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to end session: ") + spreadErrorText(e));
+            log(QStringLiteral("Failed to end session: ") + errorText(e));
         }
         throw;
     }
@@ -383,17 +316,8 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
             if (streak < 10 || streak % 10 != 0) {
                 co_return std::nullopt;
             }
-            TXTrainerCertificate olympic = base;
-            olympic.certificateType = TXTrainerCertificateType::txSpreadOlympicCompletion;
-            olympic.stage = TXTrainerStage::champion;
-            olympic.id = trainerCertificateId(
-                run.playerId, run.eventType, olympic.certificateType, olympic.stage, ms);
-            olympic.currentStreak = 10;
-            olympic.requiredStreak = 10;
-            olympic.totalShots = 600;
-            olympic.tarvex = 600;
-            olympic.sessionDuration = std::chrono::milliseconds(0);
-            olympic.journeyDates = journey;
+            const TXTrainerCertificate olympic
+                = olympicCertificate(base, TXTrainerCertificateType::txSpreadOlympicCompletion, journey, ms);
             co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
             if (self) {
                 log(QStringLiteral("OLYMPIC GROUPER CERTIFICATE GENERATED!"));
@@ -403,28 +327,19 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
         if (wins == required) {
-            TXTrainerCertificate stageCertificate = base;
-            stageCertificate.certificateType = TXTrainerCertificateType::txSpreadStageCompletion;
-            stageCertificate.stage = static_cast<TXTrainerStage>(run.stage);
-            stageCertificate.id = trainerCertificateId(
-                run.playerId, run.eventType, stageCertificate.certificateType, stageCertificate.stage, ms);
-            stageCertificate.currentStreak = required;
-            stageCertificate.requiredStreak = required;
-            co_await m_database.insertTrainerCertificate(certificateToMap(stageCertificate));
+            const TXTrainerCertificate earned = stageCertificate(base,
+                TXTrainerCertificateType::txSpreadStageCompletion, static_cast<TXTrainerStage>(run.stage), required, ms);
+            co_await m_database.insertTrainerCertificate(certificateToMap(earned));
             if (!self) {
-                co_return stageCertificate;
+                co_return earned;
             }
             log(QStringLiteral("Stage completion certificate saved: ") + challengeStageLabel(run.stage));
-            answer = stageCertificate;
+            answer = earned;
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
         if (run.stage == TXSpreadStage::pro && m_championUnlockedByRun == run.id) {
-            TXTrainerCertificate unlock = base;
-            unlock.certificateType = TXTrainerCertificateType::txSpreadChampionUnlock;
-            unlock.stage = TXTrainerStage::champion;
-            unlock.id
-                = trainerCertificateId(run.playerId, run.eventType, unlock.certificateType, unlock.stage, ms);
-            unlock.journeyDates = journey;
+            const TXTrainerCertificate unlock
+                = unlockCertificate(base, TXTrainerCertificateType::txSpreadChampionUnlock, journey, ms);
             co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
             if (self) {
                 log(QStringLiteral("Champion Unlock certificate also saved!"));
@@ -436,7 +351,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
         co_return answer;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to generate certificate: ") + spreadErrorText(e));
+            log(QStringLiteral("Failed to generate certificate: ") + errorText(e));
         }
         co_return std::nullopt;
     }
@@ -448,11 +363,7 @@ QCoro::Task<> TXSpreadService::recordTimerExpiry()
         co_return;
     }
     QPointer<TXSpreadService> self(this);
-    TXSpreadProgress next = *m_progress;
-    next.currentStreak = 0;
-    next.totalSessions += 1;
-    next.totalLosses += 1;
-    next.updatedAt = QDateTime::currentDateTime();
+    const TXSpreadProgress next = ladderAfterTimeout(*m_progress);
     try {
         co_await m_database.updateSpreadProgress(next.toMap());
         if (!self) {
@@ -462,7 +373,7 @@ QCoro::Task<> TXSpreadService::recordTimerExpiry()
         log(QStringLiteral("TIMER EXPIRY: streak reset, loss recorded"));
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to record timer expiry failure: ") + spreadErrorText(e));
+            log(QStringLiteral("Failed to record timer expiry failure: ") + errorText(e));
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/challenges/spread_trainer/tx_ladder_service.h"
 #include "modes/challenges/spread_trainer/tx_spread_session.h"
 #include "modes/challenges/trainer_certificate.h"
 #include "training/event_type.h"
@@ -7,7 +8,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QObject>
 #include <QString>
 
 #include <QCoroTask>
@@ -40,7 +40,7 @@ struct TXSpreadShotResult {
 // Runs DI Vedevu for one player and event at a time: the ladder record, the cumulative group of the
 // run measured after every match shot against the stage's threshold, the series bookkeeping, the
 // end of the run and its certificates.
-class TXSpreadService : public QObject
+class TXSpreadService : public TxLadderService
 {
     Q_OBJECT
 
@@ -50,10 +50,8 @@ public:
 
     const std::optional<TXSpreadProgress>& progress() const { return m_progress; }
     const std::optional<TXSpreadSession>& activeSession() const { return m_activeSession; }
-    bool isSessionActive() const { return m_isSessionActive; }
     const QList<training::Shot>& allShots() const { return m_allShots; }
     QList<training::Shot> seriesShots(int seriesIndex) const { return m_seriesShots.value(seriesIndex); }
-    ChallengeServiceKind kind() const { return m_kind; }
 
     QCoro::Task<bool> initialize(QString playerId, training::EventType event);
     QCoro::Task<bool> startSpreadSession(QString trainingSessionId, TXSpreadStage stage);
@@ -71,29 +69,16 @@ public:
     // a ladder.
     std::optional<double> spreadThresholdFor() const;
 
-Q_SIGNALS:
-    void progressChanged();
-    void activeSessionChanged();
-    void sessionActiveChanged();
-    void statusChanged();
-
 private:
     QCoro::Task<> processSpreadSeries(int seriesIndex, double seriesSpread);
     QCoro::Task<> endSession(bool isSuccess, QString reason);
-    void log(const QString& line) const;
     void setProgress(std::optional<TXSpreadProgress> progress);
     void setActiveSession(std::optional<TXSpreadSession> run);
-    void setSessionActive(bool active);
 
-    storage::DatabaseHelper& m_database;
-    ChallengeServiceKind m_kind;
     std::optional<TXSpreadProgress> m_progress;
     std::optional<TXSpreadSession> m_activeSession;
-    bool m_isSessionActive = false;
     QMap<int, QList<training::Shot>> m_seriesShots;
     QList<training::Shot> m_allShots;
-    // The run whose end advanced from pro, which alone earns the champion-unlock certificate.
-    QString m_championUnlockedByRun;
 };
 
 } // namespace tarvex::modes

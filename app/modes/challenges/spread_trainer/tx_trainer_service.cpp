@@ -16,11 +16,6 @@ namespace tarvex::modes
 namespace
 {
 
-QString trainerErrorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
 QString one(double value)
 {
     return QString::number(value, 'f', 1);
@@ -43,18 +38,14 @@ double minimumOf(const TXTrainerSession& run)
 
 TXTrainerService::TXTrainerService(
     storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
-    : QObject(parent)
-    , m_database(database)
-    , m_kind(kind)
+    : TxLadderService(database, kind, "TXTrainerService", QStringLiteral("VO Rerurav"),
+        { &storage::DatabaseHelper::getTrainerProgress, &storage::DatabaseHelper::insertTrainerProgress,
+            &storage::DatabaseHelper::updateTrainerProgress },
+        parent)
 {
 }
 
 TXTrainerService::~TXTrainerService() = default;
-
-void TXTrainerService::log(const QString& line) const
-{
-    challengeLog(m_kind, "TXTrainerService", line);
-}
 
 void TXTrainerService::setProgress(std::optional<TXTrainerProgress> progress)
 {
@@ -68,61 +59,17 @@ void TXTrainerService::setActiveSession(std::optional<TXTrainerSession> run)
     Q_EMIT activeSessionChanged();
 }
 
-void TXTrainerService::setSessionActive(bool active)
-{
-    m_isSessionActive = active;
-    Q_EMIT sessionActiveChanged();
-}
-
 QCoro::Task<bool> TXTrainerService::initialize(QString playerId, training::EventType event)
 {
-    QPointer<TXTrainerService> self(this);
-    log(QStringLiteral("Initializing VO Rerurav for player %1, event: EventType.%2")
-            .arg(playerId, training::valueName(event)));
-    Q_EMIT statusChanged();
-    try {
-        const std::optional<Json> row
-            = co_await m_database.getTrainerProgress(playerId, training::toStoredName(event));
-        if (!self) {
-            co_return false;
-        }
-        TXTrainerProgress record;
-        if (!row) {
-            record = newTrainerProgress(event, playerId);
-            co_await m_database.insertTrainerProgress(record.toMap());
-            if (!self) {
-                co_return false;
-            }
-            log(QStringLiteral("Created new VO Rerurav progress for player ") + playerId);
-        } else {
-            record = TXTrainerProgress::fromMap(*row);
-        }
-        setProgress(record);
-        Q_EMIT statusChanged();
-        log(QStringLiteral("VO Rerurav initialized successfully"));
-        co_return true;
-    } catch (const std::exception& e) {
-        if (!self) {
-            co_return false;
-        }
-        log(QStringLiteral("Failed to initialize VO Rerurav: ") + trainerErrorText(e));
-        Q_EMIT statusChanged();
-        co_return false;
-    }
+    return loadLadder<TXTrainerStage>(playerId, event, QStringLiteral("EventType.") + training::valueName(event),
+        newTrainerProgress, [this](TXTrainerProgress record) { setProgress(std::move(record)); });
 }
 
 QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTrainerStage stage)
 {
     QPointer<TXTrainerService> self(this);
     try {
-        if (!m_progress) {
-            throw std::runtime_error("VO Rerurav not initialized");
-        }
-        if (!m_progress->isStageUnlocked(stage)) {
-            throw std::runtime_error(
-                (QStringLiteral("Stage ") + challengeStageLabel(stage) + QStringLiteral(" is not unlocked"))
-                    .toStdString());
-        }
+        requireUnlocked(m_progress, stage);
         const TXTrainerSession run
             = createTrainerSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
         co_await m_database.insertTrainerSession(run.toMap());
@@ -136,7 +83,7 @@ QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTr
         co_return true;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to start VO Rerurav session: ") + trainerErrorText(e));
+            log(QStringLiteral("Failed to start VO Rerurav session: ") + errorText(e));
         }
         co_return false;
     }
@@ -192,11 +139,11 @@ QCoro::Task<TXTrainerShotResult> TXTrainerService::processShot(training::Shot sh
         co_return result;
     } catch (const std::exception& e) {
         if (self) {
-            trainerDebug(QStringLiteral("❌ processShot ERROR: ") + trainerErrorText(e) + QLatin1Char('\n'));
+            trainerDebug(QStringLiteral("❌ processShot ERROR: ") + errorText(e) + QLatin1Char('\n'));
         }
         TXTrainerShotResult failure;
         failure.gameOver = m_kind == ChallengeServiceKind::desktop;
-        failure.message = QStringLiteral("Error processing shot: ") + trainerErrorText(e);
+        failure.message = QStringLiteral("Error processing shot: ") + errorText(e);
         co_return failure;
     }
 }
@@ -245,7 +192,7 @@ QCoro::Task<ChallengeCompletion> TXTrainerService::completeSession()
     } catch (const std::exception& e) {
         if (self) {
             trainerDebug(
-                QStringLiteral("❌ completeSession ERROR: ") + trainerErrorText(e) + QLatin1Char('\n'));
+                QStringLiteral("❌ completeSession ERROR: ") + errorText(e) + QLatin1Char('\n'));
         }
         co_return ChallengeCompletion::notRecorded;
     }
@@ -298,25 +245,12 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
                     .arg(next.totalWins)
                     .arg(challengeRequiredWins(*move.advancedTo)));
         }
-        co_await m_database.updateTrainerProgress(next.toMap());
-        if (!self) {
+        const std::optional<TXTrainerProgress> saved
+            = co_await saveVerifiedLadder(next, [](const QStringList& differences) {
+                  trainerDebug(QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
+              });
+        if (!saved) {
             co_return;
-        }
-        const std::optional<Json> row
-            = co_await m_database.getTrainerProgress(next.playerId, training::toStoredName(next.eventType));
-        if (!self) {
-            co_return;
-        }
-        if (!row) {
-            throw std::runtime_error("DB verification failed: read-back returned null after write");
-        }
-        const QStringList differences = ladderDifferences(TXTrainerProgress::fromMap(*row), next);
-        if (!differences.isEmpty()) {
-            trainerDebug(
-                QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
-            throw std::runtime_error(
-                (QStringLiteral("DB verification failed: ") + differences.join(QStringLiteral("; ")))
-                    .toStdString());
         }
         // Published only once verified, so a failed save never shows as a new ladder.
         setProgress(next);
@@ -332,7 +266,7 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
                 .arg(challengeStageLabel(next.currentStage)));
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to end session: ") + trainerErrorText(e));
+            log(QStringLiteral("Failed to end session: ") + errorText(e));
         }
         throw;
     }
@@ -371,18 +305,9 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
                 log(QStringLiteral("Champion progress: %1/10 (no certificate stored)").arg(wins));
                 co_return std::nullopt;
             }
-            TXTrainerCertificate olympic = base;
-            olympic.certificateType = TXTrainerCertificateType::olympicCompletion;
-            olympic.stage = TXTrainerStage::champion;
-            olympic.id = trainerCertificateId(
-                run.playerId, run.eventType, olympic.certificateType, olympic.stage, ms);
-            olympic.currentStreak = 10;
-            olympic.requiredStreak = 10;
-            olympic.totalShots = 600;
-            olympic.tarvex = 600;
+            TXTrainerCertificate olympic
+                = olympicCertificate(base, TXTrainerCertificateType::olympicCompletion, journey, ms);
             olympic.threshold = championMinimum;
-            olympic.sessionDuration = std::chrono::milliseconds(0);
-            olympic.journeyDates = journey;
             co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
             if (self) {
                 log(QStringLiteral("🏆 OLYMPIC CERTIFICATE GENERATED and saved!"));
@@ -392,32 +317,23 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
         if (wins == required) {
-            TXTrainerCertificate stageCertificate = base;
-            stageCertificate.certificateType = TXTrainerCertificateType::stageCompletion;
-            stageCertificate.stage = run.stage;
-            stageCertificate.id = trainerCertificateId(
-                run.playerId, run.eventType, stageCertificate.certificateType, stageCertificate.stage, ms);
-            stageCertificate.currentStreak = required;
-            stageCertificate.requiredStreak = required;
-            stageCertificate.threshold = shotMinimumFor(run.eventType, run.stage);
-            co_await m_database.insertTrainerCertificate(certificateToMap(stageCertificate));
+            TXTrainerCertificate earned
+                = stageCertificate(base, TXTrainerCertificateType::stageCompletion, run.stage, required, ms);
+            earned.threshold = shotMinimumFor(run.eventType, run.stage);
+            co_await m_database.insertTrainerCertificate(certificateToMap(earned));
             if (!self) {
-                co_return stageCertificate;
+                co_return earned;
             }
             log(QStringLiteral("✅ Stage completion certificate saved: ") + challengeStageLabel(run.stage));
-            answer = stageCertificate;
+            answer = earned;
         } else {
             log(QStringLiteral("Stage progress: %1/%2 (no certificate)").arg(wins).arg(required));
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
         if (run.stage == TXTrainerStage::pro && m_championUnlockedByRun == run.id) {
-            TXTrainerCertificate unlock = base;
-            unlock.certificateType = TXTrainerCertificateType::championUnlock;
-            unlock.stage = TXTrainerStage::champion;
-            unlock.id
-                = trainerCertificateId(run.playerId, run.eventType, unlock.certificateType, unlock.stage, ms);
+            TXTrainerCertificate unlock
+                = unlockCertificate(base, TXTrainerCertificateType::championUnlock, journey, ms);
             unlock.threshold = championMinimum;
-            unlock.journeyDates = journey;
             co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
             if (self) {
                 log(QStringLiteral("⭐ Champion Unlock certificate also saved!"));
@@ -429,7 +345,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
         co_return answer;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to generate certificate: ") + trainerErrorText(e));
+            log(QStringLiteral("Failed to generate certificate: ") + errorText(e));
         }
         co_return std::nullopt;
     }
@@ -457,7 +373,7 @@ QCoro::Task<> TXTrainerService::restoreUnfinishedSession(QString trainingSession
         }
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to restore VO Rerurav session: ") + trainerErrorText(e));
+            log(QStringLiteral("Failed to restore VO Rerurav session: ") + errorText(e));
         }
     }
 }
@@ -468,11 +384,7 @@ QCoro::Task<> TXTrainerService::recordTimerExpiry()
         co_return;
     }
     QPointer<TXTrainerService> self(this);
-    TXTrainerProgress next = *m_progress;
-    next.currentStreak = 0;
-    next.totalSessions += 1;
-    next.totalLosses += 1;
-    next.updatedAt = QDateTime::currentDateTime();
+    const TXTrainerProgress next = ladderAfterTimeout(*m_progress);
     co_await m_database.updateTrainerProgress(next.toMap());
     if (self) {
         setProgress(next);
@@ -497,7 +409,7 @@ QCoro::Task<QList<TXTrainerCertificate>> TXTrainerService::getCertificates()
         try {
             certificates.append(certificateFromMap(row));
         } catch (const std::exception& e) {
-            trainerDebug(QStringLiteral("unreadable certificate skipped: ") + trainerErrorText(e));
+            trainerDebug(QStringLiteral("unreadable certificate skipped: ") + errorText(e));
         }
     }
     co_return certificates;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "modes/challenges/spread_trainer/tx_ladder_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_session.h"
 #include "modes/challenges/trainer_certificate.h"
 #include "training/event_type.h"
 #include "training/shot.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <QCoroTask>
@@ -36,7 +36,7 @@ struct TXTrainerShotResult {
 
 // Runs VO Rerurav for one player and event at a time: the ladder, every shot GREEN or RED against
 // the stage's minimum, the champion total, the end of the run and its certificates.
-class TXTrainerService : public QObject
+class TXTrainerService : public TxLadderService
 {
     Q_OBJECT
 
@@ -46,8 +46,6 @@ public:
 
     const std::optional<TXTrainerProgress>& progress() const { return m_progress; }
     const std::optional<TXTrainerSession>& activeSession() const { return m_activeSession; }
-    bool isSessionActive() const { return m_isSessionActive; }
-    ChallengeServiceKind kind() const { return m_kind; }
 
     // Loads or creates the ladder only: a run becomes active through startSession or through
     // restoreUnfinishedSession of its own training session, never because it is the newest.
@@ -71,26 +69,13 @@ public:
     static bool scoreBinaryShot(
         bool enabled, const QString& stageName, std::optional<training::EventType> event, double score);
 
-Q_SIGNALS:
-    void progressChanged();
-    void activeSessionChanged();
-    void sessionActiveChanged();
-    void statusChanged();
-
 private:
     QCoro::Task<> endSession(bool isSuccess, QString reason);
-    void log(const QString& line) const;
     void setProgress(std::optional<TXTrainerProgress> progress);
     void setActiveSession(std::optional<TXTrainerSession> run);
-    void setSessionActive(bool active);
 
-    storage::DatabaseHelper& m_database;
-    ChallengeServiceKind m_kind;
     std::optional<TXTrainerProgress> m_progress;
     std::optional<TXTrainerSession> m_activeSession;
-    bool m_isSessionActive = false;
-    // The run whose end advanced from pro, which alone earns the champion-unlock certificate.
-    QString m_championUnlockedByRun;
 };
 
 } // namespace tarvex::modes

@@ -4,6 +4,7 @@
 
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
+#include "modes/range_simulation/ui/lineup_players.h"
 #include "modes/range_simulation/ui/lineup_player_pick_sheet.h"
 #include "modes/range_simulation/ui/lineup_targets.h"
 #include "players/player_repository.h"
@@ -16,7 +17,6 @@
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/themed_bottom_sheet.h"
 #include "target/network_scan.h"
 
 #include <QBoxLayout>
@@ -135,16 +135,7 @@ void ChampionshipSimLineupScreen::loadLineupData()
         m_ghostSummary->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
         m_start->setEnabled(false);
     }
-    auto repository = shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
-    if (!repository) {
-        return;
-    }
-    [](QPointer<ChampionshipSimLineupScreen> self, std::shared_ptr<players::PlayerRepository> players) -> QCoro::Task<> {
-        const QList<players::Player> all = co_await players->getAllPlayers();
-        if (self) {
-            self->m_players = all;
-        }
-    }(this, repository);
+    loadLineupPlayers(this, [this](QList<players::Player> all) { m_players = std::move(all); });
 }
 
 void ChampionshipSimLineupScreen::refreshTargets()
@@ -262,21 +253,12 @@ void ChampionshipSimLineupScreen::pickLanePlayer(int index)
     const QString current = m_lanes[index].player ? m_lanes[index].player->id : QString();
     const QList<players::Player> everyone = m_players;
     const QStringList ghosts = ghostNameKeys(m_field);
-    [](QPointer<ChampionshipSimLineupScreen> self, int index, QList<players::Player> everyone, QStringList ghosts,
-        QStringList seated, QString current) -> QCoro::Task<> {
-        const std::optional<QVariant> answer
-            = co_await shell::showThemedBottomSheet(self, [=](shell::ModalOverlay* overlay) -> QWidget* {
-                  return new LineupPlayerPickSheet(everyone, ghosts, seated, current, overlay);
-              });
-        if (!self || !answer) {
-            co_return;
-        }
-        for (const players::Player& player : everyone) {
-            if (player.id == answer->toString()) {
-                self->setLanePlayer(index, player);
-            }
-        }
-    }(this, index, everyone, ghosts, seated, current);
+    offerLineupPlayers(
+        this, everyone,
+        [=](shell::ModalOverlay* overlay) -> QWidget* {
+            return new LineupPlayerPickSheet(everyone, ghosts, seated, current, overlay);
+        },
+        [this, index](const players::Player& player) { setLanePlayer(index, player); });
 }
 
 void ChampionshipSimLineupScreen::startMatch()

@@ -4,6 +4,7 @@
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
 #include "modes/range_simulation/ui/finals_player_pick_sheet.h"
+#include "modes/range_simulation/ui/lineup_players.h"
 #include "modes/range_simulation/ui/lineup_targets.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/target_pick_sheet.h"
@@ -138,16 +139,7 @@ void TxFinalsLineupScreen::loadLineupData()
         m_error = QString::fromUtf8(error.what());
         m_message->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
     }
-    auto repository = shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
-    if (!repository) {
-        return;
-    }
-    [](QPointer<TxFinalsLineupScreen> self, std::shared_ptr<players::PlayerRepository> players) -> QCoro::Task<> {
-        const QList<players::Player> all = co_await players->getAllPlayers();
-        if (self) {
-            self->m_players = all;
-        }
-    }(this, repository);
+    loadLineupPlayers(this, [this](QList<players::Player> all) { m_players = std::move(all); });
 }
 
 void TxFinalsLineupScreen::rescanTargets()
@@ -314,21 +306,12 @@ void TxFinalsLineupScreen::pickPlayerForLane(int index)
     const QString current = m_lanePlayers.value(index) ? m_lanePlayers.value(index)->id : QString();
     const QStringList finalists = ChampionshipSimLineupScreen::ghostNameKeys(m_field);
     const QList<players::Player> everyone = m_players;
-    [](QPointer<TxFinalsLineupScreen> self, int index, QList<players::Player> everyone, QStringList finalists,
-        QStringList seated, QString current) -> QCoro::Task<> {
-        const std::optional<QVariant> answer
-            = co_await shell::showThemedBottomSheet(self, [=](shell::ModalOverlay* overlay) -> QWidget* {
-                  return new FinalsPlayerPickSheet(everyone, finalists, seated, current, overlay);
-              });
-        if (!self || !answer) {
-            co_return;
-        }
-        for (const players::Player& player : everyone) {
-            if (player.id == answer->toString()) {
-                self->setLanePlayer(index, player);
-            }
-        }
-    }(this, index, everyone, finalists, seated, current);
+    offerLineupPlayers(
+        this, everyone,
+        [=](shell::ModalOverlay* overlay) -> QWidget* {
+            return new FinalsPlayerPickSheet(everyone, finalists, seated, current, overlay);
+        },
+        [this, index](const players::Player& player) { setLanePlayer(index, player); });
 }
 
 QList<int> TxFinalsLineupScreen::numberLanes(const QList<std::optional<target::DiscoveredDevice>>& targets)
