@@ -6,6 +6,7 @@
 #include "tests/support/fake_target.h"
 #include "tests/support/film_probe.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,9 +16,19 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QUuid>
 
 namespace tarvex::test::match_video_road
 {
+
+// A fresh home, the fake target on loopback, the test driver's name, and the folders the films land in.
+struct FilmRoadRig {
+    TestHome home;
+    FakeTarget target;
+    const QString driver = QStringLiteral("tarvex-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString films = home.filePath(QStringLiteral(".cache/tarvex/match_films"));
+    const QString downloads = home.filePath(QStringLiteral("Downloads"));
+};
 
 // The real executable with the simulated headband, the only band a confined machine has.
 inline QProcessEnvironment withSimulatedBand()

@@ -67,12 +67,9 @@ private Q_SLOTS:
         if (qEnvironmentVariable("TARVEX_HOST_EXECUTABLE").isEmpty()) {
             QSKIP("run through ctest: TARVEX_HOST_EXECUTABLE names the tarvex executable");
         }
-        tarvex::test::TestHome home;
-        FakeTarget target;
+        FilmRoadRig rig;
+        auto& [home, target, driver, films, downloads] = rig;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.2")));
-        const QString driver = QStringLiteral("tarvex-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
-        const QString films = home.filePath(QStringLiteral(".cache/tarvex/match_films"));
-        const QString downloads = home.filePath(QStringLiteral("Downloads"));
         QStringList wholeFilms;
         QStringList downloadsBefore;
 
