@@ -17,7 +17,8 @@ QProcessEnvironment appEnvironment(const QString& home, const QString& driver)
     return environment;
 }
 
-AppProcess::AppProcess(const QString& home, const QString& driver, const QProcessEnvironment& extra)
+AppProcess::AppProcess(const QString& home, const QString& driver, const QProcessEnvironment& extra,
+    const std::function<void()>& childSetup)
     : m_driver(driver)
 {
     QProcessEnvironment environment = appEnvironment(home, driver);
@@ -26,6 +27,9 @@ AppProcess::AppProcess(const QString& home, const QString& driver, const QProces
     m_process.setProgram(qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"));
     m_process.setProcessEnvironment(environment);
     m_process.setStandardOutputFile(QProcess::nullDevice());
+    if (childSetup) {
+        m_process.setChildProcessModifier(childSetup);
+    }
     QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process, [this] { readLog(); });
     m_process.start();
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tarvex::test
 {
 
@@ -19,7 +21,9 @@ class AppProcess
 {
 public:
     // extra: variables set on top of the test environment (a display link port of the test's choosing).
-    AppProcess(const QString& home, const QString& driver, const QProcessEnvironment& extra = {});
+    // childSetup runs in the child between fork and exec (a signal disposition the executable inherits).
+    AppProcess(const QString& home, const QString& driver, const QProcessEnvironment& extra = {},
+        const std::function<void()>& childSetup = {});
     ~AppProcess();
 
     bool connectDriver();
@@ -34,6 +38,7 @@ public:
     // SIGKILL, as a crash or a power loss stops it.
     void killHard();
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 processId() const { return m_process.processId(); }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
 

@@ -5,6 +5,7 @@
 
 #include <QCoroTimer>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -96,6 +97,17 @@ QCoro::Task<QString> copyFilmToDownloads(QString film)
         throw std::runtime_error(
             ("Could not write " + copy.fileName() + ": " + copy.errorString()).toStdString());
     }
+    // The host's quit ends the event loop between two chunks and this copy is never resumed, so the
+    // partial copy goes at the quit rather than staying hidden in Downloads.
+    bool quitting = false;
+    QObject quitWatch;
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &quitWatch, [&copy, &quitting] {
+            quitting = true;
+            copy.close();
+            copy.remove();
+        });
+    }
     const auto fail = [&copy](const QString& why) {
         const QString text = why + QStringLiteral(": ") + copy.errorString();
         copy.close();
@@ -113,6 +125,10 @@ QCoro::Task<QString> copyFilmToDownloads(QString film)
             fail(QStringLiteral("Could not write ") + copy.fileName());
         }
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (quitting) {
+            throw std::runtime_error(
+                ("Could not write " + copy.fileName() + ": the application quit").toStdString());
+        }
     }
     if (!copy.flush()) {
         fail(QStringLiteral("Could not write ") + copy.fileName());

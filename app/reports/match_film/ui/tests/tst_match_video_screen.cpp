@@ -19,6 +19,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -55,6 +56,10 @@ struct FakeWriter {
                         QFile film(path);
                         film.open(QIODevice::WriteOnly);
                         film.write(QByteArray(300000, 'f'));
+                        // A large film is sparse: its copy takes many turns without filling the disk.
+                        if (filmBytes > film.size()) {
+                            film.resize(filmBytes);
+                        }
                         film.close();
                         reply.success(tarvex::channel::Value(path));
                         return;
@@ -65,6 +70,7 @@ struct FakeWriter {
 
     QStringList calls;
     QString path;
+    qint64 filmBytes = 0;
     std::function<void(int frames)> onFrame;
 };
 
@@ -473,6 +479,34 @@ private slots:
                 .startsWith(QStringLiteral("Render failed: Bad state: Could not create the films folder ")));
         QTest::qWait(50);
         QVERIFY(writer.calls.isEmpty());
+    }
+
+    // The host's quit ends the event loop between two chunks of the copy, which is then never resumed:
+    // the hidden partial copy goes at the quit, and nothing lands in Downloads afterwards.
+    void quittingMidCopyLeavesNoPartialCopy()
+    {
+        tarvex::test::TestHome home;
+        tarvex::channel::MessengerLink link;
+        FakeWriter writer(link);
+        writer.filmBytes = 96 * 1024 * 1024;
+        FrameEncoderClient client(link.appSide());
+        const QDir downloads(tarvex::downloadsDirectory());
+        const auto inDownloads = [&] { return downloads.entryList(QDir::Files | QDir::Hidden); };
+        MatchVideoScreen screen(filmOf(1, EventType::airRifle10m), QDate(2025, 3, 7), client);
+        QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
+        // One event at a time, so that the copy is caught between two of its chunks.
+        QDeadlineTimer deadline(60000);
+        while (inDownloads().isEmpty() && !screen.copyEnded() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(inDownloads(),
+            QStringList { QStringLiteral(".Velorin_AbCd_AIRRIFLE10M_2025-03-07_share.mp4.part") });
+        QVERIFY(!screen.copyEnded());
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+        QCOMPARE(inDownloads(), QStringList());
+        QVERIFY(tarvex::test::waitUntil([&] { return screen.copyEnded(); }, 20000));
+        QCOMPARE(inDownloads(), QStringList());
+        QVERIFY(QFileInfo(*screen.outputPath()).size() == writer.filmBytes);
     }
 };
 
