@@ -1,6 +1,7 @@
 // 1920 × 1080 RGBA frames into an H.264 MP4 through the host's frame encoder channel (the codec, the
 // encoder thread, the answer posted back) beside the bare reference: the same frames converted with
 // swscale and encoded with libx264's own API at the same settings, written nowhere.
+#include "bench/bare_x264.h"
 #include "bench/silent_bench_main.h"
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
@@ -12,11 +13,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-extern "C" {
-#include <libswscale/swscale.h>
-#include <x264.h>
-}
 
 using tarvex::channel::MethodChannel;
 using tarvex::channel::MethodResult;
@@ -80,46 +76,13 @@ BENCHMARK(BM_FramesThroughTheChannel)->Unit(benchmark::kMillisecond)->Iterations
 void BM_BareX264(benchmark::State& state)
 {
     const QList<QByteArray> frames { benchFrame(0), benchFrame(1), benchFrame(2) };
-    SwsContext* scaler = sws_getContext(kWidth, kHeight, AV_PIX_FMT_RGBA, kWidth, kHeight, AV_PIX_FMT_YUV420P,
-        SWS_BILINEAR, nullptr, nullptr, nullptr);
     for (auto _ : state) {
-        x264_param_t param;
-        x264_param_default_preset(&param, "veryfast", nullptr);
-        param.i_width = kWidth;
-        param.i_height = kHeight;
-        param.i_csp = X264_CSP_I420;
-        param.i_fps_num = kFps;
-        param.i_fps_den = 1;
-        param.i_keyint_max = kFps;
-        param.rc.i_rc_method = X264_RC_ABR;
-        param.rc.i_bitrate = kWidth * kHeight * 6 / 1000;
-        param.i_log_level = X264_LOG_NONE;
-        x264_param_apply_profile(&param, "high");
-        x264_t* encoder = x264_encoder_open(&param);
-        x264_picture_t picture;
-        x264_picture_alloc(&picture, X264_CSP_I420, kWidth, kHeight);
-        x264_picture_t out;
-        x264_nal_t* nals = nullptr;
-        int count = 0;
-        std::size_t bytes = 0;
+        BareX264 encoder(kWidth, kHeight, kFps);
         for (int i = 0; i < kFrames; ++i) {
-            const auto* source = reinterpret_cast<const uint8_t*>(frames[i % frames.size()].constData());
-            const uint8_t* planes[1] = { source };
-            const int strides[1] = { kWidth * 4 };
-            sws_scale(scaler, planes, strides, 0, kHeight, picture.img.plane, picture.img.i_stride);
-            picture.i_pts = i;
-            const int size = x264_encoder_encode(encoder, &nals, &count, &picture, &out);
-            bytes += static_cast<std::size_t>(std::max(size, 0));
+            encoder.encode(reinterpret_cast<const uint8_t*>(frames[i % frames.size()].constData()));
         }
-        while (x264_encoder_delayed_frames(encoder) > 0) {
-            const int size = x264_encoder_encode(encoder, &nals, &count, nullptr, &out);
-            bytes += static_cast<std::size_t>(std::max(size, 0));
-        }
-        benchmark::DoNotOptimize(bytes);
-        x264_picture_clean(&picture);
-        x264_encoder_close(encoder);
+        benchmark::DoNotOptimize(encoder.finish());
     }
-    sws_freeContext(scaler);
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 BENCHMARK(BM_BareX264)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

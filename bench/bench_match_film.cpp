@@ -1,6 +1,9 @@
-// Frames per second of the match film: a render through MatchFilmRenderer (painting, pixel read, the
-// channel and the host's writer) beside the host's writer alone on frames painted outside its timing,
-// and beside painting alone, for the share and the review cut, in one run.
+// Frames per second of the match film of a 60-shot recorded session, over the first few hundred frames
+// of its share and review cuts: a render through MatchFilmRenderer (painting, pixel read, the channel
+// and the host's writer on its thread), beside the host's writer alone and a bare libx264 encode of the
+// same frames at the writer's settings (both on frames painted outside their timing), and beside
+// painting alone, in one run.
+#include "bench/bare_x264.h"
 #include "bench/recorded_film.h"
 #include "channel/messenger_link.h"
 #include "host/frame_encoder_channel.h"
@@ -11,13 +14,15 @@
 #include "tests/support/event_loop.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <QCoroTask>
 
-#include <cmath>
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <cstdio>
 
 using namespace tarvex;
@@ -27,13 +32,18 @@ using biometrics::FilmData;
 namespace
 {
 
+constexpr int kShots = 60;
+
 struct Figures {
     int frames = 0;
     double seconds = 0;
     double fps() const { return seconds > 0 ? frames / seconds : 0; }
 };
 
-Figures throughRenderer(FilmCut cut, const std::shared_ptr<const FilmData>& film, const QString& path)
+// The first frames of the render, timed up to the record of the last of them; the render is then
+// cancelled, as a user would, and its file dropped by the host.
+Figures throughRenderer(
+    FilmCut cut, const std::shared_ptr<const FilmData>& film, const QString& path, int frames)
 {
     channel::MessengerLink link;
     host::FrameEncoderChannel writer;
@@ -42,46 +52,79 @@ Figures throughRenderer(FilmCut cut, const std::shared_ptr<const FilmData>& film
     reports::MatchFilmRenderer renderer(client);
     QObject listener;
     std::optional<reports::FilmProgress> last;
+    double seconds = 0;
     bool done = false;
     QElapsedTimer timer;
     timer.start();
     QCoro::connect(renderer.renderMatchFilm(cut, film, path, &listener,
-                       [&last](const reports::FilmProgress& record) { last = record; }),
+                       [&](const reports::FilmProgress& record) {
+                           last = record;
+                           if (record.frame >= frames && seconds == 0) {
+                               seconds = timer.nsecsElapsed() / 1e9;
+                               renderer.cancel();
+                           }
+                       }),
         &listener, [&done] { done = true; });
     test::waitUntil([&] { return done; }, 30 * 60 * 1000);
-    const double seconds = timer.nsecsElapsed() / 1e9;
     writer.shutdown();
-    if (!last || !last->outputPath) {
+    if (!last || last->frame < frames) {
         std::fprintf(
-            stderr, "render failed: %s\n", last && last->error ? qPrintable(*last->error) : "no record");
+            stderr, "render ended early: %s\n", last && last->error ? qPrintable(*last->error) : "no record");
     }
-    return { last ? last->frame : 0, seconds };
+    return { last ? std::min(last->frame, frames) : 0, seconds };
 }
 
-// Each frame is painted outside the writer's timing, so the writer's figure is the encoder alone.
-void paintAndWrite(FilmCut cut, const std::shared_ptr<const FilmData>& film, const QString& path,
-    Figures& painting, Figures& writing)
+// The same frames, each painted once and timed as painting alone; a frame equal to the one before
+// shares its pixels, so that only distinct frames take memory.
+QList<QImage> paintFrames(
+    FilmCut cut, const std::shared_ptr<const FilmData>& film, int frames, Figures& painting)
 {
     const QList<biometrics::FilmFrameEntry> timeline = biometrics::buildFilmTimeline(cut, film->shots());
-    host::Mp4Writer writer;
-    writer.start(path, biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut), 30);
+    QList<QImage> painted;
     QElapsedTimer timer;
     qint64 paintNs = 0;
-    qint64 writeNs = 0;
-    for (const biometrics::FilmFrameEntry& frameEntry : timeline) {
+    for (int i = 0; i < frames && i < timeline.size(); ++i) {
         timer.start();
-        const QImage frame = reports::renderFilmFrame(film, frameEntry, cut);
+        QImage frame = reports::renderFilmFrame(film, timeline.at(i), cut);
         paintNs += timer.nsecsElapsed();
-        timer.start();
+        if (!painted.isEmpty() && painted.last() == frame) {
+            painted.append(painted.last());
+        } else {
+            painted.append(std::move(frame));
+        }
+    }
+    painting = { int(painted.size()), paintNs / 1e9 };
+    return painted;
+}
+
+Figures hostWriterAlone(FilmCut cut, const QList<QImage>& frames, const QString& path)
+{
+    host::Mp4Writer writer;
+    QElapsedTimer timer;
+    timer.start();
+    writer.start(path, biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut), 30);
+    for (const QImage& frame : frames) {
         writer.addFrame(
             QByteArray::fromRawData(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes()));
-        writeNs += timer.nsecsElapsed();
     }
-    timer.start();
     writer.finish();
-    writeNs += timer.nsecsElapsed();
-    painting = { int(timeline.size()), paintNs / 1e9 };
-    writing = { int(timeline.size()), writeNs / 1e9 };
+    return { int(frames.size()), timer.nsecsElapsed() / 1e9 };
+}
+
+Figures bareEncode(FilmCut cut, const QList<QImage>& frames)
+{
+    QElapsedTimer timer;
+    timer.start();
+    tarvex::bench::BareX264 encoder(biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut), 30);
+    for (const QImage& frame : frames) {
+        encoder.encode(frame.constBits());
+    }
+    const std::size_t bytes = encoder.finish();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (bytes == 0) {
+        std::fprintf(stderr, "bare encode wrote nothing\n");
+    }
+    return { int(frames.size()), seconds };
 }
 
 } // namespace
@@ -91,26 +134,34 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     shell::registerBundledFonts();
+    // The encoder's own report of every film would bury the table.
+    av_log_set_level(AV_LOG_ERROR);
     QTemporaryDir dir;
-    // A few hundred frames each: 8 shots of the share cut (390 frames), 3 of the review cut (420).
+    const auto film = tarvex::bench::recordedFilm(kShots);
+    // Whole shots: ten of the share cut (30 frames each), three of the review cut (90 frames each),
+    // whose frames all differ as the traces draw.
     const struct {
         FilmCut cut;
-        int shots;
-    } runs[] = { { FilmCut::share, 8 }, { FilmCut::review, 3 } };
-    std::printf("%-8s %8s %12s %12s %12s %10s %10s\n", "cut", "frames", "film fps", "writer fps", "paint fps",
-        "vs writer", "vs paint");
+        int frames;
+    } runs[] = { { FilmCut::share, 300 }, { FilmCut::review, 270 } };
+    std::printf("%d-shot session\n%-8s %7s %9s %11s %9s %10s %11s %10s\n", kShots, "cut", "frames",
+        "film fps", "writer fps", "bare fps", "paint fps", "bare/film", "paint/film");
     for (const auto& run : runs) {
-        const auto film = tarvex::bench::recordedFilm(run.shots);
-        const Figures film_ = throughRenderer(run.cut, film, dir.filePath(QStringLiteral("film.mp4")));
+        const Figures rendered
+            = throughRenderer(run.cut, film, dir.filePath(QStringLiteral("film.mp4")), run.frames);
         Figures painting;
-        Figures writer;
-        paintAndWrite(run.cut, film, dir.filePath(QStringLiteral("bare.mp4")), painting, writer);
-        std::printf("%-8s %8d %12.1f %12.1f %12.1f %9.2fx %9.2fx\n",
-            qPrintable(biometrics::filmCutName(run.cut)), film_.frames, film_.fps(), writer.fps(),
-            painting.fps(), writer.fps() / film_.fps(), painting.fps() / film_.fps());
+        const QList<QImage> frames = paintFrames(run.cut, film, run.frames, painting);
+        const Figures writer = hostWriterAlone(run.cut, frames, dir.filePath(QStringLiteral("writer.mp4")));
+        const Figures bare = bareEncode(run.cut, frames);
+        std::printf("%-8s %7d %9.1f %11.1f %9.1f %10.1f %10.2fx %10.2fx\n",
+            qPrintable(biometrics::filmCutName(run.cut)), rendered.frames, rendered.fps(), writer.fps(),
+            bare.fps(), painting.fps(), bare.fps() / rendered.fps(), painting.fps() / rendered.fps());
         if (run.cut == FilmCut::review) {
-            // A 60-shot Full film holds 14,550 frames of the review cut's size.
-            std::printf("60-shot Full film at this rate: %.1f min\n", 14550 / film_.fps() / 60);
+            // The full cut has the review cut's size and drawing traces: 60 shots of 240 frames and the end
+            // card.
+            const int fullFrames = int(biometrics::buildFilmTimeline(FilmCut::full, film->shots()).size());
+            std::printf("%d-shot Full film (%d frames) at the review rate: %.1f min\n", kShots, fullFrames,
+                fullFrames / rendered.fps() / 60);
         }
     }
     return 0;

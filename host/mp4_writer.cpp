@@ -96,7 +96,9 @@ void Mp4Writer::start(const QString& path, qint64 width, qint64 height, qint64 f
         check(avcodec_parameters_from_context(m_stream->codecpar, m_codec), "stream");
         m_stream->time_base = m_codec->time_base;
         m_stream->avg_frame_rate = m_codec->framerate;
-        check(avio_open(&m_format->pb, file.constData(), AVIO_FLAG_WRITE), "file");
+        // A folder or an unwritable place at the path shows here: the message names the film and the reason.
+        check(avio_open(&m_format->pb, file.constData(), AVIO_FLAG_WRITE),
+            "Could not open " + path.toStdString());
         check(avformat_write_header(m_format, nullptr), "header");
         m_frame = av_frame_alloc();
         m_packet = av_packet_alloc();

@@ -1,5 +1,6 @@
 #include "host/test_driver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -139,6 +140,18 @@ QString TestDriver::run(const QString& line)
     }
     if (command == QLatin1String("find")) {
         return shownWidget(name) ? QStringLiteral("ok 1") : QStringLiteral("ok 0");
+    }
+    if (command == QLatin1String("trigger")) {
+        // A menu item is an action, not a widget: triggered as a pick in its open menu does.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QAction* action : top->findChildren<QAction*>(name)) {
+                if (action->isEnabled()) {
+                    action->trigger();
+                    return QStringLiteral("ok");
+                }
+            }
+        }
+        return QStringLiteral("error no enabled action: ") + name;
     }
     QWidget* widget = shownWidget(name);
     if (widget == nullptr) {

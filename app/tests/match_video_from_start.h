@@ -13,10 +13,10 @@
 #include "shell/ui/match_report_slot.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
+#include "tests/support/film_probe.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/sqlite_tool.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,29 +30,9 @@
 namespace tarvex::test::match_video
 {
 
+using tarvex::test::digest;
+using tarvex::test::probe;
 using tarvex::test::SoloTrainerApp;
-
-inline QString probe(const QString& path, const QStringList& options)
-{
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-        QStringList { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-            QStringLiteral("v:0") }
-            + options + QStringList { QStringLiteral("-of"), QStringLiteral("default=nw=1"), path });
-    ffprobe.waitForFinished(60000);
-    return QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed();
-}
-
-inline QByteArray digest(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
 
 inline QString labelText(QWidget* root, const QString& name)
 {

@@ -103,6 +103,11 @@ private Q_SLOTS:
         QCOMPARE(text(live, QStringLiteral("simStatusBar")), QStringLiteral("Live"));
         QCOMPARE(lanes.getLane(1)->matchShotCount, qint64(2));
         QCOMPARE(ghostShots(), ghostShotsAtSave);
+        // The resumed lane still names the target linked on it, so its commands reach that target.
+        QVERIFY(waitUntil([&] {
+            return lanes.getLane(1)->targetIp
+                == target::hostPortLabel(QStringLiteral("127.0.0.2"), fakes.lane(1).port());
+        }));
         QVERIFY(waitUntil([&] { return live->persistence()->registeredLanes() == QList<int> { 1 }; }));
         QCOMPARE(live->persistence()->groupId(), groupId);
 

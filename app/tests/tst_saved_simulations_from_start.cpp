@@ -1,3 +1,6 @@
+#include "biometrics/ui/analysis/velorin_analysis_route.h"
+#include "biometrics/ui/analysis/velorin_analysis_screen.h"
+#include "shell/ui/velorin_analysis_slot.h"
 #include "saved_simulations_app.h"
 
 #include "tests/support/test_runner.h"
@@ -10,7 +13,14 @@ class TstSavedSimulationsFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { test::SimulationRun::end(); }
+    // The real application puts in the Velorin Analysis that VELORIN opens.
+    void init() { biometrics::registerVelorinAnalysisScreens(); }
+
+    void cleanup()
+    {
+        shell::velorinAnalysisBuilder() = {};
+        test::SimulationRun::end();
+    }
 
     // The saved list tells completed runs from the others, and a completed one opens its review with
     // the shooters by score, their detail with the headband recording, and its documents.
@@ -76,7 +86,8 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(dialog, QStringLiteral("simReviewRowClose")));
         QVERIFY(waitUntil([&] { return shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog")) == nullptr; }));
 
-        // Ann's recording lies in her window: VELORIN opens its place.
+        // Ann's recording lies in her window: VELORIN opens the Velorin Analysis of that recording and
+        // of her stored session.
         QVERIFY(clickWhenShown(review, QStringLiteral("simReviewRow_1")));
         QVERIFY(waitUntil([&] {
             dialog = shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog"));
@@ -84,13 +95,16 @@ private Q_SLOTS:
         }));
         QCOMPARE(text(dialog, QStringLiteral("simReviewDetail_Status")), QStringLiteral("Status: inProgress"));
         QVERIFY(clickWhenShown(dialog, QStringLiteral("academy_velorin_button")));
-        QVERIFY(waitUntil([&] { return qobject_cast<shell::NotAvailablePage*>(nav->top()) != nullptr; }));
-        QVERIFY(nav->top()->findChild<QLabel*>() != nullptr);
-        bool said = false;
-        for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
-            said = said || label->text() == QStringLiteral("Velorin is not available yet.");
-        }
-        QVERIFY(said);
+        biometrics::VelorinAnalysisScreen* analysis = nullptr;
+        QVERIFY(waitUntil([&] {
+            analysis = nav->top() != nullptr ? nav->top()->findChild<biometrics::VelorinAnalysisScreen*>() : nullptr;
+            return analysis != nullptr;
+        }, 15000));
+        QCOMPARE(nav->top()->objectName(), QStringLiteral("velorinAnalysisRoute"));
+        QCOMPARE(analysis->args().biometricSessionId, QStringLiteral("ctrl_1"));
+        QCOMPARE(analysis->args().sessionId, QStringLiteral("d2"));
+        QVERIFY(analysis->args().player.has_value());
+        QCOMPARE(analysis->args().player->id, ids[1]);
         QVERIFY(nav->pop());
         QCOMPARE(nav->top(), review);
 

@@ -15,6 +15,7 @@
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "platform/paths.h"
 #include "reports/mode_results/shadow_match_pdf.h"
+#include "shadow_shot_places.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
@@ -23,6 +24,9 @@
 #include "solo_trainer_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "target/ui/faces/overlay_target_painter.h"
+#include "target/ui/target_display.h"
+#include "target/ui/target_page_view.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
 
@@ -334,6 +338,45 @@ private Q_SLOTS:
         tarvex::test::spinFor(1200);
         QCOMPARE(completed.count(), 1);
         QCOMPARE(desk.rowCount(), after);
+    }
+
+    // The target's series pages carry the athlete's revealed shots of their own series, at their
+    // recorded places and pulsing, from the start of match time on.
+    void theTargetShowsTheAthletesRevealedShotsOfEachSeries()
+    {
+        DesktopMatchRace desk;
+        QVERIFY(desk.open());
+        QVERIFY(desk.sighting());
+        auto* display = shownMatchChild<target::TargetDisplay>(desk.trainer.shown(), QString());
+        QVERIFY(display);
+        auto recorded
+            = [&](int from, int to) { return tarvex::test::shadowRevealedPlacesOf(desk.opponent, from, to); };
+        auto opponentOn = [&](int series) -> std::optional<QStringList> {
+            target::TargetPageView* page = display->page(series + (display->hasSightingPage() ? 1 : 0));
+            const auto* face = page
+                ? dynamic_cast<const target::overlay::AirRifleTargetPainter*>(page->facePainter())
+                : nullptr;
+            if (face == nullptr || !face->options().opponentShots) {
+                return std::nullopt;
+            }
+            return tarvex::test::shadowShotPlacesOf(*face->options().opponentShots);
+        };
+        QVERIFY(desk.toMatch());
+        QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(0) == recorded(0, 1); }));
+        QVERIFY(display->isPulsing());
+        for (int n = 1; n <= 11; ++n) {
+            QVERIFY(desk.fire(10.0));
+            desk.timers.advance(2000ms);
+            if (n == 4) {
+                QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(0) == recorded(0, 5); }));
+                QCOMPARE(display->page(display->hasSightingPage() ? 1 : 0)->key(),
+                    QStringLiteral("series_0_4_opp5"));
+            }
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(1) == recorded(10, 12); }));
+        QCOMPARE(opponentOn(0), recorded(0, 10));
+        QCOMPARE(
+            tarvex::test::shadowShotPlacesOf(desk.race->opponentSeriesShots().value(1)), recorded(10, 12));
     }
 };
 

@@ -12,12 +12,14 @@
 #include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
 #include "modes/shadow/ui/shadow_match_screens.h"
+#include "modes/shadow/ui/shadow_target_view.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lane/shadow_match_chooser.h"
 #include "players/player_repository.h"
+#include "shadow_shot_places.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -258,6 +260,46 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
         QVERIFY(tarvex::test::waitUntil([&] { return !race->result() || race->finished(); }));
         QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")), QStringLiteral("0"));
+    }
+
+    // The lane's target during the race is the shadow target view: the athlete's revealed shots of
+    // the series the lane shows, at their recorded places, over the shooter's.
+    void theRaceShowsTheAthletesShotsOnTheShadowTargetView()
+    {
+        LaneMatch lane;
+        QVERIFY(lane.open());
+        shadow::SoloShadowMatch* race = lane.race();
+        auto shownView = [&] {
+            return tarvex::test::shownWindowChild<shadow::ShadowTargetView>(
+                lane.app.window, QStringLiteral("solo_shadow_target"));
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return shownView() != nullptr; }));
+        QVERIFY(shownView()->inputs().opponentShots.isEmpty());
+        const historical::HistoricalAthleteEntry opponent = *race->engine().opponent();
+        auto recorded
+            = [&](int from, int to) { return tarvex::test::shadowRevealedPlacesOf(opponent, from, to); };
+        auto shows = [&](int shots) {
+            return tarvex::test::waitUntil([&] {
+                shadow::ShadowTargetView* view = shownView();
+                return view != nullptr && view->inputs().opponentShots.size() == shots;
+            });
+        };
+        QVERIFY(lane.toMatch());
+        QVERIFY(shows(1));
+        QCOMPARE(tarvex::test::shadowShotPlacesOf(shownView()->inputs().opponentShots), recorded(0, 1));
+        QVERIFY(lane.fire(3, 10.0));
+        QVERIFY(shows(4));
+        QCOMPARE(tarvex::test::shadowShotPlacesOf(shownView()->inputs().opponentShots), recorded(0, 4));
+        QCOMPARE(shownView()->inputs().shots.size(), 3);
+        QVERIFY(shownView()->isVisible());
+        // The tenth shot still shows the first series, the eleventh the second.
+        QVERIFY(lane.fire(7, 10.0));
+        QVERIFY(shows(10));
+        QCOMPARE(tarvex::test::shadowShotPlacesOf(shownView()->inputs().opponentShots), recorded(0, 10));
+        QVERIFY(lane.fire(1, 10.0));
+        QVERIFY(shows(2));
+        QCOMPARE(tarvex::test::shadowShotPlacesOf(shownView()->inputs().opponentShots), recorded(10, 12));
+        QCOMPARE(race->engine().opponentShotsRevealed(), 12);
     }
 };
 

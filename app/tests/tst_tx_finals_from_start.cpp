@@ -154,17 +154,63 @@ private Q_SLOTS:
                 == QStringLiteral("4");
         }));
 
+        // Lane 3's panel: its target tools reach lane 3's target alone, its hardware dialogs open.
+        QWidget* panel = openLanePanel(app, live, 3);
+        QVERIFY(panel != nullptr);
+        for (const char* entry : { "TestLed", "TestPaper", "Brightness", "Motor", "Reshoot", "Correct" }) {
+            QVERIFY(pushButton(panel, QStringLiteral("txFinalsLanePanel") + QLatin1String(entry))->isEnabled());
+        }
+        QVERIFY(clickWhenShown(panel, QStringLiteral("txFinalsLanePanelTestLed")));
+        QWidget* question = shownOverlayContent(app.window, QStringLiteral("liveSessionDialog"));
+        QVERIFY(question != nullptr);
+        QVERIFY(clickWhenShown(question, QStringLiteral("liveSessionRun")));
+        QVERIFY(waitUntil([&] { return lane3.countReceived(QStringLiteral(R"({"TEST":14})")) == 1; }));
+        panel = openLanePanel(app, live, 3);
+        QVERIFY(panel != nullptr);
+        QVERIFY(clickWhenShown(panel, QStringLiteral("txFinalsLanePanelTestPaper")));
+        question = shownOverlayContent(app.window, QStringLiteral("liveSessionDialog"));
+        QVERIFY(question != nullptr);
+        QVERIFY(clickWhenShown(question, QStringLiteral("liveSessionRun")));
+        QVERIFY(waitUntil([&] { return lane3.countReceived(QStringLiteral(R"({"TEST":6})")) == 1; }));
+        QCOMPARE(lane4.countReceived(QStringLiteral(R"({"TEST":14})")) + lane4.countReceived(QStringLiteral(R"({"TEST":6})")), 0);
+        for (const auto& [entry, name] : { std::pair { "Brightness", "rangeLedDialog" }, std::pair { "Motor", "motorDialog" } }) {
+            const QString dialog = QLatin1String(name);
+            panel = openLanePanel(app, live, 3);
+            QVERIFY(panel != nullptr);
+            QVERIFY(clickWhenShown(panel, QStringLiteral("txFinalsLanePanel") + QLatin1String(entry)));
+            QWidget* shown = shownOverlayContent(app.window, dialog);
+            QVERIFY2(shown != nullptr, name);
+            QPointer<ModalOverlay> opened = overlayHolding(shown);
+            opened->dismiss();
+            QVERIFY(waitUntil([&] { return !opened || opened->isFinished(); }));
+        }
+
+        // A reshoot from lane 4's panel voids its last shot.
+        panel = openLanePanel(app, live, 4);
+        QVERIFY(panel != nullptr);
+        QVERIFY(clickWhenShown(panel, QStringLiteral("txFinalsLanePanelReshoot")));
+        QCOMPARE(text(live, QStringLiteral("txFinalsStartError")), QStringLiteral("Lane 4 — last shot voided. Fire one more shot."));
+        QCOMPARE(lanes.getLane(4)->matchShots.size(), std::size_t(1));
+
         // A jury correction: out of range refused, 10.4 taken by the lane's shot and its stored row.
-        auto* correction = live->findChild<QLineEdit*>(QStringLiteral("txFinalsCorrection_3"));
-        QVERIFY(correction != nullptr);
+        const auto correct = [&](const QString& entry) {
+            QWidget* sheet = openLanePanel(app, live, 3);
+            if (sheet == nullptr || !clickWhenShown(sheet, QStringLiteral("txFinalsLanePanelCorrect"))) {
+                return false;
+            }
+            QWidget* dialog = shownOverlayContent(app.window, QStringLiteral("txFinalsCorrectionDialog"));
+            if (dialog == nullptr) {
+                return false;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("txFinalsCorrectionField"))->setText(entry);
+            return clickWhenShown(dialog, QStringLiteral("txFinalsCorrectionApply"));
+        };
         for (const char* bad : { "11.0", "-0.1", "NaN" }) {
-            correction->setText(QString::fromLatin1(bad));
-            QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsApplyCorrection_3")));
+            QVERIFY(correct(QString::fromLatin1(bad)));
             QCOMPARE(text(live, QStringLiteral("txFinalsStartError")),
                 QStringLiteral("Correction not applied (invalid score or window closed)."));
         }
-        correction->setText(QStringLiteral("10.4"));
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsApplyCorrection_3")));
+        QVERIFY(correct(QStringLiteral("10.4")));
         QCOMPARE(text(live, QStringLiteral("txFinalsStartError")), QStringLiteral("Lane 3 — last shot corrected to 10.4."));
         QCOMPARE(lanes.getLane(3)->matchShots.back().decimalScore, 10.4);
         QVERIFY(waitUntil([&] {
@@ -176,13 +222,12 @@ private Q_SLOTS:
         }));
 
         // End Now asks first; confirmed, the final is decided at once and the summary shows.
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndNow")));
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndCancel")));
+        QVERIFY(answerEndNow(app, live, QStringLiteral("txFinalsEndCancel")));
         QVERIFY(!engine.isComplete());
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndNow")));
-        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsEndConfirm")));
-        QVERIFY(engine.isComplete());
-        QVERIFY(text(live, QStringLiteral("txFinalsCompleteSummary")).startsWith(QStringLiteral("FINAL COMPLETE\nGOLD ")));
+        QVERIFY(answerEndNow(app, live, QStringLiteral("txFinalsEndConfirm")));
+        QVERIFY(waitUntil([&] { return engine.isComplete(); }));
+        QCOMPARE(text(live, QStringLiteral("txFinalsCompleteSummary")), QStringLiteral("FINAL COMPLETE"));
+        QVERIFY(text(live, QStringLiteral("txFinalsMedalChip_1")).startsWith(QStringLiteral("GOLD ")));
         for (const simulation::TxFinalsStanding& standing : engine.standings()) {
             QVERIFY(standing.finalRank.has_value());
         }

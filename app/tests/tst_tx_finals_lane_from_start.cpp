@@ -294,6 +294,61 @@ private Q_SLOTS:
             5000));
         QCOMPARE(page->result().userTotal, mode->result()->userTotal);
     }
+
+    // The operator stops the lane during the first series: with shots fired, the lane-flow result
+    // page follows over the lane with the shots so far and the field's remaining rounds resolved;
+    // stopped before any shot, no page.
+    void anOperatorStopShowsTheResultPage_data()
+    {
+        QTest::addColumn<int>("shots");
+        QTest::newRow("three shots") << 3;
+        QTest::newRow("no shot") << 0;
+    }
+    void anOperatorStopShowsTheResultPage()
+    {
+        QFETCH(int, shots);
+        LaneTxFinals lane;
+        QVERIFY(lane.open());
+        field::SoloTxFinals* mode = lane.mode();
+        QVERIFY(lane.toMatch());
+        double fired = 0.0;
+        for (int shot = 0; shot < shots; ++shot) {
+            QVERIFY(lane.toWindow());
+            QVERIFY(lane.fire(shot != 1));
+            fired += lane.service().state().matchShots.last().decimalScore;
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return mode->txFinals().userShots().size() == shots; }, 3000));
+        QWidget* before = lane.nav->top();
+        lane_display::stopStandaloneSession(lane.service());
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.mode() == nullptr; }, 5000));
+        if (shots == 0) {
+            tarvex::test::spinFor(300);
+            QVERIFY(qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top()) == nullptr);
+            return;
+        }
+        field::TxFinalsResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top())) != nullptr; },
+            5000));
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("solo_tx_finals_result_banner")));
+        QCOMPARE(std::llround(page->result().userTotal * 10.0), std::llround(fired * 10.0));
+        QCOMPARE(page->result().userName, lane.shooter->name);
+        QCOMPARE(page->result().standings.size(), qsizetype(8));
+        // Every round resolved on the field's records: six of the eight are out, the user's row once.
+        int users = 0;
+        int out = 0;
+        for (const field::TXFinalsStandingRow& row : page->result().standings) {
+            users += row.isUser ? 1 : 0;
+            out += row.isEliminated ? 1 : 0;
+        }
+        QCOMPARE(users, 1);
+        QCOMPARE(out, 6);
+        const QString medal = page->findChild<QLabel*>(QStringLiteral("solo_tx_finals_result_medal"))->text();
+        QCOMPARE(medal, page->medalText());
+        page->findChild<QPushButton*>(QStringLiteral("solo_tx_finals_result_back"))->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
+        QCOMPARE(lane.nav->top(), before);
+    }
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsLaneFromStart)

@@ -76,4 +76,50 @@ inline simulation::TxFinalsLineupScreen* readyTwoLaneLineup(AppWindow& app, shel
     return lineup;
 }
 
+// START FINAL on the two-lane lineup: the live screen once its final runs with both real targets
+// linked; null when a step does not come up.
+inline simulation::TxFinalsLiveScreen* startTwoLaneFinal(AppWindow& app, shell::Navigator* nav, const QStringList& ids)
+{
+    simulation::TxFinalsLineupScreen* lineup = readyTwoLaneLineup(app, nav, ids);
+    if (lineup == nullptr || !clickWhenShown(lineup, QStringLiteral("txFinalsStartFinal"))) {
+        return nullptr;
+    }
+    auto* live = qobject_cast<simulation::TxFinalsLiveScreen*>(nav->top());
+    if (live == nullptr || !waitUntil([&] { return live->isStarted(); }, 15000)) {
+        qWarning() << "the final did not start";
+        return nullptr;
+    }
+    range::LaneManager& lanes = range::runningControllerService()->lanes();
+    if (!waitUntil([&] { return lanes.getLane(3)->targetIp.has_value() && lanes.getLane(4)->targetIp.has_value(); },
+            15000)) {
+        qWarning() << "the real targets were not linked";
+        return nullptr;
+    }
+    return live;
+}
+
+// The lane panel a tap on the seat's card opens; null when none comes up.
+inline QWidget* openLanePanel(AppWindow& app, simulation::TxFinalsLiveScreen* live, int lane)
+{
+    QWidget* card = nullptr;
+    if (!waitUntil([&] {
+            card = live->findChild<QWidget*>(QStringLiteral("tx_finals_target_%1").arg(lane));
+            return card != nullptr && card->isVisible();
+        })) {
+        return nullptr;
+    }
+    QTest::mouseClick(card, Qt::LeftButton);
+    return shownOverlayContent(app.window, QStringLiteral("txFinalsLanePanel"));
+}
+
+// End Now and the answer given to its question ("txFinalsEndCancel" or "txFinalsEndConfirm").
+inline bool answerEndNow(AppWindow& app, simulation::TxFinalsLiveScreen* live, const QString& answer)
+{
+    if (!clickWhenShown(live, QStringLiteral("txFinalsEndNow"))) {
+        return false;
+    }
+    QWidget* dialog = shownOverlayContent(app.window, QStringLiteral("txFinalsEndFinalDialog"));
+    return dialog != nullptr && clickWhenShown(dialog, answer);
+}
+
 } // namespace tarvex::test

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,6 +182,23 @@ private slots:
         QVERIFY(encoder.call(QStringLiteral("addFrame"), frameArguments(frame)).isSuccess());
         QVERIFY(encoder.call(QStringLiteral("cancel")).isSuccess());
         QVERIFY(!QFile::exists(third));
+        QVERIFY(encoder.call(QStringLiteral("finish")).value().isNull());
+    }
+
+    // A folder standing at the film's path: the answer names the path and the system's reason, and the
+    // folder is left as it was.
+    void aFolderAtTheFilmsPathIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("match.mp4"));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        EncoderLink encoder;
+        const MethodResult refused
+            = encoder.call(QStringLiteral("start"), startArguments(path, 64, 48, Value(30)));
+        QCOMPARE(refused.errorCode(), QStringLiteral("start_failed"));
+        QCOMPARE(refused.errorMessage().value_or(QString()),
+            QStringLiteral("Could not open ") + path + QStringLiteral(": Is a directory"));
+        QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
         QVERIFY(encoder.call(QStringLiteral("finish")).value().isNull());
     }
 

@@ -35,6 +35,7 @@ public:
     void killHard();
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
 
     // The lines printed on the error channel so far.
     QStringList logLines();

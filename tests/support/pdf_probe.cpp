@@ -369,6 +369,11 @@ QString pdfInfo(const QString& path)
     return runPdfTool(QStringLiteral("pdfinfo"), { path });
 }
 
+QString pdfImagesList(const QString& path)
+{
+    return runPdfTool(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path });
+}
+
 int pdfPageCountOf(const QString& path)
 {
     static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)\s*$)"), QRegularExpression::MultilineOption);

@@ -46,6 +46,8 @@ struct PdfProbe {
 // pdftotext -layout (or raw order without layout) of the pages from first to last (0: to the end).
 QString pdfToText(const QString& path, bool layout = true, int firstPage = 1, int lastPage = 0);
 QString pdfInfo(const QString& path);
+// The image table of pdfimages -list: one image a line with its page, width and height.
+QString pdfImagesList(const QString& path);
 // The "Pages:" line of pdfinfo; -1 when it cannot be read.
 int pdfPageCountOf(const QString& path);
 // The font table of pdffonts.

@@ -13,6 +13,20 @@ QString shownUserName(const QString& name)
     return name.isEmpty() ? QStringLiteral("Athlete") : name;
 }
 
+// The fields the desktop and the lane results have in common, from either into the other.
+template <typename To, typename From> To withSharedFields(const From& from)
+{
+    To to;
+    to.standings = from.standings;
+    to.userPlacement = from.userPlacement;
+    to.userTotal = from.userTotal;
+    to.userName = from.userName;
+    to.eventType = from.eventType;
+    to.competitionName = from.competitionName;
+    to.competitionCity = from.competitionCity;
+    return to;
+}
+
 } // namespace
 
 TXFinalsResult buildTxFinalsResult(const TXFinals& engine, double userTotal, const QString& userName,
@@ -48,6 +62,16 @@ SoloTxFinalsResult buildSoloTxFinalsResult(const TXFinals& engine, double userTo
         result.competitionCity = finalists.constFirst().city;
     }
     return result;
+}
+
+TXFinalsResult txFinalsResultOfLane(const SoloTxFinalsResult& lane)
+{
+    return withSharedFields<TXFinalsResult>(lane);
+}
+
+SoloTxFinalsResult laneTxFinalsResultOf(const TXFinalsResult& result)
+{
+    return withSharedFields<SoloTxFinalsResult>(result);
 }
 
 } // namespace tarvex::field

@@ -19,4 +19,9 @@ TXFinalsResult buildTxFinalsResult(const TXFinals& engine, double userTotal, con
 SoloTxFinalsResult buildSoloTxFinalsResult(const TXFinals& engine, double userTotal, const QString& userName,
     training::EventType event, const QList<historical::HistoricalFinalist>& finalists);
 
+// The lane result in the desktop record (no nation, no win) and back: the record's detail form
+// carries a lane result that its mode no longer holds.
+TXFinalsResult txFinalsResultOfLane(const SoloTxFinalsResult& lane);
+SoloTxFinalsResult laneTxFinalsResultOf(const TXFinalsResult& result);
+
 } // namespace tarvex::field

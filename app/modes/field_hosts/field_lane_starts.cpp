@@ -90,7 +90,6 @@ QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::TxFinalsChoice choice,
     modes::ModeTimerSource& timers)
 {
-    (void)navigator;
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
         co_return false;
@@ -101,7 +100,9 @@ QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
         : choice.finalists.first().city + QLatin1Char('_') + choice.finalists.first().date;
     start.metadata["simSourceRef"] = (QStringLiteral("finals:") + source).toStdString();
     start.metadata["txFinalsNation"] = choice.nation.toStdString();
-    start.adapter = std::make_unique<SoloTxFinals>(choice.finalists, context.playShotSound, timers);
+    auto mode = std::make_unique<SoloTxFinals>(choice.finalists, context.playShotSound, timers);
+    mode->setStoppedSink(laneStoppedSink(navigator, QStringLiteral("txFinals")));
+    start.adapter = std::move(mode);
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;
 }

@@ -2,6 +2,7 @@
 
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/field/field_details.h"
+#include "modes/field/tx_finals_results.h"
 #include "modes/field/ui/champ_sim_result_screen.h"
 #include "modes/field/ui/rank_me_result_screen.h"
 #include "modes/field/ui/tx_finals_result_screen.h"
@@ -37,16 +38,24 @@ QCoro::Task<> presentLaneFieldResult(
     }
 }
 
+std::optional<SoloTxFinalsResult> laneTxFinalsResultFromDetail(const Json& detail)
+{
+    const std::optional<TXFinalsResult> result = txFinalsResultFromDetail(detail);
+    return result ? std::optional(laneTxFinalsResultOf(*result)) : std::nullopt;
+}
+
 // The lane's TX Finals: the standings of a break as a modal dialog over the screen, the mode told
-// when it has closed; the result as the lane-flow page.
-QCoro::Task<> presentLaneTxFinals(QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier)
+// when it has closed; the result as the lane-flow page. A stopped session's result comes without
+// its mode, in the detail form.
+QCoro::Task<> presentLaneTxFinals(
+    QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier, Json published)
 {
     auto* mode = dynamic_cast<SoloTxFinals*>(adapter);
     shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
-    if (mode == nullptr || navigator == nullptr) {
+    if ((adapter != nullptr && mode == nullptr) || navigator == nullptr) {
         co_return;
     }
-    if (notifier == 1) {
+    if (mode != nullptr && notifier == 1) {
         if (!mode->snapshot()) {
             co_return;
         }
@@ -61,10 +70,12 @@ QCoro::Task<> presentLaneTxFinals(QWidget* screen, lane_display::LaneModeAdapter
         }
         co_return;
     }
-    if (!mode->result()) {
+    const std::optional<SoloTxFinalsResult> result
+        = mode != nullptr ? mode->result() : laneTxFinalsResultFromDetail(published.value("result", Json()));
+    if (!result) {
         co_return;
     }
-    QPointer<QWidget> page(new TxFinalsResultScreen(*mode->result()));
+    QPointer<QWidget> page(new TxFinalsResultScreen(*result));
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
@@ -101,8 +112,9 @@ void installFieldModePages()
                 screen, std::move(published), &champSimResultFromDetail);
         });
     lane_display::setModeKindPresenter(QStringLiteral("txFinals"),
-        [](QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier, Json) -> QCoro::Task<> {
-            return presentLaneTxFinals(screen, adapter, notifier);
+        [](QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier,
+            Json published) -> QCoro::Task<> {
+            return presentLaneTxFinals(screen, adapter, notifier, std::move(published));
         });
 }
 

@@ -1,6 +1,7 @@
 #include "modes/field_hosts/solo_tx_finals.h"
 
 #include "lane_display/display_state.h"
+#include "modes/field/field_details.h"
 #include "modes/field/tx_finals_results.h"
 #include "platform/debug_log.h"
 
@@ -310,11 +311,18 @@ void SoloTxFinals::deliverTxFinalsResult(SoloTxFinalsResult result)
     m_finished = true;
     cancelFinalistShotSounds();
     publishSnapshot(std::nullopt);
+    const bool hostValid = host() != nullptr && host()->valid();
+    // A stopped lane has invalidated its host already: the host drops the line.
     if (host() != nullptr) {
         host()->announce(modes::finalsMedalLine(result.userPlacement));
     }
     m_result = std::move(result);
-    m_resultNotifier.set(Json { { "userPlacement", m_result->userPlacement } });
+    if (!hostValid && m_stoppedSink) {
+        m_stoppedSink(Json { { "userPlacement", m_result->userPlacement },
+            { "result", txFinalsResultToDetail(txFinalsResultOfLane(*m_result)) } });
+    } else {
+        m_resultNotifier.set(Json { { "userPlacement", m_result->userPlacement } });
+    }
 }
 
 void SoloTxFinals::dispose()

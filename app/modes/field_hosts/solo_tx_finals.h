@@ -2,6 +2,7 @@
 
 #include "modes/field/tx_finals.h"
 #include "modes/field/tx_finals_snapshot.h"
+#include "modes/field_hosts/solo_field_mode.h"
 #include "modes/mode_work_queue.h"
 #include "modes/solo_finals_mode.h"
 
@@ -39,6 +40,8 @@ public:
         return { &m_resultNotifier, &m_snapshotNotifier };
     }
 
+    // Where the result goes when the operator stops the session: "result" holds its detail form.
+    void setStoppedSink(FieldStoppedSink sink) { m_stoppedSink = std::move(sink); }
     // The lane screen's standings dialog has closed.
     void dismissTxFinalsStandings();
     // Tests draw the same delays every run.
@@ -83,6 +86,7 @@ private:
     lane_display::ModeResultNotifier m_snapshotNotifier;
     std::optional<TXFinalsStandingsSnapshot> m_snapshot;
     std::optional<SoloTxFinalsResult> m_result;
+    FieldStoppedSink m_stoppedSink;
     training::EventType m_eventType = training::EventType::airPistol10m;
     QString m_shooterName;
     QString m_shooterNation;

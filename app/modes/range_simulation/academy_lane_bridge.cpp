@@ -19,6 +19,22 @@ namespace
 
 constexpr const char* kBridgeTag = "AcademyLaneBridge";
 
+void keepTargetLink(range::LaneManager& lanes, const range::LaneState& linked)
+{
+    lanes.updateLane(static_cast<int>(linked.lane), [&](const range::LaneState& state) {
+        range::LaneChanges changes;
+        changes.targetIp = linked.targetIp;
+        changes.deviceInfo = linked.deviceInfo;
+        changes.connected = linked.connected;
+        changes.targetIdentified = linked.targetIdentified;
+        changes.motorSettings = linked.motorSettings;
+        changes.rssi = linked.rssi;
+        range::LaneState next = state.with(changes);
+        next.targetPort = linked.targetPort;
+        return next;
+    });
+}
+
 QString phaseWord(training::MatchPhase phase)
 {
     return phase == training::MatchPhase::match ? QStringLiteral("match") : QStringLiteral("sighting");
@@ -128,10 +144,20 @@ void AcademyLaneBridge::registerGhostLanes()
         if (!assignment.player) {
             continue;
         }
+        // The fresh entry takes over the lane's target link: a seat that is not dialled again (a resumed
+        // run's lane) still reaches its target and still takes its shots.
+        std::optional<range::LaneState> linked;
+        if (const range::LaneState* old = m_lanes.lanePointer(assignment.lane);
+            old != nullptr && old->targetIp && !old->targetIp->isEmpty()) {
+            linked = *old;
+        }
         if (m_lanes.hasLane(assignment.lane)) {
             m_lanes.removeLane(assignment.lane);
         }
         if (m_lanes.registerVirtualLane(assignment.lane, type, session, *assignment.player, event.decimalScoring)) {
+            if (linked) {
+                keepTargetLink(m_lanes, *linked);
+            }
             m_realLanes.append(assignment.lane);
         }
     }
@@ -159,6 +185,22 @@ void AcademyLaneBridge::registerGhostLanes()
         std::move(cursors), [this](const GhostCursor& cursor, const CompetitorShot& shot) { emitGhostShot(cursor, shot); },
         m_ticks);
     m_setUpDone = true;
+}
+
+void AcademyLaneBridge::markUnlinkedLanesDisconnected()
+{
+    for (const RealLaneAssignment& assignment : m_lineup.lanes) {
+        const range::LaneState* state = m_lanes.lanePointer(assignment.lane);
+        if (!assignment.player || !assignment.isManual() || !m_realLanes.contains(assignment.lane)
+            || state == nullptr || (state->targetIp && !state->targetIp->isEmpty())) {
+            continue;
+        }
+        m_lanes.setLaneConnected(assignment.lane, false);
+        debugLog(kBridgeTag,
+            QStringLiteral(
+                "No target linked on lane %1; it stays disconnected until a target links under that number")
+                .arg(assignment.lane));
+    }
 }
 
 QCoro::Task<> AcademyLaneBridge::connectRealLane()

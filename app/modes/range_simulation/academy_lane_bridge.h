@@ -54,6 +54,9 @@ public:
     void setGhostPin(QString pin) { m_ghostPin = std::move(pin); }
 
     void registerGhostLanes();
+    // A seated lane without a target of its own and without a link on its number reads disconnected,
+    // so the operator sees it has no target; a target linked under that number later takes it.
+    void markUnlinkedLanesDisconnected();
     // Each real seat with a shooter and a target address: linked to its lane, configured, and its
     // session configuration sent; a failure is logged and the next lane goes on.
     QCoro::Task<> connectRealLane();

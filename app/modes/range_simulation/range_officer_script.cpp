@@ -94,28 +94,6 @@ QString rangeCommandLine(const RangeCommandInput& input)
     return officer_lines::loadNextShot;
 }
 
-QString ordinalSuffix(int n)
-{
-    const int lastTwo = n % 100;
-    QString suffix = QStringLiteral("th");
-    if (lastTwo < 11 || lastTwo > 13) {
-        switch (n % 10) {
-        case 1:
-            suffix = QStringLiteral("st");
-            break;
-        case 2:
-            suffix = QStringLiteral("nd");
-            break;
-        case 3:
-            suffix = QStringLiteral("rd");
-            break;
-        default:
-            break;
-        }
-    }
-    return QString::number(n) + suffix;
-}
-
 QString oneDecimal(double total)
 {
     return QString::number(static_cast<double>(TxFinalsStandings::tenths(total)) / 10.0, 'f', 1);

@@ -63,8 +63,6 @@ struct RangeCommandInput {
 // The first rule that applies.
 QString rangeCommandLine(const RangeCommandInput& input);
 
-// "1st", "2nd", "3rd", "4th", "11th", "21st", "111th".
-QString ordinalSuffix(int n);
 // One decimal, on the same tenths the rules compare.
 QString oneDecimal(double total);
 QString eliminationCommentary(int shotNumber, const QString& name, int finalRank, double total);

@@ -132,7 +132,8 @@ RealLaneAssignment placeholderLaneAssignment(int lane, const QString& targetName
 }
 
 SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const AcademyCatalogEvent& event,
-    const HistoricalField& field, const QMap<QString, players::Player>& playersById)
+    const HistoricalField& field, const QMap<QString, players::Player>& playersById,
+    const QMap<int, target::DiscoveredDevice>& linkedTargets)
 {
     SimulationLineup lineup { event, field, {} };
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -143,6 +144,9 @@ SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const Academ
             continue;
         }
         RealLaneAssignment assignment = placeholderLaneAssignment(lane, QStringLiteral("Resumed lane %1").arg(lane), now);
+        if (const auto linked = linkedTargets.constFind(lane); linked != linkedTargets.constEnd()) {
+            assignment.target = *linked;
+        }
         const auto player = playersById.constFind(playerId);
         if (player != playersById.constEnd()) {
             assignment.player = *player;

@@ -51,10 +51,12 @@ QCoro::Task<QList<SavedSimulationEntry>> loadSavedSimulations(storage::DatabaseH
 // the name given; that target is never connected.
 RealLaneAssignment placeholderLaneAssignment(int lane, const QString& targetName, const QDateTime& seen);
 
-// The lineup of a resumed run: one lane per readable lane key, on a placeholder target that is
-// never connected, the player of that id when there is one, sorted by lane.
+// The lineup of a resumed run: one lane per readable lane key, on the target the controller has
+// linked under that lane number, else on a placeholder target that is never connected; the player
+// of that id when there is one; sorted by lane.
 SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const AcademyCatalogEvent& event,
-    const HistoricalField& field, const QMap<QString, players::Player>& playersById);
+    const HistoricalField& field, const QMap<QString, players::Player>& playersById,
+    const QMap<int, target::DiscoveredDevice>& linkedTargets = {});
 
 // The run's rows go on when the snapshot names them; without that map a resume starts new rows.
 std::optional<SimResumeContext> resumeContextFor(const SavedSimulationEntry& entry);

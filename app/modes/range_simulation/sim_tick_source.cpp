@@ -31,7 +31,7 @@ private:
 
 std::unique_ptr<SimTimer> QtSimTickSource::makeTimer(int periodMs, std::function<void()> tick)
 {
-    return std::make_unique<QtSimTimer>(periodMs, std::move(tick));
+    return std::make_unique<QtSimTimer>(std::max(1, periodMs / m_speed), std::move(tick));
 }
 
 class ManualSimTimer : public SimTimer

@@ -28,11 +28,19 @@ public:
     virtual std::unique_ptr<SimTimer> makeTimer(int periodMs, std::function<void()> tick) = 0;
 };
 
-// QTimer ticks on the event loop.
+// QTimer ticks on the event loop; speed n fires every timer n times as often, so that a whole run
+// of the real executable (replay, clock, snapshots) goes n times faster.
 class QtSimTickSource : public SimTickSource
 {
 public:
+    explicit QtSimTickSource(int speed = 1)
+        : m_speed(speed < 1 ? 1 : speed)
+    {
+    }
     std::unique_ptr<SimTimer> makeTimer(int periodMs, std::function<void()> tick) override;
+
+private:
+    int m_speed = 1;
 };
 
 // Time that moves only when told: advance fires every due tick in time order (timers with the same

@@ -103,6 +103,14 @@ bool ShadowMatchDesktop::running() const
     return m_screen.state.isShadowMatch && m_engine.isActive();
 }
 
+std::optional<QList<QList<training::Shot>>> ShadowMatchDesktop::opponentShotsBySeries() const
+{
+    if (!running()) {
+        return std::nullopt;
+    }
+    return m_opponentSeries;
+}
+
 void ShadowMatchDesktop::init()
 {
     try {

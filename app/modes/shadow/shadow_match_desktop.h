@@ -68,6 +68,7 @@ public:
     void onShot(const training::Shot& shot) override;
     void complete() override;
     void cancelTimers() override;
+    std::optional<QList<QList<training::Shot>>> opponentShotsBySeries() const override;
 
     void revealOpponentShot();
     ShadowMatch& engine() { return m_engine; }

@@ -48,6 +48,7 @@ public:
     bool active() const { return m_active; }
     bool finished() const { return m_finished; }
     int shotLimit() const { return m_shotLimit; }
+    const mode_records::SeriesShots& opponentSeriesShots() const { return m_opponentSeries; }
     const std::optional<mode_records::ShadowMatchResult>& result() const { return m_result; }
 
     // The spoken verdict: "Match tied with X.", "You beat X by 2 points.", "X beat you by 0.4 points."

@@ -1,18 +1,14 @@
 #include "reports/academy/academy_match_pdf_service.h"
 
 #include "modes/range_simulation/records/elapsed_text.h"
-#include "platform/debug_log.h"
-#include "platform/paths.h"
+#include "reports/academy/academy_pdf_parts.h"
 #include "reports/pdf_document.h"
 #include "reports/pdf_pages.h"
 #include "reports/pdf_table.h"
 
-#include <QDir>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace tarvex::reports::academy
 {
@@ -20,7 +16,6 @@ namespace tarvex::reports::academy
 namespace
 {
 
-const QColor kAcademyOrange { 0xFF, 0x6B, 0x35 };
 const QColor kProgressText { 0xB2, 0x44, 0x00 };
 const QColor kProgressBadge { 0xFF, 0xED, 0xD5 };
 const QColor kFinalText { 0x1B, 0x4F, 0x8E };
@@ -37,16 +32,6 @@ const QColor kAcademyGrey { 0x75, 0x75, 0x75 };
 const QColor kAcademyGrid { 0xBD, 0xBD, 0xBD };
 const QColor kSeriesBand { 0xEE, 0xEE, 0xEE };
 
-PdfTextStyle academyText(double size, const QColor& colour = Qt::black)
-{
-    return PdfTextStyle { .font = PdfFont::helvetica, .size = size, .color = colour };
-}
-
-PdfTextStyle academyBold(double size, const QColor& colour = Qt::black)
-{
-    return PdfTextStyle { .font = PdfFont::helveticaBold, .size = size, .color = colour };
-}
-
 struct AcademyPdfContext {
     const simulation::SimulationLineup& lineup;
     qint64 elapsedMs;
@@ -55,11 +40,6 @@ struct AcademyPdfContext {
 
     bool decimal() const { return lineup.event.decimalScoring; }
 };
-
-PdfElementPtr leftOnly(PdfElementPtr element)
-{
-    return pdfRow({ { std::move(element) }, { pdfSpace(0, 0), 1.0 } });
-}
 
 PdfElementPtr statusHeader(const AcademyPdfContext& context, double titleSize, int realCount)
 {
@@ -72,43 +52,28 @@ PdfElementPtr statusHeader(const AcademyPdfContext& context, double titleSize, i
         info += QStringLiteral(" · ") + event.date;
     }
     QString badge;
-    PdfBoxStyle badgeBox;
-    badgeBox.padding = PdfEdgeInsets::symmetric(6.0, 2.0);
-    badgeBox.radius = 3.0;
     QColor badgeText;
+    QColor badgeFill;
     if (context.inProgress) {
         badge = QStringLiteral("MATCH IN PROGRESS - ") + simulation::formatMinSec(context.elapsedMs)
             + QStringLiteral(" elapsed");
         badgeText = kProgressText;
-        badgeBox.background = kProgressBadge;
+        badgeFill = kProgressBadge;
     } else {
         badge = QStringLiteral("FINAL - %1 real player%2 vs %3 ghosts")
                     .arg(realCount)
                     .arg(realCount == 1 ? QString() : QStringLiteral("s"))
                     .arg(context.lineup.field.size());
         badgeText = kFinalText;
-        badgeBox.background = kFinalBadge;
+        badgeFill = kFinalBadge;
     }
-    return pdfColumn({ pdfText(QStringLiteral("SIMULATION - ") + event.competitionName.toUpper(),
-                           academyBold(titleSize, kAcademyOrange)),
-                         pdfSpace(0, 2.0), pdfText(info, academyText(9)), pdfSpace(0, 3.0),
-                         leftOnly(pdfBox(pdfText(badge, academyBold(9, badgeText)), badgeBox)),
-                         pdfRule(2.0, kAcademyOrange, 4.0, 8.0) },
-        0.0);
+    return academyPageHeader(QStringLiteral("SIMULATION - ") + event.competitionName.toUpper(), titleSize, info, 9,
+        badge, badgeText, badgeFill);
 }
 
 QString scoreText(double total, bool decimal)
 {
     return QString::number(total, 'f', decimal ? 1 : 0);
-}
-
-PdfElementPtr youBadge()
-{
-    PdfBoxStyle box;
-    box.background = kAcademyPurple;
-    box.padding = PdfEdgeInsets::symmetric(3.0, 1.0);
-    box.radius = 2.0;
-    return pdfBox(pdfText(QStringLiteral("YOU"), academyBold(7, Qt::white)), box);
 }
 
 PdfElementPtr leaderboardTable(const AcademyPdfContext& context, const QList<AcademyLeaderboardRow>& rows)
@@ -118,7 +83,7 @@ PdfElementPtr leaderboardTable(const AcademyPdfContext& context, const QList<Aca
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const AcademyLeaderboardRow& row = rows[i];
         PdfCell shooter = row.isReal
-            ? PdfCell(pdfRow({ { youBadge() }, { pdfText(row.name, academyBold(9)), 1.0 } }, 4.0))
+            ? PdfCell(pdfRow({ { academyYouBadge() }, { pdfText(row.name, academyBold(9)), 1.0 } }, 4.0))
             : PdfCell(row.name);
         cells.push_back({ QString::number(i + 1), shooter, row.nation, scoreText(row.total, context.decimal()),
             QString::number(row.shots) });
@@ -397,14 +362,7 @@ QList<AcademyLeaderboardRow> AcademyMatchPdfService::leaderboardRows(
 QString AcademyMatchPdfService::fileNameFor(
     const QString& eventId, bool inProgress, AcademyMatchPdfScope scope, const QDateTime& at)
 {
-    QString safe = eventId;
-    for (QChar& c : safe) {
-        const char16_t u = c.unicode();
-        const bool kept = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-        if (!kept) {
-            c = QLatin1Char('_');
-        }
-    }
+    const QString safe = academyFileSafe(eventId);
     return QStringLiteral("academy_") + safe + QLatin1Char('_')
         + (inProgress ? QStringLiteral("INPROGRESS") : QStringLiteral("FINAL")) + QLatin1Char('_')
         + academyScopeWord(scope) + QLatin1Char('_') + at.toString(QStringLiteral("yyyyMMddHHmm"))
@@ -460,29 +418,9 @@ QString AcademyMatchPdfService::generateAcademyMatchPdf(qint64 elapsedMs, bool i
     const simulation::SimulationLineup& lineup, const QList<AcademyMatchPdfPlayer>& players,
     AcademyMatchPdfScope scope) const
 {
-    const QString documents = Paths::documents();
-    if (documents.isEmpty()) {
-        throw std::runtime_error("no documents folder");
-    }
-    const QString folder = documents + QStringLiteral("/Tarvex Academy");
-    if (!QDir().mkpath(folder)) {
-        throw std::runtime_error(("cannot create folder " + folder).toStdString());
-    }
     const QByteArray pdf = buildAcademyMatchPdf(elapsedMs, inProgress, lineup, players, scope);
-    const QString path
-        = QDir(folder).filePath(fileNameFor(lineup.event.id, inProgress, scope, QDateTime::currentDateTime()));
-    // Written beside the final name and moved over it in one step, so a failure leaves no half file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
-    }
-    if (file.write(pdf) != pdf.size() || !file.commit()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
-    }
-    debugPrint(QStringLiteral("[AcademyMatchPdfService] saved ") + path);
-    return path;
+    return saveAcademyPdf(pdf, fileNameFor(lineup.event.id, inProgress, scope, QDateTime::currentDateTime()),
+        QStringLiteral("AcademyMatchPdfService"));
 }
 
 } // namespace tarvex::reports::academy

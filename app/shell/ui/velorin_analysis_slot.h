@@ -15,12 +15,15 @@ namespace tarvex::shell
 
 class Navigator;
 
-// What the Match Report hands the Velorin Analysis of one stored session.
+// What the Match Report and the saved-match review hand the Velorin Analysis of one stored session.
 struct VelorinAnalysisRequest {
     QString sessionId {};
     QList<training::Series> series {};
     std::optional<players::Player> player {};
     bool sessionHasHeadbandData = false;
+    // The headband recording when the caller has found it already (the saved-match review matches
+    // one by time); empty, the analysis finds the session's own.
+    QString recordingId {};
 };
 
 // The Velorin Analysis builder; the headband module puts it in. Without one the page says it is not

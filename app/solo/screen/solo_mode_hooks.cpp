@@ -196,6 +196,15 @@ void SoloModeHooks::completeShadowMatch(HomeScreenController& screen)
     }
 }
 
+std::optional<QList<QList<training::Shot>>> SoloModeHooks::shadowOpponentShotsBySeries(
+    HomeScreenController& screen)
+{
+    if (SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen)) {
+        return steps->opponentShotsBySeries();
+    }
+    return std::nullopt;
+}
+
 void SoloModeHooks::initChampSim(HomeScreenController& screen)
 {
     if (SoloFieldModeSteps* steps = fieldModeSteps(screen)) {

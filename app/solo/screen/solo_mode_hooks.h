@@ -8,6 +8,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <optional>
 
 namespace tarvex::solo
 {
@@ -66,6 +67,11 @@ public:
     virtual void completeTxFinals(HomeScreenController& screen);
     // Opens the certificate from the match-complete card.
     virtual void continueToCertificate(HomeScreenController& screen) { (void)screen; }
+
+    // The opponent's shots per series over the target views: the registered Vidovu Rizod steps'
+    // while their race runs, none otherwise.
+    virtual std::optional<QList<QList<training::Shot>>> shadowOpponentShotsBySeries(
+        HomeScreenController& screen);
 
     // Leaving the screen: the certificate timer and the Shadow modes' shot follow-up timers.
     virtual void cancelModeTimers(HomeScreenController& screen);

@@ -4,7 +4,10 @@
 
 #include <QObject>
 
+#include <QList>
+
 #include <functional>
+#include <optional>
 
 namespace tarvex::solo
 {
@@ -23,6 +26,9 @@ public:
     virtual void onShot(const training::Shot& shot) = 0;
     virtual void complete() = 0;
     virtual void cancelTimers() = 0;
+    // The opponent's revealed shots per series that the target views draw over the shooter's;
+    // none while no race runs.
+    virtual std::optional<QList<QList<training::Shot>>> opponentShotsBySeries() const { return std::nullopt; }
 };
 
 using ShadowMatchStepsFactory = std::function<SoloShadowMatchSteps*(HomeScreenController&)>;

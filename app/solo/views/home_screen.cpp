@@ -77,6 +77,8 @@ namespace
 
 const QColor kSnackError(0xF8, 0x51, 0x49);
 const QColor kSnackPlain(0x32, 0x3A, 0x45);
+// A header row that is shown only at times (the competition banner) says so here.
+constexpr const char* kHeaderRowWanted = "headerRowWanted";
 
 } // namespace
 
@@ -159,6 +161,7 @@ void HomeScreen::buildPage()
     }
     m_competitionBanner = new QWidget(m_headerInner);
     m_competitionBanner->setObjectName(QStringLiteral("competitionBanner"));
+    m_competitionBanner->setProperty(kHeaderRowWanted, false);
     m_competitionBanner->setVisible(false);
     auto* bannerRow = new QHBoxLayout(m_competitionBanner);
     bannerRow->setContentsMargins(12, 4, 12, 4);
@@ -175,6 +178,8 @@ void HomeScreen::buildPage()
 
     m_content = new QWidget(m_page);
     m_content->setObjectName(QStringLiteral("contentArea"));
+    // The page's column sizes the content area on its own turn, after the header changed height.
+    m_content->installEventFilter(this);
     column->addWidget(m_content, 1);
 
     m_targetPanel = new SoloTargetPane(m_controller, *m_modes, m_ticker, *this, m_content);
@@ -381,8 +386,22 @@ void HomeScreen::refresh()
         refreshOverlays();
         m_modeButton->setMode(state.focusMode, state.fullscreenMode);
         layoutStack();
+        applyLayouts();
     } while (m_refreshAgain);
     m_refreshing = false;
+}
+
+void HomeScreen::applyLayouts()
+{
+    // The rows whose texts changed are laid out now, not on the event loop's next turns (one
+    // for each level of nesting): a frame drawn in between would show a longer text in its old,
+    // shorter room. Inner rows first, so that each outer one sees their new sizes.
+    const QList<QWidget*> widgets = findChildren<QWidget*>();
+    for (auto it = widgets.crbegin(); it != widgets.crend(); ++it) {
+        if (QLayout* layout = (*it)->layout(); layout != nullptr && (*it)->isVisible()) {
+            layout->activate();
+        }
+    }
 }
 
 void HomeScreen::placeShotInfo()
@@ -445,7 +464,7 @@ void HomeScreen::refreshPage()
     const std::optional<QString> targetName = link ? link->targetName() : std::nullopt;
 
     const bool competition = state.competitionLaneState.active;
-    m_competitionBanner->setVisible(competition);
+    m_competitionBanner->setProperty(kHeaderRowWanted, competition);
     m_competitionBannerText->setText(competition
             ? QStringLiteral("COMPETITION MODE  -  Lane %1").arg(state.competitionLaneState.laneNumber)
             : QString());
@@ -511,9 +530,41 @@ void HomeScreen::refreshOverlays()
 
 void HomeScreen::layoutHeader()
 {
+    // A row keeps its place while it is folded away, so the header's height and the rows below
+    // it stay where they are; a row that is not wanted takes no room.
+    QList<QWidget*> rows;
+    QLayout* column = m_headerInner->layout();
+    for (int i = 0; i < column->count(); ++i) {
+        if (QWidget* row = column->itemAt(i)->widget()) {
+            const QVariant asked = row->property(kHeaderRowWanted);
+            const bool wanted = !asked.isValid() || asked.toBool();
+            QSizePolicy policy = row->sizePolicy();
+            if (policy.retainSizeWhenHidden() != wanted) {
+                policy.setRetainSizeWhenHidden(wanted);
+                row->setSizePolicy(policy);
+            }
+            if (!wanted) {
+                row->setVisible(false);
+            }
+            rows.append(wanted ? row : nullptr);
+        }
+    }
     const int natural = m_headerInner->sizeHint().height();
+    const int shown = qRound(natural * std::clamp(m_header->value(), 0.0, 1.0));
     m_headerInner->setGeometry(0, 0, width(), natural);
-    m_headerClip->setFixedHeight(qRound(natural * std::clamp(m_header->value(), 0.0, 1.0)));
+    column->activate();
+    m_headerClip->setFixedHeight(shown);
+    // While the header folds, a row the fold would cut is left out; one wholly above the fold
+    // shows, one wholly below it is out of sight anyway and stays as it is.
+    for (QWidget* row : rows) {
+        if (row != nullptr) {
+            const QRect place = row->geometry();
+            const bool whole = place.top() >= shown || place.bottom() < shown;
+            if (row->isHidden() == whole) {
+                row->setVisible(whole);
+            }
+        }
+    }
 }
 
 void HomeScreen::layoutStack()
@@ -521,17 +572,29 @@ void HomeScreen::layoutStack()
     const QRect all = rect();
     m_page->setGeometry(all);
     m_fullscreen->setGeometry(all);
-
-    // The body is one row: the target pane and the side column share the width by their weights.
-    const QRect content(QPoint(0, 0), m_content->size());
-    const int target = bodySplitFor(QSizeF(size())).targetWidth(content.width());
-    m_targetPanel->setGeometry(0, 0, target, content.height());
-    m_sideColumn->setGeometry(target, 0, content.width() - target, content.height());
+    layoutBody();
 
     // The floating layers, bottom to top.
     m_shotInfo->raise();
     placeDisplayModeButton();
     m_overlays->place();
+}
+
+void HomeScreen::layoutBody()
+{
+    // The body is one row: the target pane and the side column share the width by their weights.
+    const QRect content(QPoint(0, 0), m_content->size());
+    const int target = bodySplitFor(QSizeF(size())).targetWidth(content.width());
+    m_targetPanel->setGeometry(0, 0, target, content.height());
+    m_sideColumn->setGeometry(target, 0, content.width() - target, content.height());
+}
+
+bool HomeScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && event->type() == QEvent::Resize) {
+        layoutBody();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HomeScreen::placeDisplayModeButton()

@@ -102,12 +102,16 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPage();
     void connectController();
     void layoutStack();
+    // The target pane and the side column share the content area's width.
+    void layoutBody();
     void layoutHeader();
+    void applyLayouts();
     void refreshPage();
     void refreshFullscreen();
     void refreshOverlays();

@@ -4,6 +4,7 @@
 #include "shell/ui/frame_ticker.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/views/display_modes.h"
 #include "solo/views/rapid_fire_target_panel.h"
@@ -78,6 +79,7 @@ target::TargetDisplay::Inputs SoloTargetPane::targetInputs(bool fullscreen)
         }
         inputs.groupShots = spread;
     }
+    inputs.opponentShotsBySeries = m_controller.modeHooks().shadowOpponentShotsBySeries(m_controller);
     inputs.headbandConnected = m_controller.serviceHooks().headbandConnected();
     inputs.shotTable = [this](const QList<Shot>& shots, bool spreadMode, bool showFocus) {
         return buildShotTable(shots, spreadMode, showFocus);

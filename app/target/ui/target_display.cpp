@@ -415,6 +415,15 @@ void TargetDisplay::layoutPanel()
     const int panelWidth = qRound(fullPanel * std::clamp(m_panelAnimation->value(), 0.0, 1.0));
     m_panel->setGeometry(0, 0, panelWidth, h);
     m_panel->setVisible(panelWidth > 0);
+    // While the panel slides, its table shows only once it has its whole width: a table pressed
+    // narrower would cut its texts.
+    if (m_panelContent) {
+        const bool whole = panelWidth >= m_panelContent->minimumSizeHint().width()
+            && panelWidth >= m_panelContent->minimumWidth();
+        if (m_panelContent->isHidden() == whole) {
+            m_panelContent->setVisible(whole);
+        }
+    }
     int x = panelWidth;
     if (m_handle->isVisibleTo(this)) {
         m_handle->setGeometry(x, 0, kHandleWidth, h);

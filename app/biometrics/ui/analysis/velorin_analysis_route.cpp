@@ -49,6 +49,10 @@ VelorinAnalysisRoute::VelorinAnalysisRoute(
         showScreen(m_request.sessionId);
         return;
     }
+    if (!m_request.recordingId.isEmpty()) {
+        showScreen(m_request.recordingId);
+        return;
+    }
     m_waiting = new QWidget(this);
     auto* waiting = new QVBoxLayout(m_waiting);
     QProgressBar* bar = analysisBusyIndicator(QColor(0xFF, 0x98, 0x00), QStringLiteral("velorinRouteProgress"), m_waiting);

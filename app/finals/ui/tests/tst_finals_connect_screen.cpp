@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "competition/ui/competition_ui_support.h"
-#include "range/controller/target_links.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "target/connection/tests/loopback_scan.h"
 #include "tests/support/event_loop.h"
@@ -45,17 +44,10 @@ struct ConnectRig {
         target::NetworkScanTiming timing = target::test::scaledScanTiming();
         timing.probeConnectTimeoutMs = 2000;
         timing.probeReplyTimeoutMs = 2000;
-        target::NetworkScan& scan = scanHome.make(timing);
+        scanHome.make(timing);
         range::ControllerTiming controllerTiming = range::test::fastControllerTiming();
         controllerTiming.links.echoWindowMs = 500;
-        range = std::make_unique<range::test::ControllerFixture>(controllerTiming, &scan);
-        // The controller's own guard of its live targets replaces the scan's; keep both, so that
-        // another test's target on another loopback address and the same port is never swept in.
-        scan.setProtectedIpsProvider([this] {
-            QSet<QString> guarded = tarvex::test::loopbackHostsOtherThan(scanHome.hosts);
-            guarded.unite(range->controller->links().protectedHosts());
-            return guarded;
-        });
+        range = std::make_unique<range::test::ControllerFixture>(controllerTiming, scanHome);
         window.resize(1280, 800);
         nav->resize(1280, 800);
         window.show();
@@ -63,7 +55,7 @@ struct ConnectRig {
         FinalsConnectServices services;
         services.controller
             = std::shared_ptr<range::ControllerService>(range->controller.get(), [](auto*) {});
-        services.scan = &scan;
+        services.scan = scanHome.scan.get();
         services.tickMs = 60;
         auto* screen = new FinalsConnectScreen(services, finalists, QStringLiteral("10m Air Pistol Final"));
         [](QWidget* context, QWidget* pushed, std::shared_ptr<bool> answer,

@@ -1,4 +1,5 @@
 #include "modes/field/field_details.h"
+#include "modes/field/tx_finals_results.h"
 
 #include <QTest>
 
@@ -281,6 +282,22 @@ private Q_SLOTS:
         QCOMPARE(tx.fieldSize, 2);
         QCOMPARE(
             txFinalsResultFromDetail(*decodeFieldDetail(tx.detailJson)), std::optional(txFinalsResult()));
+    }
+
+    // A lane result carried in the detail form reads back as itself; the desktop-only nation and
+    // win flag stay behind.
+    void aLaneResultReadsBackThroughTheDetail()
+    {
+        const SoloTxFinalsResult lane = laneTxFinalsResultOf(txFinalsResult());
+        QCOMPARE(lane.standings, txFinalsResult().standings);
+        QCOMPARE(lane.competitionCity, QStringLiteral("Lima"));
+        const TXFinalsResult carried = txFinalsResultOfLane(lane);
+        QVERIFY(carried.userNation.isEmpty());
+        QVERIFY(!carried.userWon);
+        const std::optional<TXFinalsResult> read
+            = txFinalsResultFromDetail(*decodeFieldDetail(jsonText(txFinalsResultToDetail(carried))));
+        QVERIFY(read);
+        QVERIFY(laneTxFinalsResultOf(*read) == lane);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "modes/field/field_pdf_inputs.h"
 #include "modes/field/field_result_texts.h"
+#include "modes/field/tx_finals_results.h"
 #include "modes/field/ui/field_result_palette.h"
 #include "modes/field/ui/field_ui_label.h"
 
@@ -12,31 +13,13 @@
 namespace tarvex::field
 {
 
-namespace
-{
-
-TXFinalsResult fromLane(const SoloTxFinalsResult& lane)
-{
-    TXFinalsResult result;
-    result.standings = lane.standings;
-    result.userPlacement = lane.userPlacement;
-    result.userTotal = lane.userTotal;
-    result.userName = lane.userName;
-    result.eventType = lane.eventType;
-    result.competitionName = lane.competitionName;
-    result.competitionCity = lane.competitionCity;
-    return result;
-}
-
-} // namespace
-
 TxFinalsResultScreen::TxFinalsResultScreen(TXFinalsResult result, std::function<void()> history, QWidget* parent)
     : TxFinalsResultScreen(std::move(result), FieldResultFlow::training, std::move(history), parent)
 {
 }
 
 TxFinalsResultScreen::TxFinalsResultScreen(const SoloTxFinalsResult& result, QWidget* parent)
-    : TxFinalsResultScreen(fromLane(result), FieldResultFlow::lane, {}, parent)
+    : TxFinalsResultScreen(txFinalsResultOfLane(result), FieldResultFlow::lane, {}, parent)
 {
 }
 

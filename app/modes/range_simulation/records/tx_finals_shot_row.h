@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modes/range_simulation/records/competitor_shot.h"
 #include "modes/range_simulation/records/tx_finals_enums.h"
+#include "training/shot.h"
 
 #include <optional>
 
@@ -12,7 +12,7 @@ namespace tarvex::simulation
 struct TxFinalsShotRow {
     int shotNo = 1;
     TxFinalsShotRowKind kind = TxFinalsShotRowKind::fired;
-    std::optional<CompetitorShot> shot;
+    std::optional<training::Shot> shot;
 
     QString toString() const;
     bool operator==(const TxFinalsShotRow&) const = default;

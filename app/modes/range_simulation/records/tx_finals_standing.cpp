@@ -24,4 +24,26 @@ QString TxFinalsStanding::toString() const
             finalRank ? QString::number(*finalRank) : QStringLiteral("null"));
 }
 
+QString ordinalSuffix(int n)
+{
+    const int lastTwo = n % 100;
+    QString suffix = QStringLiteral("th");
+    if (lastTwo < 11 || lastTwo > 13) {
+        switch (n % 10) {
+        case 1:
+            suffix = QStringLiteral("st");
+            break;
+        case 2:
+            suffix = QStringLiteral("nd");
+            break;
+        case 3:
+            suffix = QStringLiteral("rd");
+            break;
+        default:
+            break;
+        }
+    }
+    return QString::number(n) + suffix;
+}
+
 } // namespace tarvex::simulation

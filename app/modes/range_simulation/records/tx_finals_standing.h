@@ -23,5 +23,7 @@ struct TxFinalsStanding {
 // A double as the logs write it: the shortest form that reads back, always with a decimal point
 // ("0.0", "101.25").
 QString doubleText(double value);
+// "1st", "2nd", "3rd", "4th", "11th", "21st", "111th".
+QString ordinalSuffix(int n);
 
 } // namespace tarvex::simulation

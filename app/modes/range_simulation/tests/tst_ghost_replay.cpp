@@ -244,6 +244,47 @@ private Q_SLOTS:
         ticks.advance(1000);
         QCOMPARE(sounds, 3);
     }
+    // A seat that is not dialled again (a resumed run's lane) keeps the link its lane has, and a seat
+    // with no link at all reads disconnected once the run asks.
+    void aRealSeatKeepsItsLanesTargetLink_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("linked lane") << QStringLiteral("127.0.0.2:5000") << true;
+        QTest::newRow("no link") << QString() << false;
+    }
+    void aRealSeatKeepsItsLanesTargetLink()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, connected);
+        range::LaneManager lanes;
+        ManualSimTickSource ticks;
+        lanes.addOrUpdateLane(1, link.isEmpty() ? std::nullopt : std::optional<QString>(link));
+        lanes.updateLane(1, [](const range::LaneState& state) {
+            range::LaneState next = state;
+            next.targetPort = 5000;
+            next.targetIdentified = true;
+            return next;
+        });
+        SimulationLineup lineup;
+        lineup.event = rifleEvent();
+        lineup.lanes = { seat(1, true) };
+        lineup.field = { ghost(1, { 0 }) };
+        AcademyLaneBridge bridge(lanes, lineup, nullptr, ticks);
+        bridge.registerGhostLanes();
+        bridge.markUnlinkedLanesDisconnected();
+        const range::LaneState lane = *lanes.getLane(1);
+        QCOMPARE(lane.shooter->name, QStringLiteral("Real 1"));
+        QVERIFY(lane.isSessionActive);
+        QCOMPARE(lane.targetIp.value_or(QString()), link);
+        QCOMPARE(lane.connected, connected);
+        QCOMPARE(lane.targetIdentified, !link.isEmpty());
+        QCOMPARE(lane.targetPort, link.isEmpty() ? range::kDefaultTargetPort : qint64(5000));
+        // The ghost lane never carries a target.
+        QVERIFY(!lanes.getLane(2)->targetIp);
+        QVERIFY(lanes.getLane(2)->connected);
+    }
+
     void savedGroupsListTheLatestSnapshotOfEachRun()
     {
         QTemporaryDir dir;

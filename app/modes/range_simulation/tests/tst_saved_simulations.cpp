@@ -156,6 +156,25 @@ private Q_SLOTS:
         QCOMPARE(resume->playerSessions.size(), 2);
     }
 
+    // A lane the controller has a target linked on takes that target; the others stay on placeholders.
+    void aResumedLaneSitsOnItsLinkedTarget()
+    {
+        const SavedSimulationEntry entry = readSavedSimulationEntry(
+            savedRow(nullptr, 2, Json(R"({"real_player_lane_assignments":{"1":"p1","2":"p2"}})")));
+        target::DiscoveredDevice linked;
+        linked.ip = QStringLiteral("127.0.0.2");
+        linked.port = 5000;
+        linked.name = QStringLiteral("LANE 1");
+        const SimulationLineup lineup
+            = resumeLineupFor(entry, AcademyCatalogEvent {}, {}, {}, { { 1, linked } });
+        QCOMPARE(lineup.lanes.size(), 2);
+        QVERIFY(!lineup.lanes[0].isManual());
+        QCOMPARE(lineup.lanes[0].target.key(), QStringLiteral("127.0.0.2:5000"));
+        QCOMPARE(lineup.lanes[0].target.displayName(), QStringLiteral("LANE 1"));
+        QVERIFY(lineup.lanes[1].isManual());
+        QCOMPARE(lineup.lanes[1].target.name, QStringLiteral("Resumed lane 2"));
+    }
+
     void aSnapshotWithoutSessionsResumesWithoutContext()
     {
         const SavedSimulationEntry entry

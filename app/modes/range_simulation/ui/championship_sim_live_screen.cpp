@@ -110,6 +110,9 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
             }
         });
     m_bridge->registerGhostLanes();
+    if (m_resume || resumeElapsedMs > 0) {
+        m_bridge->markUnlinkedLanesDisconnected();
+    }
     m_bridge->connectRealLane();
     m_clock = std::make_unique<SimulationClock>(m_lineup.event, *m_bridge->replayer(), *m_ticks);
     m_countdown = std::make_unique<SightersCountdown>(*m_ticks, [this] { beginMatchAfterSighters(); });

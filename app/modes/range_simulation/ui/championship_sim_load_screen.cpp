@@ -1,8 +1,8 @@
 #include "modes/range_simulation/ui/championship_sim_load_screen.h"
-
 #include "modes/historical/historical_competitor_source.h"
 #include "modes/range_simulation/academy_catalog_reader.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
+#include "modes/range_simulation/linked_lane_targets.h"
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
@@ -235,7 +235,12 @@ void ChampionshipSimLoadScreen::resumeSavedSimulation(const SavedSimulationEntry
                     playersById.insert(player.id, player);
                 }
             }
-            lineup = resumeLineupFor(entry, *event, field, playersById);
+            // The lanes sit on the targets the controller has linked under their numbers now.
+            QMap<int, target::DiscoveredDevice> linked;
+            if (std::shared_ptr<range::ControllerService> controller = range::runningControllerService()) {
+                linked = linkedLaneTargets(*controller);
+            }
+            lineup = resumeLineupFor(entry, *event, field, playersById, linked);
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         }

@@ -10,9 +10,8 @@
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
-#include "shell/ui/biometric_review_slot.h"
+#include "shell/ui/velorin_analysis_slot.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -285,11 +284,13 @@ void SimulationReviewScreen::openRecording(const SavedMatchPlayerRow& row, const
         if (!nav) {
             co_return;
         }
-        if (const shell::BiometricReviewBuilder& build = shell::biometricReviewScreen()) {
-            nav->push(build(row.sessionId, recordingId, row.playerId));
-        } else {
-            nav->push(new shell::NotAvailablePage(QStringLiteral("Velorin")));
-        }
+        shell::VelorinAnalysisRequest request;
+        request.sessionId = row.sessionId;
+        request.series = session->series;
+        request.player = row.player;
+        request.sessionHasHeadbandData = true;
+        request.recordingId = recordingId;
+        shell::openVelorinAnalysis(*nav, request);
     }(this, sessions, row, recordingId);
 }
 

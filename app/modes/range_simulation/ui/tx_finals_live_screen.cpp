@@ -5,18 +5,29 @@
 #include "audio/shot_fx.h"
 #include "audio/sound_levels.h"
 #include "finals/announcer.h"
+#include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "modes/range_simulation/tx_finals_range_outputs.h"
+#include "modes/range_simulation/ui/sim_target_tools.h"
+#include "modes/range_simulation/ui/tx_finals_elimination_sheet.h"
+#include "modes/range_simulation/ui/tx_finals_lane_panel.h"
+#include "modes/range_simulation/ui/tx_finals_live_dialogs.h"
+#include "modes/range_simulation/ui/tx_finals_pdf_export.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/simulation_tick_slot.h"
+#include "modes/range_simulation/ui/tx_finals_clock_bar.h"
+#include "modes/range_simulation/ui/tx_finals_complete_summary.h"
+#include "modes/range_simulation/ui/tx_finals_window_view.h"
 #include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
@@ -29,10 +40,12 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvex::simulation
 {
@@ -64,12 +77,6 @@ QToolButton* txLiveMenu(const QString& name, const QString& text,
     }
     button->setMenu(menu);
     return button;
-}
-
-QString clockText(int seconds)
-{
-    const int s = std::max(0, seconds);
-    return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 QList<int> laneNumbersOf(const TxFinalsLineup& lineup)
@@ -155,18 +162,8 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     header->addWidget(m_subtitle, 1);
     outer->addLayout(header);
 
-    auto* clockBar = new QHBoxLayout;
-    m_command = new QLabel(this);
-    m_command->setObjectName(QStringLiteral("txFinalsCommandLine"));
-    m_command->setStyleSheet(QStringLiteral("font-size: 18px; color: white; border: 1px solid #ffc107; padding: 6px;"));
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("txFinalsShotCount"));
-    m_time = new QLabel(this);
-    m_time->setObjectName(QStringLiteral("txFinalsClockTime"));
-    clockBar->addWidget(m_command, 1);
-    clockBar->addWidget(m_count);
-    clockBar->addWidget(m_time);
-    outer->addLayout(clockBar);
+    m_clockBar = new TxFinalsClockBar(this);
+    outer->addWidget(m_clockBar);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("txFinalsStartError"));
     m_error->setStyleSheet(QStringLiteral("color: #ff5252;"));
@@ -178,20 +175,15 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     m_bannerLayout->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_banners);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rail = new QWidget(scroll);
-    m_rail->setObjectName(QStringLiteral("txFinalsLeaderboard"));
-    m_railLayout = new QVBoxLayout(m_rail);
-    scroll->setWidget(m_rail);
-    outer->addWidget(scroll, 1);
-    m_complete = new QLabel(this);
-    m_complete->setObjectName(QStringLiteral("txFinalsCompleteSummary"));
-    m_complete->setWordWrap(true);
+    m_windowView = new TxFinalsWindowView(this);
+    if (range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr) {
+        m_windowView->setHeadbandHub(link->biometricsHub());
+    }
+    outer->addWidget(m_windowView, 1);
+    m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, this);
     m_complete->hide();
     outer->addWidget(m_complete);
-    buildLanePanel(outer);
+    buildLaneTools();
     buildControls(outer);
 
     for (auto signal : { &AcademyFinalsSessionService::standingsChanged, &AcademyFinalsSessionService::clockViewChanged,
@@ -201,6 +193,12 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     }
     connect(m_engine.get(), &AcademyFinalsSessionService::lastEliminationChanged, this,
         &TxFinalsLiveScreen::showElimination);
+    connect(m_lanes, &range::LaneManager::changed, this, &TxFinalsLiveScreen::redrawViews);
+    connect(m_windowView, &TxFinalsWindowView::realSeatTapped, this, &TxFinalsLiveScreen::openLanePanel);
+    connect(m_engine.get(), &AcademyFinalsSessionService::windowHeldChanged, this,
+        &TxFinalsLiveScreen::raiseExpiryDialog);
+    connect(m_engine.get(), &AcademyFinalsSessionService::tieLanesChanged, this,
+        &TxFinalsLiveScreen::raiseShootOffDialog);
     redraw();
     start();
 }
@@ -232,6 +230,12 @@ void TxFinalsLiveScreen::closeFinal()
         return;
     }
     m_closed = true;
+    const QList<QPointer<shell::ModalOverlay>> raisedNow = std::exchange(m_raised, {});
+    for (const QPointer<shell::ModalOverlay>& shown : raisedNow) {
+        if (shown) {
+            shown->dismiss();
+        }
+    }
     // The engine goes first: its aborted push and wiped lanes still see the seats.
     m_engine->dispose();
     if (m_persistence) {
@@ -271,10 +275,7 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
     connect(m_skipSighting, &QPushButton::clicked, this, [this] { m_engine->clock().endSighting(); });
     m_endNow = txLiveButton(QStringLiteral("txFinalsEndNow"), QStringLiteral("End Now"), this);
     m_endNow->setStyleSheet(QStringLiteral("color: white; background: #c62828;"));
-    connect(m_endNow, &QPushButton::clicked, this, [this] {
-        m_askEndNow = true;
-        redraw();
-    });
+    connect(m_endNow, &QPushButton::clicked, this, &TxFinalsLiveScreen::raiseEndFinalDialog);
     finals::Announcer* announcer = m_announcer.get();
     audio::CrowdFx* crowd = m_crowd.get();
     audio::ShotFx* shots = m_shotFx.get();
@@ -326,30 +327,34 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
     outer->addLayout(bar);
 }
 
-void TxFinalsLiveScreen::buildLanePanel(QVBoxLayout* outer)
+void TxFinalsLiveScreen::buildLaneTools()
 {
-    auto* panel = new QHBoxLayout;
+    if (!m_controller) {
+        return;
+    }
+    // Each real lane's tools act on that lane alone.
     for (const RealLaneAssignment& assignment : m_lineup.realLanes) {
         const int lane = assignment.lane;
-        auto* box = new QVBoxLayout;
-        box->addWidget(new QLabel(QStringLiteral("%1 · Lane %2")
-                                      .arg(assignment.player ? assignment.player->name : QString())
-                                      .arg(lane),
-            this));
-        auto* again = txLiveButton(QStringLiteral("txFinalsReshoot_%1").arg(lane), QStringLiteral("Reshoot last shot"), this);
-        connect(again, &QPushButton::clicked, this, [this, lane] { reshoot(lane); });
-        auto* field = new QLineEdit(this);
-        field->setObjectName(QStringLiteral("txFinalsCorrection_%1").arg(lane));
-        field->setPlaceholderText(QStringLiteral("e.g. 10.4"));
-        auto* apply = txLiveButton(QStringLiteral("txFinalsApplyCorrection_%1").arg(lane), QStringLiteral("Correct last shot score"), this);
-        connect(apply, &QPushButton::clicked, this, [this, lane, field] { applyCorrection(lane, field->text()); });
-        box->addWidget(again);
-        box->addWidget(field);
-        box->addWidget(apply);
-        panel->addLayout(box);
+        SimTargetToolsParts parts;
+        parts.lanes = m_lanes;
+        parts.controller = m_controller.get();
+        parts.realLanes = { lane };
+        parts.selection = [lane] { return QSet<int> { lane }; };
+        m_laneTools.insert(lane, new SimTargetTools(std::move(parts), this));
     }
-    panel->addStretch(1);
-    outer->addLayout(panel);
+}
+
+void TxFinalsLiveScreen::openLanePanel(int lane)
+{
+    const std::optional<TxFinalsSeat> seat = m_engine->rules().seatOf(lane);
+    if (m_closed || !seat || !seat->isReal() || (m_lanePanel && !m_lanePanel->isFinished())) {
+        return;
+    }
+    TxFinalsLanePanel::Actions actions;
+    actions.reshoot = [this, lane] { reshoot(lane); };
+    actions.correct = [this, lane] { askCorrection(lane); };
+    m_lanePanel = raised(TxFinalsLanePanel::open(
+        this, *seat, m_lanes, m_controller.get(), m_laneTools.value(lane, nullptr), std::move(actions)));
 }
 
 void TxFinalsLiveScreen::reshoot(int lane)
@@ -359,14 +364,22 @@ void TxFinalsLiveScreen::reshoot(int lane)
         3000);
 }
 
-void TxFinalsLiveScreen::applyCorrection(int lane, const QString& text)
+void TxFinalsLiveScreen::askCorrection(int lane)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (text.trimmed().isEmpty() || m_closed) {
+    shell::ModalOverlay* dialog = raised(openCorrectionDialog(this, lane));
+    if (dialog == nullptr) {
         return;
     }
-    const bool applied = ok && std::isfinite(value) && value >= 0.0 && value <= 10.9 && m_engine->correctLastShot(lane, value);
+    connect(dialog, &shell::ModalOverlay::finished, this, [this, lane](const std::optional<QVariant>& value) {
+        if (value && !m_closed && isVisible()) {
+            applyCorrection(lane, value->toDouble());
+        }
+    });
+}
+
+void TxFinalsLiveScreen::applyCorrection(int lane, double value)
+{
+    const bool applied = std::isfinite(value) && value >= 0.0 && value <= 10.9 && m_engine->correctLastShot(lane, value);
     snack(applied ? QStringLiteral("Lane %1 — last shot corrected to %2.").arg(lane).arg(QString::number(value, 'f', 1))
                   : QStringLiteral("Correction not applied (invalid score or window closed)."),
         2000);
@@ -384,10 +397,134 @@ void TxFinalsLiveScreen::snack(const QString& text, int ms)
 void TxFinalsLiveScreen::showElimination()
 {
     const std::optional<TxFinalsEliminationResult>& result = m_engine->lastElimination();
-    if (result && result->seat.kind == SeatKind::real) {
-        m_shownElimination = result->seat.lane;
+    if (result && result->seat.kind == SeatKind::real && result != m_shownElimination) {
+        m_shownElimination = result;
+        raiseEliminationSheet(result->seat.lane);
     }
     redraw();
+}
+
+void TxFinalsLiveScreen::afterFrame(std::function<void()> step)
+{
+    QPointer<TxFinalsLiveScreen> self(this);
+    QTimer::singleShot(0, this, [self, step = std::move(step)] {
+        if (self && !self->m_closed) {
+            step();
+        }
+    });
+}
+
+shell::ModalOverlay* TxFinalsLiveScreen::raised(shell::ModalOverlay* overlay)
+{
+    m_raised.removeAll(QPointer<shell::ModalOverlay>());
+    m_raised.append(overlay);
+    return overlay;
+}
+
+void TxFinalsLiveScreen::raiseExpiryDialog()
+{
+    if (!m_engine->isWindowHeld()) {
+        // The missing shot came in or the time was given: the question is answered.
+        if (m_expiryDialog) {
+            m_expiryDialog->dismiss();
+        }
+        return;
+    }
+    if (m_expiryShowing) {
+        return;
+    }
+    m_expiryShowing = true;
+    afterFrame([this] {
+        if (!m_engine->isWindowHeld() || m_engine->isComplete()) {
+            m_expiryShowing = false;
+            return;
+        }
+        m_expiryDialog = raised(openTimeExpiredDialog(this));
+        connect(m_expiryDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
+            m_expiryShowing = false;
+            if (!value || m_closed) {
+                return;
+            }
+            if (const int seconds = value->toInt(); seconds > 0) {
+                m_engine->extendHeldWindow(seconds);
+            } else {
+                m_engine->closeHeldWindow();
+            }
+            redraw();
+        });
+    });
+}
+
+void TxFinalsLiveScreen::raiseShootOffDialog()
+{
+    if (m_engine->tieLanes().isEmpty()) {
+        if (m_shootOffDialog) {
+            m_shootOffDialog->dismiss();
+        }
+        return;
+    }
+    if (m_shootOffShowing) {
+        return;
+    }
+    m_shootOffShowing = true;
+    afterFrame([this] {
+        if (m_engine->tieLanes().isEmpty()) {
+            m_shootOffShowing = false;
+            return;
+        }
+        m_shootOffDialog = raised(openRealShootOffDialog(this, m_engine->tieLanes()));
+        connect(m_shootOffDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
+            m_shootOffShowing = false;
+            if (value && !m_closed) {
+                resolveTie(value->toInt());
+            }
+        });
+    });
+}
+
+void TxFinalsLiveScreen::raiseEndFinalDialog()
+{
+    if (m_endFinalShowing || m_engine->isComplete()) {
+        return;
+    }
+    m_endFinalShowing = true;
+    afterFrame([this] {
+        m_endFinalDialog = raised(openEndFinalDialog(this));
+        connect(m_endFinalDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
+            m_endFinalShowing = false;
+            if (value && value->toBool() && !m_closed) {
+                m_engine->fastForwardFinal();
+                redraw();
+            }
+        });
+    });
+}
+
+void TxFinalsLiveScreen::raiseEliminationSheet(int lane)
+{
+    afterFrame([this, lane] {
+        const std::optional<TxFinalsSeat> seat = m_engine->rules().seatOf(lane);
+        if (m_engine->isComplete() || !seat) {
+            return;
+        }
+        shell::ModalOverlay* sheet = raised(TxFinalsEliminationSheet::open(
+            this, seat->name, m_engine->rules().finalRankOf(lane).value_or(0)));
+        connect(sheet, &shell::ModalOverlay::finished, this, [this, lane](const std::optional<QVariant>& value) {
+            if (!value || m_closed) {
+                return;
+            }
+            if (value->toInt() == TxFinalsEliminationSheet::kSkipToReport) {
+                m_engine->acknowledgeRealElimination(lane);
+                if (const std::optional<TxFinalsSeat> out = m_engine->rules().seatOf(lane)) {
+                    shareAcademyFinalsScoresheet(
+                        this, m_lanes, m_lineup.event, *out, m_engine->rules().finalRankOf(lane).value_or(0));
+                }
+            } else {
+                m_engine->withdrawAcknowledgement(lane);
+            }
+            redraw();
+        });
+    });
 }
 
 void TxFinalsLiveScreen::resolveTie(int loserLane)
@@ -411,42 +548,19 @@ void TxFinalsLiveScreen::redrawBanners()
         row->setObjectName(name);
         auto* layout = new QHBoxLayout(row);
         auto* label = new QLabel(text, row);
+        label->setObjectName(name + QStringLiteral("Text"));
         label->setWordWrap(true);
         layout->addWidget(label, 1);
         m_bannerLayout->addWidget(row);
         return layout;
     };
-    if (m_askEndNow && !m_engine->isComplete()) {
-        QHBoxLayout* row = banner(QStringLiteral("txFinalsEndFinalDialog"),
-            QStringLiteral("End final now?\nSkips straight to final standings — any still-live seats are ranked by "
-                           "their current running total. This cannot be undone."));
-        auto* cancel = txLiveButton(QStringLiteral("txFinalsEndCancel"), QStringLiteral("Cancel"), m_banners);
-        connect(cancel, &QPushButton::clicked, this, [this] {
-            m_askEndNow = false;
-            redraw();
-        });
-        auto* end = txLiveButton(QStringLiteral("txFinalsEndConfirm"), QStringLiteral("End Now"), m_banners);
-        end->setStyleSheet(QStringLiteral("color: white; background: #c62828;"));
-        connect(end, &QPushButton::clicked, this, [this] {
-            m_askEndNow = false;
-            m_engine->fastForwardFinal();
-            redraw();
-        });
-        row->addWidget(cancel);
-        row->addWidget(end);
-    }
-    if (m_engine->isTiePending()) {
-        QHBoxLayout* row = banner(QStringLiteral("txFinalsTieBanner"), officer_lines::tie);
-        for (int lane : m_engine->tieLanes()) {
-            auto* loser = txLiveButton(QStringLiteral("txFinalsShootOffLoser_%1").arg(lane),
-                QStringLiteral("Eliminated: Lane %1").arg(lane), m_banners);
-            connect(loser, &QPushButton::clicked, this, [this, lane] { resolveTie(lane); });
-            row->addWidget(loser);
-        }
+    if (!m_engine->tieLanes().isEmpty()) {
+        banner(QStringLiteral("txFinalsTieBanner"), shootOffBannerText(m_engine->tieLanes()));
     }
     if (m_engine->isReviewPending()) {
         QHBoxLayout* row = banner(QStringLiteral("txFinalsReviewBanner"),
-            QStringLiteral("Review shot %1 — confirm the window.").arg(m_engine->pendingReviewShot().value_or(0)));
+            QStringLiteral("Window closed — shot %1. Review the targets, then confirm to continue.")
+                .arg(m_engine->pendingReviewShot().value_or(0)));
         auto* confirm = txLiveButton(QStringLiteral("txFinalsConfirmWindow"), QStringLiteral("CONFIRM"), m_banners);
         connect(confirm, &QPushButton::clicked, this, [this] {
             m_engine->confirmWindow();
@@ -454,35 +568,32 @@ void TxFinalsLiveScreen::redrawBanners()
         });
         row->addWidget(confirm);
     }
-    if (m_engine->isWindowHeld()) {
-        QHBoxLayout* row = banner(QStringLiteral("txFinalsHeldBanner"), QStringLiteral("Time expired — shots missing"));
-        auto* close = txLiveButton(QStringLiteral("txFinalsCloseHeld"), QStringLiteral("Close window (miss = 0)"), m_banners);
-        connect(close, &QPushButton::clicked, this, [this] { m_engine->closeHeldWindow(); });
-        row->addWidget(close);
+}
+
+void TxFinalsLiveScreen::redrawViews()
+{
+    if (m_closed) {
+        return;
     }
-    if (m_shownElimination && !m_engine->isComplete()) {
-        const int lane = *m_shownElimination;
-        const std::optional<TxFinalsSeat> seat = m_engine->rules().seatOf(lane);
-        const int rank = m_engine->rules().finalRankOf(lane).value_or(0);
-        QHBoxLayout* row = banner(QStringLiteral("txFinalsEliminationSheet"),
-            QStringLiteral("ELIMINATED — %1 finished %2\nYou can keep watching the rest of the final live, or jump "
-                           "straight to your own final report.")
-                .arg(seat ? seat->name : QString(), ordinalSuffix(rank)));
-        auto* watch = txLiveButton(QStringLiteral("txFinalsContinueWatching"), QStringLiteral("Continue watching"), m_banners);
-        connect(watch, &QPushButton::clicked, this, [this, lane] {
-            m_engine->withdrawAcknowledgement(lane);
-            m_shownElimination.reset();
-            redraw();
-        });
-        auto* skip = txLiveButton(QStringLiteral("txFinalsSkipToReport"), QStringLiteral("Skip to final report"), m_banners);
-        connect(skip, &QPushButton::clicked, this, [this, lane] {
-            m_shownElimination.reset();
-            m_engine->acknowledgeRealElimination(lane);
-            redraw();
-        });
-        row->addWidget(watch);
-        row->addWidget(skip);
-    }
+    const TxFinalsClockView& clock = m_engine->clockView();
+    const QList<TxFinalsStanding>& standings = m_engine->standings();
+    range::LaneManager* lanes = m_lanes;
+    const auto matchShotsOf = [lanes](int lane) {
+        const range::LaneState* state = lanes->lanePointer(lane);
+        return state ? state->matchShots : range::ShotList();
+    };
+    const WindowShotCount count = windowShotCount(clock.window, clock.shotNumber, standings, matchShotsOf);
+    m_clockBar->setView({ m_engine->commandLine(), m_engine->isPaused(), count.fired, count.expected, clock });
+    m_clockBar->setVisible(!m_engine->isComplete());
+    TxFinalsWindowInputs inputs;
+    inputs.standings = standings;
+    inputs.clock = clock;
+    inputs.event = AcademyLaneBridge::eventTypeOf(m_lineup.event);
+    inputs.shotsOf = [lanes](int lane, bool sighting) {
+        const range::LaneState* state = lanes->lanePointer(lane);
+        return state ? (sighting ? state->sightingShots : state->matchShots) : range::ShotList();
+    };
+    m_windowView->setInputs(std::move(inputs));
 }
 
 void TxFinalsLiveScreen::redraw()
@@ -492,57 +603,10 @@ void TxFinalsLiveScreen::redraw()
     }
     const TxFinalsClockView& clock = m_engine->clockView();
     const bool complete = m_engine->isComplete();
-    m_command->setText(complete ? officer_lines::finalComplete : m_engine->commandLine());
-    const WindowShotCount count = m_engine->currentWindowShotCount();
-    m_count->setText(count.expected > 0 ? QStringLiteral("%1 / %2").arg(count.fired).arg(count.expected) : QString());
-    m_time->setText(clockText(clock.remainingSeconds));
-    m_time->setStyleSheet(clock.remainingSeconds <= 10 ? QStringLiteral("font-size: 22px; color: #ff5252;")
-                                                       : QStringLiteral("font-size: 22px; color: white;"));
+    redrawViews();
     redrawBanners();
-    while (QLayoutItem* item = m_railLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const TxFinalsStanding& standing : m_engine->standings()) {
-        QString place;
-        if (standing.finalRank == 1) {
-            place = QStringLiteral("GOLD");
-        } else if (standing.finalRank == 2) {
-            place = QStringLiteral("SILVER");
-        } else if (standing.finalRank) {
-            place = QStringLiteral("OUT — %1").arg(ordinalSuffix(*standing.finalRank));
-        } else {
-            place = QString::number(standing.rank);
-        }
-        auto* row = new QLabel(QStringLiteral("%1  Lane %2  %3%4  %5")
-                                   .arg(place)
-                                   .arg(standing.seat.lane)
-                                   .arg(standing.seat.name,
-                                       standing.seat.kind == SeatKind::real ? QStringLiteral(" (YOU)") : QString(),
-                                       oneDecimal(standing.total)),
-            m_rail);
-        row->setObjectName(QStringLiteral("tx_finals_target_%1").arg(standing.seat.lane));
-        m_railLayout->addWidget(row);
-    }
-    m_railLayout->addStretch(1);
     if (complete) {
-        QStringList podium;
-        for (const TxFinalsStanding& standing : m_engine->standings()) {
-            if (standing.finalRank && *standing.finalRank <= 3) {
-                podium.append(QStringLiteral("%1 %2 %3")
-                                  .arg(*standing.finalRank == 1 ? QStringLiteral("GOLD")
-                                          : *standing.finalRank == 2 ? QStringLiteral("SILVER")
-                                                                     : QStringLiteral("BRONZE"),
-                                      standing.seat.name, oneDecimal(standing.total)));
-            }
-        }
-        std::sort(podium.begin(), podium.end(), [](const QString& a, const QString& b) {
-            const auto order = [](const QString& s) {
-                return s.startsWith(QStringLiteral("GOLD")) ? 0 : s.startsWith(QStringLiteral("SILVER")) ? 1 : 2;
-            };
-            return order(a) < order(b);
-        });
-        m_complete->setText(officer_lines::finalComplete + QLatin1Char('\n') + podium.join(QLatin1Char('\n')));
+        m_complete->setStandings(m_engine->standings());
     }
     m_complete->setVisible(complete);
     const bool sighting = clock.window == AcademyFinalsWindow::sighting;

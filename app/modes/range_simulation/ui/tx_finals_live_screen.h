@@ -3,8 +3,11 @@
 #include "modes/range_simulation/academy_finals_session_service.h"
 #include "modes/range_simulation/records/tx_finals_lineup.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,15 +31,23 @@ namespace tarvex::finals
 {
 class Announcer;
 }
+namespace tarvex::shell
+{
+class ModalOverlay;
+}
 
 namespace tarvex::simulation
 {
 
+class SimTargetTools;
+class TxFinalsClockBar;
+class TxFinalsCompleteSummary;
 class TxFinalsPersistenceService;
+class TxFinalsWindowView;
 
 // The range officer's screen of a running range final: the clock and command line, the standings,
-// the banners of ties, reviews, held windows and eliminations, the controls and each real lane's
-// reshoot and correction.
+// the shoot-off and review banners, the questions of held windows, shoot-offs, eliminations and
+// End Now, the controls and each real lane's panel.
 class TxFinalsLiveScreen : public QWidget
 {
     Q_OBJECT
@@ -51,17 +62,29 @@ public:
     const QString& startError() const { return m_startError; }
     // The screen's close: the engine is disposed (aborting an unfinished final), the rows let go.
     void closeFinal();
+    // A real seat's reshoot, correction and target tools; nothing for a ghost's lane.
+    void openLanePanel(int lane);
 
 private:
     QCoro::Task<> start();
     void buildControls(QVBoxLayout* outer);
-    void buildLanePanel(QVBoxLayout* outer);
+    void buildLaneTools();
     void redraw();
+    // The clock bar and the window's targets and standings, which also follow the lanes' shots.
+    void redrawViews();
     void redrawBanners();
     void showElimination();
     void resolveTie(int loserLane);
-    void applyCorrection(int lane, const QString& text);
+    void askCorrection(int lane);
+    void applyCorrection(int lane, double value);
     void reshoot(int lane);
+    void raiseExpiryDialog();
+    void raiseShootOffDialog();
+    void raiseEndFinalDialog();
+    void raiseEliminationSheet(int lane);
+    // Runs after the current frame, only while the screen is open.
+    void afterFrame(std::function<void()> step);
+    shell::ModalOverlay* raised(shell::ModalOverlay* overlay);
     void snack(const QString& text, int ms);
 
     TxFinalsLineup m_lineup;
@@ -77,18 +100,25 @@ private:
     bool m_started = false;
     bool m_closed = false;
     QString m_startError;
-    std::optional<int> m_shownElimination;
+    std::optional<TxFinalsEliminationResult> m_shownElimination;
+    QHash<int, SimTargetTools*> m_laneTools;
+    QPointer<shell::ModalOverlay> m_lanePanel;
+    QPointer<shell::ModalOverlay> m_expiryDialog;
+    QPointer<shell::ModalOverlay> m_shootOffDialog;
+    QPointer<shell::ModalOverlay> m_endFinalDialog;
+    // Every sheet and dialog the screen raised, taken down when it closes.
+    QList<QPointer<shell::ModalOverlay>> m_raised;
+    bool m_expiryShowing = false;
+    bool m_shootOffShowing = false;
+    bool m_endFinalShowing = false;
 
     QLabel* m_subtitle = nullptr;
-    QLabel* m_command = nullptr;
-    QLabel* m_time = nullptr;
-    QLabel* m_count = nullptr;
+    TxFinalsClockBar* m_clockBar = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_banners = nullptr;
     QVBoxLayout* m_bannerLayout = nullptr;
-    QWidget* m_rail = nullptr;
-    QVBoxLayout* m_railLayout = nullptr;
-    QLabel* m_complete = nullptr;
+    TxFinalsWindowView* m_windowView = nullptr;
+    TxFinalsCompleteSummary* m_complete = nullptr;
     QPushButton* m_pacing = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_gate = nullptr;
@@ -98,7 +128,6 @@ private:
     std::shared_ptr<finals::Announcer> m_announcer;
     std::shared_ptr<audio::CrowdFx> m_crowd;
     bool m_confirmEnd = false;
-    bool m_askEndNow = false;
     bool m_gateOn = false;
 };
 

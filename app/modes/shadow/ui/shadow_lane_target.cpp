@@ -2,17 +2,18 @@
 
 #include "lane_display/ui/mode_target_views.h"
 #include "modes/shadow/solo_shadow_finals.h"
+#include "modes/shadow/solo_shadow_match.h"
 #include "modes/shadow/ui/shadow_target_view.h"
 
 #include <QPointer>
+
+#include <functional>
 
 namespace tarvex::shadow
 {
 
 namespace
 {
-
-modes::ModeTimerSource* shadowTargetTimers = nullptr;
 
 bool showsSightingShots(const lane_display::DisplayState& state)
 {
@@ -21,7 +22,11 @@ bool showsSightingShots(const lane_display::DisplayState& state)
             && !state.sightingShots.isEmpty());
 }
 
-ShadowTargetView::Inputs shadowViewInputs(const lane_display::ModeTargetInputs& in, SoloShadowFinals* race)
+// What the race puts over the shooter's shots, from the lane's state of the rebuild.
+using OpponentShotsOf = std::function<QList<training::Shot>(const lane_display::DisplayState&)>;
+
+ShadowTargetView::Inputs shadowViewInputs(
+    const lane_display::ModeTargetInputs& in, const OpponentShotsOf& opponents)
 {
     ShadowTargetView::Inputs inputs;
     inputs.shots = in.face.shots;
@@ -29,27 +34,46 @@ ShadowTargetView::Inputs shadowViewInputs(const lane_display::ModeTargetInputs& 
     inputs.showSightingBadge = in.face.showSightingBadge;
     inputs.shotNumberOffset = in.face.shotNumberOffset;
     inputs.onZoomChanged = in.face.onZoomChanged;
-    if (race != nullptr && in.state != nullptr) {
-        inputs.opponentShots = shadowFinalsOpponentShots(*in.state, race->race().opponentStageShots());
+    if (in.state != nullptr) {
+        inputs.opponentShots = opponents(*in.state);
     }
     return inputs;
 }
 
+lane_display::ModeTargetView shadowTargetViewWith(
+    modes::ModeTimerSource& timers, QWidget* parent, OpponentShotsOf opponents)
+{
+    QPointer<ShadowTargetView> view(new ShadowTargetView({}, timers, parent));
+    // The mount drops the view before the race leaves the lane, so the race outlives every update.
+    return { view.data(), [view, opponents = std::move(opponents)](const lane_display::ModeTargetInputs& in) {
+                if (view) {
+                    view->setInputs(shadowViewInputs(in, opponents));
+                }
+            } };
+}
+
 lane_display::ModeTargetView shadowFinalsTargetView(
-    lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter, QWidget* parent)
+    modes::ModeTimerSource& timers, lane_display::LaneModeAdapter& adapter, QWidget* parent)
 {
     auto* race = dynamic_cast<SoloShadowFinals*>(&adapter);
     if (race == nullptr) {
         return {};
     }
-    QPointer<ShadowTargetView> view(new ShadowTargetView(
-        {}, shadowTargetTimers != nullptr ? *shadowTargetTimers : modes::loopTimerSource(), parent));
-    // The mount drops the view before the race leaves the lane, so the race outlives every update.
-    return { view.data(), [view, race](const lane_display::ModeTargetInputs& in) {
-                if (view) {
-                    view->setInputs(shadowViewInputs(in, race));
-                }
-            } };
+    return shadowTargetViewWith(timers, parent, [race](const lane_display::DisplayState& state) {
+        return shadowFinalsOpponentShots(state, race->race().opponentStageShots());
+    });
+}
+
+lane_display::ModeTargetView shadowMatchTargetView(
+    modes::ModeTimerSource& timers, lane_display::LaneModeAdapter& adapter, QWidget* parent)
+{
+    auto* race = dynamic_cast<SoloShadowMatch*>(&adapter);
+    if (race == nullptr) {
+        return {};
+    }
+    return shadowTargetViewWith(timers, parent, [race](const lane_display::DisplayState& state) {
+        return shadowMatchOpponentShots(state, race->opponentSeriesShots());
+    });
 }
 
 } // namespace
@@ -86,16 +110,38 @@ QList<training::Shot> shadowFinalsOpponentShots(
     return stage < opponentStageShots.size() ? opponentStageShots[stage] : QList<training::Shot> {};
 }
 
+QList<training::Shot> shadowMatchOpponentShots(
+    const lane_display::DisplayState& state, const QList<QList<training::Shot>>& opponentSeriesShots)
+{
+    if (showsSightingShots(state)) {
+        return {};
+    }
+    const int series = state.displaySeriesCount() - 1;
+    return series < opponentSeriesShots.size() ? opponentSeriesShots[series] : QList<training::Shot> {};
+}
+
 void installShadowLaneTargetView(modes::ModeTimerSource& timers)
 {
-    shadowTargetTimers = &timers;
-    lane_display::setModeTargetViewFactory(QStringLiteral("shadowFinals"), &shadowFinalsTargetView);
+    lane_display::setModeTargetViewFactory(QStringLiteral("shadowFinals"),
+        [&timers](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
+            QWidget* parent) { return shadowFinalsTargetView(timers, adapter, parent); });
 }
 
 void uninstallShadowLaneTargetView()
 {
-    shadowTargetTimers = nullptr;
     lane_display::setModeTargetViewFactory(QStringLiteral("shadowFinals"), {});
+}
+
+void installShadowMatchLaneTargetView(modes::ModeTimerSource& timers)
+{
+    lane_display::setModeTargetViewFactory(QStringLiteral("shadowMatch"),
+        [&timers](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
+            QWidget* parent) { return shadowMatchTargetView(timers, adapter, parent); });
+}
+
+void uninstallShadowMatchLaneTargetView()
+{
+    lane_display::setModeTargetViewFactory(QStringLiteral("shadowMatch"), {});
 }
 
 } // namespace tarvex::shadow

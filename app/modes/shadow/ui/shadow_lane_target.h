@@ -18,8 +18,16 @@ int shadowFinalsStageOfSeries(int seriesNumber);
 QList<training::Shot> shadowFinalsOpponentShots(
     const lane_display::DisplayState& state, const QList<QList<training::Shot>>& opponentStageShots);
 
+// The athlete's shots the lane's target shows in Vidovu Rizod: none while sighting shots are shown,
+// otherwise the revealed shots of the series the lane shows.
+QList<training::Shot> shadowMatchOpponentShots(
+    const lane_display::DisplayState& state, const QList<QList<training::Shot>>& opponentSeriesShots);
+
 // Puts the shadow target view in the lane's target panel while a Rizuro Vorize race runs.
 void installShadowLaneTargetView(modes::ModeTimerSource& timers);
 void uninstallShadowLaneTargetView();
+// The same while a Vidovu Rizod race runs.
+void installShadowMatchLaneTargetView(modes::ModeTimerSource& timers);
+void uninstallShadowMatchLaneTargetView();
 
 } // namespace tarvex::shadow

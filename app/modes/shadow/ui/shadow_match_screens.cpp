@@ -11,6 +11,7 @@
 #include "modes/shadow/solo_shadow_finals.h"
 #include "modes/shadow/solo_shadow_match.h"
 #include "modes/shadow/ui/race_gap_bar.h"
+#include "modes/shadow/ui/shadow_lane_target.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lobbies/lobby_history_pages.h"
@@ -228,6 +229,7 @@ void installShadowMatchScreens(modes::ModeTimerSource& timers)
     solo::setShadowRaceCardFactory(&desktopRaceCard);
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, true);
     historical::setModeSessionReopener(training::MatchMode::shadowMatch, &reopenMatchResult);
+    installShadowMatchLaneTargetView(timers);
 }
 
 void uninstallShadowMatchScreens()
@@ -244,6 +246,7 @@ void uninstallShadowMatchScreens()
     solo::setShadowRaceCardFactory({});
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, false);
     historical::setModeSessionReopener(training::MatchMode::shadowMatch, {});
+    uninstallShadowMatchLaneTargetView();
 }
 
 } // namespace tarvex::shadow

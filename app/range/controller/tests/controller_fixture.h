@@ -6,12 +6,15 @@
 #include "competition/competition_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/target_links.h"
 #include "range/ops/ops_log.h"
 #include "storage/tests/fixture_rows.h"
 #include "storage/tests/task_runner.h"
 #include "target/connection_health.h"
+#include "target/connection/tests/loopback_scan.h"
 #include "target/network_scan.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/loopback_hosts.h"
 #include "training/session_repository.h"
 #include "training/tests/session_fixture.h"
 
@@ -108,6 +111,16 @@ struct ControllerFixture {
         rebuild(timing, [scan](ControllerParts& parts) { parts.scan = scan; });
     }
 
+    // Over a loopback scan made beforehand. The controller's guard of its live targets replaces
+    // the scan's guard of the other loopback addresses; both are kept, so that another test's
+    // target on another loopback address and the same port is never swept in.
+    ControllerFixture(ControllerTiming timing, target::test::LoopbackScan& scanHome, bool withCompetition = false)
+        : ControllerFixture(timing, scanHome.scan.get(), withCompetition)
+    {
+        m_otherHosts = [&scanHome] { return tarvex::test::loopbackHostsOtherThan(scanHome.hosts); };
+        guardScan(scanHome.scan.get());
+    }
+
     // The controller built again over the same home, with the parts the test adds.
     void rebuild(ControllerTiming timing, const std::function<void(ControllerParts&)>& adjust)
     {
@@ -122,7 +135,23 @@ struct ControllerFixture {
         parts.competition = competitionRepo.get();
         adjust(parts);
         controller = std::make_unique<ControllerService>(parts, timing);
+        guardScan(parts.scan);
     }
+
+    void guardScan(target::NetworkScan* scan)
+    {
+        if (scan == nullptr || !m_otherHosts) {
+            return;
+        }
+        scan->setProtectedIpsProvider([this] {
+            QSet<QString> guarded = m_otherHosts();
+            if (controller) {
+                guarded.unite(controller->links().protectedHosts());
+            }
+            return guarded;
+        });
+    }
+    std::function<QSet<QString>()> m_otherHosts;
 
     ~ControllerFixture()
     {

@@ -54,6 +54,17 @@ struct ActionsFixture {
     explicit ActionsFixture(tarvex::target::NetworkScan* scan = nullptr)
         : controller(fastControllerTiming(), scan)
     {
+        wire(scan);
+    }
+
+    explicit ActionsFixture(tarvex::target::test::LoopbackScan& scanHome)
+        : controller(fastControllerTiming(), scanHome)
+    {
+        wire(scanHome.scan.get());
+    }
+
+    void wire(tarvex::target::NetworkScan* scan)
+    {
         actions = std::make_unique<TargetActions>(*controller.controller, scan, manualEntry, quickActions());
         TargetActionsView view;
         view.isShown = [this] { return shown; };
@@ -274,7 +285,7 @@ private Q_SLOTS:
         FakeTarget& target = scanHome.addTarget(QStringLiteral("127.0.0.4"), QStringLiteral("Lane 03"));
         target.setLockMode(FakeTarget::LockMode::grant);
         tarvex::target::NetworkScan& scan = scanHome.make();
-        ActionsFixture f(&scan);
+        ActionsFixture f(scanHome);
         run(scan.startScan());
         QVERIFY(waitUntil([&] { return scan.devices().size() == 1; }));
         f.controller.lanes.addOrUpdateLane(3);
@@ -295,7 +306,7 @@ private Q_SLOTS:
         first.setLockMode(FakeTarget::LockMode::grant);
         scanHome.addTarget(QStringLiteral("127.0.0.3"), QStringLiteral("Lane 02"));
         tarvex::target::NetworkScan& scan = scanHome.make();
-        ActionsFixture f(&scan);
+        ActionsFixture f(scanHome);
         run(scan.startScan());
         QVERIFY(waitUntil([&] { return scan.devices().size() == 2; }));
         QCOMPARE(f.actions->availableTargets().size(), 2);

@@ -204,6 +204,45 @@ private Q_SLOTS:
         state.endStage = lane_display::EndStage::frozenLive;
         QCOMPARE(shadowFinalsOpponentShots(state, stages), stages[3]);
     }
+
+    // Vidovu Rizod: the athlete's revealed shots of the series the lane shows, by its match shots
+    // (a full series of ten still shows its own), none while sighting shots are shown.
+    void theLaneShowsTheAthletesShotsOfItsSeries_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<bool>("showSighting");
+        QTest::addColumn<int>("matchShots");
+        QTest::addColumn<int>("series");
+        QTest::newRow("sighting") << int(training::MatchPhase::sighting) << false << 0 << -1;
+        QTest::newRow("match, sighters shown") << int(training::MatchPhase::match) << true << 3 << -1;
+        QTest::newRow("match opens") << int(training::MatchPhase::match) << false << 0 << 0;
+        QTest::newRow("tenth shot") << int(training::MatchPhase::match) << false << 10 << 0;
+        QTest::newRow("eleventh shot") << int(training::MatchPhase::match) << false << 11 << 1;
+        QTest::newRow("complete") << int(training::MatchPhase::complete) << false << 60 << 5;
+        QTest::newRow("past six series") << int(training::MatchPhase::match) << false << 61 << -1;
+    }
+    void theLaneShowsTheAthletesShotsOfItsSeries()
+    {
+        QFETCH(int, phase);
+        QFETCH(bool, showSighting);
+        QFETCH(int, matchShots);
+        QFETCH(int, series);
+        QList<QList<Shot>> revealed(6);
+        for (int i = 0; i < 6; ++i) {
+            revealed[i] = opponentRow(i + 1);
+        }
+        lane_display::DisplayState state;
+        lane_display::SessionTypeConfig session;
+        session.type = QStringLiteral("shadowMatch");
+        state.session = session;
+        state.phase = static_cast<training::MatchPhase>(phase);
+        state.options.showSightingShots = showSighting;
+        state.sightingShots = opponentRow(2);
+        for (int i = 0; i < matchShots; ++i) {
+            state.matchShots << shotAt(0, 0);
+        }
+        QCOMPARE(shadowMatchOpponentShots(state, revealed), series < 0 ? QList<Shot> {} : revealed[series]);
+    }
 };
 
 TARVEX_TEST_MAIN(TstShadowTargetView)

@@ -66,7 +66,7 @@ struct LaneToolsRange {
             target.setLockMode(FakeTarget::LockMode::grant);
         }
         scan = &scanHome.make();
-        fixture = std::make_unique<range::test::ControllerFixture>(range::test::fastControllerTiming(), scan);
+        fixture = std::make_unique<range::test::ControllerFixture>(range::test::fastControllerTiming(), scanHome);
         storage::DatabaseHelper& helper = *fixture->session.helper;
         players = std::make_shared<players::PlayerRepository>(helper);
         settings = std::make_shared<shell::AppSettingsRepository>(helper);

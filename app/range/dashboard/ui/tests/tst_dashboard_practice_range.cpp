@@ -65,7 +65,7 @@ struct PracticeRange {
         ControllerTiming timing = range::test::fastControllerTiming();
         timing.relay.retryMs = 50;
         timing.relay.awaitLimitMs = 150;
-        fixture = std::make_unique<range::test::ControllerFixture>(timing, scan);
+        fixture = std::make_unique<range::test::ControllerFixture>(timing, scanHome);
         repository = std::make_unique<players::PlayerRepository>(*fixture->session.helper);
         progress = std::make_unique<PracticeProgressService>(*fixture->session.helper);
     }

@@ -59,7 +59,7 @@ struct BarWindow {
             }
         }
         scan = &scanHome.make();
-        controller = std::make_unique<ControllerFixture>(fastControllerTiming(), scan);
+        controller = std::make_unique<ControllerFixture>(fastControllerTiming(), scanHome);
         window.resize(1280, 400);
         auto* layout = new QVBoxLayout(&window);
         slot = new QWidget(&window);

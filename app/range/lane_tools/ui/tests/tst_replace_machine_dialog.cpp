@@ -54,8 +54,8 @@ struct SwapRig {
         newTarget = &scanHome.addTarget(QStringLiteral("127.0.0.12"), QStringLiteral("Lane 12"));
         newTarget->setLockMode(newLock);
         newTarget->setIdentity(QStringLiteral("Lane 12"), range::test::laneMacFor(12));
-        fixture = std::make_unique<range::test::ControllerFixture>(
-            range::test::fastControllerTiming(), &scanHome.make());
+        scanHome.make();
+        fixture = std::make_unique<range::test::ControllerFixture>(range::test::fastControllerTiming(), scanHome);
         window.resize(1024, 768);
         window.show();
     }

@@ -205,6 +205,37 @@ private slots:
         QVERIFY(button(screen, QStringLiteral("film-cut-share"))->isChecked());
     }
 
+    // Six older films and a note in the films folder: the finished film makes seven, and the two oldest
+    // by modification time go while the note stays.
+    void aFinishedFilmPrunesTheOldestFilms()
+    {
+        tarvex::test::TestHome home;
+        const QDir films(MatchFilmStore::filmsDirectory());
+        const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+        for (int i = 0; i < 6; ++i) {
+            QFile film(films.filePath(QStringLiteral("old%1.mp4").arg(i)));
+            QVERIFY(film.open(QIODevice::WriteOnly));
+            film.write("x");
+            QVERIFY(film.flush());
+            // Named against their age, so that the order by name is not the order by time.
+            QVERIFY(film.setFileTime(base.addSecs(-60 * i), QFileDevice::FileModificationTime));
+        }
+        QFile note(films.filePath(QStringLiteral("note.txt")));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.close();
+        tarvex::channel::MessengerLink link;
+        FakeWriter writer(link);
+        FrameEncoderClient client(link.appSide());
+        MatchVideoScreen screen(filmOf(1, EventType::airRifle10m), QDate(2025, 3, 7), client);
+        QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return screen.copyEnded(); }, 60000));
+        QStringList left = films.entryList(QDir::Files);
+        left.sort();
+        QCOMPARE(left,
+            (QStringList { QFileInfo(*screen.outputPath()).fileName(), "note.txt", "old0.mp4", "old1.mp4",
+                "old2.mp4", "old3.mp4" }));
+    }
+
     // Downloads and the folder it falls back to are plain files: the done view says so, offers no
     // Open Folder, and Share takes the film in the films folder.
     void aCopyThatCannotBeWrittenLeavesTheFilmToShare()
@@ -368,6 +399,40 @@ private slots:
         QCOMPARE(button(screen, QStringLiteral("film-generate"))->text(), QStringLiteral("Try again"));
         QCOMPARE(writer.calls.last(), QStringLiteral("cancel"));
         QVERIFY(MatchFilmStore::listMatchFilms().isEmpty());
+    }
+
+    // "Create video" right after Cancel: the old film's "cancel" reaches the writer before the new
+    // "start", and the old film's end never lands on the new one.
+    void createVideoRightAfterCancelShowsOnlyTheNewFilm()
+    {
+        tarvex::test::TestHome home;
+        tarvex::channel::MessengerLink link;
+        FakeWriter writer(link);
+        FrameEncoderClient client(link.appSide());
+        MatchVideoScreen screen(filmOf(1, EventType::airRifle10m), QDate(2025, 3, 7), client);
+        QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return writer.calls.count(QStringLiteral("addFrame")) >= 12; }, 60000));
+        QTest::mouseClick(button(screen, QStringLiteral("film-cancel")), Qt::LeftButton);
+        QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
+        QStringList errors;
+        bool stopped = false;
+        connect(&screen, &MatchVideoScreen::changed, this, [&] {
+            if (!text(screen, QStringLiteral("film-error")).isEmpty()) {
+                errors << text(screen, QStringLiteral("film-error"));
+            }
+            stopped = stopped || (!screen.isRendering() && !screen.outputPath());
+        });
+        QVERIFY(screen.isRendering());
+        QVERIFY(tarvex::test::waitUntil([&] { return screen.copyEnded(); }, 60000));
+        QCOMPARE(errors, QStringList {});
+        QVERIFY(!stopped);
+        const qsizetype cancelAt = writer.calls.indexOf(QStringLiteral("cancel"));
+        QVERIFY(cancelAt > 0);
+        QCOMPARE(writer.calls.indexOf(QStringLiteral("start"), 1), cancelAt + 1);
+        QCOMPARE(writer.calls.count(QStringLiteral("addFrame")) - cancelAt + 1, 180);
+        QCOMPARE(writer.calls.last(), QStringLiteral("finish"));
+        QCOMPARE(text(screen, QStringLiteral("film-done-summary")), QStringLiteral("Share · 0:06 · 0.3 MB"));
     }
 
     void closingMidRenderCancelsWithinAFrame()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "modes/range_simulation/records/academy_catalog_event.h"
+#include "modes/range_simulation/records/tx_finals_standing.h"
+
+#include <QList>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+
+namespace tarvex::range
+{
+class LaneManager;
+}
+
+namespace tarvex::simulation
+{
+
+// The end of a range final on the range officer's screen: the trophy and "FINAL COMPLETE", the
+// three medal chips, "Export PDF" for the standings and a scoresheet button per real seat.
+class TxFinalsCompleteSummary : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The lanes give the real seats' shots for their scoresheets; without them those buttons do
+    // nothing.
+    TxFinalsCompleteSummary(const range::LaneManager* lanes, AcademyCatalogEvent event, QWidget* parent = nullptr);
+
+    void setStandings(const QList<TxFinalsStanding>& standings);
+
+private:
+    void rebuild();
+
+    const range::LaneManager* m_lanes = nullptr;
+    AcademyCatalogEvent m_event;
+    QList<TxFinalsStanding> m_standings;
+    QHBoxLayout* m_chips = nullptr;
+    QHBoxLayout* m_actions = nullptr;
+};
+
+} // namespace tarvex::simulation

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "reports/pdf_elements.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+
+// What the range simulation documents share: their type styles, the shooter's badge and where and
+// how their files are written.
+namespace tarvex::reports::academy
+{
+
+PdfTextStyle academyText(double size, const QColor& colour = Qt::black);
+PdfTextStyle academyBold(double size, const QColor& colour = Qt::black);
+
+// The head of every page: the orange title, the info line, the badge on its fill and a 2 point
+// orange rule under them.
+PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
+    const QString& badge, const QColor& badgeText, const QColor& badgeFill);
+
+// The purple "YOU" badge of a real shooter's row.
+PdfElementPtr academyYouBadge();
+
+// Every character outside a-z, A-Z, 0-9 and "_" becomes "_".
+QString academyFileSafe(const QString& text);
+
+// Writes the bytes under the name in the documents folder's "Tarvex Academy" (made when missing)
+// in one step, replacing a file of that name, logs "[<logTag>] saved <path>" and answers the path.
+// A failed write leaves nothing under the name. Throws std::runtime_error on any failure.
+QString saveAcademyPdf(const QByteArray& pdf, const QString& fileName, const QString& logTag);
+
+} // namespace tarvex::reports::academy

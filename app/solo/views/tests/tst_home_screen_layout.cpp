@@ -1,0 +1,205 @@
+#include "shell/ui/bundled_fonts.h"
+#include "solo/views/display_modes.h"
+#include "target/ui/connection/connection_status_bar.h"
+#include "tests/support/layout_check.h"
+#include "tests/support/test_runner.h"
+#include "home_screen_test_screen.h"
+
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::solo;
+using namespace tarvex::solo::home_screen_test;
+
+// Every text of the solo screen reads whole and inside its window at the desktop sizes, in each
+// display mode and in the middle of the header's and the shot table's folding.
+class tst_HomeScreenLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { shell::registerBundledFonts(); }
+    void everyTextIsWholeAndInside_data();
+    void everyTextIsWholeAndInside();
+    void aRefreshLeavesEveryTextWhole_data();
+    void aRefreshLeavesEveryTextWhole();
+};
+
+namespace
+{
+
+enum class Step { normal, folding, focus, unfolding, fullscreen, linkSettings, competitionFolding };
+
+QStringList faultsOf(QWidget& window)
+{
+    QStringList found;
+    for (const test::LayoutFault& fault : test::layoutFaults(window)) {
+        found << fault.key + QStringLiteral(" | ") + fault.detail;
+    }
+    return found;
+}
+
+} // namespace
+
+void tst_HomeScreenLayout::everyTextIsWholeAndInside_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("step");
+    for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+        const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(at + QStringLiteral("normal"))) << size << int(Step::normal);
+        QTest::newRow(qPrintable(at + QStringLiteral("folding"))) << size << int(Step::folding);
+        QTest::newRow(qPrintable(at + QStringLiteral("unfolding"))) << size << int(Step::unfolding);
+        QTest::newRow(qPrintable(at + QStringLiteral("focus"))) << size << int(Step::focus);
+        QTest::newRow(qPrintable(at + QStringLiteral("full view with its shot card")))
+            << size << int(Step::fullscreen);
+        QTest::newRow(qPrintable(at + QStringLiteral("link settings open in the title bar")))
+            << size << int(Step::linkSettings);
+        QTest::newRow(qPrintable(at + QStringLiteral("competition banner folding")))
+            << size << int(Step::competitionFolding);
+    }
+}
+
+void tst_HomeScreenLayout::everyTextIsWholeAndInside()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, step);
+    Screen s(MatchMode::match60, window);
+    s.fillSeries(true, 13);
+    s.state().phase = MatchPhase::match;
+    s.controller->requestUpdate();
+    QTest::qWait(0);
+    QStringList faults;
+    // The header and the shot table fold in 200 ms: every frame of it is looked at.
+    const auto watchFolding = [&] {
+        for (int ms = 0; ms < 220; ms += 10) {
+            s.ticker.advance(10);
+            QTest::qWait(0);
+            for (const QString& fault : faultsOf(*s.navigator)) {
+                faults << QStringLiteral("at %1 ms: ").arg(ms + 10) + fault;
+            }
+        }
+    };
+    switch (Step(step)) {
+    case Step::normal:
+        break;
+    case Step::folding:
+        s.tapModeButton();
+        watchFolding();
+        break;
+    case Step::focus:
+        s.tapModeButton();
+        s.ticker.advance(300);
+        break;
+    case Step::unfolding:
+        s.tapModeButton();
+        s.ticker.advance(300);
+        s.screen->displayModes().showBars();
+        watchFolding();
+        break;
+    case Step::fullscreen:
+        s.tapModeButton();
+        s.ticker.advance(300);
+        s.tapModeButton();
+        s.screen->displayModes().showFullscreenShotCard();
+        s.controller->requestUpdate();
+        break;
+    case Step::competitionFolding:
+        s.state().competitionLaneState.active = true;
+        s.state().competitionLaneState.laneNumber = 4;
+        s.controller->requestUpdate();
+        QVERIFY(s.shown(QStringLiteral("competitionBanner")));
+        s.tapModeButton();
+        watchFolding();
+        s.state().competitionLaneState.active = false;
+        s.screen->displayModes().showBars();
+        s.ticker.advance(300);
+        QTest::qWait(0);
+        QVERIFY(!s.shown(QStringLiteral("competitionBanner")));
+        QVERIFY(s.shown(QStringLiteral("controlBar")));
+        break;
+    case Step::linkSettings: {
+        auto* bar = s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"));
+        bar->toggleSettingsPanel();
+        QTest::qWait(450);
+        QVERIFY(bar->isPanelOpen());
+        break;
+    }
+    }
+    QTest::qWait(0);
+    QCOMPARE(s.navigator->size(), window);
+    faults << faultsOf(*s.navigator);
+    for (const QString& fault : faults) {
+        qWarning("%s", qPrintable(fault));
+    }
+    QVERIFY(faults.isEmpty());
+}
+
+void tst_HomeScreenLayout::aRefreshLeavesEveryTextWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("change");
+    for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+        const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(at + QStringLiteral("shots arrive"))) << size << 0;
+        QTest::newRow(qPrintable(at + QStringLiteral("integer scoring"))) << size << 1;
+        QTest::newRow(qPrintable(at + QStringLiteral("focus strip"))) << size << 2;
+        QTest::newRow(qPrintable(at + QStringLiteral("full view card"))) << size << 3;
+        QTest::newRow(qPrintable(at + QStringLiteral("a series fills up"))) << size << 4;
+    }
+}
+
+void tst_HomeScreenLayout::aRefreshLeavesEveryTextWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, change);
+    Screen s(MatchMode::match60, window);
+    QTest::qWait(50);
+    switch (change) {
+    case 0:
+        s.state().phase = MatchPhase::match;
+        s.fillSeries(true, 13);
+        break;
+    case 1:
+        s.fillSeries(true, 13);
+        QTest::qWait(0);
+        s.state().decimalScoring = false;
+        s.controller->requestUpdate();
+        break;
+    case 2:
+        s.fillSeries(false, 13);
+        QTest::qWait(0);
+        s.tapModeButton();
+        s.ticker.advance(300);
+        QTest::qWait(0);
+        s.state().currentSeriesIndex = 0;
+        s.controller->requestUpdate();
+        break;
+    case 3:
+        s.fillSeries(false, 13);
+        s.tapModeButton();
+        s.ticker.advance(300);
+        s.tapModeButton();
+        QTest::qWait(0);
+        s.screen->displayModes().showFullscreenShotCard();
+        s.controller->requestUpdate();
+        break;
+    case 4:
+        // The shot table's figures grow in place: "9.4 (9)" becomes "98.8 (95)".
+        s.state().phase = MatchPhase::match;
+        s.fillSeries(false, 1);
+        QTest::qWait(0);
+        s.fillSeries(false, 10);
+        s.state().currentSeriesIndex = 0;
+        s.controller->requestUpdate();
+        break;
+    }
+    const QStringList faults = faultsOf(*s.navigator);
+    for (const QString& fault : faults) {
+        qWarning("%s", qPrintable(fault));
+    }
+    QVERIFY(faults.isEmpty());
+}
+
+TARVEX_TEST_MAIN(tst_HomeScreenLayout)
+#include "tst_home_screen_layout.moc"
