@@ -23,8 +23,10 @@ QPushButton* headerIconButton(const QString& glyph, const QString& tip, const QS
     button->setToolTip(tip);
     button->setFixedSize(36, 36);
     button->setCursor(Qt::PointingHandCursor);
+    // No padding: the application's button padding is wider than this square and would leave the
+    // glyph no room.
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
-                                         "font-size: 18px; }")
+                                         "padding: 0; font-size: 18px; }")
                               .arg(laneCss(laneSurface::text)));
     return button;
 }
@@ -118,7 +120,8 @@ void ShootingHeaderBar::setHeadbandConnected(bool connected)
 {
     m_headband->setProperty("connected", connected);
     m_headband->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 18px; }")
+        QStringLiteral(
+            "QPushButton { color: %1; background: transparent; border: none; padding: 0; font-size: 18px; }")
             .arg(laneCss(connected ? laneColours::indigo : laneColours::backGrey)));
 }
 

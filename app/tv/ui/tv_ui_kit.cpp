@@ -179,8 +179,10 @@ QPushButton* tvFlatButton(const QString& text, const QColor& colour, std::functi
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 6px 12px; }"
-                       "QPushButton:focus { border: 2px solid %1; border-radius: 6px; }")
+        // The focus ring's room is kept in every state, so focusing a button never narrows its text.
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
+                       " border-radius: 6px; padding: 4px 10px; }"
+                       "QPushButton:focus { border-color: %1; }")
             .arg(tvCss(colour)));
     if (!name.isEmpty()) {
         button->setObjectName(name);

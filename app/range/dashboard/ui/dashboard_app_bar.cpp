@@ -13,8 +13,10 @@ namespace tarvex::range
 namespace
 {
 
+// The side padding is kept small: a practice bar at 1280 pixels holds a dozen controls beside the
+// whole title, and wider padding pushed the last ones out of the window.
 const char* const kBarStyle = "#dashboardAppBar { background: #161B22; border-bottom: 1px solid #30363D; }"
-                              "#dashboardAppBar QToolButton { color: #C9D1D9; padding: 4px 8px; }"
+                              "#dashboardAppBar QToolButton { color: #C9D1D9; padding: 4px 6px; }"
                               "#dashboardAppBar QToolButton:checked { color: #FF6B35; }"
                               "#dashboardAppBar QToolButton:disabled { color: #484F58; }";
 

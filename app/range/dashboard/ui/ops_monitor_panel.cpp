@@ -289,7 +289,9 @@ OpsButton::OpsButton(OpsLog& log, std::function<void()> onPressed, QWidget* pare
     setText(QStringLiteral("♥"));
     setToolTip(QStringLiteral("Operations"));
     setAutoRaise(true);
-    setMinimumSize(36, 32);
+    // Only the height is held: a set minimum width below the face's own would let a full app bar
+    // squeeze the button under its glyph.
+    setMinimumHeight(32);
     connect(&log, &OpsLog::changed, this, &OpsButton::refresh);
     connect(this, &QToolButton::clicked, this, [this] {
         if (m_log) {

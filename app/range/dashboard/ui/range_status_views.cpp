@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvex::range
 {
 
@@ -234,6 +236,9 @@ ControllerIdentityChip::ControllerIdentityChip(std::shared_ptr<ControllerService
     row->setContentsMargins(8, 2, 8, 2);
     row->addWidget(m_text);
     m_text->setStyleSheet(QStringLiteral("color: #58A6FF;"));
+    // The label takes the chip's width; the chip asks for the whole text and accepts less.
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setMinimumWidth(kMinimumWidth);
     if (controller) {
         connect(controller.get(), &ControllerService::changed, this, &ControllerIdentityChip::refresh);
     }
@@ -242,7 +247,38 @@ ControllerIdentityChip::ControllerIdentityChip(std::shared_ptr<ControllerService
 
 QString ControllerIdentityChip::text() const
 {
+    return m_fullText;
+}
+
+QString ControllerIdentityChip::shownText() const
+{
     return m_text->text();
+}
+
+QSize ControllerIdentityChip::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    const QMargins margins = layout()->contentsMargins();
+    hint.setWidth(std::max(kMinimumWidth,
+        m_text->fontMetrics().horizontalAdvance(m_fullText) + margins.left() + margins.right()));
+    return hint;
+}
+
+void ControllerIdentityChip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showText();
+}
+
+void ControllerIdentityChip::showText()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const QString shown = m_text->fontMetrics().elidedText(m_fullText, Qt::ElideRight, room);
+    if (m_text->text() != shown) {
+        m_text->setText(shown);
+    }
+    setToolTip(shown == m_fullText ? QString() : m_fullText);
 }
 
 void ControllerIdentityChip::refresh()
@@ -253,10 +289,15 @@ void ControllerIdentityChip::refresh()
         return;
     }
     const QStringList ips = m_localIps ? m_localIps() : QStringList();
-    m_text->setText(
-        QStringLiteral("%1 · %2:%3")
-            .arg(controllerDisplayName(*controller), ips.isEmpty() ? QStringLiteral("—") : ips.first())
-            .arg(kDisplayPort));
+    const QString text
+        = QStringLiteral("%1 · %2:%3")
+              .arg(controllerDisplayName(*controller), ips.isEmpty() ? QStringLiteral("—") : ips.first())
+              .arg(kDisplayPort);
+    if (text != m_fullText) {
+        m_fullText = text;
+        updateGeometry();
+    }
+    showText();
 }
 
 void ControllerIdentityChip::mouseReleaseEvent(QMouseEvent* event)

@@ -81,7 +81,9 @@ QString controllerDisplayName(const ControllerService& controller);
 void saveControllerName(ControllerService& controller, std::shared_ptr<shell::AppSettingsRepository> settings,
     const QString& typed);
 
-// "<name> · <first address or —>:11090"; a tap opens the identity dialog.
+// "<name> · <first address or —>:11090"; a tap opens the identity dialog. The name is the user's
+// or the machine's, of any length: where a bar has no room for all of it, the chip is shortened
+// with an ellipsis (the whole text in its tooltip) rather than pushing the bar's other controls out.
 class ControllerIdentityChip : public QWidget
 {
     Q_OBJECT
@@ -90,18 +92,27 @@ public:
     ControllerIdentityChip(std::shared_ptr<ControllerService> controller,
         std::shared_ptr<shell::AppSettingsRepository> settings, std::function<QStringList()> localIps,
         QWidget* parent = nullptr);
+    // The whole text, also while the chip shows it shortened.
     QString text() const;
+    QString shownText() const;
     void refresh();
     QCoro::Task<> openIdentityDialog();
+    QSize sizeHint() const override;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kMinimumWidth = 120;
+
+    void showText();
+
     std::weak_ptr<ControllerService> m_controller;
     std::shared_ptr<shell::AppSettingsRepository> m_settings;
     std::function<QStringList()> m_localIps;
     QLabel* m_text;
+    QString m_fullText;
 };
 
 // "Load Anyway" (true) or "Cancel"; false at once for an empty list.

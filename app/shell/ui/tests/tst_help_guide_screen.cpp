@@ -396,16 +396,20 @@ void tst_HelpGuideScreen::viewLicensesListsTheComponents()
 void tst_HelpGuideScreen::contactInfoDialogShowsTheRowsAndCloses_data()
 {
     QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("windowHeight");
     QTest::addColumn<bool>("compact");
-    QTest::newRow("wide") << 1000 << false;
-    QTest::newRow("narrow") << 380 << true;
+    QTest::newRow("wide") << 1000 << 700 << false;
+    QTest::newRow("narrow") << 380 << 700 << true;
+    QTest::newRow("1280 x 800") << 1280 << 800 << false;
+    QTest::newRow("1920 x 1080") << 1920 << 1080 << false;
 }
 
 void tst_HelpGuideScreen::contactInfoDialogShowsTheRowsAndCloses()
 {
     QFETCH(int, windowWidth);
+    QFETCH(int, windowHeight);
     QFETCH(bool, compact);
-    m_window->resize(windowWidth, 700);
+    m_window->resize(windowWidth, windowHeight);
     bool closed = false;
     auto open = [&]() -> QCoro::Task<void> {
         std::shared_ptr<SystemActions> actions = m_actions;
@@ -425,6 +429,14 @@ void tst_HelpGuideScreen::contactInfoDialogShowsTheRowsAndCloses()
     for (int i = 0; i < 5; ++i) {
         QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("contactRow%1").arg(i)) != nullptr);
     }
+    // Every text of the dialog is whole and inside the window once it has settled.
+    QVERIFY(waitUntil([&] { return dialog->isVisible(); }));
+    tarvex::test::spinFor(400);
+    QStringList faults;
+    for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(*m_window)) {
+        faults.append(fault.detail);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("contactRow1")), Qt::LeftButton);
     QCOMPARE(m_actions->opened.last(), QUrl(QStringLiteral("tel:+15550100")));
 

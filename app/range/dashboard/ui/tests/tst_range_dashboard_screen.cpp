@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
@@ -693,6 +694,56 @@ private Q_SLOTS:
             rig.navigator.findChild<QPushButton*>(QStringLiteral("saveControllerName")), Qt::LeftButton);
         QVERIFY(
             tarvex::test::waitUntil([&] { return chip->text().startsWith(QStringLiteral("Range B · ")); }));
+    }
+
+    // A machine or user name of any length leaves every app-bar control whole inside the window:
+    // the chip gives way with an ellipsis and keeps its whole text.
+    void aLongControllerNameLeavesTheAppBarWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("1280 x 800, short") << QSize(1280, 800) << QStringLiteral("Range A") << false;
+        QTest::newRow("1280 x 800, long")
+            << QSize(1280, 800) << QStringLiteral("Northern Pavilion Air Rifle Hall Controller 12") << true;
+        QTest::newRow("1920 x 1080, long")
+            << QSize(1920, 1080) << QStringLiteral("Northern Pavilion Air Rifle Hall Controller 12 ").repeated(6)
+            << true;
+    }
+    void aLongControllerNameLeavesTheAppBarWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        QFETCH(bool, shortened);
+        DashboardRig rig(size);
+        auto* chip = qobject_cast<ControllerIdentityChip*>(
+            rig.screen->appBar()->control(AppBarControl::identityChip));
+        QVERIFY(chip != nullptr);
+        saveControllerName(*rig.fixture.controller, nullptr, name);
+        const QString whole = name.trimmed() + QStringLiteral(" · —:11090");
+        QCOMPARE(chip->text(), whole);
+        tarvex::test::spinFor(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        QCOMPARE(rig.navigator.size(), size);
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(rig.navigator)) {
+            faults.append(fault.detail);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const QRect window = rig.navigator.rect();
+        for (AppBarControl control : rig.screen->appBar()->controls()) {
+            if (QWidget* widget = rig.screen->appBar()->control(control); widget && widget->isVisible()) {
+                const QRect place(widget->mapTo(&rig.navigator, QPoint(0, 0)), widget->size());
+                QVERIFY2(window.contains(place), qPrintable(appBarControlName(control)));
+                QVERIFY2(widget->width() >= widget->minimumSizeHint().width(),
+                    qPrintable(appBarControlName(control)));
+            }
+        }
+        QCOMPARE(chip->text(), whole);
+        QCOMPARE(chip->shownText() != whole, shortened);
+        QCOMPARE(chip->shownText().endsWith(QStringLiteral("…")), shortened);
+        QCOMPARE(chip->toolTip(), shortened ? whole : QString());
     }
 
     void disposalRemovesTheHealthCallbackAndStopsTheTimer()
