@@ -53,6 +53,7 @@
 #include <QCoroTask>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <deque>
 #include <map>
@@ -225,7 +226,9 @@ qint64 fireAtRate(ControllerService& controller, int lanes, int rate, double sec
         }
         if (fired < total) {
             const double dueNs = static_cast<double>(fired) * gapNs - static_cast<double>(now);
-            pace.start(std::max(0, static_cast<int>(dueNs / 1e6)));
+            // Rounded up: a wait cut down to whole milliseconds would end early and run again at once
+            // until the shot is due, a polling wait timed as the controller's work.
+            pace.start(std::max(0, static_cast<int>(std::ceil(dueNs / 1e6))));
         } else {
             // The last shots' commits and paints.
             QTimer::singleShot(100, &loop, &QEventLoop::quit);
