@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace tarvex::range
 {
 
@@ -102,6 +104,8 @@ void LaneCard::rebuildFace() const
         m_face.reset();
         m_faceBackdrop.reset();
         m_faceMarks.reset();
+        m_faceShots.clear();
+        m_settled = 0;
         return;
     }
     const QList<training::Shot> shots = faceShots(lane);
@@ -112,8 +116,13 @@ void LaneCard::rebuildFace() const
     options.shotNumberOffset = 0;
     m_face = target::targetFaceFor(*lane.eventType, shots, zoom, options);
     m_faceZoom = zoom;
+    // The newest two are drawn on every paint: the last in its own colour, the one before it in the
+    // others' colour over it, numbered on from the settled ones.
+    m_faceShots = shots;
+    m_settled = std::max<qsizetype>(0, shots.size() - 2);
     options.layers = target::FaceLayers::marks;
-    m_faceMarks = target::targetFaceFor(*lane.eventType, shots, zoom, options);
+    options.shotNumberOffset = static_cast<int>(m_settled);
+    m_faceMarks = target::targetFaceFor(*lane.eventType, shots.mid(m_settled), zoom, options);
     target::BasicFaceOptions backdrop;
     backdrop.layers = target::FaceLayers::backdrop;
     m_faceBackdrop = target::targetFaceFor(*lane.eventType, {}, zoom, backdrop);
@@ -155,8 +164,33 @@ void LaneCard::paintFace(QPainter& painter, const QRectF& rect)
         picture.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         picture.drawImage(QPointF(0, 0), corners);
         m_backdropKey = key;
+        m_facePicture = QPixmap();
     }
-    painter.drawPixmap(pixels.topLeft(), m_backdrop);
+    // The settled shots: the picture grows by the ones settled since, or starts again from the
+    // backdrop when its shots are no longer the first of the face's (a new series, a cleared lane).
+    const qsizetype kept = m_pictureShots.size();
+    const bool extends = !m_facePicture.isNull() && kept <= m_settled
+        && std::equal(m_pictureShots.cbegin(), m_pictureShots.cend(), m_faceShots.cbegin());
+    if (!extends) {
+        m_facePicture = m_backdrop;
+        m_pictureShots.clear();
+    }
+    if (m_pictureShots.size() < m_settled) {
+        const qsizetype from = m_pictureShots.size();
+        target::BasicFaceOptions settled;
+        settled.layers = target::FaceLayers::settledMarks;
+        settled.shotNumberOffset = static_cast<int>(from);
+        const std::unique_ptr<target::TargetPainter> marks = target::targetFaceFor(*m_inputs.laneState.eventType,
+            m_faceShots.mid(from, m_settled - from), m_faceZoom, settled);
+        QPainter picture(&m_facePicture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.setFont(key.font);
+        picture.setClipPath(rounded.translated(-QPointF(pixels.topLeft())));
+        picture.translate(inside);
+        marks->paint(picture, rect.size());
+        m_pictureShots = m_faceShots.mid(0, m_settled);
+    }
+    painter.drawPixmap(pixels.topLeft(), m_facePicture);
     painter.save();
     painter.setClipPath(rounded);
     painter.translate(rect.topLeft());

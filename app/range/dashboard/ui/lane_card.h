@@ -153,6 +153,12 @@ private:
     mutable double m_faceZoom = 1.0;
     QPixmap m_backdrop;
     std::optional<BackdropKey> m_backdropKey;
+    // The face's shots; all but the newest two are settled, drawn once over the backdrop into the
+    // face picture and kept there while later shots come.
+    mutable QList<training::Shot> m_faceShots;
+    mutable qsizetype m_settled = 0;
+    QPixmap m_facePicture;
+    QList<training::Shot> m_pictureShots;
     // A shot changes the face and the progress row only; the rest is kept as a picture.
     QPixmap m_chrome;
     std::optional<ChromeKey> m_chromeKey;
