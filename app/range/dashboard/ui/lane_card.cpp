@@ -116,10 +116,10 @@ void LaneCard::rebuildFace() const
     options.shotNumberOffset = 0;
     m_face = target::targetFaceFor(*lane.eventType, shots, zoom, options);
     m_faceZoom = zoom;
-    // The newest two are drawn on every paint: the last in its own colour, the one before it in the
-    // others' colour over it, numbered on from the settled ones.
+    // Only the newest is drawn on every paint, in its own colour and numbered on from the settled
+    // ones, which are all in the others' colour as it would draw them.
     m_faceShots = shots;
-    m_settled = std::max<qsizetype>(0, shots.size() - 2);
+    m_settled = std::max<qsizetype>(0, shots.size() - 1);
     options.layers = target::FaceLayers::marks;
     options.shotNumberOffset = static_cast<int>(m_settled);
     m_faceMarks = target::targetFaceFor(*lane.eventType, shots.mid(m_settled), zoom, options);

@@ -153,7 +153,7 @@ private:
     mutable double m_faceZoom = 1.0;
     QPixmap m_backdrop;
     std::optional<BackdropKey> m_backdropKey;
-    // The face's shots; all but the newest two are settled, drawn once over the backdrop into the
+    // The face's shots; all but the newest are settled, drawn once over the backdrop into the
     // face picture and kept there while later shots come.
     mutable QList<training::Shot> m_faceShots;
     mutable qsizetype m_settled = 0;
