@@ -26,6 +26,32 @@
 // went (perf): 57 % of the measured samples were the lane cards' target rings drawn again on every
 // shot; a card now keeps its rings as a picture and draws only the shots over it. What is left of a
 // card's paint is its text and shot labels (about 0.9 ms a card).
+//
+// Second pass (same kind of machine, load 5 to 36). The pacing timer was started for the time to the
+// next shot cut down to whole milliseconds, so in the last millisecond before each shot it fired
+// again at once: some 90 event-loop passes a shot at 256 x 1, a polling wait timed as the
+// controller's work. It now waits until the shot is due; both columns below use that pacing, each
+// row's before and after run one after the other (us of CPU a shot, % of one core, card p50/p99 ms;
+// the road without a screen in the last column):
+//   lanes x shots/s   before: us/shot  %core  card p50/p99    after: us/shot  %core  card p50/p99   no screen
+//     8 x 1                   2590     2.1    16.7/17.2               1510     1.2    16.7/17.4     465 / 490
+//     8 x 4                   2010     6.4    16.8/18.3               1280     4.1    16.7/20.1     476 / 473
+//    64 x 1                   1430     9.1    16.4/20.0                940     5.9    16.4/20.1     488 / 463
+//    64 x 4                    856    21.5    11.2/18.2                522    13.1     9.8/17.6     229 / 227
+//   256 x 1                    832    20.9    11.0/18.3                450    11.3    10.1/17.5     234 / 157
+//   256 x 4                    469    47.1    12.0/24.3                304    30.5    11.0/18.8     145 / 147
+// Bare addShot 7.5-10 us a shot (ratio 60 at 256 x 1, 94 before). With the old pacing the same
+// before build measured 1390-1530 us and 35-38 % at 256 x 1 and 103 % at 256 x 4. Every card painted
+// once per shot, every shot committed before its card; the idle range 0.08-0.12 % of a core. Where
+// the time went at 256 x 1 (perf, before): the cards' paint 38 % of the samples (the face's rings
+// drawn again at zoom 4 though most lay far outside the face, the backdrop drawn through the
+// rounded clip, the frame, header and name texts of every card again), Qt's thread pool woken for
+// the large fills of those paints 9 %, the commit 13 %, the intake 8 %. Now a card keeps the parts a
+// shot leaves alone and the face's settled shots as pictures, a face leaves out what lies outside
+// its raster, and the transaction's begin and commit are compiled once. After (perf, 256 x 1): the
+// cards' paint 36 % (the newest shots and their labels 10 %, a backdrop drawn again when the zoom
+// changes 7 %, the clip of the newest shots 4 %), the commit 21 %, the intake 14 %, Qt's widget
+// paint around the cards 13 %.
 #include "bench/silent_bench_main.h"
 #include "players/player.h"
 #include "players/player_repository.h"
@@ -53,6 +79,7 @@
 #include <QCoroTask>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <deque>
 #include <map>
@@ -225,7 +252,9 @@ qint64 fireAtRate(ControllerService& controller, int lanes, int rate, double sec
         }
         if (fired < total) {
             const double dueNs = static_cast<double>(fired) * gapNs - static_cast<double>(now);
-            pace.start(std::max(0, static_cast<int>(dueNs / 1e6)));
+            // Rounded up: a wait cut down to whole milliseconds would end early and run again at once
+            // until the shot is due, a polling wait timed as the controller's work.
+            pace.start(std::max(0, static_cast<int>(std::ceil(dueNs / 1e6))));
         } else {
             // The last shots' commits and paints.
             QTimer::singleShot(100, &loop, &QEventLoop::quit);

@@ -209,6 +209,30 @@ Database::Statement Database::prepare(std::string_view sql)
     return Statement(*this, std::move(slot));
 }
 
+void Database::runControl(ControlStep step)
+{
+    static constexpr std::array<const char*, 4> kSql { "BEGIN", "BEGIN IMMEDIATE", "BEGIN EXCLUSIVE", "COMMIT" };
+    const auto index = static_cast<std::size_t>(step);
+    sqlite3* handle = m_db.getHandle();
+    SlotPtr& slot = m_control[index];
+    if (!slot) {
+        auto compiled = std::make_shared<Statement::Slot>();
+        const int rc = sqlite3_prepare_v2(handle, kSql[index], -1, &compiled->stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            throw SQLite::Exception(handle, rc);
+        }
+        slot = std::move(compiled);
+    }
+    const int rc = sqlite3_step(slot->stmt);
+    if (rc != SQLITE_DONE) {
+        // Read before the reset, which may clear the connection's message.
+        const SQLite::Exception failed(handle, rc);
+        sqlite3_reset(slot->stmt);
+        throw failed;
+    }
+    sqlite3_reset(slot->stmt);
+}
+
 void Database::clearStatementCache()
 {
     m_statements.clear();
@@ -609,13 +633,13 @@ Database::Transaction::Transaction(Database& db, TransactionBehavior behavior)
     }
     switch (behavior) {
     case TransactionBehavior::Deferred:
-        m_db.m_db.exec("BEGIN");
+        m_db.runControl(ControlStep::begin);
         break;
     case TransactionBehavior::Immediate:
-        m_db.m_db.exec("BEGIN IMMEDIATE");
+        m_db.runControl(ControlStep::beginImmediate);
         break;
     case TransactionBehavior::Exclusive:
-        m_db.m_db.exec("BEGIN EXCLUSIVE");
+        m_db.runControl(ControlStep::beginExclusive);
         break;
     }
 }
@@ -634,7 +658,11 @@ Database::Transaction::~Transaction()
 
 void Database::Transaction::commit()
 {
-    m_db.m_db.exec(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
+    if (m_savepoint.empty()) {
+        m_db.runControl(ControlStep::commit);
+    } else {
+        m_db.m_db.exec("RELEASE " + m_savepoint);
+    }
     m_active = false;
 }
 

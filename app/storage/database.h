@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -180,6 +181,9 @@ public:
 
 private:
     static int authorize(void* self, int action, const char* first, const char*, const char*, const char*);
+    // Begin and commit of a transaction, each compiled once: a shot's commit runs them every time.
+    enum class ControlStep { begin, beginImmediate, beginExclusive, commit };
+    void runControl(ControlStep step);
     static void rowChanged(void* self, int op, const char* database, const char* table, long long rowid);
 
     QString m_path;
@@ -190,6 +194,7 @@ private:
     using SlotPtr = std::shared_ptr<Statement::Slot>;
     std::list<std::string> m_recent;
     std::unordered_map<std::string, std::pair<SlotPtr, std::list<std::string>::iterator>> m_statements;
+    std::array<SlotPtr, 4> m_control;
     bool m_schemaChanged = false;
     std::string m_dropping;
     std::uint64_t m_statementsPrepared = 0;

@@ -98,11 +98,10 @@ training::Shot shotFromJsonWithEventType(const Json& object, training::EventType
     }
     const double x = coordinate(object, "x");
     const double y = coordinate(object, "y");
-    training::Shot shot;
-    shot.x = x;
-    shot.y = -y;
-    shot.miss = isMiss(object);
-    shot.timestamp = shotTime(object);
+    const bool miss = isMiss(object);
+    // Built with its time: a shot made empty first would ask the clock for a time it then drops.
+    training::Shot shot { .x = x, .y = -y, .timestamp = shotTime(object) };
+    shot.miss = miss;
     const auto type = object.find("type");
     const bool sighter = type != object.end() && type->is_string() && type->get<std::string>() == "sighter";
     shot.type = sighter ? training::ShotType::sighting : training::ShotType::match;

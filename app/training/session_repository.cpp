@@ -1,6 +1,7 @@
 #include "training/session_repository.h"
 
 #include "platform/debug_log.h"
+#include "platform/debug_log_switch.h"
 #include "platform/preference_store.h"
 #include "storage/database.h"
 #include "storage/placeholder_shot.h"
@@ -466,8 +467,11 @@ QCoro::Task<bool> SessionRepository::saveLaneShot(bool isSighting, int lane, Sho
             Database* db = co_await m_store.helper().database();
             requireRepository(self);
             db->insert(table, row);
-            logLine(QStringLiteral("Shot saved: ") + realText(shot.decimalScore) + QStringLiteral(" (")
-                + (isSighting ? QStringLiteral("sighting") : QStringLiteral("match")) + QLatin1Char(')'));
+            // Every shot of the range passes here: its line is built only when it is printed.
+            if (debugLogEnabled()) {
+                logLine(QStringLiteral("Shot saved: ") + realText(shot.decimalScore) + QStringLiteral(" (")
+                    + (isSighting ? QStringLiteral("sighting") : QStringLiteral("match")) + QLatin1Char(')'));
+            }
             co_return true;
         } catch (const std::exception& e) {
             error = errorText(e);

@@ -213,11 +213,8 @@ void ControllerShotIntake::addShotToLane(
     if (before == nullptr) {
         return;
     }
-    PendingShot pending;
-    pending.lane = lane;
-    pending.shot = shot;
-    pending.raw = raw;
-    pending.isSighting = isSighting;
+    // Built with its shot: a shot made empty first would ask the clock for a time it then drops.
+    PendingShot pending { .lane = lane, .shot = shot, .raw = raw, .isSighting = isSighting };
     pending.countBefore
         = static_cast<int>(isSighting ? before->sightingShots.size() : before->matchShots.size());
     pending.matchCountBefore = before->matchShotCount;

@@ -1,7 +1,9 @@
 #include "storage/database.h"
 #include "tests/support/test_home.h"
 
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
 
 #include <QTest>
 #include "tests/support/test_runner.h"
@@ -195,6 +197,41 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0]["id"].get<QString>(), QStringLiteral("kept"));
         QCOMPARE(rows[1]["id"].get<QString>(), QStringLiteral("returned"));
+    }
+
+    void refusedBeginAndCommitLeaveTheNextTransactionsWorking()
+    {
+        // A key checked only at the commit: the commit is refused and the transaction stays open.
+        db().execute(QStringLiteral("CREATE TABLE late (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES "
+                                    "parent(id) DEFERRABLE INITIALLY DEFERRED)"));
+        for (int round = 0; round < 2; ++round) {
+            Database::Transaction tx(db(), tarvex::storage::TransactionBehavior::Immediate);
+            db().insert(QStringLiteral("late"), Json { { "parentId", "nobody" } });
+            QVERIFY_THROWS_EXCEPTION(SQLite::Exception, tx.commit());
+            QVERIFY(tx.isActive());
+        }
+        QCOMPARE(db().query(QStringLiteral("late")).size(), 0);
+        // A second connection holding the write lock: an immediate begin is refused as busy.
+        {
+            SQLite::Database other(m_home->filePath(QStringLiteral("t.db")).toStdString(), SQLite::OPEN_READWRITE);
+            other.exec("PRAGMA busy_timeout = 0");
+            other.exec("BEGIN IMMEDIATE");
+            db().queryValue(QStringLiteral("PRAGMA busy_timeout = 0"));
+            try {
+                Database::Transaction refused(db(), tarvex::storage::TransactionBehavior::Immediate);
+                QFAIL("an immediate begin beside another writer was not refused");
+            } catch (const SQLite::Exception& e) {
+                QCOMPARE(e.getErrorCode(), SQLITE_BUSY);
+            }
+            other.exec("ROLLBACK");
+        }
+        for (const QString id : { QStringLiteral("after-1"), QStringLiteral("after-2") }) {
+            Database::Transaction tx(db(), tarvex::storage::TransactionBehavior::Immediate);
+            db().insert(QStringLiteral("parent"), Json { { "id", id }, { "name", "x" } });
+            db().insert(QStringLiteral("late"), Json { { "parentId", id } });
+            tx.commit();
+        }
+        QCOMPARE(db().query(QStringLiteral("late")).size(), 2);
     }
 
     void innerTransactionIsSavepoint()

@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace tarvex::range
 {
 
@@ -102,6 +104,8 @@ void LaneCard::rebuildFace() const
         m_face.reset();
         m_faceBackdrop.reset();
         m_faceMarks.reset();
+        m_faceShots.clear();
+        m_settled = 0;
         return;
     }
     const QList<training::Shot> shots = faceShots(lane);
@@ -112,8 +116,13 @@ void LaneCard::rebuildFace() const
     options.shotNumberOffset = 0;
     m_face = target::targetFaceFor(*lane.eventType, shots, zoom, options);
     m_faceZoom = zoom;
+    // Only the newest is drawn on every paint, in its own colour and numbered on from the settled
+    // ones, which are all in the others' colour as it would draw them.
+    m_faceShots = shots;
+    m_settled = std::max<qsizetype>(0, shots.size() - 1);
     options.layers = target::FaceLayers::marks;
-    m_faceMarks = target::targetFaceFor(*lane.eventType, shots, zoom, options);
+    options.shotNumberOffset = static_cast<int>(m_settled);
+    m_faceMarks = target::targetFaceFor(*lane.eventType, shots.mid(m_settled), zoom, options);
     target::BasicFaceOptions backdrop;
     backdrop.layers = target::FaceLayers::backdrop;
     m_faceBackdrop = target::targetFaceFor(*lane.eventType, {}, zoom, backdrop);
@@ -126,30 +135,67 @@ void LaneCard::paintFace(QPainter& painter, const QRectF& rect)
     const QRect pixels = rect.toAlignedRect();
     const QPointF inside = rect.topLeft() - QPointF(pixels.topLeft());
     const double ratio = devicePixelRatioF();
-    const QFont font = painter.font();
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                            .arg(static_cast<int>(m_inputs.laneState.eventType ? *m_inputs.laneState.eventType
-                                                                               : training::EventType::airRifle10m))
-                            .arg(rect.width(), 0, 'g', 17)
-                            .arg(inside.x(), 0, 'g', 17)
-                            .arg(inside.y(), 0, 'g', 17)
-                            .arg(ratio, 0, 'g', 17)
-                            .arg(m_faceZoom, 0, 'g', 17)
-                            .arg(font.key());
-    if (key != m_backdropKey || m_backdrop.isNull()) {
-        m_backdrop = QPixmap((QSizeF(pixels.size()) * ratio).toSize());
+    QPainterPath rounded;
+    rounded.addRoundedRect(rect, 6, 6);
+    const BackdropKey key { static_cast<int>(m_inputs.laneState.eventType ? *m_inputs.laneState.eventType
+                                                                          : training::EventType::airRifle10m),
+        rect.size(), inside, ratio, m_faceZoom, painter.font() };
+    if (!m_backdropKey || !(*m_backdropKey == key) || m_backdrop.isNull()) {
+        const QSize device = (QSizeF(pixels.size()) * ratio).toSize();
+        m_backdrop = QPixmap(device);
         m_backdrop.setDevicePixelRatio(ratio);
         m_backdrop.fill(Qt::transparent);
         QPainter picture(&m_backdrop);
         picture.setRenderHint(QPainter::Antialiasing);
-        picture.setFont(font);
+        picture.setFont(key.font);
         picture.translate(inside);
         m_faceBackdrop->paint(picture, rect.size());
+        picture.resetTransform();
+        // The rounded corners cut out of the whole backdrop at once, as a clip over it would: the
+        // coverage of the edge taken once, not once for each of the backdrop's layers.
+        QImage corners(device, QImage::Format_ARGB32_Premultiplied);
+        corners.setDevicePixelRatio(ratio);
+        corners.fill(Qt::transparent);
+        {
+            QPainter cut(&corners);
+            cut.setRenderHint(QPainter::Antialiasing);
+            cut.fillPath(rounded.translated(-QPointF(pixels.topLeft())), Qt::black);
+        }
+        picture.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        picture.drawImage(QPointF(0, 0), corners);
         m_backdropKey = key;
+        m_facePicture = QPixmap();
     }
-    painter.drawPixmap(pixels.topLeft(), m_backdrop);
+    // The settled shots: the picture grows by the ones settled since, or starts again from the
+    // backdrop when its shots are no longer the first of the face's (a new series, a cleared lane).
+    const qsizetype kept = m_pictureShots.size();
+    const bool extends = !m_facePicture.isNull() && kept <= m_settled
+        && std::equal(m_pictureShots.cbegin(), m_pictureShots.cend(), m_faceShots.cbegin());
+    if (!extends) {
+        m_facePicture = m_backdrop;
+        m_pictureShots.clear();
+    }
+    if (m_pictureShots.size() < m_settled) {
+        const qsizetype from = m_pictureShots.size();
+        target::BasicFaceOptions settled;
+        settled.layers = target::FaceLayers::settledMarks;
+        settled.shotNumberOffset = static_cast<int>(from);
+        const std::unique_ptr<target::TargetPainter> marks = target::targetFaceFor(*m_inputs.laneState.eventType,
+            m_faceShots.mid(from, m_settled - from), m_faceZoom, settled);
+        QPainter picture(&m_facePicture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.setFont(key.font);
+        picture.setClipPath(rounded.translated(-QPointF(pixels.topLeft())));
+        picture.translate(inside);
+        marks->paint(picture, rect.size());
+        m_pictureShots = m_faceShots.mid(0, m_settled);
+    }
+    painter.drawPixmap(pixels.topLeft(), m_facePicture);
+    painter.save();
+    painter.setClipPath(rounded);
     painter.translate(rect.topLeft());
     m_faceMarks->paint(painter, rect.size());
+    painter.restore();
 }
 
 QString LaneCard::laneLabel() const
@@ -225,17 +271,43 @@ QRectF LaneCard::faceRect() const
     return QRectF((width() - side) / 2, kHeaderHeight + kPad, side, side);
 }
 
-void LaneCard::paintEvent(QPaintEvent*)
+LaneCard::ChromeKey LaneCard::chromeKey() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const LaneState& lane = m_inputs.laneState;
-    const CardStatus shown = status();
+    rebuildFace();
+    ChromeKey key;
+    key.size = size();
+    key.ratio = devicePixelRatioF();
+    key.font = font();
+    key.direction = layoutDirection();
+    key.status = status();
+    key.focused = m_inputs.isFocused;
+    key.checked = m_inputs.isChecked;
+    key.connected = lane.connected;
+    key.bars = signalBars(lane);
+    key.syncChip = m_inputs.syncChipShown;
+    key.sync = m_inputs.syncStatus;
+    key.blackBoxArmed = m_inputs.blackBoxArmed;
+    key.zeroReviewPending = m_inputs.zeroReviewPending;
+    key.laneLabel = laneLabel();
+    key.hasBib = m_inputs.bibNumber.has_value();
+    key.bib = bibText();
+    key.hasShooter = lane.shooter != nullptr;
+    key.shooter = shooterText();
+    key.subtitle = subtitleText();
+    key.facePlace = !(m_face && faceRect().width() > 4);
+    return key;
+}
+
+void LaneCard::paintChrome(QPainter& painter, const ChromeKey& key) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const CardStatus shown = key.status;
     const QColor colour = cardStatusColour(shown);
     const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_inputs.isFocused ? QColor(0x2A, 0x1E, 0x18) : kCardPanel);
+    painter.setBrush(key.focused ? QColor(0x2A, 0x1E, 0x18) : kCardPanel);
     painter.drawRoundedRect(frame, 8, 8);
 
     // Header tinted with the status colour.
@@ -251,14 +323,14 @@ void LaneCard::paintEvent(QPaintEvent*)
 
     // Check box.
     const QRectF box = checkBoxRect();
-    painter.setPen(QPen(m_inputs.isChecked ? kCheckBlue : kDimGrey, 1.5));
-    painter.setBrush(m_inputs.isChecked ? kCheckBlue : Qt::transparent);
+    painter.setPen(QPen(key.checked ? kCheckBlue : kDimGrey, 1.5));
+    painter.setBrush(key.checked ? kCheckBlue : Qt::transparent);
     painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), 2, 2);
 
     // Signal slot.
     const QRectF signal(kPad + 20, 5, 16, 16);
-    const int bars = signalBars(lane);
-    if (!lane.connected) {
+    const int bars = key.bars;
+    if (!key.connected) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(kRed);
         painter.drawEllipse(signal.center(), 3.5, 3.5);
@@ -278,16 +350,15 @@ void LaneCard::paintEvent(QPaintEvent*)
     }
 
     // Sync chip.
-    if (m_inputs.syncChipShown && m_inputs.syncStatus != LaneSyncStatus::none) {
-        const QColor chip = m_inputs.syncStatus == LaneSyncStatus::synced
-            ? kGreen
-            : (m_inputs.syncStatus == LaneSyncStatus::behind ? kAmber : kCheckBlue);
+    if (key.syncChip && key.sync != LaneSyncStatus::none) {
+        const QColor chip
+            = key.sync == LaneSyncStatus::synced ? kGreen : (key.sync == LaneSyncStatus::behind ? kAmber : kCheckBlue);
         painter.setPen(QPen(chip, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(syncChipRect().adjusted(3, 3, -3, -3));
     }
     double x = shieldRect().left();
-    if (m_inputs.blackBoxArmed) {
+    if (key.blackBoxArmed) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(kGreen);
         painter.drawRoundedRect(shieldRect().adjusted(3, 2, -3, -2), 3, 3);
@@ -300,9 +371,9 @@ void LaneCard::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QRectF labelBox(x, 0, 40, kHeaderHeight);
-    painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft, laneLabel());
-    double markX = x + painter.fontMetrics().horizontalAdvance(laneLabel()) + 4;
-    if (m_inputs.zeroReviewPending) {
+    painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft, key.laneLabel);
+    double markX = x + painter.fontMetrics().horizontalAdvance(key.laneLabel) + 4;
+    if (key.zeroReviewPending) {
         painter.setPen(QPen(kAmber, 2));
         painter.drawText(QRectF(markX, 0, 12, kHeaderHeight), Qt::AlignVCenter, QStringLiteral("!"));
     }
@@ -314,20 +385,75 @@ void LaneCard::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(frame.right() - 96, 0, 90, kHeaderHeight), Qt::AlignVCenter | Qt::AlignRight,
         cardStatusText(shown));
 
-    // Target face and its overlay.
-    const QRectF face = faceRect();
-    rebuildFace();
-    if (m_face && face.width() > 4) {
-        painter.save();
-        QPainterPath rounded;
-        rounded.addRoundedRect(face, 6, 6);
-        painter.setClipPath(rounded);
-        paintFace(painter, face);
-        painter.restore();
-    } else {
+    // The face's place while the lane has no face to show.
+    if (key.facePlace) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0x0D, 0x11, 0x17));
-        painter.drawRoundedRect(face, 6, 6);
+        painter.drawRoundedRect(faceRect(), 6, 6);
+    }
+
+    // Footer, under the progress row.
+    const double y = height() - kFooterHeight + 18;
+    font.setPixelSize(11);
+    double nameX = kPad;
+    if (key.hasBib) {
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(kFocusOrange);
+        painter.drawText(QRectF(nameX, y, 40, 18), Qt::AlignVCenter | Qt::AlignLeft, key.bib);
+        nameX += painter.fontMetrics().horizontalAdvance(key.bib) + 4;
+    }
+    font.setBold(key.hasShooter);
+    font.setItalic(!key.hasShooter);
+    painter.setFont(font);
+    painter.setPen(key.hasShooter ? Qt::white : kDimGrey);
+    painter.drawText(QRectF(nameX, y, width() - nameX - kPad, 18), Qt::AlignVCenter | Qt::AlignLeft,
+        painter.fontMetrics().elidedText(key.shooter, Qt::ElideRight, static_cast<int>(width() - nameX - kPad)));
+    if (!key.subtitle.isEmpty()) {
+        font.setBold(false);
+        font.setItalic(false);
+        font.setPixelSize(10);
+        painter.setFont(font);
+        painter.setPen(kFocusOrange);
+        painter.drawText(QRectF(kPad, y + 18, width() - 2 * kPad, 16), Qt::AlignVCenter | Qt::AlignLeft,
+            painter.fontMetrics().elidedText(key.subtitle, Qt::ElideRight, static_cast<int>(width() - 2 * kPad)));
+    }
+
+    // Frame: orange and stronger when focused.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(key.focused ? kFocusOrange : colour, key.focused ? 2.5 : 1.0));
+    painter.drawRoundedRect(frame, 8, 8);
+}
+
+void LaneCard::paintEvent(QPaintEvent*)
+{
+    const ChromeKey key = chromeKey();
+    if (!m_chromeKey || !(*m_chromeKey == key) || m_chrome.isNull()) {
+        m_chrome = QPixmap((QSizeF(key.size) * key.ratio).toSize());
+        m_chrome.setDevicePixelRatio(key.ratio);
+        m_chrome.fill(Qt::transparent);
+        QPainter picture(&m_chrome);
+        picture.setFont(key.font);
+        picture.setLayoutDirection(key.direction);
+        paintChrome(picture, key);
+        m_chromeKey = key;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(0, 0, m_chrome);
+    const LaneState& lane = m_inputs.laneState;
+    const CardStatus shown = key.status;
+
+    // The face is drawn in the status badge's font, whose family its ring numbers take.
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(10);
+    painter.setFont(font);
+
+    // Target face and its overlay.
+    const QRectF face = faceRect();
+    if (!key.facePlace) {
+        paintFace(painter, face);
     }
     const QString overlay = overlayText();
     if (!overlay.isEmpty()) {
@@ -342,8 +468,8 @@ void LaneCard::paintEvent(QPaintEvent*)
         painter.drawText(face, Qt::AlignCenter, overlay);
     }
 
-    // Footer.
-    double y = height() - kFooterHeight;
+    // The progress row, the one line of the footer a shot changes.
+    const double y = height() - kFooterHeight;
     const QString progress = progressText();
     font.setPixelSize(11);
     if (!progress.isEmpty()) {
@@ -361,37 +487,6 @@ void LaneCard::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(width() / 2.0, y, width() / 2.0 - kPad, 16),
             Qt::AlignVCenter | Qt::AlignRight, scoreText());
     }
-    y += 18;
-    double nameX = kPad;
-    if (m_inputs.bibNumber) {
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(kFocusOrange);
-        painter.drawText(QRectF(nameX, y, 40, 18), Qt::AlignVCenter | Qt::AlignLeft, bibText());
-        nameX += painter.fontMetrics().horizontalAdvance(bibText()) + 4;
-    }
-    font.setBold(lane.shooter != nullptr);
-    font.setItalic(lane.shooter == nullptr);
-    painter.setFont(font);
-    painter.setPen(lane.shooter ? Qt::white : kDimGrey);
-    painter.drawText(QRectF(nameX, y, width() - nameX - kPad, 18), Qt::AlignVCenter | Qt::AlignLeft,
-        painter.fontMetrics().elidedText(
-            shooterText(), Qt::ElideRight, static_cast<int>(width() - nameX - kPad)));
-    const QString subtitle = subtitleText();
-    if (!subtitle.isEmpty()) {
-        font.setBold(false);
-        font.setItalic(false);
-        font.setPixelSize(10);
-        painter.setFont(font);
-        painter.setPen(kFocusOrange);
-        painter.drawText(QRectF(kPad, y + 18, width() - 2 * kPad, 16), Qt::AlignVCenter | Qt::AlignLeft,
-            painter.fontMetrics().elidedText(subtitle, Qt::ElideRight, static_cast<int>(width() - 2 * kPad)));
-    }
-
-    // Frame: orange and stronger when focused.
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(m_inputs.isFocused ? kFocusOrange : colour, m_inputs.isFocused ? 2.5 : 1.0));
-    painter.drawRoundedRect(frame, 8, 8);
 }
 
 void LaneCard::mousePressEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "range/dashboard/lane_card_model.h"
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QPixmap>
 #include <QRectF>
 #include <QWidget>
@@ -96,10 +97,49 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // What the parts of the card that a shot leaves alone are drawn from: frame, header, shooter
+    // lines and the face's place when there is no face.
+    struct ChromeKey {
+        QSize size;
+        double ratio = 1.0;
+        QFont font;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        CardStatus status = CardStatus::empty;
+        bool focused = false;
+        bool checked = false;
+        bool connected = false;
+        int bars = 0;
+        bool syncChip = false;
+        LaneSyncStatus sync = LaneSyncStatus::none;
+        bool blackBoxArmed = false;
+        bool zeroReviewPending = false;
+        QString laneLabel;
+        bool hasBib = false;
+        QString bib;
+        bool hasShooter = false;
+        QString shooter;
+        QString subtitle;
+        bool facePlace = false;
+        bool operator==(const ChromeKey&) const = default;
+    };
+    // What the face's kept backdrop was drawn for.
+    struct BackdropKey {
+        int event = 0;
+        QSizeF size;
+        QPointF inside;
+        double ratio = 1.0;
+        double zoom = 1.0;
+        QFont font;
+        bool operator==(const BackdropKey&) const = default;
+    };
+
     // The face painter is made again only when the card is painted or asked about it.
     void rebuildFace() const;
-    // The face in rect: the backdrop from its kept picture, which is drawn again only when the
-    // card's size, the zoom or the face changed, and the shots over it.
+    ChromeKey chromeKey() const;
+    // The chrome in the order the card is drawn in; none of it overlaps the face or the progress row.
+    void paintChrome(QPainter& painter, const ChromeKey& key) const;
+    // The face in rect: the backdrop from its kept picture (the face's rounded corners cut out of
+    // it), drawn again only when the card's size, the zoom or the face changed, and the shots over it.
     void paintFace(QPainter& painter, const QRectF& rect);
     QString tooltipAt(const QPointF& point) const;
 
@@ -112,7 +152,16 @@ private:
     mutable bool m_faceStale = true;
     mutable double m_faceZoom = 1.0;
     QPixmap m_backdrop;
-    QString m_backdropKey;
+    std::optional<BackdropKey> m_backdropKey;
+    // The face's shots; all but the newest are settled, drawn once over the backdrop into the
+    // face picture and kept there while later shots come.
+    mutable QList<training::Shot> m_faceShots;
+    mutable qsizetype m_settled = 0;
+    QPixmap m_facePicture;
+    QList<training::Shot> m_pictureShots;
+    // A shot changes the face and the progress row only; the rest is kept as a picture.
+    QPixmap m_chrome;
+    std::optional<ChromeKey> m_chromeKey;
     QElapsedTimer m_pressed;
 };
 

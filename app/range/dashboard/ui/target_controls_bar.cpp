@@ -61,6 +61,17 @@ struct ControlLook {
     std::optional<target::ConnectionIcon> icon;
 };
 
+// An icon is drawn again, and its button repainted and laid out, only when it changes: the bar is
+// refreshed while the lanes shoot.
+void setIconOnce(QPushButton* button, target::ConnectionIcon icon, const QColor& colour, int size)
+{
+    const QString key = QStringLiteral("%1|%2|%3").arg(static_cast<int>(icon)).arg(colour.rgba()).arg(size);
+    if (button->property("iconLook").toString() != key) {
+        button->setIcon(target::connectionIcon(icon, colour, size));
+        button->setProperty("iconLook", key);
+    }
+}
+
 void applyLook(QPushButton* button, const ControlLook& look, bool hasAction)
 {
     if (button->text() != look.label) {
@@ -68,13 +79,15 @@ void applyLook(QPushButton* button, const ControlLook& look, bool hasAction)
     }
     button->setVisible(look.shown);
     button->setEnabled(look.enabled && hasAction);
-    button->setProperty("highlighted", look.highlighted);
+    if (button->property("highlighted") != QVariant(look.highlighted)) {
+        button->setProperty("highlighted", look.highlighted);
+    }
     const QString style = pillStyle(look.colour, look.highlighted);
     if (button->styleSheet() != style) {
         button->setStyleSheet(style);
     }
     if (look.icon) {
-        button->setIcon(target::connectionIcon(*look.icon, look.colour == kBarRed ? kBarRed : Qt::white, 16));
+        setIconOnce(button, *look.icon, look.colour == kBarRed ? kBarRed : Qt::white, 16);
     }
 }
 
@@ -124,10 +137,14 @@ TargetCard::TargetCard(const target::DiscoveredDevice& device, QWidget* parent)
 
 void TargetCard::setState(bool selected, bool connectEnabled)
 {
+    // Asked again on every refresh of the bar: only a change repaints.
+    const bool changed = selected != m_selected;
     m_selected = selected;
     m_check->setText(selected ? QStringLiteral("☑") : QStringLiteral("☐"));
     m_connect->setEnabled(connectEnabled);
-    update();
+    if (changed) {
+        update();
+    }
 }
 
 void TargetCard::paintEvent(QPaintEvent*)
@@ -377,9 +394,8 @@ void TargetControlsBar::refresh()
     }
 
     m_chevron->setVisible(hasAvailable);
-    m_chevron->setIcon(target::connectionIcon(
-        expanded ? target::ConnectionIcon::expandMore : target::ConnectionIcon::chevronRight,
-        barColours::text, 18));
+    setIconOnce(m_chevron, expanded ? target::ConnectionIcon::expandMore : target::ConnectionIcon::chevronRight,
+        barColours::text, 18);
     m_title->setText(hasAvailable ? QStringLiteral("AVAILABLE TARGETS") : QStringLiteral("TARGET CONTROLS"));
     m_count->setVisible(hasAvailable);
     m_count->setText(QString::number(available.size()));

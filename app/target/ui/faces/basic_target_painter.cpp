@@ -47,6 +47,11 @@ template <TargetFace Face> void TargetFacePainter<Face>::paint(QPainter& painter
     case FaceLayers::marks:
         face_drawing::drawPlainMarks(painter, Face, size, m_zoom, m_shots, markers, m_sightingMark, kSightingMark);
         break;
+    case FaceLayers::settledMarks: {
+        const face_drawing::ShotMarkers settled { markerDiameter(Face), kOtherShot, kOtherShot, m_shotNumberOffset };
+        face_drawing::drawPlainMarks(painter, Face, size, m_zoom, m_shots, settled, false, kSightingMark);
+        break;
+    }
     }
 }
 

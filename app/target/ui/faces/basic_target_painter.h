@@ -10,8 +10,10 @@ namespace tarvex::target
 {
 
 // What a basic face draws: all of it, or one of its two layers (the backdrop that does not change
-// with the shots, or the shots and the sighting mark drawn over it).
-enum class FaceLayers { all, backdrop, marks };
+// with the shots, or the shots and the sighting mark drawn over it). Settled marks are shots that
+// are no longer the last: all in the other shots' colour, without the sighting mark, so that a view
+// can keep them as a picture and draw over it only the newest shots, numbered on from them.
+enum class FaceLayers { all, backdrop, marks, settledMarks };
 
 } // namespace tarvex::target
 

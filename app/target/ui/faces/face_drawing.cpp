@@ -3,11 +3,13 @@
 #include "target/ui/faces/zoom_clamp_log.h"
 
 #include <QFont>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarvex::target::face_drawing
 {
@@ -40,6 +42,53 @@ void fillAndStrokeCircle(
     painter.setPen(QPen(outline, width));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(at, radius, radius);
+}
+
+// What of the painter's raster a drawing can still reach, in the painter's own coordinates. A
+// zoomed face draws rings many times the view's size; those wholly outside it are left out, which
+// changes no pixel. Only a raster is known: a picture or a document keeps everything for later.
+struct RasterReach {
+    QRectF rect;
+    // Antialiased edges spread up to a pixel; two keep clear of rounding.
+    double margin = 0.0;
+
+    // Whether the band between the two radii around centre misses the reach.
+    bool missesBand(QPointF centre, double inner, double outer) const
+    {
+        const double nearX = std::max({ rect.left() - centre.x(), 0.0, centre.x() - rect.right() });
+        const double nearY = std::max({ rect.top() - centre.y(), 0.0, centre.y() - rect.bottom() });
+        const double farX = std::max(std::abs(centre.x() - rect.left()), std::abs(centre.x() - rect.right()));
+        const double farY = std::max(std::abs(centre.y() - rect.top()), std::abs(centre.y() - rect.bottom()));
+        return outer + margin < std::hypot(nearX, nearY) || inner - margin > std::hypot(farX, farY);
+    }
+    bool missesBox(QPointF centre, double halfSide) const
+    {
+        const double half = halfSide + margin;
+        return !rect.intersects(QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half));
+    }
+};
+
+std::optional<RasterReach> rasterReach(const QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = painter.device();
+    if (engine == nullptr || device == nullptr || engine->type() != QPaintEngine::Raster) {
+        return std::nullopt;
+    }
+    const QTransform transform = painter.combinedTransform();
+    const double scaleX = std::abs(transform.m11());
+    const double scaleY = std::abs(transform.m22());
+    if (transform.type() > QTransform::TxScale || !(scaleX > 0.0) || !(scaleY > 0.0)) {
+        return std::nullopt;
+    }
+    QRectF rect = transform.inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping()) {
+        rect &= painter.clipBoundingRect();
+    }
+    if (rect.isEmpty()) {
+        return std::nullopt;
+    }
+    return RasterReach { rect, 2.0 / std::min(scaleX, scaleY) };
 }
 
 const QColor kGroupBlue { 0x21, 0x96, 0xF3 };
@@ -75,28 +124,47 @@ void fillBackground(QPainter& painter, QSizeF size, bool paperTint)
 
 void drawBlack(QPainter& painter, const FaceGeometry& face, QPointF centre, double s)
 {
-    fillCircle(painter, centre, face.blackDiameter / 2.0 * s, Qt::black);
+    const double radius = face.blackDiameter / 2.0 * s;
+    const std::optional<RasterReach> reach = rasterReach(painter);
+    if (reach && reach->missesBand(centre, 0.0, radius)) {
+        return;
+    }
+    fillCircle(painter, centre, radius, Qt::black);
 }
 
 void drawRings(QPainter& painter, const FaceGeometry& face, QPointF centre, double s)
 {
+    const std::optional<RasterReach> reach = rasterReach(painter);
+    const double lineWidth = face.lineWidth * s;
     for (const FaceGeometry::RingLine& line : face.lines) {
-        strokeCircle(painter, centre, line.diameter * s, line.colour, face.lineWidth * s);
+        const double radius = line.diameter * s / 2.0;
+        if (reach && reach->missesBand(centre, radius - lineWidth / 2.0, radius + lineWidth / 2.0)) {
+            continue;
+        }
+        strokeCircle(painter, centre, line.diameter * s, line.colour, lineWidth);
     }
-    if (face.tenDotDiameter > 0.0) {
+    if (face.tenDotDiameter > 0.0
+        && !(reach && reach->missesBand(centre, 0.0, face.tenDotDiameter / 2.0 * s))) {
         fillCircle(painter, centre, face.tenDotDiameter / 2.0 * s, Qt::white);
     }
     const double size = face.numberSize * s;
+    // A number's glyphs stay well inside a square of three times its size.
+    const auto drawNumber = [&](QPointF at, const QString& text, const FaceGeometry::RingNumber& number) {
+        if (reach && reach->missesBox(at, 1.5 * size)) {
+            return;
+        }
+        drawCentredText(painter, at, text, size, face.boldNumbers, number.colour);
+    };
     for (const FaceGeometry::RingNumber& number : face.numbers) {
         const QString text = QString::number(number.number);
         const double r = number.radius * s;
-        drawCentredText(painter, centre + QPointF(0, -r), text, size, face.boldNumbers, number.colour);
+        drawNumber(centre + QPointF(0, -r), text, number);
         if (face.numbersOnFourSides) {
-            drawCentredText(painter, centre + QPointF(r, 0), text, size, face.boldNumbers, number.colour);
+            drawNumber(centre + QPointF(r, 0), text, number);
         }
-        drawCentredText(painter, centre + QPointF(0, r), text, size, face.boldNumbers, number.colour);
+        drawNumber(centre + QPointF(0, r), text, number);
         if (face.numbersOnFourSides) {
-            drawCentredText(painter, centre + QPointF(-r, 0), text, size, face.boldNumbers, number.colour);
+            drawNumber(centre + QPointF(-r, 0), text, number);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "target/ui/faces/basic_target_painter.h"
 #include "target/ui/faces/face_geometry.h"
 #include "target/ui/faces/overlay_target_painter.h"
+#include "target/ui/faces/painter_factory.h"
 #include "target/ui/faces/shot_group_overlay_painter.h"
 #include "target/ui/faces/split_target_face_painter.h"
 
@@ -13,8 +14,10 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QTest>
 
+#include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
 #include <cmath>
@@ -103,6 +106,8 @@ private Q_SLOTS:
     void groupCircleTurnsRedOnlyWhenLarger();
     void groupOverlayNeedsHits();
     void repaintsWheneverAnInputChanges();
+    void zoomedFaceOnARasterShowsAllItsRecordingShows_data();
+    void zoomedFaceOnARasterShowsAllItsRecordingShows();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -382,3 +387,72 @@ void tst_FacePainters::repaintsWheneverAnInputChanges()
 
 TARVEX_TEST_MAIN(tst_FacePainters)
 #include "tst_face_painters.moc"
+
+void tst_FacePainters::zoomedFaceOnARasterShowsAllItsRecordingShows_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<bool>("overlay");
+    QTest::addColumn<double>("zoom");
+    // The painter's scale and its clip (empty: none), in the face's own units.
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRectF>("clip");
+    QTest::addColumn<QPointF>("shift");
+    const auto rifle = static_cast<int>(tarvex::training::EventType::airRifle10m);
+    const auto pistol = static_cast<int>(tarvex::training::EventType::airPistol10m);
+    const auto rifle50 = static_cast<int>(tarvex::training::EventType::rifleProne50m);
+    QTest::newRow("air rifle at the widest zoom") << rifle << false << 4.0 << 1.0 << QRectF() << QPointF();
+    QTest::newRow("air pistol zoomed, overlay face") << pistol << true << 3.5 << 1.0 << QRectF() << QPointF();
+    QTest::newRow("50 m rifle, scaled painter") << rifle50 << false << 2.5 << 1.5 << QRectF() << QPointF();
+    QTest::newRow("air rifle, clipped corner") << rifle << false << 3.0 << 1.0 << QRectF(20, 30, 90, 70)
+                                               << QPointF();
+    QTest::newRow("air pistol, face moved off the picture's middle")
+        << pistol << false << 4.0 << 1.0 << QRectF() << QPointF(70.5, -40.25);
+    QTest::newRow("air rifle unzoomed") << rifle << true << 1.0 << 1.0 << QRectF() << QPointF();
+    // Ring numbers cut by the view's edge.
+    for (const double edge : { 1.4, 1.8, 2.2, 2.6 }) {
+        QTest::addRow("air pistol at %.1f", edge) << pistol << false << edge << 1.0 << QRectF() << QPointF();
+    }
+}
+
+void tst_FacePainters::zoomedFaceOnARasterShowsAllItsRecordingShows()
+{
+    // A zoomed face reaches far past its view; on a raster what cannot show is left out. The same
+    // face drawn whole on a raster wide enough to hold all of it, whole pixels away, must show the
+    // same pixels where the small one has them: anything left out that could show would differ.
+    QFETCH(int, event);
+    QFETCH(bool, overlay);
+    QFETCH(double, zoom);
+    QFETCH(double, scale);
+    QFETCH(QRectF, clip);
+    QFETCH(QPointF, shift);
+    const auto type = static_cast<tarvex::training::EventType>(event);
+    const QList<Shot> shots { shotAt(0.4, -0.3), shotAt(-1.1, 0.8), shotAt(1.6, 1.2) };
+    const std::unique_ptr<TargetPainter> face
+        = overlay ? buildTargetPainter(type, shots, zoom) : targetFaceFor(type, shots, zoom);
+    const QSize size = QSize(180, 180) * scale;
+    const QSizeF faceSize(160, 160);
+    constexpr int kRoom = 900;
+    const auto draw = [&](QImage& image, int room, bool clipped) {
+        image.fill(Qt::darkGray);
+        QPainter painter(&image);
+        painter.translate(room, room);
+        painter.scale(scale, scale);
+        painter.translate(shift);
+        if (clipped && !clip.isEmpty()) {
+            painter.setClipRect(clip);
+        }
+        face->paint(painter, faceSize);
+    };
+    QImage view(size, QImage::Format_ARGB32_Premultiplied);
+    draw(view, 0, true);
+    QImage whole(size + QSize(2 * kRoom, 2 * kRoom), QImage::Format_ARGB32_Premultiplied);
+    draw(whole, kRoom, false);
+    QRect compared(QPoint(0, 0), size);
+    if (!clip.isEmpty()) {
+        compared = QTransform::fromScale(scale, scale).mapRect(clip.translated(shift)).toRect();
+    }
+    const tarvex::test::PictureDifference difference
+        = tarvex::test::comparePictures(view.copy(compared), whole.copy(compared.translated(kRoom, kRoom)), 8);
+    QVERIFY(difference.sizesMatch);
+    QCOMPARE(difference.differingPixels, 0);
+}
