@@ -20,12 +20,12 @@ inline QStringList shadowShotPlacesOf(const QList<training::Shot>& shots)
     return places;
 }
 
-// The places of the athlete's recorded shots from..to-1 as the race reveals them.
-inline QStringList shadowRevealedPlacesOf(const historical::HistoricalAthleteEntry& athlete, int from, int to)
+// The places of the opponent's recorded shots from..to-1 as the race reveals them.
+inline QStringList shadowRevealedPlacesOf(const QList<historical::HistoricalShot>& recorded, int from, int to)
 {
     QList<training::Shot> shots;
     for (int i = from; i < to; ++i) {
-        shots << shadow::ShadowFinals::historicalShotToShot(athlete.shots[i], i);
+        shots << shadow::ShadowFinals::historicalShotToShot(recorded[i], i);
     }
     return shadowShotPlacesOf(shots);
 }

@@ -16,10 +16,14 @@
 #include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
 #include "platform/paths.h"
 #include "reports/mode_results/mode_result_pdf_parts.h"
+#include "shadow_shot_places.h"
 #include "solo/screen/match_completion.h"
 #include "solo/views/home_screen.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
+#include "target/ui/faces/overlay_target_painter.h"
+#include "target/ui/target_display.h"
+#include "target/ui/target_page_view.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
 
@@ -28,6 +32,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 #include "tests/support/test_runner.h"
 
@@ -45,6 +51,87 @@ template <typename W> W* visibleChild(QWidget& root, const QString& name)
     }
     return nullptr;
 }
+
+// The road from the start screen to a running desktop race: the guest's solo home, TX ACADEMY, the
+// Rizuro Vorize tile and the lobby's START with its drawn medalist.
+struct DesktopFinalsRace {
+    tarvex::test::SoloTrainerApp trainer { QSize(1280, 800) };
+    modes::test::ManualModeTimers timers;
+    std::optional<players::Player> player;
+    academy::AcademyHubPage* hub = nullptr;
+    historical::HistoricalFinalist medalist;
+    solo::HomeScreen* screen = nullptr;
+    shadow::ShadowFinalsDesktop* race = nullptr;
+    modes::SoloFinals* final = nullptr;
+    int fired = 0;
+
+    bool open()
+    {
+        academy::registerAcademyScreens();
+        historical::registerHistoricalScreens();
+        shell::MatchSelectorScreen* home = trainer.openSoloHome();
+        if (home == nullptr || !home->selectedPlayer()) {
+            return false;
+        }
+        player = *home->selectedPlayer();
+        modes::registerSoloModes(timers);
+        shadow::installShadowFinalsScreens(timers);
+        shadow::installShadowMatchScreens(timers);
+        shell::Navigator* nav = trainer.nav;
+        if (!tarvex::test::waitUntil(
+                [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
+            || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))) {
+            return false;
+        }
+        if (!tarvex::test::waitUntil(
+                [&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+            return false;
+        }
+        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        if (!tarvex::test::waitUntil(
+                [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
+            return false;
+        }
+        QWidget* tile = hub->grid()->tile(QStringLiteral("shadowFinals"));
+        if (tile == nullptr) {
+            return false;
+        }
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
+        historical::ShadowFinalsLobbyScreen* lobby = nullptr;
+        if (!tarvex::test::waitUntil(
+                [&] {
+                    lobby = qobject_cast<historical::ShadowFinalsLobbyScreen*>(nav->top());
+                    return lobby != nullptr && !lobby->isLoading() && lobby->selectedMedalist().has_value();
+                },
+                10000)) {
+            return false;
+        }
+        medalist = *lobby->selectedMedalist();
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        if (!tarvex::test::waitUntil([&] { return (screen = trainer.soloScreen()) != nullptr; })
+            || screen->controller().preset().mode != training::MatchMode::shadowFinals
+            || !tarvex::test::waitUntil(
+                [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); },
+                10000)) {
+            return false;
+        }
+        race = screen->controller().findChild<shadow::ShadowFinalsDesktop*>(
+            QStringLiteral("shadowFinalsSteps"));
+        auto* finals
+            = dynamic_cast<modes::SoloFinalsScreenController*>(screen->controller().finalsController());
+        final = finals != nullptr ? &finals->engine() : nullptr;
+        return race != nullptr && race->engine().isActive() && final != nullptr;
+    }
+
+    int matchShots() { return solo::matchShotCountOf(screen->controller().state.series); }
+    bool fire()
+    {
+        const int before = matchShots();
+        ++fired;
+        trainer.target.sendShot(1.0 + 0.1 * (fired % 9), -0.5);
+        return tarvex::test::waitUntil([&] { return matchShots() > before; }, 3000);
+    }
+};
 
 } // namespace
 
@@ -67,58 +154,20 @@ private Q_SLOTS:
     // one filed row of nine stages, two PDF exports and the track record.
     void aDesktopRaceFromTheStartScreenEndsFiledAndExported()
     {
-        tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::test::ManualModeTimers timers;
-        academy::registerAcademyScreens();
-        historical::registerHistoricalScreens();
-        shell::MatchSelectorScreen* home = trainer.openSoloHome();
-        QVERIFY(home && home->selectedPlayer());
-        modes::registerSoloModes(timers);
-        shadow::installShadowFinalsScreens(timers);
-        shadow::installShadowMatchScreens(timers);
+        DesktopFinalsRace desk;
+        QVERIFY(desk.open());
         QVERIFY(historical::lobbyModeHasEngine(training::MatchMode::shadowFinals));
-        const players::Player player = *home->selectedPlayer();
+        tarvex::test::SoloTrainerApp& trainer = desk.trainer;
+        modes::test::ManualModeTimers& timers = desk.timers;
+        const players::Player player = *desk.player;
         shell::Navigator* nav = trainer.nav;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
-        QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; }));
-        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
-        academy::AcademyHubPage* hub = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; }));
-        QWidget* tile = hub->grid()->tile(QStringLiteral("shadowFinals"));
-        QVERIFY(tile);
-        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
-        historical::ShadowFinalsLobbyScreen* lobby = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (lobby = qobject_cast<historical::ShadowFinalsLobbyScreen*>(nav->top())) != nullptr;
-        }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !lobby->isLoading(); }, 10000));
-        QVERIFY(lobby->selectedMedalist());
-        const historical::HistoricalFinalist medalist = *lobby->selectedMedalist();
+        academy::AcademyHubPage* hub = desk.hub;
+        const historical::HistoricalFinalist medalist = desk.medalist;
         QCOMPARE(medalist.shots.size(), qsizetype(24));
-        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
-        solo::HomeScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (screen = trainer.soloScreen()) != nullptr; }));
-        QCOMPARE(screen->controller().preset().mode, training::MatchMode::shadowFinals);
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); }, 10000));
-        auto* race = screen->controller().findChild<shadow::ShadowFinalsDesktop*>(
-            QStringLiteral("shadowFinalsSteps"));
-        QVERIFY(race && race->engine().isActive());
-        modes::SoloFinals& final
-            = dynamic_cast<modes::SoloFinalsScreenController*>(screen->controller().finalsController())
-                  ->engine();
-        int fired = 0;
-        auto fire = [&] {
-            const int before = solo::matchShotCountOf(screen->controller().state.series);
-            ++fired;
-            trainer.target.sendShot(1.0 + 0.1 * (fired % 9), -0.5);
-            return tarvex::test::waitUntil(
-                [&] { return solo::matchShotCountOf(screen->controller().state.series) > before; }, 3000);
-        };
+        solo::HomeScreen* screen = desk.screen;
+        shadow::ShadowFinalsDesktop* race = desk.race;
+        modes::SoloFinals& final = *desk.final;
+        auto fire = [&] { return desk.fire(); };
         final.skipPhaseManually();
         timers.advanceSeconds(10);
         for (int i = 0; i < 5; ++i) {
@@ -196,6 +245,57 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == page; }));
         page->button(QStringLiteral("Academy"))->click();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
+    }
+
+    // The target's series pages carry the medalist's revealed shots of their own stage, at their
+    // recorded places and the newest pulsing: the first stage's on series 1, the second's on series 2.
+    void theTargetShowsTheMedalistsRevealedShotsOfEachSeries()
+    {
+        DesktopFinalsRace desk;
+        QVERIFY(desk.open());
+        auto* display = visibleChild<target::TargetDisplay>(desk.trainer.shown(), QString());
+        QVERIFY(display);
+        auto recorded = [&](int from, int to) {
+            return tarvex::test::shadowRevealedPlacesOf(desk.medalist.shots, from, to);
+        };
+        auto pageOf
+            = [&](int series) { return display->page(series + (display->hasSightingPage() ? 1 : 0)); };
+        auto opponentOn = [&](int series) -> std::optional<QStringList> {
+            target::TargetPageView* page = pageOf(series);
+            const target::TargetPainter* face = page != nullptr ? page->facePainter() : nullptr;
+            const target::TenMetreOverlayOptions* options = nullptr;
+            if (const auto* rifle = dynamic_cast<const target::overlay::AirRifleTargetPainter*>(face)) {
+                options = &rifle->options();
+            } else if (const auto* pistol
+                = dynamic_cast<const target::overlay::AirPistolTargetPainter*>(face)) {
+                options = &pistol->options();
+            }
+            if (options == nullptr || !options->opponentShots) {
+                return std::nullopt;
+            }
+            return tarvex::test::shadowShotPlacesOf(*options->opponentShots);
+        };
+        // A second after each of the user's first four shots the medalist's next one shows; the
+        // LOAD of series 2 shows the fifth.
+        desk.final->skipPhaseManually();
+        desk.timers.advanceSeconds(10);
+        for (int n = 1; n <= 4; ++n) {
+            QVERIFY(desk.fire());
+            desk.timers.advanceSeconds(2);
+            QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(0) == recorded(0, n); }));
+            QVERIFY(display->isPulsing());
+        }
+        QCOMPARE(pageOf(0)->key(), QStringLiteral("series_0_4_opp4"));
+        QVERIFY(desk.fire());
+        desk.timers.advanceSeconds(70);
+        QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(0) == recorded(0, 5); }));
+        for (int shot = 6; shot <= 7; ++shot) {
+            QVERIFY(desk.fire());
+            desk.timers.advanceSeconds(2);
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return opponentOn(1) == recorded(5, 7); }));
+        QCOMPARE(opponentOn(0), recorded(0, 5));
+        QCOMPARE(desk.race->engine().opponentShotsRevealed(), 7);
     }
 };
 

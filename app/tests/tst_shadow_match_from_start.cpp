@@ -349,8 +349,9 @@ private Q_SLOTS:
         QVERIFY(desk.sighting());
         auto* display = shownMatchChild<target::TargetDisplay>(desk.trainer.shown(), QString());
         QVERIFY(display);
-        auto recorded
-            = [&](int from, int to) { return tarvex::test::shadowRevealedPlacesOf(desk.opponent, from, to); };
+        auto recorded = [&](int from, int to) {
+            return tarvex::test::shadowRevealedPlacesOf(desk.opponent.shots, from, to);
+        };
         auto opponentOn = [&](int series) -> std::optional<QStringList> {
             target::TargetPageView* page = display->page(series + (display->hasSightingPage() ? 1 : 0));
             const auto* face = page

@@ -220,8 +220,9 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return shownView() != nullptr; }));
         QVERIFY(shownView()->inputs().opponentShots.isEmpty());
         const historical::HistoricalAthleteEntry opponent = *race->engine().opponent();
-        auto recorded
-            = [&](int from, int to) { return tarvex::test::shadowRevealedPlacesOf(opponent, from, to); };
+        auto recorded = [&](int from, int to) {
+            return tarvex::test::shadowRevealedPlacesOf(opponent.shots, from, to);
+        };
         auto shows = [&](int shots) {
             return tarvex::test::waitUntil([&] {
                 shadow::ShadowTargetView* view = shownView();

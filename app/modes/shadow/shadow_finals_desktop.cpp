@@ -73,6 +73,15 @@ bool ShadowFinalsDesktop::running() const
     return m_screen.state.isShadowFinals && m_engine.isActive();
 }
 
+std::optional<QList<QList<training::Shot>>> ShadowFinalsDesktop::opponentShotsBySeries() const
+{
+    if (!running()) {
+        return std::nullopt;
+    }
+    // The screen's finals series are cut like the stages (5, 5, then 2 shots), so stage i is series i.
+    return m_revealed;
+}
+
 void ShadowFinalsDesktop::init()
 {
     try {

@@ -65,6 +65,7 @@ public:
     void onShot(const training::Shot& shot) override;
     void complete() override;
     void cancelTimers() override;
+    std::optional<QList<QList<training::Shot>>> opponentShotsBySeries() const override;
 
     void revealOpponentShot();
     ShadowFinals& engine() { return m_engine; }

@@ -199,7 +199,13 @@ void SoloModeHooks::completeShadowMatch(HomeScreenController& screen)
 std::optional<QList<QList<training::Shot>>> SoloModeHooks::shadowOpponentShotsBySeries(
     HomeScreenController& screen)
 {
+    // A screen that changed from one shadow race to the other still holds the first one's steps.
     if (SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen)) {
+        if (std::optional<QList<QList<training::Shot>>> shots = steps->opponentShotsBySeries()) {
+            return shots;
+        }
+    }
+    if (SoloShadowFinalsSteps* steps = shadowFinalsStepsOf(screen)) {
         return steps->opponentShotsBySeries();
     }
     return std::nullopt;

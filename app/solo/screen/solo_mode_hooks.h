@@ -68,8 +68,8 @@ public:
     // Opens the certificate from the match-complete card.
     virtual void continueToCertificate(HomeScreenController& screen) { (void)screen; }
 
-    // The opponent's shots per series over the target views: the registered Vidovu Rizod steps'
-    // while their race runs, none otherwise.
+    // The opponent's shots per series over the target views: the registered Vidovu Rizod or
+    // Rizuro Vorize steps' while their race runs, none otherwise.
     virtual std::optional<QList<QList<training::Shot>>> shadowOpponentShotsBySeries(
         HomeScreenController& screen);
 

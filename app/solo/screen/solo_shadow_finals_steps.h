@@ -1,8 +1,7 @@
 #pragma once
 
+#include "solo/screen/solo_shadow_race_steps.h"
 #include "training/shot.h"
-
-#include <QObject>
 
 #include <functional>
 
@@ -13,10 +12,10 @@ class HomeScreenController;
 
 // One screen's Rizuro Vorize race, supplied by the modes through the slot below and owned by the
 // screen's controller: its start, every match shot, the end of the race and its timers.
-class SoloShadowFinalsSteps : public QObject
+class SoloShadowFinalsSteps : public SoloShadowRaceSteps
 {
 public:
-    using QObject::QObject;
+    using SoloShadowRaceSteps::SoloShadowRaceSteps;
 
     virtual void init() = 0;
     virtual void onShot(const training::Shot& shot) = 0;

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "solo/screen/solo_shadow_race_steps.h"
 #include "training/shot.h"
 
-#include <QObject>
-
-#include <QList>
-
 #include <functional>
-#include <optional>
 
 namespace tarvex::solo
 {
@@ -16,19 +12,16 @@ class HomeScreenController;
 
 // One screen's Vidovu Rizod, supplied by the modes through the slot below and owned by the
 // screen's controller: its start, the start of match time, every match shot, the end and its timers.
-class SoloShadowMatchSteps : public QObject
+class SoloShadowMatchSteps : public SoloShadowRaceSteps
 {
 public:
-    using QObject::QObject;
+    using SoloShadowRaceSteps::SoloShadowRaceSteps;
 
     virtual void init() = 0;
     virtual void onFiringStart() = 0;
     virtual void onShot(const training::Shot& shot) = 0;
     virtual void complete() = 0;
     virtual void cancelTimers() = 0;
-    // The opponent's revealed shots per series that the target views draw over the shooter's;
-    // none while no race runs.
-    virtual std::optional<QList<QList<training::Shot>>> opponentShotsBySeries() const { return std::nullopt; }
 };
 
 using ShadowMatchStepsFactory = std::function<SoloShadowMatchSteps*(HomeScreenController&)>;
