@@ -79,13 +79,13 @@ private Q_SLOTS:
             if (!state.windowOpen || engine.rules().finalRankOf(lane)) {
                 return true;
             }
-            const qsizetype before = lanes.getLane(lane)->matchShots.size();
+            const qsizetype before = qsizetype(lanes.getLane(lane)->matchShots.size());
             const qsizetype owed = simulation::expectedShotsOf(state.window)
                 - simulation::shotsOfWindow(state.window, state.shotNumber, lanes.getLane(lane)->matchShots).size();
             for (qsizetype i = 0; i < owed; ++i) {
                 target.sendShot(x, 0.5 * static_cast<double>(i));
             }
-            return waitUntil([&] { return lanes.getLane(lane)->matchShots.size() == before + owed; }, 15000);
+            return waitUntil([&] { return qsizetype(lanes.getLane(lane)->matchShots.size()) == before + owed; }, 15000);
         };
         for (int second = 0; second < 3000 && !engine.rules().finalRankOf(4); ++second) {
             run.ticks->advance(1000);

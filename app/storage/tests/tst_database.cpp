@@ -225,7 +225,7 @@ private Q_SLOTS:
             }
             other.exec("ROLLBACK");
         }
-        for (const QString id : { QStringLiteral("after-1"), QStringLiteral("after-2") }) {
+        for (const QString& id : { QStringLiteral("after-1"), QStringLiteral("after-2") }) {
             Database::Transaction tx(db(), tarvex::storage::TransactionBehavior::Immediate);
             db().insert(QStringLiteral("parent"), Json { { "id", id }, { "name", "x" } });
             db().insert(QStringLiteral("late"), Json { { "parentId", id } });
