@@ -1,17 +1,11 @@
 #include "modes/range_simulation/ui/championship_sim_setup_screen.h"
 
-#include "modes/range_simulation/ui/catalog_filter_bar.h"
 #include "modes/range_simulation/ui/championship_sim_lineup_screen.h"
 #include "modes/range_simulation/ui/sim_setup_steps.h"
-#include "modes/range_simulation/ui/simulation_page.h"
-#include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 
-#include <QBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace tarvex::simulation
 {
@@ -21,34 +15,34 @@ namespace
 
 const QColor kOrange(0xFF, 0x8A, 0x00);
 
+CatalogStepsLook championshipLook()
+{
+    CatalogStepsLook look;
+    look.page = QStringLiteral("championshipSimSetup");
+    look.back = QStringLiteral("simSetupBack");
+    look.title = QStringLiteral("simSetupTitle");
+    look.body = QStringLiteral("simSetupBody");
+    look.countLine = QStringLiteral("simCountLine");
+    look.filterBar = QStringLiteral("simFilterBar");
+    look.noMatch = QStringLiteral("simNoMatch");
+    look.clearFilters = QStringLiteral("academy_filter_clear_all");
+    look.accent = kOrange;
+    look.eventWord = QStringLiteral("competition");
+    look.eventsWord = QStringLiteral("competitions");
+    return look;
+}
+
 } // namespace
 
 ChampionshipSimSetupScreen::ChampionshipSimSetupScreen(QWidget* parent)
-    : QWidget(parent)
+    : CatalogStepsScreen(championshipLook(), parent)
 {
-    styleSimulationPage(this, QStringLiteral("championshipSimSetup"));
-    m_outer = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    QPushButton* backButton = simulationBackButton(this, QStringLiteral("simSetupBack"), [this] { back(); });
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("simSetupTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: white;"));
-    header->addWidget(backButton);
-    header->addWidget(m_title, 1);
-    m_outer->addLayout(header);
-    m_progress = new QProgressBar(this);
-    m_progress->setRange(0, 3);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(2);
-    m_outer->addWidget(m_progress);
     rebuild();
 }
 
-ChampionshipSimSetupScreen::~ChampionshipSimSetupScreen() = default;
-
 QString ChampionshipSimSetupScreen::title() const
 {
-    switch (m_step) {
+    switch (step()) {
     case Step::gender:
         return QStringLiteral("Championship Simulation — Choose gender");
     case Step::discipline:
@@ -59,197 +53,45 @@ QString ChampionshipSimSetupScreen::title() const
     return {};
 }
 
-void ChampionshipSimSetupScreen::chooseGender(const QString& gender)
+void ChampionshipSimSetupScreen::buildChoiceStep(Step step, QWidget* body)
 {
-    m_gender = gender;
-    m_step = Step::discipline;
-    rebuild();
+    if (step == Step::gender) {
+        buildTwoChoiceStep(body, QStringLiteral("Step 1 of 3"), QStringLiteral("Whose field do you want to race?"), kOrange,
+            { QStringLiteral("Men"), QStringLiteral("Men’s qualification field"),
+                [this] { chooseGender(QStringLiteral("M")); } },
+            { QStringLiteral("Women"), QStringLiteral("Women’s qualification field"),
+                [this] { chooseGender(QStringLiteral("W")); } });
+        return;
+    }
+    buildTwoChoiceStep(body, QStringLiteral("Step 2 of 3"), QStringLiteral("Pistol or rifle?"), kOrange,
+        { QStringLiteral("Pistol"), QStringLiteral("10m Air Pistol — integer scoring"),
+            [this] { chooseDiscipline(QStringLiteral("AP")); } },
+        { QStringLiteral("Rifle"), QStringLiteral("10m Air Rifle — decimal scoring"),
+            [this] { chooseDiscipline(QStringLiteral("AR")); } });
 }
 
-void ChampionshipSimSetupScreen::chooseDiscipline(const QString& discipline)
+void ChampionshipSimSetupScreen::buildNoEventsStep(const std::optional<QString>& error, QWidget* body)
 {
-    m_filter = {};
-    m_discipline = discipline;
-    m_step = Step::competition;
-    m_competitions.reset();
-    m_error.reset();
-    if (!m_reader) {
-        m_reader = std::make_unique<AcademyCatalogReader>();
+    if (error) {
+        buildCatalogErrorStep(body, *error);
+        return;
     }
-    try {
-        m_competitions = m_reader->catalogEventsFor(discipline + m_gender.value_or(QStringLiteral("M")));
-    } catch (const std::exception& error) {
-        m_error = QString::fromUtf8(error.what());
-    }
-    rebuild();
+    buildEmptyStep(body, QStringLiteral("simNoCompetitions"), QStringLiteral("No competitions for this combination."),
+        QStringLiteral("Try a different gender or discipline."));
 }
 
-void ChampionshipSimSetupScreen::back()
+QPushButton* ChampionshipSimSetupScreen::eventRow(const AcademyCatalogEvent& event, QWidget* list)
 {
-    switch (m_step) {
-    case Step::competition:
-        m_step = Step::discipline;
-        m_discipline.reset();
-        m_competitions.reset();
-        m_error.reset();
-        m_filter = {};
-        break;
-    case Step::discipline:
-        m_step = Step::gender;
-        m_gender.reset();
-        break;
-    case Step::gender:
+    auto* pill = new QLabel(QStringLiteral("%1 entries").arg(event.competitorCount));
+    pill->setStyleSheet(
+        QStringLiteral("color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 8px;").arg(kOrange.name()));
+    QPushButton* row = setupCompetitionRow(event, pill, list);
+    connect(row, &QPushButton::clicked, this, [this, event] {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
+            nav->push(new ChampionshipSimLineupScreen(event));
         }
-        return;
-    }
-    rebuild();
-}
-
-void ChampionshipSimSetupScreen::rebuild()
-{
-    m_title->setText(title());
-    m_progress->setValue(m_step == Step::gender ? 1 : m_step == Step::discipline ? 2 : 3);
-    m_list = nullptr;
-    m_count = nullptr;
-    m_bar = nullptr;
-    if (m_body != nullptr) {
-        m_body->deleteLater();
-        m_outer->removeWidget(m_body);
-    }
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("simSetupBody"));
-    m_outer->addWidget(m_body, 1);
-    switch (m_step) {
-    case Step::gender:
-        buildTwoChoice(QStringLiteral("Step 1 of 3"), QStringLiteral("Whose field do you want to race?"),
-            QStringLiteral("Men"), QStringLiteral("Men’s qualification field"), QStringLiteral("Women"),
-            QStringLiteral("Women’s qualification field"), [this] { chooseGender(QStringLiteral("M")); },
-            [this] { chooseGender(QStringLiteral("W")); });
-        break;
-    case Step::discipline:
-        buildTwoChoice(QStringLiteral("Step 2 of 3"), QStringLiteral("Pistol or rifle?"), QStringLiteral("Pistol"),
-            QStringLiteral("10m Air Pistol — integer scoring"), QStringLiteral("Rifle"),
-            QStringLiteral("10m Air Rifle — decimal scoring"), [this] { chooseDiscipline(QStringLiteral("AP")); },
-            [this] { chooseDiscipline(QStringLiteral("AR")); });
-        break;
-    case Step::competition:
-        buildCompetitions();
-        break;
-    }
-}
-
-void ChampionshipSimSetupScreen::buildTwoChoice(const QString& label, const QString& question,
-    const QString& firstTitle, const QString& firstText, const QString& secondTitle, const QString& secondText,
-    std::function<void()> first, std::function<void()> second)
-{
-    buildTwoChoiceStep(m_body, label, question, kOrange, { firstTitle, firstText, std::move(first) },
-        { secondTitle, secondText, std::move(second) });
-}
-
-void ChampionshipSimSetupScreen::buildCompetitions()
-{
-    if (m_error) {
-        buildCatalogErrorStep(m_body, *m_error);
-        return;
-    }
-    const QList<AcademyCatalogEvent>& events = *m_competitions;
-    if (events.isEmpty()) {
-        buildEmptyStep(m_body, QStringLiteral("simNoCompetitions"), QStringLiteral("No competitions for this combination."),
-            QStringLiteral("Try a different gender or discipline."));
-        return;
-    }
-    auto* layout = new QVBoxLayout(m_body);
-    QLabel* step = setupStepLine(QStringLiteral("Step 3 of 3"), kOrange, m_body);
-    m_count = new QLabel(m_body);
-    m_count->setObjectName(QStringLiteral("simCountLine"));
-    m_count->setStyleSheet(QStringLiteral("font-size: 22px; color: white;"));
-    layout->addWidget(step);
-    layout->addWidget(m_count);
-    m_bar = new CatalogFilterBar(m_filter, kOrange,
-        { [this](const QString& text) {
-             CatalogFilterState next = m_filter;
-             next.search = text;
-             setFilter(next);
-         },
-            [this](const QSet<AcademyLevel>& tiers) {
-                CatalogFilterState next = m_filter;
-                next.tiers = tiers;
-                setFilter(next);
-            },
-            [this](bool junior) {
-                CatalogFilterState next = m_filter;
-                next.junior = junior;
-                setFilter(next);
-            } },
-        m_body);
-    m_bar->setObjectName(QStringLiteral("simFilterBar"));
-    layout->addWidget(m_bar);
-    m_listLayout = new QVBoxLayout;
-    layout->addLayout(m_listLayout, 1);
-    refreshList();
-}
-
-void ChampionshipSimSetupScreen::refreshList()
-{
-    const QList<AcademyCatalogEvent>& events = *m_competitions;
-    const QList<AcademyCatalogEvent> kept = filterCatalogEvents(events, m_filter.junior, m_filter.tiers, m_filter.search);
-    const qsizetype n = events.size();
-    const qsizetype k = kept.size();
-    m_count->setText(k == n ? QStringLiteral("%1 competition%2 available — most-recent first")
-                                  .arg(n)
-                                  .arg(n == 1 ? QString() : QStringLiteral("s"))
-                            : QStringLiteral("%1 of %2 competitions — most-recent first").arg(k).arg(n));
-    m_bar->setState(m_filter);
-    if (m_list != nullptr) {
-        m_listLayout->removeWidget(m_list);
-        m_list->deleteLater();
-    }
-    m_list = new QWidget(m_body);
-    m_listLayout->addWidget(m_list);
-    auto* layout = new QVBoxLayout(m_list);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (kept.isEmpty()) {
-        layout->addStretch(1);
-        auto* none = new QLabel(QStringLiteral("No match — clear filters or search."), m_list);
-        none->setObjectName(QStringLiteral("simNoMatch"));
-        auto* clear = new QPushButton(QStringLiteral("Clear filters"), m_list);
-        clear->setObjectName(QStringLiteral("academy_filter_clear_all"));
-        connect(clear, &QPushButton::clicked, this, [this] { setFilter({}); });
-        layout->addWidget(none, 0, Qt::AlignHCenter);
-        layout->addWidget(clear, 0, Qt::AlignHCenter);
-        layout->addStretch(1);
-        return;
-    }
-    auto* scroll = new QScrollArea(m_list);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget(scroll);
-    auto* rows = new QVBoxLayout(list);
-    rows->setSpacing(12);
-    for (const AcademyCatalogEvent& event : kept) {
-        auto* pill = new QLabel(QStringLiteral("%1 entries").arg(event.competitorCount));
-        pill->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 8px;")
-                                .arg(kOrange.name()));
-        QPushButton* row = setupCompetitionRow(event, pill, list);
-        connect(row, &QPushButton::clicked, this, [this, event] {
-            if (shell::Navigator* nav = shell::Navigator::of(this)) {
-                nav->push(new ChampionshipSimLineupScreen(event));
-            }
-        });
-        rows->addWidget(row);
-    }
-    rows->addStretch(1);
-    scroll->setWidget(list);
-    layout->addWidget(scroll, 1);
-}
-
-void ChampionshipSimSetupScreen::setFilter(const CatalogFilterState& filter)
-{
-    m_filter = filter;
-    // Only the count line and the list are built again: the filter bar keeps its text field.
-    refreshList();
+    });
+    return row;
 }
 
 } // namespace tarvex::simulation

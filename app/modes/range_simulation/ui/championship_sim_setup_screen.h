@@ -1,65 +1,24 @@
 #pragma once
 
-#include "modes/range_simulation/academy_catalog_reader.h"
-#include "modes/range_simulation/catalog_filter.h"
-#include "modes/range_simulation/setup_steps.h"
-
-#include <QWidget>
-
-#include <memory>
-#include <optional>
-
-class QLabel;
-class QProgressBar;
-class QVBoxLayout;
+#include "modes/range_simulation/ui/catalog_steps_screen.h"
 
 namespace tarvex::simulation
 {
 
-class CatalogFilterBar;
-
 // The three steps that pick the historical qualification to race: gender, discipline, competition.
-class ChampionshipSimSetupScreen : public QWidget
+class ChampionshipSimSetupScreen : public CatalogStepsScreen
 {
     Q_OBJECT
 
 public:
-    using Step = SimulationSetupStep;
-
     explicit ChampionshipSimSetupScreen(QWidget* parent = nullptr);
-    ~ChampionshipSimSetupScreen() override;
 
-    Step step() const { return m_step; }
-    QString title() const;
-    void chooseGender(const QString& gender);
-    void chooseDiscipline(const QString& discipline);
-    void back();
-    const CatalogFilterState& filterState() const { return m_filter; }
+    QString title() const override;
 
-private:
-    void rebuild();
-    void buildTwoChoice(const QString& label, const QString& question, const QString& firstTitle,
-        const QString& firstText, const QString& secondTitle, const QString& secondText,
-        std::function<void()> first, std::function<void()> second);
-    void buildCompetitions();
-    void setFilter(const CatalogFilterState& filter);
-    void refreshList();
-
-    Step m_step = Step::gender;
-    std::optional<QString> m_gender;
-    std::optional<QString> m_discipline;
-    std::optional<QList<AcademyCatalogEvent>> m_competitions;
-    std::optional<QString> m_error;
-    CatalogFilterState m_filter;
-    std::unique_ptr<AcademyCatalogReader> m_reader;
-    QLabel* m_title = nullptr;
-    QProgressBar* m_progress = nullptr;
-    QWidget* m_body = nullptr;
-    QVBoxLayout* m_outer = nullptr;
-    QLabel* m_count = nullptr;
-    CatalogFilterBar* m_bar = nullptr;
-    QVBoxLayout* m_listLayout = nullptr;
-    QWidget* m_list = nullptr;
+protected:
+    void buildChoiceStep(Step step, QWidget* body) override;
+    void buildNoEventsStep(const std::optional<QString>& error, QWidget* body) override;
+    QPushButton* eventRow(const AcademyCatalogEvent& event, QWidget* list) override;
 };
 
 } // namespace tarvex::simulation

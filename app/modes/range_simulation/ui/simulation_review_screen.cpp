@@ -2,6 +2,7 @@
 
 #include "modes/historical/historical_competitor_source.h"
 #include "modes/range_simulation/academy_catalog_reader.h"
+#include "modes/range_simulation/records/elapsed_text.h"
 #include "modes/range_simulation/ui/academy_match_export.h"
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
