@@ -604,6 +604,16 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
         const int tv = i - kTablets;
         QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [&ledger, raw, tablet, lane, tv](const QString& text) {
             const qint64 now = steadyNs();
+            // Only the messages timed here are parsed: a range's boards are large, and parsing them
+            // would delay this process's reading of the next shot, not the controller's sending.
+            static const QString typeKey = QStringLiteral("\"type\":\"");
+            if (const qsizetype at = text.left(256).indexOf(typeKey); at >= 0) {
+                const qsizetype from = at + typeKey.size();
+                const QStringView type = QStringView(text).mid(from, text.indexOf(QLatin1Char('"'), from) - from);
+                if (type != u"lane_shot" && type != u"sync_check" && type != u"shot") {
+                    return;
+                }
+            }
             Json frame;
             try {
                 frame = Json::parse(text.toStdString());

@@ -78,6 +78,8 @@ Scoreboard::RowKey Scoreboard::keyOf(const LaneState& lane)
     key.matchSize = lane.matchShots.size();
     key.sightingBacking = lane.sightingShots.backingId();
     key.sightingSize = lane.sightingShots.size();
+    key.seriesBacking = lane.series.backingId();
+    key.seriesSize = lane.series.size();
     key.shooter = lane.shooter.get();
     key.eventType = lane.eventType ? static_cast<int>(*lane.eventType) : -1;
     key.sessionType = lane.sessionType ? static_cast<int>(*lane.sessionType) : -1;
@@ -93,10 +95,10 @@ std::vector<const LaneState*> Scoreboard::rankedConfiguredLanes() const
     for (int number : m_lanes.laneNumbers()) {
         const LaneState* lane = m_lanes.lanePointer(number);
         if (lane != nullptr && lane->isConfigured()) {
-            const auto cached = m_rows.constFind(number);
+            const auto cached = m_rows.find(number);
             int tens = 0;
-            if (cached != m_rows.constEnd() && cached->key == keyOf(*lane)) {
-                tens = cached->innerTens;
+            if (cached != m_rows.end() && cached->second.key == keyOf(*lane)) {
+                tens = cached->second.innerTens;
             } else {
                 for (const training::Shot& shot : lane->matchShots) {
                     tens += shot.isInnerTen ? 1 : 0;
@@ -160,11 +162,16 @@ void Scoreboard::updateLanePositions()
 
 const Json& Scoreboard::buildLaneRow(const LaneState& lane)
 {
+    return cachedRow(lane).row;
+}
+
+Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
+{
     const int number = static_cast<int>(lane.lane);
     const RowKey key = keyOf(lane);
-    const auto cached = m_rows.constFind(number);
-    if (cached != m_rows.constEnd() && cached->key == key) {
-        return cached->row;
+    const auto cached = m_rows.find(number);
+    if (cached != m_rows.end() && cached->second.key == key) {
+        return cached->second;
     }
     Json row = Json::object();
     row["lane"] = number;
@@ -207,55 +214,34 @@ const Json& Scoreboard::buildLaneRow(const LaneState& lane)
     for (const training::Shot& shot : lane.matchShots) {
         tens += shot.isInnerTen ? 1 : 0;
     }
-    return m_rows.insert(number, CachedRow { key, std::move(row), tens })->row;
+    CachedRow& made = m_rows[number];
+    made = CachedRow { key, std::move(row), tens, {}, {} };
+    return made;
 }
 
-Json Scoreboard::buildLeaderboard(const std::vector<const Json*>& rows) const
+const std::string& Scoreboard::boardOpenText(const LaneState& lane, CachedRow& cached) const
 {
-    std::vector<Json> ranked;
-    ranked.reserve(rows.size());
-    for (const Json* source : rows) {
-        Json row = *source;
-        const int number = row.value("lane", 0);
-        if (const LaneState* lane = m_lanes.lanePointer(number)) {
-            row["name"] = shooterName(*lane);
-            row["shotCount"] = showsSighting(*lane)
-                ? static_cast<qint64>(lane->sightingShots.size())
-                : lane->matchShotCount;
-            const auto cached = m_rows.constFind(number);
-            row["innerTens"] = cached != m_rows.constEnd() ? cached->innerTens : 0;
-        }
-        ranked.push_back(std::move(row));
+    if (!cached.boardOpen.empty()) {
+        return cached.boardOpen;
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Json& a, const Json& b) {
-        const double left = jsonNumber(a, "score");
-        const double right = jsonNumber(b, "score");
-        if (left != right) {
-            return left > right;
+    Json row = cached.row;
+    row["name"] = shooterName(lane);
+    row["shotCount"] = showsSighting(lane) ? static_cast<qint64>(lane.sightingShots.size()) : lane.matchShotCount;
+    row["innerTens"] = cached.innerTens;
+    Json series = Json::array();
+    for (const SeriesPtr& one : lane.series) {
+        if (one->shots.isEmpty()) {
+            continue;
         }
-        return jsonNumber(a, "innerTens") > jsonNumber(b, "innerTens");
-    });
-    Json list = Json::array();
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        Json& row = ranked[i];
-        row["rank"] = static_cast<int>(i) + 1;
-        if (const LaneState* lane = m_lanes.lanePointer(row.value("lane", 0))) {
-            Json series = Json::array();
-            for (const SeriesPtr& one : lane->series) {
-                if (one->shots.isEmpty()) {
-                    continue;
-                }
-                Json entry { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } };
-                entry["durationSecs"] = one->startTime && one->endTime
-                    ? Json(one->startTime->secsTo(*one->endTime))
-                    : Json(nullptr);
-                series.push_back(entry);
-            }
-            row["seriesScores"] = series;
-        }
-        list.push_back(std::move(row));
+        Json entry { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } };
+        entry["durationSecs"]
+            = one->startTime && one->endTime ? Json(one->startTime->secsTo(*one->endTime)) : Json(nullptr);
+        series.push_back(entry);
     }
-    return list;
+    row["seriesScores"] = series;
+    cached.boardOpen = row.dump();
+    cached.boardOpen.pop_back();
+    return cached.boardOpen;
 }
 
 QString Scoreboard::scoreboardTitle() const
@@ -267,11 +253,13 @@ QString Scoreboard::scoreboardTitle() const
         return m_competition.competition->name + QStringLiteral(" | ")
             + (m_competition.relayEvent ? training::eventFullName(*m_competition.relayEvent) : QString());
     }
-    const QList<LaneState> configured = m_lanes.getConfiguredLanes();
-    if (configured.isEmpty() || !configured.first().eventType) {
-        return QStringLiteral("Training");
+    for (int number : m_lanes.laneNumbers()) {
+        const LaneState* lane = m_lanes.lanePointer(number);
+        if (lane != nullptr && lane->isConfigured()) {
+            return lane->eventType ? training::eventFullName(*lane->eventType) : QStringLiteral("Training");
+        }
     }
-    return training::eventFullName(*configured.first().eventType);
+    return QStringLiteral("Training");
 }
 
 std::optional<Json> Scoreboard::scoreboardTimer() const
@@ -373,35 +361,55 @@ void Scoreboard::refreshScoreboard()
     if (m_server.tvClientCount() == 0) {
         return;
     }
-    // The rows are the cached ones, copied once into each message: a lane without a new shot costs
-    // no rebuild, and the whole range's rows are not copied again on the way.
-    QList<int> configured;
+    // A lane without a new shot costs neither a rebuild nor a new text: its row is written once
+    // after it changes and copied as text into each refresh.
+    struct Entry {
+        const LaneState* lane;
+        CachedRow* row;
+        double score;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(m_lanes.laneNumbers().size());
+    ScoreRowTexts texts;
     for (int number : m_lanes.laneNumbers()) {
         const LaneState* lane = m_lanes.lanePointer(number);
-        if (lane != nullptr && lane->isConfigured()) {
-            buildLaneRow(*lane);
-            configured.append(number);
+        if (lane == nullptr || !lane->isConfigured()) {
+            continue;
         }
-    }
-    std::vector<const Json*> rows;
-    rows.reserve(static_cast<std::size_t>(configured.size()));
-    Json lanes = Json::array();
-    for (int number : std::as_const(configured)) {
-        const Json& row = m_rows.constFind(number)->row;
-        rows.push_back(&row);
-        lanes.push_back(row);
+        CachedRow& row = cachedRow(*lane);
+        if (row.gridOpen.empty()) {
+            row.gridOpen = row.row.dump();
+            row.gridOpen.pop_back();
+        }
+        std::string text = row.gridOpen;
         if (m_hub != nullptr) {
             if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
-                lanes.back()["bio"] = std::move(*bio);
+                text += ",\"bio\":";
+                text += bio->dump();
             }
         }
+        text += '}';
+        texts.lanes.emplace_back(number, std::move(text));
+        entries.push_back(Entry { lane, &row, jsonNumber(row.row, "score") });
     }
-    const Json ranked = buildLeaderboard(rows);
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.score != b.score) {
+            return a.score > b.score;
+        }
+        return a.row->innerTens > b.row->innerTens;
+    });
     m_lastRank.clear();
-    for (const Json& row : ranked) {
-        m_lastRank.insert(row.value("lane", 0), row.value("rank", 0));
+    texts.rankings.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int rank = static_cast<int>(i) + 1;
+        m_lastRank.insert(static_cast<int>(entries[i].lane->lane), rank);
+        std::string text = boardOpenText(*entries[i].lane, *entries[i].row);
+        text += ",\"rank\":";
+        text += std::to_string(rank);
+        text += '}';
+        texts.rankings.push_back(std::move(text));
     }
-    m_server.tvSessions().routeScoreUpdate(lanes, ranked, scoreboardTitle(), false,
+    m_server.tvSessions().routeScoreRows(texts, scoreboardTitle(), false,
         m_competition.relay ? m_competition.relay->relayNumber : 0, scoreboardTimer());
     for (const TvClientPtr& tv : m_server.tvClients()) {
         if (tv->role != tv::TvRole::singleLane || !tv->filter) {

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvex::range
@@ -35,7 +37,6 @@ public:
     int rankOfLane(int lane) const;
     // The lane's row, made again only when the lane changed since; valid until the next call.
     const Json& buildLaneRow(const LaneState& lane);
-    Json buildLeaderboard(const std::vector<const Json*>& rows) const;
     QString scoreboardTitle() const;
     std::optional<Json> scoreboardTimer() const;
     Json buildLaneFocusData(int lane) const;
@@ -61,6 +62,8 @@ private:
         std::size_t matchSize = 0;
         const void* sightingBacking = nullptr;
         std::size_t sightingSize = 0;
+        const void* seriesBacking = nullptr;
+        std::size_t seriesSize = 0;
         const void* shooter = nullptr;
         int eventType = -1;
         int sessionType = -1;
@@ -73,8 +76,14 @@ private:
         RowKey key;
         Json row;
         int innerTens = 0;
+        // The row's text and its leaderboard row's (with the series' durations, without "rank"),
+        // each without its closing brace; written on first use after the row was made.
+        std::string gridOpen;
+        std::string boardOpen;
     };
     static RowKey keyOf(const LaneState& lane);
+    CachedRow& cachedRow(const LaneState& lane);
+    const std::string& boardOpenText(const LaneState& lane, CachedRow& cached) const;
     std::vector<const LaneState*> rankedConfiguredLanes() const;
     qint64 now() const;
 
@@ -84,7 +93,8 @@ private:
     std::function<qint64()> m_nowMs;
     std::optional<qint64> m_lastPositionMs;
     QHash<int, QString> m_lastPositionText;
-    QHash<int, CachedRow> m_rows;
+    // Node-based: a refresh holds references to rows while it makes others.
+    std::unordered_map<int, CachedRow> m_rows;
     QHash<int, int> m_lastRank;
     std::optional<QString> m_title;
     const LaneBiometricsHub* m_hub = nullptr;

@@ -70,6 +70,38 @@ Json rejection(int number, const QList<int>& taken)
         { "reason", QStringLiteral("Number %1 is already in use").arg(number) }, { "takenNumbers", numbers } };
 }
 
+// {"type":…,"event":…,"relay":…,"<list>":[rows…] then what follows the list}: the order and form
+// nlohmann's dump gives the same message built as one tree.
+QString scoreMessage(const char* type, const QString& event, int relayNumber, const char* listKey,
+    const std::vector<const std::string*>& rows, const std::string& tail)
+{
+    std::size_t size = 96 + tail.size();
+    for (const std::string* row : rows) {
+        size += row->size() + 1;
+    }
+    std::string text;
+    text.reserve(size);
+    text += "{\"type\":\"";
+    text += type;
+    text += "\",\"event\":";
+    text += Json(event).dump();
+    text += ",\"relay\":";
+    text += std::to_string(relayNumber);
+    text += ",\"";
+    text += listKey;
+    text += "\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            text += ',';
+        }
+        text += *rows[i];
+    }
+    text += ']';
+    text += tail;
+    text += '}';
+    return QString::fromStdString(text);
+}
+
 } // namespace
 
 TvSessions::TvSessions(WsServer& server)
@@ -442,20 +474,44 @@ void TvSessions::broadcastFinalsData(const Json& payload)
 void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event, bool isFinals,
     int relayNumber, const std::optional<Json>& timer)
 {
-    const auto leaderboard = [&](const Json& list) {
-        Json message { { "type", "leaderboard_data" }, { "event", event }, { "relay", relayNumber },
-            { "rankings", list }, { "isFinals", isFinals } };
-        if (timer) {
-            message["timer"] = *timer;
+    ScoreRowTexts rows;
+    rows.rankings.reserve(rankings.size());
+    for (const Json& row : rankings) {
+        rows.rankings.push_back(row.dump());
+    }
+    rows.lanes.reserve(lanes.size());
+    for (const Json& row : lanes) {
+        const auto lane = row.find("lane");
+        rows.lanes.emplace_back(
+            lane != row.end() && lane->is_number() ? std::optional<double>(lane->get<double>()) : std::nullopt,
+            row.dump());
+    }
+    routeScoreRows(rows, event, isFinals, relayNumber, timer);
+}
+
+void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
+    const std::optional<Json>& timer)
+{
+    const std::string timerTail = timer ? ",\"timer\":" + timer->dump() : std::string();
+    const auto leaderboard = [&](std::size_t count) {
+        std::vector<const std::string*> list;
+        list.reserve(std::min(count, rows.rankings.size()));
+        for (std::size_t i = 0; i < rows.rankings.size() && i < count; ++i) {
+            list.push_back(&rows.rankings[i]);
         }
-        return QString::fromStdString(message.dump());
+        return scoreMessage("leaderboard_data", event, relayNumber, "rankings", list,
+            std::string(isFinals ? ",\"isFinals\":true" : ",\"isFinals\":false") + timerTail);
     };
-    const auto grid = [&](const Json& list) {
-        Json message { { "type", "grid_data" }, { "event", event }, { "relay", relayNumber }, { "lanes", list } };
-        if (timer) {
-            message["timer"] = *timer;
+    const auto grid = [&](const std::vector<const std::string*>& list) {
+        return scoreMessage("grid_data", event, relayNumber, "lanes", list, timerTail);
+    };
+    const auto allLanes = [&] {
+        std::vector<const std::string*> list;
+        list.reserve(rows.lanes.size());
+        for (const auto& row : rows.lanes) {
+            list.push_back(&row.second);
         }
-        return QString::fromStdString(message.dump());
+        return list;
     };
     // Built once per refresh and shared by the TVs of a role.
     std::optional<QString> fullBoard;
@@ -465,26 +521,19 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
         try {
             switch (tv->role) {
             case tv::TvRole::leaderboard:
-                fullBoard = fullBoard ? fullBoard : leaderboard(rankings);
+                fullBoard = fullBoard ? fullBoard : leaderboard(rows.rankings.size());
                 m_server.sendText(tv->socket, *fullBoard);
                 break;
-            case tv::TvRole::top8: {
-                if (!topBoard) {
-                    Json top = Json::array();
-                    for (std::size_t i = 0; i < rankings.size() && i < 8; ++i) {
-                        top.push_back(rankings[i]);
-                    }
-                    topBoard = leaderboard(top);
-                }
+            case tv::TvRole::top8:
+                topBoard = topBoard ? topBoard : leaderboard(8);
                 m_server.sendText(tv->socket, *topBoard);
                 break;
-            }
             case tv::TvRole::multiLane:
-                fullGrid = fullGrid ? fullGrid : grid(lanes);
+                fullGrid = fullGrid ? fullGrid : grid(allLanes());
                 m_server.sendText(tv->socket, *fullGrid);
                 break;
             case tv::TvRole::laneGroup: {
-                Json picked = Json::array();
+                std::vector<const std::string*> picked;
                 const Json* wanted = nullptr;
                 if (tv->filter) {
                     const auto list = tv->filter->find("lanes");
@@ -493,14 +542,13 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
                     }
                 }
                 if (wanted != nullptr) {
-                    for (const Json& row : lanes) {
-                        const auto lane = row.find("lane");
-                        if (lane == row.end() || !lane->is_number()) {
+                    for (const auto& [lane, text] : rows.lanes) {
+                        if (!lane) {
                             continue;
                         }
                         for (const Json& one : *wanted) {
-                            if (one.is_number() && one.get<double>() == lane->get<double>()) {
-                                picked.push_back(row);
+                            if (one.is_number() && one.get<double>() == *lane) {
+                                picked.push_back(&text);
                                 break;
                             }
                         }
@@ -510,8 +558,8 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
                 break;
             }
             case tv::TvRole::custom:
-                fullBoard = fullBoard ? fullBoard : leaderboard(rankings);
-                fullGrid = fullGrid ? fullGrid : grid(lanes);
+                fullBoard = fullBoard ? fullBoard : leaderboard(rows.rankings.size());
+                fullGrid = fullGrid ? fullGrid : grid(allLanes());
                 m_server.sendText(tv->socket, *fullBoard);
                 m_server.sendText(tv->socket, *fullGrid);
                 break;

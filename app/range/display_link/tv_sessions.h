@@ -10,6 +10,9 @@
 #include <QCoroTask>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QWebSocket;
 
@@ -17,6 +20,16 @@ namespace tarvex::range
 {
 
 class WsServer;
+
+// One refresh's rows, each a whole JSON object already written: the range's
+// rows reach every TV of a role as one text, so a row is written once when its
+// lane changes, not once per refresh and role.
+struct ScoreRowTexts {
+    // In rank order.
+    std::vector<std::string> rankings;
+    // In lane order, each with its "lane" number (none when the row has no number).
+    std::vector<std::pair<std::optional<double>, std::string>> lanes;
+};
 
 // The controller's side of the TV screens' sessions: hello, roles, display
 // numbers 1 to 30 with ghost eviction, rename, playlists and the routing of
@@ -50,6 +63,8 @@ public:
     // Each TV the data of its role; a failure for one TV leaves the others served.
     void routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event, bool isFinals,
         int relayNumber, const std::optional<Json>& timer);
+    void routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
+        const std::optional<Json>& timer);
 
     static QString roleMessage(tv::TvRole role, const std::optional<Json>& filter);
 

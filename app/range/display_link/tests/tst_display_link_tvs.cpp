@@ -208,6 +208,46 @@ private Q_SLOTS:
         QVERIFY(!position.contains("seq"));
     }
 
+    void eachRefreshCarriesTheRowsAsTheyAreNow()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(3));
+        auto grid = connectTv(f, QStringLiteral("tv-grid"), 0, QStringLiteral("multiLane"));
+        auto board = connectTv(f, QStringLiteral("tv-rows"));
+        QVERIFY(grid && board);
+        const auto refreshed = [&] {
+            grid->clearFrames();
+            board->clearFrames();
+            f.link->scoreboard()->refreshScoreboard();
+            return grid->waitForType(QStringLiteral("grid_data")) >= 0
+                && board->waitForType(QStringLiteral("leaderboard_data")) >= 0;
+        };
+        f.lanes.restoreLaneState(1, { scoredShot(9.5, false, 1) }, {});
+        QVERIFY(refreshed());
+        // Lane 2 changes after its row was written for the first refresh.
+        f.lanes.restoreLaneState(2, { scoredShot(10.4, true, 2), scoredShot(10.2, true, 3) }, {});
+        QVERIFY(refreshed());
+        const Json gridFrame = grid->framesOfType(QStringLiteral("grid_data")).last();
+        Json rows = Json::array();
+        for (int lane = 1; lane <= 3; ++lane) {
+            rows.push_back(f.link->scoreboard()->buildLaneRow(*f.lanes.lanePointer(lane)));
+        }
+        // Key order too: a TV reads the same text the whole tree would give.
+        QVERIFY2(gridFrame["lanes"] == rows, gridFrame["lanes"].dump().c_str());
+        QCOMPARE(gridFrame["lanes"][1]["shots"].size(), std::size_t(2));
+        const Json rankings = board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"];
+        QCOMPARE(lanesOf(rankings), QList<int>({ 2, 1, 3 }));
+        const Json& first = rankings[0];
+        QCOMPARE(first["shotCount"].get<int>(), 2);
+        QCOMPARE(first["innerTens"].get<int>(), 2);
+        QCOMPARE(first["name"].get<std::string>(), first["shooter"].get<std::string>());
+        QCOMPARE(first["seriesScores"].size(), std::size_t(1));
+        QVERIFY(first["seriesScores"][0].contains("durationSecs"));
+        QCOMPARE((--first.end()).key(), std::string("rank"));
+        QCOMPARE(rankings[2]["rank"].get<int>(), 3);
+        QCOMPARE(rankings[2]["shots"].size(), std::size_t(0));
+    }
+
     void positionsGoAtMostEveryTwoSeconds()
     {
         DisplayLinkFixture f;
