@@ -656,6 +656,15 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
         }
         sockets[static_cast<std::size_t>(i)]->sendTextMessage(QString::fromStdString(hello.dump()));
     }
+    // A TV that stays silent is swept after 90 s; a real one pings every 10 s.
+    QTimer tvPing;
+    tvPing.setInterval(10000);
+    QObject::connect(&tvPing, &QTimer::timeout, &tvPing, [&sockets] {
+        for (std::size_t i = kTablets; i < sockets.size(); ++i) {
+            sockets[i]->sendTextMessage(QStringLiteral("{\"type\":\"ping\"}"));
+        }
+    });
+    tvPing.start();
     // The cards' paints.
     QLocalSocket paints;
     paints.connectToServer(app.socketPath());

@@ -12,6 +12,8 @@
 #include "training/event_rules.h"
 #include "training/session_repository.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -75,6 +77,12 @@ ControllerShotIntake::ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog,
     m_scoreboardTimer.setSingleShot(true);
     m_scoreboardTimer.setInterval(m_timing.scoreboardDebounceMs);
     connect(&m_scoreboardTimer, &QTimer::timeout, this, [this] { Q_EMIT scoreboardRefreshRequested(); });
+    // The loop's next pass begins, or it is about to wait: a pass's shots commit together then,
+    // without a wake-up and one more pass of their own.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &ControllerShotIntake::flushQueued);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &ControllerShotIntake::flushQueued);
+    }
 }
 
 ControllerShotIntake::~ControllerShotIntake()
@@ -257,16 +265,20 @@ void ControllerShotIntake::endBatch()
     if (m_batchDepth > 0 || m_flushQueued || m_queue.empty()) {
         return;
     }
-    // After the other reads of this event-loop pass: their shots share the transaction. A posted
-    // call, not a timer: it runs before the loop waits again.
+    // After the other reads of this event-loop pass: their shots share the transaction.
     m_flushQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_flushQueued = false;
-            flush();
-        },
-        Qt::QueuedConnection);
+    if (QAbstractEventDispatcher::instance() == nullptr) {
+        QMetaObject::invokeMethod(this, &ControllerShotIntake::flushQueued, Qt::QueuedConnection);
+    }
+}
+
+void ControllerShotIntake::flushQueued()
+{
+    if (!m_flushQueued) {
+        return;
+    }
+    m_flushQueued = false;
+    flush();
 }
 
 void ControllerShotIntake::flush()

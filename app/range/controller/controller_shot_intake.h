@@ -140,6 +140,7 @@ private:
     };
 
     void flush();
+    void flushQueued();
     QCoro::Task<> commitPending();
     QCoro::Task<bool> writeBatch(std::vector<PendingShot>& batch);
     void handOn(const PendingShot& pending);

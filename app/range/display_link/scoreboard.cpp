@@ -49,10 +49,22 @@ Json seriesShotMap(const training::Shot& shot)
         { "isInnerTen", shot.isInnerTen } };
 }
 
-double jsonNumber(const Json& row, const char* key)
+// The lane's non-empty series; the leaderboard's carry their durations.
+Json seriesScores(const LaneState& lane, bool durations)
 {
-    const auto found = row.find(key);
-    return found != row.end() && found->is_number() ? found->get<double>() : 0.0;
+    Json series = Json::array();
+    for (const SeriesPtr& one : lane.series) {
+        if (one->shots.isEmpty()) {
+            continue;
+        }
+        Json entry { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } };
+        if (durations) {
+            entry["durationSecs"]
+                = one->startTime && one->endTime ? Json(one->startTime->secsTo(*one->endTime)) : Json(nullptr);
+        }
+        series.push_back(std::move(entry));
+    }
+    return series;
 }
 
 } // namespace
@@ -160,19 +172,9 @@ void Scoreboard::updateLanePositions()
     }
 }
 
-const Json& Scoreboard::buildLaneRow(const LaneState& lane)
-{
-    return cachedRow(lane).row;
-}
-
-Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
+Json Scoreboard::rowHead(const LaneState& lane) const
 {
     const int number = static_cast<int>(lane.lane);
-    const RowKey key = keyOf(lane);
-    const auto cached = m_rows.find(number);
-    if (cached != m_rows.end() && cached->second.key == key) {
-        return cached->second;
-    }
     Json row = Json::object();
     row["lane"] = number;
     row["shooter"] = shooterName(lane);
@@ -190,7 +192,7 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
     row["scoreInt"] = lane.totalScoreInt;
     row["useDecimal"] = lane.useDecimal;
     const bool sighting = showsSighting(lane);
-    const ShotList& current = sighting ? lane.sightingShots : lane.matchShots;
+    const ShotList& current = shownShots(lane);
     row["lastShot"] = current.empty() ? 0.0 : current.back().decimalScore;
     row["lastShotInt"] = current.empty() ? 0 : current.back().score;
     row["seriesNum"] = lane.currentSeriesNumber();
@@ -198,50 +200,84 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
     row["shotCount"] = lane.matchShotCount;
     row["status"] = statusText(lane);
     row["isSighting"] = sighting || lane.sessionType == SessionType::unlimited;
-    Json series = Json::array();
-    for (const SeriesPtr& one : lane.series) {
-        if (!one->shots.isEmpty()) {
-            series.push_back(Json { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } });
-        }
-    }
-    row["seriesScores"] = series;
+    return row;
+}
+
+const ShotList& Scoreboard::shownShots(const LaneState& lane) const
+{
+    return showsSighting(lane) ? lane.sightingShots : lane.matchShots;
+}
+
+Json Scoreboard::buildLaneRow(const LaneState& lane) const
+{
+    Json row = rowHead(lane);
+    row["seriesScores"] = seriesScores(lane, false);
     Json shots = Json::array();
-    for (const training::Shot& shot : current) {
+    for (const training::Shot& shot : shownShots(lane)) {
         shots.push_back(laneShotMap(shot));
     }
     row["shots"] = shots;
-    int tens = 0;
-    for (const training::Shot& shot : lane.matchShots) {
-        tens += shot.isInnerTen ? 1 : 0;
-    }
-    CachedRow& made = m_rows[number];
-    made = CachedRow { key, std::move(row), tens, {}, {} };
-    return made;
+    return row;
 }
 
-const std::string& Scoreboard::boardOpenText(const LaneState& lane, CachedRow& cached) const
+const std::string& Scoreboard::shotTexts(int lane, const ShotList& shots)
 {
-    if (!cached.boardOpen.empty()) {
-        return cached.boardOpen;
+    ShotTexts& written = m_shotTexts[lane];
+    // Elements a list version sees never change, so a later version of the same backing only
+    // adds its new shots; the kept version holds the backing, which no other list can then reuse.
+    if (!shots.sharesBackingWith(written.list) || shots.size() < written.list.size()) {
+        written.list = ShotList();
+        written.text.clear();
     }
-    Json row = cached.row;
-    row["name"] = shooterName(lane);
-    row["shotCount"] = showsSighting(lane) ? static_cast<qint64>(lane.sightingShots.size()) : lane.matchShotCount;
-    row["innerTens"] = cached.innerTens;
-    Json series = Json::array();
-    for (const SeriesPtr& one : lane.series) {
-        if (one->shots.isEmpty()) {
-            continue;
+    for (std::size_t i = written.list.size(); i < shots.size(); ++i) {
+        if (!written.text.empty()) {
+            written.text += ',';
         }
-        Json entry { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } };
-        entry["durationSecs"]
-            = one->startTime && one->endTime ? Json(one->startTime->secsTo(*one->endTime)) : Json(nullptr);
-        series.push_back(entry);
+        written.text += laneShotMap(shots[i]).dump();
     }
-    row["seriesScores"] = series;
-    cached.boardOpen = row.dump();
-    cached.boardOpen.pop_back();
-    return cached.boardOpen;
+    written.list = shots;
+    return written.text;
+}
+
+Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
+{
+    const int number = static_cast<int>(lane.lane);
+    const RowKey key = keyOf(lane);
+    const auto cached = m_rows.find(number);
+    if (cached != m_rows.end() && cached->second.key == key) {
+        return cached->second;
+    }
+    // Written as the whole row's tree would be dumped: its head's fields, then "seriesScores"
+    // and "shots"; the leaderboard's row has its own count and series durations in place and
+    // "name", "innerTens" and (at each refresh) "rank" after them.
+    CachedRow made;
+    made.key = key;
+    made.score = lane.totalScore;
+    for (const training::Shot& shot : lane.matchShots) {
+        made.innerTens += shot.isInnerTen ? 1 : 0;
+    }
+    Json head = rowHead(lane);
+    std::string shots = ",\"shots\":[";
+    shots += shotTexts(number, shownShots(lane));
+    shots += ']';
+    made.gridOpen = head.dump();
+    made.gridOpen.pop_back();
+    made.gridOpen += ",\"seriesScores\":";
+    made.gridOpen += seriesScores(lane, false).dump();
+    made.gridOpen += shots;
+    head["shotCount"] = showsSighting(lane) ? static_cast<qint64>(lane.sightingShots.size()) : lane.matchShotCount;
+    made.boardOpen = head.dump();
+    made.boardOpen.pop_back();
+    made.boardOpen += ",\"seriesScores\":";
+    made.boardOpen += seriesScores(lane, true).dump();
+    made.boardOpen += shots;
+    made.boardOpen += ",\"name\":";
+    made.boardOpen += Json(shooterName(lane)).dump();
+    made.boardOpen += ",\"innerTens\":";
+    made.boardOpen += std::to_string(made.innerTens);
+    CachedRow& kept = m_rows[number];
+    kept = std::move(made);
+    return kept;
 }
 
 QString Scoreboard::scoreboardTitle() const
@@ -377,10 +413,6 @@ void Scoreboard::refreshScoreboard()
             continue;
         }
         CachedRow& row = cachedRow(*lane);
-        if (row.gridOpen.empty()) {
-            row.gridOpen = row.row.dump();
-            row.gridOpen.pop_back();
-        }
         std::string text = row.gridOpen;
         if (m_hub != nullptr) {
             if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
@@ -390,7 +422,7 @@ void Scoreboard::refreshScoreboard()
         }
         text += '}';
         texts.lanes.emplace_back(number, std::move(text));
-        entries.push_back(Entry { lane, &row, jsonNumber(row.row, "score") });
+        entries.push_back(Entry { lane, &row, row.score });
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.score != b.score) {
@@ -403,7 +435,7 @@ void Scoreboard::refreshScoreboard()
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int rank = static_cast<int>(i) + 1;
         m_lastRank.insert(static_cast<int>(entries[i].lane->lane), rank);
-        std::string text = boardOpenText(*entries[i].lane, *entries[i].row);
+        std::string text = entries[i].row->boardOpen;
         text += ",\"rank\":";
         text += std::to_string(rank);
         text += '}';

@@ -35,8 +35,8 @@ public:
     void updateLanePositions();
     // 1-based rank among the configured lanes in the leaderboard's order, 0 when not configured.
     int rankOfLane(int lane) const;
-    // The lane's row, made again only when the lane changed since; valid until the next call.
-    const Json& buildLaneRow(const LaneState& lane);
+    // The lane's row for the TVs' grid, as one tree (a refresh sends the same row as cached text).
+    Json buildLaneRow(const LaneState& lane) const;
     QString scoreboardTitle() const;
     std::optional<Json> scoreboardTimer() const;
     Json buildLaneFocusData(int lane) const;
@@ -72,18 +72,25 @@ private:
         bool active = false;
         bool operator==(const RowKey&) const = default;
     };
+    // A lane's rows as text, made again only when the lane changed since: the grid's row and the
+    // leaderboard's, each without what closes it (the grid may add "bio", the board "rank").
     struct CachedRow {
         RowKey key;
-        Json row;
+        double score = 0;
         int innerTens = 0;
-        // The row's text and its leaderboard row's (with the series' durations, without "rank"),
-        // each without its closing brace; written on first use after the row was made.
         std::string gridOpen;
         std::string boardOpen;
     };
+    // The texts of a lane's shown shots, joined by commas, and the list version they were written from.
+    struct ShotTexts {
+        ShotList list;
+        std::string text;
+    };
     static RowKey keyOf(const LaneState& lane);
     CachedRow& cachedRow(const LaneState& lane);
-    const std::string& boardOpenText(const LaneState& lane, CachedRow& cached) const;
+    Json rowHead(const LaneState& lane) const;
+    const ShotList& shownShots(const LaneState& lane) const;
+    const std::string& shotTexts(int lane, const ShotList& shots);
     std::vector<const LaneState*> rankedConfiguredLanes() const;
     qint64 now() const;
 
@@ -95,6 +102,7 @@ private:
     QHash<int, QString> m_lastPositionText;
     // Node-based: a refresh holds references to rows while it makes others.
     std::unordered_map<int, CachedRow> m_rows;
+    std::unordered_map<int, ShotTexts> m_shotTexts;
     QHash<int, int> m_lastRank;
     std::optional<QString> m_title;
     const LaneBiometricsHub* m_hub = nullptr;

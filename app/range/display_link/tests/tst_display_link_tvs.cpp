@@ -224,17 +224,37 @@ private Q_SLOTS:
         };
         f.lanes.restoreLaneState(1, { scoredShot(9.5, false, 1) }, {});
         QVERIFY(refreshed());
-        // Lane 2 changes after its row was written for the first refresh.
-        f.lanes.restoreLaneState(2, { scoredShot(10.4, true, 2), scoredShot(10.2, true, 3) }, {});
+        const auto gridMatchesTheTrees = [&] {
+            const Json gridFrame = grid->framesOfType(QStringLiteral("grid_data")).last();
+            Json rows = Json::array();
+            for (int lane = 1; lane <= 3; ++lane) {
+                rows.push_back(f.link->scoreboard()->buildLaneRow(*f.lanes.lanePointer(lane)));
+            }
+            // Key order too: a TV reads the same text the whole tree would give.
+            if (gridFrame["lanes"] != rows) {
+                qWarning("grid %s\ntrees %s", gridFrame["lanes"].dump().c_str(), rows.dump().c_str());
+                return false;
+            }
+            return true;
+        };
+        // Lane 3's shots arrive on its list after its row was written, then lane 1 starts again.
+        f.sendShots(3, 0, 2);
+        QVERIFY(waitUntil([&] { return f.lanes.getLane(3)->matchShotCount == 2; }, 10000));
         QVERIFY(refreshed());
-        const Json gridFrame = grid->framesOfType(QStringLiteral("grid_data")).last();
-        Json rows = Json::array();
-        for (int lane = 1; lane <= 3; ++lane) {
-            rows.push_back(f.link->scoreboard()->buildLaneRow(*f.lanes.lanePointer(lane)));
-        }
-        // Key order too: a TV reads the same text the whole tree would give.
-        QVERIFY2(gridFrame["lanes"] == rows, gridFrame["lanes"].dump().c_str());
-        QCOMPARE(gridFrame["lanes"][1]["shots"].size(), std::size_t(2));
+        QVERIFY(gridMatchesTheTrees());
+        f.sendShots(3, 2, 3);
+        QVERIFY(waitUntil([&] { return f.lanes.getLane(3)->matchShotCount == 3; }, 10000));
+        f.lanes.restoreLaneState(1, {}, {});
+        QVERIFY(refreshed());
+        QVERIFY(gridMatchesTheTrees());
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][2]["shots"].size(), std::size_t(3));
+        // Lane 2 changes after its row was written for the first refresh.
+        f.lanes.restoreLaneState(1, { scoredShot(9.5, false, 1) }, {});
+        f.lanes.restoreLaneState(2, { scoredShot(10.4, true, 2), scoredShot(10.2, true, 3) }, {});
+        f.lanes.restoreLaneState(3, {}, {});
+        QVERIFY(refreshed());
+        QVERIFY(gridMatchesTheTrees());
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][1]["shots"].size(), std::size_t(2));
         const Json rankings = board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"];
         QCOMPARE(lanesOf(rankings), QList<int>({ 2, 1, 3 }));
         const Json& first = rankings[0];
