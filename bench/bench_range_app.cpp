@@ -571,8 +571,12 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     test::spinFor(2000);
     // A window this size gets the per-lane matrix: the guest and the first air event on every lane,
     // each picked from its list.
-    if (!step("quickStartAllButton") || !app.waitShown(QStringLiteral("quickStartMatrix"), 60000)
-        || !app.waitShown(QStringLiteral("matrixPlayer_%1").arg(lanes), 60000)) {
+    // A press while the last connects still settle may not open it: pressed again.
+    bool matrixOpen = false;
+    for (int press = 0; press < 3 && !matrixOpen; ++press) {
+        matrixOpen = step("quickStartAllButton") && app.waitShown(QStringLiteral("quickStartMatrix"), 20000);
+    }
+    if (!matrixOpen || !app.waitShown(QStringLiteral("matrixPlayer_%1").arg(lanes), 60000)) {
         return fail(QStringLiteral("quick start did not open"));
     }
     test::spinFor(1000);
