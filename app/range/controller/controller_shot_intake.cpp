@@ -12,8 +12,6 @@
 #include "training/event_rules.h"
 #include "training/session_repository.h"
 
-#include <QAbstractEventDispatcher>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -77,12 +75,6 @@ ControllerShotIntake::ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog,
     m_scoreboardTimer.setSingleShot(true);
     m_scoreboardTimer.setInterval(m_timing.scoreboardDebounceMs);
     connect(&m_scoreboardTimer, &QTimer::timeout, this, [this] { Q_EMIT scoreboardRefreshRequested(); });
-    // The loop's next pass begins, or it is about to wait: a pass's shots commit together then,
-    // without a wake-up and one more pass of their own.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &ControllerShotIntake::flushQueued);
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &ControllerShotIntake::flushQueued);
-    }
 }
 
 ControllerShotIntake::~ControllerShotIntake()
@@ -262,22 +254,11 @@ void ControllerShotIntake::endBatch()
     if (m_batchDepth > 0) {
         --m_batchDepth;
     }
-    if (m_batchDepth > 0 || m_flushQueued || m_queue.empty()) {
+    if (m_batchDepth > 0) {
         return;
     }
-    // After the other reads of this event-loop pass: their shots share the transaction.
-    m_flushQueued = true;
-    if (QAbstractEventDispatcher::instance() == nullptr) {
-        QMetaObject::invokeMethod(this, &ControllerShotIntake::flushQueued, Qt::QueuedConnection);
-    }
-}
-
-void ControllerShotIntake::flushQueued()
-{
-    if (!m_flushQueued) {
-        return;
-    }
-    m_flushQueued = false;
+    // The chunk's shots in one transaction, at once: committed before the loop goes on to any
+    // other work, a paint of the lanes they changed included.
     flush();
 }
 

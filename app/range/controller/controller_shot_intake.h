@@ -101,8 +101,7 @@ public:
     bool hasActiveLaneSession(int lane) const;
     static double currentSeriesTotal(const LaneState& lane);
 
-    // Shots added between begin and end share one commit, made once the event loop has
-    // handled the other reads of the same pass.
+    // Shots added between begin and end share one commit, made at the end.
     void beginBatch() { ++m_batchDepth; }
     void endBatch();
     int pendingCommits() const { return static_cast<int>(m_queue.size()); }
@@ -140,7 +139,6 @@ private:
     };
 
     void flush();
-    void flushQueued();
     QCoro::Task<> commitPending();
     QCoro::Task<bool> writeBatch(std::vector<PendingShot>& batch);
     void handOn(const PendingShot& pending);
@@ -165,7 +163,6 @@ private:
     std::deque<PendingShot> m_queue;
     int m_batchDepth = 0;
     bool m_committing = false;
-    bool m_flushQueued = false;
     QSet<int> m_completing;
     QHash<int, InnerTenCount> m_innerTens;
     // Lane to (match, sighting) shots added and not yet committed.

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <SQLiteCpp/Database.h>
 
@@ -147,6 +148,37 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return rowsAtHandOff.size() == 5; }));
         // One chunk, one transaction: all five were committed before the first hand-off.
         QCOMPARE(rowsAtHandOff, (QList<qint64> { 5, 5, 5, 5, 5 }));
+    }
+
+    // A view hears of a lane's shot at once but draws it later, from the event loop (a posted
+    // repaint, a frame timer): by then the shot is committed, whatever else the loop has queued.
+    void theLoopDoesNothingElseBeforeAShotsCommit()
+    {
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(4, 82);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 04")));
+        f.lanes.configureLane(
+            4, shooterFor(4), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.startLaneSession(4, MatchPhase::match);
+        const QString session = f.openTrainingSession(4, EventType::airRifle10m, MatchMode::practice);
+        QList<std::pair<qint64, qint64>> drawn;
+        const auto draw = [&] {
+            drawn.append({ f.lanes.getLane(4)->matchShotCount, committedShotRows(f.session.path(), session) });
+        };
+        tarvex::ObservableValue<LaneState>* observable = f.lanes.laneObservable(4);
+        QVERIFY(observable != nullptr);
+        const int listener = observable->addListener([&](const LaneState&) {
+            QMetaObject::invokeMethod(this, draw, Qt::QueuedConnection);
+            QTimer::singleShot(0, this, draw);
+        });
+        for (int i = 0; i < 4; ++i) {
+            target.sendRaw(lines(4, i, i + 1), { 1000 }, 5);
+            QVERIFY(tarvex::test::waitUntil([&] { return !drawn.isEmpty() && drawn.last().first == i + 1; }));
+        }
+        observable->removeListener(listener);
+        for (const auto& [shots, rows] : drawn) {
+            QCOMPARE(rows, shots);
+        }
     }
 
     void aFailedCommitIsRetriedInOrder()
