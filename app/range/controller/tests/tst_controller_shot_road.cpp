@@ -53,6 +53,24 @@ tarvex::players::Player shooterFor(int lane)
     return player;
 }
 
+// A registered target on the lane, an unlimited session on it and the shooter's open practice record.
+struct PracticeLane {
+    FakeTarget* target = nullptr;
+    QString session;
+};
+
+PracticeLane practiceLane(ControllerFixture& f, int lane, int host)
+{
+    FakeTarget& target = f.addTarget(lane, host);
+    if (!f.registerTarget(target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')))) {
+        return {};
+    }
+    f.lanes.configureLane(
+        lane, shooterFor(lane), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+    f.lanes.startLaneSession(lane, MatchPhase::match);
+    return { &target, f.openTrainingSession(lane, EventType::airRifle10m, MatchMode::practice) };
+}
+
 qint64 committedShotRows(
     const QString& path, const QString& sessionId, const QString& table = QStringLiteral("shots"))
 {
@@ -133,12 +151,10 @@ private Q_SLOTS:
     void aShotIsCommittedBeforeItGoesOn()
     {
         ControllerFixture f;
-        FakeTarget& target = f.addTarget(2, 80);
-        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 02")));
-        f.lanes.configureLane(
-            2, shooterFor(2), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
-        f.lanes.startLaneSession(2, MatchPhase::match);
-        const QString session = f.openTrainingSession(2, EventType::airRifle10m, MatchMode::practice);
+        const PracticeLane lane = practiceLane(f, 2, 80);
+        QVERIFY(lane.target != nullptr);
+        FakeTarget& target = *lane.target;
+        const QString& session = lane.session;
         QList<qint64> rowsAtHandOff;
         connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
             [&](int, const tarvex::training::Shot&, bool) {
@@ -155,12 +171,10 @@ private Q_SLOTS:
     void theLoopDoesNothingElseBeforeAShotsCommit()
     {
         ControllerFixture f;
-        FakeTarget& target = f.addTarget(4, 82);
-        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 04")));
-        f.lanes.configureLane(
-            4, shooterFor(4), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
-        f.lanes.startLaneSession(4, MatchPhase::match);
-        const QString session = f.openTrainingSession(4, EventType::airRifle10m, MatchMode::practice);
+        const PracticeLane lane = practiceLane(f, 4, 82);
+        QVERIFY(lane.target != nullptr);
+        FakeTarget& target = *lane.target;
+        const QString& session = lane.session;
         QList<std::pair<qint64, qint64>> drawn;
         const auto draw = [&] {
             drawn.append({ f.lanes.getLane(4)->matchShotCount, committedShotRows(f.session.path(), session) });
@@ -189,12 +203,10 @@ private Q_SLOTS:
         ControllerTiming timing = fastControllerTiming();
         timing.intake = intake;
         ControllerFixture f(timing);
-        FakeTarget& target = f.addTarget(3, 81);
-        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 03")));
-        f.lanes.configureLane(
-            3, shooterFor(3), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
-        f.lanes.startLaneSession(3, MatchPhase::match);
-        const QString session = f.openTrainingSession(3, EventType::airRifle10m, MatchMode::practice);
+        const PracticeLane lane = practiceLane(f, 3, 81);
+        QVERIFY(lane.target != nullptr);
+        FakeTarget& target = *lane.target;
+        const QString& session = lane.session;
         f.session.db->execute(QStringLiteral("CREATE TRIGGER refuse_shots BEFORE INSERT ON shots BEGIN "
                                              "SELECT RAISE(ABORT, 'disk trouble'); END"));
         int handedOn = 0;
@@ -224,12 +236,10 @@ private Q_SLOTS:
     {
         tarvex::test::LogCapture log;
         ControllerFixture f;
-        FakeTarget& target = f.addTarget(5, 82);
-        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 05")));
-        f.lanes.configureLane(
-            5, shooterFor(5), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
-        f.lanes.startLaneSession(5, MatchPhase::match);
-        const QString session = f.openTrainingSession(5, EventType::airRifle10m, MatchMode::practice);
+        const PracticeLane lane = practiceLane(f, 5, 82);
+        QVERIFY(lane.target != nullptr);
+        FakeTarget& target = *lane.target;
+        const QString& session = lane.session;
 
         int next = 0;
         int expected = 0;
