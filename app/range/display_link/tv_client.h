@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWebSocket;
 
@@ -24,6 +25,9 @@ struct TvClient {
     QString ip = QStringLiteral("unknown");
     qint64 lastSeenMs = 0;
     std::optional<Json> playlist;
+    // The newest board messages, held while an earlier one is still being written to the
+    // socket; they leave once it has, and a newer refresh replaces them.
+    std::vector<QString> heldBoards;
 };
 
 using TvClientPtr = std::shared_ptr<TvClient>;

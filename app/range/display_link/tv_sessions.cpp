@@ -177,6 +177,18 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
     tv->role = tv::tvRoleOrLeaderboard(preferred.value_or(QString()));
     tv->filter = filter;
     tv->socket = socket;
+    const std::weak_ptr<TvClient> held = tv;
+    QObject::connect(socket, &QWebSocket::bytesWritten, socket, [held] {
+        const TvClientPtr client = held.lock();
+        if (!client || client->heldBoards.empty() || client->socket->bytesToWrite() > 0) {
+            return;
+        }
+        const std::vector<QString> boards = std::move(client->heldBoards);
+        client->heldBoards.clear();
+        for (const QString& text : boards) {
+            WsServer::sendText(client->socket, text);
+        }
+    });
     tv->ip = ip;
     tv->lastSeenMs = m_server.nowMs();
     const TvClientPtr old = m_server.tvById(tvId);
@@ -489,6 +501,20 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
     routeScoreRows(rows, event, isFinals, relayNumber, timer);
 }
 
+void TvSessions::sendBoards(TvClient& tv, std::vector<QString> boards)
+{
+    // A board still on its way to a slow screen is not followed by another behind it, where each
+    // would hold back the lanes' own shot messages: the screen gets the newest once it has taken it.
+    if (tv.socket != nullptr && tv.socket->bytesToWrite() > 0) {
+        tv.heldBoards = std::move(boards);
+        return;
+    }
+    tv.heldBoards.clear();
+    for (const QString& text : boards) {
+        m_server.sendText(tv.socket, text);
+    }
+}
+
 void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
     const std::optional<Json>& timer)
 {
@@ -522,15 +548,15 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
             switch (tv->role) {
             case tv::TvRole::leaderboard:
                 fullBoard = fullBoard ? fullBoard : leaderboard(rows.rankings.size());
-                m_server.sendText(tv->socket, *fullBoard);
+                sendBoards(*tv, { *fullBoard });
                 break;
             case tv::TvRole::top8:
                 topBoard = topBoard ? topBoard : leaderboard(8);
-                m_server.sendText(tv->socket, *topBoard);
+                sendBoards(*tv, { *topBoard });
                 break;
             case tv::TvRole::multiLane:
                 fullGrid = fullGrid ? fullGrid : grid(allLanes());
-                m_server.sendText(tv->socket, *fullGrid);
+                sendBoards(*tv, { *fullGrid });
                 break;
             case tv::TvRole::laneGroup: {
                 std::vector<const std::string*> picked;
@@ -554,14 +580,13 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
                         }
                     }
                 }
-                m_server.sendText(tv->socket, grid(picked));
+                sendBoards(*tv, { grid(picked) });
                 break;
             }
             case tv::TvRole::custom:
                 fullBoard = fullBoard ? fullBoard : leaderboard(rows.rankings.size());
                 fullGrid = fullGrid ? fullGrid : grid(allLanes());
-                m_server.sendText(tv->socket, *fullBoard);
-                m_server.sendText(tv->socket, *fullGrid);
+                sendBoards(*tv, { *fullBoard, *fullGrid });
                 break;
             case tv::TvRole::singleLane:
             case tv::TvRole::operations:

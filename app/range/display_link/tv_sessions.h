@@ -69,6 +69,8 @@ public:
     static QString roleMessage(tv::TvRole role, const std::optional<Json>& filter);
 
 private:
+    void sendBoards(TvClient& tv, std::vector<QString> boards);
+
     WsServer& m_server;
     std::optional<Json> m_lastFinals;
 };

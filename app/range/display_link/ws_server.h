@@ -137,7 +137,7 @@ public:
 
     // One text frame; encoding and write errors are swallowed.
     void sendJson(QWebSocket* socket, const Json& message);
-    void sendText(QWebSocket* socket, const QString& text);
+    static void sendText(QWebSocket* socket, const QString& text);
     void broadcastTimerUpdate(const Json& payload);
     // To the TVs of the operations role, and to rotations that have an operations step.
     void broadcastOpsUpdate(const Json& payload);

@@ -6,8 +6,13 @@
 #include "tests/support/tv_test_client.h"
 
 #include <QTest>
+#include <QElapsedTimer>
 
 #include "tests/support/test_runner.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace tarvex::range;
 using namespace tarvex::range::test;
@@ -53,6 +58,105 @@ std::unique_ptr<TvTestClient> connectTv(DisplayLinkFixture& f, const QString& id
     }
     return tv;
 }
+
+// A TV screen on a plain socket of its own that reads nothing until told to: its receive buffer
+// is set small before it connects, so the controller's writes back up behind it whatever the
+// machine's buffer settings.
+class SilentScreen
+{
+public:
+    ~SilentScreen()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+
+    bool open(quint16 port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        const int small = 4096;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        if (!waitUntil([&] { return writeAll("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                                             "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                             "Sec-WebSocket-Version: 13\r\n\r\n"); })
+            || !waitUntil([&] { return take().contains("\r\n\r\n"); }) || !m_bytes.startsWith("HTTP/1.1 101")) {
+            return false;
+        }
+        m_bytes.remove(0, m_bytes.indexOf("\r\n\r\n") + 4);
+        const QByteArray hello = QByteArray::fromStdString(
+            Json { { "type", "hello" }, { "role", "tv" }, { "tvId", "tv-silent" }, { "preferredRole", "auto" } }.dump());
+        // One masked text frame of under 126 bytes (a key of zeros leaves the text as it is).
+        QByteArray frame("\x81");
+        frame += char(0x80 | hello.size());
+        frame += QByteArray(4, '\0');
+        return writeAll(frame + hello);
+    }
+
+    // Reads for the given time what arrives, and decodes the text messages of its frames.
+    QList<Json> readMessages(int waitMs)
+    {
+        QElapsedTimer reading;
+        reading.start();
+        while (reading.elapsed() < waitMs) {
+            tarvex::test::spinFor(5);
+            take();
+        }
+        QList<Json> messages;
+        QByteArray message;
+        while (m_bytes.size() >= 2) {
+            const auto b0 = static_cast<unsigned char>(m_bytes[0]);
+            qint64 length = static_cast<unsigned char>(m_bytes[1]) & 0x7f;
+            int header = 2;
+            if (length == 126 || length == 127) {
+                header = length == 126 ? 4 : 10;
+                length = 0;
+                for (int i = 2; i < header; ++i) {
+                    length = (length << 8) | static_cast<unsigned char>(m_bytes[i]);
+                }
+            }
+            if (m_bytes.size() < header + length) {
+                break;
+            }
+            const QByteArray payload = m_bytes.mid(header, length);
+            m_bytes.remove(0, header + length);
+            if ((b0 & 0x0f) > 2) {
+                // A control frame, between the fragments of a message or not.
+                continue;
+            }
+            message += payload;
+            if ((b0 & 0x80) != 0) {
+                messages.append(Json::parse(message.toStdString(), nullptr, false));
+                message.clear();
+            }
+        }
+        return messages;
+    }
+
+private:
+    bool writeAll(const QByteArray& bytes)
+    {
+        return ::send(m_fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+
+    const QByteArray& take()
+    {
+        char chunk[65536];
+        ssize_t got = 0;
+        while ((got = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0) {
+            m_bytes.append(chunk, got);
+        }
+        return m_bytes;
+    }
+
+    int m_fd = -1;
+    QByteArray m_bytes;
+};
 
 } // namespace
 
@@ -266,6 +370,50 @@ private Q_SLOTS:
         QCOMPARE((--first.end()).key(), std::string("rank"));
         QCOMPARE(rankings[2]["rank"].get<int>(), 3);
         QCOMPARE(rankings[2]["shots"].size(), std::size_t(0));
+    }
+
+    void aScreenStillTakingABoardGetsOnlyTheNewestAfterIt()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(4));
+        SilentScreen screen;
+        QVERIFY(screen.open(f.port()));
+        QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 1; }));
+        // Boards of some 9 MB: more than the controller's socket buffer (at most 4 MB by default) and
+        // the screen's window take.
+        QList<tarvex::training::Shot> shots;
+        for (int i = 0; i < 30000; ++i) {
+            shots.append(scoredShot(9.0 + (i % 10) * 0.1, false, i));
+        }
+        for (int lane = 1; lane <= 4; ++lane) {
+            f.lanes.restoreLaneState(lane, shots, {});
+        }
+        for (int i = 0; i < 4; ++i) {
+            f.link->scoreboard()->refreshScoreboard();
+        }
+        f.lanes.restoreLaneState(1, { scoredShot(10.9, true, 40000) }, {});
+        f.link->scoreboard()->refreshScoreboard();
+        // The lanes' shot messages are not held behind the boards.
+        f.sendShots(2, 0, 1);
+        QVERIFY(waitUntil([&] { return f.lanes.getLane(2)->matchShotCount == 30001; }));
+        // The first board, then only boards of the newest state: those between were never sent.
+        QList<std::size_t> laneOneShots;
+        int shotMessages = 0;
+        for (const Json& message : screen.readMessages(1500)) {
+            shotMessages += message.value("type", std::string()) == "shot" ? 1 : 0;
+            if (message.value("type", std::string()) != "leaderboard_data") {
+                continue;
+            }
+            for (const Json& row : message["rankings"]) {
+                if (row.value("lane", 0) == 1) {
+                    laneOneShots.append(row["shots"].size());
+                }
+            }
+        }
+        QCOMPARE(shotMessages, 1);
+        QVERIFY(laneOneShots.size() >= 2);
+        QCOMPARE(laneOneShots.count(std::size_t(30000)), qsizetype(1));
+        QCOMPARE(laneOneShots.last(), std::size_t(1));
     }
 
     void positionsGoAtMostEveryTwoSeconds()
