@@ -70,6 +70,13 @@ Json rejection(int number, const QList<int>& taken)
         { "reason", QStringLiteral("Number %1 is already in use").arg(number) }, { "takenNumbers", numbers } };
 }
 
+// Boards held for the old role would show it again.
+void giveRole(TvClient& tv, tv::TvRole role)
+{
+    tv.role = role;
+    tv.heldBoards.clear();
+}
+
 // {"type":…,"event":…,"relay":…,"<list>":[rows…] then what follows the list}: the order and form
 // nlohmann's dump gives the same message built as one tree.
 QString scoreMessage(const char* type, const QString& event, int relayNumber, const char* listKey,
@@ -278,7 +285,7 @@ void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
     } else {
         tv->playlist.reset();
     }
-    tv->role = role;
+    giveRole(*tv, role);
     tv->filter = filter;
     tvLog(QStringLiteral("TV %1 requested role: %2").arg(tv->name, tv::tvRoleName(role)));
     m_server.notifyChanged();
@@ -398,7 +405,7 @@ void TvSessions::assignTvRole(const QString& tvId, tv::TvRole role, std::optiona
     if (!tv) {
         return;
     }
-    tv->role = role;
+    giveRole(*tv, role);
     tv->filter = std::move(filter);
     tvLog(QStringLiteral("Controller set %1 to %2").arg(tv->name, tv::tvRoleName(role)));
     m_server.notifyChanged();
@@ -443,7 +450,7 @@ void TvSessions::pushPlaylistToTv(const QString& tvId, const tv::TvPlaylist& pla
     }
     const Json json = tv::tvPlaylistToJson(playlist);
     m_server.sendJson(tv->socket, Json { { "type", "push_playlist" }, { "playlist", json } });
-    tv->role = tv::TvRole::custom;
+    giveRole(*tv, tv::TvRole::custom);
     tv->playlist = json;
     tvLog(QStringLiteral("Pushed playlist \"%1\" to %2").arg(playlist.name.value_or(QString()), tv->name));
     m_server.notifyChanged();
