@@ -906,7 +906,11 @@ int main(int argc, char** argv)
         // Another program of the machine may take the display link's port between the check and the start.
         for (int attempt = 0; attempt < 5; ++attempt) {
             ctrl = runController(tarvex, run.lanes, run.rate, run.seconds, parser.isSet(QStringLiteral("keep-home")));
-            if (ctrl.ok || !ctrl.failure.contains(QLatin1String("its port"))) {
+            // So is a run whose quick start matrix did not open (seen now and then at 256 lanes, before
+            // any shot is fired).
+            if (ctrl.ok
+                || !(ctrl.failure.contains(QLatin1String("its port"))
+                    || ctrl.failure.contains(QLatin1String("quick start did not open")))) {
                 break;
             }
         }
