@@ -466,6 +466,11 @@ void ShootingBody::setInputs(const BodyInputs& in)
     if (totals.count > 0) {
         setLabelText(m_averageValue, QString::number(totals.decimalTotal / totals.count, 'f', 2));
     }
+    // A figure just shown or grown gets its room now rather than at the next layout pass, which a
+    // paint can come before: it would be drawn clipped.
+    if (QLayout* layout = m_totals->layout()) {
+        layout->activate();
+    }
 
     const std::optional<Shot> last = lastShotOf(state);
     m_banner->setVisible(last.has_value());

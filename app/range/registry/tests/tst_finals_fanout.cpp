@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 #include <QWebSocket>
 
 #include <random>
@@ -275,20 +277,29 @@ int totalOfType(const FanoutRig& rig, const char* type)
 }
 
 // No frame reached any lane display for a while.
-void tabletsQuiet(const FanoutRig& rig)
+// Waits (bounded) until the count stops changing for 25 ms.
+void quietWhile(const std::function<int()>& count)
 {
     int frames = -1;
     for (int round = 0; round < 50; ++round) {
-        int now = 0;
-        for (const auto& tablet : rig.tablets) {
-            now += tablet->frameCount();
-        }
+        const int now = count();
         if (now == frames) {
             return;
         }
         frames = now;
         QTest::qWait(25);
     }
+}
+
+void tabletsQuiet(const FanoutRig& rig)
+{
+    quietWhile([&rig] {
+        int now = 0;
+        for (const auto& tablet : rig.tablets) {
+            now += tablet->frameCount();
+        }
+        return now;
+    });
 }
 
 // What each tablet's latest lane_position must say now.
@@ -439,8 +450,9 @@ private Q_SLOTS:
                 seen["shot13"] = true;
                 checkBoardGolden(rig.serverLatest(), QStringLiteral("shot13_window"));
                 // A countdown tick: both TVs get it, the lane displays nothing new.
-                const int tvBefore = int(rig.tvA->boards.size());
                 tabletsQuiet(rig);
+                quietWhile([&rig] { return int(rig.tvA->boards.size()); });
+                const int tvBefore = int(rig.tvA->boards.size());
                 const int positions = totalOfType(rig, "lane_position");
                 const int tables = totalOfType(rig, "lane_finals_standings");
                 rig.clock->advance(1);

@@ -40,7 +40,10 @@ private Q_SLOTS:
         rig.clock->advance(300);
         QVERIFY(rig.state().sightingClosed);
         test::LaneTabletClient& lane3 = *rig.tablets.at(3);
+        // The earlier countdown has ended on the tablet and on the target, whose link writes on
+        // its own schedule.
         QVERIFY(test::waitUntil([&lane3] { return timerValues(lane3).endsWith(-1); }));
+        QVERIFY(test::waitUntil([&rig] { return relayTimerValues(*rig.targets.at(3)).endsWith(-1); }));
         lane3.clearFrames();
         const qsizetype relayFrom = relayTimerValues(*rig.targets.at(3)).size();
         rig.session->sendFinalsCommand(FinalsCommand::beginShooting);
