@@ -1,5 +1,6 @@
 #include "modes/range_simulation/ui/tx_finals_live_dialogs.h"
 
+#include "range/dashboard/ui/action_dialog_frame.h"
 #include "range/dashboard/ui/relay_dialog_style.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
@@ -17,30 +18,16 @@ namespace tarvex::simulation
 namespace
 {
 
-struct TxDialogFrame {
-    QWidget* content = nullptr;
-    QVBoxLayout* column = nullptr;
-    QHBoxLayout* buttons = nullptr;
-};
-
-TxDialogFrame txDialogFrame(const QString& name, const QString& title, const QString& text)
+range::ActionDialogFrame txDialogFrame(const QString& name, const QString& title, const QString& text)
 {
-    TxDialogFrame frame;
-    frame.content = new QWidget;
-    frame.content->setObjectName(name);
-    frame.content->setMinimumWidth(380);
-    frame.column = new QVBoxLayout(frame.content);
-    frame.column->setContentsMargins(24, 22, 24, 14);
-    frame.column->setSpacing(12);
-    frame.column->addWidget(
+    range::ActionDialogFrame frame = range::actionDialogFrame(name, 380);
+    frame.layout->addWidget(
         range::relayLabel(title, name + QStringLiteral("Title"), range::relayColours::text, 20, true, frame.content));
     if (!text.isEmpty()) {
-        frame.column->addWidget(range::relayLabel(
+        frame.layout->addWidget(range::relayLabel(
             text, name + QStringLiteral("Text"), range::relayColours::text, 14, false, frame.content));
     }
-    frame.buttons = new QHBoxLayout;
-    frame.buttons->addStretch(1);
-    frame.column->addLayout(frame.buttons);
+    range::addActionDialogButtons(frame);
     return frame;
 }
 
@@ -73,7 +60,7 @@ shell::ModalOverlay* openTimeExpiredDialog(QWidget* context)
     return shell::openAppDialog(
         context,
         [](shell::ModalOverlay* overlay) {
-            TxDialogFrame frame = txDialogFrame(QStringLiteral("txFinalsExpiryDialog"),
+            range::ActionDialogFrame frame = txDialogFrame(QStringLiteral("txFinalsExpiryDialog"),
                 QStringLiteral("Time expired — shots missing"),
                 QStringLiteral("The window is held: a shooter has not fired all shots for this window. Extend the "
                                "time, or close it — the missing shot counts as 0."));
@@ -97,7 +84,7 @@ shell::ModalOverlay* openRealShootOffDialog(QWidget* context, const QList<int>& 
     return shell::openAppDialog(
         context,
         [lanes](shell::ModalOverlay* overlay) {
-            TxDialogFrame frame = txDialogFrame(
+            range::ActionDialogFrame frame = txDialogFrame(
                 QStringLiteral("txFinalsShootOffDialog"), QStringLiteral("Real shoot-off"), realShootOffText(lanes));
             for (int lane : lanes) {
                 QPushButton* loser = range::relayButton(QStringLiteral("Eliminated: Lane %1").arg(lane),
@@ -115,7 +102,7 @@ shell::ModalOverlay* openEndFinalDialog(QWidget* context)
     return shell::openAppDialog(
         context,
         [](shell::ModalOverlay* overlay) {
-            TxDialogFrame frame = txDialogFrame(QStringLiteral("txFinalsEndFinalDialog"), QStringLiteral("End final now?"),
+            range::ActionDialogFrame frame = txDialogFrame(QStringLiteral("txFinalsEndFinalDialog"), QStringLiteral("End final now?"),
                 QStringLiteral("Skips straight to final standings — any still-live seats are ranked by their current "
                                "running total. This cannot be undone."));
             QPushButton* cancel
@@ -141,13 +128,13 @@ shell::ModalOverlay* openCorrectionDialog(QWidget* context, int lane)
     shell::ModalOverlay* shown = shell::openAppDialog(
         context,
         [lane](shell::ModalOverlay* overlay) {
-            TxDialogFrame frame = txDialogFrame(
+            range::ActionDialogFrame frame = txDialogFrame(
                 QStringLiteral("txFinalsCorrectionDialog"), QStringLiteral("Lane %1 — corrected score").arg(lane), {});
             auto* field = new QLineEdit(frame.content);
             field->setObjectName(QStringLiteral("txFinalsCorrectionField"));
             field->setPlaceholderText(QStringLiteral("e.g. 10.4"));
             field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            frame.column->insertWidget(1, field);
+            frame.layout->insertWidget(1, field);
             frame.content->setFocusProxy(field);
             QPushButton* cancel = range::relayButton(
                 QStringLiteral("Cancel"), QStringLiteral("txFinalsCorrectionCancel"), {}, frame.content);

@@ -1,5 +1,6 @@
 #include "range/dashboard/ui/target_action_dialogs.h"
 
+#include "range/dashboard/ui/action_dialog_frame.h"
 #include "shell/ui/app_dialog.h"
 #include "target/ui/connection/connection_icon.h"
 #include "target/ui/connection/connection_style.h"
@@ -17,31 +18,6 @@ namespace
 {
 
 namespace dialogColours = target::connection_colours;
-
-struct ActionDialogFrame {
-    QWidget* content = nullptr;
-    QVBoxLayout* layout = nullptr;
-    QHBoxLayout* buttons = nullptr;
-};
-
-ActionDialogFrame actionDialogFrame(const QString& objectName)
-{
-    ActionDialogFrame frame;
-    frame.content = new QWidget;
-    frame.content->setObjectName(objectName);
-    frame.content->setMinimumWidth(360);
-    frame.layout = new QVBoxLayout(frame.content);
-    frame.layout->setContentsMargins(24, 22, 24, 14);
-    frame.layout->setSpacing(12);
-    return frame;
-}
-
-void addActionDialogButtons(ActionDialogFrame& frame)
-{
-    frame.buttons = new QHBoxLayout;
-    frame.buttons->addStretch(1);
-    frame.layout->addLayout(frame.buttons);
-}
 
 QLabel* actionDialogText(const QString& text, QWidget* parent, const QString& objectName)
 {
