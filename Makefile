@@ -19,14 +19,21 @@ FAST_CXX ?= $(shell command -v clang++ 2>/dev/null)
 FAST_CC ?= $(shell command -v clang 2>/dev/null)
 FAST_COMPILER = $(if $(FAST_CXX),-DCMAKE_CXX_COMPILER=$(FAST_CXX) -DCMAKE_C_COMPILER=$(FAST_CC))
 
-.PHONY: deps build run test bench test-asan fuzz clean
+RUN_OPTIONS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_BUILD_TESTS=OFF -DTARVEX_BUILD_BENCH=OFF $(FAST_COMPILER)
+
+.PHONY: deps build run test bench test-asan fuzz clean configure-run
 
 deps:
 	scripts/install-deps
 
 # Only what runs: the tests and benchmarks have trees of their own.
 build: deps
-	scripts/build $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_BUILD_TESTS=OFF -DTARVEX_BUILD_BENCH=OFF $(FAST_COMPILER)
+	scripts/build $(BUILD_DIR) $(RUN_OPTIONS)
+
+# Configures `make run`'s tree with its own options in a fresh folder and builds
+# nothing: a CMake file that only works with the tests on fails here in seconds.
+configure-run: deps
+	scripts/configure-check $(RUN_OPTIONS)
 
 run: build
 	scripts/run $(BUILD_DIR)

@@ -161,7 +161,9 @@ set(TARVEX_TEST_MACHINE_ENVIRONMENT
 # its variants (tests/support/test_runner.h). Tests find their data folder and
 # the source tree through TARVEX_TEST_DATA_DIR and TARVEX_SOURCE_DIR.
 function(tarvex_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS;ENVIRONMENT;NEEDS" ${ARGN})
+  # TIMEOUT lives here, with the test it belongs to: a tree with the tests off
+  # defines none, and properties set outside this call would name a test that is not there.
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;NEEDS" ${ARGN})
   if(NOT TARVEX_BUILD_TESTS)
     return()
   endif()
@@ -193,10 +195,13 @@ function(tarvex_add_test name)
     set_directory_properties(PROPERTIES TARVEX_TEST_GUI ON)
   endif()
 
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   add_test(NAME ${name} COMMAND ${runner} ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT}"
-    TIMEOUT 120)
+    TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # Deferred to the end of a folder that registered tests: its runner executable.
