@@ -152,7 +152,10 @@ set(TARVEX_TEST_HOME "${PROJECT_BINARY_DIR}/tests/home")
 set(TARVEX_TEST_MACHINE_ENVIRONMENT
   "FONTCONFIG_FILE=${TARVEX_TEST_FONTCONFIG}" "TZ=UTC" "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "LANGUAGE="
   "HOME=${TARVEX_TEST_HOME}" "XDG_CONFIG_HOME=${TARVEX_TEST_HOME}/.config"
-  "XDG_DATA_HOME=${TARVEX_TEST_HOME}/.local/share" "XDG_CACHE_HOME=${TARVEX_TEST_HOME}/.cache")
+  "XDG_DATA_HOME=${TARVEX_TEST_HOME}/.local/share" "XDG_CACHE_HOME=${TARVEX_TEST_HOME}/.cache"
+  # The media back end the host picks for the application (host/main.cpp), and
+  # no sound server: a test that wants one starts its own.
+  "QT_MEDIA_BACKEND=ffmpeg" "PULSE_SERVER=unix:/nonexistent/tarvex-tests-have-no-sound-server")
 
 # tarvex_add_test(NAME SOURCES ... [DEPENDS ...] [GUI] [ENVIRONMENT VAR=value ...] [NEEDS target ...])
 # One QTest class, registered with ctest under NAME. The classes of one folder

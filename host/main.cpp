@@ -15,6 +15,14 @@ using namespace tarvex;
 
 int main(int argc, char** argv)
 {
+    // Qt 6.4 takes its GStreamer media back end by default, and that back end
+    // crashes the process on the first sound when GStreamer's base plugins are
+    // missing, as on a machine with only what the build needs. The FFmpeg back
+    // end rests on the libraries the film writer already needs. A user's own
+    // choice stands.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) {
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    }
     QApplication app(argc, argv);
     // First, so that a logout or shutdown during start-up also waits for the handshake.
     host::TerminationSignalWatcher terminationSignals;

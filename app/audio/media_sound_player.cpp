@@ -1,6 +1,10 @@
 #include "audio/media_sound_player.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace tarvex::audio
 {
@@ -8,12 +12,14 @@ namespace tarvex::audio
 MediaSoundPlayer::MediaSoundPlayer(QObject* parent)
     : SoundPlayer(parent)
 {
-    m_player.setAudioOutput(&m_output);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia) {
-            Q_EMIT completed();
-        }
-    });
+}
+
+MediaSoundPlayer::~MediaSoundPlayer()
+{
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+    }
 }
 
 SoundPlayerFactory MediaSoundPlayer::factory()
@@ -23,33 +29,58 @@ SoundPlayerFactory MediaSoundPlayer::factory()
 
 void MediaSoundPlayer::setVolume(double volume)
 {
-    m_output.setVolume(static_cast<float>(std::clamp(volume, 0.0, 1.0)));
+    m_volume = static_cast<float>(std::clamp(volume, 0.0, 1.0));
+    if (m_output) {
+        m_output->setVolume(m_volume);
+    }
 }
 
 void MediaSoundPlayer::setSource(const QUrl& source)
 {
-    m_player.setSource(source);
+    if (!m_player) {
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            throw std::runtime_error("no audio output device");
+        }
+        m_output = std::make_unique<QAudioOutput>();
+        m_output->setVolume(m_volume);
+        m_player = std::make_unique<QMediaPlayer>();
+        m_player->setAudioOutput(m_output.get());
+        connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia) {
+                Q_EMIT completed();
+            }
+        });
+    }
+    m_player->setSource(source);
 }
 
 void MediaSoundPlayer::play()
 {
-    m_player.setPosition(0);
-    m_player.play();
+    if (m_player) {
+        m_player->setPosition(0);
+        m_player->play();
+    }
 }
 
 void MediaSoundPlayer::pause()
 {
-    m_player.pause();
+    if (m_player) {
+        m_player->pause();
+    }
 }
 
 void MediaSoundPlayer::resume()
 {
-    m_player.play();
+    if (m_player) {
+        m_player->play();
+    }
 }
 
 void MediaSoundPlayer::stop()
 {
-    m_player.stop();
+    if (m_player) {
+        m_player->stop();
+    }
 }
 
 } // namespace tarvex::audio

@@ -1,7 +1,7 @@
 #include "audio/qt_speech_engine.h"
 
-#include <QLocale>
-#include <QVoice>
+#include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,19 +9,74 @@
 namespace tarvex::audio
 {
 
+namespace
+{
+
+struct SharedSpeech {
+    // One per engine name, never destroyed: destroying one while another
+    // lives, or while its thread still speaks, is what breaks the shared
+    // synthesiser.
+    QHash<QString, QTextToSpeech*> engines;
+    // The engine whose line is out holds the turn; the others wait in order.
+    QtSpeechEngine* holder = nullptr;
+    QList<QPointer<QtSpeechEngine>> waiting;
+};
+
+SharedSpeech& sharedSpeech()
+{
+    // Never destroyed either: the engines it names outlive every static.
+    static auto* speech = new SharedSpeech;
+    return *speech;
+}
+
+QTextToSpeech* sharedEngine(const QString& engineName)
+{
+    QTextToSpeech*& engine = sharedSpeech().engines[engineName];
+    if (engine == nullptr) {
+        engine = engineName.isEmpty() ? new QTextToSpeech : new QTextToSpeech(engineName);
+    }
+    return engine;
+}
+
+} // namespace
+
 QtSpeechEngine::QtSpeechEngine(const QString& engineName, QObject* parent)
     : QObject(parent)
-    , m_tts(engineName.isEmpty() ? new QTextToSpeech(this) : new QTextToSpeech(engineName, this))
+    , m_tts(sharedEngine(engineName))
 {
-    connect(m_tts, &QTextToSpeech::stateChanged, this, &QtSpeechEngine::onStateChanged);
-    connect(m_tts, &QTextToSpeech::errorOccurred, this,
-        [this](QTextToSpeech::ErrorReason, const QString& message) { onError(message); });
+    connect(m_tts, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
+        if (holdsTurn()) {
+            onStateChanged(state);
+        }
+    });
+    connect(m_tts, &QTextToSpeech::errorOccurred, this, [this](QTextToSpeech::ErrorReason, const QString& message) {
+        if (holdsTurn()) {
+            onError(message);
+        }
+    });
+    m_lineGuard.setSingleShot(true);
+    connect(&m_lineGuard, &QTimer::timeout, this, [this] {
+        if (m_inFlight && !m_speaking) {
+            finishLine();
+        }
+    });
 }
 
 QtSpeechEngine::~QtSpeechEngine()
 {
     m_handlers = {};
-    m_tts->disconnect(this);
+    SharedSpeech& speech = sharedSpeech();
+    speech.waiting.removeAll(QPointer<QtSpeechEngine>(this));
+    if (m_tts) {
+        m_tts->disconnect(this);
+    }
+    if (speech.holder == this) {
+        if (m_tts && m_inFlight) {
+            m_tts->stop();
+        }
+        speech.holder = nullptr;
+        passTurnLater();
+    }
 }
 
 bool QtSpeechEngine::isAvailable()
@@ -45,30 +100,33 @@ QCoro::Task<> QtSpeechEngine::setLanguage(QString language)
     if (locale == QLocale::c()) {
         throw std::invalid_argument("unknown language: " + language.toStdString());
     }
-    m_tts->setLocale(locale);
+    m_locale = locale;
     co_return;
 }
 
 QCoro::Task<> QtSpeechEngine::setPitch(double pitch)
 {
-    m_tts->setPitch(qtPitchOf(pitch));
+    m_pitch = qtPitchOf(pitch);
     co_return;
 }
 
 QCoro::Task<> QtSpeechEngine::setSpeechRate(double rate)
 {
-    m_tts->setRate(qtRateOf(rate));
+    m_rate = qtRateOf(rate);
     co_return;
 }
 
 QCoro::Task<> QtSpeechEngine::setVolume(double volume)
 {
-    m_tts->setVolume(std::clamp(volume, 0.0, 1.0));
+    m_volume = std::clamp(volume, 0.0, 1.0);
     co_return;
 }
 
 QCoro::Task<Json> QtSpeechEngine::voices()
 {
+    if (!m_tts) {
+        co_return Json::array();
+    }
     // Qt lists the voices of the current locale only; walk every locale and
     // put the current one back.
     const QLocale current = m_tts->locale();
@@ -97,6 +155,9 @@ QCoro::Task<Json> QtSpeechEngine::voices()
 
 QCoro::Task<> QtSpeechEngine::setVoice(Json voice)
 {
+    if (!m_tts) {
+        throw std::runtime_error("the speech engine is gone");
+    }
     const QString name = jsonString(voice, "name");
     const QLocale locale(jsonString(voice, "locale"));
     const QLocale before = m_tts->locale();
@@ -104,33 +165,47 @@ QCoro::Task<> QtSpeechEngine::setVoice(Json voice)
         m_tts->setLocale(locale);
     }
     const QList<QVoice> voices = m_tts->availableVoices();
+    if (m_tts->locale() != before) {
+        m_tts->setLocale(before);
+    }
     const auto it = std::find_if(voices.cbegin(), voices.cend(),
         [&name](const QVoice& candidate) { return candidate.name() == name; });
     if (it == voices.cend()) {
-        if (m_tts->locale() != before) {
-            m_tts->setLocale(before);
-        }
         throw std::invalid_argument("no such voice: " + name.toStdString());
     }
-    m_tts->setVoice(*it);
+    if (locale != QLocale::c()) {
+        m_locale = locale;
+    }
+    m_voice = *it;
     co_return;
 }
 
 QCoro::Task<int> QtSpeechEngine::speak(QString text)
 {
-    if (m_tts->engine().isEmpty()) {
+    if (!m_tts || m_tts->engine().isEmpty()) {
         co_return 0;
     }
-    m_tts->say(text);
+    m_waiting.append(text);
+    if (!m_inFlight) {
+        sayNext();
+    }
     co_return 1;
 }
 
 QCoro::Task<> QtSpeechEngine::stop()
 {
-    if (m_speaking) {
-        m_cutting = true;
+    m_waiting.clear();
+    sharedSpeech().waiting.removeAll(QPointer<QtSpeechEngine>(this));
+    if (m_inFlight && holdsTurn() && m_tts) {
+        if (m_speaking) {
+            m_cutting = true;
+        } else {
+            // Cut before it began: the engine may never report it, so the
+            // next line need not wait the full guard.
+            m_lineGuard.start(500);
+        }
+        m_tts->stop();
     }
-    m_tts->stop();
     co_return;
 }
 
@@ -139,9 +214,78 @@ void QtSpeechEngine::setHandlers(SpeechHandlers handlers)
     m_handlers = std::move(handlers);
 }
 
+bool QtSpeechEngine::holdsTurn() const
+{
+    return sharedSpeech().holder == this;
+}
+
+void QtSpeechEngine::applySettings()
+{
+    if (m_locale && m_tts->locale() != *m_locale) {
+        m_tts->setLocale(*m_locale);
+    }
+    if (m_voice && !(m_tts->voice() == *m_voice)) {
+        m_tts->setVoice(*m_voice);
+    }
+    m_tts->setPitch(m_pitch);
+    m_tts->setRate(m_rate);
+    m_tts->setVolume(m_volume);
+}
+
+void QtSpeechEngine::sayNext()
+{
+    if (m_inFlight || m_waiting.isEmpty() || !m_tts) {
+        return;
+    }
+    SharedSpeech& speech = sharedSpeech();
+    if (speech.holder != nullptr && speech.holder != this) {
+        if (!speech.waiting.contains(this)) {
+            speech.waiting.append(this);
+        }
+        return;
+    }
+    speech.holder = this;
+    m_inFlight = true;
+    // A line that the engine neither starts nor fails within this time is
+    // given up (an engine with no sound server may stay silent).
+    m_lineGuard.start(10000);
+    applySettings();
+    m_tts->say(m_waiting.takeFirst());
+}
+
+void QtSpeechEngine::finishLine()
+{
+    m_inFlight = false;
+    m_lineGuard.stop();
+    SharedSpeech& speech = sharedSpeech();
+    if (speech.holder == this) {
+        speech.holder = nullptr;
+    }
+    if (!m_waiting.isEmpty() && !speech.waiting.contains(this)) {
+        speech.waiting.append(this);
+    }
+    passTurnLater();
+}
+
+void QtSpeechEngine::passTurnLater()
+{
+    // The synthesiser's thread may still be winding down the line that just
+    // ended; the next one leaves from a later pass of the loop.
+    QTimer::singleShot(50, QCoreApplication::instance(), [] {
+        SharedSpeech& speech = sharedSpeech();
+        while (speech.holder == nullptr && !speech.waiting.isEmpty()) {
+            const QPointer<QtSpeechEngine> next = speech.waiting.takeFirst();
+            if (next) {
+                next->sayNext();
+            }
+        }
+    });
+}
+
 void QtSpeechEngine::onStateChanged(QTextToSpeech::State state)
 {
     if (state == QTextToSpeech::Speaking) {
+        m_lineGuard.stop();
         if (!m_speaking) {
             m_speaking = true;
             m_cutting = false;
@@ -155,6 +299,7 @@ void QtSpeechEngine::onStateChanged(QTextToSpeech::State state)
         m_speaking = false;
         const bool cut = m_cutting;
         m_cutting = false;
+        finishLine();
         if (!cut && m_handlers.onComplete) {
             m_handlers.onComplete();
         }
@@ -165,6 +310,9 @@ void QtSpeechEngine::onError(const QString& message)
 {
     m_speaking = false;
     m_cutting = false;
+    if (m_inFlight) {
+        finishLine();
+    }
     if (m_handlers.onError) {
         m_handlers.onError(message);
     }

@@ -2,15 +2,30 @@
 
 #include "audio/speech_engine.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTextToSpeech>
+#include <QTimer>
+#include <QVoice>
+
+#include <optional>
 
 namespace tarvex::audio
 {
 
 // The system's text-to-speech through QTextToSpeech (flite or speech-dispatcher).
 // A line cut by stop() is not reported as completed.
+// Qt's flite engine keeps one synthesiser thread for the whole process behind
+// every QTextToSpeech: destroying one QTextToSpeech while another lives, or
+// handing it a line while it still synthesises or winds down the one before
+// (a stop reports Ready before its thread is done), frees an audio output
+// twice and takes the process down. So every QtSpeechEngine of one engine name
+// speaks through one QTextToSpeech that lives as long as the application, each
+// with its own voice settings applied to its own lines, and the lines go out
+// one at a time across all of them; a line asked for meanwhile waits, and
+// stop() drops the waiting lines of its own engine.
 class QtSpeechEngine : public QObject, public SpeechEngine
 {
     Q_OBJECT
@@ -40,11 +55,29 @@ public:
 private:
     void onStateChanged(QTextToSpeech::State state);
     void onError(const QString& message);
+    bool holdsTurn() const;
+    // The line on its way to the engine has ended (spoken, cut or failed).
+    void finishLine();
+    void sayNext();
+    void applySettings();
+    // Hands the process-wide speaking turn to the next engine with a line.
+    static void passTurnLater();
 
-    QTextToSpeech* m_tts = nullptr;
+    QPointer<QTextToSpeech> m_tts;
     SpeechHandlers m_handlers;
+    std::optional<QLocale> m_locale;
+    double m_pitch = 0.0;
+    double m_rate = 0.0;
+    double m_volume = 1.0;
+    std::optional<QVoice> m_voice;
     bool m_speaking = false;
     bool m_cutting = false;
+    // A line was handed to the engine and has not ended yet.
+    bool m_inFlight = false;
+    QStringList m_waiting;
+    // Ends a line whose engine never reports back, so one lost state change
+    // cannot silence every later line.
+    QTimer m_lineGuard;
 };
 
 } // namespace tarvex::audio

@@ -33,6 +33,29 @@ class tst_MusicBackend : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // No sound server to reach, whatever this machine runs: the real
+        // player below then sees no audio output at all.
+        qputenv("PULSE_SERVER", "unix:/nonexistent/tarvex-test-no-sound-server");
+    }
+
+    // Qt's media back ends crash the process when they play with no audio
+    // output: the track is skipped with the backend's failure line instead.
+    void withoutAnAudioOutputTheRealPlayerSkipsTheTrack()
+    {
+        LogCapture log;
+        MusicBackend backend;
+        const MusicTrack track = tarvex::audio::builtInBreakTracks().first();
+        backend.play(track, 0.6);
+        backend.pause();
+        backend.resume();
+        backend.stop();
+        QTest::qWait(200);
+        QVERIFY2(log.contains(QStringLiteral("MusicBackend.play(") + track.path + QStringLiteral(") failed: no audio output device")),
+            qPrintable(log.lines().join('\n')));
+    }
+
     void firstListingCreatesTheFolder()
     {
         tarvex::test::TestHome home;

@@ -2,6 +2,7 @@
 #include "audio/qt_speech_engine.h"
 #include "run_task.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/private_sound_server.h"
 #include "tests/support/test_home.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ class tst_QtSpeechEngine : public QObject
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
-    QProcess m_server;
+    tarvex::test::PrivateSoundServer m_server;
     QString m_pipe;
 
 private Q_SLOTS:
@@ -73,43 +74,21 @@ private Q_SLOTS:
         if (!QtSpeechEngine::isAvailable()) {
             QSKIP("no text-to-speech engine is installed (qt6-speech-flite-plugin)");
         }
-        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (pulseaudio.isEmpty()) {
-            QSKIP("pulseaudio is not installed, so speech cannot be captured to a file");
-        }
         m_home = std::make_unique<tarvex::test::TestHome>();
         m_pipe = m_home->filePath(QStringLiteral("speech.pipe"));
-        const QString socket = m_home->filePath(QStringLiteral("pulse.socket"));
-        m_server.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(pulseaudio,
-            { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
-                QStringLiteral("-L"),
-                QStringLiteral("module-pipe-sink file=%1 format=s16le rate=%2 channels=1 sink_name=capture "
-                               "use_system_clock_for_timing=yes")
-                    .arg(m_pipe)
-                    .arg(kRate),
-                QStringLiteral("-L"),
-                QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket) });
-        if (!waitUntil(
-                [&] { return QFileInfo::exists(socket) || m_server.state() == QProcess::NotRunning; }, 10000)
-            || m_server.state() == QProcess::NotRunning) {
-            QSKIP("the private sound server did not start");
+        const QString error = m_server.start(
+            QStringLiteral("module-pipe-sink file=%1 format=s16le rate=%2 channels=1 sink_name=capture "
+                           "use_system_clock_for_timing=yes")
+                .arg(m_pipe)
+                .arg(kRate));
+        if (!error.isEmpty()) {
+            QSKIP(qPrintable(error + QStringLiteral(", so speech cannot be captured to a file")));
         }
-        // Qt's audio connects on first use, so this reaches every player made below.
-        qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
     }
 
     void cleanupTestCase()
     {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!waitUntil([this] { return m_server.state() == QProcess::NotRunning; }, 5000)) {
-                m_server.kill();
-                waitUntil([this] { return m_server.state() == QProcess::NotRunning; }, 5000);
-            }
-        }
+        m_server.stop();
         qunsetenv("PULSE_SERVER");
         m_home.reset();
     }
@@ -216,6 +195,92 @@ private Q_SLOTS:
             ::close(fd);
         }
         QCOMPARE(completions, 0);
+    }
+
+    // A final's announcer cuts its line and speaks the next many times a
+    // minute; handing flite a line while it still winds down the one before
+    // crashed the process inside Qt's engine.
+    void linesCutAndSpokenInABurstEndWithTheLastLineSpoken()
+    {
+        QtSpeechEngine engine;
+        int starts = 0;
+        int completions = 0;
+        QString error;
+        engine.setHandlers({ [&] { ++starts; }, [&] { ++completions; },
+            [&](const QString& message) { error = message; } });
+        const int fd = ::open(QFile::encodeName(m_pipe).constData(), O_RDONLY | O_NONBLOCK);
+        char buffer[8192];
+        const auto drain = [&] {
+            while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) { }
+        };
+        QVERIFY(runTask(engine.setLanguage(QStringLiteral("en-US"))));
+        engine.speak(QStringLiteral("Introducing the finalists. Series one begins now, and the clock is running."));
+        for (int round = 0; round < 16; ++round) {
+            waitUntil(
+                [&] {
+                    drain();
+                    return false;
+                },
+                300);
+            if (round % 5 == 0) {
+                QVERIFY(runTask(engine.stop()));
+            }
+            engine.speak(QStringLiteral("Stop. Unload."));
+        }
+        engine.speak(QStringLiteral("Series one is over."));
+        // The line asked for right after the last stop (round 15) and the
+        // last one are spoken to their end, one after the other.
+        QVERIFY2(waitUntil(
+                     [&] {
+                         drain();
+                         return completions >= 2 || !error.isEmpty();
+                     },
+                     60000),
+            qPrintable(QStringLiteral("%1 lines started, %2 completed").arg(starts).arg(completions)));
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    // The announcers each own an engine and come and go with their screens;
+    // Qt's flite engines share one synthesiser, which one engine's end used to
+    // take down under the others.
+    void anEngineEndingWhileAnotherLivesLeavesTheOtherSpeaking()
+    {
+        const int fd = ::open(QFile::encodeName(m_pipe).constData(), O_RDONLY | O_NONBLOCK);
+        char buffer[8192];
+        const auto drain = [&] {
+            while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) { }
+        };
+        QtSpeechEngine staying;
+        int completions = 0;
+        QString error;
+        staying.setHandlers({ [] {}, [&] { ++completions; }, [&](const QString& message) { error = message; } });
+        {
+            QtSpeechEngine leaving;
+            bool started = false;
+            leaving.setHandlers({ [&] { started = true; }, [] {}, [](const QString&) {} });
+            leaving.speak(QStringLiteral("Introducing the finalists, one after the other, in their lanes."));
+            QVERIFY(waitUntil(
+                [&] {
+                    drain();
+                    return started;
+                },
+                20000));
+        }
+        staying.speak(QStringLiteral("Stop. Unload."));
+        QVERIFY(waitUntil(
+            [&] {
+                drain();
+                return completions > 0 || !error.isEmpty();
+            },
+            20000));
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(completions, 1);
     }
 };
 

@@ -3,7 +3,6 @@
 #include "audio/break_music_player.h"
 #include "audio/crowd_fx.h"
 #include "audio/shot_fx.h"
-#include "audio/sound_levels.h"
 #include "finals/announcer.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/range_officer_script.h"
@@ -108,13 +107,8 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
     m_announcer = shell::lookupIfRegistered<finals::Announcer>(locator);
     m_crowd = shell::lookupIfRegistered<audio::CrowdFx>(locator);
     const QString subtitle = AcademyFinalsSessionService::subtitleOf(m_lineup.event);
-    // Under the test harness the break music stays silent, as the crowd and shot sounds do.
-    if (audio::runningUnderTestHarness()) {
-        m_music = std::make_unique<audio::BreakMusicPlayer>(QList<audio::MusicTrack> {});
-    } else {
-        m_music = std::make_unique<audio::BreakMusicPlayer>();
-        m_music->loadOperatorTracks();
-    }
+    m_music = std::make_unique<audio::BreakMusicPlayer>();
+    m_music->loadOperatorTracks();
     m_preferences = std::make_unique<PreferenceStore>();
     m_shotFx = std::make_unique<audio::ShotFx>(*m_preferences);
     m_shotFx->restoreLevel();
