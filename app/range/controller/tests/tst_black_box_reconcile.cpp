@@ -190,6 +190,33 @@ private slots:
         }
     }
 
+    // Sixty match shots complete the lane when they are its target's sixty, not a doubled record.
+    void aDoubledRecordNeverCompletesTheLane()
+    {
+        LiveLane live;
+        QVERIFY(live.loaded);
+        for (int i = 10; i < 59; ++i) {
+            live.target.sendShot(0.1 * (i % 7), -0.5, Json { { "ts", qint64(1700000100000) + i } });
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return live.rows() == QStringLiteral("62"); }));
+        const auto assignmentStatus = [&] {
+            return live.f.sql(
+                QStringLiteral("SELECT status FROM player_assignments WHERE id = %1").arg(*live.assignment.id));
+        };
+        live.f.session->handleCompShot(ControllerFixture::keyOf(live.target),
+            Json { { "N", 59 }, { "X", 9.0 }, { "Y", 0.5 }, { "SI", 0 }, { "TS", qint64(1600000000000) } });
+        QVERIFY(tarvex::test::waitUntil([&] { return live.rows() == QStringLiteral("63"); }));
+        QTest::qWait(100);
+        QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(60));
+        QVERIFY(live.f.lanes().getLane(1)->isSessionActive);
+        QVERIFY(assignmentStatus() != QStringLiteral("completed"));
+
+        live.target.sendShot(0.3, -0.5, Json { { "ts", qint64(1700000200000) } });
+        QVERIFY(tarvex::test::waitUntil([&] { return assignmentStatus() == QStringLiteral("completed"); }));
+        QVERIFY(!live.f.lanes().getLane(1)->isSessionActive);
+        QCOMPARE(live.rows(QStringLiteral("MAX(shotNumber)")), QStringLiteral("60"));
+    }
+
     void aHeldZeroIsKnownToTheSweepAndWaitsForItsDecision_data()
     {
         QTest::addColumn<Json>("check");
