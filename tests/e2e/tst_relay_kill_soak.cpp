@@ -8,10 +8,10 @@
 
 #include <QDir>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QTest>
 
 #include <cstdio>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -331,23 +331,41 @@ private Q_SLOTS:
             const Json entry = board.begin().value().value(player.toStdString(), Json());
             QCOMPARE(entry.value("shotsFired", 0), storedMatch);
             QVERIFY(std::abs(entry.value("totalScore", 0.0) - sumOf(range, id)) < 0.001);
-            // Shot for shot by number: every Black Box number stored, none twice.
-            QSet<int> fired;
-            for (const auto& shot : range.targets[lane - 1]->blackBoxShots()) {
-                fired.insert(shot.number);
-            }
-            QSet<int> held;
-            for (const QString& number :
-                range.sql(QStringLiteral("SELECT group_concat(shotNumber) FROM comp_shots WHERE assignmentId = %1")
+            // Shot for shot by number: every Black Box shot stored under its own number, none twice.
+            struct Row {
+                int number = 0;
+                double x = 0.0;
+                double y = 0.0;
+            };
+            QList<Row> rows;
+            for (const QString& text :
+                range.sql(QStringLiteral("SELECT group_concat(shotNumber || ':' || x || ':' || y, ';') FROM comp_shots "
+                                         "WHERE assignmentId = %1")
                               .arg(id))
-                    .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                held.insert(number.toInt());
+                    .split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                const QStringList parts = text.split(QLatin1Char(':'));
+                rows.append(Row { parts.value(0).toInt(), parts.value(1).toDouble(), parts.value(2).toDouble() });
             }
-            const int lost = static_cast<int>((fired - held).size());
-            const int doubled = stored - static_cast<int>(held.size());
+            int lost = 0;
+            for (const auto& shot : range.targets[lane - 1]->blackBoxShots()) {
+                // Stored y runs upwards, the target's the other way.
+                const bool held = std::any_of(rows.cbegin(), rows.cend(), [&](const Row& row) {
+                    return row.number == shot.number && std::abs(row.x - shot.x) < 1e-6
+                        && std::abs(row.y + shot.y) < 1e-6;
+                });
+                lost += held ? 0 : 1;
+            }
+            int doubled = 0;
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                for (qsizetype j = 0; j < i; ++j) {
+                    if (std::abs(rows[i].x - rows[j].x) < 1e-6 && std::abs(rows[i].y - rows[j].y) < 1e-6) {
+                        ++doubled;
+                        break;
+                    }
+                }
+            }
             QCOMPARE(lost, 0);
             QCOMPARE(doubled, 0);
-            QCOMPARE(held, fired);
             // Every tablet, the one that came back to each restart and the one that joined after the
             // last, and both TVs show the database's lane.
             const double total = sumOf(range, id);
