@@ -850,27 +850,6 @@ QCoro::Task<RelayLoadResult> CompSession::loadFinalIntoLanes(FinalLoad final)
     co_return co_await loadRelayIntoLanes(assignments, finals, *competition, playerEvents, relay, 1);
 }
 
-QCoro::Task<int> CompSession::voidedMatchCount(qint64 assignmentId)
-{
-    QPointer<CompSession> self(this);
-    if (!m_database) {
-        co_return 0;
-    }
-    try {
-        storage::Database* db = co_await m_database->database();
-        if (!self || db == nullptr) {
-            co_return 0;
-        }
-        const Json count
-            = db->queryValue(QStringLiteral("SELECT COUNT(*) as count FROM comp_shots WHERE "
-                                            "assignmentId = ? AND isVoided = 1 AND isSighter = 0"),
-                QList<Json> { assignmentId });
-        co_return target::compInt(count, 0);
-    } catch (const std::exception&) {
-        co_return 0;
-    }
-}
-
 QCoro::Task<QSet<int>> CompSession::storedShotNumbers(qint64 assignmentId)
 {
     QPointer<CompSession> self(this);
