@@ -120,10 +120,10 @@ private Q_SLOTS:
             readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("3"));
     }
 
-    // A championship simulation of two shooters, a lane tablet on lane 1 and a TV watching, killed after its first
-    // 30 s snapshot: the next process lists it for resume at the saved time, gives both lanes their shots back, shows
-    // them to the tablet and the TV that came back before the resume and to those that join after it, and writes
-    // its snapshots on in the same two rows.
+    // A championship simulation of two shooters, a lane tablet on lane 1 and a TV watching, killed after its
+    // first 30 s snapshot: the next process lists it for resume at the saved time, gives both lanes their
+    // shots back, shows them to the tablet and the TV that came back before the resume and to those that join
+    // after it, and writes its snapshots on in the same two rows.
     void aKilledRunResumesInItsOwnRows()
     {
         QTemporaryDir home;
@@ -173,7 +173,8 @@ private Q_SLOTS:
         // lanes of a controller that has not resumed yet.
         RunWatchers early;
         QVERIFY2(early.open(again), qPrintable(logTail(again)));
-        QVERIFY(tarvex::test::waitUntil([&] { return laneSnapshotShots(early.tablet.frames(), 1) == 0; }, 15000));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return laneSnapshotShots(early.tablet.frames(), 1) == 0; }, 15000));
         QVERIFY2(resumeFromLoadScreen(again, group, QStringLiteral("2 players • ") + savedTime),
             qPrintable(logTail(again)));
         QVERIFY2(tarvex::test::waitUntil(
@@ -187,7 +188,8 @@ private Q_SLOTS:
         QVERIFY2(tarvex::test::waitUntil(
                      [&] {
                          return laneSnapshotShots(early.tablet.frames(), 1) == 2
-                             && leaderboardShots(early.tv.frames(), 1) == 2 && leaderboardShots(early.tv.frames(), 2) == 1;
+                             && leaderboardShots(early.tv.frames(), 1) == 2
+                             && leaderboardShots(early.tv.frames(), 2) == 1;
                      },
                      2000),
             qPrintable(QStringLiteral("tablet %1, TV %2/%3")

@@ -10,9 +10,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -210,7 +210,8 @@ private Q_SLOTS:
                 return false;
             }
             rejoiningTv.hello(0, QStringLiteral("leaderboard"));
-            return rejoiningTv.waitForType(QStringLiteral("role_assigned"), 5000, rejoiningTv.frameCount()) >= 0;
+            return rejoiningTv.waitForType(QStringLiteral("role_assigned"), 5000, rejoiningTv.frameCount())
+                >= 0;
         };
         QVERIFY(joinTv(host->wsPort()));
 
@@ -256,7 +257,8 @@ private Q_SLOTS:
         // A tablet on every lane and a TV that join the resumed range and stay to the end.
         std::vector<std::unique_ptr<LaneTabletClient>> staying;
         for (int lane = 1; lane <= kRelayLanes; ++lane) {
-            staying.push_back(std::make_unique<LaneTabletClient>(lane, QStringLiteral("soak-tablet-%1").arg(lane)));
+            staying.push_back(
+                std::make_unique<LaneTabletClient>(lane, QStringLiteral("soak-tablet-%1").arg(lane)));
             QVERIFY(staying.back()->open(host->wsPort()));
             staying.back()->hello(0);
             QVERIFY(staying.back()->waitForType(QStringLiteral("lane_snapshot")) >= 0);
@@ -339,12 +341,15 @@ private Q_SLOTS:
             };
             QList<Row> rows;
             for (const QString& text :
-                range.sql(QStringLiteral("SELECT group_concat(shotNumber || ':' || x || ':' || y, ';') FROM comp_shots "
-                                         "WHERE assignmentId = %1")
-                              .arg(id))
+                range
+                    .sql(QStringLiteral(
+                        "SELECT group_concat(shotNumber || ':' || x || ':' || y, ';') FROM comp_shots "
+                        "WHERE assignmentId = %1")
+                             .arg(id))
                     .split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
                 const QStringList parts = text.split(QLatin1Char(':'));
-                rows.append(Row { parts.value(0).toInt(), parts.value(1).toDouble(), parts.value(2).toDouble() });
+                rows.append(
+                    Row { parts.value(0).toInt(), parts.value(1).toDouble(), parts.value(2).toDouble() });
             }
             int lost = 0;
             for (const auto& shot : range.targets[lane - 1]->blackBoxShots()) {
@@ -374,17 +379,21 @@ private Q_SLOTS:
                 return view.size() == storedMatch && std::abs(totalOf(view) - total) < 0.001;
             };
             QVERIFY2(waitUntil([&] { return shows(*staying[lane - 1]); }, 10000),
-                qPrintable(QStringLiteral("lane %1 tablet %2").arg(lane).arg(tabletView(*staying[lane - 1]).size())));
+                qPrintable(QStringLiteral("lane %1 tablet %2")
+                               .arg(lane)
+                               .arg(tabletView(*staying[lane - 1]).size())));
             QVERIFY2(waitUntil([&] { return shows(*rejoining[lane - 1]); }, 10000),
-                qPrintable(
-                    QStringLiteral("lane %1 rejoined tablet %2").arg(lane).arg(tabletView(*rejoining[lane - 1]).size())));
+                qPrintable(QStringLiteral("lane %1 rejoined tablet %2")
+                               .arg(lane)
+                               .arg(tabletView(*rejoining[lane - 1]).size())));
             const auto onBoard = [&](const TvTestClient& board) {
                 const std::optional<double> score = boardScore(board, lane);
                 return score && std::abs(*score - total) < 0.001;
             };
             QVERIFY(waitUntil([&] { return onBoard(tv) && onBoard(rejoiningTv); }, 10000));
-            soakSay(QStringLiteral("lane %1 | fired %2 | stored %3 | lost %4 | doubled %5 | drive %6 | published %7 "
-                                   "match + %8 lane | tablets %9 + %10 | TVs %11")
+            soakSay(QStringLiteral(
+                "lane %1 | fired %2 | stored %3 | lost %4 | doubled %5 | drive %6 | published %7 "
+                "match + %8 lane | tablets %9 + %10 | TVs %11")
                         .arg(lane)
                         .arg(blackBox)
                         .arg(stored)
@@ -395,7 +404,9 @@ private Q_SLOTS:
                         .arg(keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane))))
                         .arg(tabletView(*staying[lane - 1]).size())
                         .arg(tabletView(*rejoining[lane - 1]).size())
-                        .arg(QStringLiteral("%1/%2").arg(*boardScore(tv, lane), 0, 'f', 1).arg(*boardScore(rejoiningTv, lane), 0, 'f', 1)));
+                        .arg(QStringLiteral("%1/%2")
+                                 .arg(*boardScore(tv, lane), 0, 'f', 1)
+                                 .arg(*boardScore(rejoiningTv, lane), 0, 'f', 1)));
         }
 
         for (const TvTestClient* board : { &tv, &rejoiningTv }) {

@@ -862,8 +862,9 @@ QCoro::Task<QSet<int>> CompSession::storedShotNumbers(qint64 assignmentId)
         if (!self || db == nullptr) {
             co_return numbers;
         }
-        const QList<Json> rows = db->rawQuery(
-            QStringLiteral("SELECT shotNumber FROM comp_shots WHERE assignmentId = ?"), QList<Json> { assignmentId });
+        const QList<Json> rows
+            = db->rawQuery(QStringLiteral("SELECT shotNumber FROM comp_shots WHERE assignmentId = ?"),
+                QList<Json> { assignmentId });
         for (const Json& row : rows) {
             numbers.insert(target::compInt(row.value("shotNumber", Json()), 0));
         }

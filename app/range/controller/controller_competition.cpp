@@ -22,7 +22,8 @@ void competitionLog(const QString& text)
 
 void ControllerService::setCompetitionContext(CompetitionContext context)
 {
-    const bool sameRelay = m_competition.relay && context.relay && m_competition.relay->id == context.relay->id;
+    const bool sameRelay
+        = m_competition.relay && context.relay && m_competition.relay->id == context.relay->id;
     if (!sameRelay) {
         m_intake->forgetHeldShots();
     }

@@ -287,8 +287,10 @@ void ControllerShotIntake::addShotToLane(
     bool disagrees = false;
     if (number) {
         const QList<double> known = m_held.value(*assignmentId).value(*number);
-        if (std::any_of(known.cbegin(), known.cend(), [&](double score) { return sameScore(score, shot.decimalScore); })) {
-            intakeLog(QStringLiteral("Lane %1 already holds shot #%2 — not stored again").arg(lane).arg(*number));
+        if (std::any_of(known.cbegin(), known.cend(),
+                [&](double score) { return sameScore(score, shot.decimalScore); })) {
+            intakeLog(
+                QStringLiteral("Lane %1 already holds shot #%2 — not stored again").arg(lane).arg(*number));
             return;
         }
         disagrees = !known.isEmpty();
@@ -486,11 +488,12 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
     if (pending.disagrees && pending.assignmentId && pending.compShot) {
         const QList<double> scores = m_held.value(*pending.assignmentId).value(pending.compShot->shotNumber);
         const double first = scores.isEmpty() ? shot.decimalScore : scores.first();
-        intakeLog(QStringLiteral("Lane %1: two records of shot #%2 disagree (%3 and %4) — both kept for review")
-                      .arg(lane)
-                      .arg(pending.compShot->shotNumber)
-                      .arg(first)
-                      .arg(shot.decimalScore));
+        intakeLog(
+            QStringLiteral("Lane %1: two records of shot #%2 disagree (%3 and %4) — both kept for review")
+                .arg(lane)
+                .arg(pending.compShot->shotNumber)
+                .arg(first)
+                .arg(shot.decimalScore));
         m_opsLog.logShotRecordsDisagree(lane, pending.compShot->shotNumber, first, shot.decimalScore);
     }
     if (shot.score == 0 && !m_zeroReviewEnabled) {

@@ -305,10 +305,11 @@ void OpsLog::logPublishingWrite(const QString& message, bool failed)
 
 void OpsLog::logShotRecordsDisagree(int lane, int shotNumber, double heldScore, double otherScore)
 {
-    const QString message = QStringLiteral("Shot #%1 has two records (%2 and %3) — both kept, review the lane")
-                                .arg(shotNumber)
-                                .arg(heldScore, 0, 'f', 1)
-                                .arg(otherScore, 0, 'f', 1);
+    const QString message
+        = QStringLiteral("Shot #%1 has two records (%2 and %3) — both kept, review the lane")
+              .arg(shotNumber)
+              .arg(heldScore, 0, 'f', 1)
+              .arg(otherScore, 0, 'f', 1);
     addOpsEvent(makeEvent(OpsEventType::shotSynced, OpsEventSeverity::critical, lane, std::nullopt, message,
         Json { { "shotNumber", shotNumber }, { "scores", Json::array({ heldScore, otherScore }) },
             { "review", true } }));

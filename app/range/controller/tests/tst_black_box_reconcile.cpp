@@ -169,24 +169,28 @@ private slots:
         LiveLane live;
         QVERIFY(live.loaded);
         const int criticalBefore = live.f.base.opsLog.criticalCount();
-        // Shot 5 again, with the live report's position (y as the target gives it) and another time.
-        const Json record { { "N", 5 }, { "X", x }, { "Y", 0.5 }, { "SI", 0 }, { "TS", qint64(1600000000000) } };
+        // Shot 5 once more from the Black Box, stamped with another time; "same shot" scores as the live one.
+        const Json record { { "N", 5 }, { "X", x }, { "Y", 0.5 }, { "SI", 0 },
+            { "TS", qint64(1600000000000) } };
 
         live.f.session->handleCompShot(ControllerFixture::keyOf(live.target), record);
         live.f.session->handleCompShot(ControllerFixture::keyOf(live.target), record);
 
         QVERIFY(tarvex::test::waitUntil([&] {
-            return live.rows() == QString::number(rows) && live.f.base.controller->shotIntake().pendingCommits() == 0;
+            return live.rows() == QString::number(rows)
+                && live.f.base.controller->shotIntake().pendingCommits() == 0;
         }));
         QTest::qWait(50);
         QCOMPARE(live.rows(), QString::number(rows));
-        QCOMPARE(live.rows(QStringLiteral("COUNT(*) FILTER (WHERE shotNumber = 5)")), QString::number(flagged ? 2 : 1));
+        QCOMPARE(live.rows(QStringLiteral("COUNT(*) FILTER (WHERE shotNumber = 5)")),
+            QString::number(flagged ? 2 : 1));
         QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(flagged ? 11 : 10));
         QCOMPARE(live.f.base.opsLog.criticalCount() - criticalBefore, flagged ? 1 : 0);
         if (flagged) {
             const tarvex::range::OpsEvent event = live.f.base.opsLog.allOpsEvents().last();
             QCOMPARE(event.lane, std::optional<int>(1));
-            QVERIFY2(event.message.startsWith(QStringLiteral("Shot #5 has two records")), qPrintable(event.message));
+            QVERIFY2(event.message.startsWith(QStringLiteral("Shot #5 has two records")),
+                qPrintable(event.message));
         }
     }
 
@@ -200,8 +204,8 @@ private slots:
         }
         QVERIFY(tarvex::test::waitUntil([&] { return live.rows() == QStringLiteral("62"); }));
         const auto assignmentStatus = [&] {
-            return live.f.sql(
-                QStringLiteral("SELECT status FROM player_assignments WHERE id = %1").arg(*live.assignment.id));
+            return live.f.sql(QStringLiteral("SELECT status FROM player_assignments WHERE id = %1")
+                                  .arg(*live.assignment.id));
         };
         live.f.session->handleCompShot(ControllerFixture::keyOf(live.target),
             Json { { "N", 59 }, { "X", 9.0 }, { "Y", 0.5 }, { "SI", 0 }, { "TS", qint64(1600000000000) } });
