@@ -459,6 +459,11 @@ QCoro::Task<bool> CompetitionRepository::saveCompShot(CompShot shot)
     co_return db&& orNeutral(prefix, false, [&] { return saveCompShot(*db, shot); });
 }
 
+void CompetitionRepository::insertCompShot(Database& db, const CompShot& shot)
+{
+    db.insert(QStringLiteral("comp_shots"), compShotToMap(shot));
+}
+
 QCoro::Task<bool> CompetitionRepository::insertCompShot(CompShot shot)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting shot: ");

@@ -262,6 +262,9 @@ public:
     // The same inside the caller's transaction, as one statement; throws on a database error.
     bool saveCompShot(storage::Database& db, const CompShot& shot);
     QCoro::Task<bool> insertCompShot(CompShot shot);
+    // A second record under a shot number the assignment already holds, kept beside the first for
+    // the range officer's review; inside the caller's transaction, throws on a database error.
+    void insertCompShot(storage::Database& db, const CompShot& shot);
     QCoro::Task<bool> voidShot(qint64 assignmentId, int shotNumber, QString reason, QString authorizedBy);
     QCoro::Task<bool> overrideShot(qint64 assignmentId, int shotNumber, double newScore,
         double newDecimalScore, double newX, double newY, bool isInnerTen, QString reason,

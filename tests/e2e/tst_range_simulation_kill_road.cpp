@@ -120,9 +120,10 @@ private Q_SLOTS:
             readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("3"));
     }
 
-    // A championship simulation of two shooters, a lane tablet on lane 1 and a TV watching, killed after its first
-    // 30 s snapshot: the next process lists it for resume at the saved time, gives both lanes their shots back, shows
-    // them to the tablet and the TV again and writes its snapshots on in the same two rows.
+    // A championship simulation of two shooters, a lane tablet on lane 1 and a TV watching, killed after its
+    // first 30 s snapshot: the next process lists it for resume at the saved time, gives both lanes their
+    // shots back, shows them to the tablet and the TV that came back before the resume and to those that join
+    // after it, and writes its snapshots on in the same two rows.
     void aKilledRunResumesInItsOwnRows()
     {
         QTemporaryDir home;
@@ -168,6 +169,12 @@ private Q_SLOTS:
         QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(again)));
         QVERIFY(again.click(QStringLiteral("rangeUseCard2")));
         QVERIFY(again.waitShown(QStringLiteral("simCardChampionship")));
+        // A tablet and a TV that came back by themselves before the run is resumed: they hold the empty
+        // lanes of a controller that has not resumed yet.
+        RunWatchers early;
+        QVERIFY2(early.open(again), qPrintable(logTail(again)));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return laneSnapshotShots(early.tablet.frames(), 1) == 0; }, 15000));
         QVERIFY2(resumeFromLoadScreen(again, group, QStringLiteral("2 players • ") + savedTime),
             qPrintable(logTail(again)));
         QVERIFY2(tarvex::test::waitUntil(
@@ -177,6 +184,18 @@ private Q_SLOTS:
                      },
                      15000),
             qPrintable(logTail(again)));
+        // Within 2 s of the resume they show what the database holds.
+        QVERIFY2(tarvex::test::waitUntil(
+                     [&] {
+                         return laneSnapshotShots(early.tablet.frames(), 1) == 2
+                             && leaderboardShots(early.tv.frames(), 1) == 2
+                             && leaderboardShots(early.tv.frames(), 2) == 1;
+                     },
+                     2000),
+            qPrintable(QStringLiteral("tablet %1, TV %2/%3")
+                           .arg(laneSnapshotShots(early.tablet.frames(), 1))
+                           .arg(leaderboardShots(early.tv.frames(), 1))
+                           .arg(leaderboardShots(early.tv.frames(), 2))));
         // No target is linked on this start: the lanes say so rather than sit on a placeholder.
         QVERIFY(again.waitLogged(QStringLiteral("[AcademyLaneBridge] No target linked on lane 1"))
             && again.waitLogged(QStringLiteral("[AcademyLaneBridge] No target linked on lane 2")));

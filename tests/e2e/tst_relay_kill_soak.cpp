@@ -10,8 +10,12 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "tests/support/test_runner.h"
 
@@ -44,6 +48,106 @@ int keysOf(const Json& node)
     return node.is_object() ? static_cast<int>(node.size()) : 0;
 }
 
+// A tablet joins the controller, again after every restart, with the last seq it holds; one that
+// came before the controller's lane displays were wired tries again.
+bool joinTablet(LaneTabletClient& tablet, quint16 port)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (!tablet.isOpen() && !tablet.open(port)) {
+            QTest::qWait(50);
+            continue;
+        }
+        const int from = tablet.frameCount();
+        tablet.hello();
+        if (!waitUntil(
+                [&] {
+                    for (int i = from; i < tablet.frameCount(); ++i) {
+                        const std::string type = tablet.frames()[i].value("type", std::string());
+                        if (type == "role_assigned" || type == "error") {
+                            return true;
+                        }
+                    }
+                    return !tablet.isOpen();
+                },
+                3000)) {
+            return false;
+        }
+        for (int i = from; i < tablet.frameCount(); ++i) {
+            if (tablet.frames()[i].value("type", std::string()) == "role_assigned") {
+                return true;
+            }
+        }
+        tablet.abort();
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// What the tablet shows of its lane's match shots: its last snapshot and the lane shots accepted in
+// sequence after it, counted from 0 again at every other controller session.
+QList<Json> tabletView(const LaneTabletClient& tablet)
+{
+    QList<Json> shots;
+    qint64 last = 0;
+    QString session;
+    for (const Json& frame : tablet.frames()) {
+        if (!frame.is_object()) {
+            continue;
+        }
+        const std::string type = frame.value("type", std::string());
+        if (type == "role_assigned") {
+            const QString id = QString::fromStdString(frame.value("session_id", std::string()));
+            if ((!session.isEmpty() && id != session) || frame.value("current_seq", qint64(0)) < last) {
+                last = 0;
+                shots.clear();
+            }
+            session = id;
+            continue;
+        }
+        if (type == "lane_snapshot") {
+            shots.clear();
+            for (const Json& shot : frame["shots"]) {
+                shots.append(shot);
+            }
+            last = frame.value("seq", qint64(0));
+            continue;
+        }
+        const auto seq = frame.find("seq");
+        if (seq == frame.end() || !seq->is_number_integer() || seq->get<qint64>() != last + 1) {
+            continue;
+        }
+        last = seq->get<qint64>();
+        if (type == "lane_shot" && !frame.value("isSighting", false)) {
+            shots.append(frame["shot"]);
+        }
+    }
+    return shots;
+}
+
+double totalOf(const QList<Json>& shots)
+{
+    double total = 0.0;
+    for (const Json& shot : shots) {
+        total += shot.value("decimalScore", 0.0);
+    }
+    return total;
+}
+
+// The lane's score on the TV's last leaderboard; none when the board has no such row.
+std::optional<double> boardScore(const TvTestClient& tv, int lane)
+{
+    const QList<Json> boards = tv.framesOfType(QStringLiteral("leaderboard_data"));
+    if (boards.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const Json& row : boards.last()["rankings"]) {
+        if (row.value("lane", 0) == lane) {
+            return row.value("score", 0.0);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // Eight lanes of a competition relay with the drive backup and live publishing on. The controller is
@@ -69,6 +173,11 @@ private Q_SLOTS:
         RelayRange range(matchShots);
         // Slow enough that every kill falls inside the stream.
         range.streamMs = static_cast<int>(soakSetting("TARVEX_SOAK_STREAM_MS", 400));
+        // Every target numbers its live shots; those of the even lanes come without their time, as the
+        // controller then stamps them with their arrival, not with the target's time.
+        for (int lane = 2; lane <= kRelayLanes; lane += 2) {
+            range.targets[lane - 1]->setTimeLiveShots(false);
+        }
         tarvex::test::FakeRealtimeDatabase rtdb;
         QVERIFY(rtdb.listen());
         const QString volumes = range.home.volumesPath();
@@ -86,27 +195,74 @@ private Q_SLOTS:
         QVERIFY(range.fireSighters(kSighters));
         QVERIFY(host->command("match"));
 
+        // A tablet on every lane and a TV that come back by themselves to every restarted controller,
+        // before its resume has finished.
+        std::vector<std::unique_ptr<LaneTabletClient>> rejoining;
+        for (int lane = 1; lane <= kRelayLanes; ++lane) {
+            rejoining.push_back(
+                std::make_unique<LaneTabletClient>(lane, QStringLiteral("soak-rejoin-%1").arg(lane)));
+            rejoining.back()->setForgetsOtherSessions(true);
+            QVERIFY(joinTablet(*rejoining.back(), host->wsPort()));
+        }
+        TvTestClient rejoiningTv(QStringLiteral("soak-tv-rejoin"));
+        const auto joinTv = [&](quint16 port) {
+            if (!rejoiningTv.open(port)) {
+                return false;
+            }
+            rejoiningTv.hello(0, QStringLiteral("leaderboard"));
+            return rejoiningTv.waitForType(QStringLiteral("role_assigned"), 5000, rejoiningTv.frameCount())
+                >= 0;
+        };
+        QVERIFY(joinTv(host->wsPort()));
+
         range.startMatchStream();
+        int midResumeKills = 0;
+        // Some kills fall inside the resume of the one before: a random moment of its scan, its
+        // re-registration or its reconciliation, the targets firing on.
+        bool inResume = false;
         for (int kill = 1; kill <= kills; ++kill) {
-            QTest::qWait(random.bounded(300, 1200));
+            if (!inResume) {
+                QTest::qWait(random.bounded(300, 1200));
+            }
             QVERIFY2(range.stream.isActive(), "the stream ended before the kills");
             host->killHard();
-            soakSay(QStringLiteral("kill %1 at %2 stored shots")
+            midResumeKills += inResume ? 1 : 0;
+            soakSay(QStringLiteral("kill %1 at %2 stored shots%3")
                         .arg(kill)
-                        .arg(range.rowCount(QStringLiteral("1"))));
+                        .arg(range.rowCount(QStringLiteral("1")))
+                        .arg(inResume ? QStringLiteral(" (during the resume)") : QString()));
             // Down for a while; the targets fire on.
             QTest::qWait(random.bounded(200, 800));
             host = std::make_unique<ControllerHostProcess>();
             QVERIFY2(
-                host->start(range.db, range.resumeArgs() + services, "resumed "), host->output().constData());
-            QCOMPARE(host->waitForLine("resumed ").value_or(QByteArray()), QByteArray::number(kRelayLanes));
+                host->start(range.db, range.resumeArgs() + services, "ws-port "), host->output().constData());
+            for (const auto& rejoin : rejoining) {
+                rejoin->abort();
+                QVERIFY(joinTablet(*rejoin, host->wsPort()));
+            }
+            rejoiningTv.abort();
+            QVERIFY(joinTv(host->wsPort()));
+            inResume = false;
+            if (kill < kills && random.bounded(3) == 0) {
+                QTest::qWait(random.bounded(0, 400));
+                inResume = !host->waitForLine("resumed ", 1).has_value();
+            }
+            if (!inResume) {
+                QCOMPARE(
+                    host->waitForLine("resumed ").value_or(QByteArray()), QByteArray::number(kRelayLanes));
+            }
         }
+        soakSay(QStringLiteral("%1 of the kills fell inside a resume").arg(midResumeKills));
 
-        // A tablet and a TV that join the resumed range and stay to the end.
-        LaneTabletClient tablet(3, QStringLiteral("soak-tablet"));
-        QVERIFY(tablet.open(host->wsPort()));
-        tablet.hello(0);
-        QVERIFY(tablet.waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        // A tablet on every lane and a TV that join the resumed range and stay to the end.
+        std::vector<std::unique_ptr<LaneTabletClient>> staying;
+        for (int lane = 1; lane <= kRelayLanes; ++lane) {
+            staying.push_back(
+                std::make_unique<LaneTabletClient>(lane, QStringLiteral("soak-tablet-%1").arg(lane)));
+            QVERIFY(staying.back()->open(host->wsPort()));
+            staying.back()->hello(0);
+            QVERIFY(staying.back()->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        }
         TvTestClient tv(QStringLiteral("soak-tv"));
         QVERIFY(tv.open(host->wsPort()));
         tv.hello(0, QStringLiteral("leaderboard"));
@@ -177,46 +333,86 @@ private Q_SLOTS:
             const Json entry = board.begin().value().value(player.toStdString(), Json());
             QCOMPARE(entry.value("shotsFired", 0), storedMatch);
             QVERIFY(std::abs(entry.value("totalScore", 0.0) - sumOf(range, id)) < 0.001);
-            soakSay(
-                QStringLiteral("lane %1: black box %2, database %3, drive %4, published %5 match + %6 lane")
-                    .arg(lane)
-                    .arg(blackBox)
-                    .arg(stored)
-                    .arg(driveCount(id).section(QLatin1Char('/'), 1))
-                    .arg(keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")))
-                    .arg(keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane)))));
-        }
-
-        // The tablet: its snapshot and the shots after it; the TV: its last board.
-        const Json snapshot = tablet.framesOfType(QStringLiteral("lane_snapshot")).last();
-        int tabletShots = static_cast<int>(snapshot["shots"].size());
-        double tabletTotal = 0.0;
-        for (const Json& shot : snapshot["shots"]) {
-            tabletTotal += shot.value("decimalScore", 0.0);
-        }
-        for (const Json& frame : tablet.acceptedShots()) {
-            if (!frame.value("isSighting", false)) {
-                ++tabletShots;
-                tabletTotal += frame["shot"].value("decimalScore", 0.0);
+            // Shot for shot by number: every Black Box shot stored under its own number, none twice.
+            struct Row {
+                int number = 0;
+                double x = 0.0;
+                double y = 0.0;
+            };
+            QList<Row> rows;
+            for (const QString& text :
+                range
+                    .sql(QStringLiteral(
+                        "SELECT group_concat(shotNumber || ':' || x || ':' || y, ';') FROM comp_shots "
+                        "WHERE assignmentId = %1")
+                             .arg(id))
+                    .split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                const QStringList parts = text.split(QLatin1Char(':'));
+                rows.append(
+                    Row { parts.value(0).toInt(), parts.value(1).toDouble(), parts.value(2).toDouble() });
             }
-        }
-        QCOMPARE(tabletShots, matchShots);
-        QVERIFY2(std::abs(tabletTotal - sumOf(range, range.assignmentIds[2])) < 0.001,
-            qPrintable(QString::number(tabletTotal)));
-        QVERIFY(waitUntil([&] {
-            const QList<Json> boards = tv.framesOfType(QStringLiteral("leaderboard_data"));
-            if (boards.isEmpty() || boards.last()["rankings"].size() != kRelayLanes) {
-                return false;
+            int lost = 0;
+            for (const auto& shot : range.targets[lane - 1]->blackBoxShots()) {
+                // Stored y runs upwards, the target's the other way.
+                const bool held = std::any_of(rows.cbegin(), rows.cend(), [&](const Row& row) {
+                    return row.number == shot.number && std::abs(row.x - shot.x) < 1e-6
+                        && std::abs(row.y + shot.y) < 1e-6;
+                });
+                lost += held ? 0 : 1;
             }
-            for (const Json& row : boards.last()["rankings"]) {
-                if (std::abs(
-                        row.value("score", 0.0) - sumOf(range, range.assignmentIds[row.value("lane", 1) - 1]))
-                    > 0.001) {
-                    return false;
+            int doubled = 0;
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                for (qsizetype j = 0; j < i; ++j) {
+                    if (std::abs(rows[i].x - rows[j].x) < 1e-6 && std::abs(rows[i].y - rows[j].y) < 1e-6) {
+                        ++doubled;
+                        break;
+                    }
                 }
             }
-            return true;
-        }));
+            QCOMPARE(lost, 0);
+            QCOMPARE(doubled, 0);
+            // Every tablet, the one that came back to each restart and the one that joined after the
+            // last, and both TVs show the database's lane.
+            const double total = sumOf(range, id);
+            const auto shows = [&](const LaneTabletClient& tablet) {
+                const QList<Json> view = tabletView(tablet);
+                return view.size() == storedMatch && std::abs(totalOf(view) - total) < 0.001;
+            };
+            QVERIFY2(waitUntil([&] { return shows(*staying[lane - 1]); }, 10000),
+                qPrintable(QStringLiteral("lane %1 tablet %2")
+                               .arg(lane)
+                               .arg(tabletView(*staying[lane - 1]).size())));
+            QVERIFY2(waitUntil([&] { return shows(*rejoining[lane - 1]); }, 10000),
+                qPrintable(QStringLiteral("lane %1 rejoined tablet %2")
+                               .arg(lane)
+                               .arg(tabletView(*rejoining[lane - 1]).size())));
+            const auto onBoard = [&](const TvTestClient& board) {
+                const std::optional<double> score = boardScore(board, lane);
+                return score && std::abs(*score - total) < 0.001;
+            };
+            QVERIFY(waitUntil([&] { return onBoard(tv) && onBoard(rejoiningTv); }, 10000));
+            soakSay(QStringLiteral(
+                "lane %1 | fired %2 | stored %3 | lost %4 | doubled %5 | drive %6 | published %7 "
+                "match + %8 lane | tablets %9 + %10 | TVs %11")
+                        .arg(lane)
+                        .arg(blackBox)
+                        .arg(stored)
+                        .arg(lost)
+                        .arg(doubled)
+                        .arg(driveCount(id).section(QLatin1Char('/'), 1))
+                        .arg(keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")))
+                        .arg(keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane))))
+                        .arg(tabletView(*staying[lane - 1]).size())
+                        .arg(tabletView(*rejoining[lane - 1]).size())
+                        .arg(QStringLiteral("%1/%2")
+                                 .arg(*boardScore(tv, lane), 0, 'f', 1)
+                                 .arg(*boardScore(rejoiningTv, lane), 0, 'f', 1)));
+        }
+
+        for (const TvTestClient* board : { &tv, &rejoiningTv }) {
+            QCOMPARE(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(),
+                std::size_t(kRelayLanes));
+        }
         // The drive ends with the relay's end.
         QVERIFY(waitUntil(
             [&] {

@@ -183,11 +183,18 @@ Json FakeTarget::shotReport(double x, double y, const Json& extra)
 
 void FakeTarget::sendShot(double x, double y, const Json& extra)
 {
-    const Json report = shotReport(x, y, extra);
+    Json report = shotReport(x, y, extra);
     if (m_blackBox && m_heldCompetition && !m_archived) {
         const Json ts = report["ts"];
         recordBlackBoxShot(
             x, y, ts.is_number_integer() ? std::optional<qint64>(ts.get<qint64>()) : std::nullopt);
+        // The live report names the shot by its Black Box number, as a relay target does.
+        if (m_numberLiveShots && !report.contains("shot")) {
+            report["shot"] = m_blackBoxShots.last().number;
+        }
+    }
+    if (!m_timeLiveShots) {
+        report.erase("ts");
     }
     sendJson(report);
 }

@@ -147,6 +147,12 @@ public:
     };
     enum class SetCompAnswer { accept, refuseWithError, refuse };
     void setBlackBoxMode(bool on = true) { m_blackBox = on; }
+    // A Black Box target's live shot reports carry the shot's number under "shot" (on by default);
+    // off, they name no number, as a target without it does.
+    void setNumberLiveShots(bool on) { m_numberLiveShots = on; }
+    // Off, live shot reports leave out their time (the Black Box keeps it), so the controller
+    // stamps them with their arrival.
+    void setTimeLiveShots(bool on) { m_timeLiveShots = on; }
     bool blackBoxMode() const { return m_blackBox; }
     // refuseWithError answers {"OK":false,"ERROR":error}; refuse answers {"OK":false}.
     void setSetCompAnswer(SetCompAnswer answer, const QString& error = {});
@@ -230,6 +236,8 @@ private:
     QPointer<QTcpSocket> m_asking;
     QStringList m_relayed;
     bool m_blackBox = false;
+    bool m_numberLiveShots = true;
+    bool m_timeLiveShots = true;
     SetCompAnswer m_setCompAnswer = SetCompAnswer::accept;
     QString m_setCompError;
     QHash<QString, int> m_commandDelays;

@@ -33,6 +33,16 @@ void LaneTabletClient::onFrame(const Json& frame)
         return;
     }
     const std::string type = frame.value("type", std::string());
+    if (type == "role_assigned" && m_forgetsOtherSessions) {
+        // Another controller session, or one behind what the tablet holds: it counts from 0 again.
+        const QString session = QString::fromStdString(frame.value("session_id", std::string()));
+        if ((!m_sessionId.isEmpty() && session != m_sessionId)
+            || frame.value("current_seq", qint64(0)) < m_lastSeq) {
+            m_lastSeq = 0;
+        }
+        m_sessionId = session;
+        return;
+    }
     if (type == "lane_snapshot") {
         m_lastSeq = frame.value("seq", qint64(0));
         return;

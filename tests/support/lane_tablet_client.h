@@ -34,6 +34,9 @@ public:
     // The lane_shot messages accepted in sequence.
     const QList<Json>& acceptedShots() const { return m_accepted; }
     int resumesSent() const { return m_resumes; }
+    // As a real tablet does: a role_assigned of another controller session (or behind the last seq
+    // held) makes it count from 0 again. Off by default.
+    void setForgetsOtherSessions(bool on) { m_forgetsOtherSessions = on; }
 
 protected:
     void onFrame(const Json& frame) override;
@@ -45,6 +48,8 @@ private:
     QList<qint64> m_shotSeqs;
     QList<Json> m_accepted;
     int m_resumes = 0;
+    QString m_sessionId;
+    bool m_forgetsOtherSessions = false;
     std::optional<qint64> m_lastResumeFrom;
     QElapsedTimer m_lastResumeAt;
 };

@@ -850,25 +850,37 @@ QCoro::Task<RelayLoadResult> CompSession::loadFinalIntoLanes(FinalLoad final)
     co_return co_await loadRelayIntoLanes(assignments, finals, *competition, playerEvents, relay, 1);
 }
 
-QCoro::Task<int> CompSession::voidedMatchCount(qint64 assignmentId)
+QCoro::Task<QSet<int>> CompSession::storedShotNumbers(qint64 assignmentId)
 {
     QPointer<CompSession> self(this);
+    QSet<int> numbers;
     if (!m_database) {
-        co_return 0;
+        co_return numbers;
     }
     try {
         storage::Database* db = co_await m_database->database();
         if (!self || db == nullptr) {
-            co_return 0;
+            co_return numbers;
         }
-        const Json count
-            = db->queryValue(QStringLiteral("SELECT COUNT(*) as count FROM comp_shots WHERE "
-                                            "assignmentId = ? AND isVoided = 1 AND isSighter = 0"),
+        const QList<Json> rows
+            = db->rawQuery(QStringLiteral("SELECT shotNumber FROM comp_shots WHERE assignmentId = ?"),
                 QList<Json> { assignmentId });
-        co_return target::compInt(count, 0);
+        for (const Json& row : rows) {
+            numbers.insert(target::compInt(row.value("shotNumber", Json()), 0));
+        }
     } catch (const std::exception&) {
-        co_return 0;
+        numbers.clear();
     }
+    co_return numbers;
+}
+
+int CompSession::unbrokenRun(const QSet<int>& numbers, bool sighters)
+{
+    int run = 0;
+    while (numbers.contains(sighters ? -(run + 1) : run + 1)) {
+        ++run;
+    }
+    return run;
 }
 
 QCoro::Task<int> CompSession::reconcileLane(int lane)
@@ -882,19 +894,28 @@ QCoro::Task<int> CompSession::reconcileLane(int lane)
     if (!key || !assignment || (!assignment->id && !finalLane) || !m_controller.competitionContext().relay) {
         co_return 0;
     }
-    const int voided = assignment->id ? co_await voidedMatchCount(*assignment->id) : 0;
-    if (!self) {
-        co_return 0;
-    }
     // Shots held in the zero-score review are known: the target is not asked for them again.
-    const int match = committedShotCount(lane, false) + m_controller.zeroReview().heldShotCount(lane, false);
+    int match = committedShotCount(lane, false) + m_controller.zeroReview().heldShotCount(lane, false);
     int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
+    if (assignment->id) {
+        // What is held, not how many: the counts sent are the unbroken runs of numbers held from the
+        // first shot on (voided ones included), so the target sends everything from the first gap, and
+        // a count that matches while a number is missing or doubled does not pass for synced.
+        QSet<int> numbers = co_await storedShotNumbers(*assignment->id);
+        if (!self) {
+            co_return 0;
+        }
+        numbers.unite(m_controller.shotIntake().heldShotNumbers(*assignment->id));
+        match = unbrokenRun(numbers, false) + m_controller.zeroReview().heldShotCount(lane, false);
+        sight = unbrokenRun(numbers, true) + m_controller.zeroReview().heldShotCount(lane, true);
+    }
+    const int takenBefore = assignment->id ? m_controller.shotIntake().takenShotCount(*assignment->id) : 0;
     if (finalLane && m_resumedSighters.contains(lane)) {
         sight = std::max(sight, m_resumedSighters.value(lane));
     }
     const target::ReconcileWaits waits { m_timing.ackTimeoutMs, m_timing.compShotsTimeoutMs };
     const target::ReconcileResult result
-        = co_await target::reconcileTarget(match + voided, sight, senderFor(*key), waits);
+        = co_await target::reconcileTarget(match, sight, senderFor(*key), waits);
     if (!self) {
         co_return 0;
     }
@@ -907,10 +928,14 @@ QCoro::Task<int> CompSession::reconcileLane(int lane)
                     .arg(result.espSight)
                     .arg(numbersText(result.missing))
                     .arg(result.sent));
-        if (result.sent > 0) {
-            m_controller.opsLog().logBlackBoxSync(lane, result.sent);
+        // The target sends from the first gap on: only the shots the lane did not hold are recovered.
+        const int recovered = assignment->id
+            ? m_controller.shotIntake().takenShotCount(*assignment->id) - takenBefore
+            : result.sent;
+        if (recovered > 0) {
+            m_controller.opsLog().logBlackBoxSync(lane, recovered);
         }
-        co_return result.sent;
+        co_return std::max(0, recovered);
     }
     co_return 0;
 }

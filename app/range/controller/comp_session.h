@@ -172,7 +172,10 @@ private:
         competition::Competition competition, std::shared_ptr<RelayLoadResult> result,
         competition::CompPlayer player, competition::Relay relay);
     QCoro::Task<> phaseOnLane(QString phase, int lane, QString targetKey);
-    QCoro::Task<int> voidedMatchCount(qint64 assignmentId);
+    // Every shot number stored for the assignment, voided ones included; empty when unreadable.
+    QCoro::Task<QSet<int>> storedShotNumbers(qint64 assignmentId);
+    // How many numbers from the first shot on (1, 2, ... or -1, -2, ...) are all held.
+    static int unbrokenRun(const QSet<int>& numbers, bool sighters);
     // reconcileLane for every relay lane with a connected target: lane to recovered, -1 where it failed.
     QCoro::Task<QMap<int, int>> reconcileConnectedLanes(QString errorPrefix);
     target::CompSendAndWait senderFor(const QString& targetKey);

@@ -22,6 +22,11 @@ void competitionLog(const QString& text)
 
 void ControllerService::setCompetitionContext(CompetitionContext context)
 {
+    const bool sameRelay
+        = m_competition.relay && context.relay && m_competition.relay->id == context.relay->id;
+    if (!sameRelay) {
+        m_intake->forgetHeldShots();
+    }
     m_competition = std::move(context);
     if (m_competition.event) {
         m_competition.relayEvent = m_competition.event->eventType;
@@ -60,6 +65,7 @@ void ControllerService::clearCompetitionContext()
     stopSyncTimer();
     // No relay to reconcile: shots kept back for one go on as they are.
     m_intake->releaseAllLiveShots();
+    m_intake->forgetHeldShots();
     m_competition = CompetitionContext();
     Q_EMIT changed();
     competitionLog(QStringLiteral("Competition context cleared"));

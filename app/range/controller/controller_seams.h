@@ -184,6 +184,9 @@ public:
     // config_update to every TV.
     virtual void sendConfigUpdate() { }
     virtual void refreshScoreboard() { }
+    // The lanes' state was put back under the displays (a resume): a fresh lane_snapshot to every
+    // tablet of those lanes, whatever it was sent before, and the TV boards rebuilt.
+    virtual void resendLaneStates(const QList<int>&) { }
 };
 
 class NoDisplays : public DisplayFanOut

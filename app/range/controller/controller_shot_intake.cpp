@@ -8,11 +8,13 @@
 #include "range/ops/ops_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "target/comp_reconcile.h"
 #include "target/range_shot_parser.h"
 #include "training/event_rules.h"
 #include "training/session_repository.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tarvex::range
@@ -28,7 +30,38 @@ void intakeLog(const QString& text)
     debugLog(kShotIntakeTag, text);
 }
 
+// Scores are cut to one decimal: two records of one shot carry the same one.
+bool sameScore(double a, double b)
+{
+    return std::abs(a - b) < 0.05;
+}
+
+int seriesOf(int shotNumber, int shotsPerSeries)
+{
+    return shotNumber < 0 ? 0 : (shotNumber - 1) / std::max(1, shotsPerSeries) + 1;
+}
+
 } // namespace
+
+std::optional<int> targetShotNumber(const Json& raw, bool isSighting)
+{
+    if (!raw.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = raw.find("shot");
+    if (it == raw.end() || !it->is_number()) {
+        return std::nullopt;
+    }
+    const int number = target::compInt(*it, 0);
+    if (number == 0) {
+        return std::nullopt;
+    }
+    if (isSighting) {
+        return -std::abs(number);
+    }
+    // A sighter's number on a shot the lane takes as a match shot names no match shot.
+    return number > 0 ? std::optional<int>(number) : std::nullopt;
+}
 
 CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training::Shot& shot, bool isSighting,
     int shotsPerSeries)
@@ -110,8 +143,16 @@ void ControllerShotIntake::releaseLiveShots(int lane)
     if (held == m_heldLive.constEnd()) {
         return;
     }
-    const QList<Json> shots = *held;
+    QList<Json> shots = *held;
     m_heldLive.remove(lane);
+    // In the target's own order when it numbered every one of them.
+    const bool numbered = std::all_of(shots.cbegin(), shots.cend(),
+        [](const Json& shot) { return targetShotNumber(shot, false).has_value(); });
+    if (numbered) {
+        std::stable_sort(shots.begin(), shots.end(), [](const Json& a, const Json& b) {
+            return *targetShotNumber(a, false) < *targetShotNumber(b, false);
+        });
+    }
     if (!shots.isEmpty()) {
         intakeLog(QStringLiteral("Lane %1: %2 shots kept back during its reconciliation handed on")
                       .arg(lane)
@@ -175,6 +216,25 @@ int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<tra
     return added;
 }
 
+void ControllerShotIntake::knowStoredShots(qint64 assignmentId, const QList<CompShot>& rows)
+{
+    QHash<int, QList<double>>& held = m_held[assignmentId];
+    for (const CompShot& row : rows) {
+        QList<double>& scores = held[row.shotNumber];
+        scores.append(row.decimalScore);
+    }
+}
+
+QSet<int> ControllerShotIntake::heldShotNumbers(qint64 assignmentId) const
+{
+    QSet<int> numbers;
+    const QHash<int, QList<double>> held = m_held.value(assignmentId);
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        numbers.insert(it.key());
+    }
+    return numbers;
+}
+
 int ControllerShotIntake::seriesSizeForCompetition(int lane) const
 {
     if (m_competition != nullptr) {
@@ -213,6 +273,28 @@ void ControllerShotIntake::addShotToLane(
     if (before == nullptr) {
         return;
     }
+    // In a competition a shot is what its target says of it: its number in the relay. A record of a
+    // number the lane holds is the same shot again, whichever road brought it first; with another
+    // score it is kept beside the first for the range officer, never dropped.
+    std::optional<qint64> assignmentId;
+    if (m_competition != nullptr && m_competition->active) {
+        const Assignment* assignment = m_competition->assignmentForLane(lane);
+        if (assignment != nullptr && assignment->id) {
+            assignmentId = assignment->id;
+        }
+    }
+    std::optional<int> number = assignmentId ? targetShotNumber(raw, isSighting) : std::nullopt;
+    bool disagrees = false;
+    if (number) {
+        const QList<double> known = m_held.value(*assignmentId).value(*number);
+        if (std::any_of(known.cbegin(), known.cend(),
+                [&](double score) { return sameScore(score, shot.decimalScore); })) {
+            intakeLog(
+                QStringLiteral("Lane %1 already holds shot #%2 — not stored again").arg(lane).arg(*number));
+            return;
+        }
+        disagrees = !known.isEmpty();
+    }
     // Built with its shot: a shot made empty first would ask the clock for a time it then drops.
     PendingShot pending { .lane = lane, .shot = shot, .raw = raw, .isSighting = isSighting };
     pending.countBefore
@@ -223,15 +305,40 @@ void ControllerShotIntake::addShotToLane(
     }
     const LaneState* after = m_lanes.lanePointer(lane);
     pending.saveTraining = hasActiveLaneSession(lane);
-    if (m_competition != nullptr && m_competition->active && after != nullptr) {
-        const Assignment* assignment = m_competition->assignmentForLane(lane);
-        if (assignment != nullptr && assignment->id) {
-            pending.compShot
-                = laneCompShot(*assignment->id, *after, shot, isSighting, seriesSizeForCompetition(lane));
-            pending.assignmentId = assignment->id;
+    bool limitReached = after != nullptr && after->shotLimitReached();
+    if (assignmentId && after != nullptr) {
+        CompShot comp = laneCompShot(*assignmentId, *after, shot, isSighting, seriesSizeForCompetition(lane));
+        QHash<int, QList<double>>& held = m_held[*assignmentId];
+        if (!number) {
+            // A shot its target did not number follows the highest number held, never a taken one.
+            int next = comp.shotNumber;
+            for (auto it = held.cbegin(); it != held.cend(); ++it) {
+                if (isSighting && it.key() < 0) {
+                    next = std::min(next, it.key() - 1);
+                } else if (!isSighting && it.key() > 0) {
+                    next = std::max(next, it.key() + 1);
+                }
+            }
+            number = next;
+            disagrees = false;
+        }
+        comp.shotNumber = *number;
+        comp.seriesNumber = seriesOf(*number, seriesSizeForCompetition(lane));
+        held[*number].append(shot.decimalScore);
+        ++m_taken[*assignmentId];
+        pending.compShot = comp;
+        pending.assignmentId = assignmentId;
+        pending.disagrees = disagrees;
+        // Done when the target's own numbers reach the limit: a doubled record never completes a lane.
+        if (limitReached) {
+            const int limit = after->shotLimit().value_or(0);
+            const auto numbers = held.keys();
+            const int distinct = static_cast<int>(
+                std::count_if(numbers.cbegin(), numbers.cend(), [](int n) { return n > 0; }));
+            limitReached = distinct >= limit;
         }
     }
-    if (after != nullptr && after->shotLimitReached()) {
+    if (limitReached) {
         pending.completes = true;
         m_completing.insert(lane);
     }
@@ -335,7 +442,11 @@ QCoro::Task<bool> ControllerShotIntake::writeBatch(std::vector<PendingShot>& bat
                 }
             }
             if (pending.compShot && m_competitionRepository) {
-                m_competitionRepository->saveCompShot(*db, *pending.compShot);
+                if (pending.disagrees) {
+                    m_competitionRepository->insertCompShot(*db, *pending.compShot);
+                } else {
+                    m_competitionRepository->saveCompShot(*db, *pending.compShot);
+                }
             }
         }
         journal = m_lanes.journal();
@@ -373,6 +484,17 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
                       .arg(lane)
                       .arg(pending.compShot->shotNumber)
                       .arg(shot.decimalScore));
+    }
+    if (pending.disagrees && pending.assignmentId && pending.compShot) {
+        const QList<double> scores = m_held.value(*pending.assignmentId).value(pending.compShot->shotNumber);
+        const double first = scores.isEmpty() ? shot.decimalScore : scores.first();
+        intakeLog(
+            QStringLiteral("Lane %1: two records of shot #%2 disagree (%3 and %4) — both kept for review")
+                .arg(lane)
+                .arg(pending.compShot->shotNumber)
+                .arg(first)
+                .arg(shot.decimalScore));
+        m_opsLog.logShotRecordsDisagree(lane, pending.compShot->shotNumber, first, shot.decimalScore);
     }
     if (shot.score == 0 && !m_zeroReviewEnabled) {
         m_opsLog.logZeroScore(lane, pending.isSighting, pending.countBefore + 1);

@@ -45,6 +45,10 @@ class OpsLog;
 CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training::Shot& shot, bool isSighting,
     int shotsPerSeries);
 
+// The number the target gave the shot in its relay (its live report's "shot", a Black Box record's
+// N), in the stored convention: match shots 1, 2, ..., sighters -1, -2, ...; none when it gave none.
+std::optional<int> targetShotNumber(const Json& raw, bool isSighting);
+
 struct ShotIntakeTiming {
     // The TV boards and lane positions are rebuilt from every lane: at most twice a second,
     // however many shots come, while each shot's own `shot` message goes at once.
@@ -97,6 +101,18 @@ public:
     // Shots already stored (a resume takes them from the database): onto the lane in the given
     // order with nothing to commit. Returns how many the lane took.
     int restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots);
+    // The assignment's stored rows (voided ones too) as the shots it holds under their numbers: the
+    // same shot coming again by any road is then known.
+    void knowStoredShots(qint64 assignmentId, const QList<CompShot>& rows);
+    // The shot numbers the assignment holds (stored or on their way), and how many shots it took.
+    QSet<int> heldShotNumbers(qint64 assignmentId) const;
+    int takenShotCount(qint64 assignmentId) const { return m_taken.value(assignmentId); }
+    // Another relay: none of its shots are held yet.
+    void forgetHeldShots()
+    {
+        m_held.clear();
+        m_taken.clear();
+    }
     void addShotToLane(int lane, const training::Shot& shot, const Json& raw, bool isSighting);
     bool hasActiveLaneSession(int lane) const;
     static double currentSeriesTotal(const LaneState& lane);
@@ -130,6 +146,8 @@ private:
         bool saveTraining = false;
         std::optional<CompShot> compShot;
         std::optional<qint64> assignmentId;
+        // A second record under a number already held, with another score: stored beside the first.
+        bool disagrees = false;
         bool completes = false;
     };
     struct InnerTenCount {
@@ -171,6 +189,11 @@ private:
     QTimer m_scoreboardTimer;
     // Lane to the live shot reports kept back while it waits for its reconciliation.
     QHash<int, QList<Json>> m_heldLive;
+    // Assignment to shot number to the decimal scores of the records held under it (one, unless two
+    // records disagreed).
+    QHash<qint64, QHash<int, QList<double>>> m_held;
+    // Assignment to the shots it took (each record kept counts).
+    QHash<qint64, int> m_taken;
 };
 
 } // namespace tarvex::range

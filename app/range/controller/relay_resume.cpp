@@ -290,6 +290,8 @@ QCoro::Task<> RelayResume::restoreLaneShots()
         }
         lanes.startLaneSession(
             lane, anyMatch ? training::MatchPhase::match : training::MatchPhase::sighting, startUs);
+        // Every stored row, voided ones too, is a shot the lane holds under its number.
+        m_controller.shotIntake().knowStoredShots(*assignment.id, shots);
         if (shots.isEmpty()) {
             continue;
         }
@@ -361,6 +363,12 @@ QCoro::Task<bool> RelayResume::resumeRelay()
         co_return false;
     }
     m_controller.shotIntake().releaseAllLiveShots();
+    // Tablets and TVs that joined while the relay came back were sent what the lanes held then.
+    QList<int> lanes;
+    for (const Assignment& assignment : m_controller.competitionContext().assignments) {
+        lanes.append(assignment.laneNumber);
+    }
+    m_controller.displays().resendLaneStates(lanes);
     Q_EMIT changed();
     co_return true;
 }

@@ -173,6 +173,21 @@ void ControllerDisplayLink::wireLaneDisplayServices()
     }
 }
 
+void ControllerDisplayLink::resendLaneStates(const QList<int>& lanes)
+{
+    if (m_journal && m_registry) {
+        for (const int lane : lanes) {
+            for (const LaneDisplayClientPtr& client : m_registry->clientsForLane(lane)) {
+                m_server->laneSessions().sendLaneSnapshot(client, lane);
+            }
+        }
+    }
+    if (m_scoreboard) {
+        m_scoreboard->sendConfigUpdate();
+        m_scoreboard->refreshScoreboard();
+    }
+}
+
 void ControllerDisplayLink::release(int lane, int committedShots)
 {
     if (!m_journal || !m_registry) {

@@ -77,6 +77,7 @@ public:
     QCoro::Task<> resetForNewSession(QString sessionId) override;
     void sendConfigUpdate() override;
     void refreshScoreboard() override;
+    void resendLaneStates(const QList<int>& lanes) override;
     void pushStateToTvs();
     void dispose();
 

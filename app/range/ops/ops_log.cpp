@@ -303,6 +303,18 @@ void OpsLog::logPublishingWrite(const QString& message, bool failed)
         failed ? OpsEventSeverity::warning : OpsEventSeverity::info, std::nullopt, std::nullopt, message));
 }
 
+void OpsLog::logShotRecordsDisagree(int lane, int shotNumber, double heldScore, double otherScore)
+{
+    const QString message
+        = QStringLiteral("Shot #%1 has two records (%2 and %3) — both kept, review the lane")
+              .arg(shotNumber)
+              .arg(heldScore, 0, 'f', 1)
+              .arg(otherScore, 0, 'f', 1);
+    addOpsEvent(makeEvent(OpsEventType::shotSynced, OpsEventSeverity::critical, lane, std::nullopt, message,
+        Json { { "shotNumber", shotNumber }, { "scores", Json::array({ heldScore, otherScore }) },
+            { "review", true } }));
+}
+
 void OpsLog::logZeroScore(int lane, bool isSighting, int shotNumber)
 {
     const int count = ++m_zeroScores[lane];

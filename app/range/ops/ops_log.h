@@ -62,6 +62,8 @@ public:
     void logSessionResumed();
     void reportSensorFailures(int lane, const QString& sensor);
     void logBlackBoxSync(int lane, int recovered);
+    // Two records of one shot number with different scores: both are kept, the lane needs review.
+    void logShotRecordsDisagree(int lane, int shotNumber, double heldScore, double otherScore);
     void logStressTest(int lane, const QString& text, bool critical = false);
     void logStressTestStarted(int laneCount, int intervalSeconds);
     void logStressTestCompleted(std::chrono::seconds elapsed, int totalCycles, int flaggedLanes);

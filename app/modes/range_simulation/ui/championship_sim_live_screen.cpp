@@ -451,6 +451,15 @@ void ChampionshipSimLiveScreen::resumeAtSavedTime(qint64 elapsedMs)
                 if (!self || self->m_closing) {
                     co_return;
                 }
+                // Tablets and TVs that (re)joined before the shots were back hold an empty lane: the
+                // resumed state goes to every one of them.
+                if (restored > 0 && self->m_controller) {
+                    QList<int> lanes;
+                    for (const RealLaneAssignment& seat : self->m_lineup.lanes) {
+                        lanes.append(seat.lane);
+                    }
+                    self->m_controller->displays().resendLaneStates(lanes);
+                }
                 if (restored > 0) {
                     if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(self)) {
                         messenger->showSnackBar(

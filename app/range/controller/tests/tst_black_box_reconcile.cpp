@@ -107,6 +107,120 @@ private slots:
         QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(12));
     }
 
+    // Shot 11 was fired while the link was down, shot 12 came in live: the count check alone points
+    // past the gap, and with a doubled record the counts even match.
+    void aGapBehindALiveShotIsFetched_data()
+    {
+        QTest::addColumn<bool>("doubledRecord");
+        QTest::newRow("count one short") << false;
+        QTest::newRow("counts match through a doubled record") << true;
+    }
+
+    void aGapBehindALiveShotIsFetched()
+    {
+        QFETCH(bool, doubledRecord);
+        LiveLane live;
+        QVERIFY(live.loaded);
+        live.target.recordBlackBoxShot(1.0, 2.0);
+        live.target.sendShot(-1.0, 0.5, Json { { "ts", qint64(1700000009000) } });
+        QVERIFY(tarvex::test::waitUntil([&] { return live.rows() == QStringLiteral("14"); }));
+        QCOMPARE(live.rows(QStringLiteral("MAX(shotNumber)")), QStringLiteral("12"));
+        if (doubledRecord) {
+            comp::CompShot other;
+            other.assignmentId = *live.assignment.id;
+            other.shotNumber = 12;
+            other.seriesNumber = 2;
+            other.decimalScore = 7.1;
+            live.f.db().insert(QStringLiteral("comp_shots"), comp::compShotToMap(other));
+            QCOMPARE(live.rows(QStringLiteral("COUNT(*) - 3")), QStringLiteral("12"));
+        }
+
+        QCOMPARE(run(live.f.session->reconcileLane(1))->value, std::optional<int>(1));
+
+        QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_CHECK")).last().value("MATCH", -1), 10);
+        QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_SHOTS")).last().value("FROM", -1), 11);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return live.rows(QStringLiteral("COUNT(DISTINCT shotNumber)")) == QStringLiteral("15"); }));
+        QCOMPARE(live.rows(QStringLiteral("COUNT(*)")), QString::number(doubledRecord ? 16 : 15));
+        QCOMPARE(live.rows(QStringLiteral("COUNT(*)") + QStringLiteral(" FILTER (WHERE shotNumber = 11)")),
+            QStringLiteral("1"));
+        QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(12));
+        // Nothing more to fetch: the next pass finds the numbers unbroken.
+        QCOMPARE(run(live.f.session->reconcileLane(1))->value, std::optional<int>(0));
+        QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_CHECK")).last().value("MATCH", -1), 12);
+    }
+
+    // A record of a number the lane holds: the same shot again is nothing, another score is kept
+    // beside the first and put before the range officer.
+    void aSecondRecordOfAShotNumber_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("flagged");
+        QTest::newRow("same shot") << 0.2 * 4 << 13 << false;
+        QTest::newRow("another score") << 9.0 << 14 << true;
+    }
+
+    void aSecondRecordOfAShotNumber()
+    {
+        QFETCH(double, x);
+        QFETCH(int, rows);
+        QFETCH(bool, flagged);
+        LiveLane live;
+        QVERIFY(live.loaded);
+        const int criticalBefore = live.f.base.opsLog.criticalCount();
+        // Shot 5 once more from the Black Box, stamped with another time; "same shot" scores as the live one.
+        const Json record { { "N", 5 }, { "X", x }, { "Y", 0.5 }, { "SI", 0 },
+            { "TS", qint64(1600000000000) } };
+
+        live.f.session->handleCompShot(ControllerFixture::keyOf(live.target), record);
+        live.f.session->handleCompShot(ControllerFixture::keyOf(live.target), record);
+
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return live.rows() == QString::number(rows)
+                && live.f.base.controller->shotIntake().pendingCommits() == 0;
+        }));
+        QTest::qWait(50);
+        QCOMPARE(live.rows(), QString::number(rows));
+        QCOMPARE(live.rows(QStringLiteral("COUNT(*) FILTER (WHERE shotNumber = 5)")),
+            QString::number(flagged ? 2 : 1));
+        QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(flagged ? 11 : 10));
+        QCOMPARE(live.f.base.opsLog.criticalCount() - criticalBefore, flagged ? 1 : 0);
+        if (flagged) {
+            const tarvex::range::OpsEvent event = live.f.base.opsLog.allOpsEvents().last();
+            QCOMPARE(event.lane, std::optional<int>(1));
+            QVERIFY2(event.message.startsWith(QStringLiteral("Shot #5 has two records")),
+                qPrintable(event.message));
+        }
+    }
+
+    // Sixty match shots complete the lane when they are its target's sixty, not a doubled record.
+    void aDoubledRecordNeverCompletesTheLane()
+    {
+        LiveLane live;
+        QVERIFY(live.loaded);
+        for (int i = 10; i < 59; ++i) {
+            live.target.sendShot(0.1 * (i % 7), -0.5, Json { { "ts", qint64(1700000100000) + i } });
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return live.rows() == QStringLiteral("62"); }));
+        const auto assignmentStatus = [&] {
+            return live.f.sql(QStringLiteral("SELECT status FROM player_assignments WHERE id = %1")
+                                  .arg(*live.assignment.id));
+        };
+        live.f.session->handleCompShot(ControllerFixture::keyOf(live.target),
+            Json { { "N", 59 }, { "X", 9.0 }, { "Y", 0.5 }, { "SI", 0 }, { "TS", qint64(1600000000000) } });
+        QVERIFY(tarvex::test::waitUntil([&] { return live.rows() == QStringLiteral("63"); }));
+        QTest::qWait(100);
+        QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(60));
+        QVERIFY(live.f.lanes().getLane(1)->isSessionActive);
+        QVERIFY(assignmentStatus() != QStringLiteral("completed"));
+
+        live.target.sendShot(0.3, -0.5, Json { { "ts", qint64(1700000200000) } });
+        QVERIFY(tarvex::test::waitUntil([&] { return assignmentStatus() == QStringLiteral("completed"); }));
+        QVERIFY(!live.f.lanes().getLane(1)->isSessionActive);
+        QCOMPARE(live.rows(QStringLiteral("MAX(shotNumber)")), QStringLiteral("60"));
+    }
+
     void aHeldZeroIsKnownToTheSweepAndWaitsForItsDecision_data()
     {
         QTest::addColumn<Json>("check");

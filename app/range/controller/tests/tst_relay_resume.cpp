@@ -224,6 +224,57 @@ private Q_SLOTS:
         QCOMPARE(r.f.lanes().getLane(1)->matchShots.size(), std::size_t(7));
     }
 
+    // Shot 4 was fired while the controller was down; shot 5 during its re-registration, live and
+    // into the Black Box. Each is stored once, under the target's number and with the target's time.
+    void aShotFiredDuringTheResumeIsStoredOnce_data()
+    {
+        QTest::addColumn<bool>("reportHasTime");
+        QTest::newRow("live report without its time") << false;
+        QTest::newRow("live report with its time") << true;
+    }
+
+    void aShotFiredDuringTheResumeIsStoredOnce()
+    {
+        QFETCH(bool, reportHasTime);
+        ResumeFixture r;
+        const Assignment assignment = r.f.entrant(1);
+        FakeTarget& target = r.f.blackBoxTarget(1, 2);
+        QCOMPARE(r.f.load({ assignment }).liveLanes, QList<int> { 1 });
+        r.f.lanes().startLaneSession(1, MatchPhase::match);
+        QVERIFY(run(r.f.session->setTargetPhase(QStringLiteral("MATCH")))->done);
+        for (int i = 0; i < 3; ++i) {
+            target.sendShot(0.1 * i, 0.2, Json { { "ts", kFirstShotMs + i } });
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return r.f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == "3"; }, 3000));
+        target.recordBlackBoxShot(0.3, 0.2, kFirstShotMs + 3);
+        r.f.controller().setCompetitionContext({});
+        // A slow answer keeps the lane in its re-registration while the shot comes in.
+        target.setCommandDelay(QStringLiteral("SET_COMP"), 300);
+        const auto resumed = tarvex::storage::test::start(r.resume.resumeRelay());
+        QVERIFY(tarvex::test::waitUntil([&] { return r.f.controller().shotIntake().holdsLiveShots(1); }));
+        target.recordBlackBoxShot(-0.4, 0.2, kFirstShotMs + 4);
+        Json report { { "x", -0.4 }, { "y", 0.2 }, { "shot", 5 } };
+        if (reportHasTime) {
+            report["ts"] = kFirstShotMs + 4;
+        }
+        target.sendJson(report);
+
+        QVERIFY(tarvex::test::waitUntil([&] { return resumed->done; }, 10000));
+        QVERIFY(resumed->value.value_or(false));
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_CHECK")).last().value("MATCH", -1), 3);
+        const auto numbers = [&] {
+            return r.f.sql(QStringLiteral("SELECT group_concat(shotNumber) FROM (SELECT shotNumber FROM "
+                                          "comp_shots ORDER BY shotNumber)"));
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return numbers() == QStringLiteral("1,2,3,4,5"); }, 3000));
+        QTest::qWait(100);
+        QCOMPARE(numbers(), QStringLiteral("1,2,3,4,5"));
+        const LaneState lane = *r.f.lanes().getLane(1);
+        QCOMPARE(lane.matchShots.size(), std::size_t(5));
+        QCOMPARE(lane.matchShots.back().timestamp.toMSecsSinceEpoch(), kFirstShotMs + 4);
+    }
+
     void swapRestoresTheStandingShotsOntoTheNewTarget()
     {
         RelayResumeTiming timing;
