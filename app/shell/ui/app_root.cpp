@@ -52,6 +52,11 @@ AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messe
 
 AppRoot::~AppRoot() = default;
 
+SnackBarMessenger* AppRoot::messenger() const
+{
+    return m_snackBar.data();
+}
+
 void AppRoot::runAfterFirstFrame(std::function<void()> action)
 {
     if (m_firstFrameDrawn) {
