@@ -83,7 +83,8 @@ inline bool snackDrawnOnTop(QWidget* widget)
     }
     QWidget* window = messenger->window();
     const QRect area = messenger->rect();
-    for (const QPoint& at : { area.center(), area.topLeft() + QPoint(3, 3), area.bottomRight() - QPoint(3, 3) }) {
+    for (const QPoint& at :
+        { area.center(), area.topLeft() + QPoint(3, 3), area.bottomRight() - QPoint(3, 3) }) {
         QWidget* hit = window->childAt(messenger->mapTo(window, at));
         if (hit != messenger && !messenger->isAncestorOf(hit)) {
             return false;

@@ -128,13 +128,24 @@ private Q_SLOTS:
         test::spinFor(2500);
         QCOMPARE(shown(section, QStringLiteral("firmwareChunk")), chunk);
         QCOMPARE(shown(section, QStringLiteral("firmwareElapsed")), elapsed);
-        QCOMPARE(shown(section, QStringLiteral("firmwareLinkState")), QStringLiteral("Link to the target lost \u2014 retrying..."));
+        QCOMPARE(shown(section, QStringLiteral("firmwareLinkState")),
+            QStringLiteral("Link to the target lost \u2014 retrying..."));
 
         app.target.closeEachConnection(false);
-        QVERIFY(waitUntil([&] { return shown(section, QStringLiteral("firmwareLinkState")).isEmpty()
-                                    && shown(section, QStringLiteral("firmwareChunk")) != chunk; }, 30000));
-        QVERIFY(waitUntil([&] { return shown(section, QStringLiteral("firmwareResult")).contains(QStringLiteral("Update Complete!")); }, 60000));
-        const std::optional<target::firmware::FirmwareManifest> manifest = target::firmware::readManifestAsset();
+        QVERIFY(waitUntil(
+            [&] {
+                return shown(section, QStringLiteral("firmwareLinkState")).isEmpty()
+                    && shown(section, QStringLiteral("firmwareChunk")) != chunk;
+            },
+            30000));
+        QVERIFY(waitUntil(
+            [&] {
+                return shown(section, QStringLiteral("firmwareResult"))
+                    .contains(QStringLiteral("Update Complete!"));
+            },
+            60000));
+        const std::optional<target::firmware::FirmwareManifest> manifest
+            = target::firmware::readManifestAsset();
         QVERIFY(manifest.has_value());
         QCOMPARE(app.target.otaImage(), *target::firmware::loadFirmwareFile(manifest->filename));
         QVERIFY(pressShown(app.shown(), QStringLiteral("firmwareDismiss")));

@@ -52,11 +52,13 @@ private Q_SLOTS:
         const QString service = QString::fromLatin1(target::console::MaintenancePassword::kSecretService);
         QCOMPARE(service, QString::fromLatin1(target::KeychainSecretStore::kDefaultService));
         using target::console::MaintenancePasswordKind;
-        for (MaintenancePasswordKind kind : { MaintenancePasswordKind::targetAdmin, MaintenancePasswordKind::consoleAdmin,
-                 MaintenancePasswordKind::motorPower, MaintenancePasswordKind::devTool }) {
+        for (MaintenancePasswordKind kind :
+            { MaintenancePasswordKind::targetAdmin, MaintenancePasswordKind::consoleAdmin,
+                MaintenancePasswordKind::motorPower, MaintenancePasswordKind::devTool }) {
             const QString key = target::console::MaintenancePassword::secretKey(kind);
-            const QString line = QStringLiteral("secret-tool store --label=\"Tarvex %1\" user %1 server %2 type plaintext")
-                                     .arg(key, service);
+            const QString line
+                = QStringLiteral("secret-tool store --label=\"Tarvex %1\" user %1 server %2 type plaintext")
+                      .arg(key, service);
             QVERIFY2(readme.contains(line), qPrintable(line));
         }
 
@@ -70,7 +72,9 @@ private Q_SLOTS:
         // Where this machine's preferences live: the README's ~/.config is the usual place.
         const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         script.replace(QStringLiteral("~/.config"), config);
-        for (const QString& before : { QString(), QStringLiteral("[General]\nconnection_mode=lan\n%1=1234\n\n[other]\na=1\n").arg(guardKey) }) {
+        for (const QString& before :
+            { QString(),
+                QStringLiteral("[General]\nconnection_mode=lan\n%1=1234\n\n[other]\na=1\n").arg(guardKey) }) {
             QFile::remove(PreferenceStore::defaultFilePath());
             if (!before.isEmpty()) {
                 QDir().mkpath(QFileInfo(PreferenceStore::defaultFilePath()).absolutePath());
@@ -84,7 +88,8 @@ private Q_SLOTS:
             QCOMPARE(shell.exitCode(), 0);
             QCOMPARE(solo::factoryResetGuardNumber(), std::optional<int>(4711));
             if (!before.isEmpty()) {
-                QCOMPARE(PreferenceStore().getString(QStringLiteral("connection_mode")), QStringLiteral("lan"));
+                QCOMPARE(
+                    PreferenceStore().getString(QStringLiteral("connection_mode")), QStringLiteral("lan"));
             }
         }
         QFile::remove(PreferenceStore::defaultFilePath());
@@ -202,13 +207,15 @@ private Q_SLOTS:
         const QStringList gates { QStringLiteral("adminSetTargetName"), QStringLiteral("adminFactoryReset"),
             QStringLiteral("adminCommandConsole") };
         const QString provisioned = maintenancePasswords().value(QStringLiteral("target_admin_password"));
-        const QString told = QStringLiteral("This installation has no password for this tool. A deployment sets it "
-                                            "in the system secret store: service \"tarvex\", key "
-                                            "\"target_admin_password\".");
+        const QString told
+            = QStringLiteral("This installation has no password for this tool. A deployment sets it "
+                             "in the system secret store: service \"tarvex\", key "
+                             "\"target_admin_password\".");
         const auto shownNotice = [&app]() -> QLabel* {
             QLineEdit* field = shownPasswordField(app.shown());
-            auto* notice
-                = field ? field->parentWidget()->findChild<QLabel*>(QStringLiteral("adminPasswordNotice")) : nullptr;
+            auto* notice = field
+                ? field->parentWidget()->findChild<QLabel*>(QStringLiteral("adminPasswordNotice"))
+                : nullptr;
             return notice && notice->isVisible() ? notice : nullptr;
         };
         app.target.clearReceived();
@@ -226,7 +233,8 @@ private Q_SLOTS:
         QVERIFY(app.shown().findChild<QWidget*>(QStringLiteral("factoryResetFinal")) == nullptr);
         QCOMPARE(app.nav->top(), screen);
         for (const QString& line : app.target.receivedLines()) {
-            QVERIFY2(!line.contains(QStringLiteral("NAME_ID")) && !line.contains(QStringLiteral("INIT")), qPrintable(line));
+            QVERIFY2(!line.contains(QStringLiteral("NAME_ID")) && !line.contains(QStringLiteral("INIT")),
+                qPrintable(line));
         }
     }
 

@@ -51,7 +51,8 @@ std::optional<std::pair<QString, QString>> menuPastItsWindow(const QMenu& menu)
         anchor = anchor->parentWidget();
     }
     QWidget* window = anchor != nullptr ? anchor->window() : nullptr;
-    if (window == nullptr || !window->isVisible() || !LayoutWatch::isDesktopSize(*window) || !menu.isVisible()) {
+    if (window == nullptr || !window->isVisible() || !LayoutWatch::isDesktopSize(*window)
+        || !menu.isVisible()) {
         return std::nullopt;
     }
     const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
@@ -59,13 +60,21 @@ std::optional<std::pair<QString, QString>> menuPastItsWindow(const QMenu& menu)
     if (area.contains(shown)) {
         return std::nullopt;
     }
-    const QString name = anchor->objectName().isEmpty() ? QString::fromLatin1(anchor->metaObject()->className())
-                                                        : anchor->objectName();
+    const QString name = anchor->objectName().isEmpty()
+        ? QString::fromLatin1(anchor->metaObject()->className())
+        : anchor->objectName();
     const QString key = QStringLiteral("menu past its window: ") + name;
     return std::pair { key,
-        key + QStringLiteral(" (menu %1,%2 %3x%4, window %5,%6 %7x%8)")
-                  .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                  .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()) };
+        key
+            + QStringLiteral(" (menu %1,%2 %3x%4, window %5,%6 %7x%8)")
+                  .arg(shown.x())
+                  .arg(shown.y())
+                  .arg(shown.width())
+                  .arg(shown.height())
+                  .arg(area.x())
+                  .arg(area.y())
+                  .arg(area.width())
+                  .arg(area.height()) };
 }
 
 int reportLayoutFaults()

@@ -34,7 +34,8 @@ MenuPlacement::MenuPlacement(QObject* parent)
 
 void MenuPlacement::install()
 {
-    if (!installedPlacement.isNull() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    if (!installedPlacement.isNull()
+        || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return;
     }
     installedPlacement = new MenuPlacement(QCoreApplication::instance());

@@ -75,7 +75,8 @@ void ModalOverlay::open()
     // A message that is showing answers what led here (a sheet opened by a granted password, say):
     // it stays readable above the new surface until its time is up.
     if (m_host) {
-        for (auto* messenger : m_host->findChildren<SnackBarMessenger*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (auto* messenger :
+            m_host->findChildren<SnackBarMessenger*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (messenger->isShowing()) {
                 messenger->raise();
             }

@@ -10,8 +10,8 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
-#include <QSignalSpy>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>

@@ -147,14 +147,16 @@ private Q_SLOTS:
             QVERIFY(target->closedAtOnceCount() >= 2);
             target->closeEachConnection(false);
         }
-        QVERIFY(tarvex::test::waitUntil([&] {
-            for (int lane = 1; lane <= kLanes; ++lane) {
-                if (!f.lanes.getLane(lane)->connected) {
-                    return false;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                for (int lane = 1; lane <= kLanes; ++lane) {
+                    if (!f.lanes.getLane(lane)->connected) {
+                        return false;
+                    }
                 }
-            }
-            return true;
-        }, 5000));
+                return true;
+            },
+            5000));
         for (FakeTarget* target : targets) {
             QCOMPARE(target->countReceived(QStringLiteral("{\"ECHO\":1}")), 1);
         }

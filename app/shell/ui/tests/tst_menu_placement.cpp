@@ -73,8 +73,14 @@ private Q_SLOTS:
         const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
         QVERIFY2(area.contains(opened),
             qPrintable(QStringLiteral("menu %1,%2 %3x%4 in window %5,%6 %7x%8")
-                           .arg(opened.x()).arg(opened.y()).arg(opened.width()).arg(opened.height())
-                           .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+                           .arg(opened.x())
+                           .arg(opened.y())
+                           .arg(opened.width())
+                           .arg(opened.height())
+                           .arg(area.x())
+                           .arg(area.y())
+                           .arg(area.width())
+                           .arg(area.height())));
         // Still by its control: its right edge at the window's, below the button.
         QVERIFY(opened.top() >= gear->mapToGlobal(QPoint(0, 0)).y());
     }

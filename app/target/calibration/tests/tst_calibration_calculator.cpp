@@ -323,7 +323,8 @@ private Q_SLOTS:
             qPrintable(QString::number(adjustment.meanRadialError)));
         QCOMPARE(commandTexts(result).size(), readOut == 0.0 ? 8 : 9);
         if (readOut == 0.0) {
-            QCOMPARE(result.dopplerMessage, QStringLiteral("Doppler is well-calibrated. No adjustment needed."));
+            QCOMPARE(
+                result.dopplerMessage, QStringLiteral("Doppler is well-calibrated. No adjustment needed."));
         }
     }
 

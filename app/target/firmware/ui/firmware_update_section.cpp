@@ -101,9 +101,11 @@ FirmwareUpdateSection::FirmwareUpdateSection(
     connect(&service, &OtaService::manifestChanged, this, [this] { redraw(); });
     if (m_connection) {
         // Queued: the link also reports while the screens around the sheet are being torn down.
-        connect(m_connection, &ConnectionHandler::deviceInfoChanged, this, [this] { redraw(false); },
+        connect(
+            m_connection, &ConnectionHandler::deviceInfoChanged, this, [this] { redraw(false); },
             Qt::QueuedConnection);
-        connect(m_connection, &ConnectionHandler::linkStatusChanged, this, [this] { redraw(false); },
+        connect(
+            m_connection, &ConnectionHandler::linkStatusChanged, this, [this] { redraw(false); },
             Qt::QueuedConnection);
     }
     service.loadManifest();
@@ -161,7 +163,8 @@ void FirmwareUpdateSection::redraw(bool fromStatus)
         column->addLayout(counts);
         if (status.startedAt) {
             if (fromStatus || m_elapsedText.isEmpty()) {
-                m_elapsedText = QStringLiteral("Elapsed: ") + status.elapsedLabel(QDateTime::currentDateTime());
+                m_elapsedText
+                    = QStringLiteral("Elapsed: ") + status.elapsedLabel(QDateTime::currentDateTime());
             }
             line(column, m_body, m_elapsedText, QStringLiteral("firmwareElapsed"));
         }
