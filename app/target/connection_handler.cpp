@@ -167,6 +167,8 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
     if (!isAllowedHost(host)) {
         error = QStringLiteral("Connections to ") + host + QStringLiteral(" are not allowed on this network");
     } else {
+        m_lastAttemptAt = hostPort(host, port);
+        m_lastAttemptClock.start();
         socket = new QTcpSocket(this);
         m_socket = socket;
         QCoro::Task<QString> opening = openSocket(socket, host, port);
@@ -200,7 +202,7 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
         sendCommand(kEchoCommand);
         debugLog(kConnectionHandlerTag,
             QStringLiteral("Sending initial ECHO command to get target name and detect hardware"));
-        sendFollowUps();
+        sendFollowUps(m_connectionSerial);
     } catch (...) {
         co_return failConnect(host, port, exceptionText(std::current_exception()));
     }
@@ -245,28 +247,44 @@ QCoro::Task<bool> ConnectionHandler::pause(int ms)
     co_return self && !m_destroying;
 }
 
-// The follow-ups are not cancelled by a teardown: each looks at the link when it is due.
-QCoro::Task<> ConnectionHandler::sendFollowUps()
+// The follow-ups end with their connection: the ones of a link the target closed at once would
+// otherwise all land on the next link that stays up, one ECHO for every short-lived one.
+QCoro::Task<> ConnectionHandler::sendFollowUps(quint64 connection)
 {
     const int echoAt = m_timing.echoFollowUpMs;
     const int nameAt = m_timing.nameFallbackMs;
+    const auto sameLink = [this, connection] { return m_isConnected && m_connectionSerial == connection; };
     QCoro::Task<bool> echoDue = pause(echoAt);
-    if (!co_await std::move(echoDue)) {
+    if (!co_await std::move(echoDue) || !sameLink()) {
         co_return;
     }
-    if (m_isConnected) {
-        sendCommand(kEchoCommand);
-        debugLog(kConnectionHandlerTag, QStringLiteral("Sending follow-up ECHO command"));
-    }
+    sendCommand(kEchoCommand);
+    debugLog(kConnectionHandlerTag, QStringLiteral("Sending follow-up ECHO command"));
     QCoro::Task<bool> nameDue = pause(std::max(0, nameAt - echoAt));
-    if (!co_await std::move(nameDue)) {
+    if (!co_await std::move(nameDue) || !sameLink()) {
         co_return;
     }
-    if (m_isConnected && !m_targetName) {
+    if (!m_targetName) {
         sendCommand(kGetNameCommand);
         debugLog(kConnectionHandlerTag, QStringLiteral("Requesting target name using fallback method"));
     }
-    m_handshakeUnanswered = m_isConnected && !m_deviceInfo && !m_targetName;
+    m_handshakeUnanswered = !m_deviceInfo && !m_targetName;
+}
+
+QCoro::Task<bool> ConnectionHandler::waitForAttemptSlot(QString host, quint16 port)
+{
+    const QString at = hostPort(host, port);
+    while (m_lastAttemptClock.isValid() && m_lastAttemptAt == at) {
+        const qint64 left = m_timing.attemptSpacingMs - m_lastAttemptClock.elapsed();
+        if (left <= 0) {
+            break;
+        }
+        QCoro::Task<bool> waited = pause(static_cast<int>(left));
+        if (!co_await std::move(waited)) {
+            co_return false;
+        }
+    }
+    co_return true;
 }
 
 ConnectResult ConnectionHandler::failConnect(const QString& host, quint16 port, const QString& error)
@@ -327,6 +345,10 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
     m_reconnectAttempts = 0;
     QPointer<ConnectionHandler> self(this);
     while (m_reconnectAttempts < kReconnectAttempts) {
+        QCoro::Task<bool> slot = waitForAttemptSlot(*m_lastHost, *m_lastPort);
+        if (!co_await std::move(slot)) {
+            co_return false;
+        }
         if (m_userDisconnected) {
             m_isReconnecting = false;
             debugLog(kConnectionHandlerTag, QStringLiteral("Reconnect aborted: handler was disconnected"));
@@ -441,6 +463,7 @@ void ConnectionHandler::closeSocketSilently()
 
 void ConnectionHandler::teardown(const QString& status)
 {
+    ++m_connectionSerial;
     m_isConnected = false;
     m_handshakeUnanswered = false;
     m_linkUp = false;

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -47,6 +48,10 @@ struct ConnectionTiming {
     int echoFollowUpMs = 5000;
     int nameFallbackMs = 10000;
     int reconnectWaitMs = 2000;
+    // The shortest time between the starts of two automatic attempts at one address. A target
+    // that accepts each connection and closes it at once (busy, rebooting) would otherwise be
+    // dialled again as fast as it closes; the solo recovery retries at the same pace.
+    int attemptSpacingMs = 5000;
 
     // The keep-alive line, which names its own period in milliseconds.
     QString keepAliveCommand() const;
@@ -109,6 +114,9 @@ public:
     // Up to three attempts with the last connect's parameters; true when the
     // link is up again.
     QCoro::Task<bool> reconnect();
+    // Waits until an automatic attempt at host:port keeps the spacing from the last attempt
+    // there; false when the handler went meanwhile. A connect asked for by the user is not held.
+    QCoro::Task<bool> waitForAttemptSlot(QString host, quint16 port);
 
     // One line plus a line feed; without a link only a message-log line.
     void sendCommand(const QString& text);
@@ -169,7 +177,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<QString> openSocket(QTcpSocket* socket, QString host, quint16 port);
-    QCoro::Task<> sendFollowUps();
+    // The follow-ups of one connection; a later connection has its own.
+    QCoro::Task<> sendFollowUps(quint64 connection);
     // True after the time; false when the handler went meanwhile.
     QCoro::Task<bool> pause(int ms);
 
@@ -257,6 +266,11 @@ private:
     QSet<QString> m_lockedIps;
     QString m_lastConnectError;
     int m_reconnectAttempts = 0;
+    // Counts the link's connections: each one is ended by a teardown.
+    quint64 m_connectionSerial = 0;
+    // Where and when the last attempt started, for the spacing of automatic attempts.
+    QString m_lastAttemptAt;
+    QElapsedTimer m_lastAttemptClock;
     QTimer m_keepAliveTimer;
     QTimer m_statusTimer;
 

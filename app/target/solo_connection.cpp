@@ -380,6 +380,12 @@ QCoro::Task<std::optional<DiscoveredDevice>> SoloConnection::chooseTarget(QList<
 
 QCoro::Task<bool> SoloConnection::connectAt(QString host, quint16 port)
 {
+    QPointer<SoloConnection> self(this);
+    // The recovery and the link's own reconnection take turns at one address.
+    const bool slot = co_await m_handler.waitForAttemptSlot(host, port);
+    if (!slot || !self) {
+        co_return false;
+    }
     if (m_handler.isConnected()) {
         // The handler's own reconnection won meanwhile; a connect now would first cut it.
         co_return true;
@@ -388,7 +394,6 @@ QCoro::Task<bool> SoloConnection::connectAt(QString host, quint16 port)
         setTarget(host, port);
         changed();
     }
-    QPointer<SoloConnection> self(this);
     QPointer<NetworkScan> scan = m_scan;
     if (scan) {
         scan->lockHandshake(host);

@@ -73,6 +73,26 @@ inline QString snackText(QWidget* widget)
     return messenger && messenger->isShowing() ? messenger->currentText() : QString();
 }
 
+// Whether the message that shows is drawn at its place over everything else: no sheet, dialog
+// or barrier covers any of it.
+inline bool snackDrawnOnTop(QWidget* widget)
+{
+    shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(widget);
+    if (messenger == nullptr || !messenger->isShowing()) {
+        return false;
+    }
+    QWidget* window = messenger->window();
+    const QRect area = messenger->rect();
+    for (const QPoint& at :
+        { area.center(), area.topLeft() + QPoint(3, 3), area.bottomRight() - QPoint(3, 3) }) {
+        QWidget* hit = window->childAt(messenger->mapTo(window, at));
+        if (hit != messenger && !messenger->isAncestorOf(hit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The process keeps one database: a practice an earlier case stored would be offered for resuming.
 inline void forgetStoredSessions()
 {

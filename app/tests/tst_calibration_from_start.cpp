@@ -113,7 +113,8 @@ private Q_SLOTS:
             QPointF reported = holes[i] - QPointF(1.0, 0.0);
             if (i >= 5) {
                 const double radius = std::hypot(holes[i].x(), holes[i].y());
-                reported = QPointF(1.0, 0.0) + holes[i] * ((radius + radialError) / radius);
+                // The same bias as every other shot: the centre's correction carries it back.
+                reported = holes[i] * ((radius + radialError) / radius) - QPointF(1.0, 0.0);
             }
             report(app, reported);
             QVERIFY(waitUntil([&] { return wizard->capture().shotsReceived() == i + 1; }));

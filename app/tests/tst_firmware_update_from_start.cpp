@@ -98,6 +98,59 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !shown(section, QStringLiteral("firmwareLine")).isEmpty(); }));
     }
 
+    void theProgressSaysWhenTheTargetIsAwayAndTheUpdateGoesOnAfter()
+    {
+        SoloTrainerApp app;
+        FirmwareUpdateSection* section = openSection(app, QStringLiteral("2.4.0"));
+        QVERIFY(section != nullptr);
+        auto ota = shell::ServiceLocator::instance().lookup<target::firmware::OtaService>();
+        bool away = false;
+        connect(ota.get(), &target::firmware::OtaService::statusChanged, section, [&] {
+            if (!away && ota->status().chunksDone == 40) {
+                away = true;
+                // Busy or rebooting: it takes each connection and drops it at once.
+                app.target.closeEachConnection();
+                app.target.closeClient();
+            }
+        });
+        QVERIFY(pressShown(app.shown(), QStringLiteral("firmwareUpdateButton")));
+        QVERIFY(pressShown(app.shown(), QStringLiteral("firmwareConfirmConfirm")));
+        QVERIFY(waitUntil([&] { return away; }, 30000));
+        QVERIFY(waitUntil([&] {
+            return shown(section, QStringLiteral("firmwareLinkState"))
+                == QStringLiteral("Link to the target lost \u2014 retrying...");
+        }));
+        const QString chunk = shown(section, QStringLiteral("firmwareChunk"));
+        const QString elapsed = shown(section, QStringLiteral("firmwareElapsed"));
+        QCOMPARE(chunk, QStringLiteral("Chunk 40 of 80"));
+        QCOMPARE(shown(section, QStringLiteral("firmwarePhase")), QStringLiteral("Transferring firmware..."));
+        // While the target is away the figures stand still: nothing was acknowledged meanwhile.
+        test::spinFor(2500);
+        QCOMPARE(shown(section, QStringLiteral("firmwareChunk")), chunk);
+        QCOMPARE(shown(section, QStringLiteral("firmwareElapsed")), elapsed);
+        QCOMPARE(shown(section, QStringLiteral("firmwareLinkState")),
+            QStringLiteral("Link to the target lost \u2014 retrying..."));
+
+        app.target.closeEachConnection(false);
+        QVERIFY(waitUntil(
+            [&] {
+                return shown(section, QStringLiteral("firmwareLinkState")).isEmpty()
+                    && shown(section, QStringLiteral("firmwareChunk")) != chunk;
+            },
+            30000));
+        QVERIFY(waitUntil(
+            [&] {
+                return shown(section, QStringLiteral("firmwareResult"))
+                    .contains(QStringLiteral("Update Complete!"));
+            },
+            60000));
+        const std::optional<target::firmware::FirmwareManifest> manifest
+            = target::firmware::readManifestAsset();
+        QVERIFY(manifest.has_value());
+        QCOMPARE(app.target.otaImage(), *target::firmware::loadFirmwareFile(manifest->filename));
+        QVERIFY(pressShown(app.shown(), QStringLiteral("firmwareDismiss")));
+    }
+
     void anUpToDateTargetIsOfferedNothing()
     {
         SoloTrainerApp app;

@@ -50,6 +50,36 @@ private Q_SLOTS:
         QVERIFY(!low->parentWidget()->findChild<QSlider*>(QStringLiteral("ledLevelSlider"))->isEnabled());
         QCOMPARE(PreferenceStore().getInt(QStringLiteral("led_brightness"), 0), 40);
     }
+
+    void eachSheetStandsOnItsOwnSurface_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("LED") << QStringLiteral("ledButton") << QStringLiteral("soloLedSheet");
+        QTest::newRow("Paper") << QStringLiteral("paperButton") << QStringLiteral("paperControlsDialog");
+        QTest::newRow("Training") << QStringLiteral("trainingButton") << QStringLiteral("trainingControlsScreen");
+        QTest::newRow("System") << QStringLiteral("systemButton") << QStringLiteral("targetAdminSheet");
+    }
+
+    // The sheet's own surface lies under its title and controls, not the dimmed face behind it.
+    void eachSheetStandsOnItsOwnSurface()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, sheet);
+        SoloTrainerApp app;
+        solo::HomeScreen* screen = app.startConnectedPractice();
+        QVERIFY(screen != nullptr);
+        QVERIFY(app.clickWhenShown(button));
+        QWidget* content = test::shownOverlayContent(app.shown(), sheet);
+        QVERIFY(content != nullptr);
+        test::spinFor(100);
+        const QColor surface = content->palette().color(QPalette::Window);
+        const QImage drawn = app.shown().grab().toImage();
+        for (const QPoint& at : { QPoint(3, 3), QPoint(content->width() - 4, 3), QPoint(3, content->height() / 2) }) {
+            const QPoint inWindow = content->mapTo(&app.shown(), at);
+            QCOMPARE(drawn.pixelColor(inWindow).name(), surface.name());
+        }
+    }
 };
 
 TARVEX_TEST_MAIN(TstSoloLedSheetFromStart)

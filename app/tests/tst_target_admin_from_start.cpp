@@ -2,6 +2,14 @@
 
 #include "platform/app_logger.h"
 #include "solo/views/solo_maintenance_tools.h"
+#include "target/connection/keychain_secret_store.h"
+#include "target/console/maintenance_password.h"
+#include "tests/support/test_paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace tarvex;
 using namespace tarvex::test;
@@ -33,6 +41,60 @@ private Q_SLOTS:
     void init() { shell::attemptGuard() = shell::AttemptGuard(); }
     void cleanup() { test::endSoloTrainerApp(); }
 
+    // What the README tells a deployment to run files each password where the gates read it, and
+    // its preference line gives the guard number the factory reset sends.
+    void theReadmeProvisionsEachGateAndTheResetGuard()
+    {
+        test::TestHome home;
+        QFile file(test::sourcePath(QStringLiteral("README.md")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString readme = QString::fromUtf8(file.readAll());
+        const QString service = QString::fromLatin1(target::console::MaintenancePassword::kSecretService);
+        QCOMPARE(service, QString::fromLatin1(target::KeychainSecretStore::kDefaultService));
+        using target::console::MaintenancePasswordKind;
+        for (MaintenancePasswordKind kind :
+            { MaintenancePasswordKind::targetAdmin, MaintenancePasswordKind::consoleAdmin,
+                MaintenancePasswordKind::motorPower, MaintenancePasswordKind::devTool }) {
+            const QString key = target::console::MaintenancePassword::secretKey(kind);
+            const QString line
+                = QStringLiteral("secret-tool store --label=\"Tarvex %1\" user %1 server %2 type plaintext")
+                      .arg(key, service);
+            QVERIFY2(readme.contains(line), qPrintable(line));
+        }
+
+        const QString guardKey = QString::fromLatin1(solo::kFactoryResetGuardKey);
+        const qsizetype at = readme.indexOf(guardKey + QStringLiteral("=4711"));
+        QVERIFY(at > 0);
+        const qsizetype start = readme.lastIndexOf(QStringLiteral("```sh\n"), at);
+        const qsizetype end = readme.indexOf(QStringLiteral("```"), at);
+        QVERIFY(start > 0 && end > at);
+        QString script = readme.mid(start + 6, end - start - 6);
+        // Where this machine's preferences live: the README's ~/.config is the usual place.
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        script.replace(QStringLiteral("~/.config"), config);
+        for (const QString& before :
+            { QString(),
+                QStringLiteral("[General]\nconnection_mode=lan\n%1=1234\n\n[other]\na=1\n").arg(guardKey) }) {
+            QFile::remove(PreferenceStore::defaultFilePath());
+            if (!before.isEmpty()) {
+                QDir().mkpath(QFileInfo(PreferenceStore::defaultFilePath()).absolutePath());
+                QFile seeded(PreferenceStore::defaultFilePath());
+                QVERIFY(seeded.open(QIODevice::WriteOnly));
+                seeded.write(before.toUtf8());
+            }
+            QProcess shell;
+            shell.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script });
+            QVERIFY(shell.waitForFinished(10000));
+            QCOMPARE(shell.exitCode(), 0);
+            QCOMPARE(solo::factoryResetGuardNumber(), std::optional<int>(4711));
+            if (!before.isEmpty()) {
+                QCOMPARE(
+                    PreferenceStore().getString(QStringLiteral("connection_mode")), QStringLiteral("lan"));
+            }
+        }
+        QFile::remove(PreferenceStore::defaultFilePath());
+    }
+
     void theSheetTestsTheTargetAndOpensTheConsoleBehindItsPassword()
     {
         SoloTrainerApp app;
@@ -57,6 +119,7 @@ private Q_SLOTS:
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminCommandConsole")));
         QVERIFY(enterPassword(app.shown(), QStringLiteral("C0nsole#92")));
         QVERIFY(waitUntil([&] { return snackText(screen) == QStringLiteral("Incorrect password"); }));
+        QVERIFY(snackDrawnOnTop(screen));
         test::spinFor(100);
         QCOMPARE(app.target.receivedLines().size(), before);
         QVERIFY(app.shown().findChild<QWidget*>(QStringLiteral("targetAdminSheet")) != nullptr);
@@ -144,27 +207,35 @@ private Q_SLOTS:
         const QStringList gates { QStringLiteral("adminSetTargetName"), QStringLiteral("adminFactoryReset"),
             QStringLiteral("adminCommandConsole") };
         const QString provisioned = maintenancePasswords().value(QStringLiteral("target_admin_password"));
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        const QString told
+            = QStringLiteral("This installation has no password for this tool. A deployment sets it "
+                             "in the system secret store: service \"tarvex\", key "
+                             "\"target_admin_password\".");
+        const auto shownNotice = [&app]() -> QLabel* {
+            QLineEdit* field = shownPasswordField(app.shown());
+            auto* notice = field
+                ? field->parentWidget()->findChild<QLabel*>(QStringLiteral("adminPasswordNotice"))
+                : nullptr;
+            return notice && notice->isVisible() ? notice : nullptr;
+        };
+        app.target.clearReceived();
+        // More entries than the guard lets through: none is a wrong password, so none is held off.
+        for (int attempt = 0; attempt < 7; ++attempt) {
             QVERIFY(pressShown(app.shown(), gates[attempt % 3]));
             QVERIFY(enterPassword(app.shown(), attempt < 3 ? QString() : provisioned));
-            QVERIFY(waitUntil([&] { return snackText(screen) == QStringLiteral("Incorrect password"); }));
+            QVERIFY(waitUntil([&] { return shownNotice() != nullptr && shownNotice()->text() == told; }));
+            QVERIFY(shownPasswordField(app.shown())->text().isEmpty());
+            QVERIFY(snackText(screen).isEmpty());
+            QVERIFY(pressShown(app.shown(), QStringLiteral("adminPasswordCancel")));
             QVERIFY(waitUntil([&] { return shownPasswordField(app.shown()) == nullptr; }));
-            shell::SnackBarMessenger::of(screen)->hideCurrent();
         }
-        // The guard then refuses in the prompt itself, without checking.
-        QVERIFY(pressShown(app.shown(), gates[0]));
-        QVERIFY(enterPassword(app.shown(), provisioned));
-        QVERIFY(waitUntil([&] {
-            QLineEdit* field = shownPasswordField(app.shown());
-            auto* notice
-                = field ? field->parentWidget()->findChild<QLabel*>(QStringLiteral("adminPasswordNotice")) : nullptr;
-            return notice && notice->isVisible()
-                && notice->text() == QStringLiteral("Too many attempts \u2014 try again in 30 s");
-        }));
-        QVERIFY(shownPasswordField(app.shown())->text().isEmpty());
-        QVERIFY(pressShown(app.shown(), QStringLiteral("adminPasswordCancel")));
         QVERIFY(app.shown().findChild<QComboBox*>(QStringLiteral("targetNameChoice")) == nullptr);
+        QVERIFY(app.shown().findChild<QWidget*>(QStringLiteral("factoryResetFinal")) == nullptr);
         QCOMPARE(app.nav->top(), screen);
+        for (const QString& line : app.target.receivedLines()) {
+            QVERIFY2(!line.contains(QStringLiteral("NAME_ID")) && !line.contains(QStringLiteral("INIT")),
+                qPrintable(line));
+        }
     }
 
     void factoryResetWithoutTheGuardNumberSendsNothing()
@@ -179,6 +250,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] {
             return snackText(screen) == QStringLiteral("Factory reset is not configured on this installation.");
         }));
+        QVERIFY(snackDrawnOnTop(screen));
         test::spinFor(100);
         for (const QString& line : app.target.receivedLines()) {
             QVERIFY2(!line.contains(QStringLiteral("INIT")), qPrintable(line));

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QListView>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ private Q_SLOTS:
 
         QVERIFY(openAdminPanel(app, console));
         QVERIFY(waitUntil([&] { return snackText(console) == QStringLiteral("Admin mode activated"); }));
+        QVERIFY(snackDrawnOnTop(console));
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminBackupSettings")));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NONVOL_BACKUP":0})")) == 1; }));
 
@@ -138,6 +140,7 @@ private Q_SLOTS:
             console->findChild<QAction*>(QStringLiteral("admin"))->trigger();
             QVERIFY(enterPassword(app.shown(), QStringLiteral("not it %1").arg(attempt)));
             QVERIFY(waitUntil([&] { return snackText(console) == QStringLiteral("Incorrect password"); }));
+            QVERIFY(snackDrawnOnTop(console));
             QVERIFY(waitUntil([&] { return shownPasswordField(app.shown()) == nullptr; }));
             shell::SnackBarMessenger::of(console)->hideCurrent();
         }
@@ -150,6 +153,40 @@ private Q_SLOTS:
             return notice && notice->isVisible() && notice->text().startsWith(QStringLiteral("Too many attempts \u2014 try again in "));
         }));
         QVERIFY(app.shown().findChild<QWidget*>(QStringLiteral("consoleAdminPanel")) == nullptr);
+    }
+
+    void theConsoleLeadsBackToTheSoloScreen_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("the back arrow") << false;
+        QTest::newRow("Escape in the command field") << true;
+    }
+
+    void theConsoleLeadsBackToTheSoloScreen()
+    {
+        QFETCH(bool, escape);
+        SoloTrainerApp app;
+        installSecretStore(true);
+        solo::HomeScreen* screen = nullptr;
+        TargetConsole* console = openConsoleFromStart(app, screen);
+        QVERIFY(console != nullptr);
+        QPointer<TargetConsole> page(console);
+        if (escape) {
+            auto* field = console->findChild<QLineEdit*>(QStringLiteral("consoleCommandField"));
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            auto* back = console->findChild<QPushButton*>(QStringLiteral("consoleBack"));
+            QVERIFY(back != nullptr && back->isVisible());
+            QCOMPARE(back->toolTip(), QStringLiteral("Back"));
+            QTest::mouseClick(back, Qt::LeftButton);
+        }
+        QVERIFY(waitUntil([&] { return app.nav->top() == screen; }));
+        QVERIFY(page.isNull() || app.nav->indexOf(page) < 0);
+        // The practice and its link go on under the page that was left.
+        QVERIFY(screen->controller().state.isConnected);
+        QVERIFY(app.clickWhenShown(QStringLiteral("systemButton")));
+        QVERIFY(test::shownOverlayContent(app.shown(), QStringLiteral("targetAdminSheet")) != nullptr);
     }
 
     // Last of the started cases: a practice that took a shot leaves the next start waiting.

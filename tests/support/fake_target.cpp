@@ -523,6 +523,16 @@ void FakeTarget::onNewConnection()
             socket->setReadBufferSize(1);
         }
         ++m_connectionCount;
+        if (m_closeAtOnce) {
+            ++m_closedAtOnceCount;
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+            socket->disconnectFromHost();
+            if (socket->state() == QAbstractSocket::UnconnectedState) {
+                socket->deleteLater();
+            }
+            Q_EMIT clientConnected();
+            continue;
+        }
         m_clients.removeIf([](const QPointer<QTcpSocket>& client) { return client.isNull(); });
         m_clients.append(socket);
         connect(socket, &QIODevice::readyRead, this, [this, socket] { onReadable(socket); });

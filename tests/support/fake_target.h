@@ -108,6 +108,10 @@ public:
     bool closeNewestClient();
     // Stops listening, so connects are refused; false listens again on the same port.
     void refuseConnections(bool refuse = true);
+    // A busy or rebooting target: every connection is accepted and closed at once, unread.
+    void closeEachConnection(bool close = true) { m_closeAtOnce = close; }
+    // Connections accepted so far that were closed so.
+    int closedAtOnceCount() const { return m_closedAtOnceCount; }
 
     // Listens for discovery datagrams on the loopback broadcast address
     // 127.255.255.255 and `port` (0 picks a free one) and answers each
@@ -225,6 +229,8 @@ private:
     QByteArray m_data;
     int m_connectionCount = 0;
     bool m_silent = false;
+    bool m_closeAtOnce = false;
+    int m_closedAtOnceCount = 0;
     QHash<QString, Json> m_replies;
     QList<QByteArray> m_pendingChunks;
     QList<QByteArray> m_delivered;

@@ -7,10 +7,13 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace tarvex::test
 {
@@ -40,6 +43,40 @@ QStringList knownOffenders()
 
 QPointer<LayoutWatch> layoutWatch;
 
+// A popup menu that does not lie inside the window it was opened from: its key and what it shows.
+std::optional<std::pair<QString, QString>> menuPastItsWindow(const QMenu& menu)
+{
+    QWidget* anchor = menu.parentWidget();
+    while (qobject_cast<QMenu*>(anchor) != nullptr) {
+        anchor = anchor->parentWidget();
+    }
+    QWidget* window = anchor != nullptr ? anchor->window() : nullptr;
+    if (window == nullptr || !window->isVisible() || !LayoutWatch::isDesktopSize(*window)
+        || !menu.isVisible()) {
+        return std::nullopt;
+    }
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect shown = menu.geometry();
+    if (area.contains(shown)) {
+        return std::nullopt;
+    }
+    const QString name = anchor->objectName().isEmpty()
+        ? QString::fromLatin1(anchor->metaObject()->className())
+        : anchor->objectName();
+    const QString key = QStringLiteral("menu past its window: ") + name;
+    return std::pair { key,
+        key
+            + QStringLiteral(" (menu %1,%2 %3x%4, window %5,%6 %7x%8)")
+                  .arg(shown.x())
+                  .arg(shown.y())
+                  .arg(shown.width())
+                  .arg(shown.height())
+                  .arg(area.x())
+                  .arg(area.y())
+                  .arg(area.width())
+                  .arg(area.height()) };
+}
+
 int reportLayoutFaults()
 {
     return layoutWatch.isNull() ? 0 : layoutWatch->report();
@@ -66,6 +103,18 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
         if (window != nullptr && isDesktopSize(*window)) {
             schedule(window, 0);
         }
+    } else if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched) != nullptr
+        && static_cast<QWidget*>(watched)->isWindow()) {
+        // Looked at once placed: what places menus moves them on this same event.
+        QTimer::singleShot(0, this, [this, menu = QPointer<QMenu>(static_cast<QMenu*>(watched))] {
+            if (menu.isNull()) {
+                return;
+            }
+            if (const auto fault = menuPastItsWindow(*menu); fault && !m_details.contains(fault->first)) {
+                m_keys.append(fault->first);
+                m_details.insert(fault->first, fault->second);
+            }
+        });
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         // A window going away is looked at once more: its last state may never be drawn again.
         auto* window = static_cast<QWidget*>(watched);

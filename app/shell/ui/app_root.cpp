@@ -3,6 +3,7 @@
 #include "shell/lifecycle_handler.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/launch_screen.h"
+#include "shell/ui/menu_placement.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
@@ -28,6 +29,7 @@ AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messe
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
     m_snackBar = new SnackBarMessenger(this);
+    MenuPlacement::install();
 
     m_navigator->addRoute(QStringLiteral("/login"), [] {
         return roleScreens().signIn ? roleScreens().signIn() : new NotAvailablePage(QStringLiteral("Sign in"));
@@ -51,6 +53,11 @@ AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messe
 }
 
 AppRoot::~AppRoot() = default;
+
+SnackBarMessenger* AppRoot::messenger() const
+{
+    return m_snackBar.data();
+}
 
 void AppRoot::runAfterFirstFrame(std::function<void()> action)
 {

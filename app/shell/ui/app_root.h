@@ -3,6 +3,7 @@
 #include "channel/binary_messenger.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -26,7 +27,7 @@ public:
 
     Navigator* navigator() const { return m_navigator; }
     LifecycleHandler& lifecycle() const { return *m_lifecycle; }
-    SnackBarMessenger* messenger() const { return m_snackBar; }
+    SnackBarMessenger* messenger() const;
     bool firstFrameDrawn() const { return m_firstFrameDrawn; }
 
     // Runs once after the first frame has been drawn (at once when it already was).
@@ -40,7 +41,8 @@ protected:
 
 private:
     Navigator* m_navigator;
-    SnackBarMessenger* m_snackBar;
+    // Moves to the window when it first shows a message; the window then owns it.
+    QPointer<SnackBarMessenger> m_snackBar;
     std::unique_ptr<LifecycleHandler> m_lifecycle;
     std::vector<std::function<void()>> m_afterFirstFrame;
     bool m_firstFrameDrawn = false;

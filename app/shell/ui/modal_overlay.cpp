@@ -1,6 +1,7 @@
 #include "shell/ui/modal_overlay.h"
 
 #include "platform/signal_wait.h"
+#include "shell/ui/snack_bar_messenger.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -71,6 +72,16 @@ void ModalOverlay::open()
     place();
     show();
     raise();
+    // A message that is showing answers what led here (a sheet opened by a granted password, say):
+    // it stays readable above the new surface until its time is up.
+    if (m_host) {
+        for (auto* messenger :
+            m_host->findChildren<SnackBarMessenger*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (messenger->isShowing()) {
+                messenger->raise();
+            }
+        }
+    }
     if (m_content != nullptr && m_content->focusPolicy() != Qt::NoFocus) {
         m_content->setFocus(Qt::PopupFocusReason);
     } else {

@@ -53,6 +53,13 @@ void SnackBarMessenger::showSnackBarWithAction(const QString& text, const QColor
 void SnackBarMessenger::showSnackBar(const QString& text, const QColor& background, int durationMs,
     const QString& icon, const QString& actionLabel)
 {
+    // Sheets and dialogs are children of the window: a bar held lower down (the root's) would be
+    // drawn under the very sheet whose action it answers, so it moves up to the window.
+    if (QWidget* top = window(); top != this && parentWidget() != nullptr && parentWidget() != top) {
+        parentWidget()->removeEventFilter(this);
+        setParent(top);
+        top->installEventFilter(this);
+    }
     m_onAction = {};
     m_label->setText(text);
     m_durationMs = durationMs;

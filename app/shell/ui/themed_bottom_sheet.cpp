@@ -18,6 +18,12 @@ QCoro::Task<std::optional<QVariant>> showThemedBottomSheet(QWidget* context, Mod
     overlay->surface()->setStyleSheet(QStringLiteral("QWidget#modalSurface { background: transparent; }"));
     overlay->setBarrierDismissible(true);
     QWidget* content = builder ? builder(overlay) : nullptr;
+    if (content != nullptr) {
+        // The surface is see-through, so the sheet paints its own: a widget class of its own
+        // draws the theme's background only when told to, and would leave the dimmed screen
+        // behind its title and controls.
+        content->setAttribute(Qt::WA_StyledBackground, true);
+    }
     overlay->setContent(appThemeData(content));
     if (!overlay || overlay->isFinished()) {
         co_return std::nullopt;

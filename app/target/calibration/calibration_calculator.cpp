@@ -137,7 +137,10 @@ DopplerAdjustment CalibrationCalculator::computeDopplerCalibration(const QList<C
     double trueSum = 0.0;
     for (const CalibrationShot& shot : dopplerShots) {
         const double trueRadius = std::hypot(*shot.markedX, *shot.markedY);
-        const double reportedRadius = std::hypot(shot.x - centerErrorX, shot.y - centerErrorY);
+        // The centre's error carries a reported position onto the real hole (error = marked -
+        // reported), so it is added: a biased but round target then reads round. Taking it off
+        // would count the bias twice.
+        const double reportedRadius = std::hypot(shot.x + centerErrorX, shot.y + centerErrorY);
         radialSum += reportedRadius - trueRadius;
         trueSum += trueRadius;
     }

@@ -30,6 +30,13 @@ QString MaintenancePassword::secretKey(MaintenancePasswordKind kind)
     return {};
 }
 
+QString MaintenancePassword::notProvisionedText(MaintenancePasswordKind kind)
+{
+    return QStringLiteral("This installation has no password for this tool. A deployment sets it in the "
+                          "system secret store: service \"%1\", key \"%2\".")
+        .arg(QLatin1String(kSecretService), secretKey(kind));
+}
+
 QString MaintenancePassword::attemptKey(MaintenancePasswordKind kind)
 {
     switch (kind) {
@@ -52,6 +59,9 @@ QCoro::Task<PasswordVerdict> MaintenancePassword::check(QString typed)
         co_return PasswordVerdict { false, std::move(refusal) };
     }
     const std::optional<QString> stored = co_await m_secrets.readSecret(secretKey(m_kind));
+    if (!stored || stored->isEmpty()) {
+        co_return PasswordVerdict { false, std::nullopt, true };
+    }
     const bool accepted = stored.has_value() && !stored->isEmpty() && shell::samePinText(*stored, typed);
     if (accepted) {
         m_guard.recordSuccess(key);

@@ -78,6 +78,7 @@ inline ConnectionTiming fastTiming()
     timing.echoFollowUpMs = 3600000;
     timing.nameFallbackMs = 3600000;
     timing.reconnectWaitMs = 40;
+    timing.attemptSpacingMs = 40;
     return timing;
 }
 

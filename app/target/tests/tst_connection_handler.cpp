@@ -10,6 +10,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -282,6 +283,49 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return link.target.countReceived(kEcho) == 2 && link.identified(); }));
         QCOMPARE(link.handler->statusText().value_or(QString()), QStringLiteral("Connected to TX-FAKE-01"));
         QVERIFY(!link.handler->isReconnecting());
+    }
+
+    void theFollowUpsOfALinkEndWithIt()
+    {
+        ConnectionTiming timing = fastTiming();
+        // Long enough that the first link is surely gone before its follow-up would be due.
+        timing.echoFollowUpMs = 1000;
+        timing.nameFallbackMs = 3600000;
+        Link link(timing);
+        link.target.goSilent();
+        QVERIFY(link.connect()->isConnected());
+        // The target drops the link before its follow-up is due; the handler connects again.
+        link.target.closeClient();
+        QVERIFY(waitUntil([&] { return link.target.connectionCount() == 2 && link.handler->isConnected(); }));
+        spinFor(timing.echoFollowUpMs * 2);
+
+        // One ECHO for each connection and the follow-up of the one that stayed: the first
+        // link's follow-up does not land on the second.
+        QCOMPARE(link.target.countReceived(kEcho), 3);
+    }
+
+    void automaticAttemptsAtOneAddressKeepTheirSpacing()
+    {
+        ConnectionTiming timing = fastTiming();
+        timing.attemptSpacingMs = 300;
+        Link link(timing);
+        QVERIFY(link.connect()->isConnected());
+        QElapsedTimer clock;
+        QList<qint64> accepted;
+        connect(&link.target, &FakeTarget::clientConnected, this, [&] { accepted.append(clock.elapsed()); });
+        link.target.closeEachConnection();
+        clock.start();
+        link.target.closeClient();
+        spinFor(1500);
+
+        // A target that accepts and closes at once is dialled once per spacing, not as fast as
+        // it closes.
+        QVERIFY2(accepted.size() >= 2 && accepted.size() <= 6, qPrintable(QString::number(accepted.size())));
+        for (qsizetype i = 1; i < accepted.size(); ++i) {
+            // Half the spacing: what the target sees of the dials may bunch up a little.
+            QVERIFY2(accepted[i] - accepted[i - 1] >= timing.attemptSpacingMs / 2,
+                qPrintable(QString::number(accepted[i] - accepted[i - 1])));
+        }
     }
 
     void reconnectionGivesUpAfterThreeAttempts()

@@ -31,6 +31,8 @@ private Q_SLOTS:
         QTest::newRow("link: keep-alive line")
             << QVariant(link.keepAliveCommand()) << QVariant(QStringLiteral(R"({"KEEP_ALIVE":120000})"));
         QTest::newRow("link: between reconnect attempts") << QVariant(link.reconnectWaitMs) << QVariant(2000);
+        QTest::newRow("link: between automatic attempts at one address")
+            << QVariant(link.attemptSpacingMs) << QVariant(5000);
 
         const tarvex::target::NetworkScanTiming scan {};
         QTest::newRow("scan: broadcast interval") << QVariant(scan.broadcastIntervalMs) << QVariant(500);

@@ -3,6 +3,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -106,6 +107,62 @@ private Q_SLOTS:
         QVERIFY(!summary.currentlyDown);
         QCOMPARE(disconnectEventCount(f.health), 1);
         QCOMPARE(laneHealthSummaries(f.health).size(), 1);
+    }
+
+    void targetsThatCloseEveryConnectionAreDialledOncePerTick()
+    {
+        ControllerTiming timing = reconnectTiming();
+        // The protocol's tick, not scaled: what is counted is how often a lane is dialled.
+        timing.links.autoReconnectIntervalMs = 2000;
+        ControllerFixture f(timing);
+        constexpr int kLanes = 8;
+        std::vector<FakeTarget*> targets;
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            FakeTarget& target = f.addTarget(lane, 100 + lane);
+            QVERIFY(f.registerTarget(target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
+            targets.push_back(&target);
+        }
+        f.controller->links().startTimers();
+        for (FakeTarget* target : targets) {
+            target->clearReceived();
+            target->closeEachConnection();
+            target->closeClient();
+        }
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (int lane = 1; lane <= kLanes; ++lane) {
+                if (f.lanes.getLane(lane)->connected) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        QElapsedTimer clock;
+        clock.start();
+        tarvex::test::spinFor(7000);
+        const double seconds = clock.elapsed() / 1000.0;
+        for (FakeTarget* target : targets) {
+            // One attempt a tick, each opened with one ECHO; nothing of it is sent again later.
+            QVERIFY2(target->closedAtOnceCount() <= int(seconds / 2.0) + 1,
+                qPrintable(QString::number(target->closedAtOnceCount())));
+            QVERIFY(target->closedAtOnceCount() >= 2);
+            target->closeEachConnection(false);
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                for (int lane = 1; lane <= kLanes; ++lane) {
+                    if (!f.lanes.getLane(lane)->connected) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            5000));
+        for (FakeTarget* target : targets) {
+            // Each connection made since the targets came back carried its one ECHO, and no more.
+            const int since = target->connectionCount() - 1 - target->closedAtOnceCount();
+            const int echoes = target->countReceived(QStringLiteral("{\"ECHO\":1}"));
+            QVERIFY2(echoes >= 1 && echoes <= since, qPrintable(QStringLiteral("%1 / %2").arg(echoes).arg(since)));
+        }
     }
 
     void shotsFiredWhileTheTargetIsReadmittedAreStoredOnce()

@@ -4,8 +4,10 @@
 
 #include "tests/support/test_runner.h"
 #include <QTest>
+#include <QtMath>
 
 #include <array>
+#include <cmath>
 
 using namespace tarvex;
 using namespace tarvex::target;
@@ -277,20 +279,53 @@ private Q_SLOTS:
                 .arg(newDoppler, 0, 'f', 1));
     }
 
-    void dopplerSubtractsTheCentreError()
+    void aBiasedTargetIsJudgedOnItsRoundness_data()
     {
-        // Reported 1 mm to the right everywhere, as the centre shot is: after taking the centre's
-        // error off, the Doppler shots read true.
-        const QList<CalibrationShot> shots = dopplerShots(50.0, 50.0);
-        QList<CalibrationShot> shifted;
-        for (CalibrationShot shot : shots) {
-            shot.x += 1.0;
-            shifted.append(shot);
+        QTest::addColumn<double>("biasX");
+        QTest::addColumn<double>("biasY");
+        QTest::addColumn<double>("readOut"); // mm the Doppler ring reads too far out
+        QTest::addColumn<double>("newDoppler");
+        // The holes of the white ring as the user marks them: on one side of the face, as a
+        // shooter's group can fall, so that the bias does not cancel over the four shots.
+        QTest::newRow("bias right and up, round") << 1.0 << -0.5 << 0.0 << 55.0;
+        QTest::newRow("bias left and down, round") << -1.5 << 0.8 << 0.0 << 55.0;
+        QTest::newRow("no bias, round") << 0.0 << 0.0 << 0.0 << 55.0;
+        QTest::newRow("bias right and up, reading 1 mm out") << 1.0 << -0.5 << 1.0 << 59.0;
+    }
+
+    void aBiasedTargetIsJudgedOnItsRoundness()
+    {
+        QFETCH(double, biasX);
+        QFETCH(double, biasY);
+        QFETCH(double, readOut);
+        QFETCH(double, newDoppler);
+        // Every shot reads `bias` away from its hole; the sensor shots' errors are all the
+        // centre's, the correction the sensors get.
+        QList<CalibrationShot> shots = sensorShots({ -biasX, -biasY }, noResiduals);
+        constexpr double trueRadius = 50.0;
+        const std::array<double, 4> degrees { 0.0, 30.0, 60.0, 90.0 };
+        for (int i = 0; i < 4; ++i) {
+            const double angle = qDegreesToRadians(degrees[i]);
+            const double ux = std::cos(angle);
+            const double uy = std::sin(angle);
+            const double reported = trueRadius + readOut;
+            CalibrationShot shot = plannedShot(6 + i, ux * reported + biasX, uy * reported + biasY);
+            shot.markedX = ux * trueRadius;
+            shot.markedY = uy * trueRadius;
+            shots.append(shot);
         }
-        const DopplerAdjustment adjustment
-            = CalibrationCalculator().computeDopplerCalibration(shifted, 1.0, 0.0, 55.0);
-        QVERIFY(qAbs(adjustment.meanRadialError) < 1e-9);
-        QCOMPARE(adjustment.newDoppler, 55.0);
+        const CalibrationResult result = CalibrationCalculator().computeSensorCalibration(shots, 55.0);
+        QVERIFY(result.dopplerCalibrated);
+        QVERIFY2(qAbs(result.newDoppler - newDoppler) < 1e-9, qPrintable(QString::number(result.newDoppler)));
+        const DopplerAdjustment adjustment = CalibrationCalculator().computeDopplerCalibration(
+            shots.mid(5), shots[4].errorX(), shots[4].errorY(), 55.0);
+        QVERIFY2(qAbs(adjustment.meanRadialError - readOut) < 1e-9,
+            qPrintable(QString::number(adjustment.meanRadialError)));
+        QCOMPARE(commandTexts(result).size(), readOut == 0.0 ? 8 : 9);
+        if (readOut == 0.0) {
+            QCOMPARE(
+                result.dopplerMessage, QStringLiteral("Doppler is well-calibrated. No adjustment needed."));
+        }
     }
 
     void incompleteDopplerPhaseIsNotComputed()

@@ -46,6 +46,7 @@ private Q_SLOTS:
         const PasswordVerdict verdict = QCoro::waitFor(password.check(typed));
         QCOMPARE(verdict.accepted, accepted);
         QVERIFY(!verdict.refusal.has_value());
+        QCOMPARE(verdict.notProvisioned, !provisioned);
     }
 
     void eachPasswordHasItsOwnKeyAndCount()

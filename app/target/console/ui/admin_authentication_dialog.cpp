@@ -23,8 +23,9 @@ QCoro::Task<> checkEntry(QPointer<AdminAuthenticationDialog> dialog, QPointer<sh
     PasswordPrompt prompt, std::shared_ptr<SecretStore> secrets, QString typed)
 {
     if (!secrets) {
-        if (overlay) {
-            overlay->close(static_cast<int>(PasswordOutcome::wrong));
+        if (dialog) {
+            dialog->field()->clear();
+            dialog->showNotice(MaintenancePassword::notProvisionedText(prompt.kind));
         }
         co_return;
     }
@@ -40,6 +41,13 @@ QCoro::Task<> checkEntry(QPointer<AdminAuthenticationDialog> dialog, QPointer<sh
     if (verdict.refusal) {
         dialog->field()->clear();
         dialog->showNotice(*verdict.refusal);
+        co_return;
+    }
+    if (verdict.notProvisioned) {
+        // Told in the prompt, which stays open: no entry could pass, and "Incorrect password"
+        // would send the user after a password that does not exist.
+        dialog->field()->clear();
+        dialog->showNotice(MaintenancePassword::notProvisionedText(prompt.kind));
         co_return;
     }
     if (verdict.accepted) {

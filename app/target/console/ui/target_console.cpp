@@ -1,6 +1,7 @@
 #include "target/console/ui/target_console.h"
 
 #include "shell/system_actions.h"
+#include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "target/console/ui/admin_authentication_dialog.h"
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -120,6 +122,13 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
 
     // App bar.
     QHBoxLayout* bar = panelTitleRow(QStringLiteral("Command Console"), this);
+    // The page's back action: the console is pushed over the solo screen, which stays below.
+    auto* back = new QPushButton(QStringLiteral("\u2190"), this);
+    back->setObjectName(QStringLiteral("consoleBack"));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setFlat(true);
+    connect(back, &QPushButton::clicked, this, &TargetConsole::leave);
+    bar->insertWidget(0, back);
     auto* motor = new QPushButton(QStringLiteral("\u23F2"), this);
     motor->setObjectName(QStringLiteral("consoleMotorPower"));
     motor->setToolTip(QStringLiteral("Motor Power"));
@@ -382,6 +391,23 @@ void TargetConsole::copyAllLines()
     const QString joined = all.join(QLatin1Char('\n'));
     shell::systemActions()->setClipboardText(joined);
     showSnack(QStringLiteral("Copied %1 lines (%2 chars) to clipboard").arg(all.size()).arg(joined.size()), false, 2000);
+}
+
+void TargetConsole::leave()
+{
+    shell::Navigator* navigator = shell::Navigator::of(this);
+    if (navigator != nullptr && navigator->top() == this) {
+        navigator->pop();
+    }
+}
+
+void TargetConsole::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        leave();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QCoro::Task<bool> TargetConsole::passGate(PasswordPrompt prompt)

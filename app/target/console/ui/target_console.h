@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -77,6 +78,11 @@ public:
     void copyAllLines();
     QCoro::Task<> showAdminAccess();
     QCoro::Task<> openMotorPower();
+    // Back to the page below (the solo screen), as the back arrow and Escape do.
+    void leave();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // True when the password was accepted; a wrong one is told by a snack bar.

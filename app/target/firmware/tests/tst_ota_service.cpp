@@ -27,6 +27,8 @@ struct ScriptedTarget {
     QHash<int, int> drops;
     bool resumable = true;
     bool silentChunks = false;
+    // Chunks are kept but never acknowledged: only a resume tells the service what arrived.
+    bool keepsWithoutAck = false;
     OtaService* service = nullptr;
 
     void reply(Json value)
@@ -56,7 +58,9 @@ struct ScriptedTarget {
                 assembled += QByteArray::fromBase64(QByteArray::fromStdString(message["DATA"].get<std::string>()));
                 lastChunk = index;
             }
-            reply(Json { { "OTA_ACK", index } });
+            if (!keepsWithoutAck) {
+                reply(Json { { "OTA_ACK", index } });
+            }
         } else if (message.contains("OTA_RESUME")) {
             if (resumable && !silentChunks) {
                 reply(Json { { "OTA_RESUMABLE", "TRUE" }, { "LAST_CHUNK", lastChunk } });
@@ -203,6 +207,42 @@ private Q_SLOTS:
         QVERIFY(run(service, target));
         QCOMPARE(target.assembled, image);
         QCOMPARE(log.count(QStringLiteral("[OtaService] Resynced to chunk 2 (board LAST_CHUNK 1)")), 2);
+    }
+
+    void resumedChunksCountAsAcknowledged_data()
+    {
+        QTest::addColumn<bool>("progressing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("every chunk kept, none acknowledged") << true << QString();
+        QTest::newRow("the resume names the chunk before, again and again")
+            << false << QStringLiteral("OTA stalled at chunk 2/20");
+    }
+
+    void resumedChunksCountAsAcknowledged()
+    {
+        QFETCH(bool, progressing);
+        QFETCH(QString, message);
+        const QByteArray image = sampleImage(20 * 4096);
+        OtaService service(quick());
+        service.setManifest(manifestOf(image));
+        service.setImageLoader([image](const QString&) { return std::optional<QByteArray>(image); });
+        ScriptedTarget target;
+        if (progressing) {
+            target.keepsWithoutAck = true;
+        } else {
+            target.drops.insert(1, 100);
+        }
+        const bool done = run(service, target);
+        QCOMPARE(done, progressing);
+        if (progressing) {
+            QCOMPARE(target.assembled, image);
+            QCOMPARE(service.status().phase, OtaPhase::complete);
+            // Each chunk went once: the resume that followed it told the service it had arrived.
+            QCOMPARE(target.lines.filter(QStringLiteral("\"OTA_CHUNK\"")).size(), 20);
+        } else {
+            QCOMPARE(service.status().errorMessage, std::optional<QString>(message));
+            QCOMPARE(target.lines.filter(QStringLiteral("\"OTA_CHUNK\":1,")).size(), 13);
+        }
     }
 
     void theWholeUpdateLimitEndsIt()

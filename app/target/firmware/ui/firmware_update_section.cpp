@@ -97,11 +97,15 @@ FirmwareUpdateSection::FirmwareUpdateSection(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(console::sectionHeading(QStringLiteral("Firmware Update"), this));
-    connect(&service, &OtaService::statusChanged, this, &FirmwareUpdateSection::redraw);
-    connect(&service, &OtaService::manifestChanged, this, &FirmwareUpdateSection::redraw);
+    connect(&service, &OtaService::statusChanged, this, [this] { redraw(); });
+    connect(&service, &OtaService::manifestChanged, this, [this] { redraw(); });
     if (m_connection) {
         // Queued: the link also reports while the screens around the sheet are being torn down.
-        connect(m_connection, &ConnectionHandler::deviceInfoChanged, this, &FirmwareUpdateSection::redraw,
+        connect(
+            m_connection, &ConnectionHandler::deviceInfoChanged, this, [this] { redraw(false); },
+            Qt::QueuedConnection);
+        connect(
+            m_connection, &ConnectionHandler::linkStatusChanged, this, [this] { redraw(false); },
             Qt::QueuedConnection);
     }
     service.loadManifest();
@@ -127,7 +131,7 @@ bool FirmwareUpdateSection::updateOffered() const
     return target && image && target->isBefore(*image);
 }
 
-void FirmwareUpdateSection::redraw()
+void FirmwareUpdateSection::redraw(bool fromStatus)
 {
     if (!m_service) {
         return;
@@ -158,8 +162,17 @@ void FirmwareUpdateSection::redraw()
         }
         column->addLayout(counts);
         if (status.startedAt) {
-            line(column, m_body, QStringLiteral("Elapsed: ") + status.elapsedLabel(QDateTime::currentDateTime()),
-                QStringLiteral("firmwareElapsed"));
+            if (fromStatus || m_elapsedText.isEmpty()) {
+                m_elapsedText
+                    = QStringLiteral("Elapsed: ") + status.elapsedLabel(QDateTime::currentDateTime());
+            }
+            line(column, m_body, m_elapsedText, QStringLiteral("firmwareElapsed"));
+        }
+        if (m_connection && !m_connection->isConnected()) {
+            // The figures above stand still while the target is away; this says why, and that
+            // the transfer goes on by itself once the link is back.
+            line(column, m_body, QStringLiteral("Link to the target lost \u2014 retrying..."),
+                QStringLiteral("firmwareLinkState"));
         }
         line(column, m_body, QStringLiteral("\u26A0 Do not disconnect or power off the target"));
     } else if (status.phase == OtaPhase::complete) {

@@ -40,13 +40,16 @@ public:
     QCoro::Task<> startFirmwareUpdate();
 
 private:
-    void redraw();
+    // fromStatus: the update's status changed; otherwise only the link did, and the elapsed line
+    // keeps the time it showed.
+    void redraw(bool fromStatus = true);
     void buildOverview(QVBoxLayout* column, QWidget* parent);
 
     QPointer<OtaService> m_service;
     QPointer<ConnectionHandler> m_connection;
     bool m_connected;
     QWidget* m_body = nullptr;
+    QString m_elapsedText;
 };
 
 } // namespace tarvex::target::firmware
