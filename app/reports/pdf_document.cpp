@@ -4,12 +4,14 @@
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 
 #include <hpdf.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace tarvex::reports
@@ -25,6 +27,9 @@ constexpr std::array<const char*, 3> kPdfFontNames { "Helvetica", "Helvetica-Bol
 constexpr double kHelveticaAscent = 718.0;
 constexpr double kHelveticaDescent = -207.0;
 constexpr double kPdfLineSpacing = 1.2;
+// Pixels kept per point of the place a picture is shown in: 216 dots an inch, finer than print
+// needs, so a picture painted larger than it is shown is not stored at its whole size.
+constexpr double kMaxPixelsPerPoint = 3.0;
 
 // The arrows of the Symbol font's own encoding.
 char symbolCode(char16_t unicode)
@@ -69,7 +74,10 @@ struct PdfDocument::Impl {
     // Unicode to byte, per encoding.
     std::array<QHash<char16_t, char>, kPdfEncodings.size()> codes;
     std::array<std::array<HPDF_Font, kPdfEncodings.size()>, kPdfFontNames.size()> fonts {};
-    QHash<QByteArray, HPDF_Image> images;
+    // A picture's bytes and the pixel width it is embedded at (0: as it is).
+    using ImageKey = std::pair<QByteArray, int>;
+    QHash<ImageKey, HPDF_Image> images;
+    QBuffer reading;
     int pages = 0;
 
     HPDF_Font symbol = nullptr;
@@ -131,8 +139,9 @@ struct PdfDocument::Impl {
         if (chosen == nullptr) {
             return 0.0;
         }
-        const HPDF_TextWidth measured = HPDF_Font_TextWidth(chosen,
-            reinterpret_cast<const HPDF_BYTE*>(run.bytes.constData()), static_cast<HPDF_UINT>(run.bytes.size()));
+        const HPDF_TextWidth measured
+            = HPDF_Font_TextWidth(chosen, reinterpret_cast<const HPDF_BYTE*>(run.bytes.constData()),
+                static_cast<HPDF_UINT>(run.bytes.size()));
         return measured.width * size / 1000.0;
     }
 
@@ -186,33 +195,125 @@ struct PdfDocument::Impl {
         return slot;
     }
 
-    HPDF_Image image(const QByteArray& bytes)
+    // The picture as the writer holds it, loaded at most once per size: a JPEG as it is (DCT), any
+    // other picture as its pixels, Flate-compressed, with a soft mask only where it is not opaque,
+    // and no more pixels than the largest place it is shown in can use.
+    HPDF_Image image(const QByteArray& bytes, QSizeF shown)
     {
-        if (const auto it = images.constFind(bytes); it != images.cend()) {
+        if (isJpeg(bytes)) {
+            const ImageKey key { bytes, 0 };
+            if (const auto it = images.constFind(key); it != images.cend()) {
+                return *it;
+            }
+            HPDF_Image loaded = HPDF_LoadJpegImageFromMem(doc,
+                reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), static_cast<HPDF_UINT>(bytes.size()));
+            if (loaded == nullptr) {
+                // A picture the writer refused is left out, not a failed document.
+                HPDF_ResetError(doc);
+                error = { 0, 0 };
+            }
+            images.insert(key, loaded);
+            return loaded;
+        }
+        QImageReader reader(&pictureBuffer(bytes));
+        const QSize full = reader.size();
+        const QSize wanted = embeddedSize(full, shown);
+        const ImageKey key { bytes, wanted.width() };
+        if (const auto it = images.constFind(key); it != images.cend()) {
             return *it;
         }
-        QByteArray data = bytes;
-        if (!isPng(data) && !isJpeg(data)) {
-            const QImage picture = QImage::fromData(bytes);
-            if (picture.isNull()) {
-                return nullptr;
-            }
-            QBuffer buffer(&data);
-            data.clear();
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "PNG");
+        QImage picture;
+        if (wanted.isValid() && wanted != full && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            reader.setScaledSize(wanted);
         }
-        const auto* raw = reinterpret_cast<const HPDF_BYTE*>(data.constData());
-        const auto size = static_cast<HPDF_UINT>(data.size());
-        HPDF_Image loaded = isJpeg(data) ? HPDF_LoadJpegImageFromMem(doc, raw, size)
-                                         : HPDF_LoadPngImageFromMem(doc, raw, size);
+        if (!reader.read(&picture) || picture.isNull()) {
+            picture = QImage::fromData(bytes);
+        }
+        HPDF_Image loaded = nullptr;
+        if (!picture.isNull()) {
+            if (wanted.isValid() && picture.size() != wanted) {
+                picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
+            loaded = pixelImage(picture);
+        }
         if (loaded == nullptr) {
-            // A picture the writer refused is left out, not a failed document.
             HPDF_ResetError(doc);
             error = { 0, 0 };
         }
-        images.insert(bytes, loaded);
+        images.insert(key, loaded);
         return loaded;
+    }
+
+    // The pixels at most kMaxPixelsPerPoint to a point of the place shown; the picture's own size
+    // when it has no more than that.
+    static QSize embeddedSize(QSize full, QSizeF shown)
+    {
+        if (!full.isValid() || shown.width() <= 0.0 || shown.height() <= 0.0) {
+            return full;
+        }
+        const double scale = std::min({ 1.0, kMaxPixelsPerPoint * shown.width() / full.width(),
+            kMaxPixelsPerPoint * shown.height() / full.height() });
+        if (scale >= 1.0) {
+            return full;
+        }
+        return QSize(std::max(1, static_cast<int>(std::lround(full.width() * scale))),
+            std::max(1, static_cast<int>(std::lround(full.height() * scale))));
+    }
+
+    QBuffer& pictureBuffer(const QByteArray& bytes)
+    {
+        reading.close();
+        reading.setData(bytes);
+        reading.open(QIODevice::ReadOnly);
+        return reading;
+    }
+
+    HPDF_Image pixelImage(const QImage& picture)
+    {
+        const int w = picture.width();
+        const int h = picture.height();
+        QByteArray alpha;
+        QByteArray colour(static_cast<qsizetype>(w) * h * 3, Qt::Uninitialized);
+        if (picture.hasAlphaChannel()) {
+            const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+            alpha.resize(static_cast<qsizetype>(w) * h);
+            bool opaque = true;
+            auto* rgb = reinterpret_cast<uchar*>(colour.data());
+            auto* mask = reinterpret_cast<uchar*>(alpha.data());
+            for (int y = 0; y < h; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+                for (int x = 0; x < w; ++x) {
+                    const QRgb pixel = line[x];
+                    *rgb++ = static_cast<uchar>(qRed(pixel));
+                    *rgb++ = static_cast<uchar>(qGreen(pixel));
+                    *rgb++ = static_cast<uchar>(qBlue(pixel));
+                    const int a = qAlpha(pixel);
+                    opaque = opaque && a == 255;
+                    *mask++ = static_cast<uchar>(a);
+                }
+            }
+            if (opaque) {
+                alpha.clear();
+            }
+        } else {
+            const QImage packed = picture.convertToFormat(QImage::Format_RGB888);
+            for (int y = 0; y < h; ++y) {
+                std::memcpy(colour.data() + static_cast<qsizetype>(y) * w * 3, packed.constScanLine(y),
+                    static_cast<std::size_t>(w) * 3);
+            }
+        }
+        HPDF_Image image
+            = HPDF_LoadRawImageFromMem(doc, reinterpret_cast<const HPDF_BYTE*>(colour.constData()),
+                static_cast<HPDF_UINT>(w), static_cast<HPDF_UINT>(h), HPDF_CS_DEVICE_RGB, 8);
+        if (image == nullptr || alpha.isEmpty()) {
+            return image;
+        }
+        HPDF_Image mask = HPDF_LoadRawImageFromMem(doc, reinterpret_cast<const HPDF_BYTE*>(alpha.constData()),
+            static_cast<HPDF_UINT>(w), static_cast<HPDF_UINT>(h), HPDF_CS_DEVICE_GRAY, 8);
+        if (mask == nullptr || HPDF_Image_AddSMask(image, mask) != HPDF_OK) {
+            return nullptr;
+        }
+        return image;
     }
 };
 
@@ -223,7 +324,9 @@ PdfDocument::PdfDocument()
     if (m_impl->doc == nullptr) {
         throw std::runtime_error("cannot start a PDF document");
     }
-    HPDF_SetCompressionMode(m_impl->doc, HPDF_COMP_NONE);
+    // Pictures are stored compressed; page contents stay plain text, which keeps every document
+    // small while its text remains what a reader (or a test) finds in the file.
+    HPDF_SetCompressionMode(m_impl->doc, HPDF_COMP_IMAGE);
     HPDF_SetInfoAttr(m_impl->doc, HPDF_INFO_CREATOR, "Tarvex Pro");
     m_impl->loadCodes();
 }
@@ -415,8 +518,8 @@ void PdfCanvas::drawTurnedText(const QString& text, const PdfTextStyle& style, Q
         }
         HPDF_Page_BeginText(page);
         HPDF_Page_SetFontAndSize(page, font, real(style.size));
-        HPDF_Page_SetTextMatrix(page, real(c), real(s), real(-s), real(c), real(ox + c * advance),
-            real(oy + s * advance));
+        HPDF_Page_SetTextMatrix(
+            page, real(c), real(s), real(-s), real(c), real(ox + c * advance), real(oy + s * advance));
         HPDF_Page_ShowText(page, run.bytes.constData());
         HPDF_Page_EndText(page);
         advance += impl.width(style.font, style.size, run);
@@ -498,7 +601,7 @@ void PdfCanvas::strokeCircle(QPointF centre, double radius, const QColor& colour
 
 bool PdfCanvas::drawImage(const QByteArray& bytes, const QRectF& rect)
 {
-    HPDF_Image image = m_document->m_impl->image(bytes);
+    HPDF_Image image = m_document->m_impl->image(bytes, rect.size());
     if (image == nullptr) {
         return false;
     }

@@ -1,6 +1,8 @@
 #include "reports/pdf_elements.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -345,8 +347,15 @@ public:
         , m_width(width)
         , m_height(height)
     {
-        const QImage picture = QImage::fromData(m_bytes);
-        m_picture = picture.size();
+        // The header tells the size; decoding the whole picture here would be done again when it is
+        // drawn.
+        QBuffer buffer(&m_bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        m_picture = reader.size();
+        if (!m_picture.isValid()) {
+            m_picture = QImage::fromData(m_bytes).size();
+        }
     }
 
     QSizeF measure(const PdfDocument&, double) const override { return { m_width, m_height }; }
