@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace tarvex::reports
@@ -80,6 +81,7 @@ struct PdfDocument::Impl {
     QBuffer reading;
     int pages = 0;
 
+    std::array<std::optional<std::array<int, 128>>, kPdfFontNames.size()> asciiTables;
     HPDF_Font symbol = nullptr;
     HPDF_Outline lastTopOutline = nullptr;
 
@@ -89,9 +91,40 @@ struct PdfDocument::Impl {
         bool symbol = false;
     };
 
+    // Printable ASCII, which the first encoding holds byte for byte: most of a document's texts.
+    static bool isPlainAscii(const QString& text)
+    {
+        return std::all_of(
+            text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    }
+
+    // The widths of the printable ASCII characters of a font in the first encoding, in thousandths of
+    // the size, read from the writer once per document; none when the font cannot be had.
+    const std::array<int, 128>* asciiWidths(PdfFont which)
+    {
+        std::optional<std::array<int, 128>>& table = asciiTables[static_cast<std::size_t>(which)];
+        if (!table) {
+            HPDF_Font chosen = font(which, 0);
+            if (chosen == nullptr) {
+                return nullptr;
+            }
+            table.emplace();
+            table->fill(0);
+            for (int code = 0x20; code < 0x7F; ++code) {
+                const auto byte = static_cast<HPDF_BYTE>(code);
+                (*table)[static_cast<std::size_t>(code)]
+                    = static_cast<int>(HPDF_Font_TextWidth(chosen, &byte, 1).width);
+            }
+        }
+        return &*table;
+    }
+
     // The text in runs: the arrows in Symbol, the rest in the first encoding that holds it.
     QList<Encoded> runs(const QString& text) const
     {
+        if (isPlainAscii(text)) {
+            return { Encoded { 0, text.toLatin1(), false } };
+        }
         QList<Encoded> out;
         QString plain;
         QByteArray arrows;
@@ -373,6 +406,16 @@ double PdfDocument::textWidth(const QString& text, const PdfTextStyle& style) co
 {
     if (text.isEmpty()) {
         return 0.0;
+    }
+    if (Impl::isPlainAscii(text)) {
+        // The same sum of the font's widths as the writer's own measure, without encoding the text.
+        if (const std::array<int, 128>* widths = m_impl->asciiWidths(style.font)) {
+            long sum = 0;
+            for (QChar c : text) {
+                sum += (*widths)[c.unicode()];
+            }
+            return static_cast<double>(sum) * style.size / 1000.0 + style.letterSpacing * text.size();
+        }
     }
     double total = 0.0;
     for (const Impl::Encoded& run : m_impl->runs(text)) {
