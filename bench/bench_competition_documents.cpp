@@ -6,14 +6,15 @@
 //   corrections, its lane transfers and its shots, the same queries the sheets run; libharu then draws
 //   the same operators on the same pages (the text runs, rectangles, fills and strokes counted in the
 //   application's document of the same relay, every shot's score, position and time formatted from
-//   the rows read) and the document is written to a file. It leaves out the layout: where each run
-//   goes is a fixed grid, not measured text.
+//   the rows read, the header's logo on each first page) and the document is written to a file. It leaves out
+//   the layout: where each run goes is a fixed grid, not measured text.
 // - BM_BareLibharu: only the text runs, in memory, no reads (the floor of the writer alone).
 // Both documents' pages and operators are reported beside the times.
 #include "bench/bare_connection.h"
 #include "bench/silent_bench_main.h"
 #include "competition/competition_repository.h"
 #include "reports/competition/relay_score_sheet.h"
+#include "reports/pdf_competition_blocks.h"
 #include "storage/database_helper.h"
 
 #include <QCoreApplication>
@@ -125,7 +126,8 @@ PageOperators countOperators(const QByteArray& pdf)
     const QString text = QString::fromLatin1(pdf);
     const auto count = [&text](const char* pattern) {
         int n = 0;
-        for (auto it = QRegularExpression(QString::fromLatin1(pattern)).globalMatch(text); it.hasNext(); it.next()) {
+        for (auto it = QRegularExpression(QString::fromLatin1(pattern)).globalMatch(text); it.hasNext();
+             it.next()) {
             ++n;
         }
         return n;
@@ -241,7 +243,8 @@ void BM_BareScoresheets(benchmark::State& state)
     const int rectanglesPerPage = target.rectangles / pages;
     const int strokesPerPage = target.strokes / pages;
     const int fillsPerPage = target.fills / pages;
-    const std::string path = QDir(QDir::homePath()).filePath(QStringLiteral("bare_scoresheets.pdf")).toStdString();
+    const std::string path
+        = QDir(QDir::homePath()).filePath(QStringLiteral("bare_scoresheets.pdf")).toStdString();
     const std::string relayId = range.relay.id.toStdString();
     tarvex::bench::BareConnection bare(range.helper.databasePath());
     sqlite3_stmt* assignments
@@ -251,7 +254,10 @@ void BM_BareScoresheets(benchmark::State& state)
         = bare.prepare("SELECT * FROM shot_corrections WHERE assignmentId = ? ORDER BY shotNumber ASC");
     sqlite3_stmt* transfers
         = bare.prepare("SELECT * FROM lane_transfers WHERE assignmentId = ? ORDER BY timestamp ASC");
-    sqlite3_stmt* shots = bare.prepare("SELECT * FROM comp_shots WHERE assignmentId = ? ORDER BY shotNumber ASC");
+    sqlite3_stmt* shots
+        = bare.prepare("SELECT * FROM comp_shots WHERE assignmentId = ? ORDER BY shotNumber ASC");
+    // The header's logo, the competition's or the product's, as the sheets show it on each first page.
+    const QByteArray logo = tarvex::reports::buildPdfHeader(range.competition).value_or(QByteArray());
     PageOperators drawn;
     for (auto _ : state) {
         drawn = {};
@@ -259,11 +265,16 @@ void BM_BareScoresheets(benchmark::State& state)
         HPDF_SetCompressionMode(doc, HPDF_COMP_IMAGE);
         HPDF_Font regular = HPDF_GetFont(doc, "Helvetica", "WinAnsiEncoding");
         HPDF_Font bold = HPDF_GetFont(doc, "Helvetica-Bold", "WinAnsiEncoding");
+        HPDF_Image logoImage = logo.isEmpty()
+            ? nullptr
+            : HPDF_LoadPngImageFromMem(doc, reinterpret_cast<const HPDF_BYTE*>(logo.constData()),
+                static_cast<HPDF_UINT>(logo.size()));
         tarvex::bench::BareConnection::bindText(assignments, 1, relayId);
         while (sqlite3_step(assignments) == SQLITE_ROW) {
             const sqlite3_int64 id = sqlite3_column_int64(assignments, columnOf(assignments, "id"));
             const int lane = sqlite3_column_int(assignments, columnOf(assignments, "laneNumber"));
-            tarvex::bench::BareConnection::bindText(player, 1, columnText(assignments, columnOf(assignments, "playerId")));
+            tarvex::bench::BareConnection::bindText(
+                player, 1, columnText(assignments, columnOf(assignments, "playerId")));
             std::string name = "Unknown";
             if (sqlite3_step(player) == SQLITE_ROW) {
                 name = columnText(player, columnOf(player, "name"));
@@ -311,15 +322,20 @@ void BM_BareScoresheets(benchmark::State& state)
                 HPDF_Page page = HPDF_AddPage(doc);
                 HPDF_Page_SetWidth(page, 595.28f);
                 HPDF_Page_SetHeight(page, 841.89f);
+                if (p == 0 && logoImage != nullptr) {
+                    HPDF_Page_DrawImage(page, logoImage, 24.0f, 761.0f, 56.0f, 56.0f);
+                }
                 for (int r = 0; r < fillsPerPage; ++r) {
                     HPDF_Page_SetRGBFill(page, 0.96f, 0.96f, 0.96f);
-                    HPDF_Page_Rectangle(page, 24.0f + float(r % 8) * 68.0f, 800.0f - float(r / 8) * 13.0f, 68.0f, 13.0f);
+                    HPDF_Page_Rectangle(
+                        page, 24.0f + float(r % 8) * 68.0f, 800.0f - float(r / 8) * 13.0f, 68.0f, 13.0f);
                     HPDF_Page_Fill(page);
                 }
                 for (int r = fillsPerPage; r < rectanglesPerPage; ++r) {
                     HPDF_Page_SetRGBStroke(page, 0.0f, 0.0f, 0.0f);
                     HPDF_Page_SetLineWidth(page, 1.0f);
-                    HPDF_Page_Rectangle(page, 24.0f + float(r % 8) * 68.0f, 800.0f - float(r / 8) * 13.0f, 68.0f, 13.0f);
+                    HPDF_Page_Rectangle(
+                        page, 24.0f + float(r % 8) * 68.0f, 800.0f - float(r / 8) * 13.0f, 68.0f, 13.0f);
                     HPDF_Page_Stroke(page);
                 }
                 for (int l = rectanglesPerPage - fillsPerPage; l < strokesPerPage; ++l) {

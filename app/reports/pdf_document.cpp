@@ -483,14 +483,41 @@ HPDF_REAL real(double value)
     return static_cast<HPDF_REAL>(value);
 }
 
+// Set only when it changes: the colour stays in the page's graphics state, and a table of many cells
+// would otherwise repeat it before every one.
 void setFill(HPDF_Page page, const QColor& colour)
 {
-    HPDF_Page_SetRGBFill(page, real(colour.redF()), real(colour.greenF()), real(colour.blueF()));
+    const HPDF_REAL r = real(colour.redF());
+    const HPDF_REAL g = real(colour.greenF());
+    const HPDF_REAL b = real(colour.blueF());
+    if (HPDF_Page_GetFillingColorSpace(page) == HPDF_CS_DEVICE_RGB) {
+        const HPDF_RGBColor current = HPDF_Page_GetRGBFill(page);
+        if (current.r == r && current.g == g && current.b == b) {
+            return;
+        }
+    }
+    HPDF_Page_SetRGBFill(page, r, g, b);
 }
 
 void setStroke(HPDF_Page page, const QColor& colour)
 {
-    HPDF_Page_SetRGBStroke(page, real(colour.redF()), real(colour.greenF()), real(colour.blueF()));
+    const HPDF_REAL r = real(colour.redF());
+    const HPDF_REAL g = real(colour.greenF());
+    const HPDF_REAL b = real(colour.blueF());
+    if (HPDF_Page_GetStrokingColorSpace(page) == HPDF_CS_DEVICE_RGB) {
+        const HPDF_RGBColor current = HPDF_Page_GetRGBStroke(page);
+        if (current.r == r && current.g == g && current.b == b) {
+            return;
+        }
+    }
+    HPDF_Page_SetRGBStroke(page, r, g, b);
+}
+
+void setLineWidth(HPDF_Page page, double width)
+{
+    if (HPDF_Page_GetLineWidth(page) != real(width)) {
+        HPDF_Page_SetLineWidth(page, real(width));
+    }
 }
 
 } // namespace
@@ -513,7 +540,11 @@ void PdfCanvas::drawText(const QString& text, const PdfTextStyle& style, QPointF
             continue;
         }
         HPDF_Page_BeginText(page);
-        HPDF_Page_SetFontAndSize(page, font, real(style.size));
+        // The font and size stay in the graphics state from one text to the next.
+        if (HPDF_Page_GetCurrentFont(page) != font
+            || HPDF_Page_GetCurrentFontSize(page) != real(style.size)) {
+            HPDF_Page_SetFontAndSize(page, font, real(style.size));
+        }
         if (style.letterSpacing != 0.0) {
             HPDF_Page_SetCharSpace(page, real(style.letterSpacing));
         }
@@ -610,7 +641,7 @@ void PdfCanvas::strokeRect(const QRectF& rect, const QColor& colour, double widt
 {
     auto* page = static_cast<HPDF_Page>(m_page);
     setStroke(page, colour);
-    HPDF_Page_SetLineWidth(page, real(width));
+    setLineWidth(page, width);
     path(rect, radius);
     HPDF_Page_Stroke(page);
 }
@@ -619,7 +650,7 @@ void PdfCanvas::drawLine(QPointF from, QPointF to, const QColor& colour, double 
 {
     auto* page = static_cast<HPDF_Page>(m_page);
     setStroke(page, colour);
-    HPDF_Page_SetLineWidth(page, real(width));
+    setLineWidth(page, width);
     HPDF_Page_MoveTo(page, real(from.x()), real(m_size.height() - from.y()));
     HPDF_Page_LineTo(page, real(to.x()), real(m_size.height() - to.y()));
     HPDF_Page_Stroke(page);
@@ -637,7 +668,7 @@ void PdfCanvas::strokeCircle(QPointF centre, double radius, const QColor& colour
 {
     auto* page = static_cast<HPDF_Page>(m_page);
     setStroke(page, colour);
-    HPDF_Page_SetLineWidth(page, real(width));
+    setLineWidth(page, width);
     HPDF_Page_Circle(page, real(centre.x()), real(m_size.height() - centre.y()), real(radius));
     HPDF_Page_Stroke(page);
 }
