@@ -28,6 +28,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -322,6 +323,15 @@ struct BareSave {
         BareConnection::bindText(session, 16, start);
         BareConnection::bindText(session, 17, now);
         BareConnection::run(session);
+        // Like the application's store, it remembers what it last wrote for the session and writes
+        // the series and shots again only when they changed, checking the stored series count.
+        if (remembered && sameRows(*remembered, s)) {
+            BareConnection::bindText(seriesCount, 1, id);
+            BareConnection::drain(seriesCount, &checksum);
+            db.exec("COMMIT");
+            benchmark::DoNotOptimize(checksum);
+            return;
+        }
         for (sqlite3_stmt* remove : { deleteShots, deleteSighting, deleteSeries }) {
             BareConnection::bindText(remove, 1, id);
             BareConnection::run(remove);
@@ -354,9 +364,37 @@ struct BareSave {
         }
         db.exec("COMMIT");
         benchmark::DoNotOptimize(checksum);
+        remembered = s;
+    }
+
+    static bool sameRows(const Session& a, const Session& b)
+    {
+        if (a.id != b.id || a.series.size() != b.series.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < a.series.size(); ++i) {
+            const Series& x = a.series[i];
+            const Series& y = b.series[i];
+            if (x.id != y.id || x.index != y.index || x.totalScore != y.totalScore
+                || x.decimalTotalScore != y.decimalTotalScore || x.shots.size() != y.shots.size()
+                || x.undoCount != y.undoCount) {
+                return false;
+            }
+            for (qsizetype k = 0; k < x.shots.size(); ++k) {
+                const Shot& p = x.shots[k];
+                const Shot& q = y.shots[k];
+                if (p.x != q.x || p.y != q.y || p.score != q.score || p.decimalScore != q.decimalScore
+                    || p.timestamp != q.timestamp || p.index != q.index || p.isInnerTen != q.isInnerTen) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     BareConnection& db;
+    std::optional<Session> remembered;
+    sqlite3_stmt* seriesCount = db.prepare("SELECT COUNT(*) FROM series WHERE sessionId = ?");
     sqlite3_stmt* playerExists;
     sqlite3_stmt* sightingTable;
     sqlite3_stmt* player;
