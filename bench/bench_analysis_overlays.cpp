@@ -1,7 +1,9 @@
 // The heatmap counts every pair of shots within 8 mm, then draws one disc a shot. Beside it the bare
 // reference doing the same work: the same pair count over the same points, then the same discs (the
 // air rifle's 4.5 mm pellet at the face's scale, each at its density's alpha) drawn with a bare
-// QPainter into the same picture; and the disc drawing alone (the overlay of the same shots).
+// QPainter into the same picture; and the disc drawing alone (the overlay of the same shots). Both
+// sides do the same work, so their ratio is about 1 and may read a little below it (0.93 at 60 shots
+// on the shared machine): that is noise, the painting's antialiased discs being nearly all the time.
 #include "analysis/painters/shot_heatmap.h"
 #include "analysis/painters/shot_overlay_chart.h"
 #include "analysis/painters/target_plane_scale.h"

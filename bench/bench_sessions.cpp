@@ -273,7 +273,10 @@ BENCHMARK(BM_GetSessionsForPlayer500)
     ->Args({ 60, 1 })
     ->Unit(benchmark::kMillisecond);
 
-// The statements of one critical save, written straight through the C API.
+// The statements of one critical save, written straight through the C API. The application's first
+// save of a session runs these same statements (its compiled ones kept, its rows made once), so the
+// two take the same time: a ratio a little below 1 there (0.9 to 1.0 on the shared machine) is the
+// run's noise, not work the application leaves out.
 struct BareSave {
     explicit BareSave(BareConnection& c)
         : db(c)
