@@ -304,9 +304,19 @@ public:
     }
     QString call(const QStringList& words)
     {
+        // The driver answers every command with one line, in order and without naming the command: a
+        // reply that came too late for its own call must not be read as the answer to this one.
+        while (m_unanswered > 0) {
+            if (!test::waitUntil([this] { return m_socket.canReadLine(); }, 60000)) {
+                return QStringLiteral("error no reply to an earlier command");
+            }
+            m_socket.readLine();
+            --m_unanswered;
+        }
         m_socket.write(words.join(QLatin1Char('\t')).toUtf8() + '\n');
         m_socket.flush();
         if (!test::waitUntil([this] { return m_socket.canReadLine(); }, 20000)) {
+            ++m_unanswered;
             return QStringLiteral("error no reply");
         }
         return QString::fromUtf8(m_socket.readLine()).trimmed();
@@ -328,6 +338,7 @@ private:
     QString m_driver;
     QProcess m_process;
     QLocalSocket m_socket;
+    int m_unanswered = 0;
 };
 
 // ---- Measuring -----------------------------------------------------------------------------
@@ -577,11 +588,15 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     }
     test::spinFor(1000);
     for (int lane = 1; lane <= lanes; ++lane) {
-        if (app.call({ QStringLiteral("pick"), QStringLiteral("matrixPlayer_%1").arg(lane), QStringLiteral("Guest") })
-                != QLatin1String("ok")
-            || app.call({ QStringLiteral("pick"), QStringLiteral("matrixEvent_%1").arg(lane), QStringLiteral("A") })
-                != QLatin1String("ok")) {
-            return fail(QStringLiteral("the matrix took no choice on lane %1").arg(lane));
+        QString reply = app.call(
+            { QStringLiteral("pick"), QStringLiteral("matrixPlayer_%1").arg(lane), QStringLiteral("Guest") });
+        if (reply == QLatin1String("ok")) {
+            reply = app.call(
+                { QStringLiteral("pick"), QStringLiteral("matrixEvent_%1").arg(lane), QStringLiteral("A") });
+        }
+        if (reply != QLatin1String("ok")) {
+            // The driver's own answer says which side failed (no such list, no such entry, no reply).
+            return fail(QStringLiteral("the matrix took no choice on lane %1 (%2)").arg(lane).arg(reply));
         }
     }
     if (!step("matrixStart")) {
