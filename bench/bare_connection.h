@@ -37,18 +37,20 @@ inline constexpr char kBareShotInsert[]
     = "INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex, was_undone, "
       "undo_timestamp, undo_reason, original_score) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-// The bare-SQLite reference: a second connection to the same file with the settings the application
-// gives its own (WAL, foreign keys, busy timeout, SQLite's default synchronous level), and statements
-// compiled once, as a hand-written program would.
+// The bare-SQLite reference: a second connection to the same file opened with exactly the settings
+// the application gives its own (storage::Database::applyConnectionSettings: WAL, synchronous NORMAL,
+// foreign keys, busy timeout), and statements compiled once, as a hand-written program would.
 class BareConnection
 {
 public:
     explicit BareConnection(const QString& path)
     {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(m_db, storage::Database::kBusyTimeoutMs);
-        exec("PRAGMA journal_mode = WAL");
-        exec("PRAGMA foreign_keys = ON");
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(m_db);
+            sqlite3_close(m_db);
+            throw std::runtime_error(message);
+        }
+        storage::Database::applyConnectionSettings(m_db, true);
     }
     BareConnection(const BareConnection&) = delete;
     BareConnection& operator=(const BareConnection&) = delete;

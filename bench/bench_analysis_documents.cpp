@@ -1,13 +1,23 @@
 // The performance report of a player's sessions (buildAnalysisPdf) over 50 and over 500 sessions of
-// 60 shots, pictures rendered and pages laid out. Beside it the bare reference: a libharu document of
-// the same page count with the same rows of text and the same PNG pictures (rendered once, outside the
-// timing), written with the libharu C API alone.
+// 60 shots, pictures rendered and pages laid out. Beside it two references, each writing the same nine
+// pages with the same rows of text through the libharu C API alone and its pictures compressed as the
+// application's are:
+// - BM_BareLibharuReport takes the application's own PNG pictures, rendered once outside the timing:
+//   what the document assembly alone costs;
+// - BM_BareReportWithPictures paints its eight pictures inside the timing with a bare QPainter at the
+//   same pixel sizes (the face's ten rings, every shot as a filled and outlined disc, the group
+//   circles, the clock and trend lines) and hands their pixels straight to the writer: the bound of
+//   the whole report, pictures included. It leaves out the face's ring numbers and the charts' labels.
+// Each reports its pages and bytes.
 #include "analysis/chart_images.h"
+#include "bench/pdf_size.h"
 #include "bench/silent_bench_main.h"
 #include "reports/session/analysis_report_images.h"
 #include "reports/session/session_analysis_documents.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -83,11 +93,12 @@ void BM_BuildAnalysisPdf(benchmark::State& state)
 {
     const analysis::AnalysisPdfInputs inputs = benchInputs(static_cast<int>(state.range(0)));
     reports::session::SessionAnalysisDocuments documents;
-    qint64 bytes = 0;
+    QByteArray pdf;
     for (auto _ : state) {
-        bytes += documents.buildAnalysisPdf(inputs).size();
+        pdf = documents.buildAnalysisPdf(inputs);
+        benchmark::DoNotOptimize(pdf.size());
     }
-    benchmark::DoNotOptimize(bytes);
+    bench::reportPdfSize(state, pdf);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 60);
 }
 BENCHMARK(BM_BuildAnalysisPdf)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
@@ -140,7 +151,7 @@ void BM_BareLibharuReport(benchmark::State& state)
     qint64 bytes = 0;
     for (auto _ : state) {
         HPDF_Doc doc = HPDF_New(ignoreError, nullptr);
-        HPDF_SetCompressionMode(doc, HPDF_COMP_NONE);
+        HPDF_SetCompressionMode(doc, HPDF_COMP_IMAGE);
         HPDF_Font font = HPDF_GetFont(doc, "Helvetica", "WinAnsiEncoding");
         for (int page = 0; page < 9; ++page) {
             HPDF_Page p = HPDF_AddPage(doc);
@@ -160,13 +171,174 @@ void BM_BareLibharuReport(benchmark::State& state)
             }
         }
         HPDF_SaveToStream(doc);
-        bytes += HPDF_GetStreamSize(doc);
+        bytes = HPDF_GetStreamSize(doc);
         HPDF_Free(doc);
     }
-    benchmark::DoNotOptimize(bytes);
+    state.counters["pages"] = 9;
+    state.counters["bytes"] = static_cast<double>(bytes);
     state.SetItemsProcessed(state.iterations() * count * 60);
 }
 BENCHMARK(BM_BareLibharuReport)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// A picture's pixels as the writer takes them: colour, and a soft mask where it is not opaque.
+HPDF_Image bareImage(HPDF_Doc doc, const QImage& painted)
+{
+    const QImage straight = painted.convertToFormat(QImage::Format_ARGB32);
+    const int w = straight.width();
+    const int h = straight.height();
+    QByteArray rgb(qsizetype(w) * h * 3, Qt::Uninitialized);
+    QByteArray alpha(qsizetype(w) * h, Qt::Uninitialized);
+    auto* c = reinterpret_cast<uchar*>(rgb.data());
+    auto* a = reinterpret_cast<uchar*>(alpha.data());
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            *c++ = uchar(qRed(line[x]));
+            *c++ = uchar(qGreen(line[x]));
+            *c++ = uchar(qBlue(line[x]));
+            *a++ = uchar(qAlpha(line[x]));
+        }
+    }
+    HPDF_Image image = HPDF_LoadRawImageFromMem(
+        doc, reinterpret_cast<const HPDF_BYTE*>(rgb.constData()), HPDF_UINT(w), HPDF_UINT(h), HPDF_CS_DEVICE_RGB, 8);
+    HPDF_Image mask = HPDF_LoadRawImageFromMem(
+        doc, reinterpret_cast<const HPDF_BYTE*>(alpha.constData()), HPDF_UINT(w), HPDF_UINT(h), HPDF_CS_DEVICE_GRAY, 8);
+    HPDF_Image_AddSMask(image, mask);
+    return image;
+}
+
+// The face: ten rings 8 mm apart around the 11.5 mm ten (the air pistol's), the black from the seventh.
+void bareFace(QPainter& p, double pixelsPerMm)
+{
+    const QPointF centre(300, 300);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(centre, 300, 300);
+    p.setBrush(Qt::black);
+    p.drawEllipse(centre, 59.5 * pixelsPerMm / 2.0, 59.5 * pixelsPerMm / 2.0);
+    for (int ring = 1; ring <= 10; ++ring) {
+        const double r = (11.5 + 16.0 * (10 - ring)) / 2.0 * pixelsPerMm;
+        p.setPen(QPen(ring >= 7 ? Qt::white : Qt::black, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(centre, r, r);
+    }
+}
+
+QImage barePicture(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void BM_BareReportWithPictures(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const analysis::AnalysisPdfInputs inputs = benchInputs(count);
+    QList<QList<QPointF>> sessions;
+    for (const SessionAnalysis& session : std::as_const(inputs.analyses)) {
+        sessions << reports::session::scoredPoints(session);
+    }
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QList<QImage> pictures;
+        for (const double zoom : { 1.0, 2.0 }) {
+            const double s = 600.0 / 155.5 * zoom;
+            const double radius = 4.5 / 2.0 * s;
+            const auto at = [s](QPointF mm) { return QPointF(300 + mm.x() * s, 300 + mm.y() * s); };
+            // Every shot in one colour with the group's circle; every session in its colour; the circles.
+            QImage heatmap = barePicture(600, 600);
+            QImage overlay = barePicture(600, 600);
+            QImage circles = barePicture(600, 600);
+            QPainter ph(&heatmap);
+            QPainter po(&overlay);
+            QPainter pc(&circles);
+            for (QPainter* p : { &ph, &po, &pc }) {
+                p->setRenderHint(QPainter::Antialiasing);
+                bareFace(*p, s);
+            }
+            QRectF all;
+            for (qsizetype i = 0; i < sessions.size(); ++i) {
+                const QColor colour = reports::session::sessionPdfColour(int(i));
+                QRectF bounds;
+                for (const QPointF& mm : sessions[i]) {
+                    for (auto [p, c] : { std::pair { &ph, QColor(0xE5, 0x39, 0x35) }, std::pair { &po, colour } }) {
+                        p->setPen(Qt::NoPen);
+                        p->setBrush(QColor(c.red(), c.green(), c.blue(), 140));
+                        p->drawEllipse(at(mm), radius, radius);
+                        p->setPen(QPen(QColor(c.red(), c.green(), c.blue(), 200), 0.8));
+                        p->setBrush(Qt::NoBrush);
+                        p->drawEllipse(at(mm), radius, radius);
+                    }
+                    bounds |= QRectF(at(mm), QSizeF(1, 1));
+                }
+                pc.setPen(QPen(colour, 2.0));
+                pc.drawEllipse(bounds.center(), bounds.width() / 2.0, bounds.height() / 2.0);
+                all |= bounds;
+            }
+            ph.setPen(QPen(QColor(0x4C, 0xAF, 0x50), 2.0));
+            ph.drawEllipse(all.center(), all.width() / 2.0, all.height() / 2.0);
+            ph.end();
+            po.end();
+            pc.end();
+            pictures << heatmap << overlay << circles;
+        }
+        QImage clock = barePicture(400, 400);
+        {
+            QPainter p(&clock);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPolygonF polygon;
+            for (int hour = 1; hour <= 12; ++hour) {
+                const double angle = hour * M_PI / 6.0;
+                const double r = 40.0 + 150.0 * inputs.clock.counts.value(hour) / std::max(1, inputs.clock.total) * 6.0;
+                polygon << QPointF(200 + r * std::sin(angle), 200 - r * std::cos(angle));
+                p.setPen(QPen(Qt::lightGray, 1.0));
+                p.drawLine(QPointF(200, 200), QPointF(200 + 180 * std::sin(angle), 200 - 180 * std::cos(angle)));
+            }
+            p.setPen(QPen(QColor(0x25, 0x63, 0xEB), 2.0));
+            p.setBrush(QColor(0x25, 0x63, 0xEB, 60));
+            p.drawPolygon(polygon);
+        }
+        QImage trend = barePicture(800, 300);
+        {
+            QPainter p(&trend);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPolygonF line;
+            for (qsizetype i = 0; i < inputs.analyses.size(); ++i) {
+                line << QPointF(40 + 740.0 * i / std::max<qsizetype>(1, inputs.analyses.size() - 1),
+                    260 - 20 * inputs.analyses[i].meanRadius);
+            }
+            p.setPen(QPen(QColor(0x16, 0xA3, 0x4A), 2.0));
+            p.drawPolyline(line);
+        }
+        pictures << clock << trend;
+
+        HPDF_Doc doc = HPDF_New(ignoreError, nullptr);
+        HPDF_SetCompressionMode(doc, HPDF_COMP_IMAGE);
+        HPDF_Font font = HPDF_GetFont(doc, "Helvetica", "WinAnsiEncoding");
+        for (int page = 0; page < 9; ++page) {
+            HPDF_Page p = HPDF_AddPage(doc);
+            HPDF_Page_SetWidth(p, 595.28f);
+            HPDF_Page_SetHeight(p, 841.89f);
+            HPDF_Page_BeginText(p);
+            HPDF_Page_SetFontAndSize(p, font, 9);
+            for (int row = 0; row < 40; ++row) {
+                HPDF_Page_TextOut(p, 32, 800 - row * 18.0f, "Mar 5, 2025  60 Shot Match  571.3  Complete");
+            }
+            HPDF_Page_EndText(p);
+            if (page >= 1 && page - 1 < pictures.size()) {
+                HPDF_Page_DrawImage(p, bareImage(doc, pictures[page - 1]), 137, 300, 320, 320);
+            }
+        }
+        HPDF_SaveToStream(doc);
+        bytes = HPDF_GetStreamSize(doc);
+        HPDF_Free(doc);
+    }
+    state.counters["pages"] = 9;
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations() * count * 60);
+}
+BENCHMARK(BM_BareReportWithPictures)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "accounts/clubs/club_service.h"
 #include "bench/silent_bench_main.h"
 #include "players/player_repository.h"
+#include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/test_home.h"
@@ -127,6 +128,7 @@ void BM_BareReadOfTheSameRows(benchmark::State& state)
         state.SkipWithError("no database");
         return;
     }
+    tarvex::storage::Database::applyConnectionSettings(db, true);
     const QByteArray club = home.clubId.toUtf8();
     const QList<QByteArray> statements {
         "SELECT * FROM clubs ORDER BY createdAt ASC",

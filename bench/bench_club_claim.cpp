@@ -11,6 +11,7 @@
 #include "accounts/clubs/profile_claim_service.h"
 #include "bench/silent_bench_main.h"
 #include "players/player_repository.h"
+#include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/test_home.h"
@@ -136,6 +137,7 @@ void BM_BareCopyOfTheSameRowsInOneTransaction(benchmark::State& state)
             state.SkipWithError("no database");
             return;
         }
+        tarvex::storage::Database::applyConnectionSettings(db, true);
         const QByteArray own = home.own.toUtf8();
         QElapsedTimer timer;
         timer.start();

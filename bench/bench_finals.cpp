@@ -274,7 +274,8 @@ void BM_BareShotCommit(benchmark::State& state)
     tarvex::test::TestHome home;
     SQLite::Database db(
         home.filePath(QStringLiteral("bare.db")).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec("PRAGMA journal_mode = WAL");
+    // The application's own connection settings, so both sides write under the same rules.
+    storage::Database::applyConnectionSettings(db.getHandle(), true);
     db.exec("CREATE TABLE finals (id TEXT PRIMARY KEY, snapshot TEXT)");
     db.exec(
         "CREATE TABLE finals_shots (id INTEGER PRIMARY KEY AUTOINCREMENT, finalsId TEXT, entryId TEXT, "

@@ -26,9 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSocketNotifier>
-#include <QTcpServer>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QTimer>
 #include <QUuid>
 #include <QWebSocket>
@@ -52,7 +50,6 @@ namespace
 {
 
 constexpr quint16 kDiscoveryPort = 10902;
-constexpr quint16 kDisplayLinkPort = 11090;
 constexpr qint64 kTsBase = 1767000000000;
 constexpr int kTablets = 8;
 constexpr int kTvs = 2;
@@ -280,6 +277,7 @@ public:
         // As a user runs it: without the tests' debug output.
         QProcessEnvironment environment = test::appEnvironment(home, m_driver);
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        environment.insert(QStringLiteral("TARVEX_DISPLAY_PORT"), QStringLiteral("0"));
         m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(home + QStringLiteral("/tarvex-stderr.log"));
@@ -306,9 +304,19 @@ public:
     }
     QString call(const QStringList& words)
     {
+        // The driver answers every command with one line, in order and without naming the command: a
+        // reply that came too late for its own call must not be read as the answer to this one.
+        while (m_unanswered > 0) {
+            if (!test::waitUntil([this] { return m_socket.canReadLine(); }, 60000)) {
+                return QStringLiteral("error no reply to an earlier command");
+            }
+            m_socket.readLine();
+            --m_unanswered;
+        }
         m_socket.write(words.join(QLatin1Char('\t')).toUtf8() + '\n');
         m_socket.flush();
         if (!test::waitUntil([this] { return m_socket.canReadLine(); }, 20000)) {
+            ++m_unanswered;
             return QStringLiteral("error no reply");
         }
         return QString::fromUtf8(m_socket.readLine()).trimmed();
@@ -330,6 +338,7 @@ private:
     QString m_driver;
     QProcess m_process;
     QLocalSocket m_socket;
+    int m_unanswered = 0;
 };
 
 // ---- Measuring -----------------------------------------------------------------------------
@@ -498,17 +507,6 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
         result.failure = QStringLiteral("targets did not start");
         return result;
     }
-    // The display link listens on its protocol's ports: wait until nothing else on the machine does.
-    const auto portsFree = [] {
-        QTcpServer tcp;
-        QUdpSocket udp;
-        return tcp.listen(QHostAddress::LocalHost, kDisplayLinkPort)
-            && udp.bind(QHostAddress::LocalHost, kDisplayLinkPort + 1);
-    };
-    if (!test::waitUntil(portsFree, 120000)) {
-        result.failure = QStringLiteral("the display link's ports stay taken");
-        return result;
-    }
     Controller app(tarvex, home.path());
     const auto fail = [&](const QString& why) {
         result.failure = why;
@@ -531,12 +529,21 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     if (!app.waitShown(QStringLiteral("rangeDashboardScreen"), 60000)) {
         return fail(QStringLiteral("no dashboard"));
     }
-    const auto logged = [&](const char* text) {
+    // The display link listens on a port the system picks (TARVEX_DISPLAY_PORT=0), so a running range
+    // or another checkout's tests on the protocol's port 11090 never meet this run.
+    quint16 displayPort = 0;
+    const auto started = [&] {
         QFile log(home.path() + QStringLiteral("/tarvex-stderr.log"));
-        return log.open(QIODevice::ReadOnly) && log.readAll().contains(text);
+        if (!log.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        static const QRegularExpression line(QStringLiteral("WebSocket started on port (\\d+)"));
+        const QRegularExpressionMatch match = line.match(QString::fromUtf8(log.readAll()));
+        displayPort = match.hasMatch() ? static_cast<quint16>(match.captured(1).toUInt()) : 0;
+        return displayPort != 0;
     };
-    if (!test::waitUntil([&] { return logged("WebSocket started on port 11090"); }, 10000)) {
-        return fail(QStringLiteral("the display link did not start on its port"));
+    if (!test::waitUntil(started, 10000)) {
+        return fail(QStringLiteral("the display link did not start"));
     }
     if (!app.waitShown(QStringLiteral("startScanButton")) || !app.click(QStringLiteral("startScanButton"))) {
         return fail(QStringLiteral("no scan button"));
@@ -581,11 +588,15 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     }
     test::spinFor(1000);
     for (int lane = 1; lane <= lanes; ++lane) {
-        if (app.call({ QStringLiteral("pick"), QStringLiteral("matrixPlayer_%1").arg(lane), QStringLiteral("Guest") })
-                != QLatin1String("ok")
-            || app.call({ QStringLiteral("pick"), QStringLiteral("matrixEvent_%1").arg(lane), QStringLiteral("A") })
-                != QLatin1String("ok")) {
-            return fail(QStringLiteral("the matrix took no choice on lane %1").arg(lane));
+        QString reply = app.call(
+            { QStringLiteral("pick"), QStringLiteral("matrixPlayer_%1").arg(lane), QStringLiteral("Guest") });
+        if (reply == QLatin1String("ok")) {
+            reply = app.call(
+                { QStringLiteral("pick"), QStringLiteral("matrixEvent_%1").arg(lane), QStringLiteral("A") });
+        }
+        if (reply != QLatin1String("ok")) {
+            // The driver's own answer says which side failed (no such list, no such entry, no reply).
+            return fail(QStringLiteral("the matrix took no choice on lane %1 (%2)").arg(lane).arg(reply));
         }
     }
     if (!step("matrixStart")) {
@@ -599,7 +610,7 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     Ledger ledger;
     // The lane tablets and the TVs.
     std::vector<std::unique_ptr<QWebSocket>> sockets;
-    const QUrl url(QStringLiteral("ws://127.0.0.1:%1/").arg(kDisplayLinkPort));
+    const QUrl url(QStringLiteral("ws://127.0.0.1:%1/").arg(displayPort));
     for (int i = 0; i < kTablets + kTvs; ++i) {
         auto socket = std::make_unique<QWebSocket>();
         QWebSocket* raw = socket.get();
@@ -884,17 +895,44 @@ int main(int argc, char** argv)
         int seconds;
     };
     std::vector<Run> runs;
-    const int seconds = parser.value(QStringLiteral("seconds")).toInt();
+    // A lane fires once every 1/rate seconds: a rate of 0 (or below, or no number) has no interval and
+    // would fire on every tick of the targets' clock, so it is refused before any run starts.
+    const auto valid = [](const Run& run) {
+        return run.lanes >= 1 && std::isfinite(run.rate) && run.rate > 0.0 && run.seconds >= 1;
+    };
+    const auto refuse = [](const QString& what) {
+        std::fprintf(stderr,
+            "bench_range_app: %s: lanes and seconds must be whole numbers of at least 1, the rate a "
+            "number of shots per second above 0\n",
+            qPrintable(what));
+        return 2;
+    };
+    bool secondsOk = false;
+    const int seconds = parser.value(QStringLiteral("seconds")).toInt(&secondsOk);
     for (const QString& lanes : parser.value(QStringLiteral("lanes")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         for (const QString& rate : parser.value(QStringLiteral("rates")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            runs.push_back(Run { lanes.toInt(), rate.toDouble(), seconds });
+            bool lanesOk = false;
+            bool rateOk = false;
+            const Run run { lanes.toInt(&lanesOk), rate.toDouble(&rateOk), seconds };
+            if (!lanesOk || !rateOk || !secondsOk || !valid(run)) {
+                return refuse(QStringLiteral("--lanes %1 --rates %2 --seconds %3")
+                                  .arg(lanes, rate, parser.value(QStringLiteral("seconds"))));
+            }
+            runs.push_back(run);
         }
     }
     if (const QString extra = parser.value(QStringLiteral("long")); !extra.isEmpty()) {
         const QStringList parts = extra.split(QRegularExpression(QStringLiteral("[x:]")));
-        if (parts.size() == 3) {
-            runs.push_back(Run { parts[0].toInt(), parts[1].toDouble(), parts[2].toInt() });
+        bool lanesOk = false;
+        bool rateOk = false;
+        bool longOk = false;
+        const Run run = parts.size() == 3
+            ? Run { parts[0].toInt(&lanesOk), parts[1].toDouble(&rateOk), parts[2].toInt(&longOk) }
+            : Run { 0, 0.0, 0 };
+        if (!lanesOk || !rateOk || !longOk || !valid(run)) {
+            return refuse(QStringLiteral("--long ") + extra);
         }
+        runs.push_back(run);
     }
     std::printf("%-5s %-4s %-4s | %6s %8s %7s | %15s %15s %15s %15s | %13s %13s | %s\n", "lanes", "/s", "sec",
         "CPU%", "ms/shot", "RSS MB", "tablet p50/p99", "TV p50/p99", "db p50/p99", "card p50/p99",
@@ -903,14 +941,11 @@ int main(int argc, char** argv)
     int status = 0;
     for (const Run& run : runs) {
         RunResult ctrl;
-        // Another program of the machine may take the display link's port between the check and the start.
+        // A run whose quick start matrix did not open (seen now and then at 256 lanes, before any shot
+        // is fired) starts again.
         for (int attempt = 0; attempt < 5; ++attempt) {
             ctrl = runController(tarvex, run.lanes, run.rate, run.seconds, parser.isSet(QStringLiteral("keep-home")));
-            // So is a run whose quick start matrix did not open (seen now and then at 256 lanes, before
-            // any shot is fired).
-            if (ctrl.ok
-                || !(ctrl.failure.contains(QLatin1String("its port"))
-                    || ctrl.failure.contains(QLatin1String("quick start did not open")))) {
+            if (ctrl.ok || !ctrl.failure.contains(QLatin1String("quick start did not open"))) {
                 break;
             }
         }

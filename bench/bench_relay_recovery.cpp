@@ -238,7 +238,8 @@ void BM_BareSqliteInsert(benchmark::State& state)
     test::TestHome home;
     SQLite::Database db(
         home.filePath(QStringLiteral("bare.db")).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec("PRAGMA journal_mode = WAL");
+    // The application's own connection settings, so both sides write under the same rules.
+    storage::Database::applyConnectionSettings(db.getHandle(), true);
     db.exec(
         "CREATE TABLE comp_shots (id INTEGER PRIMARY KEY, assignmentId INTEGER, shotNumber INTEGER, x REAL, "
         "y REAL, decimalScore REAL, timestamp TEXT)");

@@ -1,7 +1,9 @@
 // The session report of one session (buildSessionReportPdf) of 60 and of 120 shots, every picture
 // rendered and every page laid out. Beside it the bare reference: a libharu document with the same
 // page count, the same rows of text and the same PNG pictures (rendered once, outside the timing),
-// written with the libharu C API alone.
+// written with the libharu C API alone, pictures compressed as the application's are. Each side
+// reports its pages and bytes.
+#include "bench/pdf_size.h"
 #include "bench/silent_bench_main.h"
 #include "reports/session/session_documents.h"
 #include "reports/session/session_report_figures.h"
@@ -63,11 +65,12 @@ SessionReportInput benchInput(int shots)
 void BM_BuildSessionReport(benchmark::State& state)
 {
     const SessionReportInput input = benchInput(static_cast<int>(state.range(0)));
-    qint64 bytes = 0;
+    QByteArray pdf;
     for (auto _ : state) {
-        bytes += reports::session::buildSessionReportPdf(input).size();
+        pdf = reports::session::buildSessionReportPdf(input);
+        benchmark::DoNotOptimize(pdf.size());
     }
-    benchmark::DoNotOptimize(bytes);
+    bench::reportPdfSize(state, pdf);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildSessionReport)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
@@ -102,7 +105,8 @@ void BM_BareLibharuSessionReport(benchmark::State& state)
     qint64 bytes = 0;
     for (auto _ : state) {
         HPDF_Doc doc = HPDF_New(ignoreError, nullptr);
-        HPDF_SetCompressionMode(doc, HPDF_COMP_NONE);
+        // Pictures compressed, page contents plain: as the application writes its documents.
+        HPDF_SetCompressionMode(doc, HPDF_COMP_IMAGE);
         HPDF_Font font = HPDF_GetFont(doc, "Helvetica", "WinAnsiEncoding");
         int picture = 0;
         for (int page = 0; page < pages; ++page) {
@@ -125,10 +129,11 @@ void BM_BareLibharuSessionReport(benchmark::State& state)
             }
         }
         HPDF_SaveToStream(doc);
-        bytes += HPDF_GetStreamSize(doc);
+        bytes = HPDF_GetStreamSize(doc);
         HPDF_Free(doc);
     }
-    benchmark::DoNotOptimize(bytes);
+    state.counters["pages"] = pages;
+    state.counters["bytes"] = static_cast<double>(bytes);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BareLibharuSessionReport)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 // is per shot. Beside it, in the same run, the bare reference: the same 80 rows inserted into a
 // table of the same shape with raw SQLite prepared statements in one transaction.
 #include "bench/silent_bench_main.h"
+#include "storage/database.h"
 #include "storage/usb_backup/usb_backup_service.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ void BM_BareSqliteRound(benchmark::State& state)
     QTemporaryDir dir;
     sqlite3* db = nullptr;
     sqlite3_open(dir.filePath(QStringLiteral("bare.db")).toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    tarvex::storage::Database::applyConnectionSettings(db, true);
     sqlite3_exec(db,
         "CREATE TABLE usb_shots (id INTEGER PRIMARY KEY AUTOINCREMENT, laneNumber INTEGER NOT NULL, "
         "assignmentId "

@@ -4,12 +4,15 @@
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 
 #include <hpdf.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace tarvex::reports
@@ -25,6 +28,9 @@ constexpr std::array<const char*, 3> kPdfFontNames { "Helvetica", "Helvetica-Bol
 constexpr double kHelveticaAscent = 718.0;
 constexpr double kHelveticaDescent = -207.0;
 constexpr double kPdfLineSpacing = 1.2;
+// Pixels kept per point of the place a picture is shown in: 216 dots an inch, finer than print
+// needs, so a picture painted larger than it is shown is not stored at its whole size.
+constexpr double kMaxPixelsPerPoint = 3.0;
 
 // The arrows of the Symbol font's own encoding.
 char symbolCode(char16_t unicode)
@@ -69,9 +75,13 @@ struct PdfDocument::Impl {
     // Unicode to byte, per encoding.
     std::array<QHash<char16_t, char>, kPdfEncodings.size()> codes;
     std::array<std::array<HPDF_Font, kPdfEncodings.size()>, kPdfFontNames.size()> fonts {};
-    QHash<QByteArray, HPDF_Image> images;
+    // A picture's bytes and the pixel width it is embedded at (0: as it is).
+    using ImageKey = std::pair<QByteArray, int>;
+    QHash<ImageKey, HPDF_Image> images;
+    QBuffer reading;
     int pages = 0;
 
+    std::array<std::optional<std::array<int, 128>>, kPdfFontNames.size()> asciiTables;
     HPDF_Font symbol = nullptr;
     HPDF_Outline lastTopOutline = nullptr;
 
@@ -81,9 +91,40 @@ struct PdfDocument::Impl {
         bool symbol = false;
     };
 
+    // Printable ASCII, which the first encoding holds byte for byte: most of a document's texts.
+    static bool isPlainAscii(const QString& text)
+    {
+        return std::all_of(
+            text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    }
+
+    // The widths of the printable ASCII characters of a font in the first encoding, in thousandths of
+    // the size, read from the writer once per document; none when the font cannot be had.
+    const std::array<int, 128>* asciiWidths(PdfFont which)
+    {
+        std::optional<std::array<int, 128>>& table = asciiTables[static_cast<std::size_t>(which)];
+        if (!table) {
+            HPDF_Font chosen = font(which, 0);
+            if (chosen == nullptr) {
+                return nullptr;
+            }
+            table.emplace();
+            table->fill(0);
+            for (int code = 0x20; code < 0x7F; ++code) {
+                const auto byte = static_cast<HPDF_BYTE>(code);
+                (*table)[static_cast<std::size_t>(code)]
+                    = static_cast<int>(HPDF_Font_TextWidth(chosen, &byte, 1).width);
+            }
+        }
+        return &*table;
+    }
+
     // The text in runs: the arrows in Symbol, the rest in the first encoding that holds it.
     QList<Encoded> runs(const QString& text) const
     {
+        if (isPlainAscii(text)) {
+            return { Encoded { 0, text.toLatin1(), false } };
+        }
         QList<Encoded> out;
         QString plain;
         QByteArray arrows;
@@ -131,8 +172,9 @@ struct PdfDocument::Impl {
         if (chosen == nullptr) {
             return 0.0;
         }
-        const HPDF_TextWidth measured = HPDF_Font_TextWidth(chosen,
-            reinterpret_cast<const HPDF_BYTE*>(run.bytes.constData()), static_cast<HPDF_UINT>(run.bytes.size()));
+        const HPDF_TextWidth measured
+            = HPDF_Font_TextWidth(chosen, reinterpret_cast<const HPDF_BYTE*>(run.bytes.constData()),
+                static_cast<HPDF_UINT>(run.bytes.size()));
         return measured.width * size / 1000.0;
     }
 
@@ -186,33 +228,125 @@ struct PdfDocument::Impl {
         return slot;
     }
 
-    HPDF_Image image(const QByteArray& bytes)
+    // The picture as the writer holds it, loaded at most once per size: a JPEG as it is (DCT), any
+    // other picture as its pixels, Flate-compressed, with a soft mask only where it is not opaque,
+    // and no more pixels than the largest place it is shown in can use.
+    HPDF_Image image(const QByteArray& bytes, QSizeF shown)
     {
-        if (const auto it = images.constFind(bytes); it != images.cend()) {
+        if (isJpeg(bytes)) {
+            const ImageKey key { bytes, 0 };
+            if (const auto it = images.constFind(key); it != images.cend()) {
+                return *it;
+            }
+            HPDF_Image loaded = HPDF_LoadJpegImageFromMem(doc,
+                reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), static_cast<HPDF_UINT>(bytes.size()));
+            if (loaded == nullptr) {
+                // A picture the writer refused is left out, not a failed document.
+                HPDF_ResetError(doc);
+                error = { 0, 0 };
+            }
+            images.insert(key, loaded);
+            return loaded;
+        }
+        QImageReader reader(&pictureBuffer(bytes));
+        const QSize full = reader.size();
+        const QSize wanted = embeddedSize(full, shown);
+        const ImageKey key { bytes, wanted.width() };
+        if (const auto it = images.constFind(key); it != images.cend()) {
             return *it;
         }
-        QByteArray data = bytes;
-        if (!isPng(data) && !isJpeg(data)) {
-            const QImage picture = QImage::fromData(bytes);
-            if (picture.isNull()) {
-                return nullptr;
-            }
-            QBuffer buffer(&data);
-            data.clear();
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "PNG");
+        QImage picture;
+        if (wanted.isValid() && wanted != full && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            reader.setScaledSize(wanted);
         }
-        const auto* raw = reinterpret_cast<const HPDF_BYTE*>(data.constData());
-        const auto size = static_cast<HPDF_UINT>(data.size());
-        HPDF_Image loaded = isJpeg(data) ? HPDF_LoadJpegImageFromMem(doc, raw, size)
-                                         : HPDF_LoadPngImageFromMem(doc, raw, size);
+        if (!reader.read(&picture) || picture.isNull()) {
+            picture = QImage::fromData(bytes);
+        }
+        HPDF_Image loaded = nullptr;
+        if (!picture.isNull()) {
+            if (wanted.isValid() && picture.size() != wanted) {
+                picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
+            loaded = pixelImage(picture);
+        }
         if (loaded == nullptr) {
-            // A picture the writer refused is left out, not a failed document.
             HPDF_ResetError(doc);
             error = { 0, 0 };
         }
-        images.insert(bytes, loaded);
+        images.insert(key, loaded);
         return loaded;
+    }
+
+    // The pixels at most kMaxPixelsPerPoint to a point of the place shown; the picture's own size
+    // when it has no more than that.
+    static QSize embeddedSize(QSize full, QSizeF shown)
+    {
+        if (!full.isValid() || shown.width() <= 0.0 || shown.height() <= 0.0) {
+            return full;
+        }
+        const double scale = std::min({ 1.0, kMaxPixelsPerPoint * shown.width() / full.width(),
+            kMaxPixelsPerPoint * shown.height() / full.height() });
+        if (scale >= 1.0) {
+            return full;
+        }
+        return QSize(std::max(1, static_cast<int>(std::lround(full.width() * scale))),
+            std::max(1, static_cast<int>(std::lround(full.height() * scale))));
+    }
+
+    QBuffer& pictureBuffer(const QByteArray& bytes)
+    {
+        reading.close();
+        reading.setData(bytes);
+        reading.open(QIODevice::ReadOnly);
+        return reading;
+    }
+
+    HPDF_Image pixelImage(const QImage& picture)
+    {
+        const int w = picture.width();
+        const int h = picture.height();
+        QByteArray alpha;
+        QByteArray colour(static_cast<qsizetype>(w) * h * 3, Qt::Uninitialized);
+        if (picture.hasAlphaChannel()) {
+            const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+            alpha.resize(static_cast<qsizetype>(w) * h);
+            bool opaque = true;
+            auto* rgb = reinterpret_cast<uchar*>(colour.data());
+            auto* mask = reinterpret_cast<uchar*>(alpha.data());
+            for (int y = 0; y < h; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+                for (int x = 0; x < w; ++x) {
+                    const QRgb pixel = line[x];
+                    *rgb++ = static_cast<uchar>(qRed(pixel));
+                    *rgb++ = static_cast<uchar>(qGreen(pixel));
+                    *rgb++ = static_cast<uchar>(qBlue(pixel));
+                    const int a = qAlpha(pixel);
+                    opaque = opaque && a == 255;
+                    *mask++ = static_cast<uchar>(a);
+                }
+            }
+            if (opaque) {
+                alpha.clear();
+            }
+        } else {
+            const QImage packed = picture.convertToFormat(QImage::Format_RGB888);
+            for (int y = 0; y < h; ++y) {
+                std::memcpy(colour.data() + static_cast<qsizetype>(y) * w * 3, packed.constScanLine(y),
+                    static_cast<std::size_t>(w) * 3);
+            }
+        }
+        HPDF_Image image
+            = HPDF_LoadRawImageFromMem(doc, reinterpret_cast<const HPDF_BYTE*>(colour.constData()),
+                static_cast<HPDF_UINT>(w), static_cast<HPDF_UINT>(h), HPDF_CS_DEVICE_RGB, 8);
+        if (image == nullptr || alpha.isEmpty()) {
+            return image;
+        }
+        HPDF_Image mask = HPDF_LoadRawImageFromMem(doc, reinterpret_cast<const HPDF_BYTE*>(alpha.constData()),
+            static_cast<HPDF_UINT>(w), static_cast<HPDF_UINT>(h), HPDF_CS_DEVICE_GRAY, 8);
+        if (mask == nullptr || HPDF_Image_AddSMask(image, mask) != HPDF_OK) {
+            return nullptr;
+        }
+        return image;
     }
 };
 
@@ -223,7 +357,9 @@ PdfDocument::PdfDocument()
     if (m_impl->doc == nullptr) {
         throw std::runtime_error("cannot start a PDF document");
     }
-    HPDF_SetCompressionMode(m_impl->doc, HPDF_COMP_NONE);
+    // Pictures are stored compressed; page contents stay plain text, which keeps every document
+    // small while its text remains what a reader (or a test) finds in the file.
+    HPDF_SetCompressionMode(m_impl->doc, HPDF_COMP_IMAGE);
     HPDF_SetInfoAttr(m_impl->doc, HPDF_INFO_CREATOR, "Tarvex Pro");
     m_impl->loadCodes();
 }
@@ -270,6 +406,16 @@ double PdfDocument::textWidth(const QString& text, const PdfTextStyle& style) co
 {
     if (text.isEmpty()) {
         return 0.0;
+    }
+    if (Impl::isPlainAscii(text)) {
+        // The same sum of the font's widths as the writer's own measure, without encoding the text.
+        if (const std::array<int, 128>* widths = m_impl->asciiWidths(style.font)) {
+            long sum = 0;
+            for (QChar c : text) {
+                sum += (*widths)[c.unicode()];
+            }
+            return static_cast<double>(sum) * style.size / 1000.0 + style.letterSpacing * text.size();
+        }
     }
     double total = 0.0;
     for (const Impl::Encoded& run : m_impl->runs(text)) {
@@ -337,14 +483,41 @@ HPDF_REAL real(double value)
     return static_cast<HPDF_REAL>(value);
 }
 
+// Set only when it changes: the colour stays in the page's graphics state, and a table of many cells
+// would otherwise repeat it before every one.
 void setFill(HPDF_Page page, const QColor& colour)
 {
-    HPDF_Page_SetRGBFill(page, real(colour.redF()), real(colour.greenF()), real(colour.blueF()));
+    const HPDF_REAL r = real(colour.redF());
+    const HPDF_REAL g = real(colour.greenF());
+    const HPDF_REAL b = real(colour.blueF());
+    if (HPDF_Page_GetFillingColorSpace(page) == HPDF_CS_DEVICE_RGB) {
+        const HPDF_RGBColor current = HPDF_Page_GetRGBFill(page);
+        if (current.r == r && current.g == g && current.b == b) {
+            return;
+        }
+    }
+    HPDF_Page_SetRGBFill(page, r, g, b);
 }
 
 void setStroke(HPDF_Page page, const QColor& colour)
 {
-    HPDF_Page_SetRGBStroke(page, real(colour.redF()), real(colour.greenF()), real(colour.blueF()));
+    const HPDF_REAL r = real(colour.redF());
+    const HPDF_REAL g = real(colour.greenF());
+    const HPDF_REAL b = real(colour.blueF());
+    if (HPDF_Page_GetStrokingColorSpace(page) == HPDF_CS_DEVICE_RGB) {
+        const HPDF_RGBColor current = HPDF_Page_GetRGBStroke(page);
+        if (current.r == r && current.g == g && current.b == b) {
+            return;
+        }
+    }
+    HPDF_Page_SetRGBStroke(page, r, g, b);
+}
+
+void setLineWidth(HPDF_Page page, double width)
+{
+    if (HPDF_Page_GetLineWidth(page) != real(width)) {
+        HPDF_Page_SetLineWidth(page, real(width));
+    }
 }
 
 } // namespace
@@ -367,7 +540,11 @@ void PdfCanvas::drawText(const QString& text, const PdfTextStyle& style, QPointF
             continue;
         }
         HPDF_Page_BeginText(page);
-        HPDF_Page_SetFontAndSize(page, font, real(style.size));
+        // The font and size stay in the graphics state from one text to the next.
+        if (HPDF_Page_GetCurrentFont(page) != font
+            || HPDF_Page_GetCurrentFontSize(page) != real(style.size)) {
+            HPDF_Page_SetFontAndSize(page, font, real(style.size));
+        }
         if (style.letterSpacing != 0.0) {
             HPDF_Page_SetCharSpace(page, real(style.letterSpacing));
         }
@@ -415,8 +592,8 @@ void PdfCanvas::drawTurnedText(const QString& text, const PdfTextStyle& style, Q
         }
         HPDF_Page_BeginText(page);
         HPDF_Page_SetFontAndSize(page, font, real(style.size));
-        HPDF_Page_SetTextMatrix(page, real(c), real(s), real(-s), real(c), real(ox + c * advance),
-            real(oy + s * advance));
+        HPDF_Page_SetTextMatrix(
+            page, real(c), real(s), real(-s), real(c), real(ox + c * advance), real(oy + s * advance));
         HPDF_Page_ShowText(page, run.bytes.constData());
         HPDF_Page_EndText(page);
         advance += impl.width(style.font, style.size, run);
@@ -464,7 +641,7 @@ void PdfCanvas::strokeRect(const QRectF& rect, const QColor& colour, double widt
 {
     auto* page = static_cast<HPDF_Page>(m_page);
     setStroke(page, colour);
-    HPDF_Page_SetLineWidth(page, real(width));
+    setLineWidth(page, width);
     path(rect, radius);
     HPDF_Page_Stroke(page);
 }
@@ -473,7 +650,7 @@ void PdfCanvas::drawLine(QPointF from, QPointF to, const QColor& colour, double 
 {
     auto* page = static_cast<HPDF_Page>(m_page);
     setStroke(page, colour);
-    HPDF_Page_SetLineWidth(page, real(width));
+    setLineWidth(page, width);
     HPDF_Page_MoveTo(page, real(from.x()), real(m_size.height() - from.y()));
     HPDF_Page_LineTo(page, real(to.x()), real(m_size.height() - to.y()));
     HPDF_Page_Stroke(page);
@@ -491,14 +668,14 @@ void PdfCanvas::strokeCircle(QPointF centre, double radius, const QColor& colour
 {
     auto* page = static_cast<HPDF_Page>(m_page);
     setStroke(page, colour);
-    HPDF_Page_SetLineWidth(page, real(width));
+    setLineWidth(page, width);
     HPDF_Page_Circle(page, real(centre.x()), real(m_size.height() - centre.y()), real(radius));
     HPDF_Page_Stroke(page);
 }
 
 bool PdfCanvas::drawImage(const QByteArray& bytes, const QRectF& rect)
 {
-    HPDF_Image image = m_document->m_impl->image(bytes);
+    HPDF_Image image = m_document->m_impl->image(bytes, rect.size());
     if (image == nullptr) {
         return false;
     }

@@ -1,9 +1,12 @@
 #include "reports/pdf_elements.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarvex::reports
 {
@@ -59,19 +62,21 @@ public:
 
     QSizeF measure(const PdfDocument& document, double maxWidth) const override
     {
-        const QStringList shown = lines(document, maxWidth);
+        const Laid& laid = lines(document, maxWidth);
         double width = 0.0;
-        for (const QString& line : shown) {
-            width = std::max(width, document.textWidth(line, m_style));
+        for (const double line : laid.widths) {
+            width = std::max(width, line);
         }
-        return { std::min(width, maxWidth), shown.size() * PdfDocument::lineHeight(m_style) };
+        return { std::min(width, maxWidth), laid.lines.size() * PdfDocument::lineHeight(m_style) };
     }
 
     void paint(PdfCanvas& canvas, const QRectF& box) const override
     {
         double y = box.top();
-        for (const QString& line : lines(canvas.document(), box.width())) {
-            const double width = canvas.document().textWidth(line, m_style);
+        const Laid& laid = lines(canvas.document(), box.width());
+        for (qsizetype i = 0; i < laid.lines.size(); ++i) {
+            const QString& line = laid.lines[i];
+            const double width = laid.widths[i];
             double x = box.left();
             if (m_align == PdfTextAlign::center) {
                 x += (box.width() - width) / 2.0;
@@ -84,19 +89,55 @@ public:
     }
 
 private:
-    QStringList lines(const PdfDocument& document, double width) const
+    struct Laid {
+        double width = -1.0;
+        QStringList lines;
+        QList<double> widths;
+    };
+
+    // The lines at the width and the width of each. A page is measured and painted at the same widths
+    // again and again (a table's rows, a block pinned to the foot), so the last answer is kept; a text
+    // on one line that fits whole is that line, without wrapping.
+    const Laid& lines(const PdfDocument& document, double width) const
     {
-        QStringList all = wrapPdfText(document, m_text, m_style, width + 0.01);
+        if (m_laid.width == width && m_laidBy == &document) {
+            return m_laid;
+        }
+        if (m_laidBy != &document) {
+            m_natural.reset();
+        }
+        m_laidBy = &document;
+        m_laid = Laid { width, {}, {} };
+        const double limit = width + 0.01;
+        // (Wrapping drops leading blanks, so such a text takes the long way.)
+        if (!m_text.contains(QLatin1Char('\n')) && !m_text.startsWith(QLatin1Char(' '))) {
+            if (!m_natural) {
+                m_natural = document.textWidth(m_text, m_style);
+            }
+            if (*m_natural <= limit || m_text.size() <= 1) {
+                m_laid.lines = QStringList { m_text };
+                m_laid.widths = QList<double> { *m_natural };
+                return m_laid;
+            }
+        }
+        QStringList all = wrapPdfText(document, m_text, m_style, limit);
         if (m_maxLines > 0 && all.size() > m_maxLines) {
             all = all.mid(0, m_maxLines);
         }
-        return all;
+        for (const QString& line : std::as_const(all)) {
+            m_laid.widths.append(document.textWidth(line, m_style));
+        }
+        m_laid.lines = std::move(all);
+        return m_laid;
     }
 
     QString m_text;
     PdfTextStyle m_style;
     PdfTextAlign m_align;
     int m_maxLines;
+    mutable Laid m_laid;
+    mutable const PdfDocument* m_laidBy = nullptr;
+    mutable std::optional<double> m_natural;
 };
 
 double placeAlong(double alignment, double free)
@@ -345,8 +386,15 @@ public:
         , m_width(width)
         , m_height(height)
     {
-        const QImage picture = QImage::fromData(m_bytes);
-        m_picture = picture.size();
+        // The header tells the size; decoding the whole picture here would be done again when it is
+        // drawn.
+        QBuffer buffer(&m_bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        m_picture = reader.size();
+        if (!m_picture.isValid()) {
+            m_picture = QImage::fromData(m_bytes).size();
+        }
     }
 
     QSizeF measure(const PdfDocument&, double) const override { return { m_width, m_height }; }

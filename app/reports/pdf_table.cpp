@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 namespace tarvex::reports
 {
@@ -24,6 +26,14 @@ struct PdfTableData {
     PdfTextStyle headerStyle;
     std::optional<QColor> headerBackground;
     PdfTableOptions options;
+    // The elements of the cells and headers and the columns' natural widths, made once: a table is
+    // measured for its page breaks, for the page it is on and again when painted, and each element
+    // keeps its own laid-out lines.
+    mutable std::vector<std::vector<PdfElementPtr>> cellElements;
+    mutable std::vector<PdfElementPtr> headerElements;
+    mutable std::vector<std::optional<double>> contentWidths;
+    mutable std::optional<std::pair<double, std::vector<double>>> lastWidths;
+    mutable std::vector<std::optional<std::pair<double, double>>> rowHeights;
 };
 
 class PdfTableElement : public PdfElement
@@ -60,9 +70,7 @@ public:
         }
         double x = box.left();
         for (std::size_t c = 0; c < widths.size() && header > 0.0; ++c) {
-            const PdfAlignment alignment
-                = options.columnAlignments.value(static_cast<int>(c), PdfAlignment::center());
-            headerElement(c, alignment)->paint(canvas, QRectF(x, box.top(), widths[c], header));
+            headerElement(c, headerAlignment(c))->paint(canvas, QRectF(x, box.top(), widths[c], header));
             x += widths[c];
         }
         double y = box.top() + header;
@@ -139,6 +147,11 @@ private:
         return c < row.size() ? row[c] : empty;
     }
 
+    PdfAlignment headerAlignment(std::size_t c) const
+    {
+        return m_data->options.columnAlignments.value(static_cast<int>(c), PdfAlignment::center());
+    }
+
     PdfAlignment cellAlignment(std::size_t c) const
     {
         return m_data->options.columnAlignments.value(static_cast<int>(c), m_data->options.cellAlignment);
@@ -156,6 +169,18 @@ private:
 
     PdfElementPtr headerElement(std::size_t c, const PdfAlignment& alignment) const
     {
+        if (m_data->headerElements.size() <= c) {
+            m_data->headerElements.resize(columnCount());
+        }
+        PdfElementPtr& made = m_data->headerElements[c];
+        if (!made) {
+            made = makeHeaderElement(c, alignment);
+        }
+        return made;
+    }
+
+    PdfElementPtr makeHeaderElement(std::size_t c, const PdfAlignment& alignment) const
+    {
         const QString text = c < static_cast<std::size_t>(m_data->headers.size())
             ? m_data->headers[static_cast<qsizetype>(c)]
             : QString();
@@ -164,6 +189,22 @@ private:
     }
 
     PdfElementPtr cellElement(std::size_t r, std::size_t c) const
+    {
+        auto& rows = m_data->cellElements;
+        if (rows.size() != m_data->rows.size()) {
+            rows.assign(m_data->rows.size(), {});
+        }
+        if (rows[r].size() <= c) {
+            rows[r].resize(columnCount());
+        }
+        PdfElementPtr& made = rows[r][c];
+        if (!made) {
+            made = makeCellElement(r, c);
+        }
+        return made;
+    }
+
+    PdfElementPtr makeCellElement(std::size_t r, std::size_t c) const
     {
         const PdfCell& cell = cellAt(r, c);
         const PdfAlignment alignment = cellAlignment(c);
@@ -188,25 +229,47 @@ private:
         double height = 0.0;
         for (std::size_t c = 0; c < widths.size(); ++c) {
             height = std::max(
-                height, headerElement(c, PdfAlignment::center())->measure(document, widths[c]).height());
+                height, headerElement(c, headerAlignment(c))->measure(document, widths[c]).height());
         }
         return height;
     }
 
+    // Kept per row for the table's last width: the columns' widths follow from it alone.
     double rowHeight(const PdfDocument& document, const std::vector<double>& widths, std::size_t r) const
     {
+        const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+        auto& kept = m_data->rowHeights;
+        if (kept.size() != m_data->rows.size()) {
+            kept.assign(m_data->rows.size(), std::nullopt);
+        }
+        if (kept[r] && kept[r]->first == total) {
+            return kept[r]->second;
+        }
         double height = 0.0;
         for (std::size_t c = 0; c < widths.size(); ++c) {
             height = std::max(height, cellElement(r, c)->measure(document, widths[c]).height());
         }
+        kept[r] = std::pair { total, height };
         return height;
     }
 
     // The natural width of a column: its widest header or cell on one line, with padding.
     double contentWidth(const PdfDocument& document, std::size_t c) const
     {
+        auto& kept = m_data->contentWidths;
+        if (kept.size() <= c) {
+            kept.resize(columnCount());
+        }
+        if (!kept[c]) {
+            kept[c] = measureContentWidth(document, c);
+        }
+        return *kept[c];
+    }
+
+    double measureContentWidth(const PdfDocument& document, std::size_t c) const
+    {
         constexpr double kUnbounded = 1.0e6;
-        double width = headerElement(c, PdfAlignment::center())->measure(document, kUnbounded).width();
+        double width = makeHeaderElement(c, PdfAlignment::center())->measure(document, kUnbounded).width();
         for (std::size_t r = 0; r < m_data->rows.size(); ++r) {
             PdfBoxStyle style;
             style.padding = m_data->options.cellPadding;
@@ -220,6 +283,16 @@ private:
     }
 
     std::vector<double> columnWidths(const PdfDocument& document, double total) const
+    {
+        if (m_data->lastWidths && m_data->lastWidths->first == total) {
+            return m_data->lastWidths->second;
+        }
+        std::vector<double> widths = computeColumnWidths(document, total);
+        m_data->lastWidths = std::pair { total, widths };
+        return widths;
+    }
+
+    std::vector<double> computeColumnWidths(const PdfDocument& document, double total) const
     {
         const std::size_t count = columnCount();
         std::vector<double> widths(count, 0.0);

@@ -100,13 +100,24 @@ Database::Database(const QString& path, bool foreignKeys)
 {
     sqlite3_set_authorizer(m_db.getHandle(), &Database::authorize, this);
     sqlite3_update_hook(m_db.getHandle(), &Database::rowChanged, this);
-    m_db.exec("PRAGMA journal_mode = WAL");
+    applyConnectionSettings(m_db.getHandle(), foreignKeys);
+}
+
+void Database::applyConnectionSettings(sqlite3* connection, bool foreignKeys)
+{
+    const auto run = [connection](const char* sql) {
+        if (const int rc = sqlite3_exec(connection, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+            throw SQLite::Exception(connection, rc);
+        }
+    };
+    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    run("PRAGMA journal_mode = WAL");
     // A commit in the write-ahead log survives the process being killed at once, without waiting
     // for the disk on each shot; the log reaches the disk at each checkpoint. Waiting for the disk
     // on every commit kept the one UI thread blocked for milliseconds per shot.
-    m_db.exec("PRAGMA synchronous = NORMAL");
+    run("PRAGMA synchronous = NORMAL");
     if (foreignKeys) {
-        enableForeignKeys();
+        run("PRAGMA foreign_keys = ON");
     }
 }
 
@@ -211,7 +222,8 @@ Database::Statement Database::prepare(std::string_view sql)
 
 void Database::runControl(ControlStep step)
 {
-    static constexpr std::array<const char*, 4> kSql { "BEGIN", "BEGIN IMMEDIATE", "BEGIN EXCLUSIVE", "COMMIT" };
+    static constexpr std::array<const char*, 4> kSql { "BEGIN", "BEGIN IMMEDIATE", "BEGIN EXCLUSIVE",
+        "COMMIT" };
     const auto index = static_cast<std::size_t>(step);
     sqlite3* handle = m_db.getHandle();
     SlotPtr& slot = m_control[index];
@@ -317,14 +329,14 @@ void Database::Statement::bind(int index, double value)
 void Database::Statement::bind(int index, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    check(sqlite3_bind_text(m_slot->stmt, index, bytes.constData(), static_cast<int>(bytes.size()),
-        SQLITE_TRANSIENT));
+    check(sqlite3_bind_text(
+        m_slot->stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
 }
 
 void Database::Statement::bind(int index, std::string_view text)
 {
-    check(sqlite3_bind_text(
-        m_slot->stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+    check(
+        sqlite3_bind_text(m_slot->stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
 }
 
 void Database::Statement::bindNull(int index)

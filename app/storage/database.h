@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tarvex::storage
@@ -100,6 +101,10 @@ public:
 
     ~Database();
     Database(const Database&) = delete;
+    // The settings every connection to the file gets (busy timeout, WAL, synchronous NORMAL, and
+    // foreign keys when asked), for a connection opened outside this class too: the benchmarks'
+    // hand-written references open theirs through it so that both write under the same rules.
+    static void applyConnectionSettings(sqlite3* connection, bool foreignKeys);
     Database& operator=(const Database&) = delete;
 
     // The compiled statement for the SQL text, from the cache when it is there.

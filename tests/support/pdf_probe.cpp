@@ -138,6 +138,12 @@ QList<PdfTextRun> readContent(
     double x = 0.0;
     double y = 0.0;
     QColor fill = Qt::black;
+    struct State {
+        QString font;
+        double size = 0.0;
+        QColor fill;
+    };
+    QList<State> saved;
     qsizetype i = 0;
     const auto number = [&operands](qsizetype back) {
         return operands.size() >= back ? operands[operands.size() - back].toDouble() : 0.0;
@@ -201,6 +207,14 @@ QList<PdfTextRun> readContent(
             if (word == "BT") {
                 x = 0.0;
                 y = 0.0;
+            } else if (word == "q") {
+                // The font, size and fill belong to the graphics state, which Q brings back.
+                saved.append({ font, size, fill });
+            } else if (word == "Q" && !saved.isEmpty()) {
+                const State back = saved.takeLast();
+                font = back.font;
+                size = back.size;
+                fill = back.fill;
             } else if (word == "Tf" && operands.size() >= 2) {
                 font = QString::fromLatin1(operands[operands.size() - 2].mid(1));
                 size = number(1);
@@ -341,7 +355,8 @@ QString runPdfTool(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
     process.start(tool, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
         return QStringLiteral("<%1 failed: %2 %3>")
             .arg(tool, process.errorString(), QString::fromUtf8(process.readAllStandardError()));
     }
@@ -376,7 +391,8 @@ QString pdfImagesList(const QString& path)
 
 int pdfPageCountOf(const QString& path)
 {
-    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)\s*$)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression pages(
+        QStringLiteral(R"(^Pages:\s+(\d+)\s*$)"), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = pages.match(pdfInfo(path));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/log_capture.h"
@@ -51,6 +53,64 @@ QByteArray picturePng(QColor colour, QSize size)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A picture with detail in every row, so that a picture stored whole would be large.
+QImage gradient(QSize size, bool transparentCorner)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const bool clear = transparentCorner && x < size.width() / 4 && y < size.height() / 4;
+            image.setPixel(x, y, qRgba(x % 256, y % 256, (x + y) % 256, clear ? 0 : 255));
+        }
+    }
+    return image;
+}
+
+// The image lines of pdfimages -list: type, width, height, colour, encoding and the stored share of
+// the raw pixels in per cent.
+QList<QStringList> imageRows(const QByteArray& pdf, QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("pictures.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+        return {};
+    }
+    file.close();
+    QList<QStringList> rows;
+    const QStringList lines = tarvex::test::pdfImagesList(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (f.size() >= 16) {
+            rows.append({ f[2], f[3], f[4], f[5], f[8], f[15] });
+        }
+    }
+    return rows;
+}
+
+// The /Filter of every image object in the file, in the order written.
+QStringList imageFilters(const QByteArray& pdf)
+{
+    QStringList filters;
+    static const QRegularExpression image(
+        QStringLiteral(R"(<<((?:(?!>>\s*stream).)*/Subtype\s*/Image(?:(?!>>\s*stream).)*)>>\s*stream)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression filter(QStringLiteral(R"(/Filter\s*\[?\s*/(\w+))"));
+    for (auto it = image.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QRegularExpressionMatch found = filter.match(it.next().captured(1));
+        filters.append(found.hasMatch() ? found.captured(1) : QStringLiteral("none"));
+    }
+    return filters;
 }
 
 const PdfTextStyle kBody { PdfFont::helvetica, 9.0, Qt::black };
@@ -324,6 +384,62 @@ private Q_SLOTS:
         QCOMPARE(decoratedRows.last(), 80);
         QVERIFY(decoratedRows.contains(1));
         QVERIFY(total >= 2);
+    }
+
+    // Pictures are stored compressed (a JPEG as it is), with a soft mask only where some pixel is not
+    // opaque, and with no more than three pixels to the point of the place they are shown in; the
+    // page's text stays where a reader finds it.
+    void storesPicturesCompressedAtTheSizeShown_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QSizeF>("shown");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("filters");
+        const QStringList flate { QStringLiteral("FlateDecode") };
+        QTest::newRow("opaque, painted larger than shown")
+            << encoded(gradient({ 1200, 900 }, false), "PNG") << QSizeF(100, 75)
+            << QStringList { QStringLiteral("image 300x225 rgb image") } << flate;
+        QTest::newRow("transparent corner, shown at its size")
+            << encoded(gradient({ 200, 100 }, true), "PNG") << QSizeF(200, 100)
+            << QStringList { QStringLiteral("image 200x100 rgb image"),
+                   QStringLiteral("smask 200x100 gray image") }
+            << flate + flate;
+        QTest::newRow("small, shown larger")
+            << encoded(gradient({ 40, 20 }, false), "PNG") << QSizeF(400, 200)
+            << QStringList { QStringLiteral("image 40x20 rgb image") } << flate;
+        QTest::newRow("photo as JPEG") << encoded(gradient({ 400, 300 }, false), "JPEG") << QSizeF(400, 300)
+                                       << QStringList { QStringLiteral("image 400x300 rgb jpeg") }
+                                       << QStringList { QStringLiteral("DCTDecode") };
+    }
+
+    void storesPicturesCompressedAtTheSizeShown()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QSizeF, shown);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, filters);
+        PdfDocument document;
+        PdfCanvas canvas = document.addPage({ 595.28, 841.89 });
+        QVERIFY(canvas.drawImage(picture, QRectF(QPointF(40, 40), shown)));
+        // The same picture again at the same size is stored once.
+        QVERIFY(canvas.drawImage(picture, QRectF(QPointF(40, 400), shown)));
+        canvas.drawText(QStringLiteral("Caption"), kBody, { 40, 20 });
+        const QByteArray pdf = document.save();
+
+        QTemporaryDir dir;
+        QStringList described;
+        for (const QStringList& row : imageRows(pdf, dir)) {
+            // Stored compressed: a share of the raw pixels.
+            QVERIFY2(row[5].endsWith(QLatin1Char('%')) && row[5].chopped(1).toDouble() < 100.0,
+                qPrintable(row.join(QLatin1Char(' '))));
+            described.append(QStringLiteral("%1 %2x%3 %4 %5").arg(row[0], row[1], row[2], row[3], row[4]));
+        }
+        // Both draws show the one stored picture (pdfimages lists it, and its mask, at each draw).
+        QCOMPARE(described, expected + expected);
+        QCOMPARE(imageFilters(pdf), filters);
+        QVERIFY(PdfProbe::read(pdf).find(0, QStringLiteral("Caption")));
+        QVERIFY(tarvex::test::pdfToText(dir.filePath(QStringLiteral("pictures.pdf")))
+                    .contains(QStringLiteral("Caption")));
     }
 
     void tableSharesWidthAndAlignsCells()
