@@ -1,9 +1,13 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace tarvex
 {
@@ -93,7 +97,24 @@ QString Paths::cache()
 
 QString Paths::temporary()
 {
-    return QDir::tempPath();
+    // Files handed to other programs (shares, previews, exports) carry fixed names; in the shared
+    // temporary folder another account could plant a link under such a name first. They go into a
+    // folder of this process that only its user may enter (0700), removed when the process ends.
+    // Made again when the system's temporary folder changed or the folder was taken away.
+    static std::unique_ptr<QTemporaryDir> folder;
+    const QString base = QDir(QDir::tempPath()).canonicalPath();
+    if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir()
+        || QDir(QFileInfo(folder->path()).absolutePath()).canonicalPath() != base) {
+        folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tarvex-XXXXXX")));
+    }
+    if (folder->isValid()) {
+        return folder->path();
+    }
+    // Without a writable shared folder: one of the user's own, kept private the same way.
+    const QString own = QDir(cache()).filePath(QStringLiteral("tmp"));
+    QDir().mkpath(own);
+    QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return own;
 }
 
 QString Paths::removableVolumes()
