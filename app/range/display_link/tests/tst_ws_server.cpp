@@ -230,9 +230,20 @@ private Q_SLOTS:
         QVERIFY(ws.waitForType(QStringLiteral("pong")) >= 0);
     }
 
-    // A complete request answered with the page, then nothing more: the connection does not stay.
+    // A page connection that goes quiet is closed: one answered and left open, and one whose head
+    // promised a body that never comes.
+    void anIdlePageConnectionIsClosed_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("answered, left open") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n") << true;
+        QTest::newRow("body never comes")
+            << QByteArray("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\nabc") << false;
+    }
     void anIdlePageConnectionIsClosed()
     {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, answered);
         WsServerSettings settings = loopbackSettings();
         settings.httpIdleMs = 300;
         ServerFixture f(settings);
@@ -240,13 +251,15 @@ private Q_SLOTS:
         socket.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
         socket.connectToHost(QHostAddress::LocalHost, f.server.port());
         QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
-        socket.write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+        socket.write(request);
         QByteArray answer;
-        QVERIFY(waitUntil([&] {
-            answer += socket.readAll();
-            return answer.contains("</html>");
-        }));
-        QVERIFY(answer.startsWith("HTTP/1.1 200"));
+        if (answered) {
+            QVERIFY(waitUntil([&] {
+                answer += socket.readAll();
+                return answer.contains("</html>");
+            }));
+            QVERIFY(answer.startsWith("HTTP/1.1 200"));
+        }
         QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
     }
 
