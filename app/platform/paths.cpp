@@ -1,7 +1,6 @@
 #include "platform/paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -110,11 +109,9 @@ QString Paths::temporary()
     if (folder->isValid()) {
         return folder->path();
     }
-    // Without a writable shared folder: one of the user's own, kept private the same way.
-    const QString own = QDir(cache()).filePath(QStringLiteral("tmp"));
-    QDir().mkpath(own);
-    QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return own;
+    // The system's temporary folder takes no folder (missing, full, not a folder): a path that is not
+    // there, so that every writer fails with its own error rather than writing somewhere shared.
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("tarvex-XXXXXX"));
 }
 
 QString Paths::removableVolumes()
