@@ -6,6 +6,7 @@
 #include "biometrics/biometrics_registry.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
+#include "platform/descriptor_limit.h"
 #include "players/player_transfer_service.h"
 #include "range/registry/range_registry.h"
 #include "range/display_link/display_link_port.h"
@@ -88,8 +89,9 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     installDesktopPickerDialogs();
 
     startCloudBackend();
-    debugPrint(QStringLiteral("[startup] On macOS/Linux: ensure `ulimit -n 4096` for >256 sockets. "
-                              "See docs/lane_display_dual_mode_plan.md §10 risk #2."));
+    const long descriptors = raiseDescriptorLimit();
+    debugPrint(QStringLiteral("[startup] Open file limit: %1")
+                   .arg(descriptors < 0 ? QStringLiteral("unlimited") : QString::number(descriptors)));
     // The desktop SQLite binding is the only one; wake lock, orientation and
     // system bars have no meaning for a desktop window.
 

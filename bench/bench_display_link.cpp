@@ -7,12 +7,19 @@
 // and p99 latency (target write to tablet receipt) and the host's resident
 // memory.
 //   bench_display_link [--lanes 8,80,256] [--waves 30]
+// With --half-open N --seconds S instead: a device on the range network holds N connections that
+// never finish a request head (opening a new one for each the controller closes) for S seconds, while
+// a real tablet connects every two seconds; reported: the slowest time to its lane snapshot, the
+// controller's most open descriptors against its limit, and the connections it closed.
+//   bench_display_link --half-open 2000 --seconds 30
+#include "platform/descriptor_limit.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -24,6 +31,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace tarvex;
@@ -221,6 +229,109 @@ Result runWaves(std::vector<std::unique_ptr<test::FakeTarget>>& targets, quint16
     return result;
 }
 
+// Open descriptors of a process and its soft limit, from /proc.
+std::pair<int, long> descriptorsOf(qint64 pid)
+{
+    const int open = static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+    long limit = -1;
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (limits.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : limits.readAll().split('\n')) {
+            if (line.startsWith("Max open files")) {
+                const QList<QByteArray> words = line.mid(14).simplified().split(' ');
+                limit = words.isEmpty() ? -1 : words.first().toLong();
+            }
+        }
+    }
+    return { open, limit };
+}
+
+int runHalfOpenFlood(const QString& hostPath, int count, int seconds)
+{
+    raiseDescriptorLimit();
+    test::TestHome home;
+    auto target = std::make_unique<test::FakeTarget>();
+    if (!target->listen(0, QStringLiteral("127.0.3.1"))) {
+        return 1;
+    }
+    target->setIdentity(QStringLiteral("Lane 1"), QStringLiteral("AA:BB:CC:01:00:01"));
+    target->setLockMode(test::FakeTarget::LockMode::grant);
+    Child host;
+    const QStringList args { QStringLiteral("--ws-port"), QStringLiteral("0"), QStringLiteral("--discovery-port"),
+        QStringLiteral("0"), QStringLiteral("--db"), home.filePath(QStringLiteral("tarvex.db")), QStringLiteral("--target"),
+        QStringLiteral("127.0.3.1:%1:1").arg(target->port()) };
+    if (!host.start(hostPath, args) || host.ready != 1) {
+        std::fprintf(stderr, "controller host did not start\n");
+        return 1;
+    }
+    const quint16 port = host.port;
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    int closedByController = 0;
+    const auto open = [&](std::unique_ptr<QTcpSocket>& slot, int index) {
+        slot = std::make_unique<QTcpSocket>();
+        slot->bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+        if (index % 2 == 1) {
+            QTcpSocket* raw = slot.get();
+            QObject::connect(raw, &QTcpSocket::connected, raw, [raw] { raw->write("GET / HTTP/1.1\r\nHost: x\r\n"); });
+        }
+        slot->connectToHost(QHostAddress::LocalHost, port);
+    };
+    flood.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        open(flood[static_cast<std::size_t>(i)], i);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    double slowestMs = 0;
+    int tablets = 0;
+    int missed = 0;
+    int mostOpen = 0;
+    long limit = -1;
+    while (clock.elapsed() < qint64(seconds) * 1000) {
+        QWebSocket tablet;
+        int snapshots = 0;
+        QObject::connect(&tablet, &QWebSocket::textMessageReceived, &tablet, [&snapshots](const QString& text) {
+            if (text.contains(QLatin1String("\"lane_snapshot\""))) {
+                ++snapshots;
+            }
+        });
+        QObject::connect(&tablet, &QWebSocket::connected, &tablet, [&tablet, tablets] {
+            tablet.sendTextMessage(QString::fromStdString(Json { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", 1 },
+                { "tablet_id", QStringLiteral("bench-%1").arg(tablets).toStdString() }, { "resume_from_seq", 0 } }
+                                                              .dump()));
+        });
+        QElapsedTimer wait;
+        wait.start();
+        tablet.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(port)));
+        const bool got = test::waitUntil([&] { return snapshots > 0; }, 5000);
+        ++tablets;
+        if (got) {
+            slowestMs = std::max(slowestMs, static_cast<double>(wait.elapsed()));
+        } else {
+            ++missed;
+        }
+        tablet.close();
+        const auto [openNow, limitNow] = descriptorsOf(host.process.processId());
+        mostOpen = std::max(mostOpen, openNow);
+        limit = limitNow;
+        // Every connection the controller closed is opened again at once: the flood holds its size.
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<QTcpSocket>& slot = flood[static_cast<std::size_t>(i)];
+            if (slot->state() == QAbstractSocket::UnconnectedState) {
+                ++closedByController;
+                open(slot, i);
+            }
+        }
+        test::spinFor(static_cast<int>(std::max<qint64>(0, 2000 - wait.elapsed())));
+    }
+    std::printf("%-10s %8s %8s %14s %12s %12s %14s\n", "half-open", "seconds", "tablets", "slowest ms", "missed",
+        "most fds", "closed by ctrl");
+    std::printf("%-10d %8d %8d %14.0f %12d %6d/%-5ld %14d\n", count, seconds, tablets, slowestMs, missed, mostOpen, limit,
+        closedByController);
+    std::fflush(stdout);
+    return missed == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -233,6 +344,8 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"), QStringLiteral("8,80,256") });
     parser.addOption({ QStringLiteral("waves"), QStringLiteral("shots per lane"), QStringLiteral("n"), QStringLiteral("30") });
     parser.addOption({ QStringLiteral("host"), QStringLiteral("controller host"), QStringLiteral("path"), QString() });
+    parser.addOption({ QStringLiteral("half-open"), QStringLiteral("connections that never finish a head"), QStringLiteral("n"), QString() });
+    parser.addOption({ QStringLiteral("seconds"), QStringLiteral("length of the half-open flood"), QStringLiteral("s"), QStringLiteral("30") });
     parser.process(app);
     if (parser.isSet(QStringLiteral("bare-relay"))) {
         return runBareRelay(parser.values(QStringLiteral("target")));
@@ -246,6 +359,10 @@ int main(int argc, char** argv)
         hostPath = QStringLiteral(TARVEX_CONTROLLER_HOST_PATH);
     }
 #endif
+    if (parser.isSet(QStringLiteral("half-open"))) {
+        return runHalfOpenFlood(hostPath, parser.value(QStringLiteral("half-open")).toInt(),
+            parser.value(QStringLiteral("seconds")).toInt());
+    }
     const int waves = parser.value(QStringLiteral("waves")).toInt();
     std::printf("%-6s %14s %14s %8s %10s %10s %10s %10s %10s\n", "lanes", "bare shots/s", "ctrl shots/s", "ratio",
         "bare p50", "bare p99", "ctrl p50", "ctrl p99", "ctrl RSS");

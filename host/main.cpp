@@ -5,7 +5,9 @@
 #include "host/main_window.h"
 #include "host/quit_handshake.h"
 #include "host/termination_signal_watcher.h"
+#ifdef TARVEX_WITH_TEST_DRIVER
 #include "host/test_driver.h"
+#endif
 
 #include <QApplication>
 #include <cstdio>
@@ -65,9 +67,11 @@ int main(int argc, char** argv)
     }
 
     window.show();
+#ifdef TARVEX_WITH_TEST_DRIVER
     std::unique_ptr<host::TestDriver> driver;
     if (qEnvironmentVariableIsSet("TARVEX_TEST_DRIVER")) {
         driver = std::make_unique<host::TestDriver>(qEnvironmentVariable("TARVEX_TEST_DRIVER"), &window);
     }
+#endif
     return app.exec();
 }

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace tarvex
 {
@@ -93,7 +96,22 @@ QString Paths::cache()
 
 QString Paths::temporary()
 {
-    return QDir::tempPath();
+    // Files handed to other programs (shares, previews, exports) carry fixed names; in the shared
+    // temporary folder another account could plant a link under such a name first. They go into a
+    // folder of this process that only its user may enter (0700), removed when the process ends.
+    // Made again when the system's temporary folder changed or the folder was taken away.
+    static std::unique_ptr<QTemporaryDir> folder;
+    const QString base = QDir(QDir::tempPath()).canonicalPath();
+    if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir()
+        || QDir(QFileInfo(folder->path()).absolutePath()).canonicalPath() != base) {
+        folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tarvex-XXXXXX")));
+    }
+    if (folder->isValid()) {
+        return folder->path();
+    }
+    // The system's temporary folder takes no folder (missing, full, not a folder): a path that is not
+    // there, so that every writer fails with its own error rather than writing somewhere shared.
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("tarvex-XXXXXX"));
 }
 
 QString Paths::removableVolumes()

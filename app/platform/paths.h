@@ -23,6 +23,8 @@ public:
 
     static QString downloads();
     static QString cache();
+    // A folder of this process under the system's temporary folder that only this user may enter;
+    // the same folder for the whole run, removed when the process ends.
     static QString temporary();
 
     // The folder under which removable drives appear.

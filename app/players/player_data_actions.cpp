@@ -127,6 +127,11 @@ PickedPhoto pickPlayerPhoto(shell::SystemActions& actions)
         const QString folder = Paths::applicationDocuments();
         const QString target = folder + QStringLiteral("/player_photo_")
             + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".jpg");
+        // A camera's photo is a few MB; a picked file of any size is not copied in whole.
+        constexpr qint64 kPhotoMaxBytes = qint64(32) << 20;
+        if (QFileInfo(*image).size() > kPhotoMaxBytes) {
+            throw std::runtime_error("the picture is larger than 32 MB");
+        }
         if (folder.isEmpty() || !QDir().mkpath(folder) || !QFile::copy(*image, target)) {
             throw std::runtime_error("the picture could not be copied");
         }

@@ -1,5 +1,6 @@
 #include "players/player_file_service.h"
 
+#include "platform/bounded_read.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/paths.h"
@@ -33,6 +34,9 @@ namespace
 {
 
 constexpr char kPlayerFileTag[] = "PlayerFileService";
+// Years of training with every shot and biometric stream stay in the tens of MB; the bound leaves a
+// wide margin and keeps a picked file of any size from being read whole.
+constexpr qint64 kPlayerFileMaxBytes = qint64(128) << 20;
 const QString kInvalidFileType
     = QStringLiteral("Invalid file type. Only .txplayer and .json files are supported.");
 
@@ -408,7 +412,13 @@ QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importFiles(QLis
             if (!file.open(QIODevice::ReadOnly)) {
                 throw std::runtime_error(file.errorString().toStdString());
             }
-            Json map = parseJson(file.readAll());
+            const std::optional<QByteArray> bytes = readAtMost(file, kPlayerFileMaxBytes);
+            if (!bytes) {
+                throw std::runtime_error(QStringLiteral("the file is larger than %1 MB, more than a player file holds")
+                                             .arg(kPlayerFileMaxBytes >> 20)
+                                             .toStdString());
+            }
+            Json map = parseJson(*bytes);
             if (map.is_discarded()) {
                 throw std::runtime_error("the file is not valid JSON");
             }

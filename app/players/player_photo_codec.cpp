@@ -1,5 +1,6 @@
 #include "players/player_photo_codec.h"
 
+#include "platform/bounded_read.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"
 #include "players/player_file_names.h"
@@ -21,6 +22,8 @@ namespace
 
 constexpr char kPhotoCodecTag[] = "photo_codec";
 constexpr int kLongestSide = 512;
+// A camera's photo is a few MB; the bound keeps a picked file of any size from being read whole.
+constexpr qint64 kPhotoFileMaxBytes = qint64(32) << 20;
 constexpr int kJpegQuality = 80;
 
 } // namespace
@@ -42,9 +45,14 @@ std::optional<QString> encodePlayerPhoto(const QString& path)
             + file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    const std::optional<QByteArray> bytes = readAtMost(file, kPhotoFileMaxBytes);
+    if (!bytes) {
+        debugPrint(QStringLiteral("photo_codec: encode failed for ") + path + QStringLiteral(": larger than %1 MB")
+                       .arg(kPhotoFileMaxBytes >> 20));
+        return std::nullopt;
+    }
     QImage image;
-    if (!image.loadFromData(bytes) || image.isNull()) {
+    if (!image.loadFromData(*bytes) || image.isNull()) {
         return std::nullopt;
     }
     if (image.width() > kLongestSide || image.height() > kLongestSide) {

@@ -66,9 +66,9 @@ QCoro::Task<bool> verifyPlayerPin(storage::DatabaseHelper& helper, QString playe
         debugLog(kPlayerPinTag,
             QStringLiteral("PIN verification: ")
                 + (ok ? QStringLiteral("success") : QStringLiteral("failed")));
-        if (ok && !shell::isSaltedPin(stored)) {
+        if (ok && shell::pinNeedsRehash(stored)) {
             try {
-                db->update(QStringLiteral("players"), Json { { "pin", shell::saltPin(stored) } },
+                db->update(QStringLiteral("players"), Json { { "pin", shell::saltPin(entered) } },
                     QStringLiteral("id = ? AND pin = ?"), { playerId, stored });
             } catch (const std::exception& e) {
                 // The check stands; the row is salted at the next one.

@@ -190,7 +190,7 @@ bool SystemActions::shareText(const QString& text, const QString& subject)
     QString name = subject;
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9 _.-]+"));
     name = name.replace(unsafe, QStringLiteral(" ")).simplified();
-    const QString folder = QDir::temp().filePath(QStringLiteral("tarvex-share"));
+    const QString folder = QDir(Paths::temporary()).filePath(QStringLiteral("tarvex-share"));
     if (!QDir().mkpath(folder)) {
         return false;
     }

@@ -13,6 +13,7 @@
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
+#include "platform/paths.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/tests/recording_system_actions.h"
@@ -419,7 +420,7 @@ private Q_SLOTS:
             certificate->findChild<QPushButton*>(QStringLiteral("certificate_share")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return actions->shared.size() == 1; }, 10000));
         const QString picture = actions->shared.first();
-        QCOMPARE(QFileInfo(picture).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QCOMPARE(QFileInfo(picture).absolutePath(), QFileInfo(tarvex::Paths::temporary()).absoluteFilePath());
         QVERIFY2(tarvex::test::fileTypeOf(picture).startsWith(QStringLiteral("PNG image data")),
             qPrintable(picture));
         QVERIFY(tarvex::test::waitUntil([&] { return !QFile::exists(picture); }, 10000));

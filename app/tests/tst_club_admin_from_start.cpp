@@ -21,6 +21,7 @@
 #include "players/ui/athlete_club_card_slot.h"
 #include "players/ui/club_workspace_tabs.h"
 #include "shell/attempt_guard.h"
+#include "shell/controller_pin.h"
 #include "shell/ui/match_selector_screen.h"
 #include "shell/ui/training_door.h"
 #include "players/ui/player_stats_screen.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QCryptographicHash>
+#include <QPasswordDigestor>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -167,9 +169,13 @@ bool chooseOption(ClubApp& run, const QString& dialog, const QString& text)
     return false;
 }
 
-QString sha256Hex(const QString& text)
+// The club admin PIN's stored hash: PBKDF2-HMAC-SHA256 of the PIN with the salt text.
+QString slowDigest(const QString& salt, const QString& pin)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QStringLiteral("pbkdf2-sha256$%1$").arg(shell::kPinIterations)
+        + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(
+            QCryptographicHash::Sha256, pin.toUtf8(), salt.toLatin1(), shell::kPinIterations, 32)
+                                  .toHex());
 }
 
 } // namespace
@@ -251,8 +257,7 @@ private Q_SLOTS:
         const QString salt = run.sql(QStringLiteral("SELECT adminPinSalt FROM clubs"));
         const QString hash = run.sql(QStringLiteral("SELECT adminPinHash FROM clubs"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(salt).hasMatch());
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(hash).hasMatch());
-        QCOMPARE(hash, sha256Hex(salt + QStringLiteral("4812")));
+        QCOMPARE(hash, slowDigest(salt, QStringLiteral("4812")));
 
         // The same PIN on a second club is stored under another salt and hash.
         auto clubs = ServiceLocator::instance().lookup<clubs::ClubService>();
@@ -261,7 +266,9 @@ private Q_SLOTS:
             other.id, QStringLiteral("4812")));
         const QString otherHash = run.sql(
             QStringLiteral("SELECT adminPinHash FROM clubs WHERE id = '") + other.id + QStringLiteral("'"));
-        QCOMPARE(otherHash.size(), 64);
+        const QString otherSalt = run.sql(
+            QStringLiteral("SELECT adminPinSalt FROM clubs WHERE id = '") + other.id + QStringLiteral("'"));
+        QCOMPARE(otherHash, slowDigest(otherSalt, QStringLiteral("4812")));
         QVERIFY(otherHash != hash);
 
         // Management's "Club" opens the same screen, on the older of the two clubs.

@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "solo_trainer_app.h"
 
 #include "players/ui/player_stats_screen.h"
@@ -289,7 +290,7 @@ private Q_SLOTS:
         QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_singlePagePdf")), Qt::LeftButton);
         QWidget* saved = shownDialog(trainer.shown(), QStringLiteral("singlePageSavedDialog"));
         QVERIFY(saved);
-        const QString singlePath = QDir(QDir::tempPath()).filePath(
+        const QString singlePath = QDir(tarvex::Paths::temporary()).filePath(
             reports::session::performanceReportFileName(request.player->name, request.modeLabel, request.startTime));
         QCOMPARE(saved->findChild<QLabel*>(QStringLiteral("savedPdfFile"))->text(), QStringLiteral("File: ") + singlePath);
         QCOMPARE(tarvex::test::pdfPageCountOf(singlePath), 1);
@@ -303,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(analysis);
         const QString analysisName
             = reports::session::shotAnalysisFileName(request.player->name, request.modeLabel, request.startTime);
-        const QString analysisPath = QDir(QDir::tempPath()).filePath(analysisName);
+        const QString analysisPath = QDir(tarvex::Paths::temporary()).filePath(analysisName);
         QCOMPARE(tarvex::test::pdfPageCountOf(analysisPath), 1);
         const QString analysisText = tarvex::test::pdfToText(analysisPath, false);
         QVERIFY(analysisText.contains(QStringLiteral("SCORE DISTRIBUTION")));

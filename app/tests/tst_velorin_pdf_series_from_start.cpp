@@ -3,6 +3,7 @@
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "headband_from_start.h"
 #include "platform/download_files.h"
+#include "platform/paths.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/velorin/ui/velorin_session_export.h"
@@ -10,11 +11,11 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/velorin_analysis_slot.h"
 #include "solo_trainer_app.h"
-#include "velorin_from_start.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
+#include "velorin_from_start.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -152,7 +153,7 @@ private Q_SLOTS:
         // document is left in Downloads nor in the temporary folder.
         QFile::remove(pdf);
         QVERIFY(QDir().mkpath(pdf));
-        const QString staged = QDir(QDir::tempPath()).filePath(QStringLiteral("velorin_session.pdf"));
+        const QString staged = QDir(tarvex::Paths::temporary()).filePath(QStringLiteral("velorin_session.pdf"));
         shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen);
         QVERIFY(messenger);
         QTest::mouseClick(screen->shareButton(), Qt::LeftButton);

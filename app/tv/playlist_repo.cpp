@@ -49,6 +49,9 @@ QCoro::Task<> PlaylistRepo::ensureTable()
     db->execute(
         QStringLiteral("CREATE TABLE IF NOT EXISTS tv_playlists(id TEXT PRIMARY KEY, name TEXT NOT NULL, "
                        "stepsJson TEXT NOT NULL, createdAt TEXT NOT NULL, updatedAt TEXT NOT NULL)"));
+    // Which TV made which row, beside the playlists' own table so that its form stays as it is.
+    db->execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS tv_playlist_owners(id TEXT PRIMARY KEY, tvId TEXT NOT NULL)"));
     if (!m_tableReady) {
         m_tableReady = true;
         playlistRepoLog(QStringLiteral("Table ready"));
@@ -105,6 +108,11 @@ QCoro::Task<TvPlaylist> PlaylistRepo::saveTvPlaylistRow(TvPlaylist playlist, std
     if (!self) {
         throw std::runtime_error("playlist store closed");
     }
+    co_return storeRow(*db, std::move(playlist), std::move(name));
+}
+
+TvPlaylist PlaylistRepo::storeRow(storage::Database& db, TvPlaylist playlist, std::optional<QString> name)
+{
     const QDateTime stamp = now();
     const QString id = playlist.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
     const QString storedName = name.value_or(playlist.name.value_or(
@@ -112,7 +120,7 @@ QCoro::Task<TvPlaylist> PlaylistRepo::saveTvPlaylistRow(TvPlaylist playlist, std
     const QDateTime createdAt = playlist.createdAt.value_or(stamp);
     const QList<Json> args { Json(id), Json(storedName), Json(jsonText(playlistStepsToJson(playlist.steps))),
         Json(playlistDateText(createdAt)), Json(playlistDateText(stamp)) };
-    db->execute(
+    db.execute(
         QStringLiteral("INSERT OR REPLACE INTO tv_playlists (id, name, stepsJson, createdAt, updatedAt) "
                        "VALUES (?, ?, ?, ?, ?)"),
         args);
@@ -121,7 +129,7 @@ QCoro::Task<TvPlaylist> PlaylistRepo::saveTvPlaylistRow(TvPlaylist playlist, std
     playlist.name = storedName;
     playlist.createdAt = createdAt;
     playlist.updatedAt = stamp;
-    co_return playlist;
+    return playlist;
 }
 
 QCoro::Task<> PlaylistRepo::deleteTvPlaylistRow(QString id)
@@ -137,7 +145,56 @@ QCoro::Task<> PlaylistRepo::deleteTvPlaylistRow(QString id)
     }
     const QList<Json> args { Json(id) };
     db->execute(QStringLiteral("DELETE FROM tv_playlists WHERE id = ?"), args);
+    db->execute(QStringLiteral("DELETE FROM tv_playlist_owners WHERE id = ?"), args);
     playlistRepoLog(QStringLiteral("Deleted ") + id);
+}
+
+QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
+    TvPlaylist playlist, std::optional<QString> name, QString tvId)
+{
+    QPointer<PlaylistRepo> self(this);
+    co_await ensureTable();
+    if (!self) {
+        throw std::runtime_error("playlist store closed");
+    }
+    storage::Database* db = co_await m_database.database();
+    if (!self) {
+        throw std::runtime_error("playlist store closed");
+    }
+    const auto count = [db](const QString& sql, const QList<Json>& args) {
+        const Json value = db->queryValue(sql, args);
+        return value.is_number_integer() ? value.get<qint64>() : qint64(0);
+    };
+    bool replaces = false;
+    if (playlist.id) {
+        const QList<Json> id { Json(*playlist.id) };
+        const bool stored = count(QStringLiteral("SELECT COUNT(*) FROM tv_playlists WHERE id = ?"), id) > 0;
+        const bool own = count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_owners WHERE id = ? AND tvId = ?"),
+                             { Json(*playlist.id), Json(tvId) })
+            > 0;
+        if (stored && !own) {
+            playlistRepoLog(QStringLiteral("Playlist %1 is not %2's: the share is kept as a copy").arg(*playlist.id, tvId));
+            playlist.id.reset();
+        }
+        replaces = stored && own;
+    }
+    if (!replaces) {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_owners WHERE tvId = ?"), { Json(tvId) })
+            >= kMaxPlaylistsPerTv) {
+            co_return ShareOutcome { std::nullopt,
+                QStringLiteral("this TV already has %1 playlists stored, the most one TV may keep")
+                    .arg(kMaxPlaylistsPerTv) };
+        }
+        if (count(QStringLiteral("SELECT COUNT(*) FROM tv_playlists"), {}) >= kMaxPlaylists) {
+            co_return ShareOutcome { std::nullopt,
+                QStringLiteral("the library already holds %1 playlists, the most it keeps").arg(kMaxPlaylists) };
+        }
+    }
+    // No wait between the counts and the writes: shares that arrive together cannot pass the caps.
+    const TvPlaylist saved = storeRow(*db, std::move(playlist), std::move(name));
+    db->execute(QStringLiteral("INSERT OR REPLACE INTO tv_playlist_owners (id, tvId) VALUES (?, ?)"),
+        { Json(saved.id.value_or(QString())), Json(tvId) });
+    co_return ShareOutcome { saved, QString() };
 }
 
 std::optional<QString> PlaylistRepo::sharedPlaylistRefusal(const TvPlaylist& playlist, const QString& name)

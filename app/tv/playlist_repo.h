@@ -12,6 +12,7 @@
 
 namespace tarvex::storage
 {
+class Database;
 class DatabaseHelper;
 } // namespace tarvex::storage
 
@@ -30,6 +31,16 @@ public:
     // A shared playlist is outside input kept in the database: bounded.
     static constexpr int kMaxSharedSteps = 1000;
     static constexpr int kMaxSharedNameLength = 200;
+    // Playlists a range uses are a handful per TV; the caps keep any one TV, and all of them together,
+    // from filling the controller's database.
+    static constexpr int kMaxPlaylistsPerTv = 50;
+    static constexpr int kMaxPlaylists = 500;
+
+    // What a TV's share came to: the stored playlist, or why nothing was stored.
+    struct ShareOutcome {
+        std::optional<TvPlaylist> saved;
+        QString refusal;
+    };
 
     explicit PlaylistRepo(
         storage::DatabaseHelper& database, std::function<QDateTime()> clock = {}, QObject* parent = nullptr);
@@ -41,6 +52,10 @@ public:
     // "Playlist <local date and time to the minute>". Answers the stored playlist.
     QCoro::Task<TvPlaylist> saveTvPlaylistRow(TvPlaylist playlist, std::optional<QString> name);
     QCoro::Task<> deleteTvPlaylistRow(QString id);
+    // A playlist a TV shares: it replaces a stored row only when that TV made the row (the rows of
+    // other TVs, and those stored before TVs were told apart, are kept and the share is stored as a
+    // copy under a new id); a new row is refused past the caps.
+    QCoro::Task<ShareOutcome> saveSharedPlaylist(TvPlaylist playlist, std::optional<QString> name, QString tvId);
 
     // Why a shared playlist under that name is refused; none when it may be stored.
     static std::optional<QString> sharedPlaylistRefusal(const TvPlaylist& playlist, const QString& name);
@@ -49,6 +64,7 @@ public:
 
 private:
     QDateTime now() const;
+    TvPlaylist storeRow(storage::Database& db, TvPlaylist playlist, std::optional<QString> name);
 
     storage::DatabaseHelper& m_database;
     std::function<QDateTime()> m_clock;

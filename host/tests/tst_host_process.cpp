@@ -20,9 +20,10 @@ namespace
 class HostRun
 {
 public:
-    explicit HostRun(const QProcessEnvironment& environment)
+    explicit HostRun(const QProcessEnvironment& environment,
+        const QString& program = qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"))
     {
-        m_process.setProgram(qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"));
+        m_process.setProgram(program);
         m_process.setProcessEnvironment(environment);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
             [this] { m_stdout += m_process.readAllStandardOutput(); });
@@ -176,6 +177,27 @@ private slots:
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QVERIFY(run.standardOutput().contains("fake app received appWillTerminate"));
         QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
+    }
+
+    // The host that `make run` builds has no driver: the variable opens no socket to inject input.
+    void aHostBuiltWithoutTheDriverTakesNoInjectedInput()
+    {
+        QProcessEnvironment environment = fakeAppEnvironment(QStringLiteral("answer"));
+        const QString driver = QStringLiteral("tarvex-nodriver-") + QUuid::createUuid().toString(QUuid::Id128);
+        environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
+        HostRun run(environment, qEnvironmentVariable("TARVEX_HOST_WITHOUT_DRIVER"));
+        QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
+        // The driver listens before the event loop runs, so once the application is ready a socket
+        // that is there answers at the first try; a few more tries cover a slow scheduler.
+        bool reached = false;
+        for (int attempt = 0; attempt < 5 && !reached; ++attempt) {
+            QLocalSocket socket;
+            socket.connectToServer(driver);
+            reached = socket.waitForConnected(100);
+            QTest::qWait(100);
+        }
+        QVERIFY2(!reached, "the test driver's socket is open");
+        QVERIFY2(run.terminateAndWait() >= 0, qPrintable(run.output()));
     }
 
     void writesTheApplicationsFilm()

@@ -18,6 +18,7 @@
 // the drive backup over that volumes folder (a loaded relay backs up to its
 // "PEN" drive) and --rtdb publishes live results to that database.
 #include "competition/competition_repository.h"
+#include "platform/descriptor_limit.h"
 #include "competition/publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "range/controller/comp_session.h"
@@ -286,6 +287,8 @@ void runResume(Host& host)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As the application does at its start.
+    tarvex::raiseDescriptorLimit();
     QCommandLineParser parser;
     test::addHostPortOptions(parser);
     parser.addOption({ QStringLiteral("db"), QStringLiteral("database file"), QStringLiteral("path"),

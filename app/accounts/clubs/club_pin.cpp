@@ -1,5 +1,7 @@
 #include "accounts/clubs/club_pin.h"
 
+#include "shell/controller_pin.h"
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
@@ -10,13 +12,22 @@ namespace tarvex::clubs
 
 QString hashPin(const QString& pin, const QString& salt)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash((salt + pin).toUtf8(), QCryptographicHash::Sha256).toHex());
+    return shell::slowPinDigest(salt, pin);
+}
+
+bool pinHashNeedsRenewal(const QString& storedHash)
+{
+    return !shell::isCurrentSlowPinDigest(storedHash);
 }
 
 bool pinMatches(const QString& pin, const QString& salt, const QString& storedHash)
 {
-    const QString computed = hashPin(pin, salt);
+    if (shell::isSlowPinDigest(storedHash)) {
+        return shell::slowPinDigestMatches(salt, pin, storedHash);
+    }
+    // The fast form of earlier rows.
+    const QString computed = QString::fromLatin1(
+        QCryptographicHash::hash((salt + pin).toUtf8(), QCryptographicHash::Sha256).toHex());
     if (computed.size() != storedHash.size()) {
         return false;
     }

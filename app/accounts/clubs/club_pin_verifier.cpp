@@ -3,6 +3,8 @@
 #include "accounts/clubs/club_argument_error.h"
 #include "accounts/clubs/club_pin.h"
 #include "accounts/clubs/club_repository.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
 #include "shell/attempt_guard.h"
 
 namespace tarvex::clubs
@@ -37,6 +39,15 @@ QCoro::Task<PinVerifyResult> ClubPinVerifier::verifyClubPin(QString clubId, QStr
     const auto stored = co_await m_repository.adminPinOf(clubId);
     if (stored && pinMatches(pin, stored->second, stored->first)) {
         m_guard.recordSuccess(key);
+        if (pinHashNeedsRenewal(stored->first)) {
+            try {
+                const QString salt = newPinSalt();
+                co_await m_repository.storeAdminPin(clubId, hashPin(pin, salt), salt);
+            } catch (const std::exception& e) {
+                // The entry stands; the row is renewed at the next one.
+                debugLog("ClubPin", QStringLiteral("Could not renew the admin PIN hash: ") + errorText(e));
+            }
+        }
         co_return PinVerifyResult::ok;
     }
     m_guard.recordFailure(key, kFreeTries);

@@ -5,6 +5,7 @@
 #include "platform/gzip.h"
 #include "training/record_error.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -136,11 +137,19 @@ QByteArray encodeCompetitionFile(const Json& document)
     return gzipCompress(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
+qsizetype competitionFileInflateBound(qsizetype compressedBytes)
+{
+    const qsizetype byRatio = compressedBytes > kCompetitionFileMaxBytes / kCompetitionFileMaxRatio
+        ? kCompetitionFileMaxBytes
+        : compressedBytes * kCompetitionFileMaxRatio;
+    return std::min(kCompetitionFileMaxBytes, std::max(kCompetitionFileRatioFreeBytes, byRatio));
+}
+
 Json decodeCompetitionFile(QByteArrayView bytes)
 {
     QByteArray text;
     try {
-        text = gunzip(bytes, kCompetitionFileMaxBytes);
+        text = gunzip(bytes, competitionFileInflateBound(bytes.size()));
     } catch (const GzipError& e) {
         fileFails(QString::fromUtf8(e.what()));
     }

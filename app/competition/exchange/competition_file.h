@@ -46,8 +46,15 @@ private:
     qint64 m_version;
 };
 
-// What a file may inflate to at most.
-inline constexpr qsizetype kCompetitionFileMaxBytes = qsizetype(256) << 20;
+// What a file may inflate to at most. A competition of 2,000 shooters and 120,000 shots is about
+// 30 MB of JSON (a few MB on disk); the bound leaves twice that.
+inline constexpr qsizetype kCompetitionFileMaxBytes = qsizetype(64) << 20;
+// The compact JSON of a real file shrinks about ten times; past a few MB a file that inflates a
+// hundred times over is a compressed bomb, refused before it costs the memory.
+inline constexpr qsizetype kCompetitionFileRatioFreeBytes = qsizetype(4) << 20;
+inline constexpr qsizetype kCompetitionFileMaxRatio = 100;
+// The bound of one file's inflated bytes.
+qsizetype competitionFileInflateBound(qsizetype compressedBytes);
 
 // "Spring Open 2025!" and a full backup: "Spring_Open_2025_full.txc".
 QString competitionFileName(const QString& competitionName, bool full);

@@ -2,6 +2,7 @@
 
 #include "competition/competition_repository.h"
 #include "finals/finals_repository.h"
+#include "platform/bounded_read.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"
 #include "storage/database.h"
@@ -194,8 +195,13 @@ QCoro::Task<std::optional<Competition>> CompetitionFileService::importCompetitio
                        .arg(kCompetitionFileMaxBytes));
         co_return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    co_return co_await importCompetitionBytes(std::move(bytes));
+    std::optional<QByteArray> bytes = readAtMost(file, kCompetitionFileMaxBytes);
+    if (!bytes) {
+        debugPrint(QStringLiteral("[Import] Error importing competition: The file is larger than %1 bytes")
+                       .arg(kCompetitionFileMaxBytes));
+        co_return std::nullopt;
+    }
+    co_return co_await importCompetitionBytes(std::move(*bytes));
 }
 
 QCoro::Task<std::optional<Competition>> CompetitionFileService::importCompetitionBytes(QByteArray bytes)
@@ -322,7 +328,12 @@ QCoro::Task<KeptCompetitionImport> CompetitionFileService::importCompetitionKeep
             throw CompetitionFileError(
                 QStringLiteral("The file is larger than %1 bytes").arg(kCompetitionFileMaxBytes));
         }
-        const Json document = decodeCompetitionFile(file.readAll());
+        const std::optional<QByteArray> bytes = readAtMost(file, kCompetitionFileMaxBytes);
+        if (!bytes) {
+            throw CompetitionFileError(
+                QStringLiteral("The file is larger than %1 bytes").arg(kCompetitionFileMaxBytes));
+        }
+        const Json document = decodeCompetitionFile(*bytes);
         plan = planCompetitionImportKeepingIds(document, competitionLogoFolder());
     } catch (const CompetitionFileVersionError& e) {
         outcome.newerVersion = e.version();

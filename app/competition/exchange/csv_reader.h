@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QtGlobal>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,10 @@ class ExchangeFileError : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
+
+// What an imported entry list or relay schedule (CSV or XLSX) may hold on disk: thousands of rows are
+// well under 1 MB, and the bound keeps a picked file of any size from being read whole.
+inline constexpr qint64 kEntryFileMaxBytes = qint64(16) << 20;
 
 // One record of a CSV text and the physical line it starts on (1-based).
 struct CsvRecord {

@@ -4,6 +4,7 @@
 #include "competition/competition_repository.h"
 #include "competition/exchange/csv_reader.h"
 #include "competition/exchange/xlsx_reader.h"
+#include "platform/bounded_read.h"
 #include "platform/csv_field.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -668,7 +669,13 @@ QCoro::Task<EntryFileOutcome> importEntryFile(
             throw ExchangeFileError(
                 QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
         }
-        rows = readEntryFileBytes(path, file.readAll());
+        const std::optional<QByteArray> bytes = readAtMost(file, kEntryFileMaxBytes);
+        if (!bytes) {
+            throw ExchangeFileError(QStringLiteral("the file is larger than %1 MB, more than an entry list holds")
+                                        .arg(kEntryFileMaxBytes >> 20)
+                                        .toStdString());
+        }
+        rows = readEntryFileBytes(path, *bytes);
     } catch (const std::exception& e) {
         outcome.failed = true;
         outcome.message = QStringLiteral("Import failed: ") + errorText(e);

@@ -3,6 +3,7 @@
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/csv_reader.h"
+#include "platform/bounded_read.h"
 #include "platform/debug_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -236,8 +237,15 @@ QCoro::Task<ScheduleImportResult> RelayScheduleImporter::importRelayScheduleFile
             << QStringLiteral("Failed to parse CSV: cannot read %1: %2").arg(path, file.errorString());
         co_return result;
     }
-    const QByteArray bytes = file.readAll();
-    co_return co_await importRelayScheduleBytes(competitionId, bytes);
+    const std::optional<QByteArray> bytes = readAtMost(file, kEntryFileMaxBytes);
+    if (!bytes) {
+        ScheduleImportResult result;
+        result.errors << QStringLiteral("Failed to parse CSV: the file is larger than %1 MB, more than a relay "
+                                        "schedule holds")
+                             .arg(kEntryFileMaxBytes >> 20);
+        co_return result;
+    }
+    co_return co_await importRelayScheduleBytes(competitionId, *bytes);
 }
 
 QCoro::Task<ScheduleImportResult> RelayScheduleImporter::importRelayScheduleBytes(

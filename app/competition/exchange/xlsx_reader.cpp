@@ -11,7 +11,9 @@
 
 #include <quazip.h>
 #include <quazipfile.h>
+#include <quazipfileinfo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -25,6 +27,13 @@ namespace
 {
     throw ExchangeFileError(text.toStdString());
 }
+
+// An entry list of thousands of shooters is well under a few MB of sheet XML; the bounds leave ample
+// room and stop a compressed bomb long before it costs the machine its memory.
+constexpr qint64 kMaxPartBytes = qint64(32) << 20;
+constexpr qint64 kMaxWorkbookBytes = qint64(64) << 20;
+constexpr qint64 kRatioFreeBytes = qint64(4) << 20;
+constexpr qint64 kMaxRatio = 200;
 
 class WorkbookParts
 {
@@ -57,13 +66,40 @@ public:
         if (name.isEmpty() || !m_zip.setCurrentFile(name)) {
             refuseWorkbook(QStringLiteral("Corrupted Excel file. The part %1 is missing").arg(part));
         }
+        QuaZipFileInfo64 info;
+        const bool described = m_zip.getCurrentFileInfo(&info);
+        const qint64 compressed = described ? qint64(info.compressedSize) : 0;
+        if (described && qint64(info.uncompressedSize) > kMaxPartBytes) {
+            refuseTooLarge(part);
+        }
         QuaZipFile file(&m_zip);
         if (!file.open(QIODevice::ReadOnly)) {
             refuseWorkbook(QStringLiteral("Corrupted Excel file. The part %1 cannot be read (zip error %2)")
                                .arg(part)
                                .arg(file.getZipError()));
         }
-        QByteArray data = file.readAll();
+        // Read in pieces against the bounds, whatever the entry claims of itself.
+        QByteArray data;
+        char chunk[64 * 1024];
+        for (;;) {
+            const qint64 got = file.read(chunk, sizeof chunk);
+            if (got <= 0) {
+                break;
+            }
+            if (data.size() + got > kMaxPartBytes || m_total + got > kMaxWorkbookBytes) {
+                file.close();
+                refuseTooLarge(part);
+            }
+            data.append(chunk, qsizetype(got));
+            m_total += got;
+            if (data.size() > kRatioFreeBytes && data.size() > std::max<qint64>(compressed, 1) * kMaxRatio) {
+                file.close();
+                refuseWorkbook(QStringLiteral("The Excel file cannot be imported: the part %1 expands more than "
+                                              "%2 times over, far more than a workbook's data does")
+                                   .arg(part)
+                                   .arg(kMaxRatio));
+            }
+        }
         const bool failed = file.getZipError() != 0;
         file.close();
         if (failed || file.getZipError() != 0) {
@@ -75,10 +111,19 @@ public:
     }
 
 private:
+    [[noreturn]] static void refuseTooLarge(const QString& part)
+    {
+        refuseWorkbook(QStringLiteral("The Excel file is too large to import: the part %1 holds more than "
+                                      "%2 MB of data")
+                           .arg(part)
+                           .arg(kMaxPartBytes >> 20));
+    }
+
     QByteArray m_bytes;
     QBuffer m_buffer;
     QuaZip m_zip;
     QHash<QString, QString> m_names;
+    qint64 m_total = 0;
 };
 
 // Raises the reader's error with the part, line and column.

@@ -309,6 +309,13 @@ void CompetitionFormScreen::pickCompetitionLogo()
     if (!picked) {
         return;
     }
+    // A logo travels inside every competition file and publication: a picked file of any size is not
+    // taken in whole.
+    constexpr qint64 kLogoMaxBytes = qint64(16) << 20;
+    if (QFileInfo(*picked).size() > kLogoMaxBytes) {
+        debugPrint(QStringLiteral("[CompetitionForm] Logo refused: larger than 16 MB"));
+        return;
+    }
     const QString folder = competitionLogoFolder();
     if (!QDir().mkpath(folder)) {
         return;

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTest>
 #include <optional>
+
+#include <unistd.h>
 #include "tests/support/test_runner.h"
 
 using tarvex::Paths;
@@ -64,6 +66,21 @@ private Q_SLOTS:
         QCOMPARE(Paths::cache(), home.filePath(QStringLiteral(".cache/tarvex")));
         QCOMPARE(Paths::home(), home.path());
         QVERIFY(!Paths::temporary().isEmpty());
+    }
+
+    // Another account on the machine cannot plant a link under a fixed name in it.
+    void theTemporaryFolderIsPrivateToTheUser()
+    {
+        const QString folder = Paths::temporary();
+        const QFileInfo info(folder);
+        QVERIFY(info.isDir());
+        QVERIFY(QDir(folder).canonicalPath() != QDir(QDir::tempPath()).canonicalPath());
+        QCOMPARE(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+            QFileDevice::Permissions());
+        QCOMPARE(info.ownerId(), static_cast<uint>(::getuid()));
+        // One folder for the whole run: a file written there is found there again.
+        QCOMPARE(Paths::temporary(), folder);
     }
 
     void createsApplicationSupportOnDemand()

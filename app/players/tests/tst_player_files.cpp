@@ -500,6 +500,22 @@ private Q_SLOTS:
         }
     }
 
+    // A picked file far larger than any player is refused before it is read whole.
+    void refusesAFileLargerThanAnyPlayer()
+    {
+        FilesHome h;
+        const QString path = h.home.filePath(QStringLiteral("huge.txplayer"));
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize((qint64(128) << 20) + 1));
+        huge.close();
+        const int before = h.count(QStringLiteral("SELECT COUNT(*) FROM players"));
+        const auto result = finished(h.files->importFiles({ { QStringLiteral("huge.txplayer"), path } }));
+        QCOMPARE(result.size(), 1);
+        QVERIFY2(result[0].second.contains(QStringLiteral("larger than 128 MB")), qPrintable(result[0].second));
+        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM players")), before);
+    }
+
     void photoCodec()
     {
         FilesHome h;

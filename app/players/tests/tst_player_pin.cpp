@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 #include <QRegularExpression>
+#include <QCryptographicHash>
 #include <QTest>
 
 #include <memory>
@@ -89,6 +90,24 @@ private Q_SLOTS:
         const QString stored = storedPin(QStringLiteral("pin-b"));
         QVERIFY(tarvex::shell::isSaltedPin(stored));
         QVERIFY(verify(QStringLiteral("pin-b"), QStringLiteral("4321")));
+    }
+
+    // A value of the older fast form opens with its PIN and is stored in the slow form at that entry.
+    void fastDigestVerifiesAndIsThenRenewed()
+    {
+        createPlayer(QStringLiteral("pin-f"), QStringLiteral("1111"));
+        const QString salt = QStringLiteral("ffeeddccbbaa99887766554433221100");
+        const QString fast = salt + QLatin1Char('$')
+            + QString::fromLatin1(
+                QCryptographicHash::hash((salt + QStringLiteral("8642")).toUtf8(), QCryptographicHash::Sha256).toHex());
+        m_h->db->execute(QStringLiteral("UPDATE players SET pin = '%1' WHERE id = 'pin-f'").arg(fast));
+        QVERIFY(!verify(QStringLiteral("pin-f"), QStringLiteral("8643")));
+        QCOMPARE(storedPin(QStringLiteral("pin-f")), fast);
+        QVERIFY(verify(QStringLiteral("pin-f"), QStringLiteral("8642")));
+        const QString renewed = storedPin(QStringLiteral("pin-f"));
+        QVERIFY(renewed.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(tarvex::shell::kPinIterations)));
+        QVERIFY(verify(QStringLiteral("pin-f"), QStringLiteral("8642")));
+        QVERIFY(!verify(QStringLiteral("pin-f"), QStringLiteral("8643")));
     }
 
     void invalidUpdateFailsAndKeepsThePin_data()

@@ -8,6 +8,7 @@
 #include "players/tests/json_compare.h"
 #include "players/tests/players_test_home.h"
 #include "players/tests/task_finish.h"
+#include "shell/controller_pin.h"
 #include "shell/tests/recording_system_actions.h"
 #include "storage/database.h"
 #include "storage/database_exception.h"
@@ -331,11 +332,14 @@ private Q_SLOTS:
         QCOMPARE(managed["gender"], Json("male"));
         const QString pin = QString::fromStdString(managed["pin"].get<std::string>());
         QVERIFY(playerHasPin(pin));
-        int opened = 0;
-        for (int candidate = 1000; candidate <= 9999; ++candidate) {
-            opened += playerPinMatches(pin, QString::number(candidate)) ? 1 : 0;
+        // Trying all 9,000 four-digit PINs against the stored value is the search the slow form is
+        // there to make too costly (minutes here); the value is checked to be that form instead.
+        QVERIFY2(pin.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(tarvex::shell::kPinIterations)),
+            qPrintable(pin));
+        QVERIFY(!tarvex::shell::pinNeedsRehash(pin));
+        for (const QString& wrong : { QString(), QStringLiteral("999"), QStringLiteral("10000"), pin }) {
+            QVERIFY(!playerPinMatches(pin, wrong));
         }
-        QCOMPARE(opened, 1);
 
         stored(QStringLiteral("club-1"));
         QCOMPARE(finished(applyClubToProfiles(*m_h->players, QStringLiteral("Blue"),

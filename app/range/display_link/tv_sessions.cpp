@@ -384,12 +384,19 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
         if (!repo) {
             throw std::runtime_error("playlist store not available");
         }
-        const tv::TvPlaylist saved = co_await repo->saveTvPlaylistRow(playlist, name);
+        const QString tvId = tv->tvId;
+        const QString tvName = tv->name;
+        const tv::PlaylistRepo::ShareOutcome outcome = co_await repo->saveSharedPlaylist(playlist, name, tvId);
+        if (!outcome.saved) {
+            tvLog(QStringLiteral("Shared playlist refused from %1: %2").arg(tvName, outcome.refusal));
+            co_return;
+        }
+        const tv::TvPlaylist& saved = *outcome.saved;
         if (!server || !guarded) {
             co_return;
         }
         const QString savedName = saved.name.value_or(QString());
-        tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(savedName, tv->name));
+        tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(savedName, tvName));
         server->sendJson(guarded,
             Json { { "type", "playlist_saved" }, { "id", saved.id.value_or(QString()) },
                 { "name", savedName } });

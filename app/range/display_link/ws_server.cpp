@@ -24,6 +24,7 @@
 #include <QWebSocketServer>
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 namespace tarvex::range
@@ -95,6 +96,12 @@ WsServer::WsServer(WsServerSettings settings, QObject* parent)
 WsServer::~WsServer()
 {
     stopWsServer();
+    // Sockets still in hand go with the server's children; their endings must not reach the tables.
+    const QList<QTcpSocket*> heads = m_headWaits.keys();
+    for (QTcpSocket* socket : heads) {
+        QObject::disconnect(socket, nullptr, this, nullptr);
+    }
+    m_headWaits.clear();
 }
 
 void WsServer::setSyncChecker(LaneSyncChecker* checker)
@@ -188,6 +195,10 @@ void WsServer::stopWsServer()
     }
     m_sweepTimer.stop();
     QObject::disconnect(m_registryConnection);
+    const QList<QTcpSocket*> heads = m_headWaits.keys();
+    for (QTcpSocket* socket : heads) {
+        dropHeadWait(socket);
+    }
     if (m_registry) {
         // A close can end its socket at once, which takes the client out of the registry.
         const std::vector<LaneDisplayClientPtr> clients = m_registry->clients();
@@ -260,6 +271,21 @@ void WsServer::onTcpConnection()
     while (m_listener != nullptr && m_listener->hasPendingConnections()) {
         QTcpSocket* socket = m_listener->nextPendingConnection();
         socket->setParent(this);
+        const QHostAddress peer = socket->peerAddress();
+        const QString address = peer.isNull() ? QStringLiteral("unknown") : senderText(peer);
+        if (!admitPending(address)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_headWaits.insert(socket, HeadWait { address, ++m_arrivals });
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_headWaits.remove(socket); });
+        QTimer::singleShot(m_settings.requestHeadDeadlineMs, socket, [this, socket] {
+            if (m_headWaits.contains(socket)) {
+                ++m_expiredHeads;
+                dropHeadWait(socket);
+            }
+        });
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection = connect(socket, &QTcpSocket::readyRead, this, [this, socket, connection] {
             inspectHead(socket);
@@ -279,6 +305,7 @@ void WsServer::inspectHead(QTcpSocket* socket)
     if (kind == RequestHeadKind::incomplete) {
         return;
     }
+    m_headWaits.remove(socket);
     QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     QObject::disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (kind == RequestHeadKind::tooLarge) {
@@ -295,10 +322,100 @@ void WsServer::inspectHead(QTcpSocket* socket)
         return;
     }
     if (m_handOff != nullptr) {
+        auto* idle = new QTimer(socket);
+        idle->setInterval(m_settings.httpIdleMs);
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
+        connect(socket, &QTcpSocket::bytesWritten, idle, qOverload<>(&QTimer::start));
+        idle->start();
         m_handOff->handOff(socket);
     } else {
         socket->abort();
         socket->deleteLater();
+    }
+}
+
+void WsServer::dropHeadWait(QTcpSocket* socket)
+{
+    m_headWaits.remove(socket);
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}
+
+bool WsServer::admitPending(const QString& address)
+{
+    QHash<QString, int> counts;
+    int total = 0;
+    for (auto it = m_headWaits.cbegin(); it != m_headWaits.cend(); ++it) {
+        ++counts[it->address];
+        ++total;
+    }
+    for (QWebSocket* socket : std::as_const(m_pending)) {
+        ++counts[m_remoteIpBySocket.value(socket, QStringLiteral("unknown"))];
+        ++total;
+    }
+    const int own = counts.value(address);
+    const auto refuse = [&] {
+        if (m_refusedConnections++ == 0) {
+            wsLog(QStringLiteral("Refused a connection from %1: %2 connections without a hello (%3 in all)")
+                      .arg(address)
+                      .arg(own)
+                      .arg(total));
+        }
+        return false;
+    };
+    if (own >= m_settings.maxPendingPerAddress) {
+        return refuse();
+    }
+    if (total < m_settings.maxPendingConnections) {
+        return true;
+    }
+    QString busiest;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            busiest = it.key();
+            most = it.value();
+        }
+    }
+    if (most <= own) {
+        return refuse();
+    }
+    QTcpSocket* oldestHead = nullptr;
+    quint64 oldestArrival = 0;
+    for (auto it = m_headWaits.cbegin(); it != m_headWaits.cend(); ++it) {
+        if (it->address == busiest && (oldestHead == nullptr || it->arrival < oldestArrival)) {
+            oldestHead = it.key();
+            oldestArrival = it->arrival;
+        }
+    }
+    if (oldestHead != nullptr) {
+        dropHeadWait(oldestHead);
+        return true;
+    }
+    for (QWebSocket* socket : std::as_const(m_pending)) {
+        if (m_remoteIpBySocket.value(socket, QStringLiteral("unknown")) == busiest) {
+            closeSocket(socket);
+            socketClosed(socket);
+            return true;
+        }
+    }
+    return refuse();
+}
+
+void WsServer::reportRefusals()
+{
+    if (m_refusedConnections > 0) {
+        wsLog(QStringLiteral("Refused %1 connections over the limit of connections without a hello")
+                  .arg(m_refusedConnections));
+        m_refusedConnections = 0;
+    }
+    if (m_expiredHeads > 0) {
+        wsLog(QStringLiteral("Closed %1 connections whose request head did not come within %2 ms")
+                  .arg(m_expiredHeads)
+                  .arg(m_settings.requestHeadDeadlineMs));
+        m_expiredHeads = 0;
     }
 }
 
@@ -493,6 +610,7 @@ void WsServer::tvSetChanged()
 
 void WsServer::sweepStale()
 {
+    reportRefusals();
     const qint64 now = nowMs();
     const QList<TvClientPtr> tvs = m_tvs;
     for (const TvClientPtr& tv : tvs) {

@@ -57,6 +57,17 @@ struct WsServerSettings {
     // allowed peers only, so under loopback mode nothing goes to a real network.
     QHostAddress discoveryBindAddress = QHostAddress(QHostAddress::AnyIPv4);
     qsizetype maxRequestHeadBytes = 16 * 1024;
+    // A connection whose request head is not complete by then is closed: a real tablet, TV or
+    // browser sends its head at once.
+    int requestHeadDeadlineMs = 5000;
+    // A connection to the operations page that neither asks nor is answered for this long is closed;
+    // a browser keeping its page open asks again well within it.
+    int httpIdleMs = 30000;
+    // Connections without a hello yet (the head still coming, or upgraded and silent), in all and from
+    // one address. A whole range of tablets can sit behind one address (a test rig, a hall's NAT) and
+    // connect at the same moment, so the per-address cap stays above the registry's limit.
+    int maxPendingConnections = 1024;
+    int maxPendingPerAddress = 512;
     qint64 maxMessageBytes = 1024 * 1024;
     int sweepIntervalMs = 30000;
     // Registered lane tablets at most (the registry's limit).
@@ -131,6 +142,8 @@ public:
     const QList<TvClientPtr>& tvClients() const { return m_tvs; }
     int tvClientCount() const { return static_cast<int>(m_tvs.size()); }
     int pendingSocketCount() const { return static_cast<int>(m_pending.size()); }
+    // Connections whose request head has not arrived whole yet.
+    int headWaitCount() const { return static_cast<int>(m_headWaits.size()); }
     int laneSocketCount() const { return static_cast<int>(m_laneClientsBySocket.size()); }
     QStringList localIps() const { return m_localIps; }
     std::optional<QString> primaryIp() const { return m_primaryIp; }
@@ -179,6 +192,11 @@ Q_SIGNALS:
 private:
     void onTcpConnection();
     void inspectHead(QTcpSocket* socket);
+    // Whether one more connection without a hello may be held for the address; at the total cap the
+    // busiest other address gives up its oldest one, so a flood from a few addresses keeps no tablet out.
+    bool admitPending(const QString& address);
+    void dropHeadWait(QTcpSocket* socket);
+    void reportRefusals();
     void onWebSocket();
     void onDatagrams();
 
@@ -190,6 +208,15 @@ private:
     HandOffServer* m_handOff = nullptr;
     ClientFrameGuard* m_frameGuard = nullptr;
     QTimer m_sweepTimer;
+
+    struct HeadWait {
+        QString address;
+        quint64 arrival = 0;
+    };
+    QHash<QTcpSocket*, HeadWait> m_headWaits;
+    quint64 m_arrivals = 0;
+    int m_refusedConnections = 0;
+    int m_expiredHeads = 0;
 
     QList<TvClientPtr> m_tvs;
     QList<QWebSocket*> m_pending;

@@ -1,5 +1,6 @@
 #include "reports/mode_results/mode_result_pdf_parts.h"
 
+#include "platform/paths.h"
 #include "shell/system_actions.h"
 #include "target/ui/faces/auto_zoom.h"
 #include "target/ui/faces/painter_factory.h"
@@ -227,7 +228,7 @@ SavedFile saveModeResultPdf(const QByteArray& pdf, const QString& fileName)
 
 bool shareModeResultPdf(const QByteArray& pdf, const QString& fileName, shell::SystemActions& actions)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString folder = Paths::temporary();
     const QString path = QDir(folder).filePath(fileName);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pdf) != pdf.size()) {

@@ -1,9 +1,23 @@
 #include "shell/controller_pin.h"
 
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
 #include <QTest>
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
+
+namespace
+{
+
+// The value earlier versions stored: the SHA-256 of the salt text followed by the PIN.
+QString fastForm(const QString& salt, const QString& pin)
+{
+    return salt + QLatin1Char('$')
+        + QString::fromLatin1(QCryptographicHash::hash((salt + pin).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
 
 class tst_ControllerPin : public QObject
 {
@@ -16,10 +30,20 @@ private Q_SLOTS:
         QVERIFY(!stored.contains(QStringLiteral("482913")));
         QVERIFY(isSaltedControllerPin(stored));
         QVERIFY(!isPlainControllerPin(stored));
+        // PBKDF2-HMAC-SHA256 at the current count: "pbkdf2-sha256$<count>$<salt>$<key>".
         const QStringList parts = stored.split(QLatin1Char('$'));
-        QCOMPARE(parts.size(), 2);
-        QVERIFY(parts[0].size() >= 32);
-        QCOMPARE(parts[1].size(), 64);
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts[0], QStringLiteral("pbkdf2-sha256"));
+        QCOMPARE(parts[1].toInt(), kPinIterations);
+        QVERIFY(kPinIterations >= 100000);
+        QVERIFY(parts[2].size() >= 32);
+        QCOMPARE(parts[3].size(), 64);
+        QVERIFY(!pinNeedsRehash(stored));
+        // The key is the standard derivation, so another implementation reads it.
+        QCOMPARE(parts[3],
+            QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "482913",
+                parts[2].toLatin1(), kPinIterations, 32)
+                                    .toHex()));
         // A fresh salt for every new PIN.
         QVERIFY(saltControllerPin(QStringLiteral("482913")) != stored);
     }
@@ -37,6 +61,12 @@ private Q_SLOTS:
                                       << "9876" << true;
         QTest::newRow("plain, wrong") << "9876"
                                       << "9875" << false;
+        const QString fast = fastForm(QStringLiteral("00112233445566778899aabbccddeeff"), QStringLiteral("2468"));
+        QTest::newRow("older fast form, right") << fast << "2468" << true;
+        QTest::newRow("older fast form, wrong") << fast << "2469" << false;
+        const QString tooSlow = QStringLiteral("pbkdf2-sha256$2000000000$00112233445566778899aabbccddeeff$")
+            + QString(64, QLatin1Char('0'));
+        QTest::newRow("count beyond any written") << tooSlow << "1234" << false;
         QTest::newRow("empty stored") << ""
                                       << "" << false;
         QTest::newRow("garbage stored") << "abc$def"
@@ -57,6 +87,48 @@ private Q_SLOTS:
         QVERIFY(controllerPinMatches(fromPlain, QStringLiteral("4321")));
         QCOMPARE(controllerPinStorageForm(fromPlain), fromPlain);
         QCOMPARE(controllerPinStorageForm(QString()), QString());
+    }
+
+    // Values of the older forms open with their PIN and are replaced by the slow form at that entry.
+    void olderFormsAreRenewedAtTheNextEntry_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain digits") << QStringLiteral("5791");
+        QTest::newRow("fast digest") << fastForm(QStringLiteral("ffeeddccbbaa99887766554433221100"),
+                                            QStringLiteral("5791"));
+        QTest::newRow("lower count")
+            << QStringLiteral("pbkdf2-sha256$1000$ffeeddccbbaa99887766554433221100$")
+                + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "5791",
+                    "ffeeddccbbaa99887766554433221100", 1000, 32)
+                                          .toHex());
+    }
+    void olderFormsAreRenewedAtTheNextEntry()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(controllerPinMatches(stored, QStringLiteral("5791")));
+        QVERIFY(pinNeedsRehash(stored));
+        const QString renewed = pinStorageAfterEntry(stored, QStringLiteral("5791"));
+        QVERIFY(renewed != stored);
+        QVERIFY(renewed.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(kPinIterations)));
+        QVERIFY(!pinNeedsRehash(renewed));
+        QVERIFY(controllerPinMatches(renewed, QStringLiteral("5791")));
+        QVERIFY(!controllerPinMatches(renewed, QStringLiteral("5792")));
+        // A value already in the current form is kept as it is.
+        QCOMPARE(pinStorageAfterEntry(renewed, QStringLiteral("5791")), renewed);
+    }
+
+    // The form of a salt kept in a column of its own (the club admin PIN).
+    void slowDigestWithASeparateSalt()
+    {
+        const QString salt = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QString digest = slowPinDigest(salt, QStringLiteral("1357"));
+        QVERIFY(digest.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(kPinIterations)));
+        QVERIFY(isSlowPinDigest(digest));
+        QVERIFY(isCurrentSlowPinDigest(digest));
+        QVERIFY(slowPinDigestMatches(salt, QStringLiteral("1357"), digest));
+        QVERIFY(!slowPinDigestMatches(salt, QStringLiteral("1358"), digest));
+        QVERIFY(!slowPinDigestMatches(QStringLiteral("0123456789abcdef0123456789abcdee"), QStringLiteral("1357"), digest));
+        QVERIFY(!isCurrentSlowPinDigest(slowPinDigest(salt, QStringLiteral("1357"), 10)));
     }
 
     void validDigits_data()

@@ -1,9 +1,12 @@
+#include "platform/paths.h"
 #include "shell/system_actions.h"
 #include "tests/support/test_home.h"
 
 #include <QCoroTask>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -166,6 +169,36 @@ private Q_SLOTS:
         QCOMPARE(*copy, home.filePath(QStringLiteral("Downloads/report.csv")));
         QCOMPARE(actions.revealed, QStringList { *copy });
         QVERIFY(!actions.share(home.filePath(QStringLiteral("missing.csv")), QString()));
+    }
+
+    // Another account plants a link in the shared temporary folder under the name a shared text would
+    // take: the text never goes through it.
+    void sharedTextStaysOutOfTheSharedTemporaryFolder()
+    {
+        tarvex::test::TestHome home;
+        QDir().mkpath(home.filePath(QStringLiteral("Downloads")));
+        const QString subject = QStringLiteral("Probe ") + QString::number(QCoreApplication::applicationPid());
+        const QString planted = QDir::temp().filePath(QStringLiteral("tarvex-share/") + subject + QStringLiteral(".txt"));
+        const QString victim = home.filePath(QStringLiteral("victim.txt"));
+        QFile target(victim);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("kept");
+        target.close();
+        const bool linked = QDir().mkpath(QFileInfo(planted).absolutePath()) && QFile::link(victim, planted);
+        RevealRecorder actions;
+        QVERIFY(actions.shareText(QStringLiteral("shared words"), subject));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("kept"));
+        target.close();
+        if (linked) {
+            QFile::remove(planted);
+        }
+        QCOMPARE(actions.revealed.size(), 1);
+        QFile copy(actions.revealed.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("shared words"));
+        QVERIFY(QFile::exists(QDir(tarvex::Paths::temporary()).filePath(QStringLiteral("tarvex-share/")
+            + subject + QStringLiteral(".txt"))));
     }
 };
 

@@ -1,7 +1,9 @@
 #include "shell/ui/launch_router.h"
 
 #include "platform/debug_log.h"
+#include "platform/preference_store.h"
 #include "shell/boot_destination.h"
+#include "shell/controller_lock.h"
 #include "shell/ui/launch_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
@@ -62,8 +64,13 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
         // A controller whose set-up is stored starts into it on the stored range type and PIN; the
         // questions of the set-up are for a machine that has none.
         const bool setUp = settings.controllerPin && !settings.controllerPin->isEmpty();
+        PreferenceStore preferences;
+        const bool locked = setUp && isControllerLocked(preferences);
+        if (locked) {
+            debugPrint(QStringLiteral("[AppLaunch] Controller locked - its PIN opens it again"));
+        }
         QPointer<QWidget> home;
-        if (offer == nullptr && setUp && roleScreens().controllerHome) {
+        if (offer == nullptr && setUp && !locked && roleScreens().controllerHome) {
             debugPrint(QStringLiteral("[AppLaunch] Controller set up - opening the range controller"));
             offer = roleScreens().controllerHome(settings.rangeType);
             home = offer;

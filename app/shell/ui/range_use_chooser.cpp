@@ -1,5 +1,7 @@
 #include "shell/ui/range_use_chooser.h"
 
+#include "platform/preference_store.h"
+#include "shell/controller_lock.h"
 #include "shell/controller_session.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/chooser_scale.h"
@@ -112,6 +114,10 @@ RangeUseChooser::RangeUseChooser(QWidget* parent)
 
 void RangeUseChooser::goHome()
 {
+    {
+        PreferenceStore preferences;
+        setControllerLocked(preferences, true);
+    }
     if (Navigator* nav = Navigator::of(this)) {
         nav->replace(new ModeSelectionScreen);
     }

@@ -1,6 +1,7 @@
 #include "training/ui/practice_sessions_screen.h"
 
 #include "platform/error_text.h"
+#include "platform/paths.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
@@ -472,7 +473,7 @@ QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
             names.insert(it.key(), it->name);
         }
         const QByteArray csv = sessionsCsv(exported, names).toUtf8();
-        const QString path = QDir::tempPath() + QStringLiteral("/practice_sessions_")
+        const QString path = Paths::temporary() + QStringLiteral("/practice_sessions_")
             + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss"))
             + QStringLiteral(".csv");
         QFile file(path);

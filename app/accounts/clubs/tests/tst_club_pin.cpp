@@ -5,6 +5,7 @@
 #include "accounts/clubs/player_pin_check.h"
 #include "players/player_pin.h"
 #include "shell/attempt_guard.h"
+#include "shell/controller_pin.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/clear_text.h"
@@ -14,6 +15,7 @@
 #include <QCoroTask>
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QPasswordDigestor>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -69,7 +71,7 @@ class tst_ClubPin : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void storedFormIsTheSaltedSha256AndEachClubHasItsOwnSalt()
+    void storedFormIsTheSlowDigestAndEachClubHasItsOwnSalt()
     {
         PinHome h;
         QCoro::waitFor(h.verifier.setAdminPin(QStringLiteral("c1"), QStringLiteral("4812")));
@@ -83,18 +85,39 @@ private Q_SLOTS:
         const QStringList first = rows[0].split(QLatin1Char('|'));
         const QStringList second = rows[1].split(QLatin1Char('|'));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(first[0]).hasMatch());
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(first[1]).hasMatch());
+        // PBKDF2-HMAC-SHA256 of the PIN with the salt text, at the current count.
         QCOMPARE(first[1],
-            QString::fromLatin1(QCryptographicHash::hash(
-                (first[0] + QStringLiteral("4812")).toUtf8(), QCryptographicHash::Sha256)
-                                    .toHex()));
+            QStringLiteral("pbkdf2-sha256$%1$").arg(shell::kPinIterations)
+                + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "4812",
+                    first[0].toLatin1(), shell::kPinIterations, 32)
+                                          .toHex()));
         QVERIFY(first[0] != second[0]);
         QVERIFY(first[1] != second[1]);
         QVERIFY(pinMatches(QStringLiteral("4812"), first[0], first[1]));
         QVERIFY(!pinMatches(QStringLiteral("4813"), first[0], first[1]));
-        QVERIFY(!pinMatches(QStringLiteral("4812"), first[0], first[1].left(63)));
+        QVERIFY(!pinMatches(QStringLiteral("4812"), first[0], first[1].left(first[1].size() - 1)));
         QVERIFY(!pinMatches(QStringLiteral("4812"), first[0], first[1].toUpper()));
         QVERIFY(!tarvex::test::showsInClear(h.sql(QStringLiteral("SELECT * FROM clubs")), QStringLiteral("4812")));
+    }
+
+    // A row of the older fast form still confirms with its PIN, and that entry stores the slow form.
+    void anOlderHashConfirmsAndIsRenewed()
+    {
+        PinHome h;
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString fast = QString::fromLatin1(
+            QCryptographicHash::hash((salt + QStringLiteral("2580")).toUtf8(), QCryptographicHash::Sha256).toHex());
+        QCoro::waitFor(h.repository.storeAdminPin(QStringLiteral("c1"), fast, salt));
+        QCOMPARE(h.verify(QStringLiteral("c1"), QStringLiteral("2581")), PinVerifyResult::wrong);
+        QCOMPARE(h.sql(QStringLiteral("SELECT adminPinHash FROM clubs WHERE id = 'c1'")), fast);
+        QCOMPARE(h.verify(QStringLiteral("c1"), QStringLiteral("2580")), PinVerifyResult::ok);
+        const QStringList renewed
+            = h.sql(QStringLiteral("SELECT adminPinSalt, adminPinHash FROM clubs WHERE id = 'c1'")).split(QLatin1Char('|'));
+        QCOMPARE(renewed.size(), 2);
+        QVERIFY(renewed[1].startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(shell::kPinIterations)));
+        QVERIFY(pinMatches(QStringLiteral("2580"), renewed[0], renewed[1]));
+        QCOMPARE(h.verify(QStringLiteral("c1"), QStringLiteral("2580")), PinVerifyResult::ok);
+        QCOMPARE(h.verify(QStringLiteral("c1"), QStringLiteral("2581")), PinVerifyResult::wrong);
     }
 
     void setAdminPinRefusesAnythingButFourAsciiDigits_data()

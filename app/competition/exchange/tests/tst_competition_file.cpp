@@ -489,8 +489,14 @@ private Q_SLOTS:
         QTest::newRow("invalid UTF-8") << tarvex::gzipCompress(latin) << "not valid UTF-8";
         QTest::newRow("not JSON") << tarvex::gzipCompress("{\"version\":1,") << "not valid JSON";
         QTest::newRow("array") << tarvex::gzipCompress("[1]") << "does not hold a JSON object";
-        QTest::newRow("bomb") << exchangeDataBytes(QStringLiteral("bomb_257mib.txc"))
-                              << "inflates beyond 268435456";
+        QTest::newRow("bomb") << exchangeDataBytes(QStringLiteral("bomb_257mib.txc")) << "inflates beyond";
+        // Valid JSON of 96 MiB from about 100 KB: within what a bound of hundreds of MB would inflate.
+        const QByteArray padded = QByteArray("{\"version\":1,\"pad\":\"") + QByteArray(qsizetype(96) << 20, ' ')
+            + QByteArray("\"}");
+        const QByteArray smallBomb = tarvex::gzipCompress(padded);
+        QTest::newRow("bomb of valid JSON")
+            << smallBomb
+            << QStringLiteral("inflates beyond %1 bytes").arg(competitionFileInflateBound(smallBomb.size()));
 
         Json newer = document;
         newer["version"] = 2;

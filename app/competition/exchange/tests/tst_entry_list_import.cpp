@@ -74,6 +74,29 @@ class tst_EntryListImport : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void refusesAFileLargerThanAnyEntryList_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("csv") << QStringLiteral("huge.csv");
+        QTest::newRow("xlsx") << QStringLiteral("huge.xlsx");
+    }
+    void refusesAFileLargerThanAnyEntryList()
+    {
+        QFETCH(QString, name);
+        EntryImportFixture f;
+        const QString before = f.playersDump();
+        const QString path = f.home->filePath(name);
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(kEntryFileMaxBytes + 1));
+        huge.close();
+        const EntryFileOutcome outcome = f.importFile(path);
+        QVERIFY(outcome.failed);
+        QVERIFY2(outcome.message.value_or(QString()).contains(QStringLiteral("larger than 16 MB")),
+            qPrintable(outcome.message.value_or(QString())));
+        QCOMPARE(f.playersDump(), before);
+    }
+
     void mapsHeaders_data()
     {
         QTest::addColumn<QStringList>("header");

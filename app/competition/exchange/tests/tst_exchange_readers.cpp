@@ -6,8 +6,65 @@
 
 #include <QTest>
 
+#include <QBuffer>
+#include <QtEndian>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
 using namespace tarvex::competition;
 using namespace tarvex::competition::test;
+
+namespace
+{
+
+// A real workbook whose second sheet is replaced by a valid one padded to the given size, and, when
+// asked, with its entry headers claiming another size. (The zip reader stops at the claimed size, so a
+// claim below the truth gives a damaged part; a claim within the bounds needs the bounds on what is read.)
+QByteArray paddedWorkbook(qsizetype sheetBytes, bool claimSmall, quint32 claimedBytes = 30u << 20)
+{
+    QByteArray source = exchangeDataBytes(QStringLiteral("entries_cover.xlsx"));
+    QBuffer in(&source);
+    QuaZip from(&in);
+    from.open(QuaZip::mdUnzip);
+    QByteArray out;
+    QBuffer outBuffer(&out);
+    QuaZip to(&outBuffer);
+    to.open(QuaZip::mdCreate);
+    const QString padded = QStringLiteral("xl/worksheets/sheet2.xml");
+    for (bool more = from.goToFirstFile(); more; more = from.goToNextFile()) {
+        const QString name = from.getCurrentFileName();
+        QuaZipFile part(&from);
+        part.open(QIODevice::ReadOnly);
+        QByteArray bytes = part.readAll();
+        part.close();
+        if (name == padded) {
+            const qsizetype at = bytes.indexOf("<sheetData>") + qsizetype(sizeof "<sheetData>") - 1;
+            bytes.insert(at, QByteArray(sheetBytes - bytes.size(), ' '));
+        }
+        QuaZipFile written(&to);
+        written.open(QIODevice::WriteOnly, QuaZipNewInfo(name));
+        written.write(bytes);
+        written.close();
+    }
+    to.close();
+    if (claimSmall) {
+        const QByteArray name = padded.toLatin1();
+        const auto claim = [&](const char* signature, int sizeAt, int nameLengthAt, int nameAt) {
+            for (qsizetype at = out.indexOf(signature); at >= 0; at = out.indexOf(signature, at + 4)) {
+                const quint16 length = qFromLittleEndian<quint16>(out.constData() + at + nameLengthAt);
+                if (out.mid(at + nameAt, length) == name) {
+                    qToLittleEndian<quint32>(claimedBytes, out.data() + at + sizeAt);
+                }
+            }
+        };
+        claim("PK\x03\x04", 22, 26, 30);
+        claim("PK\x01\x02", 24, 28, 46);
+    }
+    return out;
+}
+
+} // namespace
 
 class tst_ExchangeReaders : public QObject
 {
@@ -108,6 +165,37 @@ private Q_SLOTS:
         QTest::newRow("legacy binary") << QStringLiteral("bad_legacy.xls") << QStringLiteral("(.xls)");
         QTest::newRow("text file") << QStringLiteral("entries_crlf.csv")
                                    << QStringLiteral("not an XLSX workbook");
+    }
+
+    // A workbook whose sheet inflates far beyond any entry list is refused by its part's size, also when
+    // the zip entry claims less.
+    void refusesWorkbooksThatInflateBeyondTheBound_data()
+    {
+        QTest::addColumn<qsizetype>("sheetBytes");
+        QTest::addColumn<bool>("claimSmall");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("honest entry") << (qsizetype(48) << 20) << false << QStringLiteral("too large to import");
+        // Under the part's bound as the entry tells it, but not as it inflates.
+        QTest::newRow("entry claiming 30 MiB")
+            << (qsizetype(48) << 20) << true << QStringLiteral("expands more than 200 times");
+    }
+    void refusesWorkbooksThatInflateBeyondTheBound()
+    {
+        QFETCH(qsizetype, sheetBytes);
+        QFETCH(bool, claimSmall);
+        QFETCH(QString, fragment);
+        const QByteArray workbook = paddedWorkbook(sheetBytes, claimSmall);
+        QVERIFY(workbook.size() < 1 << 20);
+        try {
+            readXlsxWorkbook(workbook);
+            QFAIL("the workbook was read");
+        } catch (const ExchangeFileError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(fragment), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("xl/worksheets/sheet2.xml")), e.what());
+        }
+        // The same workbook at a real size still reads.
+        const QList<XlsxSheet> small = readXlsxWorkbook(paddedWorkbook(qsizetype(2) << 20, false));
+        QCOMPARE(small.at(1).name, QStringLiteral("Entries"));
     }
 
     void refusesDamagedWorkbooks()

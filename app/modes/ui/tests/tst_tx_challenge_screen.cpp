@@ -8,6 +8,7 @@
 #include "modes/ui/tx_challenger_progress_badge.h"
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
+#include "platform/paths.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/match_report_slot.h"
@@ -729,7 +730,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificate_share")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return actions->shared.size() == 1; }, 5000));
         const QString picture = actions->shared.first();
-        QCOMPARE(QFileInfo(picture).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QCOMPARE(QFileInfo(picture).absolutePath(), QFileInfo(tarvex::Paths::temporary()).absoluteFilePath());
         QVERIFY2(tarvex::test::fileTypeOf(picture).startsWith(QStringLiteral("PNG image data")),
             qPrintable(picture));
         QVERIFY(tarvex::test::waitUntil([&] { return !QFile::exists(picture); }, 5000));

@@ -4,11 +4,17 @@
 #include "range/display_link/lane_sync_checker.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/tv_test_client.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "tests/support/json_keys.h"
 #include "tests/support/test_runner.h"
@@ -57,6 +63,112 @@ class tst_DisplayLinkTablets : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A stranger on the range network may claim a lane (the link has no pairing) and send anything a
+    // tablet or a TV sends, and more: no stored shot, score or result changes.
+    void nothingAStrangerSendsChangesAShotOrAScore()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(1));
+        const std::unique_ptr<LaneTabletClient> tablet = connectTablet(f, 1, QStringLiteral("tab-1"), 0);
+        QVERIFY(tablet && tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        f.sendShots(1, 0, 5);
+        QVERIFY(waitUntil([&] { return tablet->countOfType(QStringLiteral("lane_shot")) == 5; }));
+        QVERIFY(f.lanes.lanePointer(1) != nullptr);
+        const auto stateOf = [&] {
+            const LaneState* lane = f.lanes.lanePointer(1);
+            QStringList shots;
+            for (const auto& shot : lane->matchShots) {
+                shots << QString::fromStdString(shot.toMap().dump());
+            }
+            return QStringLiteral("%1|%2|%3|%4").arg(lane->totalScoreInt).arg(lane->totalScore).arg(lane->matchShotCount).arg(shots.join(QLatin1Char(',')));
+        };
+        const QString before = stateOf();
+
+        const std::unique_ptr<LaneTabletClient> stranger = connectTablet(f, 1, QStringLiteral("intruder"), 0);
+        QVERIFY(stranger && stranger->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        const Json forged { { "lane", 1 }, { "shot", { { "x", 0 }, { "y", 0 }, { "score", 10.9 }, { "shotIndex", 1 } } },
+            { "score", 10.9 }, { "totalScore", 654.0 }, { "seq", 1 }, { "from_seq", 0 }, { "rendered_at_ms", 1 } };
+        for (const char* type : { "lane_biometrics", "lane_biometric_window", "lane_biometric_pairing",
+                 "lane_biometric_stream", "resume_request", "sync_ack", "sync_request_self", "test_ack", "lane_shot",
+                 "shot", "shot_update", "void_shot", "replace_shot", "score", "lane_command", "session_end", "stop",
+                 "finals_decision", "finals_shot", "result", "hello" }) {
+            Json message = forged;
+            message["type"] = type;
+            stranger->sendJson(message);
+        }
+        // The same from a TV, and from a socket that never said hello.
+        tarvex::test::TvTestClient tv(QStringLiteral("tv-x"), QStringLiteral("Intruder TV"));
+        QVERIFY(tv.open(f.port()));
+        tv.hello();
+        tarvex::test::WsTestClient silent;
+        QVERIFY(silent.open(f.port()));
+        for (const char* type : { "request_role", "rename", "request_number", "lane_shot", "shot", "void_shot",
+                 "score", "finals_decision", "result" }) {
+            Json message = forged;
+            message["type"] = type;
+            tv.sendJson(message);
+            silent.sendJson(message);
+        }
+        stranger->ping();
+        tv.ping();
+        QVERIFY(stranger->waitForType(QStringLiteral("pong")) >= 0);
+        QVERIFY(tv.waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(stateOf(), before);
+        // The real tablet still follows the lane.
+        f.sendShots(1, 5, 6);
+        QVERIFY(waitUntil([&] { return tablet->countOfType(QStringLiteral("lane_shot")) == 6; }));
+        QCOMPARE(f.lanes.lanePointer(1)->matchShots.size(), std::size_t(6));
+    }
+
+    // A device on the range network holds hundreds of connections that never finish a request head;
+    // a real tablet arriving during it still gets its lane.
+    void aTabletGetsItsSnapshotDuringAHalfOpenFlood()
+    {
+        WsServerSettings settings = displayLinkSettings();
+        settings.requestHeadDeadlineMs = 500;
+        DisplayLinkFixture f(fastControllerTiming(), settings);
+        QVERIFY(f.startLanes(1));
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        const auto open = [&] {
+            return std::count_if(flood.begin(), flood.end(),
+                [](const auto& socket) { return socket->state() != QAbstractSocket::UnconnectedState; });
+        };
+        // In steps the listen queue takes whole, so that every one of them is held by the server (a
+        // connection the queue turns away would only come back seconds later, when its SYN is resent).
+        for (int step = 0; step < 10; ++step) {
+            for (int i = 0; i < 40; ++i) {
+                auto socket = std::make_unique<QTcpSocket>();
+                socket->bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+                socket->connectToHost(QHostAddress::LocalHost, f.port());
+                if (i % 2 == 1) {
+                    QTcpSocket* raw = socket.get();
+                    QObject::connect(raw, &QTcpSocket::connected, raw,
+                        [raw] { raw->write("GET / HTTP/1.1\r\nHost: x\r\n"); });
+                }
+                flood.push_back(std::move(socket));
+            }
+            QVERIFY(waitUntil([&] {
+                return std::none_of(flood.begin(), flood.end(), [](const auto& socket) {
+                    return socket->state() == QAbstractSocket::ConnectingState
+                        || socket->state() == QAbstractSocket::HostLookupState;
+                });
+            }));
+        }
+        QVERIFY(f.link->server().headWaitCount() > 0);
+        QElapsedTimer clock;
+        clock.start();
+        const std::unique_ptr<LaneTabletClient> tablet = connectTablet(f, 1, QStringLiteral("tab-1"), 0);
+        QVERIFY(tablet);
+        QVERIFY(tablet->waitForType(QStringLiteral("lane_snapshot"), 2000) >= 0);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QVERIFY(f.link->server().headWaitCount() <= f.link->server().settings().maxPendingPerAddress);
+        // Past the head deadline the server holds none of them; the tablet stays.
+        QVERIFY2(waitUntil([&] { return open() == 0; }, 5000), qPrintable(QString::number(open())));
+        QCOMPARE(f.link->server().headWaitCount(), 0);
+        QCOMPARE(f.link->registry()->count(), 1);
+        QVERIFY(tablet->isOpen());
+    }
+
     void twelveLanesTwoTabletsEachFollowEveryShot()
     {
         DisplayLinkFixture f;

@@ -4,6 +4,7 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tv_test_client.h"
+#include "tv/playlist_repo.h"
 
 #include <QTest>
 #include <QElapsedTimer>
@@ -511,6 +512,60 @@ private Q_SLOTS:
         QCOMPARE(library.size(), std::size_t(1));
         QVERIFY(library[0]["id"] == saved["id"]);
         QCOMPARE(library[0]["steps"].dump(), std::string(R"([{"view":"top8","config":null,"durationSeconds":30}])"));
+    }
+
+    // One TV may not rename or replace another's playlist by sending its id, nor fill the library.
+    void aTvChangesOnlyItsOwnPlaylistsAndStoresNoMoreThanItsShare()
+    {
+        tarvex::test::LogCapture log;
+        DisplayLinkFixture f;
+        auto owner = connectTv(f, QStringLiteral("tv-owner"));
+        auto stranger = connectTv(f, QStringLiteral("tv-stranger"));
+        QVERIFY(owner && stranger);
+        const Json steps = Json::array({ { { "view", "top8" }, { "durationSeconds", 30 } } });
+        owner->sendJson(Json { { "type", "share_playlist" }, { "name", "Hall" },
+            { "playlist", { { "id", "hall-1" }, { "steps", steps } } } });
+        QVERIFY(owner->waitForType(QStringLiteral("playlist_saved")) >= 0);
+
+        stranger->sendJson(Json { { "type", "share_playlist" }, { "name", "OVERWRITTEN" },
+            { "playlist", { { "id", "hall-1" }, { "steps", Json::array({ { { "view", "finals" } } }) } } } });
+        QVERIFY(stranger->waitForType(QStringLiteral("playlist_saved")) >= 0);
+        const Json copy = stranger->framesOfType(QStringLiteral("playlist_saved")).first();
+        QVERIFY(copy["id"] != Json("hall-1"));
+        const auto library = [&] {
+            return tarvex::storage::test::run(f.link->playlistRepo()->listTvPlaylists())->value.value();
+        };
+        const auto named = [&](const QString& id) {
+            for (const tarvex::tv::TvPlaylist& playlist : library()) {
+                if (playlist.id == id) {
+                    return playlist.name.value_or(QString());
+                }
+            }
+            return QString();
+        };
+        QCOMPARE(named(QStringLiteral("hall-1")), QStringLiteral("Hall"));
+        QCOMPARE(library().size(), 2);
+
+        // The TV that made it may change it.
+        owner->sendJson(Json { { "type", "share_playlist" }, { "name", "Hall B" },
+            { "playlist", { { "id", "hall-1" }, { "steps", steps } } } });
+        QVERIFY(waitUntil([&] { return owner->countOfType(QStringLiteral("playlist_saved")) == 2; }));
+        QCOMPARE(named(QStringLiteral("hall-1")), QStringLiteral("Hall B"));
+
+        // A flood of new playlists stops at the TV's cap; the others can still share.
+        const int cap = tarvex::tv::PlaylistRepo::kMaxPlaylistsPerTv;
+        for (int i = 0; i < cap + 10; ++i) {
+            stranger->sendJson(Json { { "type", "share_playlist" }, { "name", QStringLiteral("Flood %1").arg(i).toStdString() },
+                { "playlist", { { "steps", steps } } } });
+        }
+        stranger->ping();
+        QVERIFY(waitUntil([&] { return stranger->countOfType(QStringLiteral("pong")) >= 1; }));
+        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("already has %1 playlists").arg(cap)); }, 10000));
+        QVERIFY(waitUntil([&] { return stranger->countOfType(QStringLiteral("playlist_saved")) == cap; }, 10000));
+        QCOMPARE(library().size(), cap + 1);
+        owner->sendJson(Json { { "type", "share_playlist" }, { "name", "Lanes" }, { "playlist", { { "steps", steps } } } });
+        QVERIFY(waitUntil([&] { return owner->countOfType(QStringLiteral("playlist_saved")) == 3; }));
+        QCOMPARE(library().size(), cap + 2);
     }
 };
 

@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "tests/support/json_keys.h"
 #include "tests/support/test_runner.h"
@@ -69,6 +71,44 @@ QByteArray rawExchange(quint16 port, const QByteArray& request)
         3000);
     return answer;
 }
+
+// Connections of a hostile client of its own loopback address that send nothing, or only the start
+// of a request head.
+class HalfOpenFlood
+{
+public:
+    HalfOpenFlood(quint16 port, const QString& from, int count, const QByteArray& start = {})
+    {
+        for (int i = 0; i < count; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->bind(QHostAddress(from), 0);
+            socket->connectToHost(QHostAddress::LocalHost, port);
+            if (!start.isEmpty()) {
+                QTcpSocket* raw = socket.get();
+                QObject::connect(raw, &QTcpSocket::connected, raw, [raw, start] { raw->write(start); });
+            }
+            m_sockets.push_back(std::move(socket));
+        }
+    }
+
+    // Those the server has not closed (yet).
+    int open() const
+    {
+        return static_cast<int>(std::count_if(m_sockets.begin(), m_sockets.end(),
+            [](const auto& socket) { return socket->state() != QAbstractSocket::UnconnectedState; }));
+    }
+    bool allConnectedOnce() const { return m_sockets.size() == static_cast<std::size_t>(connectedOnce()); }
+
+private:
+    int connectedOnce() const
+    {
+        return static_cast<int>(std::count_if(m_sockets.begin(), m_sockets.end(), [](const auto& socket) {
+            return socket->state() == QAbstractSocket::ConnectedState
+                || socket->state() == QAbstractSocket::UnconnectedState;
+        }));
+    }
+    std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
+};
 
 struct ServerFixture {
     explicit ServerFixture(WsServerSettings settings = loopbackSettings())
@@ -159,6 +199,99 @@ private Q_SLOTS:
         // The next client is served as usual.
         WsTestClient ws;
         QVERIFY(ws.open(f.server.port()));
+    }
+
+    void halfOpenConnectionsCloseAtTheHeadDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("nothing sent") << QByteArray();
+        QTest::newRow("partial head") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n");
+        QTest::newRow("upgrade without its blank line")
+            << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+                          "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n");
+    }
+    void halfOpenConnectionsCloseAtTheHeadDeadline()
+    {
+        QFETCH(QByteArray, start);
+        WsServerSettings settings = loopbackSettings();
+        settings.requestHeadDeadlineMs = 300;
+        ServerFixture f(settings);
+        HalfOpenFlood flood(f.server.port(), QStringLiteral("127.0.0.2"), 20, start);
+        QVERIFY(waitUntil([&] { return f.server.headWaitCount() == 20; }, 3000));
+        QCOMPARE(flood.open(), 20);
+        // Well past the deadline: the server closes them, the client did nothing.
+        QVERIFY2(waitUntil([&] { return flood.open() == 0; }, 3000),
+            qPrintable(QStringLiteral("%1 still open").arg(flood.open())));
+        QCOMPARE(f.server.headWaitCount(), 0);
+        // A client that sends its head at once is served as before.
+        WsTestClient ws;
+        QVERIFY(ws.open(f.server.port()));
+        ws.sendJson(Json { { "type", "ping" } });
+        QVERIFY(ws.waitForType(QStringLiteral("pong")) >= 0);
+    }
+
+    // A page connection that goes quiet is closed: one answered and left open, and one whose head
+    // promised a body that never comes.
+    void anIdlePageConnectionIsClosed_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("answered, left open") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n") << true;
+        QTest::newRow("body never comes")
+            << QByteArray("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\nabc") << false;
+    }
+    void anIdlePageConnectionIsClosed()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, answered);
+        WsServerSettings settings = loopbackSettings();
+        settings.httpIdleMs = 300;
+        ServerFixture f(settings);
+        QTcpSocket socket;
+        socket.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+        socket.connectToHost(QHostAddress::LocalHost, f.server.port());
+        QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+        socket.write(request);
+        QByteArray answer;
+        if (answered) {
+            QVERIFY(waitUntil([&] {
+                answer += socket.readAll();
+                return answer.contains("</html>");
+            }));
+            QVERIFY(answer.startsWith("HTTP/1.1 200"));
+        }
+        QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    }
+
+    void connectionsWithoutHelloAreCappedPerAddressAndInAll()
+    {
+        WsServerSettings settings = loopbackSettings();
+        settings.maxPendingPerAddress = 8;
+        settings.maxPendingConnections = 12;
+        ServerFixture f(settings);
+        HalfOpenFlood first(f.server.port(), QStringLiteral("127.0.0.2"), 30);
+        QVERIFY(waitUntil([&] { return first.allConnectedOnce() && first.open() == 8; }, 5000));
+        QCOMPARE(f.server.headWaitCount(), 8);
+        // Upgraded and silent counts too.
+        HalfOpenFlood silent(f.server.port(), QStringLiteral("127.0.0.3"), 3,
+            "GET / HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+            "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+        QVERIFY(waitUntil([&] { return f.server.pendingSocketCount() == 3; }));
+        QCOMPARE(silent.open(), 3);
+        QCOMPARE(f.server.headWaitCount() + f.server.pendingSocketCount(), 11);
+        // At the total cap the busiest address gives way to another one.
+        HalfOpenFlood second(f.server.port(), QStringLiteral("127.0.0.4"), 3);
+        QVERIFY(waitUntil([&] { return second.allConnectedOnce() && f.server.headWaitCount() == 9; }, 5000));
+        QCOMPARE(second.open(), 3);
+        QVERIFY(waitUntil([&] { return first.open() == 6; }));
+        QCOMPARE(f.server.headWaitCount() + f.server.pendingSocketCount(), 12);
+        // A tablet says hello at once: it passes, and its hello ends its pending state.
+        f.wire();
+        LaneTabletClient tablet(1, QStringLiteral("tab-1"));
+        QVERIFY(tablet.open(f.server.port()));
+        tablet.hello();
+        QVERIFY(tablet.waitForType(QStringLiteral("role_assigned")) >= 0);
+        QVERIFY(f.server.headWaitCount() + f.server.pendingSocketCount() <= 12);
     }
 
     void discoveryAnswersWithKeysInOrder()

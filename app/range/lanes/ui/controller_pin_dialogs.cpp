@@ -224,14 +224,23 @@ shell::ModalOverlay* ControllerPinEntryDialog::open(QWidget* context, const QStr
         [storedPin](shell::ModalOverlay* where) { return new ControllerPinEntryDialog(storedPin, where); });
 }
 
-QCoro::Task<bool> ControllerPinEntryDialog::ask(QWidget* context, QString storedPin)
+QCoro::Task<std::optional<QString>> ControllerPinEntryDialog::askStoredForm(QWidget* context, QString storedPin)
 {
     shell::ModalOverlay* overlay = open(context, storedPin);
     if (overlay == nullptr) {
-        co_return false;
+        co_return std::nullopt;
     }
     const std::optional<QVariant> value = co_await overlay->result();
-    co_return value.has_value() && value->toBool();
+    if (!value || value->typeId() != QMetaType::QString) {
+        co_return std::nullopt;
+    }
+    co_return value->toString();
+}
+
+QCoro::Task<bool> ControllerPinEntryDialog::ask(QWidget* context, QString storedPin)
+{
+    const std::optional<QString> stored = co_await askStoredForm(context, std::move(storedPin));
+    co_return stored.has_value();
 }
 
 QString ControllerPinEntryDialog::errorText() const
@@ -262,7 +271,7 @@ void ControllerPinEntryDialog::verify()
     guard.recordSuccess(shell::attemptKeys::controllerPin);
     showError({});
     if (m_overlay) {
-        m_overlay->close(true);
+        m_overlay->close(shell::pinStorageAfterEntry(m_storedPin, typed));
     }
 }
 

@@ -61,6 +61,9 @@ public:
     static shell::ModalOverlay* open(QWidget* context, const QString& storedPin);
     // True when the right PIN was entered; false when cancelled.
     static QCoro::Task<bool> ask(QWidget* context, QString storedPin);
+    // On success the value to keep: the stored one, or the typed PIN salted anew when the stored
+    // value is of an older form (plain digits or the fast digest).
+    static QCoro::Task<std::optional<QString>> askStoredForm(QWidget* context, QString storedPin);
 
     QString errorText() const;
     // "VERIFY".

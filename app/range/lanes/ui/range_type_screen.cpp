@@ -1,11 +1,13 @@
 #include "range/lanes/ui/range_type_screen.h"
 
 #include "platform/debug_log.h"
+#include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/target_links.h"
 #include "range/lanes/range_type_events.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
 #include "shell/app_settings_repository.h"
+#include "shell/controller_lock.h"
 #include "shell/controller_pin.h"
 #include "shell/controller_session.h"
 #include "shell/service_locator.h"
@@ -189,6 +191,12 @@ RangeTypeScreen::RangeTypeScreen(QWidget* parent)
 {
     setObjectName(QStringLiteral("rangeTypeScreen"));
     setAutoFillBackground(true);
+    // The PIN stands between this screen and the controller; until it is given, a restart must not
+    // open the controller without it.
+    {
+        PreferenceStore preferences;
+        shell::setControllerLocked(preferences, true);
+    }
     QPalette background = palette();
     background.setColor(QPalette::Window, shell::palette::background);
     setPalette(background);
@@ -281,15 +289,15 @@ QCoro::Task<void> RangeTypeScreen::continueToRange()
     const QString stored = settings.controllerPin.value_or(QString());
     QString pinToStore;
     if (!stored.isEmpty()) {
-        const bool opened = co_await ControllerPinEntryDialog::ask(this, stored);
+        const std::optional<QString> kept = co_await ControllerPinEntryDialog::askStoredForm(this, stored);
         if (!self) {
             co_return;
         }
-        if (!opened) {
+        if (!kept) {
             m_continuing = false;
             co_return;
         }
-        pinToStore = shell::controllerPinStorageForm(stored);
+        pinToStore = *kept;
     } else {
         const std::optional<QString> pin = co_await ControllerPinSetupDialog::ask(this);
         if (!self) {
@@ -327,6 +335,10 @@ QCoro::Task<void> RangeTypeScreen::continueToRange()
         }
         m_continuing = false;
         co_return;
+    }
+    {
+        PreferenceStore preferences;
+        shell::setControllerLocked(preferences, false);
     }
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         nav->replace(new shell::RangeUseChooser);

@@ -1,5 +1,6 @@
 #include "reports/match_report/ui/academy_certificate_share.h"
 
+#include "platform/paths.h"
 #include "reports/match_report/ui/report_share.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -27,7 +28,7 @@ std::optional<QByteArray> captureAcademyCertificate(QWidget* view)
 QString academyCertificatePicturePath()
 {
     // A fixed name: a share that is cancelled leaves one picture behind, not one per attempt.
-    return QDir::tempPath() + QStringLiteral("/certificate_academy.png");
+    return Paths::temporary() + QStringLiteral("/certificate_academy.png");
 }
 
 QString academyCertificateShareText(const AcademyAchievement& achievement)

@@ -1,6 +1,7 @@
 #include "reports/match_report/ui/certificate_page.h"
 
 #include "platform/app_logger.h"
+#include "platform/paths.h"
 #include "platform/preference_store.h"
 #include "reports/match_report/ui/report_app_bar.h"
 #include "reports/match_report/ui/report_share.h"
@@ -165,7 +166,7 @@ CertificatePage::CertificatePage(shell::CertificateRequest request, QWidget* par
 
 QString CertificatePage::certificateFilePath()
 {
-    return QDir::tempPath() + QStringLiteral("/tarvex_certificate_")
+    return Paths::temporary() + QStringLiteral("/tarvex_certificate_")
         + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".png");
 }
 

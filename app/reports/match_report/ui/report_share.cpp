@@ -1,6 +1,7 @@
 #include "reports/match_report/ui/report_share.h"
 
 #include "platform/app_logger.h"
+#include "platform/paths.h"
 #include "reports/match_report/match_csv.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
@@ -148,7 +149,7 @@ ReportPageCapture::ReportPageCapture(std::chrono::milliseconds flip, std::chrono
 
 std::optional<QString> ReportPageCapture::captureReportPng(QWidget* pageArea)
 {
-    const QString path = QDir::tempPath() + QStringLiteral("/review_session_page.png");
+    const QString path = Paths::temporary() + QStringLiteral("/review_session_page.png");
     std::optional<QString> written = captureWidgetPng(pageArea, path);
     if (!written) {
         pageLog(QStringLiteral("Error capturing PNG: the page area could not be rendered to ") + path);
@@ -185,7 +186,7 @@ QCoro::Task<std::optional<QString>> ReportPageCapture::buildReportPagesPdf(
         if (!screen) {
             throw std::runtime_error("the report was closed");
         }
-        const QString path = QDir::tempPath() + QLatin1Char('/') + fileName;
+        const QString path = Paths::temporary() + QLatin1Char('/') + fileName;
         writeFile(path, document.save());
         co_return path;
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include "analysis/records/rag_service.h"
 #include "analysis/report_coach.h"
 #include "platform/debug_log.h"
+#include "platform/paths.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/match_report/ui/report_share.h"
@@ -53,7 +54,7 @@ QString failureText(const std::exception& error)
 // Writes the bytes into the system temporary folder under the name, replacing a file of that name.
 QString writeTemporaryFile(const QString& fileName, const QByteArray& bytes)
 {
-    const QString path = QDir(QDir::tempPath()).filePath(fileName);
+    const QString path = QDir(Paths::temporary()).filePath(fileName);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
         throw std::runtime_error(("could not write " + path).toStdString());

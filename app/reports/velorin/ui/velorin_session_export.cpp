@@ -1,6 +1,7 @@
 #include "reports/velorin/ui/velorin_session_export.h"
 
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
+#include "platform/paths.h"
 #include "reports/match_report/ui/report_share.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/event_type.h"
@@ -66,7 +67,7 @@ void shareVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<Char
     const QList<QByteArray>& stills, int sessionShotCount, const QWidget* context)
 {
     const QByteArray pdf = buildVelorinSessionPdf(inputs, charts, stills, sessionShotCount);
-    const QString path = QDir(QDir::tempPath()).filePath(kVelorinPdfName);
+    const QString path = QDir(Paths::temporary()).filePath(kVelorinPdfName);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pdf) != pdf.size() || !file.flush()) {
         file.remove();

@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "players/ui/tests/player_screen_fixture.h"
 #include "training/ui/practice_sessions_screen.h"
 
@@ -276,7 +277,7 @@ private Q_SLOTS:
         f.click(screen, QStringLiteral("exportCsv"));
         QVERIFY(tarvex::test::waitUntil([&] { return !f.actions->shared.isEmpty(); }));
         const QString path = f.actions->shared.first();
-        QVERIFY2(path.startsWith(QDir::tempPath() + QStringLiteral("/practice_sessions_")), qPrintable(path));
+        QVERIFY2(path.startsWith(tarvex::Paths::temporary() + QStringLiteral("/practice_sessions_")), qPrintable(path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QCryptographicHash>
 #include <QTest>
 #include <QToolButton>
 
@@ -251,12 +252,26 @@ private Q_SLOTS:
             QStringLiteral("controller|range25m|Hall B|0|https://live.example.test|7788"));
     }
 
+    // Plain digits and the older fast digest both open with their PIN; that entry saves the slow form.
+    void plainStoredPinOpensOnceAndIsSavedSalted_data()
+    {
+        QTest::addColumn<QString>("older");
+        QTest::newRow("plain digits") << QStringLiteral("1234");
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        QTest::newRow("fast digest")
+            << salt + QLatin1Char('$')
+                + QString::fromLatin1(
+                    QCryptographicHash::hash((salt + QStringLiteral("1234")).toUtf8(), QCryptographicHash::Sha256)
+                        .toHex());
+    }
     void plainStoredPinOpensOnceAndIsSavedSalted()
     {
+        QFETCH(QString, older);
         RangeSetupFixture f;
         QCoro::waitFor(f.settings->ensureAppSettingsTable());
         f.db().rawQuery(QStringLiteral("INSERT OR REPLACE INTO app_settings (id, app_mode, controller_pin) "
-                                       "VALUES (1, 'training', '1234')"));
+                                       "VALUES (1, 'training', '%1')")
+                            .arg(older));
         f.useFreshRepository();
         f.tap(RangeType::range10m);
         f.pressContinue();
@@ -269,6 +284,8 @@ private Q_SLOTS:
         const QString stored
             = test::sqliteRead(f.database(), QStringLiteral("SELECT controller_pin FROM app_settings"));
         QVERIFY2(shell::isSaltedControllerPin(stored), qPrintable(stored));
+        QVERIFY2(stored.startsWith(QStringLiteral("pbkdf2-sha256$")) && !shell::pinNeedsRehash(stored),
+            qPrintable(stored));
         QVERIFY(shell::controllerPinMatches(stored, QStringLiteral("1234")));
         QCOMPARE(test::sqliteRead(f.database(), QStringLiteral("SELECT app_mode FROM app_settings")),
             QStringLiteral("controller"));

@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "reports/match_report/ui/academy_certificate_share.h"
 #include "reports/match_report/ui/academy_mode_guide.h"
 #include "shell/service_locator.h"
@@ -61,7 +62,7 @@ const AcademyAchievement kOlympic { QStringLiteral("Olympic Champion"), training
 
 QStringList temporaryCertificates()
 {
-    return QDir(QDir::tempPath()).entryList({ QStringLiteral("certificate_*.png") }, QDir::Files);
+    return QDir(tarvex::Paths::temporary()).entryList({ QStringLiteral("certificate_*.png") }, QDir::Files);
 }
 
 // The Academy's side of the guide, filled by hand: entries are their keys, statistics a number.

@@ -268,12 +268,12 @@ private Q_SLOTS:
         test::TestHome home;
         auto actions = recordingActions();
         ShownReport report(guestRequest(2), QSize(1280, 800));
-        QFile::remove(QDir::tempPath() + QStringLiteral("/review_session_page.png"));
+        QFile::remove(tarvex::Paths::temporary() + QStringLiteral("/review_session_page.png"));
         bool done = false;
         QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
         QVERIFY(chooseShareTarget(report, QStringLiteral("image")));
         QVERIFY(test::waitUntil([&] { return done; }));
-        const QString path = QDir::tempPath() + QStringLiteral("/review_session_page.png");
+        const QString path = tarvex::Paths::temporary() + QStringLiteral("/review_session_page.png");
         QCOMPARE(actions->shared, QStringList { path });
         QCOMPARE(actions->sharedSubjects, QStringList { QStringLiteral("Shooting Session Review") });
         QCOMPARE(
@@ -293,7 +293,7 @@ private Q_SLOTS:
             report.screen, [&] { done = true; });
         QVERIFY(chooseShareTarget(report, QStringLiteral("general")));
         QVERIFY(test::waitUntil([&] { return done; }, 20000));
-        const QString pdf = QDir::tempPath() + QStringLiteral("/Player-AR10m-60_Shot_Match-532025.pdf");
+        const QString pdf = tarvex::Paths::temporary() + QStringLiteral("/Player-AR10m-60_Shot_Match-532025.pdf");
         QCOMPARE(actions->shared, QStringList { pdf });
         QCOMPARE(report.screen->currentPage(), report.screen->pageCount() - 1);
         QProcess info;
