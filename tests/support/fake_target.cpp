@@ -723,3 +723,5 @@ bool FakeTarget::answerOta(const Json& command)
 }
 
 } // namespace tarvex::test
+
+#include "moc_fake_target.cpp"

@@ -518,3 +518,5 @@ QCoro::Task<bool> RelayResume::restoreShotsToNewTarget(int lane, std::optional<Q
 }
 
 } // namespace tarvex::range
+
+#include "moc_relay_resume.cpp"

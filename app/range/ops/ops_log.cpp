@@ -498,3 +498,5 @@ std::optional<QString> OpsLog::exportOpsCsv()
 }
 
 } // namespace tarvex::range
+
+#include "moc_ops_log.cpp"

@@ -152,3 +152,5 @@ void RangeUseChooser::relayout()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_range_use_chooser.cpp"

@@ -493,3 +493,5 @@ QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
 }
 
 } // namespace tarvex::training
+
+#include "moc_practice_sessions_screen.cpp"

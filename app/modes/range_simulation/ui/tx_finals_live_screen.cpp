@@ -622,3 +622,5 @@ void TxFinalsLiveScreen::redraw()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_live_screen.cpp"
