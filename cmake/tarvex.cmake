@@ -4,9 +4,11 @@
 set(TARVEX_APP_ROOT "${PROJECT_SOURCE_DIR}/app")
 set_property(GLOBAL PROPERTY TARVEX_MODULES "")
 
-# Files per unity batch of a module library (measured: larger batches stop paying
-# once a module has fewer batches than the machine has cores).
-set(TARVEX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a module library (0 turns unity builds off)")
+# Files per unity batch of a module library or test runner. Measured with the shared
+# precompiled headers (solo module and its test runner): two batches of 8 merged into one
+# of 16 took 22 % less CPU time; a changed source recompiles its whole batch, so
+# the batches stay small enough to rebuild in seconds.
+set(TARVEX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a module library (0 turns unity builds off)")
 
 # Qt's test library puts the absolute source and build folders of every test on
 # its command line, so no test compile could be reused from a cache filled in
@@ -40,26 +42,85 @@ set(TARVEX_PCH_WIDGETS
   <QColor> <QFont> <QHBoxLayout> <QLabel> <QPainter> <QPushButton> <QVBoxLayout> <QWidget>)
 set(TARVEX_PCH_TEST <QSignalSpy> <QTest>)
 
-# tarvex_use_pch(TARGET [WIDGETS] [TEST])
-function(tarvex_use_pch target)
-  # clang parses these headers fast enough without one, and its precompiled header holds the
-  # absolute paths of the tree, so a clone in another folder would miss the cache on every compile.
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    return()
-  endif()
+# clang's precompiled header holds the absolute paths of the tree, so a clone in another
+# folder would miss ccache on every compile that reads one: with ccache in use the tree
+# compiles without them. Without it (a first build, CI) a few headers shared by every
+# target save about a fifth of each compile (measured on the competition module).
+# The fuzz tree's instrumentation is set after this file is read, so it goes without.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (NOT CCACHE_PROGRAM OR "$ENV{CCACHE_DISABLE}") AND NOT TARVEX_BUILD_FUZZ)
+  set(tarvex_shared_pch_default ON)
+else()
+  set(tarvex_shared_pch_default OFF)
+endif()
+option(TARVEX_SHARED_PCH "clang: every module and test runner reads one of four shared precompiled headers"
+  ${tarvex_shared_pch_default})
+
+# A target that only builds one precompiled header for the targets of its kind: a library
+# (position independent code) or an executable (-fPIE), with or without widgets and QTest.
+function(tarvex_add_pch_producer name kind)
   cmake_parse_arguments(ARG "WIDGETS;TEST" "" "" ${ARGN})
-  set(headers ${TARVEX_PCH_CORE})
+  set(source "${PROJECT_BINARY_DIR}/pch/${name}.cpp")
+  if(kind STREQUAL "EXECUTABLE")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "int main() { return 0; }\n")
+    add_executable(${name} "${source}")
+  else()
+    file(CONFIGURE OUTPUT "${source}" CONTENT "// Only the precompiled header of this target is used.\n")
+    add_library(${name} STATIC "${source}")
+  endif()
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF PCH_INSTANTIATE_TEMPLATES ON)
+  tarvex_apply_common(${name})
+  set(headers ${TARVEX_PCH_CORE} <nlohmann/json.hpp> <QCoroTask>)
+  target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Gui Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json)
   if(ARG_WIDGETS)
     list(APPEND headers ${TARVEX_PCH_WIDGETS})
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
   endif()
   if(ARG_TEST)
     list(APPEND headers ${TARVEX_PCH_TEST})
+    target_link_libraries(${name} PRIVATE Qt6::Test)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
-  # The moc aggregate of a target is mostly empty: loading the header costs more than it saves.
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+# tarvex_use_pch(TARGET [WIDGETS] [TEST] [MODULE])
+function(tarvex_use_pch target)
+  cmake_parse_arguments(ARG "WIDGETS;TEST;MODULE" "" "" ${ARGN})
+  if(TARVEX_SHARED_PCH)
+    set(producer tarvex_pch_test)
+    if(ARG_MODULE)
+      set(producer tarvex_pch_module)
+    endif()
+    if(ARG_WIDGETS)
+      set(producer ${producer}_widgets)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${producer})
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR ARG_MODULE)
+    return()
+  else()
+    set(headers ${TARVEX_PCH_CORE})
+    if(ARG_WIDGETS)
+      list(APPEND headers ${TARVEX_PCH_WIDGETS})
+    endif()
+    if(ARG_TEST)
+      list(APPEND headers ${TARVEX_PCH_TEST})
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+  # The moc aggregate of a target is mostly empty (the sources include their moc files):
+  # loading the header costs more than it saves.
   get_target_property(binary_dir ${target} BINARY_DIR)
   set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# Deferred to the end of a module's folder, when its links are all known.
+function(tarvex_module_pch target)
+  tarvex_links_widgets(${target} widgets)
+  if(widgets)
+    tarvex_use_pch(${target} MODULE WIDGETS)
+  else()
+    tarvex_use_pch(${target} MODULE)
+  endif()
 endfunction()
 
 function(tarvex_links_widgets target out)
@@ -141,6 +202,9 @@ function(tarvex_add_module name)
   target_include_directories(${target} PUBLIC "${TARVEX_APP_ROOT}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   tarvex_unity_batches(${target})
+  if(TARVEX_SHARED_PCH)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvex_module_pch [[${target}]])")
+  endif()
   set_property(GLOBAL APPEND PROPERTY TARVEX_MODULES ${target})
 endfunction()
 
@@ -245,3 +309,13 @@ function(tarvex_add_bench name)
   target_include_directories(${name} PRIVATE "${TARVEX_APP_ROOT}" "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tarvex_test_support benchmark::benchmark)
 endfunction()
+
+# The shared precompiled headers, made once every function they use is defined.
+if(TARVEX_SHARED_PCH)
+  tarvex_add_pch_producer(tarvex_pch_module LIBRARY)
+  tarvex_add_pch_producer(tarvex_pch_module_widgets LIBRARY WIDGETS)
+  if(TARVEX_BUILD_TESTS)
+    tarvex_add_pch_producer(tarvex_pch_test EXECUTABLE TEST)
+    tarvex_add_pch_producer(tarvex_pch_test_widgets EXECUTABLE WIDGETS TEST)
+  endif()
+endif()

@@ -63,3 +63,5 @@ void FrameEncoder::run()
 }
 
 } // namespace tarvex::host
+
+#include "moc_frame_encoder.cpp"

@@ -36,3 +36,5 @@ void MainWindow::closeEvent(QCloseEvent* event)
 }
 
 } // namespace tarvex::host
+
+#include "moc_main_window.cpp"

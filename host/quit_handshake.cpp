@@ -62,3 +62,5 @@ void QuitHandshake::approve(Outcome outcome)
 }
 
 } // namespace tarvex::host
+
+#include "moc_quit_handshake.cpp"

@@ -76,3 +76,5 @@ void TerminationSignalWatcher::drain()
 }
 
 } // namespace tarvex::host
+
+#include "moc_termination_signal_watcher.cpp"

@@ -202,3 +202,5 @@ QString TestDriver::run(const QString& line)
 }
 
 } // namespace tarvex::host
+
+#include "moc_test_driver.cpp"

@@ -223,3 +223,5 @@ QCoro::Task<> AccountSyncCoordinator::deviceHeartbeat(QString uid)
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_account_sync_coordinator.cpp"

@@ -336,3 +336,5 @@ QCoro::Task<> AuthGateway::signOut()
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_auth_gateway.cpp"

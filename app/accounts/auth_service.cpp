@@ -95,3 +95,5 @@ QCoro::Task<> AuthService::signOut()
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_auth_service.cpp"

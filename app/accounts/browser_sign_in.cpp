@@ -181,3 +181,5 @@ QCoro::Task<std::optional<ProviderTokens>> BrowserSignIn::run()
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_browser_sign_in.cpp"

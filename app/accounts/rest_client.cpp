@@ -64,3 +64,5 @@ QCoro::Task<RestReply> RestClient::send(
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_rest_client.cpp"

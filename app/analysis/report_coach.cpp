@@ -309,3 +309,5 @@ std::optional<InstantAnalysis> ReportCoachCache::coachAnalysis()
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_report_coach.cpp"

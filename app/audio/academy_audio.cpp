@@ -20,3 +20,5 @@ AcademyAudioLevel AcademyAudio::restoreLevel()
 }
 
 } // namespace tarvex::audio
+
+#include "moc_academy_audio.cpp"

@@ -155,3 +155,5 @@ void AnnouncementPreferencesStore::log(const QString& line)
 }
 
 } // namespace tarvex::audio
+
+#include "moc_announcement_preferences_store.cpp"

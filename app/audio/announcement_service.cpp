@@ -62,3 +62,5 @@ QCoro::Task<> AnnouncementService::announceMatchWelcome(std::chrono::millisecond
 }
 
 } // namespace tarvex::audio
+
+#include "moc_announcement_service.cpp"

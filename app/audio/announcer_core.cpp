@@ -450,3 +450,5 @@ void AnnouncerCore::setLastError(const QString& error)
 }
 
 } // namespace tarvex::audio
+
+#include "moc_announcer_core.cpp"

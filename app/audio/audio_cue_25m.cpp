@@ -119,3 +119,5 @@ void AudioCue25m::beep(Cue cue)
 }
 
 } // namespace tarvex::audio
+
+#include "moc_audio_cue_25m.cpp"

@@ -100,3 +100,5 @@ void BreakMusicPlayer::trackEnded()
 }
 
 } // namespace tarvex::audio
+
+#include "moc_break_music_player.cpp"

@@ -88,3 +88,5 @@ void CrowdFx::setLevel(CrowdFxLevel level)
 }
 
 } // namespace tarvex::audio
+
+#include "moc_crowd_fx.cpp"

@@ -54,3 +54,5 @@ void EffectSoundPlayer::stop()
 }
 
 } // namespace tarvex::audio
+
+#include "moc_effect_sound_player.cpp"

@@ -66,3 +66,5 @@ QCoro::Task<> FinalsVoiceBackend::playTone(FinalsTone tone)
 }
 
 } // namespace tarvex::audio
+
+#include "moc_finals_voice_backend.cpp"

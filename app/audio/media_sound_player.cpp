@@ -84,3 +84,5 @@ void MediaSoundPlayer::stop()
 }
 
 } // namespace tarvex::audio
+
+#include "moc_media_sound_player.cpp"

@@ -71,3 +71,5 @@ void MusicBackend::stop()
 }
 
 } // namespace tarvex::audio
+
+#include "moc_music_backend.cpp"

@@ -145,3 +145,5 @@ void PocketSphinxRecognizer::setListening(bool listening)
 }
 
 } // namespace tarvex::audio
+
+#include "moc_pocket_sphinx_recognizer.cpp"

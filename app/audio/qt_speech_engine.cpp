@@ -319,3 +319,5 @@ void QtSpeechEngine::onError(const QString& message)
 }
 
 } // namespace tarvex::audio
+
+#include "moc_qt_speech_engine.cpp"

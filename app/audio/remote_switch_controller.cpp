@@ -257,3 +257,5 @@ void RemoteSwitchController::log(const QString& line)
 }
 
 } // namespace tarvex::audio
+
+#include "moc_remote_switch_controller.cpp"

@@ -187,3 +187,5 @@ void ShotFx::release(SoundPlayer* player)
 }
 
 } // namespace tarvex::audio
+
+#include "moc_shot_fx.cpp"

@@ -62,3 +62,5 @@ QCoro::Task<> SoloAnnouncer::announceMatchWelcome(std::chrono::milliseconds matc
 }
 
 } // namespace tarvex::audio
+
+#include "moc_solo_announcer.cpp"

@@ -1,1 +1,3 @@
 #include "audio/speech_recognizer.h"
+
+#include "moc_speech_recognizer.cpp"

@@ -107,3 +107,5 @@ void VoiceRemoteSwitch::stop()
 }
 
 } // namespace tarvex::audio
+
+#include "moc_voice_remote_switch.cpp"

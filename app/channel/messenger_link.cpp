@@ -110,3 +110,5 @@ BinaryMessenger* MessengerLink::appSide()
 }
 
 } // namespace tarvex::channel
+
+#include "moc_messenger_link.cpp"

@@ -916,3 +916,5 @@ QCoro::Task<bool> competitionExists(QString competitionId)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_competition_repository.cpp"

@@ -32,3 +32,5 @@ void Announcer::playTone(FinalsTone tone)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_announcer.cpp"

@@ -466,3 +466,5 @@ QString engineStateText(const QString& stored)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_repository.cpp"

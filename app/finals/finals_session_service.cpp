@@ -1108,3 +1108,5 @@ QCoro::Task<> FinalsSessionService::runWrites(std::vector<std::function<void(sto
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_session_service.cpp"

@@ -240,3 +240,5 @@ void FinalsTvFanout::forgetLanePosition(int lane)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_tv_fanout.cpp"

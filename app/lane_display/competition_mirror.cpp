@@ -247,3 +247,5 @@ void CompetitionMirror::sendStateRequest()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_competition_mirror.cpp"

@@ -620,3 +620,5 @@ bool DisplayConnection::sendJson(const Json& object)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_display_connection.cpp"

@@ -601,3 +601,5 @@ void DisplayStateService::dispose()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_display_state_service.cpp"

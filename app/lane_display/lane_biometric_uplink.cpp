@@ -161,3 +161,5 @@ void LaneBiometricUplink::sendWaitingWindows()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_lane_biometric_uplink.cpp"

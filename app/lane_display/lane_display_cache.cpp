@@ -179,3 +179,5 @@ QList<LaneDisplayCacheEntry> LaneDisplayCache::loadEntries(int lane)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_lane_display_cache.cpp"

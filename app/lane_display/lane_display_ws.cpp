@@ -735,3 +735,5 @@ void LaneDisplayWS::handleUnknown(const QString& type, const Json& message)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_lane_display_ws.cpp"

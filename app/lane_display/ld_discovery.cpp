@@ -96,3 +96,5 @@ void LdDiscovery::close()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_ld_discovery.cpp"

@@ -429,3 +429,5 @@ void NetworkedSetup::disposeNetworkedSetup()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_networked_setup.cpp"

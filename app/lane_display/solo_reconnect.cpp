@@ -357,3 +357,5 @@ QCoro::Task<bool> quickTcpCheck(target::NetworkScan* scan, QString host, int por
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_solo_reconnect.cpp"

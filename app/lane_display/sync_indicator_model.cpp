@@ -51,3 +51,5 @@ void SyncIndicatorModel::evaluate()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_sync_indicator_model.cpp"

@@ -459,3 +459,5 @@ void Finals3PController::resumeFromShots(int matchShots)
 }
 
 } // namespace tarvex::modes
+
+#include "moc_finals_3p_controller.cpp"

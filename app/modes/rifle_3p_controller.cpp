@@ -287,3 +287,5 @@ QString Rifle3PController::describeState() const
 }
 
 } // namespace tarvex::modes
+
+#include "moc_rifle_3p_controller.cpp"

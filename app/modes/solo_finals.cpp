@@ -578,3 +578,5 @@ FinalsBadge SoloFinals::badge() const
 }
 
 } // namespace tarvex::modes
+
+#include "moc_solo_finals.cpp"

@@ -37,3 +37,5 @@ void CoalescedCall::runNow()
 }
 
 } // namespace tarvex
+
+#include "moc_coalesced_call.cpp"

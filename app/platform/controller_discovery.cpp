@@ -194,3 +194,5 @@ bool ControllerDiscovery::stop()
 }
 
 } // namespace tarvex
+
+#include "moc_controller_discovery.cpp"

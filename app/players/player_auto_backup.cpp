@@ -121,3 +121,5 @@ void startAutoBackup(PlayerRepository* players)
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_auto_backup.cpp"

@@ -551,3 +551,5 @@ QCoro::Task<PlayerFileService::SelectedExportResult> PlayerFileService::writeSel
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_file_service.cpp"

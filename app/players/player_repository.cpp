@@ -352,3 +352,5 @@ QCoro::Task<std::optional<int>> PlayerRepository::addCompletedSession(QString pl
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_repository.cpp"

@@ -202,3 +202,5 @@ QCoro::Task<bool> AdvancedFeaturesService::unlockAdvancedFeatures()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_advanced_features_service.cpp"

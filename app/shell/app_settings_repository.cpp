@@ -305,3 +305,5 @@ QCoro::Task<bool> AppSettingsRepository::savePracticePublishing(
 }
 
 } // namespace tarvex::shell
+
+#include "moc_app_settings_repository.cpp"

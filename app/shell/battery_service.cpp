@@ -21,3 +21,5 @@ void BatteryService::releaseStateWatch()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_battery_service.cpp"

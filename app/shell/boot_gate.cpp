@@ -41,7 +41,7 @@ void gateLog(const QString& line)
     startupLog(line);
 }
 
-Json optionalText(const std::optional<QString>& text)
+Json optionalReportText(const std::optional<QString>& text)
 {
     return text ? Json(*text) : Json();
 }
@@ -65,7 +65,7 @@ QString buildMigrationReport(const BootEvaluation& evaluation, const std::option
     report["action"] = storage::actionName(evaluation.action);
     report["shape"] = storage::shapeName(evaluation.shape);
     report["proDbPath"] = evaluation.proDbPath;
-    report["trainingDbPath"] = optionalText(evaluation.trainingDbPath);
+    report["trainingDbPath"] = optionalReportText(evaluation.trainingDbPath);
     if (quarantinedPath) {
         report["quarantinedPath"] = *quarantinedPath;
     }
@@ -75,7 +75,7 @@ QString buildMigrationReport(const BootEvaluation& evaluation, const std::option
     if (migration) {
         report["outcome"] = storage::outcomeName(migration->outcome);
         report["state"] = storage::stateName(migration->state);
-        report["sidecarPath"] = optionalText(migration->sidecarPath);
+        report["sidecarPath"] = optionalReportText(migration->sidecarPath);
         Json counts = Json::object();
         for (auto it = migration->rowCounts.cbegin(); it != migration->rowCounts.cend(); ++it) {
             counts[it.key().toStdString()] = it.value();
@@ -92,8 +92,8 @@ QString buildMigrationReport(const BootEvaluation& evaluation, const std::option
         report["photosRewritten"] = migration->photosRewritten;
         report["photosNulled"] = migration->photosNulled;
         report["backupSucceeded"] = migration->backup ? Json(migration->backup->succeeded) : Json();
-        report["backupPath"] = migration->backup ? optionalText(migration->backup->backupPath) : Json();
-        report["migrationError"] = optionalText(migration->migrationError);
+        report["backupPath"] = migration->backup ? optionalReportText(migration->backup->backupPath) : Json();
+        report["migrationError"] = optionalReportText(migration->migrationError);
     }
     if (preferences) {
         report["prefsRenamed"] = mapJson(preferences->renamed);

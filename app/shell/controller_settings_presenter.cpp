@@ -185,3 +185,5 @@ QString ControllerSettingsPresenter::practiceLine(bool enabled)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_controller_settings_presenter.cpp"

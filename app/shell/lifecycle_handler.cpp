@@ -80,3 +80,5 @@ QCoro::Task<void> LifecycleHandler::shutdownForAppExit()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_lifecycle_handler.cpp"

@@ -115,3 +115,5 @@ void MigrationUiController::dispose()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_migration_ui_controller.cpp"

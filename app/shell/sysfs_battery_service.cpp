@@ -121,3 +121,5 @@ void SysfsBatteryService::pollState()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_sysfs_battery_service.cpp"

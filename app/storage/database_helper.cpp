@@ -482,3 +482,5 @@ QCoro::Task<QList<Json>> DatabaseHelper::getTrainerCertificates(QString playerId
 }
 
 } // namespace tarvex::storage
+
+#include "moc_database_helper.cpp"

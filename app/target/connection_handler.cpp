@@ -1171,3 +1171,5 @@ void ConnectionHandler::message(const TargetLogLine& line) const
 }
 
 } // namespace tarvex::target
+
+#include "moc_connection_handler.cpp"

@@ -166,3 +166,5 @@ void ConnectionHealth::clearAll()
 }
 
 } // namespace tarvex::target
+
+#include "moc_connection_health.cpp"

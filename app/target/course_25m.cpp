@@ -266,3 +266,5 @@ void Course25m::setScreenHooks(
 }
 
 } // namespace tarvex::target
+
+#include "moc_course_25m.cpp"

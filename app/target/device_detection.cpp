@@ -51,3 +51,5 @@ DeviceValidationResult DeviceDetection::validate(TargetModel model, training::Ev
 }
 
 } // namespace tarvex::target
+
+#include "moc_device_detection.cpp"

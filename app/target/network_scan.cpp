@@ -1010,3 +1010,5 @@ bool NetworkScan::isProtectedIp(const QString& address) const
 }
 
 } // namespace tarvex::target
+
+#include "moc_network_scan.cpp"

@@ -542,3 +542,5 @@ QCoro::Task<std::optional<SavedDevice>> recordIdentifiedTarget(
 }
 
 } // namespace tarvex::target
+
+#include "moc_saved_device_repo.cpp"

@@ -957,3 +957,5 @@ QCoro::Task<> SoloConnection::connectToAddress(QString host, quint16 port)
 }
 
 } // namespace tarvex::target
+
+#include "moc_solo_connection.cpp"

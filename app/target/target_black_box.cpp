@@ -324,3 +324,5 @@ QCoro::Task<TargetBlackBox::EndResult> TargetBlackBoxLink::end(int appMatch, int
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_black_box.cpp"

@@ -65,3 +65,5 @@ QStringList TargetMessageLog::lines() const
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_message_log.cpp"

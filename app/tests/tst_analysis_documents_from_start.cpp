@@ -47,7 +47,7 @@ using training::TargetType;
 namespace
 {
 
-training::Session guestSession(MatchMode mode, int shots, const QString& status, int daysAgo, double spread)
+training::Session guestDocumentSession(MatchMode mode, int shots, const QString& status, int daysAgo, double spread)
 {
     training::Session session;
     session.playerId = QStringLiteral("builtin-guest");
@@ -115,11 +115,11 @@ private Q_SLOTS:
         auto store = ServiceLocator::instance().lookup<training::SessionStore>();
         QList<training::Session> seeded;
         for (int i = 0; i < 7; ++i) {
-            seeded << guestSession(MatchMode::match60, 60, training::kSessionComplete, 1 + i, 0.5 + 0.1 * i);
+            seeded << guestDocumentSession(MatchMode::match60, 60, training::kSessionComplete, 1 + i, 0.5 + 0.1 * i);
         }
-        seeded << guestSession(MatchMode::match60, 38, training::kSessionInProgress, 9, 1.0);
-        seeded << guestSession(MatchMode::match60, 20, training::kSessionInProgress, 10, 1.0);
-        seeded << guestSession(MatchMode::practice, 10, training::kSessionComplete, 11, 1.0);
+        seeded << guestDocumentSession(MatchMode::match60, 38, training::kSessionInProgress, 9, 1.0);
+        seeded << guestDocumentSession(MatchMode::match60, 20, training::kSessionInProgress, 10, 1.0);
+        seeded << guestDocumentSession(MatchMode::practice, 10, training::kSessionComplete, 11, 1.0);
         for (const training::Session& session : std::as_const(seeded)) {
             QCoro::waitFor(store->saveSessionCritical(session));
         }

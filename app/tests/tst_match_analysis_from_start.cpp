@@ -43,7 +43,7 @@ using training::TargetType;
 namespace
 {
 
-training::Session guestSession(MatchMode mode, TargetType target, int shots, const QString& status, int hoursAgo)
+training::Session guestMatchSession(MatchMode mode, TargetType target, int shots, const QString& status, int hoursAgo)
 {
     training::Session session;
     session.playerId = QStringLiteral("builtin-guest");
@@ -124,14 +124,14 @@ private Q_SLOTS:
         auto store = ServiceLocator::instance().lookup<training::SessionStore>();
         QList<training::Session> seeded;
         for (int i = 0; i < 7; ++i) {
-            seeded << guestSession(MatchMode::match60, TargetType::airRifle, 60, training::kSessionComplete, 10 + i);
-            seeded << guestSession(MatchMode::match40, TargetType::airPistol, 40, training::kSessionComplete, 30 + i);
+            seeded << guestMatchSession(MatchMode::match60, TargetType::airRifle, 60, training::kSessionComplete, 10 + i);
+            seeded << guestMatchSession(MatchMode::match40, TargetType::airPistol, 40, training::kSessionComplete, 30 + i);
         }
         for (int i = 0; i < 3; ++i) {
-            seeded << guestSession(MatchMode::match60, TargetType::airRifle, 20, training::kSessionInProgress, 50 + i);
+            seeded << guestMatchSession(MatchMode::match60, TargetType::airRifle, 20, training::kSessionInProgress, 50 + i);
         }
         for (int i = 0; i < 4; ++i) {
-            seeded << guestSession(MatchMode::practice, TargetType::airRifle, 10, training::kSessionComplete, 60 + i);
+            seeded << guestMatchSession(MatchMode::practice, TargetType::airRifle, 10, training::kSessionComplete, 60 + i);
         }
         for (const training::Session& session : std::as_const(seeded)) {
             QCoro::waitFor(store->saveSessionCritical(session));

@@ -42,7 +42,7 @@ using namespace tarvex;
 namespace
 {
 
-template <typename W> W* visibleChild(QWidget& root, const QString& name)
+template <typename W> W* visibleShadowChild(QWidget& root, const QString& name)
 {
     for (W* child : root.findChildren<W*>(name)) {
         if (child->isVisible()) {
@@ -214,12 +214,12 @@ private Q_SLOTS:
             page->button(QStringLiteral("Export PDF"))->click();
             QPushButton* ok = nullptr;
             QVERIFY(tarvex::test::waitUntil([&] {
-                return (ok = visibleChild<QPushButton>(trainer.shown(), QStringLiteral("exportCompleteOk")))
+                return (ok = visibleShadowChild<QPushButton>(trainer.shown(), QStringLiteral("exportCompleteOk")))
                     != nullptr;
             }));
             ok->click();
             QVERIFY(tarvex::test::waitUntil([&] {
-                return visibleChild<QPushButton>(trainer.shown(), QStringLiteral("exportCompleteOk"))
+                return visibleShadowChild<QPushButton>(trainer.shown(), QStringLiteral("exportCompleteOk"))
                     == nullptr;
             }));
         }
@@ -253,7 +253,7 @@ private Q_SLOTS:
     {
         DesktopFinalsRace desk;
         QVERIFY(desk.open());
-        auto* display = visibleChild<target::TargetDisplay>(desk.trainer.shown(), QString());
+        auto* display = visibleShadowChild<target::TargetDisplay>(desk.trainer.shown(), QString());
         QVERIFY(display);
         auto recorded = [&](int from, int to) {
             return tarvex::test::shadowRevealedPlacesOf(desk.medalist.shots, from, to);

@@ -366,3 +366,5 @@ QCoro::Task<> SessionMetadataStore::completeTrainingSession(QString sessionId, Q
 }
 
 } // namespace tarvex::training
+
+#include "moc_session_metadata_store.cpp"

@@ -740,3 +740,5 @@ QCoro::Task<> SessionReader::ensureSightingShotsTable()
 }
 
 } // namespace tarvex::training
+
+#include "moc_session_reader.cpp"

@@ -660,3 +660,5 @@ QCoro::Task<QList<Session>> SessionRepository::searchSessions(std::optional<QStr
 }
 
 } // namespace tarvex::training
+
+#include "moc_session_repository.cpp"

@@ -440,3 +440,5 @@ void SessionStore::ensureSightingShotsTable(Database& db)
 }
 
 } // namespace tarvex::training
+
+#include "moc_session_store.cpp"

@@ -241,3 +241,5 @@ QCoro::Task<> SoloSessionRecorder::abandonStep()
 }
 
 } // namespace tarvex::training
+
+#include "moc_solo_session_recorder.cpp"

@@ -197,3 +197,5 @@ QCoro::Task<QList<Json>> ZeroReviewLog::listReviewsForCompetition(qint64 competi
 }
 
 } // namespace tarvex::training
+
+#include "moc_zero_review_log.cpp"

@@ -211,3 +211,5 @@ std::optional<QString> PlaylistRepo::sharedPlaylistRefusal(const TvPlaylist& pla
 }
 
 } // namespace tarvex::tv
+
+#include "moc_playlist_repo.cpp"

@@ -98,3 +98,5 @@ void DiscoveredControllerRegistry::clear()
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_discovery.cpp"

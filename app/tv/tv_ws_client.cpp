@@ -405,3 +405,5 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_ws_client.cpp"

@@ -49,3 +49,5 @@ void DiscoveryResponder::onDatagrams()
 }
 
 } // namespace tarvex::test
+
+#include "moc_discovery_responder.cpp"

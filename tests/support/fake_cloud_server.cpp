@@ -548,3 +548,5 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondStore(
 }
 
 } // namespace tarvex::test
+
+#include "moc_fake_cloud_server.cpp"

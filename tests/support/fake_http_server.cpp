@@ -354,3 +354,5 @@ void FakeHttpServer::dropClients()
 }
 
 } // namespace tarvex::test
+
+#include "moc_fake_http_server.cpp"

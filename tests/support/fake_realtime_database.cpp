@@ -168,3 +168,5 @@ FakeHttpResponse FakeRealtimeDatabase::handle(const FakeHttpRequest& request)
 }
 
 } // namespace tarvex::test
+
+#include "moc_fake_realtime_database.cpp"

@@ -740,3 +740,5 @@ bool FakeTarget::answerOta(const Json& command)
 }
 
 } // namespace tarvex::test
+
+#include "moc_fake_target.cpp"

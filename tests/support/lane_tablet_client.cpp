@@ -81,3 +81,5 @@ void LaneTabletClient::onFrame(const Json& frame)
 }
 
 } // namespace tarvex::test
+
+#include "moc_lane_tablet_client.cpp"

@@ -218,3 +218,5 @@ void installLayoutWatch()
 Q_COREAPP_STARTUP_FUNCTION(installLayoutWatch)
 
 } // namespace tarvex::test
+
+#include "moc_layout_watch.cpp"

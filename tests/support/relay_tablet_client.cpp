@@ -107,3 +107,5 @@ void RelayTabletClient::acknowledge(const Json& message)
 }
 
 } // namespace tarvex::test
+
+#include "moc_relay_tablet_client.cpp"

@@ -35,3 +35,5 @@ void TvTestClient::requestNumber(int number)
 }
 
 } // namespace tarvex::test
+
+#include "moc_tv_test_client.cpp"

@@ -88,3 +88,5 @@ void WsTestClient::onFrame(const Json&)
 }
 
 } // namespace tarvex::test
+
+#include "moc_ws_test_client.cpp"

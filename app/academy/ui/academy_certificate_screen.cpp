@@ -159,3 +159,5 @@ AcademyCertificateScreen* openAcademyCertificate(
 }
 
 } // namespace tarvex::academy
+
+#include "moc_academy_certificate_screen.cpp"

@@ -122,3 +122,5 @@ void AcademyDialogFrame::place()
 }
 
 } // namespace tarvex::academy
+
+#include "moc_academy_dialog_frame.cpp"

@@ -129,3 +129,5 @@ QCoro::Task<> AcademyHubPage::explainMode(QString modeKey)
 }
 
 } // namespace tarvex::academy
+
+#include "moc_academy_hub_page.cpp"

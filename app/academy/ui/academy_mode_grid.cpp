@@ -140,3 +140,5 @@ void AcademyModeGrid::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace tarvex::academy
+
+#include "moc_academy_mode_grid.cpp"

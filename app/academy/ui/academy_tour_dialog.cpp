@@ -317,3 +317,5 @@ bool openAcademyModePage(QWidget* context, const QString& modeKey, const players
 }
 
 } // namespace tarvex::academy
+
+#include "moc_academy_tour_dialog.cpp"

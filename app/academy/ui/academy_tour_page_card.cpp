@@ -238,3 +238,5 @@ void AcademyTourPageCard::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace tarvex::academy
+
+#include "moc_academy_tour_page_card.cpp"

@@ -118,3 +118,5 @@ void AdvancedFeaturesHoldGauge::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::academy
+
+#include "moc_advanced_features_hold_gauge.cpp"

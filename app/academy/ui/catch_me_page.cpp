@@ -73,3 +73,5 @@ void CatchMePage::start()
 }
 
 } // namespace tarvex::academy
+
+#include "moc_catch_me_page.cpp"

@@ -247,3 +247,5 @@ void CertificateCard::paintEvent(QPaintEvent* event)
 }
 
 } // namespace tarvex::academy
+
+#include "moc_certificate_card.cpp"

@@ -92,3 +92,5 @@ void FullCertificateView::paintEvent(QPaintEvent* event)
 }
 
 } // namespace tarvex::academy
+
+#include "moc_certificate_full_view.cpp"

@@ -195,3 +195,5 @@ void ModulePageFrame::openShootingScreen(const training::SessionTimingPreset& pr
 }
 
 } // namespace tarvex::academy
+
+#include "moc_module_page_frame.cpp"

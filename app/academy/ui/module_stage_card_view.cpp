@@ -190,3 +190,5 @@ void ModuleStageCardView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::academy
+
+#include "moc_module_stage_card_view.cpp"

@@ -491,3 +491,5 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
 }
 
 } // namespace tarvex::academy
+
+#include "moc_solo_academy_screen.cpp"

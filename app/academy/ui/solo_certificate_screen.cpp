@@ -88,3 +88,5 @@ void SoloCertificateScreen::share()
 }
 
 } // namespace tarvex::academy
+
+#include "moc_solo_certificate_screen.cpp"

@@ -136,3 +136,5 @@ void TxChallengerPage::start()
 }
 
 } // namespace tarvex::academy
+
+#include "moc_tx_challenger_page.cpp"

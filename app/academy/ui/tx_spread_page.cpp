@@ -73,3 +73,5 @@ void TxSpreadPage::start()
 }
 
 } // namespace tarvex::academy
+
+#include "moc_tx_spread_page.cpp"

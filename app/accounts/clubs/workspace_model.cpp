@@ -48,3 +48,5 @@ QCoro::Task<Club> WorkspaceModel::createClubFromHub(QString name, QString profil
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_workspace_model.cpp"

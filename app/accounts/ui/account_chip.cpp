@@ -129,3 +129,5 @@ void AccountChip::signOut()
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_account_chip.cpp"

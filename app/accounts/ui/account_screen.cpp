@@ -424,3 +424,5 @@ QCoro::Task<> AccountScreen::signOut()
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_account_screen.cpp"

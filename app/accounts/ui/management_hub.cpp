@@ -106,3 +106,5 @@ QStringList ManagementHub::cardTitles() const
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_management_hub.cpp"

@@ -134,3 +134,5 @@ QCoro::Task<> offerShooterLink(QWidget* context, std::optional<QString> accountE
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_shooter_link.cpp"

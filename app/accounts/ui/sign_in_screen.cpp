@@ -436,3 +436,5 @@ QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
 }
 
 } // namespace tarvex::accounts
+
+#include "moc_sign_in_screen.cpp"

@@ -181,3 +181,5 @@ void RagService::invalidate()
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_rag_service.cpp"

@@ -23,7 +23,7 @@ using training::Shot;
 namespace
 {
 
-const QDateTime kStart(QDate(2026, 5, 9), QTime(9, 30));
+const QDateTime kInstantStart(QDate(2026, 5, 9), QTime(9, 30));
 
 // A session of series of ten: decimal scores as given, positions on a small circle shifted by the
 // offset, and the seconds of each shot after the start.
@@ -51,7 +51,7 @@ Built sessionOf(const QList<double>& decimals, const QList<qint64>& seconds, dou
         shot.decimalScore = decimals[i];
         shot.score = static_cast<int>(std::floor(decimals[i]));
         shot.index = static_cast<int>(i % 10);
-        shot.timestamp = kStart.addSecs(seconds.value(i, i * 40));
+        shot.timestamp = kInstantStart.addSecs(seconds.value(i, i * 40));
         b.series.last().shots.append(shot);
         b.shots.append(shot);
         b.decimalTotal += decimals[i];

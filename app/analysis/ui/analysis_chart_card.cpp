@@ -105,3 +105,5 @@ void AnalysisChartCard::fitChart()
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_analysis_chart_card.cpp"

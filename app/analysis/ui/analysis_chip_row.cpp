@@ -54,3 +54,5 @@ AnalysisChipRow::AnalysisChipRow(const QString& name, const QStringList& labels,
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_analysis_chip_row.cpp"

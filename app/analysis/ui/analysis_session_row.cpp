@@ -134,3 +134,5 @@ void AnalysisSessionRow::showEvent(QShowEvent* event)
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_analysis_session_row.cpp"

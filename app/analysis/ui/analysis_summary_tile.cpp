@@ -68,3 +68,5 @@ void AnalysisSummaryTile::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_analysis_summary_tile.cpp"

@@ -45,3 +45,5 @@ void AnalysisTargetStack::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_analysis_target_stack.cpp"

@@ -315,3 +315,5 @@ void CoachInsightCard::rebuild()
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_coach_insight_card.cpp"

@@ -282,3 +282,5 @@ QWidget* CompareSessionsPanel::buildOverlay(const QList<SessionAnalysis>& select
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_compare_sessions_panel.cpp"

@@ -490,3 +490,5 @@ QCoro::Task<> MatchAnalysisScreen::exportComparison(QList<SessionAnalysis> chose
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_match_analysis_screen.cpp"

@@ -420,3 +420,5 @@ QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chos
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_player_analysis_screen.cpp"

@@ -77,3 +77,5 @@ void ReportPager::moveTo(int page)
 }
 
 } // namespace tarvex::analysis
+
+#include "moc_report_pager.cpp"

@@ -64,3 +64,5 @@ int RecordingPlayerFactory::alive() const
 }
 
 } // namespace tarvex::audio::test
+
+#include "moc_recording_sound_player.cpp"

@@ -53,3 +53,5 @@ void RecordingSpeechRecognizer::endListening()
 }
 
 } // namespace tarvex::audio::test
+
+#include "moc_recording_speech_recognizer.cpp"

@@ -26,7 +26,7 @@ using tarvex::training::TargetType;
 namespace
 {
 
-Shot shotAt(double score)
+Shot announcedShotAt(double score)
 {
     Shot shot;
     shot.decimalScore = score;
@@ -108,8 +108,8 @@ private Q_SLOTS:
         makeAnnouncer();
         QVERIFY(runTask(
             m_announcer->announceMatchWelcome(75min, "Match 60", "Shooter", std::nullopt, 15min, 60)));
-        m_announcer->announceShot(shotAt(9.1), TargetType::airRifle);
-        m_announcer->announceShot(shotAt(9.2), TargetType::airRifle);
+        m_announcer->announceShot(announcedShotAt(9.1), TargetType::airRifle);
+        m_announcer->announceShot(announcedShotAt(9.2), TargetType::airRifle);
         QVERIFY(runTask(m_announcer->announce(QStringLiteral("Five minutes remaining"))));
         QVERIFY(m_engine->calls.contains(QStringLiteral("stop")));
         QCOMPARE(m_announcer->queuedLines(), QStringList({ "9.1 at 12 o'clock", "9.2 at 12 o'clock" }));
@@ -188,7 +188,7 @@ private Q_SLOTS:
         makeAnnouncer();
         QVERIFY(runTask(
             m_announcer->announceMatchWelcome(75min, "Match 60", "Shooter", std::nullopt, 15min, 60)));
-        m_announcer->announceShot(shotAt(9.1), TargetType::airRifle);
+        m_announcer->announceShot(announcedShotAt(9.1), TargetType::airRifle);
         QVERIFY(runTask(m_announcer->stopAll()));
         QVERIFY(m_announcer->queuedLines().isEmpty());
         QVERIFY(!m_announcer->goodLuckPending());

@@ -342,3 +342,5 @@ void AnnouncementSettingsMenu::testVoice()
 }
 
 } // namespace tarvex::audio::ui
+
+#include "moc_announcement_settings_menu.cpp"

@@ -36,3 +36,5 @@ void CueFlash::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::audio::ui
+
+#include "moc_cue_flash.cpp"

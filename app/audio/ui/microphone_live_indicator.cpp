@@ -24,3 +24,5 @@ void MicrophoneLiveIndicator::follow(bool listening)
 }
 
 } // namespace tarvex::audio::ui
+
+#include "moc_microphone_live_indicator.cpp"

@@ -38,7 +38,7 @@ struct TimedValue {
     double value;
 };
 
-std::optional<qint64> rowTime(const Json& row)
+std::optional<qint64> bucketRowTime(const Json& row)
 {
     const Json* time = jsonMember(row, "timestamp");
     if (!time || !time->is_number()) {
@@ -53,7 +53,7 @@ QList<TimedValue> timedValues(const QList<Json>& rows, const char* key)
     QList<TimedValue> values;
     for (const Json& row : rows) {
         const Json* value = jsonMember(row, key);
-        const std::optional<qint64> time = rowTime(row);
+        const std::optional<qint64> time = bucketRowTime(row);
         if (time && value && value->is_number()) {
             values.append({ *time, value->get<double>() });
         }
@@ -209,7 +209,7 @@ BlinkTimingAnalysis analyseBlinkTiming(const QList<qint64>& blinkTimes, bool fro
     std::sort(blinks.begin(), blinks.end());
     QList<TimedValue> rows;
     for (const Json& row : focusRows) {
-        if (const std::optional<qint64> time = rowTime(row)) {
+        if (const std::optional<qint64> time = bucketRowTime(row)) {
             rows.append({ *time, 0.0 });
         }
     }

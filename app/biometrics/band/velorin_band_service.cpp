@@ -596,3 +596,5 @@ std::optional<Json> VelorinBandService::latestShotWindow() const
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_velorin_band_service.cpp"

@@ -109,3 +109,5 @@ void ShotWindowQueue::release(int generation, FocusShotWindow window)
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_shot_window_queue.cpp"

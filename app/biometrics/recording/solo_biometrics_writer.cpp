@@ -250,3 +250,5 @@ QCoro::Task<> SoloBiometricsWriter::detachSoloBiometrics()
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_solo_biometrics_writer.cpp"

@@ -62,3 +62,5 @@ QCoro::Task<> TrainingBiometricsRecorder::stopTrainingBiometrics(std::optional<Q
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_training_biometrics_recorder.cpp"

@@ -327,3 +327,5 @@ void HeadbandPanel::confirmDisconnect()
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_headband_panel.cpp"

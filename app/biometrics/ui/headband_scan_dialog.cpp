@@ -392,3 +392,5 @@ QCoro::Task<bool> showHeadbandScanDialog(QWidget* context, VelorinBandService& s
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_headband_scan_dialog.cpp"

@@ -80,3 +80,5 @@ void PulsingStatusIcon::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_pulsing_status_icon.cpp"

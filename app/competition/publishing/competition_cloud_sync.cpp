@@ -1245,3 +1245,5 @@ void CompetitionCloudSync::syncDaySchedule(const QString& competitionId, const Q
 }
 
 } // namespace tarvex::competition
+
+#include "moc_competition_cloud_sync.cpp"

@@ -177,3 +177,5 @@ std::optional<Json> FirebaseFinalsSyncService::snapshotToLive(const finals::Fina
 }
 
 } // namespace tarvex::competition
+
+#include "moc_finals_cloud_sync.cpp"

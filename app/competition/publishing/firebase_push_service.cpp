@@ -496,3 +496,5 @@ QCoro::Task<void> FirebasePushService::pushRelayFinalized(
 }
 
 } // namespace tarvex::competition
+
+#include "moc_firebase_push_service.cpp"

@@ -50,3 +50,5 @@ QCoro::Task<void> SerialWrites::drain(QString key)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_serial_writes.cpp"

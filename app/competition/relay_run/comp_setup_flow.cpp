@@ -1085,3 +1085,5 @@ QCoro::Task<> CompSetupFlow::resumeAndReconnect()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_comp_setup_flow.cpp"

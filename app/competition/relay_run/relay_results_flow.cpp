@@ -350,3 +350,5 @@ QCoro::Task<QString> RelayResultsFlow::exportResultsCsv(bool combined)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_results_flow.cpp"

@@ -575,3 +575,5 @@ QCoro::Task<ScheduleNotice> DayPlanner::shuffleAllGroups()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_day_planner.cpp"

@@ -212,3 +212,5 @@ QCoro::Task<> NextRelay::createNextRelay()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_next_relay.cpp"

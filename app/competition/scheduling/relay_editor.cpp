@@ -216,3 +216,5 @@ QCoro::Task<QString> RelayEditor::saveRelay()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_editor.cpp"

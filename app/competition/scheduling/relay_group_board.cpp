@@ -517,3 +517,5 @@ QCoro::Task<ScheduleNotice> RelayGroupBoard::onAssignmentTap(Assignment assignme
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_group_board.cpp"

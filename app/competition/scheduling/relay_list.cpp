@@ -178,3 +178,5 @@ QCoro::Task<ScheduleNotice> RelayList::setRelayLock(RelayListRow row, bool locke
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_list.cpp"

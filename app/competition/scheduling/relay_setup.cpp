@@ -335,3 +335,5 @@ QCoro::Task<ScheduleNotice> RelaySetup::deleteRelayGroup(RelayGroup group)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_setup.cpp"

@@ -282,3 +282,5 @@ QCoro::Task<QList<RelayEntry>> ShooterMovementService::listMovementTargets(QStri
 }
 
 } // namespace tarvex::competition
+
+#include "moc_shooter_movement_service.cpp"

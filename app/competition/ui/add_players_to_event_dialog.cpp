@@ -141,3 +141,5 @@ void AddPlayersToEventDialog::rebuild()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_add_players_to_event_dialog.cpp"

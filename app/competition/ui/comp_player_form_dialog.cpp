@@ -605,3 +605,5 @@ QCoro::Task<std::optional<PlayerFormResult>> askForPlayer(
 }
 
 } // namespace tarvex::competition
+
+#include "moc_comp_player_form_dialog.cpp"

@@ -620,3 +620,5 @@ QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_competition_detail_screen.cpp"

@@ -430,3 +430,5 @@ void CompetitionFormScreen::refreshLogo()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_competition_form_screen.cpp"

@@ -458,3 +458,5 @@ QWidget* CompetitionListScreen::cardFor(const Competition& competition)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_competition_list_screen.cpp"

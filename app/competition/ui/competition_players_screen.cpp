@@ -440,3 +440,5 @@ QCoro::Task<> CompetitionPlayersScreen::deleteSelectedPlayers()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_competition_players_screen.cpp"

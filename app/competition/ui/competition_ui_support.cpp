@@ -342,3 +342,5 @@ QPushButton* addCancelAndConfirm(QVBoxLayout* layout, QWidget* owner, shell::Mod
 }
 
 } // namespace tarvex::competition
+
+#include "moc_competition_ui_support.cpp"

@@ -24,7 +24,7 @@ namespace
 
 const QColor kDeleteRed { 0xF4, 0x43, 0x36 };
 
-QString plural(qsizetype count, const QString& one, const QString& many)
+QString webPlural(qsizetype count, const QString& one, const QString& many)
 {
     return count == 1 ? one : many;
 }
@@ -131,7 +131,7 @@ QCoro::Task<bool> askDeleteOrphans(QWidget* context, QList<WebCompetitionEntry> 
         layout->addWidget(makeLabel(QStringLiteral("orphanTitle"),
             QStringLiteral("Delete %1 %2 from Firebase?")
                 .arg(count)
-                .arg(plural(count, QStringLiteral("orphan"), QStringLiteral("orphans"))),
+                .arg(webPlural(count, QStringLiteral("orphan"), QStringLiteral("orphans"))),
             content, 16, true));
         auto* text = makeLabel(QStringLiteral("orphanText"),
             QStringLiteral(
@@ -182,7 +182,7 @@ QCoro::Task<> cleanupOrphanWebCompetitions(
         showSnack(shown.data(),
             QStringLiteral("%1 webapp %2 \u2014 all match local DB, nothing to clean")
                 .arg(listed.size())
-                .arg(plural(listed.size(), QStringLiteral("comp"), QStringLiteral("comps"))),
+                .arg(webPlural(listed.size(), QStringLiteral("comp"), QStringLiteral("comps"))),
             snackColours::success);
         co_return;
     }
@@ -214,7 +214,7 @@ QCoro::Task<> cleanupOrphanWebCompetitions(
             QStringLiteral("Deleted %1 of %2 %3 from webapp")
                 .arg(deleted)
                 .arg(orphans.size())
-                .arg(plural(orphans.size(), QStringLiteral("orphan"), QStringLiteral("orphans"))),
+                .arg(webPlural(orphans.size(), QStringLiteral("orphan"), QStringLiteral("orphans"))),
             snackColours::success);
     }
 }

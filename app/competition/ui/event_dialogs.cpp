@@ -402,3 +402,5 @@ QCoro::Task<std::optional<EventDraft>> askForEventChanges(QWidget* context, Comp
 }
 
 } // namespace tarvex::competition
+
+#include "moc_event_dialogs.cpp"

@@ -323,3 +323,5 @@ QWidget* EventLeaderboardScreen::waitingRow(const Json& row, QWidget* parent)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_event_leaderboard_screen.cpp"

@@ -498,3 +498,5 @@ void EventRegistrationsScreen::shareSavedFile(const QString& path)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_event_registrations_screen.cpp"

@@ -248,3 +248,5 @@ void EventSetupWizard::refresh()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_event_setup_wizard.cpp"

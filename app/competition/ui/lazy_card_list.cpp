@@ -96,3 +96,5 @@ void LazyCardList::scrollContentsBy(int dx, int dy)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_lazy_card_list.cpp"

@@ -456,3 +456,5 @@ void MatchListScreen::shareResultsFolder(const QString& folder)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_match_list_screen.cpp"

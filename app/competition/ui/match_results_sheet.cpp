@@ -259,3 +259,5 @@ void MatchResultsSheet::rebuild()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_match_results_sheet.cpp"

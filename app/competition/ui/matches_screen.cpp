@@ -449,3 +449,5 @@ void MatchesScreen::revealResultsFolder(const QString& folder)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_matches_screen.cpp"

@@ -80,3 +80,5 @@ ReprintPdfsSheet::ReprintPdfsSheet(
 }
 
 } // namespace tarvex::competition
+
+#include "moc_reprint_pdfs_sheet.cpp"

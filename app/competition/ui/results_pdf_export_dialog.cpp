@@ -157,3 +157,5 @@ void ResultsPdfExportDialog::rebuild()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_results_pdf_export_dialog.cpp"

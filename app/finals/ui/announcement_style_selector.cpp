@@ -58,3 +58,5 @@ AnnouncementStyle AnnouncementStyleSelector::selected() const
 }
 
 } // namespace tarvex::finals
+
+#include "moc_announcement_style_selector.cpp"

@@ -112,3 +112,5 @@ QCoro::Task<> ChampionHoldCard::choose(int seconds)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_champion_hold_card.cpp"

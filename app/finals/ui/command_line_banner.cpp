@@ -42,3 +42,5 @@ QString CommandLineBanner::text() const
 }
 
 } // namespace tarvex::finals
+
+#include "moc_command_line_banner.cpp"

@@ -139,3 +139,5 @@ void FinalsClockTile::fitFigures()
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_clock_tile.cpp"

@@ -319,3 +319,5 @@ QCoro::Task<> FinalsCommandBar::transferPressed()
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_command_bar.cpp"

@@ -370,3 +370,5 @@ QWidget* FinalsConnectScreen::makeCard(
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_connect_screen.cpp"

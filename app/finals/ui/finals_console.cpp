@@ -75,3 +75,5 @@ void FinalsConsole::fitClockTile()
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_console.cpp"

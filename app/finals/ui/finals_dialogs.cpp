@@ -350,3 +350,5 @@ void ShotCorrectionDialog::apply()
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_dialogs.cpp"

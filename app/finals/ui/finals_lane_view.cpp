@@ -337,3 +337,5 @@ QCoro::Task<> FinalsLaneView::runSync(
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_lane_view.cpp"

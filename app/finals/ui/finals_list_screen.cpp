@@ -482,3 +482,5 @@ void registerFinalsScreens()
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_list_screen.cpp"

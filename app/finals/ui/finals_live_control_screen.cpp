@@ -661,3 +661,5 @@ QCoro::Task<> FinalsLiveControlScreen::leave()
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_live_control_screen.cpp"

@@ -105,3 +105,5 @@ QCoro::Task<> FinalsPromptWatchers::checkZeroReview()
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_prompt_watchers.cpp"

@@ -450,3 +450,5 @@ QCoro::Task<> FinalsSetupScreen::confirm()
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_setup_screen.cpp"

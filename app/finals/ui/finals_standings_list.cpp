@@ -216,3 +216,5 @@ void FinalsStandingsList::setRows(const QList<FinalsStandingsRow>& rows)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_standings_list.cpp"

@@ -166,3 +166,5 @@ QCoro::Task<std::optional<FinalsTransferChoice>> FinalsTransferDialog::ask(
 }
 
 } // namespace tarvex::finals
+
+#include "moc_finals_transfer_dialog.cpp"

@@ -315,3 +315,5 @@ bool LaneTargetTile::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_lane_target_tile.cpp"

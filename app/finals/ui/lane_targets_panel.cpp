@@ -310,3 +310,5 @@ shell::ModalOverlay* LaneTargetsPanel::openLaneView(int lane)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_lane_targets_panel.cpp"

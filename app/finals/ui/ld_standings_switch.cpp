@@ -26,3 +26,5 @@ void LdStandingsSwitch::setOn(bool on)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_ld_standings_switch.cpp"

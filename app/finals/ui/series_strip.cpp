@@ -235,3 +235,5 @@ QWidget* SeriesStrip::makeCard(const StripCard& card, int index)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_series_strip.cpp"

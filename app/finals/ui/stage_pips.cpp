@@ -85,3 +85,5 @@ void StagePips::setPips(FinalsStage stage, const QList<PipMark>& marks)
 }
 
 } // namespace tarvex::finals
+
+#include "moc_stage_pips.cpp"

@@ -349,3 +349,5 @@ void LaneStatusChip::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_connection_indicators.cpp"

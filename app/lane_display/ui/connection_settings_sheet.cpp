@@ -235,3 +235,5 @@ QCoro::Task<std::optional<ConnectionSettingsOutcome>> showConnectionSettingsDial
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_connection_settings_sheet.cpp"

@@ -207,3 +207,5 @@ QWidget* ControllerPicker::card(const ControllerListing& listing)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_controller_picker.cpp"

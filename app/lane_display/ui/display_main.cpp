@@ -358,3 +358,5 @@ QCoro::Task<ZeroShotDecision> DisplayMain::askZeroDecision(ZeroReviewPrompt prom
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_display_main.cpp"

@@ -97,3 +97,5 @@ void HeadbandSheet::refresh()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_headband_sheet.cpp"

@@ -212,3 +212,5 @@ void registerLaneDisplayScreens()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_lane_display_entry.cpp"

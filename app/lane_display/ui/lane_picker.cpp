@@ -218,3 +218,5 @@ void LanePicker::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_lane_picker.cpp"

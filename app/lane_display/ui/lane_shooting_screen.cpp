@@ -833,3 +833,5 @@ QCoro::Task<> LaneShootingScreen::savePracticeSnapshot()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_lane_shooting_screen.cpp"

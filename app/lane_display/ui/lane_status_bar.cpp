@@ -147,3 +147,5 @@ void LaneStatusBar::setInputs(const Inputs& in)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_lane_status_bar.cpp"

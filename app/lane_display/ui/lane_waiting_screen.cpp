@@ -370,3 +370,5 @@ void LaneWaitingScreen::openPracticePicker()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_lane_waiting_screen.cpp"

@@ -80,3 +80,5 @@ bool ModeOverlayMount::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_mode_overlay_mount.cpp"

@@ -82,3 +82,5 @@ void ModeStatusPanelMount::refresh()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_mode_status_panel_mount.cpp"

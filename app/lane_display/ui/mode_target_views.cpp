@@ -97,3 +97,5 @@ void ModeTargetMount::setGeometry(const QRect& rect)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_mode_target_views.cpp"

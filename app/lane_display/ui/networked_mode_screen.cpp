@@ -764,3 +764,5 @@ QCoro::Task<> NetworkedModeScreen::showConnectionSettingsDialog(ConnectionSettin
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_networked_mode_screen.cpp"

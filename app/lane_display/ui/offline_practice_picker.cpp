@@ -343,3 +343,5 @@ QCoro::Task<std::optional<PracticeShooter>> pickPracticeProfile(
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_offline_practice_picker.cpp"

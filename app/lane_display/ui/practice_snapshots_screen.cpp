@@ -536,3 +536,5 @@ SnapshotViewerScreen::SnapshotViewerScreen(
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_practice_snapshots_screen.cpp"

@@ -279,3 +279,5 @@ QCoro::Task<std::optional<players::TabletPlayer>> showProfileEditor(
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_profile_sheets.cpp"

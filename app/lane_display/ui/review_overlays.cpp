@@ -207,3 +207,5 @@ void TestShotOverlay::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_review_overlays.cpp"

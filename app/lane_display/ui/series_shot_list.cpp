@@ -512,3 +512,5 @@ void FinalsStandingsPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_series_shot_list.cpp"

@@ -295,3 +295,5 @@ void SessionResultsScreen::arrange()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_session_results_screen.cpp"

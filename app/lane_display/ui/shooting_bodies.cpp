@@ -571,3 +571,5 @@ void FullView::place()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_shooting_bodies.cpp"

@@ -196,3 +196,5 @@ void ShootingHeaderBar::setState(const DisplayState& state, LayoutTier tier)
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_shooting_header_bar.cpp"

@@ -256,3 +256,5 @@ QString ShotTablePanel::statistic(const QString& label) const
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_shot_table_panel.cpp"

@@ -503,3 +503,5 @@ void StandalonePanel::rebuild()
 }
 
 } // namespace tarvex::lane_display
+
+#include "moc_standalone_panel.cpp"

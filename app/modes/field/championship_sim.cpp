@@ -129,3 +129,5 @@ void ChampionshipSim::setActive(bool active)
 }
 
 } // namespace tarvex::field
+
+#include "moc_championship_sim.cpp"

@@ -105,3 +105,5 @@ void RankMe::setActive(bool active)
 }
 
 } // namespace tarvex::field
+
+#include "moc_rank_me.cpp"

@@ -276,3 +276,5 @@ void TXFinals::setActive(bool active)
 }
 
 } // namespace tarvex::field
+
+#include "moc_tx_finals.cpp"

@@ -498,3 +498,5 @@ void FieldModeDesktop::completeChampSim()
 }
 
 } // namespace tarvex::field
+
+#include "moc_field_mode_desktop.cpp"

@@ -273,3 +273,5 @@ QString latestDataMonth(const Json& championshipData)
 }
 
 } // namespace tarvex::historical
+
+#include "moc_competition_data.cpp"

@@ -70,3 +70,5 @@ QCoro::Task<bool> FavoriteOpponentSet::toggleFavoriteOpponent(QString name, bool
 }
 
 } // namespace tarvex::historical
+
+#include "moc_favorite_opponent_set.cpp"

@@ -661,3 +661,5 @@ void AcademyFinalsSessionService::dispose()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_academy_finals_session_service.cpp"

@@ -260,3 +260,5 @@ QCoro::Task<bool> AcademyPersistenceService::refreshSimRow(QString sessionId, QS
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_academy_persistence_service.cpp"

@@ -281,3 +281,5 @@ void FinalsClock::advanceStep()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_finals_clock.cpp"

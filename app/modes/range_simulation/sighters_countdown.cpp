@@ -50,3 +50,5 @@ void SightersCountdown::step()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_sighters_countdown.cpp"

@@ -107,3 +107,5 @@ void SimulationClock::endNaturally()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_simulation_clock.cpp"

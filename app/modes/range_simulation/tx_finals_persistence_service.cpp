@@ -133,3 +133,5 @@ QString TxFinalsPersistenceService::sessionIdForLane(int lane) const
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_persistence_service.cpp"

@@ -190,3 +190,5 @@ training::Shot ShadowFinals::historicalShotToShot(const historical::HistoricalSh
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_shadow_finals.cpp"

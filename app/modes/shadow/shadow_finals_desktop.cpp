@@ -253,3 +253,5 @@ void ShadowFinalsDesktop::cancelTimers()
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_shadow_finals_desktop.cpp"

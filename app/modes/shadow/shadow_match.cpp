@@ -173,3 +173,5 @@ void ShadowMatch::reset()
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_shadow_match.cpp"

@@ -298,3 +298,5 @@ void ShadowMatchDesktop::cancelTimers()
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_shadow_match_desktop.cpp"

@@ -139,7 +139,7 @@ struct ChallengeHome {
     }
 };
 
-QString countsText(const StageCounts& counts)
+QString spreadCountsText(const StageCounts& counts)
 {
     return QStringLiteral("%1,%2,%3,%4").arg(counts[0]).arg(counts[1]).arg(counts[2]).arg(counts[3]);
 }
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QTEST(stage, "stage");
         QTEST(streak, "streak");
         QTEST(
-            countsText(isSpread ? spread.progress()->stageWins : trainer.progress()->stageWins), "stageWins");
+            spreadCountsText(isSpread ? spread.progress()->stageWins : trainer.progress()->stageWins), "stageWins");
         QTEST(h.certificates(), "certificates");
         const QString table
             = isSpread ? QStringLiteral("tx_spread_progress") : QStringLiteral("tx_trainer_progress");

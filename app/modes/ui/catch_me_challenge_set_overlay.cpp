@@ -86,3 +86,5 @@ void CatchMeChallengeSetOverlay::paintEvent(QPaintEvent* event)
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_challenge_set_overlay.cpp"

@@ -21,3 +21,5 @@ CatchMeFailDialog::CatchMeFailDialog(const SoloCatchMeOutcome& outcome, QWidget*
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_fail_dialog.cpp"

@@ -95,3 +95,5 @@ void uninstallCatchMeLaneOutcomePresenter()
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_lane_outcome_dialog.cpp"

@@ -209,3 +209,5 @@ void CatchMeLevelChooser::rebuild()
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_level_chooser.cpp"

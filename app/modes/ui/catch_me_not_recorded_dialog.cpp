@@ -14,3 +14,5 @@ CatchMeNotRecordedDialog::CatchMeNotRecordedDialog(const SoloCatchMeOutcome& out
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_not_recorded_dialog.cpp"

@@ -76,3 +76,5 @@ void uninstallCatchMeLaneOverlay()
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_overlay_host.cpp"

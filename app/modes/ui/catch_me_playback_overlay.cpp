@@ -58,3 +58,5 @@ void CatchMePlaybackOverlay::paintEvent(QPaintEvent* event)
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_playback_overlay.cpp"

@@ -76,3 +76,5 @@ QString CatchMeReadout::leftText() const
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_readout.cpp"

@@ -134,3 +134,5 @@ CatchMeResultDialog::CatchMeResultDialog(const Content& content, std::function<v
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_result_dialog.cpp"

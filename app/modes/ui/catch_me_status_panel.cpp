@@ -106,3 +106,5 @@ void uninstallCatchMeLaneStatusPanel()
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_status_panel.cpp"

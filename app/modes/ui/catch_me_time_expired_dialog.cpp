@@ -30,3 +30,5 @@ CatchMeTimeExpiredDialog::CatchMeTimeExpiredDialog(const SoloCatchMeOutcome& out
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_time_expired_dialog.cpp"

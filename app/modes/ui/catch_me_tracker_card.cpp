@@ -113,3 +113,5 @@ QString CatchMeTrackerCard::needText() const
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_tracker_card.cpp"

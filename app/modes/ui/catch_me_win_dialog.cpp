@@ -18,3 +18,5 @@ CatchMeWinDialog::CatchMeWinDialog(const SoloCatchMeOutcome& outcome, QWidget* p
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_win_dialog.cpp"

@@ -152,3 +152,5 @@ QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCer
 }
 
 } // namespace tarvex::modes
+
+#include "moc_challenge_result_dialog.cpp"

@@ -31,3 +31,5 @@ void GreenRedCounter::setCounts(int green, int red)
 }
 
 } // namespace tarvex::modes
+
+#include "moc_green_red_counter.cpp"

@@ -29,3 +29,5 @@ QString StreakCounter::text() const
 }
 
 } // namespace tarvex::modes
+
+#include "moc_streak_counter.cpp"

@@ -185,3 +185,5 @@ void TxChallengeLevelChooser::rebuild()
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_challenge_level_chooser.cpp"

@@ -73,3 +73,5 @@ QString TxChallengerProgressBadge::streakText() const
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_challenger_progress_badge.cpp"

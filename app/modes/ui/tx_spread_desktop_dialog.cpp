@@ -34,3 +34,5 @@ TxSpreadDesktopDialog::TxSpreadDesktopDialog(const SoloTxSpreadOutcome& outcome,
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_spread_desktop_dialog.cpp"

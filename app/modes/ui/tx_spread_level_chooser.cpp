@@ -54,3 +54,5 @@ QString TxSpreadLevelChooser::stageLine(std::size_t stage) const
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_spread_level_chooser.cpp"

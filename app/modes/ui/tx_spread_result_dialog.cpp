@@ -139,3 +139,5 @@ TxSpreadResultDialog::TxSpreadResultDialog(const SoloTxSpreadOutcome& outcome, Q
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_spread_result_dialog.cpp"

@@ -79,3 +79,5 @@ void TxSpreadStatusPanel::refresh()
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_spread_status_panel.cpp"

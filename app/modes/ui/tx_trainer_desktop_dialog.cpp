@@ -123,3 +123,5 @@ TxTrainerDesktopDialog::TxTrainerDesktopDialog(
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_trainer_desktop_dialog.cpp"

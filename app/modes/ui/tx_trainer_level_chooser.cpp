@@ -59,3 +59,5 @@ QString TxTrainerLevelChooser::stageLine(std::size_t stage) const
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_trainer_level_chooser.cpp"

@@ -182,3 +182,5 @@ TxTrainerResultDialog::TxTrainerResultDialog(const SoloTxTrainerOutcome& outcome
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_trainer_result_dialog.cpp"

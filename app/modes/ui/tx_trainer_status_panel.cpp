@@ -58,3 +58,5 @@ void TxTrainerStatusPanel::refresh()
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_trainer_status_panel.cpp"

@@ -23,3 +23,5 @@ std::unique_ptr<BleCentral> makeBleCentral(QObject* parent)
 }
 
 } // namespace tarvex::ble
+
+#include "moc_ble_central.cpp"

@@ -273,3 +273,5 @@ void QtBleCentral::setScanning(bool scanning)
 }
 
 } // namespace tarvex::ble
+
+#include "moc_qt_ble_central.cpp"

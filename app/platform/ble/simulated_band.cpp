@@ -267,3 +267,5 @@ void SimulatedBandCentral::streamTick()
 }
 
 } // namespace tarvex::ble
+
+#include "moc_simulated_band.cpp"

@@ -320,3 +320,5 @@ void AddNewPlayerDialog::rebuildEventList()
 }
 
 } // namespace tarvex::players
+
+#include "moc_add_new_player_dialog.cpp"

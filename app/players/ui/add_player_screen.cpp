@@ -447,3 +447,5 @@ void AddPlayerScreen::rebuildEventChips()
 }
 
 } // namespace tarvex::players
+
+#include "moc_add_player_screen.cpp"

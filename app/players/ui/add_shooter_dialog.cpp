@@ -199,3 +199,5 @@ void AddShooterDialog::redraw()
 }
 
 } // namespace tarvex::players
+
+#include "moc_add_shooter_dialog.cpp"

@@ -164,3 +164,5 @@ QCoro::Task<std::optional<QString>> showAvatarPicker(QWidget* context, std::opti
 }
 
 } // namespace tarvex::players
+
+#include "moc_avatar_chooser_dialog.cpp"

@@ -183,3 +183,5 @@ void AvatarPhotoPicker::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::players
+
+#include "moc_avatar_photo_picker.cpp"

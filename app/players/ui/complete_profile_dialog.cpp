@@ -199,3 +199,5 @@ QCoro::Task<> CompleteProfileDialog::save()
 }
 
 } // namespace tarvex::players
+
+#include "moc_complete_profile_dialog.cpp"

@@ -288,3 +288,5 @@ QCoro::Task<> CompleteProfileScreen::saveAndClose(PlayerProfileValues values,
 }
 
 } // namespace tarvex::players
+
+#include "moc_complete_profile_screen.cpp"

@@ -102,3 +102,5 @@ void DateOfBirthField::refresh()
 }
 
 } // namespace tarvex::players
+
+#include "moc_date_of_birth_field.cpp"

@@ -187,3 +187,5 @@ QCoro::Task<std::optional<training::EventType>> showEventSelection(QWidget* call
 }
 
 } // namespace tarvex::players
+
+#include "moc_event_selection_sheet.cpp"

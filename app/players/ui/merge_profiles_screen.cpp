@@ -573,3 +573,5 @@ QWidget* MergeProfilesScreen::donePage()
 }
 
 } // namespace tarvex::players
+
+#include "moc_merge_profiles_screen.cpp"

@@ -54,3 +54,5 @@ QCoro::Task<std::optional<QString>> showPictureSourceSheet(QWidget* context)
 }
 
 } // namespace tarvex::players
+
+#include "moc_picture_source_sheet.cpp"

@@ -84,3 +84,5 @@ void PinPromptDialog::submit(bool fromVerify)
 }
 
 } // namespace tarvex::players
+
+#include "moc_pin_prompt_dialog.cpp"

@@ -104,3 +104,5 @@ void PlayerCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_card.cpp"

@@ -616,3 +616,5 @@ void PlayerManagementScreen::openHelp()
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_management_screen.cpp"

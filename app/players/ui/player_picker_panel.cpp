@@ -412,3 +412,5 @@ void PlayerPickerPanel::placePanel()
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_picker_panel.cpp"

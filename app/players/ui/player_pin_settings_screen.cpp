@@ -164,3 +164,5 @@ void PlayerPinSettingsScreen::setRequirePin(bool required)
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_pin_settings_screen.cpp"

@@ -390,3 +390,5 @@ QCoro::Task<> PlayerProfileScreen::openSessionReport(QString sessionId)
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_profile_screen.cpp"

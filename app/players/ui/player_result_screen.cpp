@@ -57,3 +57,5 @@ QCoro::Task<std::optional<Player>> pushForPlayer(shell::Navigator& navigator, Pl
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_result_screen.cpp"

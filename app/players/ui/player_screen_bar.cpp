@@ -54,3 +54,5 @@ QToolButton* PlayerScreenBar::addAction(
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_screen_bar.cpp"

@@ -236,3 +236,5 @@ void PlayerSessionHistoryDialog::openSession(const training::Session& session)
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_session_history_dialog.cpp"

@@ -400,3 +400,5 @@ void PlayerStatsScreen::confirmExit()
 }
 
 } // namespace tarvex::players
+
+#include "moc_player_stats_screen.cpp"

@@ -82,3 +82,5 @@ void registerPlayersHub(PlayerFlowTimings timings)
 }
 
 } // namespace tarvex::players
+
+#include "moc_players_hub_screen.cpp"

@@ -52,3 +52,5 @@ QCoro::Task<> ProfileCompletionIntroDialog::show(QWidget* context)
 }
 
 } // namespace tarvex::players
+
+#include "moc_profile_completion_intro_dialog.cpp"

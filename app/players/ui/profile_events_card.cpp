@@ -164,3 +164,5 @@ QCoro::Task<> ProfileEventsCard::addEvent()
 }
 
 } // namespace tarvex::players
+
+#include "moc_profile_events_card.cpp"

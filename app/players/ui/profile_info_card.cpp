@@ -234,3 +234,5 @@ QCoro::Task<> ProfileInfoCard::editProfileInfo()
 }
 
 } // namespace tarvex::players
+
+#include "moc_profile_info_card.cpp"

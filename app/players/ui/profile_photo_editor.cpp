@@ -202,3 +202,5 @@ QCoro::Task<> ProfilePhotoEditor::chooseAvatar(QWidget* screen, Player player)
 }
 
 } // namespace tarvex::players
+
+#include "moc_profile_photo_editor.cpp"

@@ -125,3 +125,5 @@ void openSessionReport(QWidget* from, const training::Session& session, const Pl
 }
 
 } // namespace tarvex::players
+
+#include "moc_profile_session_history.cpp"

@@ -1259,3 +1259,5 @@ QCoro::Task<> CompSession::finalizeLaneOnTarget(Assignment assignment, QSet<int>
 }
 
 } // namespace tarvex::range
+
+#include "moc_comp_session.cpp"

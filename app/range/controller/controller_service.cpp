@@ -440,3 +440,5 @@ QCoro::Task<> ControllerService::shutdownForExit()
 }
 
 } // namespace tarvex::range
+
+#include "moc_controller_service.cpp"

@@ -573,3 +573,5 @@ void ControllerShotIntake::scheduleScoreboardRefresh()
 }
 
 } // namespace tarvex::range
+
+#include "moc_controller_shot_intake.cpp"

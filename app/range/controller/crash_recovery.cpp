@@ -188,3 +188,5 @@ QCoro::Task<> CrashRecovery::recoverCrashedRelay()
 }
 
 } // namespace tarvex::range
+
+#include "moc_crash_recovery.cpp"

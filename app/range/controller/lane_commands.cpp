@@ -309,3 +309,5 @@ bool LaneCommands::relayShotOverride(int lane, int index, const training::Shot& 
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_commands.cpp"

@@ -865,3 +865,5 @@ void LaneManager::dispose()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_manager.cpp"

@@ -211,3 +211,5 @@ void PracticeBlackBoxes::takeShot(int lane, const target::BlackBoxShot& shot)
 }
 
 } // namespace tarvex::range
+
+#include "moc_practice_black_boxes.cpp"

@@ -281,3 +281,5 @@ void RelayClock::broadcastLaneTimer()
 }
 
 } // namespace tarvex::range
+
+#include "moc_relay_clock.cpp"

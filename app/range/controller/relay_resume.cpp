@@ -526,3 +526,5 @@ QCoro::Task<bool> RelayResume::restoreShotsToNewTarget(int lane, std::optional<Q
 }
 
 } // namespace tarvex::range
+
+#include "moc_relay_resume.cpp"

@@ -177,3 +177,5 @@ QCoro::Task<> RelayTimerStore::deleteRelayRows(QString relayId)
 }
 
 } // namespace tarvex::range
+
+#include "moc_relay_timer_store.cpp"

@@ -191,3 +191,5 @@ void ReliableRelay::onRelayAck(const QString& msgId, const QString& ackedType, i
 }
 
 } // namespace tarvex::range
+
+#include "moc_reliable_relay.cpp"

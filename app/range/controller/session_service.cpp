@@ -145,3 +145,5 @@ void SessionService::reset()
 }
 
 } // namespace tarvex::range
+
+#include "moc_session_service.cpp"

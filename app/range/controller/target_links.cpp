@@ -1117,3 +1117,5 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
 }
 
 } // namespace tarvex::range
+
+#include "moc_target_links.cpp"

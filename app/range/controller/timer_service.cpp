@@ -183,3 +183,5 @@ void TimerService::reset()
 }
 
 } // namespace tarvex::range
+
+#include "moc_timer_service.cpp"

@@ -153,3 +153,5 @@ void ZeroReviewQueue::clear()
 }
 
 } // namespace tarvex::range
+
+#include "moc_zero_review_queue.cpp"

@@ -480,3 +480,5 @@ QCoro::Task<> LaneSessionCommands::practiceRangeFinish()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_session_commands.cpp"

@@ -395,3 +395,5 @@ void RangeDashboardPresenter::runAutoConnectTick()
 }
 
 } // namespace tarvex::range
+
+#include "moc_range_dashboard_presenter.cpp"

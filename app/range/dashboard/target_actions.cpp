@@ -545,3 +545,5 @@ void TargetActions::addManualTarget(const QString& address, const QString& name)
 }
 
 } // namespace tarvex::range
+
+#include "moc_target_actions.cpp"

@@ -96,3 +96,5 @@ QStringList testShotResultLines(const TestShotTracker& tracker)
 }
 
 } // namespace tarvex::range
+
+#include "moc_test_shot_tracker.cpp"

@@ -100,3 +100,5 @@ void ClientFrameGuard::refuse(Watch& watch)
 }
 
 } // namespace tarvex::range
+
+#include "moc_client_frame_guard.cpp"

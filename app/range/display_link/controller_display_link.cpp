@@ -394,3 +394,5 @@ void ControllerDisplayLink::dispose()
 }
 
 } // namespace tarvex::range
+
+#include "moc_controller_display_link.cpp"

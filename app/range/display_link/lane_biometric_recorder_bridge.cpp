@@ -111,3 +111,5 @@ void LaneBiometricRecorderBridge::unhook()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_biometric_recorder_bridge.cpp"

@@ -210,3 +210,5 @@ void LaneBiometricsHub::dispose()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_biometrics_hub.cpp"

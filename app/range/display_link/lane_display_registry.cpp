@@ -119,3 +119,5 @@ void LaneDisplayRegistry::closeAllLaneDisplays()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_display_registry.cpp"

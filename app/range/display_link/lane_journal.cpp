@@ -212,3 +212,5 @@ QCoro::Task<> LaneJournal::closeJournal()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_journal.cpp"

@@ -89,3 +89,5 @@ LaneSyncStatus LaneSyncChecker::laneSyncStatus(int lane) const
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_sync_checker.cpp"

@@ -823,3 +823,5 @@ void WsServer::broadcastSessionReset()
 }
 
 } // namespace tarvex::range
+
+#include "moc_ws_server.cpp"

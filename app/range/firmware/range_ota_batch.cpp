@@ -381,3 +381,5 @@ QCoro::Task<> RangeOtaBatch::runOtaBatch(
 }
 
 } // namespace tarvex::range::firmware
+
+#include "moc_range_ota_batch.cpp"

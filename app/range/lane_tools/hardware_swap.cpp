@@ -236,3 +236,5 @@ void HardwareSwap::tryAgain()
 }
 
 } // namespace tarvex::range
+
+#include "moc_hardware_swap.cpp"

@@ -222,3 +222,5 @@ QCoro::Task<LaneTransferResult> LaneTransfer::executeLaneTransfer(
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_transfer.cpp"

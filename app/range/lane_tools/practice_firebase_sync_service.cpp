@@ -278,3 +278,5 @@ QCoro::Task<void> PracticeFirebaseSyncService::markSessionEnded(qint64 groupId)
 }
 
 } // namespace tarvex::range
+
+#include "moc_practice_firebase_sync_service.cpp"

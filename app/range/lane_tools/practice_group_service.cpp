@@ -110,3 +110,5 @@ QCoro::Task<void> PracticeGroupService::setMembers(qint64 groupId, QStringList p
 }
 
 } // namespace tarvex::range
+
+#include "moc_practice_group_service.cpp"

@@ -147,3 +147,5 @@ QCoro::Task<void> PracticeLiveSync::endGroup(qint64 id, bool finalStates)
 }
 
 } // namespace tarvex::range
+
+#include "moc_practice_live_sync.cpp"

@@ -68,3 +68,5 @@ QCoro::Task<PersonalRecordResult> PracticeProgressService::checkPersonalRecord(t
 }
 
 } // namespace tarvex::range
+
+#include "moc_practice_progress_service.cpp"

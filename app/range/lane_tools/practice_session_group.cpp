@@ -169,3 +169,5 @@ QCoro::Task<void> PracticeSessionGroupService::closeGroup(qint64 id)
 }
 
 } // namespace tarvex::range
+
+#include "moc_practice_session_group.cpp"

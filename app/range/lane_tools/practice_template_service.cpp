@@ -174,3 +174,5 @@ QCoro::Task<void> PracticeTemplateService::markTemplateUsed(qint64 id)
 }
 
 } // namespace tarvex::range
+
+#include "moc_practice_template_service.cpp"

@@ -193,3 +193,5 @@ QCoro::Task<CorrectionResult> ShotCorrections::overrideShot(
 }
 
 } // namespace tarvex::range
+
+#include "moc_shot_corrections.cpp"

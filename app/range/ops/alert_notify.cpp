@@ -492,3 +492,5 @@ QCoro::Task<bool> AlertNotify::send(AlertChannel channel, Request request, QList
 }
 
 } // namespace tarvex::range
+
+#include "moc_alert_notify.cpp"

@@ -510,3 +510,5 @@ std::optional<QString> OpsLog::exportOpsCsv()
 }
 
 } // namespace tarvex::range
+
+#include "moc_ops_log.cpp"

@@ -265,3 +265,5 @@ void StressTestService::countReconnect(int lane)
 }
 
 } // namespace tarvex::range::stress
+
+#include "moc_stress_test_service.cpp"

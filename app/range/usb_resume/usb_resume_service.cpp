@@ -637,3 +637,5 @@ void UsbResumeService::restoreUsbTvConfigs(const QString& folder)
 }
 
 } // namespace tarvex::range
+
+#include "moc_usb_resume_service.cpp"

@@ -52,7 +52,7 @@ QString orHyphen(const std::optional<QString>& text)
     return text.value_or(QString()).isEmpty() ? QStringLiteral("-") : *text;
 }
 
-PdfElementPtr signatureBox(const QString& label)
+PdfElementPtr scheduleSignatureBox(const QString& label)
 {
     PdfBoxStyle box;
     box.width = 160.0;
@@ -64,7 +64,7 @@ PdfElementPtr signatureBox(const QString& label)
 PdfElementPtr signatures(const QString& left, const QString& right)
 {
     return pdfColumn({ pdfSpace(0.0, 24.0),
-        pdfRow({ { signatureBox(left) }, { signatureBox(right) } }, 0.0, -1.0, PdfMainAxis::spaceBetween) });
+        pdfRow({ { scheduleSignatureBox(left) }, { scheduleSignatureBox(right) } }, 0.0, -1.0, PdfMainAxis::spaceBetween) });
 }
 
 PdfElementPtr scheduleTable(

@@ -23,7 +23,7 @@ namespace
 
 const QColor kChartGrid(0xE5, 0xE7, 0xEB);
 const QColor kChartAxis(0x9C, 0xA3, 0xAF);
-const QColor kSeparator(0xD1, 0xD5, 0xDB);
+const QColor kImageSeparator(0xD1, 0xD5, 0xDB);
 const QColor kScoreBlue(0x3B, 0x82, 0xF6);
 const QColor kClockTeal(0x0F, 0x76, 0x6E);
 const QColor kLabelGrey(0x6B, 0x72, 0x80);
@@ -31,7 +31,7 @@ const QColor kLabelGrey(0x6B, 0x72, 0x80);
 struct ChartLabels {
     int value = 9;
     int series = 8;
-    QColor seriesColour = kSeparator;
+    QColor seriesColour = kImageSeparator;
     double seriesTop = 286.0;
     int average = 8;
     double gridStroke = 0.5;
@@ -86,7 +86,7 @@ void drawSeriesMarks(QPainter& painter, const ProgressionGeometry& plot, const C
         const int own = static_cast<int>(series[k].shots.size());
         if (k > 0) {
             const double x = plot.left + static_cast<double>(before) / shotCount * plot.width();
-            painter.setPen(QPen(kSeparator, 0.8));
+            painter.setPen(QPen(kImageSeparator, 0.8));
             painter.drawLine(QPointF(x, plot.top), QPointF(x, plot.bottom));
         }
         const double centre = plot.left + (before + own / 2.0) / shotCount * plot.width();

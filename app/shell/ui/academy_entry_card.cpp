@@ -455,3 +455,5 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_academy_entry_card.cpp"

@@ -38,3 +38,5 @@ void AccountMenuButton::openAccount()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_account_menu_button.cpp"

@@ -288,3 +288,5 @@ QCoro::Task<void> onUnlockHoldCompleted(QWidget* screen)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_advanced_features_dialog.cpp"

@@ -49,3 +49,5 @@ void AnimatedValue::follow(double progress)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_animated_value.cpp"

@@ -135,3 +135,5 @@ void AnimationClock::onTick(qint64 now)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_animation_clock.cpp"

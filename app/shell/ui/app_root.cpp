@@ -92,3 +92,5 @@ void AppRoot::paintEvent(QPaintEvent* event)
 }
 
 }  // namespace tarvex::shell
+
+#include "moc_app_root.cpp"

@@ -351,3 +351,5 @@ void paintBatteryIcon(QPainter& painter, const QRectF& square, BatteryIcon icon,
 }
 
 } // namespace tarvex::shell
+
+#include "moc_battery_indicator.cpp"

@@ -89,3 +89,5 @@ QCoro::Task<void> showContactInfo(
 }
 
 } // namespace tarvex::shell
+
+#include "moc_contact_info_dialog.cpp"

@@ -92,3 +92,5 @@ void ContactRows::activate(int index)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_contact_rows.cpp"

@@ -431,3 +431,5 @@ QCoro::Task<void> showControllerSettingsDialog(QWidget* context,
 }
 
 } // namespace tarvex::shell
+
+#include "moc_controller_settings_dialog.cpp"

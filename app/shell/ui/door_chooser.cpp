@@ -523,3 +523,5 @@ void DoorChooser::hideEvent(QHideEvent* event)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_door_chooser.cpp"

@@ -341,3 +341,5 @@ void DoorPanel::paintPanel(QPainter& painter, const QSizeF& size) const
 }
 
 } // namespace tarvex::shell
+
+#include "moc_door_panel.cpp"

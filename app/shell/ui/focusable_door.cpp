@@ -93,3 +93,5 @@ void FocusableDoor::showEvent(QShowEvent* event)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_focusable_door.cpp"

@@ -21,3 +21,5 @@ void FrameTicker::releaseFrames()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_frame_ticker.cpp"

@@ -257,3 +257,5 @@ void HelpGuideScreen::rebuild()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_help_guide_screen.cpp"

@@ -295,3 +295,5 @@ void HelpTopicCard::elideSubtitle()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_help_topic_card.cpp"

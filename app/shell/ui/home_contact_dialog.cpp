@@ -130,3 +130,5 @@ QCoro::Task<void> showHomeContactInformation(
 }
 
 } // namespace tarvex::shell
+
+#include "moc_home_contact_dialog.cpp"

@@ -153,3 +153,5 @@ QCoro::Task<void> LaunchScreen::runLaunchStep()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_launch_screen.cpp"

@@ -110,3 +110,5 @@ LicensePage* LicensePage::open(QWidget* from, const QString& versionText)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_license_page.cpp"

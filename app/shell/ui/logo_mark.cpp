@@ -40,3 +40,5 @@ void LogoMark::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_logo_mark.cpp"

@@ -54,3 +54,5 @@ void ManualTicker::runDueCalls()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_manual_ticker.cpp"

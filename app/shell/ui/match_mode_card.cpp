@@ -250,3 +250,5 @@ void MatchModeCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_match_mode_card.cpp"

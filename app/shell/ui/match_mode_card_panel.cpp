@@ -175,3 +175,5 @@ void MatchModeCardPanel::relayout()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_match_mode_card_panel.cpp"

@@ -727,3 +727,5 @@ QCoro::Task<> MatchSelectorScreen::showContactInformation()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_match_selector_screen.cpp"

@@ -230,3 +230,5 @@ void MigrationView::addShareRow(QVBoxLayout* layout)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_migration_view.cpp"

@@ -235,3 +235,5 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_modal_overlay.cpp"

@@ -161,3 +161,5 @@ void ModeSelectionScreen::placeAccountButton()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_mode_selection_screen.cpp"

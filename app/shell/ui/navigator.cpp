@@ -85,3 +85,5 @@ bool isOnNavigator(const QWidget* screen)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_navigator.cpp"

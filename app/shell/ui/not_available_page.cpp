@@ -36,3 +36,5 @@ NotAvailablePage::NotAvailablePage(const QString& title, QWidget* parent)
 }
 
 }  // namespace tarvex::shell
+
+#include "moc_not_available_page.cpp"

@@ -135,3 +135,5 @@ void paintGiftCardIcon(QPainter& painter, const QRectF& square, const QColor& co
 }
 
 } // namespace tarvex::shell
+
+#include "moc_notice_badge.cpp"

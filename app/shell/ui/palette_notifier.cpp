@@ -11,3 +11,5 @@ PaletteNotifier& PaletteNotifier::instance()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_palette_notifier.cpp"

@@ -107,3 +107,5 @@ QWidget* playerAvatar(const players::Player& player, double diameter, QWidget* p
 }
 
 } // namespace tarvex::shell
+
+#include "moc_player_avatar.cpp"

@@ -139,3 +139,5 @@ void ProviderButton::hideEvent(QHideEvent* event)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_provider_button.cpp"

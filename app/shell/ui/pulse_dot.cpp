@@ -88,3 +88,5 @@ void PulseDot::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_pulse_dot.cpp"

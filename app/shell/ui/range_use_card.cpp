@@ -135,3 +135,5 @@ void RangeUseCard::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_range_use_card.cpp"

@@ -158,3 +158,5 @@ void RangeUseChooser::relayout()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_range_use_chooser.cpp"

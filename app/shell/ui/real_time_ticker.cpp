@@ -52,3 +52,5 @@ void RealTimeTicker::updateTimer()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_real_time_ticker.cpp"

@@ -164,3 +164,5 @@ void paintEyeIcon(QPainter& painter, const QRectF& square, bool crossed, const Q
 }
 
 } // namespace tarvex::shell
+
+#include "moc_reveal_text.cpp"

@@ -107,3 +107,5 @@ void RoleCardView::focusOutEvent(QFocusEvent* event)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_role_card.cpp"

@@ -251,3 +251,5 @@ void RoleChooserScreen::showEvent(QShowEvent* event)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_role_chooser_screen.cpp"

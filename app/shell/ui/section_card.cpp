@@ -132,3 +132,5 @@ void SectionCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_section_card.cpp"

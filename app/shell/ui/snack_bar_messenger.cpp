@@ -149,3 +149,5 @@ void SnackBarMessenger::place()
 }
 
 } // namespace tarvex::shell
+
+#include "moc_snack_bar_messenger.cpp"

@@ -74,3 +74,5 @@ QRectF TappableCard::paintIconSquare(QPainter& painter, QPointF topLeft, double 
 }
 
 } // namespace tarvex::shell
+
+#include "moc_tappable_card.cpp"

@@ -35,3 +35,5 @@ TrainingDoor::TrainingDoor(QWidget* parent)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_training_door.cpp"

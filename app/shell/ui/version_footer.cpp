@@ -33,3 +33,5 @@ QString VersionFooter::text() const
 }
 
 } // namespace tarvex::shell
+
+#include "moc_version_footer.cpp"

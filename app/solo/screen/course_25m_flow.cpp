@@ -332,3 +332,5 @@ void Course25mFlow::update()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_course_25m_flow.cpp"

@@ -711,3 +711,5 @@ void HomeScreenController::handleApplicationResumed()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_home_screen_controller.cpp"

@@ -381,3 +381,5 @@ QCoro::Task<> MatchCompletion::runPerformanceRecords(
 }
 
 } // namespace tarvex::solo
+
+#include "moc_match_completion.cpp"

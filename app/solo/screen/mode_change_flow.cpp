@@ -158,3 +158,5 @@ QCoro::Task<> ModeChangeFlow::run(bool goHome, std::optional<training::MatchMode
 }
 
 } // namespace tarvex::solo
+
+#include "moc_mode_change_flow.cpp"

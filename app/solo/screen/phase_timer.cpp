@@ -398,3 +398,5 @@ void PhaseTimer::tabataTick()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_phase_timer.cpp"

@@ -182,3 +182,5 @@ void SessionRestore::leavePlaceholdersOutOfTotals()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_session_restore.cpp"

@@ -219,3 +219,5 @@ void SessionSaver::saveSessionInBackground(bool nextTurn, std::function<void()> 
 }
 
 } // namespace tarvex::solo
+
+#include "moc_session_saver.cpp"

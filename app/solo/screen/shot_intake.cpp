@@ -450,3 +450,5 @@ void ShotIntake::reportFailure(const QString& error)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_shot_intake.cpp"

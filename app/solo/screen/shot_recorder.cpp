@@ -404,3 +404,5 @@ bool ShotRecorder::sightingPageShown() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_shot_recorder.cpp"

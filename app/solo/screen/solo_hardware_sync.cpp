@@ -130,3 +130,5 @@ void SoloHardwareSync::cancelTimers()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_hardware_sync.cpp"

@@ -178,3 +178,5 @@ void SoloMatch::clearShots(std::chrono::seconds phaseTime)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_match.cpp"

@@ -402,3 +402,5 @@ void SoloProfileSettings::saveConnectionTarget(const QString& host, quint16 port
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_profile_settings.cpp"

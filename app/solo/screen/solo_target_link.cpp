@@ -490,3 +490,5 @@ void SoloTargetLink::shutDown()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_target_link.cpp"

@@ -302,3 +302,5 @@ void SoloTrainingAids::onHeadbandDisconnected()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_training_aids.cpp"

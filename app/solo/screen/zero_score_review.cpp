@@ -192,3 +192,5 @@ QCoro::Task<> ZeroScoreReview::recordDecision(qint64 rowId, ZeroReviewDecision d
 }
 
 } // namespace tarvex::solo
+
+#include "moc_zero_score_review.cpp"

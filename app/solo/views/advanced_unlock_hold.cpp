@@ -125,3 +125,5 @@ void AdvancedUnlockHold::endHold(bool cancelled)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_advanced_unlock_hold.cpp"

@@ -52,3 +52,5 @@ shell::ModalOverlay* openBatteryCriticalDialog(QWidget* context)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_battery_critical_dialog.cpp"

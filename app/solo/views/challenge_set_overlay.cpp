@@ -56,3 +56,5 @@ void ChallengeSetOverlay::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_challenge_set_overlay.cpp"

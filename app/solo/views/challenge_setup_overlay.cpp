@@ -43,3 +43,5 @@ void ChallengeSetupOverlay::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_challenge_setup_overlay.cpp"

@@ -157,3 +157,5 @@ QCoro::Task<std::optional<ModeChangeChoice>> askModeChange(
 }
 
 } // namespace tarvex::solo
+
+#include "moc_change_match_mode_dialog.cpp"

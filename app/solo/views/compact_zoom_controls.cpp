@@ -71,3 +71,5 @@ QString CompactZoomControls::zoomText() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_compact_zoom_controls.cpp"

@@ -132,3 +132,5 @@ QString ControlBar::connectionText() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_control_bar.cpp"

@@ -77,3 +77,5 @@ QString CountdownBanner::subtitle() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_countdown_banner.cpp"

@@ -54,3 +54,5 @@ QCoro::Task<> Course25mDialogs::runStageCompleteDialog(
 }
 
 } // namespace tarvex::solo
+
+#include "moc_course_25m_dialogs.cpp"

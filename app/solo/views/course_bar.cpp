@@ -160,3 +160,5 @@ void CourseBar::refresh(bool compact)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_course_bar.cpp"

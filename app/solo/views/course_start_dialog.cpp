@@ -322,3 +322,5 @@ QCoro::Task<std::optional<Course25mStartChoice>> askCourseStart(QWidget* context
 }
 
 } // namespace tarvex::solo
+
+#include "moc_course_start_dialog.cpp"

@@ -122,3 +122,5 @@ void CourseStatusChip::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_course_status_chip.cpp"

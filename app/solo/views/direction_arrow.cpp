@@ -45,3 +45,5 @@ void DirectionArrow::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_direction_arrow.cpp"

@@ -88,3 +88,5 @@ void DisplayModeButton::mouseReleaseEvent(QMouseEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_display_mode_button.cpp"

@@ -240,3 +240,5 @@ bool DisplayModes::onSightingPage() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_display_modes.cpp"

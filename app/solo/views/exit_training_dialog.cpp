@@ -59,3 +59,5 @@ shell::ModalOverlay* openExitTrainingDialog(QWidget* context)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_exit_training_dialog.cpp"

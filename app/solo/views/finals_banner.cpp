@@ -34,3 +34,5 @@ QString FinalsBanner::text() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_finals_banner.cpp"

@@ -50,3 +50,5 @@ QString FinalsCommandBadge::text() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_finals_command_badge.cpp"

@@ -134,3 +134,5 @@ void FocusStrip::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_focus_strip.cpp"

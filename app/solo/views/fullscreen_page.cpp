@@ -134,3 +134,5 @@ void FullscreenPage::place()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_fullscreen_page.cpp"

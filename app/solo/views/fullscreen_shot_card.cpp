@@ -70,3 +70,5 @@ void FullscreenShotCard::mouseReleaseEvent(QMouseEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_fullscreen_shot_card.cpp"

@@ -785,3 +785,5 @@ void HomeScreen::showSnackBar(const QString& text, bool error, int durationMs)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_home_screen.cpp"

@@ -174,3 +174,5 @@ void HomeScreenDialogs::dismissSavingDialog()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_home_screen_dialogs.cpp"

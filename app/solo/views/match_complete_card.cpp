@@ -137,3 +137,5 @@ void MatchCompleteCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_match_complete_card.cpp"

@@ -62,3 +62,5 @@ QColor MinScoreReadout::upperColour() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_min_score_readout.cpp"

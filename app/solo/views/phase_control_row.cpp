@@ -143,3 +143,5 @@ void PhaseControlRow::toggleVoiceSwitch()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_phase_control_row.cpp"

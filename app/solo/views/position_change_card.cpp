@@ -117,3 +117,5 @@ QStringList PositionChangeCard::texts() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_position_change_card.cpp"

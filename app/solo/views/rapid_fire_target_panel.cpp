@@ -115,3 +115,5 @@ QColor RapidFireTargetPanel::scoreColour(int target) const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_rapid_fire_target_panel.cpp"

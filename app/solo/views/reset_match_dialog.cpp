@@ -62,3 +62,5 @@ QCoro::Task<bool> askResetMatch(QWidget* context)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_reset_match_dialog.cpp"

@@ -136,3 +136,5 @@ void Rifle3PProgressPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_rifle_3p_progress_panel.cpp"

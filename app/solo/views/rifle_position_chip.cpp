@@ -48,3 +48,5 @@ QString RiflePositionChip::countText() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_rifle_position_chip.cpp"

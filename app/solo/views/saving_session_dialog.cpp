@@ -45,3 +45,5 @@ shell::ModalOverlay* openSavingSessionDialog(QWidget* context)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_saving_session_dialog.cpp"

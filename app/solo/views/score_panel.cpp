@@ -193,3 +193,5 @@ void ScorePanel::rebuild()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_score_panel.cpp"

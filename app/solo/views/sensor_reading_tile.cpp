@@ -62,3 +62,5 @@ void SensorReadingTile::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_sensor_reading_tile.cpp"

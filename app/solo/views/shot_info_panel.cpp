@@ -194,3 +194,5 @@ void ShotInfoPanel::mouseReleaseEvent(QMouseEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_shot_info_panel.cpp"

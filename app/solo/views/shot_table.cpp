@@ -257,3 +257,5 @@ QString ShotTable::summaryValue(const QString& label) const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_shot_table.cpp"

@@ -77,3 +77,5 @@ QCoro::Task<bool> askSkipSighting(QWidget* context, training::RiflePosition posi
 }
 
 } // namespace tarvex::solo
+
+#include "moc_skip_sighting_dialog.cpp"

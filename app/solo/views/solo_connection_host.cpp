@@ -148,3 +148,5 @@ QCoro::Task<> SoloConnectionHost::disconnectTarget()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_connection_host.cpp"

@@ -182,3 +182,5 @@ QCoro::Task<> SoloConnectionMenu::setUpTargetWifi()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_connection_menu.cpp"

@@ -316,3 +316,5 @@ void SoloScreenOverlays::place()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_screen_overlays.cpp"

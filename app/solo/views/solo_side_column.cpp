@@ -247,3 +247,5 @@ void SoloSideColumn::refreshSeriesGrid(QSizeF screenSize, bool showTotals)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_side_column.cpp"

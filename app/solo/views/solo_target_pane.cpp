@@ -156,3 +156,5 @@ void SoloTargetPane::showRapidFire()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_solo_target_pane.cpp"

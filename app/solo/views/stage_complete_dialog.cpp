@@ -114,3 +114,5 @@ QCoro::Task<std::optional<bool>> askStageComplete(
 }
 
 } // namespace tarvex::solo
+
+#include "moc_stage_complete_dialog.cpp"

@@ -22,3 +22,5 @@ void StartMatchButton::setPosition(training::RiflePosition position)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_start_match_button.cpp"

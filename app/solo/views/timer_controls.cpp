@@ -71,3 +71,5 @@ QString TimerControls::clockText() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_timer_controls.cpp"

@@ -170,3 +170,5 @@ void TitleBar::pulse()
 }
 
 } // namespace tarvex::solo
+
+#include "moc_title_bar.cpp"

@@ -36,3 +36,5 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::solo
+
+#include "moc_toggle_switch.cpp"

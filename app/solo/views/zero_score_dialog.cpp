@@ -215,3 +215,5 @@ QCoro::Task<std::optional<ZeroReviewDecision>> askZeroScore(QWidget* context, Ze
 }
 
 } // namespace tarvex::solo
+
+#include "moc_zero_score_dialog.cpp"

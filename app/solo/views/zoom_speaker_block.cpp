@@ -137,3 +137,5 @@ QString ZoomSpeakerBlock::labelText() const
 }
 
 } // namespace tarvex::solo
+
+#include "moc_zoom_speaker_block.cpp"

@@ -850,3 +850,5 @@ QList<Json> readUsbShotRows(const QString& path)
 }
 
 } // namespace tarvex::storage
+
+#include "moc_usb_backup_service.cpp"

@@ -133,3 +133,5 @@ QCoro::Task<> DeviceManagerState::remove(QString id)
 }
 
 } // namespace tarvex::target
+
+#include "moc_device_manager_state.cpp"

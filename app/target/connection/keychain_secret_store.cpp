@@ -112,3 +112,5 @@ QCoro::Task<bool> KeychainSecretStore::removeSecret(QString key)
 }
 
 } // namespace tarvex::target
+
+#include "moc_keychain_secret_store.cpp"

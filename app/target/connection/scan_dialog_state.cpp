@@ -262,3 +262,5 @@ QString ScanDialogState::statusLine(ScanStatus status, int deviceCount)
 }
 
 } // namespace tarvex::target
+
+#include "moc_scan_dialog_state.cpp"

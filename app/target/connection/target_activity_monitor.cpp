@@ -39,3 +39,5 @@ void TargetActivityMonitor::setActive(bool active)
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_activity_monitor.cpp"

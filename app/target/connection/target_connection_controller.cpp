@@ -291,3 +291,5 @@ void TargetConnectionController::dismissError()
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_connection_controller.cpp"

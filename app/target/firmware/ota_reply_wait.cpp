@@ -97,3 +97,5 @@ QCoro::Task<> OtaReplyWait::pause(std::chrono::milliseconds duration)
 }
 
 } // namespace tarvex::target::firmware
+
+#include "moc_ota_reply_wait.cpp"

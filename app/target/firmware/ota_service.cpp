@@ -400,3 +400,5 @@ QCoro::Task<bool> OtaService::runSequence()
 }
 
 } // namespace tarvex::target::firmware
+
+#include "moc_ota_service.cpp"

@@ -63,7 +63,7 @@ bool containsInOrder(const QStringList& lines, const QStringList& expected)
     return true;
 }
 
-QString q(const char* text)
+QString shotJson(const char* text)
 {
     return QString::fromUtf8(text);
 }
@@ -102,114 +102,114 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
 
         QTest::newRow("scored report used as sent")
-            << q(R"({"x":1.2,"y":-0.8,"score":10,"decimalScore":10.4,"isInnerTen":false})") << AP << tAP
+            << shotJson(R"({"x":1.2,"y":-0.8,"score":10,"decimalScore":10.4,"isInnerTen":false})") << AP << tAP
             << kNone << true << 10 << 10.4 << false << false << 1.2 << 0.8
             << QStringList { ">> PROCESSING SHOT: x=1.2, y=-0.8",
                    ">> SHOT DETECTED: Score=10.4 | x=1.2, y=0.8 | distance=1.44" };
         QTest::newRow("unscored air pistol at 8 mm")
-            << q(R"({"x":8.0,"y":0.0})") << AP << tAP << kNone << true << 10 << 10.0 << false << false << 8.0
+            << shotJson(R"({"x":8.0,"y":0.0})") << AP << tAP << kNone << true << 10 << 10.0 << false << false << 8.0
             << 0.0
             << QStringList { ">> PROCESSING SHOT: x=8.0, y=0.0",
                    ">> SHOT DETECTED: Score=10.0 | x=8.0, y=0.0 | distance=8.00" };
         QTest::newRow("unscored air pistol at 4 mm")
-            << q(R"({"x":0,"y":4})") << AP << tAP << kNone << true << 10 << 10.5 << true << false << 0.0
+            << shotJson(R"({"x":0,"y":4})") << AP << tAP << kNone << true << 10 << 10.5 << true << false << 0.0
             << -4.0
             << QStringList { ">> PROCESSING SHOT: x=0, y=4",
                    ">> SHOT DETECTED: Score=10.5* | x=0.0, y=-4.0 | distance=4.00" };
         QTest::newRow("zero point is a centre shot")
-            << q(R"({"x":0,"y":0})") << AP << tAP << kNone << true << 10 << 10.9 << true << false << 0.0
+            << shotJson(R"({"x":0,"y":0})") << AP << tAP << kNone << true << 10 << 10.9 << true << false << 0.0
             << 0.0
             << QStringList { ">> PROCESSING SHOT: x=0, y=0", ">> NOTE: Valid center shot detected (0,0)",
                    ">> SHOT DETECTED: Score=10.9* | x=0.0, y=0.0 | distance=0.00" };
         QTest::newRow("zero point with an error flag is filtered")
-            << q(R"({"x":0,"y":0,"error":"E1"})") << AP << tAP << kNone << false << 0 << 0.0 << false << false
+            << shotJson(R"({"x":0,"y":0,"error":"E1"})") << AP << tAP << kNone << false << 0 << 0.0 << false << false
             << 0.0 << 0.0
             << QStringList { ">> PROCESSING SHOT: x=0, y=0",
                    ">> WARNING: (0,0) coordinates with explicit error flag",
                    ">> FILTERED: Invalid shot data detected with invalid coordinates" };
         QTest::newRow("a miss drops the sent score")
-            << q(R"({"x":30.0,"y":40.0,"miss":1,"score":7,"decimalScore":7.5})") << AP << tAP << kNone << true
+            << shotJson(R"({"x":30.0,"y":40.0,"miss":1,"score":7,"decimalScore":7.5})") << AP << tAP << kNone << true
             << 0 << 0.0 << false << true << 30.0 << -40.0
             << QStringList { ">> PROCESSING SHOT: x=30.0, y=40.0", ">> MISS SHOT DETECTED: miss=1 -> Score=0",
                    ">> SHOT DETECTED: Score=0.0 | x=30.0, y=-40.0 | distance=50.00" };
         QTest::newRow("miss at the zero point")
-            << q(R"({"x":0,"y":0,"miss":1})") << AP << tAP << kNone << true << 0 << 0.0 << false << true
+            << shotJson(R"({"x":0,"y":0,"miss":1})") << AP << tAP << kNone << true << 0 << 0.0 << false << true
             << 0.0 << 0.0 << QStringList { "...", ">> MISS SHOT: (0,0) coordinates due to miss condition" };
         QTest::newRow("miss true is not a miss")
-            << q(R"({"x":8.0,"y":0.0,"miss":true})") << AP << tAP << kNone << true << 10 << 10.0 << false
+            << shotJson(R"({"x":8.0,"y":0.0,"miss":true})") << AP << tAP << kNone << true << 10 << 10.0 << false
             << false << 8.0 << 0.0 << QStringList { "..." };
         // Read as 0 it would be recorded as a shot at the centre: a damaged report records nothing.
         QTest::newRow("a text coordinate is a corrupted report")
-            << q(R"({"x":"3","y":4.0})") << AP << tAP << kNone << false << 0 << 0.0 << false << false << 0.0
+            << shotJson(R"({"x":"3","y":4.0})") << AP << tAP << kNone << false << 0 << 0.0 << false << false << 0.0
             << 0.0
             << QStringList { "...", ">> PROCESSING SHOT: x=3, y=4.0",
                    ">> CRITICAL: Invalid coordinate values detected (x=\"3\", y=4.0)",
                    ">> Raw Data: x=\"3\", y=4.0",
                    ">> FILTERED: Invalid shot data detected with invalid coordinates" };
         QTest::newRow("null coordinates are a corrupted report")
-            << q(R"({"x":null,"y":null})") << AP << tAP << kNone << false << 0 << 0.0 << false << false
+            << shotJson(R"({"x":null,"y":null})") << AP << tAP << kNone << false << 0 << 0.0 << false << false
             << 0.0 << 0.0
             << QStringList { "...", ">> CRITICAL: Invalid coordinate values detected (x=null, y=null)",
                    ">> FILTERED: Invalid shot data detected with invalid coordinates" };
         QTest::newRow("a coordinate object is a corrupted report, a miss too")
-            << q(R"({"x":1.0,"y":{"v":2},"miss":1})") << AP << tAP << kNone << false << 0 << 0.0 << false
+            << shotJson(R"({"x":1.0,"y":{"v":2},"miss":1})") << AP << tAP << kNone << false << 0 << 0.0 << false
             << false << 0.0 << 0.0
             << QStringList { "...", ">> MISS SHOT DETECTED: miss=1 -> Score=0",
                    ">> CRITICAL: Invalid coordinate values detected (x=1.0, y={\"v\":2})",
                    ">> FILTERED: Invalid shot data detected with invalid coordinates" };
         QTest::newRow("a negative overflow is reported and filtered")
-            << q(R"({"x":0.5,"y":-1e999,"score":9})") << AP << tAP << kNone << false << 0 << 0.0 << false
+            << shotJson(R"({"x":0.5,"y":-1e999,"score":9})") << AP << tAP << kNone << false << 0 << 0.0 << false
             << false << 0.0 << 0.0
             << QStringList { "...", ">> CRITICAL: Invalid coordinate values detected (x=0.5, y=-Infinity)",
                    ">> FILTERED: Invalid shot data detected with invalid coordinates" };
         QTest::newRow("negative zero is the centre")
-            << q(R"({"x":-0.0,"y":-0.0})") << AP << tAP << kNone << true << 10 << 10.9 << true << false << 0.0
+            << shotJson(R"({"x":-0.0,"y":-0.0})") << AP << tAP << kNone << true << 10 << 10.9 << true << false << 0.0
             << 0.0 << QStringList { "...", ">> NOTE: Valid center shot detected (0,0)" };
         QTest::newRow("an overflowing decimal score reads as not sent")
-            << q(R"({"x":8.0,"y":0.0,"decimalScore":1e999})") << AP << tAP << kNone << true << 10 << 10.0
+            << shotJson(R"({"x":8.0,"y":0.0,"decimalScore":1e999})") << AP << tAP << kNone << true << 10 << 10.0
             << false << false << 8.0 << 0.0 << QStringList { "..." };
         QTest::newRow("an overflowing coordinate is reported and filtered")
-            << q(R"({"x":1e999,"y":2.0})") << AP << tAP << kNone << false << 0 << 0.0 << false << false << 0.0
+            << shotJson(R"({"x":1e999,"y":2.0})") << AP << tAP << kNone << false << 0 << 0.0 << false << false << 0.0
             << 0.0
             << QStringList { "...", ">> PROCESSING SHOT: x=Infinity, y=2.0",
                    ">> CRITICAL: Invalid coordinate values detected (x=Infinity, y=2.0)",
                    ">> ⚠️  DATA CORRUPTION DETECTED! ⚠️", ">> Raw Data: x=Infinity, y=2.0",
                    ">> 🔄 Multiple corruptions trigger detailed reset steps",
                    ">> FILTERED: Invalid shot data detected with invalid coordinates" };
-        QTest::newRow("missing y") << q(R"({"x":1.0})") << AP << tAP << kNone << false << 0 << 0.0 << false
+        QTest::newRow("missing y") << shotJson(R"({"x":1.0})") << AP << tAP << kNone << false << 0 << 0.0 << false
                                    << false << 0.0 << 0.0
                                    << QStringList { ">> PROCESSING SHOT: x=1.0, y=null",
                                           ">> ERROR: Invalid shot data: missing x/y coordinates" };
         QTest::newRow("inner ten of the wrong kind fails the report")
-            << q(R"({"x":1.0,"y":1.0,"isInnerTen":"yes"})") << AP << tAP << kNone << false << 0 << 0.0
+            << shotJson(R"({"x":1.0,"y":1.0,"isInnerTen":"yes"})") << AP << tAP << kNone << false << 0 << 0.0
             << false << false << 0.0 << 0.0 << QStringList { "...", ">> PROCESSING SHOT: x=1.0, y=1.0" };
         QTest::newRow("25 m event before any ECHO is blocked")
-            << q(R"({"x":1.0,"y":1.0,"score":9,"decimalScore":9.1})") << RF << tAP << kNone << false << 0
+            << shotJson(R"({"x":1.0,"y":1.0,"score":9,"decimalScore":9.1})") << RF << tAP << kNone << false << 0
             << 0.0 << false << false << 0.0 << 0.0
             << QStringList { ">> PROCESSING SHOT: x=1.0, y=1.0",
                    ">> SHOT BLOCKED: Device compatibility not confirmed for rapidFire25m",
                    ">> Waiting for device info... Ensure target sends ECHO response" };
         QTest::newRow("25 m event on a 10 m model is blocked")
-            << q(R"({"x":1.0,"y":1.0})") << RF << tAP << 1 << false << 0 << 0.0 << false << false << 0.0
+            << shotJson(R"({"x":1.0,"y":1.0})") << RF << tAP << 1 << false << 0 << 0.0 << false << false << 0.0
             << 0.0
             << QStringList { ">> PROCESSING SHOT: x=1.0, y=1.0",
                    ">> SHOT BLOCKED: 10m Air target does not support rapidFire25m" };
         QTest::newRow("25 m event on a legacy target is blocked")
-            << q(R"({"x":1.0,"y":1.0})") << RF << tAP << kLegacyDevice << false << 0 << 0.0 << false << false
+            << shotJson(R"({"x":1.0,"y":1.0})") << RF << tAP << kLegacyDevice << false << 0 << 0.0 << false << false
             << 0.0 << 0.0
             << QStringList { "...", ">> SHOT BLOCKED: Heritage (10m) target does not support rapidFire25m" };
         QTest::newRow("25 m event on the dual model passes")
-            << q(R"({"x":1.0,"y":1.0,"score":9,"decimalScore":9.1})") << RF << tAP << 2 << true << 9 << 9.1
+            << shotJson(R"({"x":1.0,"y":1.0,"score":9,"decimalScore":9.1})") << RF << tAP << 2 << true << 9 << 9.1
             << false << false << 1.0 << -1.0
             << QStringList { "...", ">> SHOT DETECTED: Score=9.1 | x=1.0, y=-1.0 | distance=1.41" };
         QTest::newRow("no event scores an air rifle target on the rifle face")
-            << q(R"({"x":2.5,"y":0.0})") << kNone << tAR << kNone << true << 10 << 10.0 << false << false
+            << shotJson(R"({"x":2.5,"y":0.0})") << kNone << tAR << kNone << true << 10 << 10.0 << false << false
             << 2.5 << 0.0 << QStringList { "..." };
         QTest::newRow("no event scores an air pistol target on the pistol face")
-            << q(R"({"x":8.0,"y":0.0})") << kNone << tAP << kNone << true << 10 << 10.0 << false << false
+            << shotJson(R"({"x":8.0,"y":0.0})") << kNone << tAP << kNone << true << 10 << 10.0 << false << false
             << 8.0 << 0.0 << QStringList { "..." };
         QTest::newRow("a sent decimal alone stops the fallback")
-            << q(R"({"x":8.0,"y":0.0,"decimalScore":7.3})") << AP << tAP << kNone << true << 0 << 7.3 << false
+            << shotJson(R"({"x":8.0,"y":0.0,"decimalScore":7.3})") << AP << tAP << kNone << true << 0 << 7.3 << false
             << false << 8.0 << 0.0 << QStringList { "..." };
     }
 
@@ -266,58 +266,58 @@ private Q_SLOTS:
 
         const double angle345 = std::asin(0.8) * 180.0 / M_PI;
         QTest::newRow("a sighter scored on the rifle face")
-            << q(R"({"shot":{"x":3.0,"y":4.0,"type":"sighter","index":2}})") << tAR << true << 9 << 9.0
+            << shotJson(R"({"shot":{"x":3.0,"y":4.0,"type":"sighter","index":2}})") << tAR << true << 9 << 9.0
             << false << true << 2 << angle345
             << QStringList { R"(>> PROCESSING LEGACY SHOT: {"x":3.0,"y":4.0,"type":"sighter","index":2})",
                    ">> SHOT DETECTED: Score=9.0 | x=3.0, y=-4.0 | distance=5.00" };
         QTest::newRow("left of the centre")
-            << q(R"({"shot":{"x":-3.0,"y":4.0}})") << tAR << true << 9 << 9.0 << false << false << 0
+            << shotJson(R"({"shot":{"x":-3.0,"y":4.0}})") << tAR << true << 9 << 9.0 << false << false << 0
             << 180.0 - angle345 << QStringList { "..." };
         QTest::newRow("the pistol face for an air pistol target")
-            << q(R"({"shot":{"x":0.0,"y":4.0}})") << tAP << true << 10 << 10.5 << false << false << 0 << 90.0
+            << shotJson(R"({"shot":{"x":0.0,"y":4.0}})") << tAP << true << 10 << 10.5 << false << false << 0 << 90.0
             << QStringList { "...", ">> SHOT DETECTED: Score=10.5* | x=0.0, y=-4.0 | distance=4.00" };
         QTest::newRow("sent scores are not read")
-            << q(R"({"shot":{"x":0.0,"y":4.0,"score":3,"decimalScore":3.3}})") << tAP << true << 10 << 10.5
+            << shotJson(R"({"shot":{"x":0.0,"y":4.0,"score":3,"decimalScore":3.3}})") << tAP << true << 10 << 10.5
             << false << false << 0 << 90.0 << QStringList { "..." };
-        QTest::newRow("miss number") << q(R"({"shot":{"x":3.0,"y":4.0,"miss":2}})") << tAR << true << 0 << 0.0
+        QTest::newRow("miss number") << shotJson(R"({"shot":{"x":3.0,"y":4.0,"miss":2}})") << tAR << true << 0 << 0.0
                                      << true << false << 0 << 0.0
                                      << QStringList { "...",
                                             ">> LEGACY MISS SHOT DETECTED: miss=2 -> Score=0",
                                             ">> SHOT DETECTED: Score=0.0 | x=3.0, y=-4.0 | distance=5.00" };
         QTest::newRow("miss true counts here")
-            << q(R"({"shot":{"x":3.0,"y":4.0,"miss":true}})") << tAR << true << 0 << 0.0 << true << false << 0
+            << shotJson(R"({"shot":{"x":3.0,"y":4.0,"miss":true}})") << tAR << true << 0 << 0.0 << true << false << 0
             << angle345 << QStringList { "..." };
         QTest::newRow("capital Miss when miss is absent")
-            << q(R"({"shot":{"x":3.0,"y":4.0,"Miss":1}})") << tAR << true << 0 << 0.0 << true << false << 0
+            << shotJson(R"({"shot":{"x":3.0,"y":4.0,"Miss":1}})") << tAR << true << 0 << 0.0 << true << false << 0
             << angle345 << QStringList { "..." };
         QTest::newRow("capital Miss ignored beside miss")
-            << q(R"({"shot":{"x":3.0,"y":4.0,"miss":0,"Miss":1}})") << tAR << true << 9 << 9.0 << false
+            << shotJson(R"({"shot":{"x":3.0,"y":4.0,"miss":0,"Miss":1}})") << tAR << true << 9 << 9.0 << false
             << false << 0 << angle345 << QStringList { "..." };
         QTest::newRow("a text coordinate fails")
-            << q(R"({"shot":{"x":"3","y":4.0}})") << tAR << false << 0 << 0.0 << false << false << 0 << 0.0
+            << shotJson(R"({"shot":{"x":"3","y":4.0}})") << tAR << false << 0 << 0.0 << false << false << 0 << 0.0
             << QStringList { "...", ">> PROCESSING LEGACY SHOT: {\"x\":\"3\",\"y\":4.0}" };
         QTest::newRow("a text coordinate on a miss is a corrupted report")
-            << q(R"({"shot":{"x":"3","y":4.0,"miss":1}})") << tAR << false << 0 << 0.0 << false << false << 0
+            << shotJson(R"({"shot":{"x":"3","y":4.0,"miss":1}})") << tAR << false << 0 << 0.0 << false << false << 0
             << 0.0
             << QStringList { "...", ">> LEGACY MISS SHOT DETECTED: miss=1 -> Score=0",
                    ">> CRITICAL: Invalid coordinate values detected (x=\"3\", y=4.0)",
                    ">> FILTERED: Invalid legacy shot data detected with invalid coordinates" };
         QTest::newRow("an overflowing legacy coordinate is filtered")
-            << q(R"({"shot":{"x":2.0,"y":1e999}})") << tAR << false << 0 << 0.0 << false << false << 0 << 0.0
+            << shotJson(R"({"shot":{"x":2.0,"y":1e999}})") << tAR << false << 0 << 0.0 << false << false << 0 << 0.0
             << QStringList { "...", ">> CRITICAL: Invalid coordinate values detected (x=2.0, y=Infinity)",
                    ">> FILTERED: Invalid legacy shot data detected with invalid coordinates" };
         QTest::newRow("zero point with an error flag")
-            << q(R"({"shot":{"x":0,"y":0,"error":1}})") << tAR << false << 0 << 0.0 << false << false << 0
+            << shotJson(R"({"shot":{"x":0,"y":0,"error":1}})") << tAR << false << 0 << 0.0 << false << false << 0
             << 0.0
             << QStringList { "...", ">> WARNING: (0,0) coordinates with explicit error flag",
                    ">> FILTERED: Invalid legacy shot data detected with invalid coordinates" };
         QTest::newRow("zero point is a centre shot")
-            << q(R"({"shot":{"x":0,"y":0}})") << tAR << true << 10 << 10.9 << false << false << 0 << 0.0
+            << shotJson(R"({"shot":{"x":0,"y":0}})") << tAR << true << 10 << 10.9 << false << false << 0 << 0.0
             << QStringList { "...", ">> NOTE: Valid legacy center shot detected (0,0)" };
         QTest::newRow("shot is not an object")
-            << q(R"({"shot":5})") << tAR << false << 0 << 0.0 << false << false << 0 << 0.0
+            << shotJson(R"({"shot":5})") << tAR << false << 0 << 0.0 << false << false << 0 << 0.0
             << QStringList { ">> PROCESSING LEGACY SHOT: 5", ">> ERROR: Invalid legacy shot data format" };
-        QTest::newRow("y missing") << q(R"({"shot":{"x":1}})") << tAR << false << 0 << 0.0 << false << false
+        QTest::newRow("y missing") << shotJson(R"({"shot":{"x":1}})") << tAR << false << 0 << 0.0 << false << false
                                    << 0 << 0.0
                                    << QStringList { R"(>> PROCESSING LEGACY SHOT: {"x":1})",
                                           ">> ERROR: Invalid legacy shot data: missing x/y coordinates" };

@@ -35,7 +35,7 @@ using tarvex::training::EventType;
 namespace
 {
 
-SoloConnectionTiming scaledTiming()
+SoloConnectionTiming scaledSoloTiming()
 {
     SoloConnectionTiming timing;
     timing.recoveryRetryMs = 100;
@@ -64,7 +64,7 @@ NetworkScanTiming scaledScanTiming()
     return timing;
 }
 
-quint16 unusedPort()
+quint16 unusedSoloPort()
 {
     QTcpServer server;
     server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
@@ -98,7 +98,7 @@ struct Solo {
         : link(host, echo, linkTiming)
     {
         clock.start();
-        scan = std::make_unique<NetworkScan>(&repo, discoveryPort != 0 ? discoveryPort : unusedPort(),
+        scan = std::make_unique<NetworkScan>(&repo, discoveryPort != 0 ? discoveryPort : unusedSoloPort(),
             probePort != 0 ? probePort : link.target.port(), scaledScanTiming());
         SoloConnectionHooks hooks;
         hooks.isShown = [this] { return shown; };
@@ -127,7 +127,7 @@ struct Solo {
                 onAfterConnected();
             }
         };
-        solo = std::make_unique<SoloConnection>(*link.handler, *scan, &repo, hooks, scaledTiming());
+        solo = std::make_unique<SoloConnection>(*link.handler, *scan, &repo, hooks, scaledSoloTiming());
         link.onDisconnected = [this] { solo->onLinkLost(); };
         link.onMessage = [this](const QString& text) { solo->noteTargetMessage(text); };
     }
@@ -192,7 +192,7 @@ private Q_SLOTS:
                 = s.logTimes.at(s.indexOf(
                       QStringLiteral("Recovery: Trying active target (attempt %1/3)...").arg(attempt + 1)))
                 - s.logTimes.at(s.indexOf(QStringLiteral("Recovery attempt %1 failed").arg(attempt)));
-            QVERIFY2(gap >= scaledTiming().recoveryRetryMs * 8 / 10, QByteArray::number(gap));
+            QVERIFY2(gap >= scaledSoloTiming().recoveryRetryMs * 8 / 10, QByteArray::number(gap));
         }
         QVERIFY(!s.log.contains(QStringLiteral("Recovery: Trying default Lane 2...")));
 
@@ -270,7 +270,7 @@ private Q_SLOTS:
         }
         QVERIFY(waitUntil([&] { return target.hasClient(); }, 5000));
         // The screen counts a restored link as soon as it is up, before the recovery check is due.
-        QVERIFY(waitUntil([&] { return s.solo->targetConnected(); }, scaledTiming().recoveryCheckMs));
+        QVERIFY(waitUntil([&] { return s.solo->targetConnected(); }, scaledSoloTiming().recoveryCheckMs));
 
         // Shots all through the time the recovery check and the handler's own attempts could
         // still cut the link.
@@ -380,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(s.log.at(1), refusal);
         QCOMPARE(s.solo->dialRefusal(), refusal);
         QCOMPARE(refusals.size(), 1);
-        spinFor(scaledTiming().recoveryRetryMs * 3);
+        spinFor(scaledSoloTiming().recoveryRetryMs * 3);
         QVERIFY(!s.log.contains(QStringLiteral("Starting connection recovery...")));
         QVERIFY(!s.link.handler->lastHost().has_value());
         QCOMPARE(s.scan->status(), ScanStatus::idle);
@@ -522,7 +522,7 @@ private Q_SLOTS:
         QVERIFY(s.connectTo(NetworkMode::range));
         QVERIFY(s.log.contains(QStringLiteral("Successfully connected to target system")));
         QCOMPARE(s.afterConnected, 1);
-        spinFor(scaledTiming().connectionIssueMs + 200);
+        spinFor(scaledSoloTiming().connectionIssueMs + 200);
         QCOMPARE(s.connectionIssues, named ? 0 : 1);
         QCOMPARE(s.solo->targetAnswered(), named);
         QCOMPARE(s.link.target.countReceived(QStringLiteral("{\"GET_NAME\":0}")), named ? 0 : 1);

@@ -73,3 +73,5 @@ void OwnedZoomSurface::updateZoomBadge()
 }
 
 } // namespace tarvex::target
+
+#include "moc_owned_zoom_surface.cpp"

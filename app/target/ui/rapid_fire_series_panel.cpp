@@ -387,3 +387,5 @@ void RapidFireSeriesPanel::buildZoomed(int n)
 }
 
 } // namespace tarvex::target
+
+#include "moc_rapid_fire_series_panel.cpp"

@@ -778,3 +778,5 @@ void SeriesGrid::showCell(const Metrics& m, const Shot* shot, const QString& key
 }
 
 } // namespace tarvex::target
+
+#include "moc_series_grid.cpp"

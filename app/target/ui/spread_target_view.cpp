@@ -59,3 +59,5 @@ void SpreadTargetView::paintContent(QPainter& painter, double side)
 }
 
 } // namespace tarvex::target
+
+#include "moc_spread_target_view.cpp"

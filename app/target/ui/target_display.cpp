@@ -519,3 +519,5 @@ bool TargetDisplay::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_display.cpp"

@@ -43,3 +43,5 @@ void TargetFaceView::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_face_view.cpp"

@@ -13,3 +13,5 @@ void TargetPageController::jumpToPage(int page)
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_page_controller.cpp"

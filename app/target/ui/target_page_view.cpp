@@ -79,3 +79,5 @@ void TargetPageView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_page_view.cpp"

@@ -282,3 +282,5 @@ void TvBioBlock::hideEvent(QHideEvent* event)
 }
 
 } // namespace tarvex::target
+
+#include "moc_tv_bio_block.cpp"

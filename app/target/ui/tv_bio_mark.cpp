@@ -103,3 +103,5 @@ void TvBioMark::paintMark(QPainter& painter, Kind kind, const QRectF& box, const
 }
 
 } // namespace tarvex::target
+
+#include "moc_tv_bio_mark.cpp"

@@ -128,3 +128,5 @@ QColor TvLiveFocusBlock::heartColour() const
 }
 
 } // namespace tarvex::target
+
+#include "moc_tv_live_focus_block.cpp"

@@ -135,3 +135,5 @@ QStringList TvShotBioRow::shownItems() const
 }
 
 } // namespace tarvex::target
+
+#include "moc_tv_shot_bio_row.cpp"

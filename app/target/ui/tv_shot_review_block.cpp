@@ -116,3 +116,5 @@ QList<QPointF> TvShotReviewBlock::focusTrace(QSizeF area) const
 }
 
 } // namespace tarvex::target
+
+#include "moc_tv_shot_review_block.cpp"

@@ -74,3 +74,5 @@ void ZoomBadge::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::target
+
+#include "moc_zoom_badge.cpp"

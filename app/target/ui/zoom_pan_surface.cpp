@@ -153,3 +153,5 @@ void ZoomPanSurface::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::target
+
+#include "moc_zoom_pan_surface.cpp"

@@ -35,3 +35,5 @@ void ZoomableTargetView::paintContent(QPainter& painter, double side)
 }
 
 } // namespace tarvex::target
+
+#include "moc_zoomable_target_view.cpp"

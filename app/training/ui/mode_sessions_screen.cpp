@@ -439,3 +439,5 @@ void ModeSessionsScreen::viewDetails(const Session& session)
 }
 
 } // namespace tarvex::training
+
+#include "moc_mode_sessions_screen.cpp"

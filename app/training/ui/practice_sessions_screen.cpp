@@ -494,3 +494,5 @@ QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
 }
 
 } // namespace tarvex::training
+
+#include "moc_practice_sessions_screen.cpp"

@@ -912,3 +912,5 @@ void CustomRotationEditor::showSnack(const QString& text)
 }
 
 } // namespace tarvex::tv
+
+#include "moc_custom_rotation_editor.cpp"

@@ -149,3 +149,5 @@ QCoro::Task<std::optional<TvPlaylist>> PushPlaylistDialog::choose(
 }
 
 } // namespace tarvex::tv
+
+#include "moc_push_playlist_dialog.cpp"

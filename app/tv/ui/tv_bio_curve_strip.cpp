@@ -74,3 +74,5 @@ void TvBioCurveStrip::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_bio_curve_strip.cpp"

@@ -422,3 +422,5 @@ void TvDisplaysPanel::showStatus(const QString& text, const QColor& colour)
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_displays_panel.cpp"

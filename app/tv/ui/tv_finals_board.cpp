@@ -696,3 +696,5 @@ QStringList TvFinalsBoard::shownTexts() const
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_finals_board.cpp"

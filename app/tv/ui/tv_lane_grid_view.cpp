@@ -279,3 +279,5 @@ void TvLaneGridView::placeGrid()
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_lane_grid_view.cpp"

@@ -711,3 +711,5 @@ int TvLeaderboardView::rowCount() const
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_leaderboard_view.cpp"

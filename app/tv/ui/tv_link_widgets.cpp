@@ -236,3 +236,5 @@ void TvConnectionStatus::follow()
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_link_widgets.cpp"

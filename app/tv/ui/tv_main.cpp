@@ -924,3 +924,5 @@ void registerTvScreens()
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_main.cpp"

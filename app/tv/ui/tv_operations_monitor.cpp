@@ -463,3 +463,5 @@ QList<TvOperationsMonitor::EventRowShown> TvOperationsMonitor::eventRows() const
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_operations_monitor.cpp"

@@ -117,3 +117,5 @@ QString TvOperationsView::titleText() const
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_operations_view.cpp"

@@ -280,3 +280,5 @@ void TvSetupScreen::showControllers()
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_setup_screen.cpp"

@@ -771,3 +771,5 @@ QList<TvSingleLaneView::SeriesRow> TvSingleLaneView::seriesRows() const
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_single_lane_view.cpp"

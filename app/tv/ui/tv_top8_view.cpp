@@ -245,3 +245,5 @@ void TvTop8View::placeTiles(bool glide)
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_top8_view.cpp"

@@ -359,3 +359,5 @@ void TvViewChooser::openLaneRangeDialog()
 }
 
 } // namespace tarvex::tv
+
+#include "moc_tv_view_chooser.cpp"

@@ -98,3 +98,5 @@ void AccountClubSection::followCurrent()
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_account_club_section.cpp"

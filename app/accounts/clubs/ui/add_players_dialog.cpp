@@ -133,3 +133,5 @@ QCoro::Task<std::optional<AddPlayersChoice>> showAddPlayersDialog(
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_add_players_dialog.cpp"

@@ -320,3 +320,5 @@ QCoro::Task<> AthleteClubCard::unlinkCoach(CoachLink link)
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_athlete_club_card.cpp"

@@ -341,3 +341,5 @@ QCoro::Task<> CloudClubScreen::openSession(Json session)
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_cloud_club_screen.cpp"

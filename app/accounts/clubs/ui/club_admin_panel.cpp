@@ -240,3 +240,5 @@ QCoro::Task<> ClubAdminPanel::addManagedShooter()
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_club_admin_panel.cpp"

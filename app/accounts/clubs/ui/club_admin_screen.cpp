@@ -1026,3 +1026,5 @@ QCoro::Task<> ClubAdminScreen::syncToCloud()
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_club_admin_screen.cpp"

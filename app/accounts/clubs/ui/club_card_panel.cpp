@@ -34,3 +34,5 @@ QVBoxLayout* ClubCardPanel::freshBody()
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_club_card_panel.cpp"

@@ -168,3 +168,5 @@ QCoro::Task<> ClubPlayersScreen::addPlayer()
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_club_players_screen.cpp"

@@ -114,3 +114,5 @@ QCoro::Task<> ClubSharingList::leave(QString clubId)
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_club_sharing_list.cpp"

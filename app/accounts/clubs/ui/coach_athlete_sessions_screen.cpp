@@ -165,3 +165,5 @@ QCoro::Task<> CoachAthleteSessionsScreen::openSession(training::Session session)
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_coach_athlete_sessions_screen.cpp"

@@ -451,3 +451,5 @@ QCoro::Task<> CoachWorkspaceScreen::openAthlete(players::Player athlete)
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_coach_workspace_screen.cpp"

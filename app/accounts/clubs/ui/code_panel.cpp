@@ -97,3 +97,5 @@ void CodePanel::copyCode()
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_code_panel.cpp"

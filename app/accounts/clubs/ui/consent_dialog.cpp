@@ -137,3 +137,5 @@ QCoro::Task<bool> showConsentDialog(
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_consent_dialog.cpp"

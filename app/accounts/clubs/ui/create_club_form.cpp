@@ -116,3 +116,5 @@ QCoro::Task<> CreateClubForm::hand(QString name, QString pin)
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_create_club_form.cpp"

@@ -205,3 +205,5 @@ QCoro::Task<bool> showPinPad(
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_pin_pad_dialog.cpp"

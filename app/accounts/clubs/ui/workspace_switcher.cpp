@@ -173,3 +173,5 @@ QCoro::Task<> WorkspaceSwitcher::claimProfile()
 }
 
 } // namespace tarvex::clubs
+
+#include "moc_workspace_switcher.cpp"

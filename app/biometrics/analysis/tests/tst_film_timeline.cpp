@@ -14,7 +14,7 @@ using namespace tarvex::biometrics;
 namespace
 {
 
-training::Shot shotAt(double x, double y, int score = 9)
+training::Shot filmShotAt(double x, double y, int score = 9)
 {
     training::Shot shot;
     shot.x = x;
@@ -27,7 +27,7 @@ QList<training::Shot> shots(int count)
 {
     QList<training::Shot> list;
     for (int i = 0; i < count; ++i)
-        list.append(shotAt(i, 0));
+        list.append(filmShotAt(i, 0));
     return list;
 }
 
@@ -139,13 +139,13 @@ private Q_SLOTS:
     void filmShotsKeepOnlyMatchShots()
     {
         training::Series sightersOnly;
-        sightersOnly.sightingShots.append(shotAt(1, 1));
-        training::Shot typedSighter = shotAt(2, 2);
+        sightersOnly.sightingShots.append(filmShotAt(1, 1));
+        training::Shot typedSighter = filmShotAt(2, 2);
         typedSighter.type = training::ShotType::sighting;
         sightersOnly.shots.append(typedSighter);
         training::Series match;
-        match.shots = {shotAt(3, 0), shotAt(4, 0)};
-        match.sightingShots.append(shotAt(5, 5));
+        match.shots = {filmShotAt(3, 0), filmShotAt(4, 0)};
+        match.sightingShots.append(filmShotAt(5, 5));
         const QList<training::Series> kept = filmSeries({sightersOnly, match});
         QCOMPARE(kept.size(), 1);
         QVERIFY(kept.first().sightingShots.isEmpty());
@@ -196,19 +196,19 @@ private Q_SLOTS:
         QTest::addColumn<double>("radius");
         QTest::addColumn<double>("zoom");
         QTest::newRow("no shot") << QList<training::Shot> {} << 22.75 << 1.0;
-        QTest::newRow("single miss") << QList<training::Shot> {shotAt(30, 0, 0)} << 22.75 << 1.0;
-        QTest::newRow("single centre") << QList<training::Shot> {shotAt(0, 0, 10)} << 22.75 << 6.0;
-        QTest::newRow("single halfway") << QList<training::Shot> {shotAt(0, 10, 8)} << 20.0 << 3.5;
-        QTest::newRow("single outside") << QList<training::Shot> {shotAt(40, 0, 1)} << 20.0 << 1.0;
+        QTest::newRow("single miss") << QList<training::Shot> {filmShotAt(30, 0, 0)} << 22.75 << 1.0;
+        QTest::newRow("single centre") << QList<training::Shot> {filmShotAt(0, 0, 10)} << 22.75 << 6.0;
+        QTest::newRow("single halfway") << QList<training::Shot> {filmShotAt(0, 10, 8)} << 20.0 << 3.5;
+        QTest::newRow("single outside") << QList<training::Shot> {filmShotAt(40, 0, 1)} << 20.0 << 1.0;
         // Circle on (-1,0),(1,0): centre 0, radius 1 -> 20 / 1.3, clamped to 8.
-        QTest::newRow("tight group clamps high") << QList<training::Shot> {shotAt(-1, 0), shotAt(1, 0)} << 20.0 << 8.0;
+        QTest::newRow("tight group clamps high") << QList<training::Shot> {filmShotAt(-1, 0), filmShotAt(1, 0)} << 20.0 << 8.0;
         // Circle on (2,0),(6,0): centre 4, radius 2 -> 20 / 7.8.
-        QTest::newRow("group off centre") << QList<training::Shot> {shotAt(2, 0), shotAt(6, 0)} << 20.0 << 20.0 / 7.8;
-        QTest::newRow("spread to the edge") << QList<training::Shot> {shotAt(-20, 0), shotAt(20, 0)} << 20.0 << 1.0;
+        QTest::newRow("group off centre") << QList<training::Shot> {filmShotAt(2, 0), filmShotAt(6, 0)} << 20.0 << 20.0 / 7.8;
+        QTest::newRow("spread to the edge") << QList<training::Shot> {filmShotAt(-20, 0), filmShotAt(20, 0)} << 20.0 << 1.0;
         // Two shots on one spot give a zero-sized circle at the centre.
-        QTest::newRow("stacked at centre") << QList<training::Shot> {shotAt(0, 0), shotAt(0, 0)} << 20.0 << 6.0;
+        QTest::newRow("stacked at centre") << QList<training::Shot> {filmShotAt(0, 0), filmShotAt(0, 0)} << 20.0 << 6.0;
         // Misses are left out of the group circle.
-        QTest::newRow("misses ignored") << QList<training::Shot> {shotAt(2, 0), shotAt(6, 0), shotAt(60, 0, 0)} << 20.0
+        QTest::newRow("misses ignored") << QList<training::Shot> {filmShotAt(2, 0), filmShotAt(6, 0), filmShotAt(60, 0, 0)} << 20.0
                                         << 20.0 / 7.8;
     }
 

@@ -56,3 +56,5 @@ AnalysisSectionFrame::AnalysisSectionFrame(const QString& title, const QString& 
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_analysis_section_frame.cpp"

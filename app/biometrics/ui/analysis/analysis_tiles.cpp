@@ -79,3 +79,5 @@ InsightTile::InsightTile(const QString& icon, const QString& title, const QStrin
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_analysis_tiles.cpp"

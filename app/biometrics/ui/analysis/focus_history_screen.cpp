@@ -246,3 +246,5 @@ void FocusHistoryScreen::rebuild()
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_focus_history_screen.cpp"

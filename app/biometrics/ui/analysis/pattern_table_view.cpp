@@ -195,3 +195,5 @@ EveryShotTableView::EveryShotTableView(const ShotMeasureTable& rows, const Scori
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_pattern_table_view.cpp"

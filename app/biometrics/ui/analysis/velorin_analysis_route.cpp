@@ -92,3 +92,5 @@ void registerVelorinAnalysisScreens()
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_velorin_analysis_route.cpp"

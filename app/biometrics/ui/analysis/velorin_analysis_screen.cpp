@@ -630,3 +630,5 @@ std::function<QCoro::Task<>(QPointer<VelorinAnalysisScreen> screen)>& velorinSes
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_velorin_analysis_screen.cpp"

@@ -393,3 +393,5 @@ void FloatingPanelFrame::hideEvent(QHideEvent* event)
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_floating_panel_frame.cpp"

@@ -470,3 +470,5 @@ void LiveHeadbandPanel::updateBlinkChip()
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_live_headband_panel.cpp"

@@ -313,3 +313,5 @@ void ShotReviewPanel::saveLayout()
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_shot_review_panel.cpp"

@@ -71,3 +71,5 @@ void ShotReviewReplayArea::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::biometrics
+
+#include "moc_shot_review_replay_area.cpp"

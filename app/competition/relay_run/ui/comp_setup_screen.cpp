@@ -1048,3 +1048,5 @@ QWidget* buildCompSetupScreen(CompSetupInputs inputs)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_comp_setup_screen.cpp"

@@ -425,3 +425,5 @@ QWidget* buildRelayResultsScreen()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_results_screen.cpp"

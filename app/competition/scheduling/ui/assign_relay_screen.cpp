@@ -224,3 +224,5 @@ void AssignRelayScreen::redraw()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_assign_relay_screen.cpp"

@@ -457,3 +457,5 @@ void registerSchedulingScreens()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_day_planner_screen.cpp"

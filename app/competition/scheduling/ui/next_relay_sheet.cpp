@@ -315,3 +315,5 @@ QCoro::Task<> showNextRelaySheet(QWidget* context, std::shared_ptr<CompetitionRe
 }
 
 } // namespace tarvex::competition
+
+#include "moc_next_relay_sheet.cpp"

@@ -300,3 +300,5 @@ QCoro::Task<> RelayEditorScreen::saveRelay()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_editor_screen.cpp"

@@ -873,3 +873,5 @@ QCoro::Task<> RelayGroupScreen::reorderRelays(int from, int to)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_group_screen.cpp"

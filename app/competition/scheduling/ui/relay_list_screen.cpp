@@ -332,3 +332,5 @@ QCoro::Task<> RelayListScreen::toggleRelayLock(RelayListRow row, bool locked)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_list_screen.cpp"

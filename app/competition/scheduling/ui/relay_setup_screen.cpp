@@ -387,3 +387,5 @@ QCoro::Task<> RelaySetupScreen::confirmDeleteRelayGroup(RelayGroup group)
 }
 
 } // namespace tarvex::competition
+
+#include "moc_relay_setup_screen.cpp"

@@ -499,3 +499,5 @@ QCoro::Task<> ShooterMovementScreen::moveShooterToRelay()
 }
 
 } // namespace tarvex::competition
+
+#include "moc_shooter_movement_screen.cpp"

@@ -247,3 +247,5 @@ QCoro::Task<std::optional<ShooterPick>> openShooterPicker(QWidget* context, Shoo
 }
 
 } // namespace tarvex::competition
+
+#include "moc_shooter_picker_sheet.cpp"

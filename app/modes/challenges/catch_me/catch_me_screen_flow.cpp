@@ -408,3 +408,5 @@ QCoro::Task<> CatchMeScreenFlow::complete()
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_screen_flow.cpp"

@@ -566,3 +566,5 @@ training::Shot CatchMeService::playedVirtualShot(const training::Shot& ghost, in
 }
 
 } // namespace tarvex::modes
+
+#include "moc_catch_me_service.cpp"

@@ -81,3 +81,5 @@ QCoro::Task<> TxLadderService::updateLadder(Json row)
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_ladder_service.cpp"

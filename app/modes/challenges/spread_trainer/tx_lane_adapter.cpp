@@ -11,7 +11,7 @@ namespace tarvex::modes
 namespace
 {
 
-constexpr std::chrono::milliseconds kLaneWatchPeriod { 1000 };
+constexpr std::chrono::milliseconds kAdapterLaneWatchPeriod { 1000 };
 
 } // namespace
 
@@ -60,7 +60,7 @@ void TxLaneAdapter::beginRun(const lane_display::SoloModeStartContext& context, 
     }
     const QString playerId = *context.playerId;
     m_queue.enqueue([this, playerId] { return startWork(playerId); });
-    m_watchTimer = m_timers.every(kLaneWatchPeriod, [this] { onWatchTick(); });
+    m_watchTimer = m_timers.every(kAdapterLaneWatchPeriod, [this] { onWatchTick(); });
 }
 
 void TxLaneAdapter::onShot(const training::Shot& shot, bool isSighting)

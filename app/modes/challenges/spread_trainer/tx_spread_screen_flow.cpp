@@ -279,3 +279,5 @@ QCoro::Task<> TxSpreadScreenFlow::showTxSpreadResult(int streakBefore)
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_spread_screen_flow.cpp"

@@ -398,3 +398,5 @@ std::optional<double> TXSpreadService::spreadThresholdFor() const
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_spread_service.cpp"

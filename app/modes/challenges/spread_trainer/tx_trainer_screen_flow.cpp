@@ -359,3 +359,5 @@ QCoro::Task<> TxTrainerScreenFlow::showTxChallengerResult(int streakBefore)
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_trainer_screen_flow.cpp"

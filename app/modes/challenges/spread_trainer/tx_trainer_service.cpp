@@ -435,3 +435,5 @@ bool TXTrainerService::scoreBinaryShot(
 }
 
 } // namespace tarvex::modes
+
+#include "moc_tx_trainer_service.cpp"

@@ -134,3 +134,5 @@ QString ChampSimResultScreen::pdfFileName() const
 }
 
 } // namespace tarvex::field
+
+#include "moc_champ_sim_result_screen.cpp"

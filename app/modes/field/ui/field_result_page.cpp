@@ -294,3 +294,5 @@ void FieldResultPage::close()
 }
 
 } // namespace tarvex::field
+
+#include "moc_field_result_page.cpp"

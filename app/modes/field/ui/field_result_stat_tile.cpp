@@ -55,3 +55,5 @@ QString FieldResultStatTile::label() const
 }
 
 } // namespace tarvex::field
+
+#include "moc_field_result_stat_tile.cpp"

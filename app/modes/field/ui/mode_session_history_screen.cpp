@@ -369,3 +369,5 @@ QCoro::Task<> ModeSessionHistoryScreen::openModeSessionDetail(int index)
 }
 
 } // namespace tarvex::field
+
+#include "moc_mode_session_history_screen.cpp"

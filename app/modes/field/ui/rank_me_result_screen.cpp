@@ -86,3 +86,5 @@ QString RankMeResultScreen::pdfFileName() const
 }
 
 } // namespace tarvex::field
+
+#include "moc_rank_me_result_screen.cpp"

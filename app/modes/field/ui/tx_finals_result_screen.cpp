@@ -160,3 +160,5 @@ QString TxFinalsResultScreen::pdfFileName() const
 }
 
 } // namespace tarvex::field
+
+#include "moc_tx_finals_result_screen.cpp"

@@ -135,3 +135,5 @@ void TxFinalsStandingsDialog::closeNow()
 }
 
 } // namespace tarvex::field
+
+#include "moc_tx_finals_standings_dialog.cpp"

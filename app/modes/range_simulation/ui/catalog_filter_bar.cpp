@@ -102,3 +102,5 @@ void CatalogFilterBar::styleChip(QPushButton* chip, bool selected)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_catalog_filter_bar.cpp"

@@ -206,3 +206,5 @@ void CatalogStepsScreen::setFilter(const CatalogFilterState& filter)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_catalog_steps_screen.cpp"

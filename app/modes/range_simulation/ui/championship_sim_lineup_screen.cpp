@@ -279,3 +279,5 @@ void ChampionshipSimLineupScreen::startMatch()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_championship_sim_lineup_screen.cpp"

@@ -832,3 +832,5 @@ void ChampionshipSimLiveScreen::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_championship_sim_live_screen.cpp"

@@ -267,3 +267,5 @@ void ChampionshipSimLoadScreen::resumeSavedSimulation(const SavedSimulationEntry
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_championship_sim_load_screen.cpp"

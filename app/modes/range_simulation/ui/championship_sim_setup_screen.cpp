@@ -95,3 +95,5 @@ QPushButton* ChampionshipSimSetupScreen::eventRow(const AcademyCatalogEvent& eve
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_championship_sim_setup_screen.cpp"

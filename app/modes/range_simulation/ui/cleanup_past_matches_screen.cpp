@@ -273,3 +273,5 @@ void CleanupPastMatchesScreen::confirmDelete()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_cleanup_past_matches_screen.cpp"

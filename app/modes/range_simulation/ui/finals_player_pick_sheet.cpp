@@ -92,3 +92,5 @@ void FinalsPlayerPickSheet::rebuild()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_finals_player_pick_sheet.cpp"

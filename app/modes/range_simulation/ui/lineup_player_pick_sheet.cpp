@@ -54,3 +54,5 @@ LineupPlayerPickSheet::LineupPlayerPickSheet(const QList<players::Player>& playe
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_lineup_player_pick_sheet.cpp"

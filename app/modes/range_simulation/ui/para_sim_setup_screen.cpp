@@ -306,3 +306,5 @@ void ParaSimSetupScreen::openEvent(const AcademyCatalogEvent& event)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_para_sim_setup_screen.cpp"

@@ -160,3 +160,5 @@ QCoro::Task<> PastMatchesSheet::open(QWidget* context)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_past_matches_sheet.cpp"

@@ -145,3 +145,5 @@ void RangeSimulationChooserScreen::open(QWidget* screen)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_range_simulation_chooser_screen.cpp"

@@ -45,3 +45,5 @@ void SimFieldList::showRows(const QList<FieldStandingRow>& rows, bool decimal)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_sim_field_list.cpp"

@@ -195,3 +195,5 @@ void SimLaneDetailsPanel::rebuild()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_sim_lane_details_panel.cpp"

@@ -243,3 +243,5 @@ void SimLaneGrid::refresh()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_sim_lane_grid.cpp"

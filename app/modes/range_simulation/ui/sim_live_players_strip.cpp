@@ -26,3 +26,5 @@ SimLivePlayersStrip::SimLivePlayersStrip(const SimulationLineup& lineup, QWidget
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_sim_live_players_strip.cpp"

@@ -76,3 +76,5 @@ void SimLiveSidePanel::showKind(Kind kind, int lane, bool ghost)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_sim_live_side_panel.cpp"

@@ -84,3 +84,5 @@ void SimTargetControlsBar::refresh()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_sim_target_controls_bar.cpp"

@@ -253,3 +253,5 @@ void SimTargetTools::confirmDisconnectLane(int lane, std::function<void()> after
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_sim_target_tools.cpp"

@@ -62,3 +62,5 @@ void SimTopGhostsStrip::showRows(const QList<FieldStandingRow>& rows, bool decim
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_sim_top_ghosts_strip.cpp"

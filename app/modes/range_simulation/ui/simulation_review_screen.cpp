@@ -361,3 +361,5 @@ void SimulationReviewScreen::exportReviewedMatch(AcademyMatchCompleteAction scop
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_simulation_review_screen.cpp"

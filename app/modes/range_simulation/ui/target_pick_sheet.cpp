@@ -63,3 +63,5 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_target_pick_sheet.cpp"

@@ -51,3 +51,5 @@ TxFinalsBracketPanel::TxFinalsBracketPanel(const HistoricalField& field, int rea
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_bracket_panel.cpp"

@@ -121,3 +121,5 @@ QPushButton* TxFinalsChooserScreen::eventRow(const AcademyCatalogEvent& event, Q
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_chooser_screen.cpp"

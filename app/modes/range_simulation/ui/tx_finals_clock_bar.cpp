@@ -77,3 +77,5 @@ bool TxFinalsClockBar::isPausedTint() const
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_clock_bar.cpp"

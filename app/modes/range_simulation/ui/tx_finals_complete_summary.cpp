@@ -98,3 +98,5 @@ void TxFinalsCompleteSummary::rebuild()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_complete_summary.cpp"

@@ -74,3 +74,5 @@ void TxFinalsEliminationSheet::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_elimination_sheet.cpp"

@@ -115,3 +115,5 @@ shell::ModalOverlay* TxFinalsLanePanel::open(QWidget* context, const TxFinalsSea
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_lane_panel.cpp"

@@ -144,3 +144,5 @@ bool TxFinalsLeaderboardRail::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_leaderboard_rail.cpp"

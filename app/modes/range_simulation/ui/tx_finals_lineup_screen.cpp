@@ -371,3 +371,5 @@ void TxFinalsLineupScreen::showFailure(const QString& text)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_lineup_screen.cpp"

@@ -616,3 +616,5 @@ void TxFinalsLiveScreen::redraw()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_live_screen.cpp"

@@ -70,3 +70,5 @@ void TxFinalsMedalDuel::layoutCards()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_medal_duel.cpp"

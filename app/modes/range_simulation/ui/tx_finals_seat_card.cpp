@@ -371,3 +371,5 @@ void TxFinalsSeatCard::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_seat_card.cpp"

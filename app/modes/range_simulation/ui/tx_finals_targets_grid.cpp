@@ -100,3 +100,5 @@ void TxFinalsTargetsGrid::layoutCards()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_targets_grid.cpp"

@@ -156,3 +156,5 @@ void TxFinalsWindowView::refresh()
 }
 
 } // namespace tarvex::simulation
+
+#include "moc_tx_finals_window_view.cpp"

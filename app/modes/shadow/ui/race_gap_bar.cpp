@@ -130,3 +130,5 @@ void RaceGapBar::paintEvent(QPaintEvent* event)
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_race_gap_bar.cpp"

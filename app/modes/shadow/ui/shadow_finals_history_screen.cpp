@@ -349,3 +349,5 @@ void ShadowFinalsHistoryScreen::openRace(int visibleIndex)
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_shadow_finals_history_screen.cpp"

@@ -408,3 +408,5 @@ void ShadowFinalsResultScreen::close()
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_shadow_finals_result_screen.cpp"

@@ -408,3 +408,5 @@ void ShadowFinalsTrackRecordScreen::openRace(int index)
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_shadow_finals_track_record_screen.cpp"

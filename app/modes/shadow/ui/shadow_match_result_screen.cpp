@@ -268,3 +268,5 @@ void ShadowMatchResultScreen::close()
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_shadow_match_result_screen.cpp"

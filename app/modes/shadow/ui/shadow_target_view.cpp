@@ -73,3 +73,5 @@ void ShadowTargetView::paintContent(QPainter& painter, double side)
 }
 
 } // namespace tarvex::shadow
+
+#include "moc_shadow_target_view.cpp"

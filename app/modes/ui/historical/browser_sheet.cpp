@@ -120,3 +120,5 @@ bool BrowserSheet::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tarvex::historical
+
+#include "moc_browser_sheet.cpp"

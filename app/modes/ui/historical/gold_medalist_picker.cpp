@@ -213,3 +213,5 @@ QCoro::Task<std::optional<HistoricalFinalist>> openGoldMedalistPicker(
 }
 
 } // namespace tarvex::historical
+
+#include "moc_gold_medalist_picker.cpp"

@@ -194,3 +194,5 @@ QCoro::Task<std::optional<HistoricalAthleteEntry>> openOpponentPicker(
 }
 
 } // namespace tarvex::historical
+
+#include "moc_opponent_picker.cpp"

@@ -22,7 +22,7 @@ using tarvex::training::Shot;
 namespace
 {
 
-Shot shotAt(int i, double score)
+Shot relayShotAt(int i, double score)
 {
     Shot shot;
     shot.x = 0.1 * i;
@@ -176,10 +176,10 @@ private Q_SLOTS:
         r.configure(1);
         r.f.lanes.startLaneSession(1, MatchPhase::match);
         for (int i = 0; i < 2; ++i) {
-            QVERIFY(r.f.lanes.addShot(1, shotAt(100 + i, 9.5), true));
+            QVERIFY(r.f.lanes.addShot(1, relayShotAt(100 + i, 9.5), true));
         }
         for (int i = 0; i < 5; ++i) {
-            QVERIFY(r.f.lanes.addShot(1, shotAt(i, 10.0 + 0.1 * i), false));
+            QVERIFY(r.f.lanes.addShot(1, relayShotAt(i, 10.0 + 0.1 * i), false));
         }
         LogCapture log;
         r.tablet->sendRelay(QStringLiteral("SYNC_REQUEST"),

@@ -254,3 +254,5 @@ void ConnectionHealthStrip::openConnectionLog()
 }
 
 } // namespace tarvex::range
+
+#include "moc_connection_health_strip.cpp"

@@ -267,3 +267,5 @@ void DashboardAppBar::showCounts(
 }
 
 } // namespace tarvex::range
+
+#include "moc_dashboard_app_bar.cpp"

@@ -118,3 +118,5 @@ void DashboardOperations::sync(bool showLaneDisplays, bool showOpsMonitor)
 }
 
 } // namespace tarvex::range
+
+#include "moc_dashboard_operations.cpp"

@@ -161,3 +161,5 @@ QCoro::Task<std::optional<EndRelayChoice>> showEndRelayDialog(QWidget* context, 
 }
 
 } // namespace tarvex::range
+
+#include "moc_end_relay_dialog.cpp"

@@ -216,3 +216,5 @@ QCoro::Task<> LaneActionFlows::allLanesToPhase(QString phase)
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_action_flows.cpp"

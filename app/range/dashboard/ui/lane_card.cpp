@@ -561,3 +561,5 @@ bool LaneCard::event(QEvent* event)
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_card.cpp"

@@ -415,3 +415,5 @@ void LaneDisplaysPanel::openDetails(const QString& tabletId)
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_displays_panel.cpp"

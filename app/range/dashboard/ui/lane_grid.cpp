@@ -124,3 +124,5 @@ void LaneGrid::relayout()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_grid.cpp"

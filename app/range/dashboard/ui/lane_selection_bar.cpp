@@ -125,3 +125,5 @@ void LaneSelectionBar::rebuild()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_selection_bar.cpp"

@@ -134,3 +134,5 @@ TestRunnerView LaneTestToolbar::view()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_test_toolbar.cpp"

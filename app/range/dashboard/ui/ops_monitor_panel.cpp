@@ -360,3 +360,5 @@ void OpsButton::paintEvent(QPaintEvent* event)
 }
 
 } // namespace tarvex::range
+
+#include "moc_ops_monitor_panel.cpp"

@@ -1307,3 +1307,5 @@ void registerRangeDashboard()
 }
 
 } // namespace tarvex::range
+
+#include "moc_range_dashboard_screen.cpp"

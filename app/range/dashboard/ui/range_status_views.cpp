@@ -413,3 +413,5 @@ QCoro::Task<bool> confirmMissingPrimaryDisplays(QWidget* context, QStringList li
 }
 
 } // namespace tarvex::range
+
+#include "moc_range_status_views.cpp"

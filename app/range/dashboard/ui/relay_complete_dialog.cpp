@@ -130,3 +130,5 @@ QCoro::Task<> showRelayCompleteDialog(
 }
 
 } // namespace tarvex::range
+
+#include "moc_relay_complete_dialog.cpp"

@@ -264,3 +264,5 @@ void RelayControlBar::refresh()
 }
 
 } // namespace tarvex::range
+
+#include "moc_relay_control_bar.cpp"

@@ -385,3 +385,5 @@ void RelayRunPrompts::replaceByRelayResults()
 }
 
 } // namespace tarvex::range
+
+#include "moc_relay_run_prompts.cpp"

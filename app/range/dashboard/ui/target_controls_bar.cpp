@@ -601,3 +601,5 @@ TargetControlsBar* fillTargetControlsSlot(QWidget* slot, TargetControlsParts par
 }
 
 } // namespace tarvex::range
+
+#include "moc_target_controls_bar.cpp"

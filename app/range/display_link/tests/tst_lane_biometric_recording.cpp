@@ -22,7 +22,7 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-std::unique_ptr<LaneTabletClient> tabletOn(DisplayLinkFixture& f, int lane, const QString& id)
+std::unique_ptr<LaneTabletClient> recordingTabletOn(DisplayLinkFixture& f, int lane, const QString& id)
 {
     auto tablet = std::make_unique<LaneTabletClient>(lane, id);
     if (!tablet->open(f.port())) {
@@ -73,9 +73,9 @@ private Q_SLOTS:
     {
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(5));
-        auto tablet = tabletOn(f, 3, QStringLiteral("tab-3"));
-        auto other = tabletOn(f, 3, QStringLiteral("tab-3b"));
-        auto five = tabletOn(f, 5, QStringLiteral("tab-5"));
+        auto tablet = recordingTabletOn(f, 3, QStringLiteral("tab-3"));
+        auto other = recordingTabletOn(f, 3, QStringLiteral("tab-3b"));
+        auto five = recordingTabletOn(f, 5, QStringLiteral("tab-5"));
         QVERIFY(tablet && other && five);
         QVERIFY(f.link->biometricRecorder() && f.link->biometricRecorder()->started());
         const QString ctrl = f.controller->controllerId();

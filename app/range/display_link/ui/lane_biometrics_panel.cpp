@@ -161,3 +161,5 @@ void showLaneBiometricsPanel(QWidget* context, LaneBiometricsHub& hub, int lane,
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_biometrics_panel.cpp"

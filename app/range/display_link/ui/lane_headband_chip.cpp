@@ -127,3 +127,5 @@ void LaneHeadbandChip::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_headband_chip.cpp"

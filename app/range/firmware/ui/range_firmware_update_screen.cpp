@@ -455,3 +455,5 @@ void RangeFirmwareUpdateScreen::buildProgress(QVBoxLayout* column)
 }
 
 } // namespace tarvex::range::firmware
+
+#include "moc_range_firmware_update_screen.cpp"

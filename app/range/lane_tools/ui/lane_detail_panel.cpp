@@ -416,3 +416,5 @@ QCoro::Task<> LaneDetailPanel::reconnect()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_detail_panel.cpp"

@@ -120,3 +120,5 @@ void LaneSeriesGrid::addRow(QGridLayout* grid, int row, const SeriesGridRow& cel
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_series_grid.cpp"

@@ -506,3 +506,5 @@ void LaneSessionSections::buildCompetitorCard(const LaneState& lane)
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_session_sections.cpp"

@@ -92,3 +92,5 @@ QString LaneShotList::moreText() const
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_shot_list.cpp"

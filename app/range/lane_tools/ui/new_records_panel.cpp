@@ -81,3 +81,5 @@ NewRecordsPanel::NewRecordsPanel(const QList<PersonalRecordEntry>& records, QWid
 }
 
 } // namespace tarvex::range
+
+#include "moc_new_records_panel.cpp"

@@ -168,3 +168,5 @@ QCoro::Task<PostSessionPdfChoice> PostSessionPdfDialog::ask(
 }
 
 } // namespace tarvex::range
+
+#include "moc_post_session_pdf_dialog.cpp"

@@ -539,3 +539,5 @@ void QuickStartMatrix::cancel()
 }
 
 } // namespace tarvex::range
+
+#include "moc_quick_start_matrix.cpp"

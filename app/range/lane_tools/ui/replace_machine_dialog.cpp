@@ -287,3 +287,5 @@ void ReplaceMachineDialog::redraw()
 }
 
 } // namespace tarvex::range
+
+#include "moc_replace_machine_dialog.cpp"

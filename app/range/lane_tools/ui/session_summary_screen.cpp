@@ -373,3 +373,5 @@ QCoro::Task<> SessionSummaryScreen::exitRangeOperations()
 }
 
 } // namespace tarvex::range
+
+#include "moc_session_summary_screen.cpp"

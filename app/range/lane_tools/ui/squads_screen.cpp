@@ -548,3 +548,5 @@ void SquadsScreen::redraw()
 }
 
 } // namespace tarvex::range
+
+#include "moc_squads_screen.cpp"

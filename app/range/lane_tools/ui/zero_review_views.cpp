@@ -367,3 +367,5 @@ void ZeroReviewLogPanel::showRows(const QList<Json>& rows)
 }
 
 } // namespace tarvex::range
+
+#include "moc_zero_review_views.cpp"

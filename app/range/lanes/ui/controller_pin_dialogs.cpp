@@ -276,3 +276,5 @@ void ControllerPinEntryDialog::verify()
 }
 
 } // namespace tarvex::range
+
+#include "moc_controller_pin_dialogs.cpp"

@@ -271,3 +271,5 @@ QCoro::Task<int> runQuickStartAll(QWidget* context, QList<int> lanes, shell::Ran
 }
 
 } // namespace tarvex::range
+
+#include "moc_quick_start_all_dialog.cpp"

@@ -355,3 +355,5 @@ void RangeTypeScreen::goBack()
 }
 
 } // namespace tarvex::range
+
+#include "moc_range_type_screen.cpp"

@@ -89,3 +89,5 @@ void ApplyScopeChooser::refresh()
 }
 
 } // namespace tarvex::range
+
+#include "moc_apply_scope_chooser.cpp"

@@ -106,3 +106,5 @@ void LaneMultiSelect::refresh()
 }
 
 } // namespace tarvex::range
+
+#include "moc_lane_multi_select.cpp"

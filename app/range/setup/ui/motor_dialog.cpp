@@ -370,3 +370,5 @@ void MotorDialog::sendPaperTest()
 }
 
 } // namespace tarvex::range
+
+#include "moc_motor_dialog.cpp"

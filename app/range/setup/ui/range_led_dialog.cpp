@@ -84,3 +84,5 @@ void RangeLedDialog::applyLevel(int level)
 }
 
 } // namespace tarvex::range
+
+#include "moc_range_led_dialog.cpp"

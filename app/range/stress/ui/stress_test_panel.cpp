@@ -474,3 +474,5 @@ void StressTestPanel::buildComplete(QVBoxLayout* column)
 }
 
 } // namespace tarvex::range::stress
+
+#include "moc_stress_test_panel.cpp"

@@ -402,3 +402,5 @@ void MatchVideoScreen::share()
 }
 
 } // namespace tarvex::reports
+
+#include "moc_match_video_screen.cpp"

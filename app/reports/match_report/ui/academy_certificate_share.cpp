@@ -115,3 +115,5 @@ QCoro::Task<> AcademyCertificateShare::shareAcademyCertificate(
 }
 
 } // namespace tarvex::match_report
+
+#include "moc_academy_certificate_share.cpp"

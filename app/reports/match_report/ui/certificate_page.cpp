@@ -239,3 +239,5 @@ QCoro::Task<> CertificatePage::captureThen(bool share)
 }
 
 } // namespace tarvex::match_report
+
+#include "moc_certificate_page.cpp"

@@ -451,3 +451,5 @@ QWidget* MatchReportScreen::buildPage(int page)
 }
 
 } // namespace tarvex::match_report
+
+#include "moc_match_report_screen.cpp"

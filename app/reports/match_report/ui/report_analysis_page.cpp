@@ -136,3 +136,5 @@ ReportAnalysisPage::ReportAnalysisPage(MatchReportScreen& screen, QWidget* paren
 }
 
 } // namespace tarvex::match_report
+
+#include "moc_report_analysis_page.cpp"

@@ -162,3 +162,5 @@ ReportDistributionPage::ReportDistributionPage(MatchReportScreen& screen, QWidge
 }
 
 } // namespace tarvex::match_report
+
+#include "moc_report_distribution_page.cpp"

@@ -48,3 +48,5 @@ QLabel* ReportSectionCard::addRow(const QString& label, const QString& value, co
 }
 
 } // namespace tarvex::match_report
+
+#include "moc_report_section_card.cpp"

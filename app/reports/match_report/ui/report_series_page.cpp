@@ -219,3 +219,5 @@ ReportSeriesPage::ReportSeriesPage(MatchReportScreen& screen, const QList<int>& 
 }
 
 } // namespace tarvex::match_report
+
+#include "moc_report_series_page.cpp"

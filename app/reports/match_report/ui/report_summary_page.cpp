@@ -232,3 +232,5 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
 }
 
 } // namespace tarvex::match_report
+
+#include "moc_report_summary_page.cpp"

@@ -14,9 +14,9 @@ using namespace tarvex::shell;
 namespace
 {
 
-using Outcome = std::optional<std::optional<QVariant>>;
+using PopOutcome = std::optional<std::optional<QVariant>>;
 
-QCoro::Task<void> pick(QWidget* context, ModalBuilder builder, Outcome* outcome)
+QCoro::Task<void> pick(QWidget* context, ModalBuilder builder, PopOutcome* outcome)
 {
     *outcome = co_await showAppDialog(context, std::move(builder));
 }
@@ -55,7 +55,7 @@ void tst_PopWithItem::cleanup()
 
 void tst_PopWithItem::rowClosesItsPickerWithItsItem()
 {
-    Outcome outcome;
+    PopOutcome outcome;
     pick(
         m_window.get(),
         [](ModalOverlay*) {

@@ -160,3 +160,5 @@ training::SessionTimingPreset SoloFixture::preset(training::MatchMode mode, bool
 }
 
 } // namespace tarvex::solo::test
+
+#include "moc_solo_test_fixture.cpp"

@@ -335,3 +335,5 @@ void UsbResumeScreen::buildProgress()
 }
 
 } // namespace tarvex::storage
+
+#include "moc_usb_resume_screen.cpp"

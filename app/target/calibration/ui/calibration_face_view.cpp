@@ -86,3 +86,5 @@ void CalibrationFaceView::mousePressEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::target::calibration
+
+#include "moc_calibration_face_view.cpp"

@@ -687,3 +687,5 @@ QCoro::Task<> CalibrationWizard::showDisconnectDialog()
 }
 
 } // namespace tarvex::target::calibration
+
+#include "moc_calibration_wizard.cpp"

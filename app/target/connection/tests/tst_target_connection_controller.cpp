@@ -25,7 +25,7 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-DiscoveredDevice found(const QString& ip, const QString& name)
+DiscoveredDevice foundDevice(const QString& ip, const QString& name)
 {
     DiscoveredDevice device;
     device.ip = ip;
@@ -156,12 +156,12 @@ private Q_SLOTS:
         QVERIFY(runTask(c.restoreSavedTarget()));
         QVERIFY(!c.isScanning());
 
-        c.autoConnectToFound({ found(QStringLiteral("127.0.0.2"), QStringLiteral("LANE 2")),
-            found(QStringLiteral("127.0.0.9"), QStringLiteral("LANE 9")) });
+        c.autoConnectToFound({ foundDevice(QStringLiteral("127.0.0.2"), QStringLiteral("LANE 2")),
+            foundDevice(QStringLiteral("127.0.0.9"), QStringLiteral("LANE 9")) });
         QVERIFY(t.link.attempts.isEmpty());
         QVERIFY(!c.autoConnectDone());
 
-        QVERIFY(runTask(c.connectLane(found(QStringLiteral("127.0.0.9"), QStringLiteral("LANE 9")))));
+        QVERIFY(runTask(c.connectLane(foundDevice(QStringLiteral("127.0.0.9"), QStringLiteral("LANE 9")))));
         QCOMPARE(t.link.attempts.size(), 1);
         QCOMPARE(t.link.attempts.first().first, QStringLiteral("127.0.0.9"));
     }
@@ -175,8 +175,8 @@ private Q_SLOTS:
         QVERIFY(runTask(c.restoreSavedTarget()));
         tarvex::test::LogCapture log;
 
-        c.autoConnectToFound({ found(QStringLiteral("127.0.0.2"), QStringLiteral("Lane 2")),
-            found(QStringLiteral("127.0.0.3"), QStringLiteral("Lane 3")) });
+        c.autoConnectToFound({ foundDevice(QStringLiteral("127.0.0.2"), QStringLiteral("Lane 2")),
+            foundDevice(QStringLiteral("127.0.0.3"), QStringLiteral("Lane 3")) });
 
         QVERIFY(waitUntil([&] { return !c.isConnecting(); }));
         QCOMPARE(t.link.attempts.size(), 1);

@@ -155,3 +155,5 @@ QCoro::Task<PasswordOutcome> askMaintenancePassword(
 }
 
 } // namespace tarvex::target::console
+
+#include "moc_admin_authentication_dialog.cpp"

@@ -183,3 +183,5 @@ void ConsoleAdminPanel::showSnack(const QString& text, bool error)
 }
 
 } // namespace tarvex::target::console
+
+#include "moc_console_admin_panel.cpp"

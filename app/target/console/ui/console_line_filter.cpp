@@ -27,3 +27,5 @@ bool ConsoleLineFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourc
 }
 
 } // namespace tarvex::target::console
+
+#include "moc_console_line_filter.cpp"

@@ -60,3 +60,5 @@ QVariant ConsoleLineModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tarvex::target::console
+
+#include "moc_console_line_model.cpp"

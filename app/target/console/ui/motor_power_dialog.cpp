@@ -108,3 +108,5 @@ void MotorPowerDialog::show(int value)
 }
 
 } // namespace tarvex::target::console
+
+#include "moc_motor_power_dialog.cpp"

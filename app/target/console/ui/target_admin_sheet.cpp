@@ -345,3 +345,5 @@ QCoro::Task<> TargetAdminSheet::exportErrorReport()
 }
 
 } // namespace tarvex::target::console
+
+#include "moc_target_admin_sheet.cpp"

@@ -463,3 +463,5 @@ QCoro::Task<> TargetConsole::openMotorPower()
 }
 
 } // namespace tarvex::target::console
+
+#include "moc_target_console.cpp"

@@ -189,3 +189,5 @@ void VirtualShotInjector::fire()
 }
 
 } // namespace tarvex::target::console
+
+#include "moc_virtual_shot_injector.cpp"

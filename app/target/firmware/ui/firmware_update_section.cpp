@@ -280,3 +280,5 @@ QCoro::Task<> FirmwareUpdateSection::startFirmwareUpdate()
 }
 
 } // namespace tarvex::target::firmware
+
+#include "moc_firmware_update_section.cpp"

@@ -59,3 +59,5 @@ int LedBrightnessSlider::level() const
 }
 
 } // namespace tarvex::target
+
+#include "moc_led_brightness_slider.cpp"

@@ -81,3 +81,5 @@ void LedLevelPanel::show(int level)
 }
 
 } // namespace tarvex::target
+
+#include "moc_led_level_panel.cpp"

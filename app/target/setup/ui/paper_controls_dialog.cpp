@@ -247,3 +247,5 @@ void PaperControlsDialog::runPaperTest()
 }
 
 } // namespace tarvex::target
+
+#include "moc_paper_controls_dialog.cpp"

@@ -55,3 +55,5 @@ void SoloLedSheet::applyLevel(int level)
 }
 
 } // namespace tarvex::target
+
+#include "moc_solo_led_sheet.cpp"

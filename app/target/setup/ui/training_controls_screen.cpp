@@ -637,3 +637,5 @@ void TrainingControlsScreen::saveTrainingPreferences()
 }
 
 } // namespace tarvex::target
+
+#include "moc_training_controls_screen.cpp"

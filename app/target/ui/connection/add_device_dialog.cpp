@@ -109,3 +109,5 @@ QCoro::Task<> showAddDeviceDialog(QWidget* context, AddDeviceDialog::AddAction a
 }
 
 } // namespace tarvex::target
+
+#include "moc_add_device_dialog.cpp"

@@ -114,3 +114,5 @@ QCoro::Task<> showAnchoredPopover(
 }
 
 } // namespace tarvex::target
+
+#include "moc_anchored_panel.cpp"

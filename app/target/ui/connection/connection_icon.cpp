@@ -321,3 +321,5 @@ void ConnectionIconView::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::target
+
+#include "moc_connection_icon.cpp"

@@ -130,3 +130,5 @@ void ConnectionModeBadge::paintEvent(QPaintEvent*)
 }
 
 } // namespace tarvex::target
+
+#include "moc_connection_mode_badge.cpp"

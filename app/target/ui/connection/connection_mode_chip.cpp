@@ -96,3 +96,5 @@ void ConnectionModeChip::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::target
+
+#include "moc_connection_mode_chip.cpp"

@@ -253,3 +253,5 @@ QCoro::Task<> openConnectionPanel(QWidget* anchor, DeviceInfoPtr info, bool conn
 }
 
 } // namespace tarvex::target
+
+#include "moc_connection_panel.cpp"

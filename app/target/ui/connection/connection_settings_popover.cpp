@@ -107,3 +107,5 @@ QCoro::Task<std::optional<TypedEndpoint>> askConnectionSettings(QWidget* anchor,
 }
 
 } // namespace tarvex::target
+
+#include "moc_connection_settings_popover.cpp"

@@ -43,7 +43,7 @@ constexpr int kStatusPanelWidth = 300;
 const QString kDefaultHost = QString::fromLatin1(kDirectApAddress);
 const QString kDefaultPortText = QStringLiteral("10901");
 
-QFont badgeFont(const StatusBadgeLook& look, int pixelSize)
+QFont statusBadgeFont(const StatusBadgeLook& look, int pixelSize)
 {
     QFont font;
     if (!look.fontFamily.isEmpty()) {
@@ -159,7 +159,7 @@ void StatusBadge::advanceSpinner()
 
 QSize StatusBadge::sizeHint() const
 {
-    const int label = QFontMetrics(badgeFont(m_look, kLabelPixelSize)).horizontalAdvance(m_look.label);
+    const int label = QFontMetrics(statusBadgeFont(m_look, kLabelPixelSize)).horizontalAdvance(m_look.label);
     const int width
         = std::clamp(12 + leadWidth(m_look) + label + chipWidth(m_look) + 12, kBadgeMinWidth, kBadgeMaxWidth);
     return { width, kBadgeHeight };
@@ -193,9 +193,9 @@ void StatusBadge::paintEvent(QPaintEvent*)
     const int chip = chipWidth(m_look);
     const double available = box.width() - 12 - lead - chip;
     int pixelSize = kLabelPixelSize;
-    QFont font = badgeFont(m_look, pixelSize);
+    QFont font = statusBadgeFont(m_look, pixelSize);
     while (pixelSize > 6 && QFontMetrics(font).horizontalAdvance(m_look.label) > available) {
-        font = badgeFont(m_look, --pixelSize);
+        font = statusBadgeFont(m_look, --pixelSize);
     }
     const double labelWidth = std::min<double>(QFontMetrics(font).horizontalAdvance(m_look.label), available);
     double x = box.center().x() - (lead + labelWidth + chip) / 2.0;
@@ -573,3 +573,5 @@ void ConnectionStatusBar::updatePanelGeometry()
 }
 
 } // namespace tarvex::target
+
+#include "moc_connection_status_bar.cpp"

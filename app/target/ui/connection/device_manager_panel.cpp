@@ -509,3 +509,5 @@ QCoro::Task<> openDeviceManagerPanel(QWidget* anchor, NetworkScan& scan, SavedDe
 }
 
 } // namespace tarvex::target
+
+#include "moc_device_manager_panel.cpp"

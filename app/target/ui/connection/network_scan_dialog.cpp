@@ -647,3 +647,5 @@ QCoro::Task<std::optional<DiscoveredDevice>> showNetworkScanDialog(QWidget* cont
 }
 
 } // namespace tarvex::target
+
+#include "moc_network_scan_dialog.cpp"

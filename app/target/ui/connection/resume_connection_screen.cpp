@@ -93,3 +93,5 @@ void ResumeConnectionScreen::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::target
+
+#include "moc_resume_connection_screen.cpp"

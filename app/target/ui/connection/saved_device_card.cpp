@@ -160,3 +160,5 @@ void SavedDeviceCard::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tarvex::target
+
+#include "moc_saved_device_card.cpp"

@@ -507,3 +507,5 @@ QCoro::Task<> TargetConnectionScreen::openAdvancedAccess()
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_connection_screen.cpp"

@@ -247,3 +247,5 @@ bool TargetWifiSection::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tarvex::target
+
+#include "moc_target_wifi_section.cpp"

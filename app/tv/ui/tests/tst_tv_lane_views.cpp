@@ -33,7 +33,7 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-TvShot laneShot(double x, double y, double value)
+TvShot laneViewShot(double x, double y, double value)
 {
     TvShot shot;
     shot.x = x;
@@ -49,7 +49,7 @@ QList<TvShot> laneShots(int n)
 {
     QList<TvShot> shots;
     for (int i = 0; i < n; ++i) {
-        shots.append(laneShot(0.6 * (i % 5) - 1.2, 0.4 * (i % 3) - 0.4, 9.0 + (i % 19) / 10.0));
+        shots.append(laneViewShot(0.6 * (i % 5) - 1.2, 0.4 * (i % 3) - 0.4, 9.0 + (i % 19) / 10.0));
     }
     return shots;
 }
@@ -171,7 +171,7 @@ private Q_SLOTS:
 
     void aTvShotBecomesANumberedMatchShot()
     {
-        TvShot shot = laneShot(1.25, -0.5, 10.7);
+        TvShot shot = laneViewShot(1.25, -0.5, 10.7);
         const tarvex::training::Shot drawn = tvShotToShot(shot);
         QCOMPARE(drawn.x, 1.25);
         QCOMPARE(drawn.y, -0.5);
@@ -230,12 +230,12 @@ private Q_SLOTS:
         QCOMPARE(face.faceBuilds(), 1);
         face.setFace({}, tarvex::training::EventType::airRifle10m, false, 0);
         QCOMPARE(face.faceBuilds(), 1);
-        face.setFace({ laneShot(0.1, 0.1, 10.9) }, tarvex::training::EventType::airRifle10m, false, 0);
+        face.setFace({ laneViewShot(0.1, 0.1, 10.9) }, tarvex::training::EventType::airRifle10m, false, 0);
         QCOMPARE(face.faceBuilds(), 2);
         QCOMPARE(face.zoom(), 3.0);
-        face.setFace({ laneShot(0.1, 0.1, 10.9) }, tarvex::training::EventType::airRifle10m, false, 1);
+        face.setFace({ laneViewShot(0.1, 0.1, 10.9) }, tarvex::training::EventType::airRifle10m, false, 1);
         QCOMPARE(face.faceBuilds(), 3);
-        face.setFace({ laneShot(0.1, 0.1, 10.9) }, std::nullopt, false, 1);
+        face.setFace({ laneViewShot(0.1, 0.1, 10.9) }, std::nullopt, false, 1);
         QCOMPARE(face.faceBuilds(), 4);
         QVERIFY(!face.faceEvent());
     }
@@ -506,7 +506,7 @@ private Q_SLOTS:
         for (const TvLaneTile* tile : tiles) {
             QCOMPARE(tile->updates(), 1);
         }
-        inputs.grid->lanes[3].shots.append(laneShot(0, 0, 10.9));
+        inputs.grid->lanes[3].shots.append(laneViewShot(0, 0, 10.9));
         rig.view->setInputs(inputs);
         QCOMPARE(rig.view->gridTiles().at(3)->updates(), 2);
         QCOMPARE(rig.view->gridTiles().at(2)->updates(), 1);

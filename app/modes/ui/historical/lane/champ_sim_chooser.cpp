@@ -233,3 +233,5 @@ void ChampSimChooser::start()
 }
 
 } // namespace tarvex::historical
+
+#include "moc_champ_sim_chooser.cpp"

@@ -208,3 +208,5 @@ QWidget* LaneChooserFrame::addHeader(QVBoxLayout* content, const QString& key, c
 }
 
 } // namespace tarvex::historical
+
+#include "moc_lane_chooser_frame.cpp"

@@ -161,3 +161,5 @@ void RankMeChooser::start()
 }
 
 } // namespace tarvex::historical
+
+#include "moc_rank_me_chooser.cpp"

@@ -206,3 +206,5 @@ void ShadowFinalsChooser::start()
 }
 
 } // namespace tarvex::historical
+
+#include "moc_shadow_finals_chooser.cpp"

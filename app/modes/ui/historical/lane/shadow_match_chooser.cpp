@@ -288,3 +288,5 @@ void ShadowMatchChooser::start()
 }
 
 } // namespace tarvex::historical
+
+#include "moc_shadow_match_chooser.cpp"

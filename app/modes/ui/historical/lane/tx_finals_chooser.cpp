@@ -213,3 +213,5 @@ void TxFinalsChooser::start()
 }
 
 } // namespace tarvex::historical
+
+#include "moc_tx_finals_chooser.cpp"

@@ -193,3 +193,5 @@ void AcademyLobbyFrame::start()
 }
 
 } // namespace tarvex::historical
+
+#include "moc_academy_lobby_frame.cpp"

@@ -228,3 +228,5 @@ QVariantMap ChampionshipSimLobbyScreen::modeOptions() const
 }
 
 } // namespace tarvex::historical
+
+#include "moc_championship_sim_lobby_screen.cpp"

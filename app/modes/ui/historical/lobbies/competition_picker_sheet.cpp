@@ -183,3 +183,5 @@ QCoro::Task<std::optional<int>> pickCompetition(
 }
 
 } // namespace tarvex::historical
+
+#include "moc_competition_picker_sheet.cpp"

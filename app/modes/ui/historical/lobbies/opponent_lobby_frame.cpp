@@ -72,3 +72,5 @@ ToggleFavorite OpponentLobbyFrame::favouriteToggle()
 }
 
 } // namespace tarvex::historical
+
+#include "moc_opponent_lobby_frame.cpp"

@@ -100,3 +100,5 @@ QVariantMap RankMeLobbyScreen::modeOptions() const
 }
 
 } // namespace tarvex::historical
+
+#include "moc_rank_me_lobby_screen.cpp"

@@ -247,3 +247,5 @@ QVariantMap ShadowFinalsLobbyScreen::modeOptions() const
 }
 
 } // namespace tarvex::historical
+
+#include "moc_shadow_finals_lobby_screen.cpp"

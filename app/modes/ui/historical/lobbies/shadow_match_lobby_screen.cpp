@@ -326,3 +326,5 @@ QVariantMap ShadowMatchLobbyScreen::modeOptions() const
 }
 
 } // namespace tarvex::historical
+
+#include "moc_shadow_match_lobby_screen.cpp"

@@ -192,3 +192,5 @@ QVariantMap TxFinalsLobbyScreen::modeOptions() const
 }
 
 } // namespace tarvex::historical
+
+#include "moc_tx_finals_lobby_screen.cpp"
