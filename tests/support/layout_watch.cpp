@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -190,7 +191,10 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final)
                                    : seen.ripe && now - seen.first >= kSettledMs;
         if (settled) {
             m_keys.append(fault.key);
-            m_details.insert(fault.key, fault.detail);
+            const char* function = QTest::currentTestFunction();
+            m_details.insert(fault.key,
+                function != nullptr ? fault.detail + QStringLiteral(" (in %1)").arg(QString::fromLatin1(function))
+                                    : fault.detail);
         } else if (!final && now - seen.first >= kSettledMs) {
             seen.ripe = true;
             pending = Pending::confirming;

@@ -4,6 +4,7 @@
 #include "platform/ble/ble_central.h"
 
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace tarvex::ble
@@ -86,6 +87,9 @@ private:
     QTimer m_scanEnd;
     QTimer m_advertise;
     QTimer m_stream;
+    // Since the stream started, and the notifications it has sent since.
+    QElapsedTimer m_streamClock;
+    qint64 m_streamed = 0;
     // The connected peripheral, a SimulatedBandPeripheral.
     QPointer<BlePeripheral> m_linked;
     bool m_dataSubscribed = false;
