@@ -1,7 +1,5 @@
 #include "platform/ble/simulated_band.h"
 
-#include <algorithm>
-
 #include "platform/signal_wait.h"
 
 #include <QFile>
@@ -226,8 +224,6 @@ void SimulatedBandCentral::setBatteryText(const QByteArray& text)
 
 void SimulatedBandCentral::startStreaming()
 {
-    m_streamClock.start();
-    m_streamed = 0;
     m_stream.start(m_options.notifyEveryMs);
 }
 
@@ -257,25 +253,17 @@ QByteArray SimulatedBandCentral::nextNotification()
 
 void SimulatedBandCentral::streamTick()
 {
-    // A band streams on its own clock: what a busy host did not take in time waits in the radio's
-    // queue and comes late, all at once, so the samples keep the pace of the wall clock. A timer
-    // that sent one notification per tick slowed the signal down on a busy machine instead: its
-    // focus rows came more than a second apart and its blinks rarely.
-    const qint64 due = m_streamClock.elapsed() / std::max(1, m_options.notifyEveryMs) - m_streamed;
-    for (qint64 sent = 0; sent < std::max<qint64>(due, 1); ++sent) {
-        if (!m_linked || !m_dataSubscribed) {
-            m_stream.stop();
-            return;
-        }
-        const QByteArray notification = nextNotification();
-        if (notification.isEmpty()) {
-            m_stream.stop();
-            return;
-        }
-        ++m_notifications;
-        ++m_streamed;
-        Q_EMIT m_linked->valueNotified(kData, notification);
+    if (!m_linked || !m_dataSubscribed) {
+        m_stream.stop();
+        return;
     }
+    const QByteArray notification = nextNotification();
+    if (notification.isEmpty()) {
+        m_stream.stop();
+        return;
+    }
+    ++m_notifications;
+    Q_EMIT m_linked->valueNotified(kData, notification);
 }
 
 } // namespace tarvex::ble

@@ -4,7 +4,6 @@
 #include "platform/ble/ble_central.h"
 
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace tarvex::ble
@@ -87,9 +86,6 @@ private:
     QTimer m_scanEnd;
     QTimer m_advertise;
     QTimer m_stream;
-    // Since the stream started, and the notifications it has sent since.
-    QElapsedTimer m_streamClock;
-    qint64 m_streamed = 0;
     // The connected peripheral, a SimulatedBandPeripheral.
     QPointer<BlePeripheral> m_linked;
     bool m_dataSubscribed = false;
