@@ -92,6 +92,19 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void LayoutWatch::customEvent(QEvent* event)
+{
+    if (event->type() != kConfirmEvent) {
+        return;
+    }
+    for (const QPointer<QWidget>& window : std::exchange(m_confirming, {})) {
+        if (window && !m_dirty.contains(window)) {
+            m_dirty.append(window);
+        }
+    }
+    lookAtDirtyWindows();
+}
+
 void LayoutWatch::schedule(QWidget* window, int delayMs)
 {
     if (delayMs > 0) {
@@ -115,12 +128,6 @@ void LayoutWatch::lookAtDirtyWindows()
 {
     m_scheduled = false;
     const QList<QPointer<QWidget>> dirty = std::exchange(m_dirty, {});
-    // The layout pass already asked for is what the user sees next: a widget that has its new
-    // text but not yet the room its layout gives it is not clipped.
-    // Laying out one widget can ask for the layout of another: a few rounds settle what is asked.
-    for (int round = 0; round < 4; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
     for (const QPointer<QWidget>& window : dirty) {
         if (window.isNull() || !window->isVisible() || !watches(*window)) {
             continue;
@@ -138,10 +145,13 @@ void LayoutWatch::lookAtDirtyWindows()
             break;
         case Pending::confirming:
             // A timer, not a zero one (which is a posted event, delivered before the timers
-            // already due): the animation step or relayout that was late has its turn first.
+            // already due): the animation step that was late has its turn first. Then an event
+            // of low priority: the layout passes already asked for are delivered before it. The
+            // watch itself never lays anything out, so it cannot change what the screens do.
             QTimer::singleShot(kConfirmMs, Qt::PreciseTimer, this, [this, guard = QPointer<QWidget>(window)] {
                 if (guard) {
-                    schedule(guard, 0);
+                    m_confirming.append(guard);
+                    QCoreApplication::postEvent(this, new QEvent(kConfirmEvent), Qt::LowEventPriority);
                 }
             });
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void lookAtDirtyWindows();
@@ -51,6 +53,7 @@ private:
     // How often a window in the middle of an animation is looked at again.
     static constexpr int kAnimationPollMs = 50;
     static constexpr int kConfirmMs = 1;
+    static constexpr QEvent::Type kConfirmEvent = static_cast<QEvent::Type>(QEvent::User + 0x4c57);
 
     // What a look at a window leaves to do.
     enum class Pending { nothing, settling, confirming };
@@ -65,6 +68,7 @@ private:
     QSet<QString> m_known;
     Windows m_windows;
     QList<QPointer<QWidget>> m_dirty;
+    QList<QPointer<QWidget>> m_confirming;
     bool m_scheduled = false;
     // A fault counts once it is still there a while after it was first seen, so that a text
     // caught in the middle of an animation or a relayout is not reported. A while of the clock is

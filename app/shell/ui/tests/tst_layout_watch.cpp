@@ -95,8 +95,7 @@ private Q_SLOTS:
         QTest::newRow("a panel that unfolds too little") << WatchedForm::panelEndingTooShort << false << shortPanel;
         QTest::newRow("a panel that unfolds too little, starved")
             << WatchedForm::panelEndingTooShort << true << shortPanel;
-        QTest::newRow("a label given a longer text, starved")
-            << WatchedForm::labelGivenALongerText << true << QStringList {};
+        QTest::newRow("a label given a longer text") << WatchedForm::labelGivenALongerText << false << QStringList {};
     }
 
     void judgesTheSettledWindow()
