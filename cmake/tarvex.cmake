@@ -265,9 +265,15 @@ function(tarvex_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  add_test(NAME ${name} COMMAND ${runner} ${name})
+  # QtTest stops a test function after 5 minutes of its own (QTEST_FUNCTION_TIMEOUT), whatever the
+  # test's TIMEOUT says: a road whose one function films for longer was cut off at 300 s on a busy
+  # machine. The test's own TIMEOUT is its one limit.
+  math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
+  # In a network namespace of its own (tests/support/own_network.sh): no other test, checkout or
+  # running application on the machine can answer its discovery or take its addresses.
+  add_test(NAME ${name} COMMAND /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/own_network.sh" $<TARGET_FILE:${runner}> ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT}"
     TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 

@@ -3,14 +3,17 @@
 #include "tests/support/layout_check.h"
 #include "tests/support/test_runner.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -84,10 +87,17 @@ int reportLayoutFaults()
 
 } // namespace
 
-LayoutWatch::LayoutWatch(QStringList known, QObject* parent)
+LayoutWatch::LayoutWatch(QStringList known, QObject* parent, Windows windows)
     : QObject(parent)
     , m_known(known.begin(), known.end())
+    , m_windows(windows)
 {
+}
+
+bool LayoutWatch::watches(const QWidget& window) const
+{
+    const bool marked = window.property(kMarkedWindow).toBool();
+    return isDesktopSize(window) && marked == (m_windows == Windows::marked);
 }
 
 bool LayoutWatch::isDesktopSize(const QWidget& window)
@@ -100,7 +110,7 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
         QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (window != nullptr && isDesktopSize(*window)) {
+        if (window != nullptr && watches(*window)) {
             schedule(window, 0);
         }
     } else if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched) != nullptr
@@ -118,11 +128,30 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         // A window going away is looked at once more: its last state may never be drawn again.
         auto* window = static_cast<QWidget*>(watched);
-        if (window->isWindow() && isDesktopSize(*window)) {
-            record(*window, true);
+        if (window->isWindow() && watches(*window)) {
+            if (animating(*window)) {
+                forgetTimings(*window);
+            } else {
+                record(*window, true);
+            }
+            // A window going away takes its timings with it; another may be made at its address.
+            forgetTimings(*window);
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void LayoutWatch::customEvent(QEvent* event)
+{
+    if (event->type() != kConfirmEvent) {
+        return;
+    }
+    for (const QPointer<QWidget>& window : std::exchange(m_confirming, {})) {
+        if (window && !m_dirty.contains(window)) {
+            m_dirty.append(window);
+        }
+    }
+    lookAtDirtyWindows();
 }
 
 void LayoutWatch::schedule(QWidget* window, int delayMs)
@@ -149,45 +178,94 @@ void LayoutWatch::lookAtDirtyWindows()
     m_scheduled = false;
     const QList<QPointer<QWidget>> dirty = std::exchange(m_dirty, {});
     for (const QPointer<QWidget>& window : dirty) {
-        if (window.isNull() || !window->isVisible() || !isDesktopSize(*window)) {
+        if (window.isNull() || !window->isVisible() || !watches(*window)) {
             continue;
         }
-        if (record(*window, false)) {
-            schedule(window, static_cast<int>(kSettledMs));
+        if (animating(*window)) {
+            forgetTimings(*window);
+            schedule(window, kAnimationPollMs);
+            continue;
+        }
+        switch (record(*window, false)) {
+        case Pending::nothing:
+            break;
+        case Pending::settling:
+            schedule(window, kSettledMs);
+            break;
+        case Pending::confirming:
+            // A timer, not a zero one (which is a posted event, delivered before the timers
+            // already due): the animation step that was late has its turn first. Then an event
+            // of low priority: the layout passes already asked for are delivered before it. The
+            // watch itself never lays anything out, so it cannot change what the screens do.
+            QTimer::singleShot(kConfirmMs, Qt::PreciseTimer, this, [this, guard = QPointer<QWidget>(window)] {
+                if (guard) {
+                    m_confirming.append(guard);
+                    QCoreApplication::postEvent(this, new QEvent(kConfirmEvent), Qt::LowEventPriority);
+                }
+            });
+            break;
         }
     }
 }
 
-bool LayoutWatch::record(QWidget& window, bool final)
+bool LayoutWatch::animating(const QWidget& window)
+{
+    const auto animations = window.findChildren<QAbstractAnimation*>();
+    return std::any_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation* animation) {
+        // An endless one (a pulse) is how the window stays: it is judged as it is.
+        return animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0
+            && animation->totalDuration() >= 0;
+    });
+}
+
+void LayoutWatch::forgetTimings(const QWidget& window)
+{
+    const QString windowTag = QString::number(reinterpret_cast<quintptr>(&window), 16) + QLatin1Char(' ');
+    for (auto it = m_seen.begin(); it != m_seen.end();) {
+        it = it.key().startsWith(windowTag) ? m_seen.erase(it) : std::next(it);
+    }
+}
+
+LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     // A fault counts by how long it has stood in this window: the same text caught for a moment in
     // one window and again in the next (one dialog opened by several test cases) is not settled.
     const QString windowTag = QString::number(reinterpret_cast<quintptr>(&window), 16) + QLatin1Char(' ');
     QSet<QString> present;
-    bool waiting = false;
+    Pending pending = Pending::nothing;
     for (const LayoutFault& fault : layoutFaults(window)) {
         const QString seenKey = windowTag + fault.key;
         present.insert(seenKey);
         if (m_details.contains(fault.key)) {
             continue;
         }
-        const qint64 first = m_firstSeen.value(seenKey, now);
-        m_firstSeen.insert(seenKey, first);
-        if (now - first >= (final ? kSettledAtEndMs : kSettledMs)) {
+        Seen& seen = m_seen[seenKey];
+        if (seen.looks == 0) {
+            seen.first = now;
+        }
+        ++seen.looks;
+        // Going away, the window's last look is the confirming one, but only of a fault seen before.
+        const bool settled = final ? now - seen.first >= kSettledAtEndMs && seen.looks > 1
+                                   : seen.ripe && now - seen.first >= kSettledMs;
+        if (settled) {
             m_keys.append(fault.key);
-            m_details.insert(fault.key, fault.detail);
-        } else {
-            waiting = true;
+            const char* function = QTest::currentTestFunction();
+            m_details.insert(fault.key,
+                function != nullptr ? fault.detail + QStringLiteral(" (in %1)").arg(QString::fromLatin1(function))
+                                    : fault.detail);
+        } else if (!final && now - seen.first >= kSettledMs) {
+            seen.ripe = true;
+            pending = Pending::confirming;
+        } else if (pending == Pending::nothing) {
+            pending = Pending::settling;
         }
     }
-    for (auto it = m_firstSeen.begin(); it != m_firstSeen.end();) {
+    for (auto it = m_seen.begin(); it != m_seen.end();) {
         const bool ofThisWindow = it.key().startsWith(windowTag);
-        // A window going away takes its timings with it; another may be made at its address.
-        const bool stands = present.contains(it.key()) && !final;
-        it = ofThisWindow && !stands ? m_firstSeen.erase(it) : std::next(it);
+        it = ofThisWindow && !present.contains(it.key()) ? m_seen.erase(it) : std::next(it);
     }
-    return waiting;
+    return pending;
 }
 
 int LayoutWatch::report() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -12,23 +13,35 @@ namespace tarvex::test
 {
 
 // Looks at every window a test shows at a desktop size (1280 x 800, 1920 x 1080) each time
-// it is drawn, and keeps the layout faults found. A runner that links widgets installs one
+// it is drawn, and keeps the layout faults a user would see: those of a settled window, after
+// its pending layout pass and while none of its animations runs. A runner that links widgets installs one
 // for the whole run, so every screen a test opens is looked at without the test asking.
 class LayoutWatch : public QObject
 {
     Q_OBJECT
 
 public:
+    // A window with this property set is watched only by a watch of marked windows: the watch's
+    // own tests show deliberate faults that the runner's watch is not to report.
+    static constexpr const char* kMarkedWindow = "tarvexLayoutWatchMarked";
+    enum class Windows { unmarked, marked };
+
     // known: fault keys that are reported but do not fail the run.
-    explicit LayoutWatch(QStringList known, QObject* parent = nullptr);
+    explicit LayoutWatch(QStringList known, QObject* parent = nullptr, Windows windows = Windows::unmarked);
+
+    // The keys of the faults found, in the order they were found.
+    QStringList faultKeys() const { return m_keys; }
 
     // Prints what was found; the number of faults that are not known.
     int report() const;
 
     static bool isDesktopSize(const QWidget& window);
+    // A window of a desktop size that this watch looks at.
+    bool watches(const QWidget& window) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void lookAtDirtyWindows();
@@ -37,17 +50,37 @@ private:
     // A window going away counts what has been wrong for a shorter while, but not what only its
     // last frames show (a screen torn down in the middle of its opening animation).
     static constexpr int kSettledAtEndMs = 150;
+    // How often a window in the middle of an animation is looked at again.
+    static constexpr int kAnimationPollMs = 50;
+    static constexpr int kConfirmMs = 1;
+    static constexpr QEvent::Type kConfirmEvent = static_cast<QEvent::Type>(QEvent::User + 0x4c57);
+
+    // What a look at a window leaves to do.
+    enum class Pending { nothing, settling, confirming };
 
     void schedule(QWidget* window, int delayMs);
-    // Walks the window; true while a fault waits to be seen again.
-    bool record(QWidget& window, bool final);
+    Pending record(QWidget& window, bool final);
+    // Whether an animation of the window that comes to an end is running.
+    static bool animating(const QWidget& window);
+    // Forgets how long the window's faults have stood: what an animation shows is not settled.
+    void forgetTimings(const QWidget& window);
 
     QSet<QString> m_known;
+    Windows m_windows;
     QList<QPointer<QWidget>> m_dirty;
+    QList<QPointer<QWidget>> m_confirming;
     bool m_scheduled = false;
     // A fault counts once it is still there a while after it was first seen, so that a text
-    // caught in the middle of an animation or a relayout is not reported.
-    QHash<QString, qint64> m_firstSeen;
+    // caught in the middle of an animation or a relayout is not reported. A while of the clock is
+    // not enough on a starved machine: the look may come before the animation's or the layout's
+    // own overdue step, so a fault that has stood long enough is looked at once more, on the next
+    // turn of the event loop, and counts only if it is still there.
+    struct Seen {
+        qint64 first = 0;
+        int looks = 0;
+        bool ripe = false;
+    };
+    QHash<QString, Seen> m_seen;
     QStringList m_keys;
     QHash<QString, QString> m_details;
 };

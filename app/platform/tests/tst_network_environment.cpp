@@ -3,7 +3,10 @@
 #include "tests/support/test_home.h"
 
 #include "tests/support/test_runner.h"
+#include <QNetworkInterface>
+#include <QTcpServer>
 #include <QTest>
+#include <QUdpSocket>
 
 using tarvex::LocalInterface;
 using tarvex::NetworkEnvironment;
@@ -36,6 +39,25 @@ class tst_NetworkEnvironment : public QObject
 
 private Q_SLOTS:
     void cleanup() { NetworkEnvironment::setOverride(std::nullopt); }
+
+    // The runner starts every test in a network of its own (tests/support/own_network.sh): its
+    // loopback is the only interface, and the fixed discovery and probe ports are free in it
+    // whatever else runs on the machine, so only what the test starts can answer its scans.
+    void aTestOwnsItsNetwork()
+    {
+        if (qEnvironmentVariable("TARVEX_OWN_NETWORK") != QLatin1String("1")) {
+            QSKIP("This machine gives the test no network namespace of its own.");
+        }
+        const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+        QCOMPARE(interfaces.size(), 1);
+        QVERIFY(interfaces.first().flags().testFlag(QNetworkInterface::IsLoopBack));
+        QVERIFY(interfaces.first().flags().testFlag(QNetworkInterface::IsUp));
+        QUdpSocket discovery;
+        QVERIFY2(discovery.bind(QHostAddress::AnyIPv4, 10902, QUdpSocket::DontShareAddress),
+            qPrintable(discovery.errorString()));
+        QTcpServer probe;
+        QVERIFY2(probe.listen(QHostAddress(QStringLiteral("127.0.0.2")), 10901), qPrintable(probe.errorString()));
+    }
 
     void confinesTheSystemInterfacesToLoopback()
     {

@@ -2,6 +2,7 @@
 
 #include "range/display_link/tv_sessions.h"
 #include "range/display_link/ws_server.h"
+#include "shell/ui/bundled_fonts.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
@@ -181,6 +182,12 @@ class tst_CustomRotationEditor : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The application registers its faces, the colour emoji one among them, before its first
+    // window. A face registered between two windows (the TV screen's own registration, here after
+    // the editor alone was drawn) left the fonts already used without it, and the glyph marks of
+    // the next editor were drawn as empty boxes on some runs.
+    void initTestCase() { QVERIFY(tarvex::shell::registerBundledFonts()); }
+
     void shortcutsBuildTheirSteps_data()
     {
         QTest::addColumn<bool>("pages");

@@ -1,0 +1,170 @@
+#include "tests/support/event_loop.h"
+#include "tests/support/layout_watch.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <memory>
+
+#include "tests/support/test_runner.h"
+
+using tarvex::test::LayoutWatch;
+
+namespace
+{
+
+enum class WatchedForm {
+    clippedButton,
+    panelGrowingToItsText,
+    panelEndingTooShort,
+    labelGivenALongerText,
+};
+
+// A window of a desktop size that only the test's own watch looks at.
+struct WatchedWindow {
+    WatchedWindow()
+    {
+        widget.setProperty(LayoutWatch::kMarkedWindow, true);
+        widget.resize(1280, 800);
+    }
+    QWidget widget;
+};
+
+// A panel at a fixed place whose height an animation takes from 6 px to `to`: its label needs
+// about 17 px, so it is clipped until the panel is tall enough.
+QVariantAnimation* unfoldingPanel(QWidget& window, int to)
+{
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(40, 40, 400, 6);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("A panel that unfolds"), panel);
+    label->setObjectName(QStringLiteral("unfoldingLabel"));
+    column->addWidget(label);
+    auto* animation = new QVariantAnimation(panel);
+    animation->setStartValue(6);
+    animation->setEndValue(to);
+    animation->setDuration(250);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, panel,
+        [panel](const QVariant& value) { panel->setFixedHeight(value.toInt()); });
+    return animation;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WatchedForm)
+
+class tst_LayoutWatch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_watch = std::make_unique<LayoutWatch>(QStringList {}, nullptr, LayoutWatch::Windows::marked);
+        qApp->installEventFilter(m_watch.get());
+    }
+
+    void cleanup()
+    {
+        qApp->removeEventFilter(m_watch.get());
+        m_watch.reset();
+    }
+
+    // What a user would see stays; what a frame in the middle of an animation or a relayout shows
+    // does not count, also when the machine is so busy that the test's event loop stalls.
+    void judgesTheSettledWindow_data()
+    {
+        QTest::addColumn<WatchedForm>("form");
+        QTest::addColumn<bool>("starved");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList clippedButton { QStringLiteral("QWidget QPushButton#narrowButton clipped") };
+        const QStringList shortPanel { QStringLiteral("QWidget QLabel#unfoldingLabel clipped") };
+        QTest::newRow("a button too narrow for its text") << WatchedForm::clippedButton << false << clippedButton;
+        QTest::newRow("a button too narrow for its text, starved") << WatchedForm::clippedButton << true << clippedButton;
+        QTest::newRow("a panel unfolding to its text") << WatchedForm::panelGrowingToItsText << false << QStringList {};
+        QTest::newRow("a panel unfolding to its text, starved")
+            << WatchedForm::panelGrowingToItsText << true << QStringList {};
+        QTest::newRow("a panel that unfolds too little") << WatchedForm::panelEndingTooShort << false << shortPanel;
+        QTest::newRow("a panel that unfolds too little, starved")
+            << WatchedForm::panelEndingTooShort << true << shortPanel;
+        QTest::newRow("a label given a longer text") << WatchedForm::labelGivenALongerText << false << QStringList {};
+    }
+
+    void judgesTheSettledWindow()
+    {
+        QFETCH(WatchedForm, form);
+        QFETCH(bool, starved);
+        QFETCH(QStringList, expected);
+
+        WatchedWindow window;
+        QVariantAnimation* animation = nullptr;
+        QLabel* growing = nullptr;
+        switch (form) {
+        case WatchedForm::clippedButton: {
+            auto* button = new QPushButton(QStringLiteral("A text far wider than its button"), &window.widget);
+            button->setObjectName(QStringLiteral("narrowButton"));
+            button->setGeometry(40, 40, 60, 40);
+            break;
+        }
+        case WatchedForm::panelGrowingToItsText:
+            animation = unfoldingPanel(window.widget, 60);
+            break;
+        case WatchedForm::panelEndingTooShort:
+            animation = unfoldingPanel(window.widget, 8);
+            break;
+        case WatchedForm::labelGivenALongerText: {
+            auto* row = new QHBoxLayout(&window.widget);
+            growing = new QLabel(QStringLiteral("Short"), &window.widget);
+            growing->setObjectName(QStringLiteral("growingLabel"));
+            row->addWidget(growing);
+            row->addStretch(1);
+            break;
+        }
+        }
+        window.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        tarvex::test::spinFor(50);
+        if (animation != nullptr) {
+            animation->start();
+        }
+        // A busy machine: the loop gets the processor back only now and then, long after the
+        // animation's and the layout's steps fell due; each time it comes back a frame is drawn.
+        QTimer starver;
+        int stalls = 0;
+        starver.setInterval(40);
+        connect(&starver, &QTimer::timeout, this, [&] {
+            if (growing != nullptr) {
+                growing->setText(growing->text() + QStringLiteral(" and longer"));
+            }
+            if (++stalls > 6) {
+                starver.stop();
+                return;
+            }
+            window.widget.update();
+            QThread::msleep(350);
+            window.widget.update();
+        });
+        if (starved) {
+            starver.start();
+        } else if (growing != nullptr) {
+            growing->setText(growing->text() + QStringLiteral(" and longer"));
+        }
+        tarvex::test::spinFor(starved ? 3500 : 1500);
+        window.widget.hide();
+        QCOMPARE(m_watch->faultKeys(), expected);
+    }
+
+private:
+    std::unique_ptr<LayoutWatch> m_watch;
+};
+
+TARVEX_TEST_MAIN(tst_LayoutWatch)
+#include "tst_layout_watch.moc"
