@@ -1,4 +1,5 @@
 #include "reports/match_report/ui/session_pdf_exports.h"
+#include "platform/exported_file.h"
 
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/records/rag_service.h"
@@ -54,11 +55,7 @@ QString failureText(const std::exception& error)
 QString writeTemporaryFile(const QString& fileName, const QByteArray& bytes)
 {
     const QString path = QDir(QDir::tempPath()).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        throw std::runtime_error(("could not write " + path).toStdString());
-    }
-    file.close();
+    writeExportedFile(path, bytes);
     return path;
 }
 
