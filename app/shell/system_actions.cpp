@@ -162,9 +162,11 @@ std::optional<QString> SystemActions::share(const QString& path, const QString& 
     }
     const QString copy = QDir(folder).filePath(source.fileName());
     if (QFileInfo(copy).absoluteFilePath() != source.absoluteFilePath()) {
-        QFile::remove(copy);
-        if (!QFile::copy(path, copy)) {
-            debugLog("SystemActions", QStringLiteral("Share failed for ") + path);
+        // An earlier copy of that name gives way only to a complete new one.
+        try {
+            copyExportedFile(path, copy);
+        } catch (const ExportWriteError& error) {
+            debugLog("SystemActions", QStringLiteral("Share failed for ") + path + QStringLiteral(": ") + QString::fromUtf8(error.what()));
             return std::nullopt;
         }
     }

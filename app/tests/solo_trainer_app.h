@@ -180,9 +180,8 @@ struct SoloTrainerApp {
                     if (atEventSheet) {
                         atEventSheet();
                     }
-                    // Unless told otherwise the guest shoots its main event, as before it had two.
-                    if (QAbstractButton* named = eventRowNamed(eventChoice.isEmpty() ? QStringLiteral("10m Air Rifle") : eventChoice)) {
-                        button = named;
+                    if (!eventChoice.isEmpty()) {
+                        button = eventRowNamed(eventChoice);
                     }
                 }
                 return (button && button->isVisible()) || qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr;
@@ -275,8 +274,7 @@ struct SoloTrainerApp {
     tarvex::test::TestHome home;
     tarvex::test::FakeTarget target;
     QSize windowSize;
-    // The event the sheet is answered with, by its long name; empty takes the guest's main event
-    // (10m Air Rifle), or the first row when the sheet has no such row.
+    // The event the sheet is answered with, by its long name; empty takes its first row.
     QString eventChoice;
     // Runs while the event selection sheet is up, before it is answered.
     std::function<void()> atEventSheet;

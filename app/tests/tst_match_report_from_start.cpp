@@ -47,6 +47,8 @@ private Q_SLOTS:
     void theSoloScreensReviewAndCertificateOpenTheirPages()
     {
         SoloTrainerApp trainer;
+        // Decimal totals: the guest's rifle event.
+        trainer.eventChoice = QStringLiteral("10m Air Rifle");
         solo::HomeScreen* solo = trainer.startConnectedPractice();
         QVERIFY(solo != nullptr);
         for (int i = 0; i < 3; ++i) {

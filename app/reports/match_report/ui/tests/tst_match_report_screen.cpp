@@ -243,9 +243,10 @@ private Q_SLOTS:
         request.series[0].shots[0].x = x;
         request.series[0].shots[0].y = y;
         ShownReport report(request, QSize(1280, 800));
-        report.screen->goToPage(1);
+        // Summary, analysis, then the series pages.
+        report.screen->goToPage(2);
         QCoreApplication::processEvents();
-        auto* arrow = report.screen->findChild<QLabel*>(QStringLiteral("shotArrow"));
+        auto* arrow = report.screen->currentPageWidget()->findChild<QLabel*>(QStringLiteral("shotArrow"));
         QVERIFY(arrow != nullptr);
         const QImage ink = arrow->pixmap().toImage();
         QVERIFY(!ink.isNull());
