@@ -1,4 +1,5 @@
 #include "platform/download_files.h"
+#include "platform/exported_file.h"
 
 #include "platform/paths.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace tarvex
@@ -52,18 +54,22 @@ QString uniqueFilePath(const QString& directory, const QString& fileName)
 
 QString writeBytesToDownloads(const QByteArray& bytes, const QString& fileName)
 {
-    const QString path = uniqueFilePath(downloadsDirectory(), fileName);
-    QFile file(path);
-    // NewOnly: a file that appeared since the name was chosen is not overwritten.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+    const QString folder = downloadsDirectory();
+    QString tried;
+    for (;;) {
+        const QString path = uniqueFilePath(folder, fileName);
+        try {
+            writeExportedFile(path, bytes, ExistingFile::keep);
+            return path;
+        } catch (const ExportWriteError& error) {
+            // A file that took the free name since it was chosen stays and the next free name is
+            // tried; a name that reads as free but cannot be taken (a link to nowhere) ends it.
+            if (error.errorNumber() != EEXIST || path == tried) {
+                throw;
+            }
+            tried = path;
+        }
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.close();
-        throw std::runtime_error(("cannot write " + path + ": " + error).toStdString());
-    }
-    return path;
 }
 
 } // namespace tarvex

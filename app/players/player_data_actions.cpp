@@ -4,6 +4,7 @@
 #include "platform/error_text.h"
 #include "platform/paths.h"
 #include "players/player_file_names.h"
+#include "players/player_event_table.h"
 #include "players/player_file_service.h"
 #include "storage/database.h"
 #include "training/record_values.h"
@@ -47,6 +48,23 @@ QCoro::Task<> touchPlayerLastActive(storage::DatabaseHelper& helper, QString pla
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("Error updating player last active: ") + errorText(e));
     }
+}
+
+QCoro::Task<QList<PlayerEvent>> eventsWithCurrentStats(
+    storage::DatabaseHelper& helper, QString playerId, QList<PlayerEvent> events)
+{
+    try {
+        storage::Database* db = co_await helper.database();
+        for (PlayerEvent& event : events) {
+            const Json stats = refreshPlayerEventStats(*db, playerId, training::toStoredName(event.eventType));
+            event.totalSessions = static_cast<int>(training::toInteger(training::member(stats, "totalSessions")));
+            event.bestScore = training::toReal(training::member(stats, "bestScore"));
+            event.avgScore = training::toReal(training::member(stats, "avgScore"));
+        }
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("Error reading event statistics: ") + errorText(e));
+    }
+    co_return events;
 }
 
 QCoro::Task<> touchPlayerEventLastUsed(

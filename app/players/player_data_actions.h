@@ -19,6 +19,11 @@ namespace tarvex::players
 
 // Never fail; a missing player is only logged.
 QCoro::Task<> touchPlayerLastActive(storage::DatabaseHelper& helper, QString playerId);
+// The events with the statistics of the player's completed sessions as they stand now (the stored
+// rows keep those of the day each event was added); read only, nothing is written. Never fails: an
+// event whose sessions cannot be read keeps its stored figures.
+QCoro::Task<QList<PlayerEvent>> eventsWithCurrentStats(
+    storage::DatabaseHelper& helper, QString playerId, QList<PlayerEvent> events);
 QCoro::Task<> touchPlayerEventLastUsed(
     storage::DatabaseHelper& helper, QString playerId, training::EventType event);
 

@@ -1,4 +1,5 @@
 #include "players/player_file_service.h"
+#include "platform/exported_file.h"
 
 #include "platform/bounded_read.h"
 #include "platform/debug_log.h"
@@ -144,12 +145,7 @@ std::optional<QString> PlayerFileService::playerExportFolder()
 
 void PlayerFileService::writeDocument(const QString& path, const Json& document, int indent)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = QByteArray::fromStdString(document.dump(indent));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw std::runtime_error(
-            ("Cannot write " + path + QStringLiteral(": ") + file.errorString()).toStdString());
-    }
+    writeExportedFile(path, QByteArray::fromStdString(document.dump(indent)));
 }
 
 Json PlayerFileService::exportPlayerFile(const QList<training::Session>& sessions,

@@ -111,8 +111,10 @@ QString playerCategoryLabel(const Player& player, const QDate& today)
 
 QString eventFullName(const Player& player, const QDate& today)
 {
-    const QString event = player.eventType
-        ? eventTypeDisplayName(*player.eventType)
+    // The event chosen for the coming session names the class, as the session shoots it.
+    const std::optional<training::EventType> shot = player.selectedEventType ? player.selectedEventType : player.eventType;
+    const QString event = shot
+        ? eventTypeDisplayName(*shot)
         : (player.isAirPistol ? QStringLiteral("Air Pistol") : QStringLiteral("Air Rifle"));
     return (player.isMale ? QStringLiteral("Men") : QStringLiteral("Women")) + QLatin1Char(' ')
         + ageCategory(player, today) + QLatin1Char(' ') + event;

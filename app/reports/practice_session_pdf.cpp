@@ -1,4 +1,5 @@
 #include "reports/practice_session_pdf.h"
+#include "platform/exported_file.h"
 
 #include "competition/competition_labels.h"
 #include "platform/paths.h"
@@ -44,12 +45,7 @@ QString dash()
 void share(const QByteArray& pdf, const QString& fileName, shell::SystemActions& actions)
 {
     const QString path = QDir(Paths::temporary()).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pdf) != pdf.size()
-        || !file.flush()) {
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
-    }
-    file.close();
+    writeExportedFile(path, pdf);
     if (!actions.share(path, fileName)) {
         throw std::runtime_error(("could not share " + fileName).toStdString());
     }

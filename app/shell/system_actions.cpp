@@ -1,4 +1,5 @@
 #include "shell/system_actions.h"
+#include "platform/exported_file.h"
 
 #include "shell/app_version.h"
 #include "shell/service_locator.h"
@@ -161,9 +162,11 @@ std::optional<QString> SystemActions::share(const QString& path, const QString& 
     }
     const QString copy = QDir(folder).filePath(source.fileName());
     if (QFileInfo(copy).absoluteFilePath() != source.absoluteFilePath()) {
-        QFile::remove(copy);
-        if (!QFile::copy(path, copy)) {
-            debugLog("SystemActions", QStringLiteral("Share failed for ") + path);
+        // An earlier copy of that name gives way only to a complete new one.
+        try {
+            copyExportedFile(path, copy);
+        } catch (const ExportWriteError& error) {
+            debugLog("SystemActions", QStringLiteral("Share failed for ") + path + QStringLiteral(": ") + QString::fromUtf8(error.what()));
             return std::nullopt;
         }
     }
@@ -194,14 +197,15 @@ bool SystemActions::shareText(const QString& text, const QString& subject)
     if (!QDir().mkpath(folder)) {
         return false;
     }
-    QFile file(
-        QDir(folder).filePath((name.isEmpty() ? QStringLiteral("shared") : name) + QStringLiteral(".txt")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
-        debugLog("SystemActions", QStringLiteral("Share failed for ") + subject);
+    const QString path
+        = QDir(folder).filePath((name.isEmpty() ? QStringLiteral("shared") : name) + QStringLiteral(".txt"));
+    try {
+        writeExportedFile(path, text.toUtf8());
+    } catch (const ExportWriteError& error) {
+        debugLog("SystemActions", QStringLiteral("Share failed for ") + subject + QStringLiteral(": ") + QString::fromUtf8(error.what()));
         return false;
     }
-    file.close();
-    return share(file.fileName(), subject).has_value();
+    return share(path, subject).has_value();
 }
 
 std::shared_ptr<SystemActions> makeDesktopSystemActions()

@@ -32,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,24 @@ inline void storeGuestAs(bool male, const QString& event)
     db->execute(
         QStringLiteral("UPDATE player_events SET eventType = ? WHERE playerId = 'builtin-guest' AND isPrimary = 1"),
         { Json(event.toStdString()) });
+}
+
+// The stored guest becomes a man with these events, the first its main one and never used, the
+// others added after it; run it once the application is up, before the guest is opened.
+inline void storeGuestWithEvents(const QStringList& events)
+{
+    storeGuestAs(true, events.first());
+    storage::Database* db
+        = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+    db->execute(QStringLiteral("UPDATE players SET additionalEventTypes = ? WHERE id = 'builtin-guest'"),
+        { Json(events.mid(1).join(QLatin1Char(',')).toStdString()) });
+    db->execute(QStringLiteral("UPDATE player_events SET lastUsedAt = NULL WHERE playerId = 'builtin-guest'"));
+    for (int i = 1; i < events.size(); ++i) {
+        db->execute(QStringLiteral("INSERT INTO player_events (playerId, eventType, isPrimary, addedAt) "
+                                   "VALUES ('builtin-guest', ?, 0, ?)"),
+            { Json(events[i].toStdString()),
+                Json(QDateTime::currentDateTime().addSecs(i).toString(Qt::ISODate).toStdString()) });
+    }
 }
 
 // The running application in a desktop window, walked as a new user does: athlete space, the
@@ -157,6 +176,14 @@ struct SoloTrainerApp {
             QAbstractButton* button = nullptr;
             tarvex::test::waitUntil([&] {
                 button = window->window.findChild<QAbstractButton*>(step);
+                if (button && button->isVisible() && step.startsWith(QStringLiteral("eventRow"))) {
+                    if (atEventSheet) {
+                        atEventSheet();
+                    }
+                    if (!eventChoice.isEmpty()) {
+                        button = eventRowNamed(eventChoice);
+                    }
+                }
                 return (button && button->isVisible()) || qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr;
             });
             if (button && button->isVisible()) {
@@ -168,6 +195,20 @@ struct SoloTrainerApp {
             return nullptr;
         }
         return home;
+    }
+
+    // The row of the event selection sheet that names the event, as the user reads it.
+    QAbstractButton* eventRowNamed(const QString& longName)
+    {
+        for (QAbstractButton* row : window->window.findChildren<QAbstractButton*>()) {
+            auto* title = row->objectName().startsWith(QStringLiteral("eventRow"))
+                ? row->findChild<QLabel*>(QStringLiteral("rowTitle"))
+                : nullptr;
+            if (title != nullptr && title->text() == longName && row->isVisible()) {
+                return row;
+            }
+        }
+        return nullptr;
     }
 
     // From the home, the mode's dialog and one of its buttons.
@@ -233,6 +274,10 @@ struct SoloTrainerApp {
     tarvex::test::TestHome home;
     tarvex::test::FakeTarget target;
     QSize windowSize;
+    // The event the sheet is answered with, by its long name; empty takes its first row.
+    QString eventChoice;
+    // Runs while the event selection sheet is up, before it is answered.
+    std::function<void()> atEventSheet;
     std::unique_ptr<tarvex::test::AppWindow> window;
     AppRoot* root = nullptr;
     Navigator* nav = nullptr;

@@ -1,12 +1,16 @@
 #include "solo_trainer_app.h"
 
 #include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/certificate_page.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/ui/match_report_slot.h"
 #include "tests/support/test_runner.h"
 #include "training/match_mode_titles.h"
 #include "training/ui/mode_sessions_screen.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QMainWindow>
 
 using namespace tarvex;
@@ -36,11 +40,15 @@ private Q_SLOTS:
         matchReportBuilder() = {};
         certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
+        // The next case opens its own home's database, not this one's.
+        storage::DatabaseHelper::resetInstance();
     }
 
     void theSoloScreensReviewAndCertificateOpenTheirPages()
     {
         SoloTrainerApp trainer;
+        // Decimal totals: the guest's rifle event.
+        trainer.eventChoice = QStringLiteral("10m Air Rifle");
         solo::HomeScreen* solo = trainer.startConnectedPractice();
         QVERIFY(solo != nullptr);
         for (int i = 0; i < 3; ++i) {
@@ -72,6 +80,43 @@ private Q_SLOTS:
         QCOMPARE(trainer.labelText(QStringLiteral("certificateTitle")), QStringLiteral("Congratulations!"));
         QCOMPARE(trainer.labelText(QStringLiteral("certificateMatchTitle")),
             training::matchModeLongLabel(MatchMode::practice));
+    }
+
+    // The certificate's Save writes the card the shooter sees: an opaque white card with its
+    // dark lines of text, not an empty picture.
+    void theSavedCertificateIsTheCardOnScreen()
+    {
+        SoloTrainerApp trainer;
+        solo::HomeScreen* solo = trainer.startConnectedPractice();
+        QVERIFY(solo != nullptr);
+        trainer.target.sendShot(1.0, -1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
+        QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().match().allShotCount() == 1; }));
+        const QString path = match_report::CertificatePage::certificateFilePath();
+        QFile::remove(path);
+        solo->openCertificate();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return trainer.nav->top()->objectName() == QStringLiteral("certificatePage"); }));
+        QWidget* card = trainer.nav->top()->findChild<QWidget*>(QStringLiteral("certificateCard"));
+        QVERIFY(card != nullptr);
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("certificateSave")));
+        QVERIFY(tarvex::test::waitUntil([&] { return QFileInfo(path).size() > 0; }));
+        QImage picture;
+        QVERIFY(tarvex::test::waitUntil([&] { return picture.load(path, "PNG"); }));
+        QCOMPARE(picture.size(), card->size() * 3);
+        qint64 opaqueWhite = 0;
+        qint64 dark = 0;
+        for (int y = 0; y < picture.height(); y += 3) {
+            for (int x = 0; x < picture.width(); x += 3) {
+                const QColor c = picture.pixelColor(x, y);
+                opaqueWhite += c.alpha() == 255 && c.lightness() > 245 ? 1 : 0;
+                dark += c.alpha() == 255 && c.lightness() < 128 ? 1 : 0;
+            }
+        }
+        const qint64 sampled = qint64((picture.height() + 2) / 3) * ((picture.width() + 2) / 3);
+        QVERIFY2(opaqueWhite > sampled / 2, qPrintable(QStringLiteral("%1 of %2").arg(opaqueWhite).arg(sampled)));
+        QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+        QCOMPARE(picture.pixelColor(picture.width() / 2, 20 * 3).alpha(), 255);
+        QFile::remove(path);
     }
 
     void theSessionBrowsersViewDetailsOpensTheReport()

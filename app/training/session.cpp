@@ -4,6 +4,7 @@
 #include "training/event_rules.h"
 #include "training/record_error.h"
 #include "training/record_values.h"
+#include "training/stored_names.h"
 
 namespace tarvex::training
 {
@@ -113,6 +114,11 @@ Session Session::fromMap(const Json& row, QList<Series> series)
         session.isPaused = isIntegerOne(member(row, "isPaused"));
         session.includedPrepTime = isIntegerOne(member(row, "includedPrepTime"));
         session.includedSightingTime = isIntegerOne(member(row, "includedSightingTime"));
+        const Json& event = member(row, "eventType");
+        if (event.is_string()) {
+            // A later save of a read session keeps the event it was shot in.
+            session.eventType = tryFromStoredName<EventType>(QString::fromStdString(event.get<std::string>()));
+        }
         session.series = std::move(series);
         return session;
     } catch (const std::exception& e) {

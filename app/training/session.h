@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
+#include "training/event_type.h"
 #include "training/match_mode.h"
 #include "training/series.h"
 #include "training/session_enums.h"
@@ -47,6 +48,9 @@ struct Session {
     std::optional<QString> resumePoint {};
     // The "matchType" text exactly as a stored map held it.
     std::optional<QString> storedMatchType {};
+    // The event the session was shot in, when its writer knows it; the stored row takes it in
+    // place of the player's main event (a player of several events shoots any of them).
+    std::optional<EventType> eventType {};
 
     // The `sessions` map form.
     Json toMap() const;

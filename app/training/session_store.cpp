@@ -263,7 +263,9 @@ SessionRows SessionStore::writeSession(Database& db, const Session& session, con
             isAirPistol = player.columnJson(1);
         }
     }
-    if (storedEvent) {
+    if (session.eventType) {
+        eventType = toStoredName(*session.eventType);
+    } else if (storedEvent) {
         const QString stored = storedEvent->is_string() ? storedEvent->get<QString>() : QString();
         if (!stored.isEmpty()) {
             eventType = stored;

@@ -1,4 +1,5 @@
 #include "analysis/ui/analysis_pdf_export.h"
+#include "platform/exported_file.h"
 
 #include "platform/paths.h"
 #include "reports/pdf_files.h"
@@ -30,11 +31,7 @@ void failExport(const QPointer<QWidget>& screen, const std::exception& error)
 void shareFile(const QByteArray& pdf, const QString& fileName)
 {
     const QString path = QDir(Paths::temporary()).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pdf) != pdf.size() || !file.flush()) {
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
-    }
-    file.close();
+    writeExportedFile(path, pdf);
     if (!shell::systemActions()->share(path, fileName)) {
         throw std::runtime_error(("could not share " + fileName).toStdString());
     }

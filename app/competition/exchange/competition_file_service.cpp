@@ -1,4 +1,5 @@
 #include "competition/exchange/competition_file_service.h"
+#include "platform/exported_file.h"
 
 #include "competition/competition_repository.h"
 #include "finals/finals_repository.h"
@@ -166,11 +167,7 @@ QCoro::Task<QString> CompetitionFileService::exportCompetitionFile(Competition c
         throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(folder).toStdString());
     }
     const QString path = QDir(folder).filePath(competitionFileName(competition.name, full));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw std::runtime_error(
-            QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    }
+    writeExportedFile(path, bytes);
     const auto count = [&document](const char* key) {
         const auto it = document.find(key);
         return it == document.end() ? qsizetype(0) : qsizetype(it->size());

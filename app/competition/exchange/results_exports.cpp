@@ -1,4 +1,5 @@
 #include "competition/exchange/results_exports.h"
+#include "platform/exported_file.h"
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
@@ -367,11 +368,7 @@ std::optional<QString> csvExportFolder()
 
 void writeExportFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw std::runtime_error(
-            QStringLiteral("Could not write %1: %2").arg(path, file.errorString()).toStdString());
-    }
+    writeExportedFile(path, bytes);
 }
 
 QString saveCsvExport(const QString& sheet, const QString& competitionName, const QString& label,

@@ -1,4 +1,5 @@
 #include "competition/ui/relay_results_share.h"
+#include "platform/exported_file.h"
 
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
@@ -27,12 +28,9 @@ void shareDocumentBytes(shell::SystemActions& actions, const QByteArray& bytes, 
     if (!folder.isValid()) {
         throw std::runtime_error("No temporary folder for the document");
     }
-    QFile file(QDir(folder.path()).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        throw std::runtime_error(("Cannot write " + fileName).toStdString());
-    }
-    file.close();
-    actions.share(file.fileName(), fileName);
+    const QString path = QDir(folder.path()).filePath(fileName);
+    writeExportedFile(path, bytes);
+    actions.share(path, fileName);
 }
 
 QCoro::Task<> shareRelayResultsPdf(CompetitionDocuments& documents, shell::SystemActions& actions,

@@ -1,4 +1,5 @@
 #include "lane_display/ui/practice_snapshot_saver.h"
+#include "platform/exported_file.h"
 
 #include "platform/paths.h"
 #include "reports/practice_snapshot_pdf.h"
@@ -22,11 +23,7 @@ namespace
 
 void writeSnapshotFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush()) {
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
-    }
+    writeExportedFile(path, bytes);
 }
 
 } // namespace

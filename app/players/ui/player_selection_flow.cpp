@@ -133,6 +133,12 @@ QCoro::Task<> selectPlayerForTraining(QPointer<PlayerManagementScreen> screen, P
         if (player.events.size() == 1) {
             player.selectedEventType = player.events.first().eventType;
         } else if (player.events.size() >= 2) {
+            if (services.helper != nullptr) {
+                player.events = co_await eventsWithCurrentStats(*services.helper, player.id, player.events);
+                if (!selectionShown(screen)) {
+                    co_return;
+                }
+            }
             std::optional<training::EventType> chosen;
             if (const auto& chooseEvent = playerFlowPages().chooseEvent) {
                 chosen = co_await chooseEvent(screen, player);

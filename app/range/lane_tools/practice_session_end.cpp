@@ -1,4 +1,5 @@
 #include "range/lane_tools/practice_session_end.h"
+#include "platform/exported_file.h"
 
 #include "platform/paths.h"
 #include "range/controller/lane_manager.h"
@@ -58,12 +59,7 @@ QString writeSquadCsvFile(const QString& csv, const QString& title, const QDateT
     const QString name = reports::practiceFileStem(title) + QStringLiteral("_Squad_")
         + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".csv");
     const QString path = QDir(Paths::temporary()).filePath(name);
-    QFile file(path);
-    const QByteArray bytes = csv.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush()) {
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
-    }
+    writeExportedFile(path, csv.toUtf8());
     return path;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/academy/academy_pdf_parts.h"
+#include "platform/exported_file.h"
 
 #include "platform/debug_log.h"
 #include "platform/paths.h"
@@ -69,16 +70,7 @@ QString saveAcademyPdf(const QByteArray& pdf, const QString& fileName, const QSt
         throw std::runtime_error(("cannot create folder " + folder).toStdString());
     }
     const QString path = QDir(folder).filePath(fileName);
-    // Written beside the final name and moved over it in one step, so a failure leaves no half file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
-    }
-    if (file.write(pdf) != pdf.size() || !file.commit()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
-    }
+    writeExportedFile(path, pdf);
     debugPrint(QLatin1Char('[') + logTag + QStringLiteral("] saved ") + path);
     return path;
 }

@@ -1,4 +1,5 @@
 #include "reports/competition/competition_pdf_support.h"
+#include "platform/exported_file.h"
 
 #include "shell/shared_formatters.h"
 
@@ -92,10 +93,7 @@ QString documentMomentText(const QDateTime& moment)
 
 void writeReplacing(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
-    }
+    writeExportedFile(path, bytes);
 }
 
 } // namespace tarvex::competition_reports

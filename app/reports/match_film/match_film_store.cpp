@@ -1,4 +1,5 @@
 #include "reports/match_film/match_film_store.h"
+#include "platform/exported_file.h"
 
 #include "platform/download_files.h"
 #include "platform/paths.h"
@@ -92,11 +93,7 @@ QCoro::Task<QString> copyFilmToDownloads(QString film)
     if (!source.open(QIODevice::ReadOnly)) {
         throw std::runtime_error(("Could not read " + film + ": " + source.errorString()).toStdString());
     }
-    QFile copy(QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral(".part")));
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw std::runtime_error(
-            ("Could not write " + copy.fileName() + ": " + copy.errorString()).toStdString());
-    }
+    ExportedFile copy(QDir(folder).filePath(name));
     // The host's quit ends the event loop between two chunks and this copy is never resumed, so the
     // partial copy goes at the quit rather than staying hidden in Downloads.
     bool quitting = false;
@@ -104,41 +101,34 @@ QCoro::Task<QString> copyFilmToDownloads(QString film)
     if (QCoreApplication* app = QCoreApplication::instance()) {
         QObject::connect(app, &QCoreApplication::aboutToQuit, &quitWatch, [&copy, &quitting] {
             quitting = true;
-            copy.close();
-            copy.remove();
+            copy.abandon();
         });
     }
-    const auto fail = [&copy](const QString& why) {
-        const QString text = why + QStringLiteral(": ") + copy.errorString();
-        copy.close();
-        copy.remove();
-        throw std::runtime_error(text.toStdString());
-    };
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(kCopyChunk);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            copy.close();
-            copy.remove();
             throw std::runtime_error(("Could not read " + film + ": " + source.errorString()).toStdString());
         }
-        if (copy.write(chunk) != chunk.size()) {
-            fail(QStringLiteral("Could not write ") + copy.fileName());
-        }
+        copy.write(chunk);
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (quitting) {
-            throw std::runtime_error(
-                ("Could not write " + copy.fileName() + ": the application quit").toStdString());
+            throw std::runtime_error(("Could not write " + name + ": the application quit").toStdString());
         }
     }
-    if (!copy.flush()) {
-        fail(QStringLiteral("Could not write ") + copy.fileName());
+    // The finished film takes the first free name; one taken meanwhile stays as it is.
+    QString tried;
+    for (;;) {
+        const QString target = uniqueFilePath(folder, name);
+        try {
+            copy.commitAs(target, ExistingFile::keep);
+            co_return target;
+        } catch (const ExportWriteError& error) {
+            if (error.errorNumber() != EEXIST || target == tried) {
+                throw;
+            }
+            tried = target;
+        }
     }
-    copy.close();
-    const QString target = uniqueFilePath(folder, name);
-    if (!copy.rename(target)) {
-        fail(QStringLiteral("Could not name ") + target);
-    }
-    co_return target;
 }
 
 } // namespace tarvex::reports

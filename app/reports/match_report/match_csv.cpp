@@ -1,4 +1,5 @@
 #include "reports/match_report/match_csv.h"
+#include "platform/exported_file.h"
 
 #include "platform/app_logger.h"
 #include "platform/csv_field.h"
@@ -155,10 +156,7 @@ QString saveMatchCsvFile(const QString& text, const QString& fileName, bool seco
                 throw std::runtime_error("Could not find a suitable directory to save file");
             }
             path = *folder + QLatin1Char('/') + fileName;
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-                throw std::runtime_error(("Cannot write " + path + ": " + file.errorString()).toStdString());
-            }
+            writeExportedFile(path, bytes);
         }
         csvLog(QStringLiteral("CSV file saved to: ") + path);
         return path;

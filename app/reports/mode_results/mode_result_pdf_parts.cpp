@@ -1,4 +1,5 @@
 #include "reports/mode_results/mode_result_pdf_parts.h"
+#include "platform/exported_file.h"
 
 #include "platform/paths.h"
 #include "shell/system_actions.h"
@@ -230,11 +231,11 @@ bool shareModeResultPdf(const QByteArray& pdf, const QString& fileName, shell::S
 {
     const QString folder = Paths::temporary();
     const QString path = QDir(folder).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pdf) != pdf.size()) {
+    try {
+        writeExportedFile(path, pdf);
+    } catch (const ExportWriteError&) {
         return false;
     }
-    file.close();
     try {
         return actions.share(path, fileName).has_value();
     } catch (const std::exception&) {

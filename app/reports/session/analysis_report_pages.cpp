@@ -117,8 +117,9 @@ PdfElementPtr fatigueTable(const analysis::SeriesPositionStats& fatigue, bool us
         labelValueTable({ { QStringLiteral("First Half Avg"), fixed(fatigue.firstHalfAvg, d) },
             { QStringLiteral("Second Half Avg"), fixed(fatigue.secondHalfAvg, d) },
             { QStringLiteral("Drop"), fixed(fatigue.changePercent, 1) + QStringLiteral("%") },
-            { QStringLiteral("Best Series #"), QString::number(fatigue.bestPosition) },
-            { QStringLiteral("Lowest Series #"), QString::number(fatigue.worstPosition) } }) });
+            // Positions count from 0; the page names series from 1, as its "Series <n>" rows do.
+            { QStringLiteral("Best Series #"), QString::number(fatigue.bestPosition + 1) },
+            { QStringLiteral("Lowest Series #"), QString::number(fatigue.worstPosition + 1) } }) });
 }
 
 std::optional<PdfElementPtr> notableSeriesTable(const analysis::SeriesExtremes& notable, bool useDecimal)

@@ -123,7 +123,8 @@ void HomeScreenController::createCollaborators()
     link.savedDevices = m_services.savedDevices;
     link.soloConnectionTiming = m_services.soloConnectionTiming;
     link.mirrorStateRequestMs = static_cast<int>(m_services.timings.mirrorStateRequest.count());
-    m_targetLink = std::make_unique<SoloTargetLink>(state, std::move(link), [this] { return playerEvent(); });
+    // The target scores shots it sends without a score on the face of this session's event.
+    m_targetLink = std::make_unique<SoloTargetLink>(state, std::move(link), [this] { return event(); });
     m_targetLink->setDialogListeners(
         [this] { return isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::selectTargetDialogRequested)); },
         [this] { return isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::recoveryScanDialogRequested)); });

@@ -77,6 +77,7 @@ training::Session SessionSaver::sessionForSave() const
     session.playerId = m_state.selectedPlayer ? m_state.selectedPlayer->id : kSessionSaverGuestId;
     session.matchType = m_preset.mode;
     session.targetType = m_state.targetType;
+    session.eventType = m_preset.eventType;
     session.status = m_state.phase == training::MatchPhase::complete ? QString(training::kSessionComplete)
                                                                      : QString(training::kSessionInProgress);
     session.totalScore = m_state.totalScore;

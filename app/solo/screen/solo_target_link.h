@@ -63,7 +63,7 @@ public:
         int mirrorStateRequestMs = 30000;
     };
 
-    // The session player's event, asked at the time it is needed.
+    // The session's event, asked at the time it is needed.
     using EventSource = std::function<std::optional<training::EventType>()>;
 
     SoloTargetLink(HomeScreenState& state, Services services, EventSource playerEvent, QObject* parent = nullptr);

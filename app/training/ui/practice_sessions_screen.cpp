@@ -1,4 +1,5 @@
 #include "training/ui/practice_sessions_screen.h"
+#include "platform/exported_file.h"
 
 #include "platform/error_text.h"
 #include "platform/paths.h"
@@ -476,14 +477,7 @@ QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
         const QString path = Paths::temporary() + QStringLiteral("/practice_sessions_")
             + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss"))
             + QStringLiteral(".csv");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw std::runtime_error(file.errorString().toStdString());
-        }
-        if (file.write(csv) != csv.size() || !file.flush()) {
-            throw std::runtime_error(file.errorString().toStdString());
-        }
-        file.close();
+        writeExportedFile(path, csv);
         if (!isShown()) {
             co_return;
         }

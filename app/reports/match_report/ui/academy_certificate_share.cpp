@@ -1,4 +1,5 @@
 #include "reports/match_report/ui/academy_certificate_share.h"
+#include "platform/exported_file.h"
 
 #include "platform/paths.h"
 #include "reports/match_report/ui/report_share.h"
@@ -87,10 +88,7 @@ QCoro::Task<> AcademyCertificateShare::shareAcademyCertificate(
             throw std::runtime_error("Exception: Failed to capture certificate image");
         }
         const QString path = academyCertificatePicturePath();
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*picture) != picture->size() || !file.commit()) {
-            throw std::runtime_error(file.errorString().toStdString());
-        }
+        writeExportedFile(path, *picture);
         const QString status
             = shareFiles({ path }, academyCertificateShareText(achievement), achievement.title, origin);
         if (status == QLatin1String("success")) {

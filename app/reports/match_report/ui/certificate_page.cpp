@@ -1,4 +1,5 @@
 #include "reports/match_report/ui/certificate_page.h"
+#include "platform/exported_file.h"
 
 #include "platform/app_logger.h"
 #include "platform/paths.h"
@@ -190,10 +191,7 @@ bool CertificatePage::capture()
         return false;
     }
     const QByteArray& bytes = *png;
-    QSaveFile file(certificateFilePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
+    writeExportedFile(certificateFilePath(), bytes);
     return true;
 }
 

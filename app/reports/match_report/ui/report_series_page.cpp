@@ -8,6 +8,9 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 
 #include <cmath>
 
@@ -44,12 +47,31 @@ QLabel* seriesCell(const QString& text, const QString& name, const QString& styl
     return label;
 }
 
-// The position arrow: a short line from the centre towards the shot.
+// The position arrow: a short line from the centre towards the shot. The stored y grows
+// downwards like the screen's, so the angle turns the rightward arrow straight onto the shot.
 QLabel* arrowCell(const training::Shot& shot, QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("shotArrow"));
     const double angle = std::atan2(shot.y, shot.x) * 180.0 / M_PI;
-    label->setText(QStringLiteral("→"));
+    constexpr int kSide = 16;
+    const qreal ratio = parent != nullptr ? parent->devicePixelRatioF() : 1.0;
+    QPixmap arrow(QSize(kSide, kSide) * ratio);
+    arrow.setDevicePixelRatio(ratio);
+    arrow.fill(Qt::transparent);
+    {
+        QPainter painter(&arrow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(kSide / 2.0, kSide / 2.0);
+        painter.rotate(angle);
+        const QColor ink = label->palette().color(QPalette::WindowText);
+        painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(-6.0, 0.0), QPointF(5.0, 0.0));
+        painter.setBrush(ink);
+        painter.drawPolygon(QPolygonF({ QPointF(7.0, 0.0), QPointF(2.5, -3.5), QPointF(2.5, 3.5) }));
+    }
+    label->setPixmap(arrow);
+    label->setFixedSize(kSide, kSide);
     label->setProperty("arrowDegrees", angle);
     return label;
 }

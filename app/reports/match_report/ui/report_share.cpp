@@ -1,4 +1,5 @@
 #include "reports/match_report/ui/report_share.h"
+#include "platform/exported_file.h"
 
 #include "platform/app_logger.h"
 #include "platform/paths.h"
@@ -12,6 +13,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QBuffer>
+#include <QGraphicsEffect>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -47,7 +49,17 @@ std::optional<QImage> renderAt(QWidget* widget, double pixelRatio)
     QImage image(widget->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
+    // A widget that carries its own effect (the certificate card's shadow) renders nothing into
+    // an image while the effect is on: the picture is taken of the widget itself.
+    QGraphicsEffect* effect = widget->graphicsEffect();
+    const bool effectOn = effect != nullptr && effect->isEnabled();
+    if (effectOn) {
+        effect->setEnabled(false);
+    }
     widget->render(&image);
+    if (effectOn) {
+        effect->setEnabled(true);
+    }
     return image;
 }
 
@@ -62,10 +74,7 @@ QByteArray pngBytes(const QImage& image)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
-    }
+    writeExportedFile(path, bytes);
 }
 
 void shareOneFile(const QString& path, const QString& text, const QString& failure,

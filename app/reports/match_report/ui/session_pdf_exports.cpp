@@ -1,4 +1,5 @@
 #include "reports/match_report/ui/session_pdf_exports.h"
+#include "platform/exported_file.h"
 
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/records/rag_service.h"
@@ -55,11 +56,7 @@ QString failureText(const std::exception& error)
 QString writeTemporaryFile(const QString& fileName, const QByteArray& bytes)
 {
     const QString path = QDir(Paths::temporary()).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        throw std::runtime_error(("could not write " + path).toStdString());
-    }
-    file.close();
+    writeExportedFile(path, bytes);
     return path;
 }
 

@@ -207,6 +207,29 @@ private Q_SLOTS:
         QVERIFY(allTextInside(probe));
     }
 
+    // The fatigue table names a series as the page's other tables do: the fifth series is number 5.
+    void theFatigueTableNumbersSeriesFromOne()
+    {
+        SessionAnalysisDocuments documents;
+        analysis::AnalysisPdfInputs inputs
+            = reportInputs({ session(0, AnalysisSessionStatus::completed, 60), session(1, AnalysisSessionStatus::completed, 60) });
+        inputs.positions.averages = { { 0, 95.1 }, { 1, 95.4 }, { 2, 96.0 }, { 3, 95.8 }, { 4, 97.2 }, { 5, 94.0 } };
+        inputs.positions.firstHalfAvg = 95.5;
+        inputs.positions.secondHalfAvg = 95.67;
+        inputs.positions.bestPosition = 4;
+        inputs.positions.worstPosition = 5;
+        const PdfProbe probe = PdfProbe::read(documents.buildAnalysisPdf(inputs));
+        QVERIFY(probe.valid);
+        const int page = int(pageTitles(probe).indexOf(QStringLiteral("Detailed Analysis")));
+        QVERIFY(page > 0);
+        const QStringList texts = probe.texts(page);
+        const qsizetype best = texts.indexOf(QStringLiteral("Best Series #"));
+        const qsizetype lowest = texts.indexOf(QStringLiteral("Lowest Series #"));
+        QVERIFY2(best >= 0 && lowest >= 0, qPrintable(texts.join(QStringLiteral(" | "))));
+        QCOMPARE(texts.value(best + 1), QStringLiteral("5"));
+        QCOMPARE(texts.value(lowest + 1), QStringLiteral("6"));
+    }
+
     void shareRouteReportEndsWithTheCoachInsight()
     {
         SessionAnalysisDocuments documents;

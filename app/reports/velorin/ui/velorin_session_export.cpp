@@ -1,4 +1,5 @@
 #include "reports/velorin/ui/velorin_session_export.h"
+#include "platform/exported_file.h"
 
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "platform/paths.h"
@@ -68,12 +69,7 @@ void shareVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<Char
 {
     const QByteArray pdf = buildVelorinSessionPdf(inputs, charts, stills, sessionShotCount);
     const QString path = QDir(Paths::temporary()).filePath(kVelorinPdfName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pdf) != pdf.size() || !file.flush()) {
-        file.remove();
-        throw std::runtime_error(("could not write " + path).toStdString());
-    }
-    file.close();
+    writeExportedFile(path, pdf);
     try {
         match_report::shareFiles({ path }, QString(), kVelorinPdfName, std::nullopt, context);
     } catch (...) {

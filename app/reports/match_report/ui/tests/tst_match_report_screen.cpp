@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 using namespace tarvex;
 using namespace tarvex::match_report;
 using training::MatchMode;
@@ -219,6 +221,51 @@ private Q_SLOTS:
         QCOMPARE(rows, (QList<int> { 5, 5, 2 }));
         // The third series holds 7 shots; only two rows show them.
         QVERIFY(report.screen->findChild<QLabel*>(QStringLiteral("seriesCell3_3_score")) == nullptr);
+    }
+
+    // The "Pos" arrow points from the centre towards the shot: its ink lies on the shot's side.
+    void thePositionArrowPointsAtTheShot_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::newRow("10-11 o'clock") << -3.0 << -3.0;
+        QTest::newRow("3 o'clock") << 4.0 << 0.0;
+        QTest::newRow("6 o'clock") << 0.0 << 4.0;
+        QTest::newRow("12 o'clock") << 0.0 << -4.0;
+        QTest::newRow("4-5 o'clock") << 3.0 << 3.0;
+    }
+    void thePositionArrowPointsAtTheShot()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        shell::MatchReportRequest request = guestRequest(1, MatchMode::match60, 1);
+        request.generation = 1;
+        request.series[0].shots[0].x = x;
+        request.series[0].shots[0].y = y;
+        ShownReport report(request, QSize(1280, 800));
+        // Summary, analysis, then the series pages.
+        report.screen->goToPage(2);
+        QCoreApplication::processEvents();
+        auto* arrow = report.screen->currentPageWidget()->findChild<QLabel*>(QStringLiteral("shotArrow"));
+        QVERIFY(arrow != nullptr);
+        const QImage ink = arrow->pixmap().toImage();
+        QVERIFY(!ink.isNull());
+        // The centre of the ink's weight, from the middle of the picture, in the shot's direction.
+        double sx = 0.0;
+        double sy = 0.0;
+        double weight = 0.0;
+        for (int py = 0; py < ink.height(); ++py) {
+            for (int px = 0; px < ink.width(); ++px) {
+                const double a = ink.pixelColor(px, py).alphaF();
+                sx += a * (px + 0.5 - ink.width() / 2.0);
+                sy += a * (py + 0.5 - ink.height() / 2.0);
+                weight += a;
+            }
+        }
+        QVERIFY(weight > 0.0);
+        const double along = (sx * x + sy * y) / (weight * std::hypot(x, y));
+        const double across = std::abs(sx * y - sy * x) / (weight * std::hypot(x, y));
+        QVERIFY2(along > 0.5 && across < along, qPrintable(QStringLiteral("%1 %2").arg(along).arg(across)));
     }
 
     void firstGenerationCapsSeriesPages()
