@@ -1,6 +1,7 @@
 #include "display_link_fixture.h"
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
+#include "resetting_peer.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tv_test_client.h"
@@ -263,6 +264,8 @@ private Q_SLOTS:
             tv->clearFrames();
         }
         f.link->scoreboard()->refreshScoreboard();
+        // The first screen may still be taking a board of the shots: its newest follows that one.
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
         QVERIFY(top->waitForType(QStringLiteral("leaderboard_data")) >= 0);
         QVERIFY(custom->waitForType(QStringLiteral("grid_data")) >= 0);
         QVERIFY(single->waitForType(QStringLiteral("lane_focus_data")) >= 0);
@@ -458,6 +461,53 @@ private Q_SLOTS:
         QCOMPARE(shot["shooter"].get<std::string>(), std::string("Shooter 1"));
         // The scoreboard follows within 100 ms of the first shot.
         QVERIFY(board->waitForType(QStringLiteral("leaderboard_data"), 1000) >= 0);
+    }
+
+    // A screen whose link is gone, found so only by the broadcast's own write to it, is taken out
+    // of the table inside that loop; the screens after it still get the message.
+    void aScreenDroppingInABroadcastLeavesTheOthersTheirMessage_data()
+    {
+        QTest::addColumn<int>("broadcast");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("timer") << 0 << QStringLiteral("timer_update");
+        QTest::newRow("shot") << 1 << QStringLiteral("shot");
+        QTest::newRow("relay event") << 2 << QStringLiteral("relay_event");
+        QTest::newRow("session reset") << 3 << QStringLiteral("session_reset");
+    }
+    void aScreenDroppingInABroadcastLeavesTheOthersTheirMessage()
+    {
+        QFETCH(int, broadcast);
+        QFETCH(QString, type);
+        DisplayLinkFixture f;
+        auto first = connectTv(f, QStringLiteral("tv-first"));
+        QVERIFY(first);
+        ResettingPeer dropper;
+        QVERIFY(dropper.open(f.port()));
+        QVERIFY(dropper.send(
+            Json { { "type", "hello" }, { "role", "tv" }, { "tvId", "tv-drops" }, { "preferredRole", "auto" } }));
+        QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 2; }));
+        auto last = connectTv(f, QStringLiteral("tv-last"));
+        QVERIFY(last);
+        // The dropping screen between two others.
+        QCOMPARE(f.link->server().tvClients().at(1)->tvId, QStringLiteral("tv-drops"));
+        QVERIFY(dropper.reset());
+        switch (broadcast) {
+        case 0:
+            f.link->sendTimerUpdateToTvs(Json { { "remaining_ms", 5000 } });
+            break;
+        case 1:
+            f.link->sendShotToTvs(1, 1, QStringLiteral("Shooter 1"), Json { { "x", 0.1 }, { "y", 0.2 } }, 10.5, 10.5);
+            break;
+        case 2:
+            f.link->sendRelayEventToTvs(Json { { "type", "relay_event" }, { "event", "relay_started" } });
+            break;
+        default:
+            f.link->server().broadcastSessionReset();
+            break;
+        }
+        QCOMPARE(f.link->server().tvClientCount(), 2);
+        QVERIFY(first->waitForType(type) >= 0);
+        QVERIFY(last->waitForType(type) >= 0);
     }
 
     void finalsTvGetsTheLastFinalsMessage()
