@@ -167,7 +167,8 @@ private Q_SLOTS:
             from7->resume(10);
             tarvex::test::spinFor(50);
         }
-        QVERIFY(waitUntil([&] { return from7->frameCount() >= 2 + 1 + 2; }));
+        // Two replays of the two shots after seq 10, the snapshot, one replay again.
+        QVERIFY(waitUntil([&] { return from7->frameCount() >= 2 + 2 + 1 + 2; }));
         QCOMPARE(from7->countOfType(QStringLiteral("lane_snapshot")), 1);
         QCOMPARE(from7->countOfType(QStringLiteral("lane_shot")), 6);
         QCOMPARE(from7->frames().at(4)["type"].get<std::string>(), std::string("lane_snapshot"));
