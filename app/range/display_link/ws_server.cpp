@@ -409,7 +409,7 @@ void WsServer::endPending(QWebSocket* socket)
 bool WsServer::recordLaneSocket(QWebSocket* socket, const LaneDisplayClientPtr& client)
 {
     // A closed socket has had its one removal already: recorded now, it would stay for ever.
-    if (socket == nullptr || !socket->isValid()) {
+    if (socket != nullptr && !socket->isValid()) {
         if (m_registry) {
             m_registry->removeLaneDisplay(client);
         }
