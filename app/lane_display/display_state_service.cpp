@@ -591,10 +591,13 @@ void DisplayStateService::dispose()
     endSoloSession(SoloModeStopReason::disposed, false);
     clearStaleZeroReview();
     dropBlackBoxLink();
-    // The links still ending outlive this service, and the preference store with it.
+    // The links still ending outlive this service, and the preference store with it. Their target
+    // goes with the service's connection, so their waits end now rather than at their time-outs:
+    // a wait left for the time-out would outlive the event loop on the way out.
     for (const QPointer<target::TargetBlackBoxLink>& ending : std::as_const(m_endingBlackBoxLinks)) {
         if (ending) {
             ending->forgetPreferences();
+            ending->cancel();
         }
     }
     m_link->dispose();

@@ -3,6 +3,7 @@
 #include "lane_display/display_state_service.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
+#include "platform/signal_wait.h"
 #include "target/connection/display_target.h"
 #include "target/connection_preferences.h"
 #include "target/network_scan.h"
@@ -13,6 +14,7 @@
 #include <QCoroTimer>
 
 #include <chrono>
+#include <memory>
 
 namespace tarvex::lane_display
 {
@@ -20,10 +22,10 @@ namespace tarvex::lane_display
 namespace
 {
 
-QCoro::Task<> recoveryPause(int ms)
+// Ends early when the recovery goes: a ladder parked on a timer of its own would outlive it.
+QCoro::Task<> recoveryPause(QPointer<QObject> recovery, int ms)
 {
-    const std::chrono::milliseconds pause(ms);
-    co_await QCoro::sleepFor(pause);
+    co_await SignalWait(ms).on(recovery.data(), &QObject::destroyed);
 }
 
 QCoro::Task<bool> recoveryDial(QPointer<DisplayStateService> service, target::SavedEndpoint endpoint)
@@ -88,8 +90,11 @@ std::unique_ptr<SoloReconnect> attachSoloReconnect(DisplayStateService& service,
         return target::SavedEndpoint { dialled->host, dialled->port, dialled->name };
     };
     roles.isEnabled = [] { return target::autoReconnectEnabled(); };
-    roles.wait = [](int ms) { return recoveryPause(ms); };
+    // The recovery is made from the roles, so its pause learns of it once it exists.
+    auto pausedFor = std::make_shared<QPointer<QObject>>();
+    roles.wait = [pausedFor](int ms) { return recoveryPause(*pausedFor, ms); };
     auto recovery = std::make_unique<SoloReconnect>(std::move(roles), timing);
+    *pausedFor = recovery.get();
     service.connection().setRecovery(recovery.get());
     return recovery;
 }

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 #include "tests/support/test_runner.h"
 
@@ -22,14 +23,15 @@ QList<TrendPoint> scored(const QList<double>& scores)
     return points;
 }
 
-const TrendInsight* titled(const QList<TrendInsight>& insights, const QString& title)
+// A copy: the list is often a temporary that is gone before the insight is read.
+std::optional<TrendInsight> titled(const QList<TrendInsight>& insights, const QString& title)
 {
     for (const TrendInsight& i : insights) {
         if (i.title == title) {
-            return &i;
+            return i;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace
@@ -42,7 +44,7 @@ private Q_SLOTS:
     void risingScores()
     {
         const QList<TrendInsight> insights = crossSessionTrends(scored({ 570, 572, 574, 576, 578 }));
-        const TrendInsight* up = titled(insights, QStringLiteral("Scores Improving"));
+        const std::optional<TrendInsight> up = titled(insights, QStringLiteral("Scores Improving"));
         QVERIFY(up);
         QCOMPARE(up->confidence, 1.0);
         QVERIFY(up->positive);
@@ -55,7 +57,7 @@ private Q_SLOTS:
     {
         const QList<TrendInsight> insights = crossSessionTrends(scored({ 570, 570.2, 570.4, 570.6, 570.8 }));
         QVERIFY(!titled(insights, QStringLiteral("Scores Improving")));
-        const TrendInsight* plateau = titled(insights, QStringLiteral("Performance Plateau"));
+        const std::optional<TrendInsight> plateau = titled(insights, QStringLiteral("Performance Plateau"));
         QVERIFY(plateau);
         QVERIFY(std::abs(plateau->confidence - (1.0 - std::sqrt(0.08) / 5.0) * 0.8) < 1e-9);
         QCOMPARE(plateau->text, QStringLiteral("Your scores have been within a 0.6-point band (avg 570.4) for the last 5 "
@@ -106,12 +108,13 @@ private Q_SLOTS:
             points[i].meanRadiusMm = 12 - 0.3 * i;
         }
         const QList<TrendInsight> insights = crossSessionTrends(points);
-        const TrendInsight* groups = titled(insights, QStringLiteral("Groups Getting Tighter"));
+        const std::optional<TrendInsight> groups = titled(insights, QStringLiteral("Groups Getting Tighter"));
         QVERIFY(groups && groups->positive);
         QCOMPARE(groups->confidence, 0.5);
         QCOMPARE(groups->text, QStringLiteral("Your group size is shrinking by ~1.5mm per session. Your hold stability and "
                                               "shot process are improving."));
-        const TrendInsight* consistency = titled(insights, QStringLiteral("Shot Consistency Improving"));
+        const std::optional<TrendInsight> consistency
+            = titled(insights, QStringLiteral("Shot Consistency Improving"));
         QVERIFY(consistency);
         QVERIFY(std::abs(consistency->confidence - 0.2) < 1e-9);
         // Without a score trend or a plateau: sorted highest first.
@@ -148,7 +151,8 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             points[i].seriesScores = { 95, 95, 95, 95 - drops[i], 95 - drops[i], 95 - drops[i] };
         }
-        const TrendInsight* f = titled(crossSessionTrends(points), QStringLiteral("Recurring Fatigue Pattern"));
+        const std::optional<TrendInsight> f
+            = titled(crossSessionTrends(points), QStringLiteral("Recurring Fatigue Pattern"));
         QVERIFY(f);
         QCOMPARE(f->confidence, 0.75);
         QCOMPARE(f->text, QStringLiteral("In 75% of your last 4 sessions, your scores dropped an average of 0.8 points "

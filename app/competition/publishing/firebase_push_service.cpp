@@ -13,10 +13,6 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <QCoroTimer>
-
-#include <chrono>
-
 #include <cmath>
 
 namespace tarvex::competition
@@ -252,7 +248,8 @@ QCoro::Task<void> FirebasePushService::retryWrite(QString path, Json body, quint
         const int delayMs = m_retryDelaysMs.at(attempt);
         debugPrint(QStringLiteral("[Firebase] Retrying %1 in %2 ms").arg(path).arg(delayMs));
         Q_EMIT writeFailed(path, status, delayMs);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+        // Ends early when the service goes: a retry parked on a timer of its own would outlive it.
+        co_await SignalWait(delayMs).on(this, &QObject::destroyed);
         if (!self) {
             co_return;
         }

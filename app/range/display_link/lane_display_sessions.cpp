@@ -119,6 +119,11 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
         m_server.closeSocket(socket);
         return;
     }
+    // In the server's table before the first send: a tablet that drops during a send is closed
+    // inside it, and that close must find the socket to take it out of the table and the registry.
+    if (!m_server.recordLaneSocket(socket, client)) {
+        return;
+    }
     const qint64 current = journal->releasedSeq(client->lane);
     client->send(Json { { "type", "role_assigned" }, { "lane", lane }, { "session_id", m_server.sessionId() },
         { "current_seq", current } });
@@ -127,7 +132,6 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     } else {
         replayTo(client, resumeFrom);
     }
-    m_server.recordLaneSocket(socket, client);
 }
 
 void LaneDisplaySessions::replayTo(const LaneDisplayClientPtr& client, qint64 fromSeq)

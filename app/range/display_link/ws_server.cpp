@@ -443,6 +443,8 @@ void WsServer::onWebSocket()
             socketClosed(socket);
             socket->deleteLater();
         });
+        // No table outlives its socket, however the socket went: the pointer is only compared here.
+        connect(socket, &QObject::destroyed, this, [this, socket] { socketClosed(socket); });
         m_frameGuard->adopt(socket);
     }
 }
@@ -521,9 +523,17 @@ void WsServer::endPending(QWebSocket* socket)
     m_pendingSince.remove(socket);
 }
 
-void WsServer::recordLaneSocket(QWebSocket* socket, const LaneDisplayClientPtr& client)
+bool WsServer::recordLaneSocket(QWebSocket* socket, const LaneDisplayClientPtr& client)
 {
+    // A closed socket has had its one removal already: recorded now, it would stay for ever.
+    if (socket != nullptr && !socket->isValid()) {
+        if (m_registry) {
+            m_registry->removeLaneDisplay(client);
+        }
+        return false;
+    }
     m_laneClientsBySocket.insert(socket, client);
+    return true;
 }
 
 void WsServer::closeSocket(QWebSocket* socket)
@@ -750,7 +760,7 @@ void WsServer::broadcastTimerUpdate(const Json& payload)
         message[it.key()] = it.value();
     }
     const QString text = QString::fromStdString(message.dump());
-    for (const TvClientPtr& tv : m_tvs) {
+    for (const TvClientPtr& tv : tvClients()) {
         sendText(tv->socket, text);
     }
 }
@@ -799,7 +809,7 @@ void WsServer::broadcastOpsUpdate(const Json& payload)
         return;
     }
     const QString text = QString::fromStdString(opsUpdateMessage(payload).dump());
-    for (const TvClientPtr& tv : m_tvs) {
+    for (const TvClientPtr& tv : tvClients()) {
         if (tv->role == tv::TvRole::operations || rotatesThroughOperations(*tv)) {
             sendText(tv->socket, text);
         }
@@ -809,7 +819,7 @@ void WsServer::broadcastOpsUpdate(const Json& payload)
 void WsServer::broadcastSessionReset()
 {
     const Json message { { "type", "session_reset" } };
-    for (const TvClientPtr& tv : m_tvs) {
+    for (const TvClientPtr& tv : tvClients()) {
         sendJson(tv->socket, message);
     }
     if (m_registry) {

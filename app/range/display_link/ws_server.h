@@ -139,7 +139,8 @@ public:
     LaneDisplaySessions& laneSessions() { return *m_laneSessions; }
 
     // Read-only views.
-    const QList<TvClientPtr>& tvClients() const { return m_tvs; }
+    // A copy: a send in a loop over the TVs can close one, which takes it out of the table.
+    QList<TvClientPtr> tvClients() const { return m_tvs; }
     int tvClientCount() const { return static_cast<int>(m_tvs.size()); }
     int pendingSocketCount() const { return static_cast<int>(m_pending.size()); }
     // Connections whose request head has not arrived whole yet.
@@ -175,7 +176,8 @@ public:
     QString peerAddressOf(QWebSocket* socket) const;
     void forgetPeerAddress(QWebSocket* socket) { m_remoteIpBySocket.remove(socket); }
     void endPending(QWebSocket* socket);
-    void recordLaneSocket(QWebSocket* socket, const LaneDisplayClientPtr& client);
+    // False (and the client out of the registry) for a socket that has already closed.
+    bool recordLaneSocket(QWebSocket* socket, const LaneDisplayClientPtr& client);
     void closeSocket(QWebSocket* socket);
     // Removal from every table; harmless twice.
     void socketClosed(QWebSocket* socket);

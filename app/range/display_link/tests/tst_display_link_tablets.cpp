@@ -2,12 +2,15 @@
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/lane_sync_checker.h"
+#include "range/display_link/ws_server.h"
+#include "resetting_peer.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tv_test_client.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -276,7 +279,8 @@ private Q_SLOTS:
             from7->resume(10);
             tarvex::test::spinFor(50);
         }
-        QVERIFY(waitUntil([&] { return from7->frameCount() >= 2 + 1 + 2; }));
+        // Two replays of the two shots after seq 10, the snapshot, one replay again.
+        QVERIFY(waitUntil([&] { return from7->frameCount() >= 2 + 2 + 1 + 2; }));
         QCOMPARE(from7->countOfType(QStringLiteral("lane_snapshot")), 1);
         QCOMPARE(from7->countOfType(QStringLiteral("lane_shot")), 6);
         QCOMPARE(from7->frames().at(4)["type"].get<std::string>(), std::string("lane_snapshot"));
@@ -334,6 +338,32 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("[WS Server] laneDisplay hello error:")));
         QCOMPARE(tablet.frameCount(), 0);
         QCOMPARE(f.link->server().pendingSocketCount(), 0);
+    }
+
+    // A tablet whose link drops while the controller answers its hello (flaky Wi-Fi) leaves
+    // nothing behind: the registry and the server's table forget it, the lane's other tablet goes
+    // on, and the link's shutdown has no dead socket to close.
+    void aTabletDroppingDuringItsHelloLeavesNothingBehind()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(1));
+        auto stays = connectTablet(f, 1, QStringLiteral("stays"), 0);
+        QVERIFY(stays && stays->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        QSignalSpy joined(f.link->registry(), &LaneDisplayRegistry::laneDisplayJoined);
+        ResettingPeer dropper;
+        QVERIFY(dropper.open(f.port()));
+        QVERIFY(dropper.send(Json { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", 1 },
+            { "tablet_id", "dropper" }, { "resume_from_seq", 0 } }));
+        QVERIFY(dropper.reset());
+        // The hello is taken in, and its first answer meets the reset.
+        QVERIFY(tarvex::test::waitForSignals(joined));
+        QVERIFY(waitUntil([&] { return f.link->server().pendingSocketCount() == 0; }));
+        tarvex::test::spinFor(50);
+        QVERIFY(f.link->registry()->find(QStringLiteral("dropper")) == nullptr);
+        QCOMPARE(f.link->registry()->count(), 1);
+        QCOMPARE(f.link->server().laneSocketCount(), 1);
+        f.sendShots(1, 0, 1);
+        QVERIFY(waitUntil([&] { return stays->countOfType(QStringLiteral("lane_shot")) == 1; }));
     }
 
     void syncAckDecidesTheLaneStatus()

@@ -1,13 +1,20 @@
 #include "display_link_fixture.h"
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
+#include "resetting_peer.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tv_test_client.h"
 #include "tv/playlist_repo.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
-#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "tests/support/test_runner.h"
 
@@ -99,44 +106,20 @@ public:
         return writeAll(frame + hello);
     }
 
-    // Reads for the given time what arrives, and decodes the text messages of its frames.
-    QList<Json> readMessages(int waitMs)
+    // Reads what arrives until the text messages decoded so far satisfy `done` (or the time is up),
+    // and returns them all. Qt's own parser reads them: the boards are megabytes, which the
+    // unoptimised and sanitised test builds' JSON code would take most of the test's time over.
+    QList<QJsonObject> readMessagesUntil(
+        const std::function<bool(const QList<QJsonObject>&)>& done, int timeoutMs)
     {
-        QElapsedTimer reading;
-        reading.start();
-        while (reading.elapsed() < waitMs) {
-            tarvex::test::spinFor(5);
-            take();
-        }
-        QList<Json> messages;
-        QByteArray message;
-        while (m_bytes.size() >= 2) {
-            const auto b0 = static_cast<unsigned char>(m_bytes[0]);
-            qint64 length = static_cast<unsigned char>(m_bytes[1]) & 0x7f;
-            int header = 2;
-            if (length == 126 || length == 127) {
-                header = length == 126 ? 4 : 10;
-                length = 0;
-                for (int i = 2; i < header; ++i) {
-                    length = (length << 8) | static_cast<unsigned char>(m_bytes[i]);
-                }
-            }
-            if (m_bytes.size() < header + length) {
-                break;
-            }
-            const QByteArray payload = m_bytes.mid(header, length);
-            m_bytes.remove(0, header + length);
-            if ((b0 & 0x0f) > 2) {
-                // A control frame, between the fragments of a message or not.
-                continue;
-            }
-            message += payload;
-            if ((b0 & 0x80) != 0) {
-                messages.append(Json::parse(message.toStdString(), nullptr, false));
-                message.clear();
-            }
-        }
-        return messages;
+        waitUntil(
+            [&] {
+                take();
+                decode();
+                return done(m_messages);
+            },
+            timeoutMs);
+        return m_messages;
     }
 
 private:
@@ -155,8 +138,44 @@ private:
         return m_bytes;
     }
 
+    // The text messages of the whole frames read so far.
+    void decode()
+    {
+        while (m_bytes.size() >= 2) {
+            const auto b0 = static_cast<unsigned char>(m_bytes[0]);
+            qint64 length = static_cast<unsigned char>(m_bytes[1]) & 0x7f;
+            int header = 2;
+            if (length == 126 || length == 127) {
+                header = length == 126 ? 4 : 10;
+                if (m_bytes.size() < header) {
+                    break;
+                }
+                length = 0;
+                for (int i = 2; i < header; ++i) {
+                    length = (length << 8) | static_cast<unsigned char>(m_bytes[i]);
+                }
+            }
+            if (m_bytes.size() < header + length) {
+                break;
+            }
+            const QByteArray payload = m_bytes.mid(header, length);
+            m_bytes.remove(0, header + length);
+            if ((b0 & 0x0f) > 2) {
+                // A control frame, between the fragments of a message or not.
+                continue;
+            }
+            m_message += payload;
+            if ((b0 & 0x80) != 0) {
+                m_messages.append(QJsonDocument::fromJson(m_message).object());
+                m_message.clear();
+            }
+        }
+    }
+
     int m_fd = -1;
     QByteArray m_bytes;
+    QByteArray m_message;
+    QList<QJsonObject> m_messages;
 };
 
 } // namespace
@@ -264,6 +283,8 @@ private Q_SLOTS:
             tv->clearFrames();
         }
         f.link->scoreboard()->refreshScoreboard();
+        // The first screen may still be taking a board of the shots: its newest follows that one.
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
         QVERIFY(top->waitForType(QStringLiteral("leaderboard_data")) >= 0);
         QVERIFY(custom->waitForType(QStringLiteral("grid_data")) >= 0);
         QVERIFY(single->waitForType(QStringLiteral("lane_focus_data")) >= 0);
@@ -398,17 +419,30 @@ private Q_SLOTS:
         f.sendShots(2, 0, 1);
         QVERIFY(waitUntil([&] { return f.lanes.getLane(2)->matchShotCount == 30001; }));
         // The first board, then only boards of the newest state: those between were never sent.
+        const auto isShot = [](const QJsonObject& message) { return message.value("type") == "shot"; };
+        const auto laneOneShotsOf = [](const QJsonObject& message) -> std::optional<std::size_t> {
+            if (message.value("type") == "leaderboard_data") {
+                for (const QJsonValue& row : message.value("rankings").toArray()) {
+                    if (row.toObject().value("lane").toInt() == 1) {
+                        return std::size_t(row.toObject().value("shots").toArray().size());
+                    }
+                }
+            }
+            return std::nullopt;
+        };
+        const QList<QJsonObject> messages = screen.readMessagesUntil(
+            [&](const QList<QJsonObject>& read) {
+                const bool newest = std::any_of(read.begin(), read.end(),
+                    [&](const QJsonObject& message) { return laneOneShotsOf(message) == std::size_t(1); });
+                return newest && std::any_of(read.begin(), read.end(), isShot);
+            },
+            60000);
         QList<std::size_t> laneOneShots;
         int shotMessages = 0;
-        for (const Json& message : screen.readMessages(1500)) {
-            shotMessages += message.value("type", std::string()) == "shot" ? 1 : 0;
-            if (message.value("type", std::string()) != "leaderboard_data") {
-                continue;
-            }
-            for (const Json& row : message["rankings"]) {
-                if (row.value("lane", 0) == 1) {
-                    laneOneShots.append(row["shots"].size());
-                }
+        for (const QJsonObject& message : messages) {
+            shotMessages += isShot(message) ? 1 : 0;
+            if (const std::optional<std::size_t> count = laneOneShotsOf(message)) {
+                laneOneShots.append(*count);
             }
         }
         QCOMPARE(shotMessages, 1);
@@ -459,6 +493,53 @@ private Q_SLOTS:
         QCOMPARE(shot["shooter"].get<std::string>(), std::string("Shooter 1"));
         // The scoreboard follows within 100 ms of the first shot.
         QVERIFY(board->waitForType(QStringLiteral("leaderboard_data"), 1000) >= 0);
+    }
+
+    // A screen whose link is gone, found so only by the broadcast's own write to it, is taken out
+    // of the table inside that loop; the screens after it still get the message.
+    void aScreenDroppingInABroadcastLeavesTheOthersTheirMessage_data()
+    {
+        QTest::addColumn<int>("broadcast");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("timer") << 0 << QStringLiteral("timer_update");
+        QTest::newRow("shot") << 1 << QStringLiteral("shot");
+        QTest::newRow("relay event") << 2 << QStringLiteral("relay_event");
+        QTest::newRow("session reset") << 3 << QStringLiteral("session_reset");
+    }
+    void aScreenDroppingInABroadcastLeavesTheOthersTheirMessage()
+    {
+        QFETCH(int, broadcast);
+        QFETCH(QString, type);
+        DisplayLinkFixture f;
+        auto first = connectTv(f, QStringLiteral("tv-first"));
+        QVERIFY(first);
+        ResettingPeer dropper;
+        QVERIFY(dropper.open(f.port()));
+        QVERIFY(dropper.send(
+            Json { { "type", "hello" }, { "role", "tv" }, { "tvId", "tv-drops" }, { "preferredRole", "auto" } }));
+        QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 2; }));
+        auto last = connectTv(f, QStringLiteral("tv-last"));
+        QVERIFY(last);
+        // The dropping screen between two others.
+        QCOMPARE(f.link->server().tvClients().at(1)->tvId, QStringLiteral("tv-drops"));
+        QVERIFY(dropper.reset());
+        switch (broadcast) {
+        case 0:
+            f.link->sendTimerUpdateToTvs(Json { { "remaining_ms", 5000 } });
+            break;
+        case 1:
+            f.link->sendShotToTvs(1, 1, QStringLiteral("Shooter 1"), Json { { "x", 0.1 }, { "y", 0.2 } }, 10.5, 10.5);
+            break;
+        case 2:
+            f.link->sendRelayEventToTvs(Json { { "type", "relay_event" }, { "event", "relay_started" } });
+            break;
+        default:
+            f.link->server().broadcastSessionReset();
+            break;
+        }
+        QCOMPARE(f.link->server().tvClientCount(), 2);
+        QVERIFY(first->waitForType(type) >= 0);
+        QVERIFY(last->waitForType(type) >= 0);
     }
 
     void finalsTvGetsTheLastFinalsMessage()
