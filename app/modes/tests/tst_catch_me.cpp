@@ -212,6 +212,8 @@ private Q_SLOTS:
         const auto ghosts
             = QCoro::waitFor(h.service.startSession(h.addTrainingSession(QStringLiteral("p7")), CatchMeStage::beginner));
         QVERIFY(ghosts);
+        // The run keeps its virtual shots after handing them out.
+        QCOMPARE(h.service.virtualShots().size(), ghosts->size());
         for (const tarvex::training::Shot& ghost : *ghosts) {
             const CatchMeShotResult result = QCoro::waitFor(h.service.processShot(ghost, true));
             QVERIFY(!result.gameOver && !result.isOver && !result.reached);

@@ -114,7 +114,8 @@ void ModalOverlay::finish(std::optional<QVariant> value)
 QCoro::Task<std::optional<QVariant>> ModalOverlay::result()
 {
     if (m_finished) {
-        co_return m_result;
+        // A copy: QCoro's co_return moves out of a member named by itself.
+        co_return std::optional<QVariant>(m_result);
     }
     // Shared with the connection: the overlay may be gone when this goes on.
     auto value = std::make_shared<std::optional<QVariant>>();

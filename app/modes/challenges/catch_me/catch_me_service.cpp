@@ -234,7 +234,8 @@ QCoro::Task<std::optional<QList<training::Shot>>> CatchMeService::startSession(
                 .arg(count)
                 .arg(QString::number(run.allVirtualTotal(), 'f', 1),
                     QString::number((target - run.allVirtualTotal()) / (CatchMeSession::kShotsPerRun - count), 'f', 2)));
-        co_return m_virtualShots;
+        // A copy: QCoro's co_return moves out of a member named by itself.
+        co_return QList<training::Shot>(m_virtualShots);
     } catch (const std::exception& e) {
         if (self) {
             log(QStringLiteral("Failed to start Zirav Ov session: ") + exceptionText(e));
