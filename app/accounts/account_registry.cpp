@@ -65,7 +65,7 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
     clients->auth = std::make_unique<AuthService>(*clients->gateway);
     AuthGateway* gateway = clients->gateway.get();
     clients->documents = std::make_unique<CloudDocumentStore>(
-        *clients->client, options.firestoreUrl, options.projectId, [gateway] { return gateway->idToken(); });
+        *clients->client, options.firestoreUrl, options.projectId, [gateway](bool renew) { return gateway->bearerToken(renew); });
     clients->store = std::make_unique<AccountCloudStore>(*clients->documents);
     clients->sync = std::make_unique<CloudSyncService>(*clients->store);
 

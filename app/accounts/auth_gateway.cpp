@@ -108,6 +108,7 @@ QCoro::Task<bool> AuthGateway::refresh()
         co_return false;
     }
     if (!refreshToken || refreshToken->isEmpty()) {
+        m_refreshFailure = QStringLiteral("token refresh: the secret store gave no session");
         if (m_user) {
             co_await forgetSession();
         }
@@ -126,14 +127,27 @@ QCoro::Task<bool> AuthGateway::refresh()
     const AuthReply parsed = AuthReply::parse(reply.body);
     if (!reply.answered()) {
         // Offline: the user stays signed in until the service can be asked.
+        m_refreshFailure = QStringLiteral("token refresh: ") + reply.networkError;
         co_return false;
     }
-    if (!reply.success() || parsed.idToken.isEmpty()) {
+    if (!reply.success() || !parsed.errorCode.isEmpty() || parsed.idToken.isEmpty()) {
+        m_refreshFailure = QStringLiteral("token refresh answered HTTP %1").arg(reply.status);
+        if (reply.success()) {
+            m_refreshFailure += QStringLiteral(" without a token");
+        } else if (!parsed.errorCode.isEmpty() && parsed.errorCode != u"MALFORMED_REPLY") {
+            m_refreshFailure += QStringLiteral(" (") + parsed.errorCode + QLatin1Char(')');
+        }
         if (refusedForGood(reply, parsed)) {
+            m_refreshFailure += QStringLiteral(": signed out");
+            const bool wasSignedIn = m_user.has_value();
             co_await forgetSession();
+            if (self && wasSignedIn) {
+                Q_EMIT sessionEnded(sessionEndedMessage());
+            }
         }
         co_return false;
     }
+    m_refreshFailure.clear();
     m_idToken = parsed.idToken;
     m_idTokenExpiry
         = QDateTime::currentDateTimeUtc().addSecs(std::max<qint64>(60, parsed.expiresInSeconds) - 30);
@@ -141,6 +155,30 @@ QCoro::Task<bool> AuthGateway::refresh()
         co_await m_secrets.writeSecret(key(kRefreshTokenKey), parsed.refreshToken);
     }
     co_return true;
+}
+
+QString AuthGateway::sessionEndedMessage()
+{
+    return QStringLiteral("You were signed out: the account's sign-in is no longer valid. Sign in again to sync.");
+}
+
+QCoro::Task<QString> AuthGateway::bearerToken(bool renew)
+{
+    if (!m_user) {
+        throw CloudError(401, QStringLiteral("nobody is signed in"));
+    }
+    if (renew || m_idToken.isEmpty() || QDateTime::currentDateTimeUtc() >= m_idTokenExpiry) {
+        QPointer<AuthGateway> self(this);
+        const bool renewed = co_await refresh();
+        if (!self) {
+            throw CloudError(0, QStringLiteral("the sign-in closed"));
+        }
+        if (!renewed) {
+            throw CloudError(401, m_refreshFailure.isEmpty() ? QStringLiteral("token refresh failed") : m_refreshFailure);
+        }
+    }
+    // A copy: QCoro moves from an lvalue handed to co_return, and the member must stay.
+    co_return QString(m_idToken);
 }
 
 QCoro::Task<> AuthGateway::restoreSession()
@@ -163,7 +201,8 @@ QCoro::Task<QString> AuthGateway::idToken()
             co_return QString();
         }
     }
-    co_return m_idToken;
+    // A copy: QCoro moves from an lvalue handed to co_return, and the member must stay.
+    co_return QString(m_idToken);
 }
 
 QCoro::Task<> AuthGateway::sendSignInLinkToEmail(QString email)
@@ -212,6 +251,7 @@ QCoro::Task<AuthCredential> AuthGateway::googleCredential()
 QCoro::Task<AppUser> AuthGateway::exchange(AuthCredential credential, QString linkIdToken)
 {
     QPointer<AuthGateway> self(this);
+    m_signInNotKept = false;
     Json body;
     QString method;
     if (credential.kind == AuthCredential::Kind::google) {
@@ -256,6 +296,9 @@ QCoro::Task<AppUser> AuthGateway::exchange(AuthCredential credential, QString li
     }
     if (!parsed.refreshToken.isEmpty()
         && !co_await m_secrets.writeSecret(key(kRefreshTokenKey), parsed.refreshToken)) {
+        if (self) {
+            m_signInNotKept = true;
+        }
         throw std::runtime_error("the secret store did not keep the session");
     }
     if (!self) {

@@ -69,6 +69,15 @@ public:
     QCoro::Task<> restoreSession();
     // The current ID token, refreshed when it has run out; empty without a session.
     QCoro::Task<QString> idToken();
+    // The ID token for a request to the cloud, renewed first when it ran out or renew is set (the
+    // peer refused the last one). Raises CloudError naming why there is none: nobody signed in, or
+    // the refresh that failed.
+    QCoro::Task<QString> bearerToken(bool renew);
+    // Shown to the user when the service ended the session (the refresh token was revoked).
+    static QString sessionEndedMessage();
+    // The last sign-in was accepted by the service but the secret store did not keep its session
+    // (locked, a prompt left open, no store): the user can unlock it and sign in again.
+    bool lastSignInNotKept() const { return m_signInNotKept; }
 
     QCoro::Task<> sendSignInLinkToEmail(QString email);
     QCoro::Task<PhoneVerification> verifyPhoneNumber(QString phoneNumber);
@@ -87,6 +96,9 @@ public:
 Q_SIGNALS:
     // The user stream: every sign-in and sign-out.
     void appUserChanged(const std::optional<tarvex::accounts::AppUser>& user);
+    // The service refused the kept session for good and the user was signed out; the message is
+    // for the user.
+    void sessionEnded(const QString& message);
 
 private:
     QCoro::Task<AuthCredential> googleCredential();
@@ -104,6 +116,9 @@ private:
     BrowserSignIn::UrlOpener m_opener;
     std::chrono::milliseconds m_browserLimit;
     std::optional<AppUser> m_user;
+    // Why the last refresh gave no token; empty after a successful one.
+    QString m_refreshFailure;
+    bool m_signInNotKept = false;
     QString m_idToken;
     QDateTime m_idTokenExpiry;
 };

@@ -3,6 +3,7 @@
 #include "accounts/rest_client.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QUrlQuery>
 
 namespace tarvex::accounts
@@ -63,6 +64,42 @@ QString errorStatus(const QByteArray& body)
             + (status.isEmpty() ? QString() : QStringLiteral(" (") + status + QLatin1Char(')')));
 }
 
+// A successful reply whose body is not what the store sends: a portal's page, a cut-off body or
+// values of the wrong type. Nothing of such a reply is taken as the store's answer.
+[[noreturn]] void raiseShape(const RestReply& reply, const char* what, const char* why)
+{
+    throw CloudError(reply.status,
+        QStringLiteral("document store %1 answered HTTP %2 with %3")
+            .arg(QLatin1String(what))
+            .arg(reply.status)
+            .arg(QLatin1String(why)));
+}
+
+Json replyObject(const RestReply& reply, const char* what)
+{
+    Json parsed = parseJson(reply.body);
+    if (parsed.is_discarded()) {
+        raiseShape(reply, what, "a reply that is not JSON");
+    }
+    if (!parsed.is_object()) {
+        raiseShape(reply, what, "a reply that is not a JSON object");
+    }
+    return parsed;
+}
+
+bool isDocument(const Json& document)
+{
+    if (!document.is_object()) {
+        return false;
+    }
+    const auto name = document.find("name");
+    if (name == document.end() || !name->is_string() || name->get<std::string>().empty()) {
+        return false;
+    }
+    const auto fields = document.find("fields");
+    return fields == document.end() || fields->is_object();
+}
+
 QString parentOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -109,15 +146,21 @@ QUrl CloudDocumentStore::documentUrl(const QString& path) const
 
 QCoro::Task<RestReply> CloudDocumentStore::call(QByteArray method, QUrl url, QByteArray body)
 {
-    RestClient::Headers headers;
-    if (m_token) {
-        const QString token = co_await m_token();
-        if (!token.isEmpty()) {
-            headers.append(
-                { QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8() });
-        }
+    if (!m_token) {
+        co_return co_await m_client.send(std::move(method), std::move(url), std::move(body));
     }
-    co_return co_await m_client.send(std::move(method), std::move(url), std::move(body), headers);
+    const auto bearer = [](const QString& token) {
+        return RestClient::Headers { { QByteArrayLiteral("Authorization"),
+            QByteArrayLiteral("Bearer ") + token.toUtf8() } };
+    };
+    QString token = co_await m_token(false);
+    RestReply reply = co_await m_client.send(method, url, body, bearer(token));
+    if (reply.status != 401) {
+        co_return reply;
+    }
+    // The token ran out or was revoked at the service: one renewal, one more try.
+    token = co_await m_token(true);
+    co_return co_await m_client.send(std::move(method), std::move(url), std::move(body), bearer(token));
 }
 
 QCoro::Task<std::optional<Json>> CloudDocumentStore::get(QString path)
@@ -129,9 +172,11 @@ QCoro::Task<std::optional<Json>> CloudDocumentStore::get(QString path)
     if (!reply.success()) {
         raise(reply, "read");
     }
-    const std::optional<StoredDocument> document = DocumentValueCodec::decodeDocument(parseJson(reply.body));
+    const Json body = replyObject(reply, "read");
+    const std::optional<StoredDocument> document
+        = isDocument(body) ? DocumentValueCodec::decodeDocument(body) : std::nullopt;
     if (!document) {
-        co_return std::nullopt;
+        raiseShape(reply, "read", "a reply that is not a document");
     }
     co_return document->data;
 }
@@ -150,6 +195,7 @@ QCoro::Task<> CloudDocumentStore::setMerge(QString path, Json map)
     if (!reply.success()) {
         raise(reply, "write");
     }
+    replyObject(reply, "write");
 }
 
 QCoro::Task<> CloudDocumentStore::set(QString path, Json map)
@@ -159,6 +205,7 @@ QCoro::Task<> CloudDocumentStore::set(QString path, Json map)
     if (!reply.success()) {
         raise(reply, "write");
     }
+    replyObject(reply, "write");
 }
 
 QCoro::Task<QList<StoredDocument>> CloudDocumentStore::list(QString collectionPath)
@@ -178,8 +225,19 @@ QCoro::Task<QList<StoredDocument>> CloudDocumentStore::list(QString collectionPa
         if (!reply.success()) {
             raise(reply, "list");
         }
+        const Json body = replyObject(reply, "list");
+        // An empty collection lists as an object without documents.
+        if (const auto documents = body.find("documents"); documents != body.end()) {
+            if (!documents->is_array()
+                || !std::all_of(documents->begin(), documents->end(), isDocument)) {
+                raiseShape(reply, "list", "documents that are not a list of documents");
+            }
+        }
+        if (const auto next = body.find("nextPageToken"); next != body.end() && !next->is_string()) {
+            raiseShape(reply, "list", "a page token that is not text");
+        }
         all.append(DocumentValueCodec::decodeListReply(reply.body));
-        pageToken = jsonString(parseJson(reply.body), "nextPageToken");
+        pageToken = jsonString(body, "nextPageToken");
         if (pageToken.isEmpty()) {
             break;
         }
@@ -202,6 +260,13 @@ QCoro::Task<QList<StoredDocument>> CloudDocumentStore::query(
     const RestReply reply = co_await call("POST", url, QByteArray::fromStdString(body.dump()));
     if (!reply.success()) {
         raise(reply, "query");
+    }
+    const Json rows = parseJson(reply.body);
+    if (!rows.is_array() || !std::all_of(rows.begin(), rows.end(), [](const Json& row) {
+            const auto document = row.is_object() ? row.find("document") : row.end();
+            return row.is_object() && (document == row.end() || isDocument(*document));
+        })) {
+        raiseShape(reply, "query", "a reply that is not a list of documents");
     }
     co_return DocumentValueCodec::decodeQueryReply(reply.body);
 }
@@ -228,6 +293,10 @@ QCoro::Task<> CloudDocumentStore::commit(DocumentWriteBatch batch)
     const RestReply reply = co_await call("POST", url, QByteArray::fromStdString(body.dump()));
     if (!reply.success()) {
         raise(reply, "commit");
+    }
+    const Json committed = replyObject(reply, "commit");
+    if (const auto results = committed.find("writeResults"); results != committed.end() && !results->is_array()) {
+        raiseShape(reply, "commit", "write results that are not a list");
     }
 }
 

@@ -20,8 +20,9 @@ namespace tarvex::accounts
 class CloudDocumentStore
 {
 public:
-    // The bearer token of the signed-in user; empty sends the request without one.
-    using TokenSource = std::function<QCoro::Task<QString>()>;
+    // The bearer token of the signed-in user, renewed first when renew is set (the store refused
+    // the last one). It raises when there is none: no request then goes out without one.
+    using TokenSource = std::function<QCoro::Task<QString>(bool renew)>;
 
     CloudDocumentStore(RestClient& client, QString baseUrl, QString projectId, TokenSource token = {});
 

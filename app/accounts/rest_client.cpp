@@ -8,6 +8,9 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <algorithm>
+#include <memory>
+
 #include <QCoroNetworkReply>
 
 namespace tarvex::accounts
@@ -39,6 +42,8 @@ QCoro::Task<RestReply> RestClient::send(
     QPointer<RestClient> self(this);
     QNetworkRequest request(url);
     request.setTransferTimeout(static_cast<int>(m_timeout.count()));
+    // A redirect is an answer like any other: the body and its token never follow it elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!body.isEmpty() || method == "POST" || method == "PATCH") {
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     }
@@ -47,9 +52,27 @@ QCoro::Task<RestReply> RestClient::send(
     }
     QNetworkReply* reply = m_network->sendCustomRequest(request, method, body);
     QPointer<QNetworkReply> guard(reply);
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto bound = [reply, tooLarge](qint64 bytes) {
+        if (bytes > kMaxReplyBytes && !*tooLarge) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, bound] {
+        bound(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+        [bound](qint64 received, qint64 total) { bound(std::max(received, total)); });
     co_await reply;
     if (!self || !guard) {
         result.networkError = QStringLiteral("cancelled");
+        co_return result;
+    }
+    if (*tooLarge) {
+        result.networkError
+            = QStringLiteral("reply larger than %1 MiB").arg(kMaxReplyBytes / (1024 * 1024));
+        reply->deleteLater();
         co_return result;
     }
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

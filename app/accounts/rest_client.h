@@ -51,6 +51,9 @@ class RestClient : public QObject
 
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
+    // The largest reply body read; a longer one is cut off and answered as no answer at all. The
+    // account replies are small documents and pages of them.
+    static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
 
     explicit RestClient(
         std::chrono::milliseconds timeout = std::chrono::seconds(20), QObject* parent = nullptr);

@@ -59,7 +59,13 @@ QCoro::Task<AccountBundle> AccountSyncMapper::buildAccountBundle(QString playerI
 
 Json AccountSyncMapper::sessionToCloudMap(const training::Session& session)
 {
-    return session.toTransferMap();
+    Json map = session.toTransferMap();
+    // A sum of one-decimal scores carries the binary rest of each (116.50000000000001); the total
+    // goes out as it is printed, with one decimal.
+    const double total = std::round(session.totalDecimalScore * 10.0) / 10.0;
+    map["totalDecimalScore"] = total;
+    map["decimalTotalScore"] = total;
+    return map;
 }
 
 namespace
@@ -167,6 +173,12 @@ QCoro::Task<int> AccountSyncMapper::importRemoteSessions(QString playerId, QList
             continue;
         }
         co_await store.saveSessionCritical(sessionFromCloud(playerId, id, map));
+        // The session's own event, not the player's that a save writes.
+        const training::EventType event
+            = training::fromStoredName<training::EventType>(jsonString(map, "eventType"));
+        db = co_await m_helper.database();
+        db->execute(QStringLiteral("UPDATE sessions SET eventType = ? WHERE id = ?"),
+            { Json(training::valueName(event)), Json(id) });
         known.insert(id);
         ++imported;
         if (importedIds != nullptr) {

@@ -578,6 +578,66 @@ private Q_SLOTS:
         QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
     }
 
+    void aSecretStoreThatKeepsNothingIsNamedAndSignInCanBeTriedAgain()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        SignInScreen* screen = run.waitForTop<SignInScreen>();
+        QVERIFY(screen);
+        QVERIFY(run.click(QStringLiteral("signInPhone")));
+        screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))->setText(QStringLiteral("+15550100002"));
+        QVERIFY(run.click(QStringLiteral("signInSendCode")));
+        QVERIFY(test::waitUntil([&] { return screen->phoneStep() == SignInScreen::PhoneStep::enterCode; }));
+        screen->findChild<QLineEdit*>(QStringLiteral("signInCodeField"))->setText(run.cloud.phoneCode);
+        // The keyring is locked (its prompt left open): nothing can be kept.
+        run.secrets->available = false;
+        QVERIFY(run.click(QStringLiteral("signInVerify")));
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        QVERIFY(test::waitUntil([&] {
+            return messenger->currentText()
+                == QStringLiteral("Phone sign-in could not be kept: the system's secret store is locked or did not "
+                                  "answer. Unlock it and try again.");
+        }));
+        QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
+        QVERIFY(run.app->window.findChild<AccountChip*>() != nullptr);
+        QVERIFY(!ServiceLocator::instance().lookup<accounts::AuthService>()->state().signedIn());
+
+        // Unlocked, the same code signs in.
+        run.secrets->available = true;
+        QVERIFY(run.click(QStringLiteral("signInVerify")));
+        QVERIFY(test::waitUntil(
+            [&] { return ServiceLocator::instance().lookup<accounts::AuthService>()->state().signedIn(); }, 10000));
+        QVERIFY(run.secrets->values.contains(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey)));
+        QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+    }
+
+    void aSessionTheServiceRevokedSignsOutWithAMessage()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.startGoogleSignIn());
+        QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(test::waitUntil(
+            [&] { return run.waitForTop<ModeSelectionScreen>() && run.chip()->shownText().startsWith(QStringLiteral("Ana")); },
+            10000));
+        const QString uid = run.uid();
+        run.stop();
+
+        // Revoked at the service while the application was closed; it learns so at the next start.
+        run.cloud.revokeSessions(uid);
+        run.cloud.http().setStalling(true);
+        QVERIFY(run.start());
+        QVERIFY(run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")));
+        run.cloud.http().setStalling(false);
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        QVERIFY(test::waitUntil(
+            [&] { return messenger->currentText() == accounts::AuthGateway::sessionEndedMessage(); }, 10000));
+        QVERIFY(test::waitUntil([&] { return run.chip()->shownText() == QStringLiteral("Sign in"); }));
+        QVERIFY(!run.secrets->values.contains(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey)));
+    }
+
     void conflictWhileAnonymousShowsAccountAlreadyExists()
     {
         AccountApp run;

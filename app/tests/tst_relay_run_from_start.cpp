@@ -222,6 +222,52 @@ private Q_SLOTS:
                 = relayStarted || (body.is_object() && body.value("status", Json()) == Json("active"));
         }
         QVERIFY(relayStarted);
+        // The finished relay's results are the stored ones: each shooter's totals as their
+        // assignment row and their match shots hold them.
+        const Json published = live.valueAt(node + QStringLiteral("/relays/") + relayId + QStringLiteral("/results"));
+        QVERIFY2(published.is_object() && published.size() == 4, published.dump().c_str());
+        for (int lane = 1; lane <= 4; ++lane) {
+            const QString shooter = app.players.at(lane - 1).id;
+            const Json& row = published.value(shooter.toStdString(), Json());
+            QVERIFY2(row.is_object(), published.dump().c_str());
+            const QString assignment = app.sql(
+                QStringLiteral("SELECT id FROM player_assignments WHERE playerId = '%1'").arg(shooter));
+            const QString match = QStringLiteral(" FROM comp_shots WHERE assignmentId = %1 AND isSighter = 0 "
+                                                 "AND (isVoided IS NULL OR isVoided = 0)")
+                                      .arg(assignment);
+            QCOMPARE(row["shotsFired"].get<int>(), app.sql(QStringLiteral("SELECT COUNT(*)") + match).toInt());
+            QCOMPARE(row["shotsFired"].get<int>(), 10);
+            QCOMPARE(row["totalScoreInt"].get<int>(), app.sql(QStringLiteral("SELECT CAST(SUM(score) AS INTEGER)") + match).toInt());
+            QVERIFY(row["totalScoreInt"].get<int>() > 0);
+            QCOMPARE(QString::number(row["totalScore"].get<double>(), 'f', 1),
+                QString::number(app.sql(QStringLiteral("SELECT SUM(decimalScore)") + match).toDouble(), 'f', 1));
+            QCOMPARE(row["innerTens"].get<int>(),
+                app.sql(QStringLiteral("SELECT COUNT(*)") + match + QStringLiteral(" AND decimalScore >= 10.2"))
+                    .toInt());
+            QCOMPARE(QString::number(row["totalScore"].get<double>(), 'f', 1),
+                QString::number(app.sql(QStringLiteral("SELECT totalDecimalScore FROM player_assignments WHERE id = ")
+                                    + assignment)
+                                    .toDouble(),
+                    'f', 1));
+            QCOMPARE(row["lane"].get<int>(), lane);
+            // Shot for shot: the shots node holds every stored match shot once, in its order.
+            const QStringList decimals
+                = app.sql(QStringLiteral("SELECT group_concat(printf('%.1f', decimalScore), ' ') FROM (SELECT "
+                                         "decimalScore")
+                      + match + QStringLiteral(" ORDER BY shotNumber)"))
+                      .split(QLatin1Char(' '));
+            QVERIFY(tarvex::test::waitUntil([&] {
+                const Json shots = live.valueAt(node + QStringLiteral("/shots/%1/r1").arg(shooter));
+                QStringList seen;
+                for (int shot = 1; shot <= decimals.size(); ++shot) {
+                    const Json one = shots.is_object() ? shots.value(std::to_string(shot), Json())
+                                                       : Json();
+                    seen.append(one.is_object() ? QString::number(one["decimal"].get<double>(), 'f', 1)
+                                                : QString());
+                }
+                return seen == decimals && shots.size() == static_cast<size_t>(decimals.size());
+            }));
+        }
         for (int lane = 1; lane <= 4; ++lane) {
             QVERIFY(!live.valueAt(node + QStringLiteral("/lanes/%1").arg(lane)).is_null());
             // Every match shot has its own nodes, also when the shots of a lane were committed together.

@@ -58,15 +58,16 @@ bool extendsPrefix(const std::vector<SessionRows::Shot>& before, const std::vect
 constexpr char kUpsertSession[] = "INSERT INTO \"sessions\" (\"id\", \"playerId\", \"matchType\", "
     "\"targetType\", \"eventType\", \"status\", \"totalScore\", \"totalDecimalScore\", \"startTime\", "
     "\"duration\", \"remainingTime\", \"shotsRemaining\", \"currentPhase\", \"isPaused\", "
-    "\"lastUpdated\", \"createdAt\", \"updatedAt\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?) ON CONFLICT (\"id\") DO UPDATE SET \"playerId\" = excluded.\"playerId\", \"matchType\" = "
+    "\"lastUpdated\", \"createdAt\", \"updatedAt\", \"decimalTotalScore\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?) ON CONFLICT (\"id\") DO UPDATE SET \"playerId\" = excluded.\"playerId\", \"matchType\" = "
     "excluded.\"matchType\", \"targetType\" = excluded.\"targetType\", \"eventType\" = "
     "excluded.\"eventType\", \"status\" = excluded.\"status\", \"totalScore\" = excluded.\"totalScore\", "
     "\"totalDecimalScore\" = excluded.\"totalDecimalScore\", \"startTime\" = excluded.\"startTime\", "
     "\"duration\" = excluded.\"duration\", \"remainingTime\" = excluded.\"remainingTime\", "
     "\"shotsRemaining\" = excluded.\"shotsRemaining\", \"currentPhase\" = excluded.\"currentPhase\", "
     "\"isPaused\" = excluded.\"isPaused\", \"lastUpdated\" = excluded.\"lastUpdated\", \"createdAt\" = "
-    "excluded.\"createdAt\", \"updatedAt\" = excluded.\"updatedAt\"";
+    "excluded.\"createdAt\", \"updatedAt\" = excluded.\"updatedAt\", \"decimalTotalScore\" = "
+    "excluded.\"decimalTotalScore\"";
 
 SessionStore* checked(const QPointer<SessionStore>& self)
 {
@@ -300,6 +301,8 @@ SessionRows SessionStore::writeSession(Database& db, const Session& session, con
         upsert.bind(15, now);
         upsert.bind(16, isoJson(session.startTime));
         upsert.bind(17, now);
+        // The older readers take the decimal total from this column: both hold the same figure.
+        upsert.bind(18, session.totalDecimalScore);
         upsert.exec();
     }
 

@@ -32,6 +32,7 @@ FakeHttpResponse storeError(int status)
 {
     const char* word = status == 404 ? "NOT_FOUND"
         : status == 403              ? "PERMISSION_DENIED"
+        : status == 401              ? "UNAUTHENTICATED"
         : status == 503              ? "UNAVAILABLE"
                                      : "INTERNAL";
     return jsonReply(status, Json { { "error", { { "code", status }, { "status", word } } } });
@@ -189,6 +190,20 @@ FakeCloudServer::Account* FakeCloudServer::accountForIdToken(const QString& idTo
     return account == m_accounts.end() ? nullptr : &*account;
 }
 
+void FakeCloudServer::expireIdTokens()
+{
+    m_idTokens.clear();
+}
+
+void FakeCloudServer::revokeSessions(const QString& uid)
+{
+    for (QHash<QString, QString>* tokens : { &m_idTokens, &m_refreshTokens }) {
+        for (auto it = tokens->begin(); it != tokens->end();) {
+            it = it.value() == uid ? tokens->erase(it) : std::next(it);
+        }
+    }
+}
+
 QStringList FakeCloudServer::documentPaths(const QString& prefix) const
 {
     QStringList paths;
@@ -217,6 +232,11 @@ std::optional<FakeHttpResponse> FakeCloudServer::respond(const FakeHttpRequest& 
         return respondAuth(path.mid(9), request);
     }
     if (path == u"/securetoken/v1/token") {
+        if (tokenAnswer) {
+            if (std::optional<FakeHttpResponse> answer = tokenAnswer(request)) {
+                return answer;
+            }
+        }
         const QHash<QString, QString> form = request.formFields();
         const QString refresh = form.value(QStringLiteral("refresh_token"));
         const auto it = m_refreshTokens.constFind(refresh);
@@ -236,6 +256,11 @@ std::optional<FakeHttpResponse> FakeCloudServer::respond(const FakeHttpRequest& 
         + QStringLiteral("/databases/(default)/documents");
     if (path.startsWith(storeRoot)) {
         ++m_storeRequests;
+        if (storeAnswer) {
+            if (std::optional<FakeHttpResponse> answer = storeAnswer(request)) {
+                return answer;
+            }
+        }
         if (storeStatus != 0) {
             return storeError(storeStatus);
         }
@@ -412,8 +437,12 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondStore(
     const QString& rest, const FakeHttpRequest& request)
 {
     const QString bearer = QString::fromLatin1(request.header("authorization"));
-    if (!bearer.startsWith(QStringLiteral("Bearer ")) || accountForIdToken(bearer.mid(7)) == nullptr) {
+    if (!bearer.startsWith(QStringLiteral("Bearer "))) {
         return storeError(403);
+    }
+    // A token the service no longer knows (run out, revoked), as the store answers it.
+    if (accountForIdToken(bearer.mid(7)) == nullptr) {
+        return storeError(401);
     }
     const QString prefix = QStringLiteral("projects/") + QString::fromLatin1(kProject)
         + QStringLiteral("/databases/(default)/documents/");

@@ -64,6 +64,15 @@ public:
     int commitStatus = 0;
     // A request on this document ("clubs/c1/sessions/s2") is answered 503 while it is not empty.
     QString refusedDocument;
+    // Asked first for every document store request: an answer it gives replaces the store's (a
+    // portal's page, a reply of the wrong shape); none lets the store answer.
+    FakeHttpServer::Responder storeAnswer;
+    // The same for the token refresh endpoint.
+    FakeHttpServer::Responder tokenAnswer;
+    // Every ID token handed out runs out now: the store answers 401 to them.
+    void expireIdTokens();
+    // The account's sessions are revoked: its ID and refresh tokens are refused from now on.
+    void revokeSessions(const QString& uid);
 
     Account& addAccount(Account account);
     // A session for the account as the service would hand it out: its refresh token.

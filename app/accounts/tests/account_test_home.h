@@ -74,7 +74,7 @@ struct AccountTestHome {
         auth = std::make_unique<AuthService>(*gateway);
         AuthGateway* raw = gateway.get();
         documents = std::make_unique<CloudDocumentStore>(
-            *client, options.firestoreUrl, options.projectId, [raw] { return raw->idToken(); });
+            *client, options.firestoreUrl, options.projectId, [raw](bool renew) { return raw->bearerToken(renew); });
         store = std::make_unique<AccountCloudStore>(*documents);
         sync = std::make_unique<CloudSyncService>(*store);
         mapper = std::make_unique<players::AccountSyncMapper>(*players, *helper);

@@ -290,6 +290,217 @@ private Q_SLOTS:
             QStringLiteral("remote-1-0"));
     }
 
+    void syncAllFailsOnAReplyThatIsNotTheStoresShape_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("pathEnd");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        const QByteArray html = QByteArrayLiteral("<html><body>Sign in to the hotel network</body></html>");
+        QTest::newRow("list as a portal page") << "GET" << "/sessions" << QByteArray("text/html") << html
+                                               << "document store list answered HTTP 200 with a reply that is not JSON";
+        QTest::newRow("documents as text")
+            << "GET" << "/sessions" << QByteArray("application/json") << QByteArray(R"({"documents":"none"})")
+            << "document store list answered HTTP 200 with documents that are not a list of documents";
+        QTest::newRow("a document without its name")
+            << "GET" << "/sessions" << QByteArray("application/json")
+            << QByteArray(R"({"documents":[{"fields":{"id":{"stringValue":"x"}}}]})")
+            << "document store list answered HTTP 200 with documents that are not a list of documents";
+        QTest::newRow("list as a JSON list") << "GET" << "/sessions" << QByteArray("application/json")
+                                             << QByteArray("[]")
+                                             << "document store list answered HTTP 200 with a reply that is not a JSON object";
+        QTest::newRow("64 MiB list") << "GET" << "/sessions" << QByteArray("application/json")
+                                     << QByteArray(R"({"documents":[)") + QByteArray(64 * 1024 * 1024, ' ')
+                                     << "document store list: reply larger than 8 MiB";
+        QTest::newRow("profile write answered by a page")
+            << "PATCH" << "" << QByteArray("text/html") << html
+            << "document store write answered HTTP 200 with a reply that is not JSON";
+        QTest::newRow("batch answered by a page") << "POST" << ":commit" << QByteArray("text/html") << html
+                                                  << "document store commit answered HTTP 200 with a reply that is not JSON";
+    }
+    void syncAllFailsOnAReplyThatIsNotTheStoresShape()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, pathEnd);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        AccountTestHome home;
+        QVERIFY(QCoro::waitFor(home.players->createPlayer(
+            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
+        QCoro::waitFor(home.sessions->saveSessionCritical(accounts::test::accountTestSession(QStringLiteral("p1"), 2, 0)));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        const QString profile = QStringLiteral("/documents/users/") + uid;
+        int answered = 0;
+        home.cloud.storeAnswer = [&](const tarvex::test::FakeHttpRequest& request)
+            -> std::optional<tarvex::test::FakeHttpResponse> {
+            const bool picked = request.method == method
+                && (pathEnd.isEmpty() ? request.path.endsWith(profile) : request.path.endsWith(pathEnd));
+            if (!picked) {
+                return std::nullopt;
+            }
+            ++answered;
+            return tarvex::test::FakeHttpResponse { 200, body, contentType, {} };
+        };
+        QSignalSpy synced(home.coordinator.get(), &AccountSyncCoordinator::synced);
+        LogCapture log;
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
+        QCOMPARE(answered, 1);
+        QVERIFY2(log.contains(QStringLiteral("[AccountSync] syncAll failed: ") + reason), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(synced.count(), 0);
+        QVERIFY(!QCoro::waitFor(home.links->getLastSyncedAt(uid)));
+        QVERIFY(
+            home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices")).isEmpty());
+        QCOMPARE(tarvex::test::sqliteRead(home.home.filePath(QStringLiteral("tarvex.db")),
+                     QStringLiteral("SELECT COUNT(*) FROM sessions")),
+            QStringLiteral("1"));
+
+        // The store answers as it should again: the next pass goes through.
+        home.cloud.storeAnswer = {};
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
+        QVERIFY(QCoro::waitFor(home.links->getLastSyncedAt(uid)));
+        QCOMPARE(synced.count(), 1);
+    }
+
+    void sessionsKeepTheirEventAndDecimalTotalBothWays()
+    {
+        AccountTestHome home;
+        players::Player rifle = shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x"));
+        rifle.eventType = training::EventType::airRifle10m;
+        QVERIFY(QCoro::waitFor(home.players->createPlayer(rifle)));
+        training::Session local = accounts::test::accountTestSession(QStringLiteral("p1"), 11, 0);
+        // Eleven scores summed in binary, as a lane adds them up.
+        local.totalDecimalScore = 116.50000000000001;
+        QCoro::waitFor(home.sessions->saveSessionCritical(local));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        const QString sessions = QStringLiteral("users/") + uid + QStringLiteral("/sessions/");
+        home.cloud.documents[sessions + QStringLiteral("r-pistol")] = Json { { "eventType", "airPistol10m" },
+            { "totalScore", 510 }, { "decimalTotalScore", 520.5 }, { "startTime", "2026-03-01T10:00:00.000" } };
+        home.cloud.documents[sessions + QStringLiteral("r-prone")] = Json { { "eventType", "rifleProne50m" },
+            { "totalScore", "590" }, { "totalDecimalScore", "601.2" } };
+        home.cloud.documents[sessions + QStringLiteral("r-unknown")]
+            = Json { { "eventType", "laserRun" }, { "totalScore", 95.0 } };
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 3);
+
+        const QString db = home.home.filePath(QStringLiteral("tarvex.db"));
+        const auto row = [&](const QString& id) {
+            return tarvex::test::sqliteRead(db,
+                QStringLiteral("SELECT eventType, targetType, totalScore, totalDecimalScore, decimalTotalScore "
+                               "FROM sessions WHERE id = '%1'")
+                    .arg(id));
+        };
+        QCOMPARE(row(QStringLiteral("r-pistol")), QStringLiteral("airPistol10m|TargetType.airPistol|510|520.5|520.5"));
+        QCOMPARE(row(QStringLiteral("r-prone")), QStringLiteral("rifleProne50m|TargetType.smallbore|590|601.2|601.2"));
+        QCOMPARE(row(QStringLiteral("r-unknown")), QStringLiteral("airPistol10m|TargetType.airPistol|95|95.0|95.0"));
+        QCOMPARE(row(local.id).section(QLatin1Char('|'), 3), QStringLiteral("116.5|116.5"));
+        const Json uploaded = home.cloud.documents[sessions + local.id];
+        QCOMPARE(QString::fromStdString(uploaded["totalDecimalScore"].dump()), QStringLiteral("116.5"));
+        QCOMPARE(QString::fromStdString(uploaded["decimalTotalScore"].dump()), QStringLiteral("116.5"));
+        QCOMPARE(uploaded["eventType"].get<std::string>(), std::string("airRifle10m"));
+    }
+
+    void aTokenTheStoreRefusesIsRenewedOnceAndTheRequestSentAgain()
+    {
+        AccountTestHome home;
+        QVERIFY(QCoro::waitFor(home.players->createPlayer(
+            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        // The service lets the ID token run out before the client thinks it has.
+        home.cloud.expireIdTokens();
+        home.cloud.http().clearRequests();
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
+        QVERIFY(QCoro::waitFor(home.links->getLastSyncedAt(uid)));
+        QCOMPARE(home.cloud.http().requestsTo(QStringLiteral("/securetoken/v1/token")).size(), 1);
+        const QList<tarvex::test::FakeHttpRequest> requests = home.cloud.http().requests();
+        QCOMPARE(requests.first().path, QStringLiteral("/store/v1/projects/tarvex-test/databases/(default)/documents/users/") + uid);
+        // The refused write went out once more, after the renewal, and nothing else was sent twice.
+        QCOMPARE(requests.at(1).path, QStringLiteral("/securetoken/v1/token"));
+        QCOMPARE(requests.at(2).path, requests.first().path);
+        for (const tarvex::test::FakeHttpRequest& request : requests) {
+            if (request.path.startsWith(QStringLiteral("/store/"))) {
+                QVERIFY2(request.header("authorization").startsWith("Bearer "), qPrintable(request.path));
+            }
+        }
+    }
+
+    void aFailedRenewalFailsThePassAndNamesItself_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("revoked");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("service error") << 500 << QByteArray(R"({"error":{"code":500,"message":"INTERNAL"}})")
+                                       << false << "token refresh answered HTTP 500 (INTERNAL)";
+        QTest::newRow("portal page") << 200 << QByteArray("<html>Log in to the Wi-Fi</html>") << false
+                                     << "token refresh answered HTTP 200 without a token";
+        QTest::newRow("redirect") << 302 << QByteArray() << false << "token refresh answered HTTP 302";
+        QTest::newRow("revoked mid-pass") << 0 << QByteArray() << true
+                                          << "token refresh answered HTTP 400 (INVALID_REFRESH_TOKEN): signed out";
+    }
+    void aFailedRenewalFailsThePassAndNamesItself()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, revoked);
+        QFETCH(QString, reason);
+        AccountTestHome home;
+        QVERIFY(QCoro::waitFor(home.players->createPlayer(
+            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        if (status != 0) {
+            home.cloud.tokenAnswer = [&](const tarvex::test::FakeHttpRequest&) {
+                tarvex::test::FakeHttpResponse answer { status, body,
+                    body.startsWith('<') ? QByteArray("text/html") : QByteArray("application/json"), {} };
+                if (status == 302) {
+                    answer.headers.append({ "Location", home.cloud.baseUrl().toUtf8() + "/elsewhere" });
+                }
+                return std::optional<tarvex::test::FakeHttpResponse>(answer);
+            };
+        }
+        // The profile goes through; the service ends the session before the list.
+        home.cloud.storeAnswer = [&](const tarvex::test::FakeHttpRequest& request) {
+            if (request.method == u"GET") {
+                if (revoked) {
+                    home.cloud.revokeSessions(uid);
+                } else {
+                    home.cloud.expireIdTokens();
+                }
+            }
+            return std::optional<tarvex::test::FakeHttpResponse>();
+        };
+        QSignalSpy ended(home.gateway.get(), &AuthGateway::sessionEnded);
+        QSignalSpy synced(home.coordinator.get(), &AccountSyncCoordinator::synced);
+        home.cloud.http().clearRequests();
+        LogCapture log;
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
+        QVERIFY2(log.contains(QStringLiteral("[AccountSync] syncAll failed: ") + reason),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(synced.count(), 0);
+        QVERIFY(!QCoro::waitFor(home.links->getLastSyncedAt(uid)));
+        QCOMPARE(home.cloud.http().requestsTo(QStringLiteral("/securetoken/v1/token")).size(), 1);
+        QVERIFY(home.cloud.http().requestsTo(QStringLiteral("/elsewhere")).isEmpty());
+        for (const tarvex::test::FakeHttpRequest& request : home.cloud.http().requests()) {
+            if (request.path.startsWith(QStringLiteral("/store/"))) {
+                QVERIFY2(request.header("authorization").startsWith("Bearer "), qPrintable(request.path));
+            }
+        }
+        QCOMPARE(home.auth->state().signedIn(), !revoked);
+        QCOMPARE(ended.count(), revoked ? 1 : 0);
+        if (revoked) {
+            QCOMPARE(ended.first().first().toString(), AuthGateway::sessionEndedMessage());
+            QVERIFY(!home.secrets.values.contains(QString::fromLatin1(AuthGateway::kRefreshTokenKey)));
+        }
+    }
+
     void pushCompletedSessionWritesOnlyTheTiedPlayersSession()
     {
         AccountTestHome home;

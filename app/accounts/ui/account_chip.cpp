@@ -1,5 +1,6 @@
 #include "accounts/ui/account_chip.h"
 
+#include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
 #include "accounts/ui/account_screen.h"
 #include "accounts/ui/sign_in_screen.h"
@@ -7,6 +8,7 @@
 #include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/shell_icon.h"
+#include "shell/ui/snack_bar_messenger.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -57,6 +59,15 @@ AccountChip::AccountChip(std::function<void()> onChange, QWidget* parent)
     layout->addWidget(m_signIn);
     layout->addWidget(m_chip);
     connect(m_auth.get(), &AuthService::changed, this, &AccountChip::refresh);
+    // Every screen's bar has a chip; the one on screen tells the user.
+    connect(&m_auth->gateway(), &AuthGateway::sessionEnded, this, [this](const QString& message) {
+        if (!isVisible()) {
+            return;
+        }
+        if (auto* messenger = shell::SnackBarMessenger::of(this)) {
+            messenger->showSnackBar(message, QColor(0xB9, 0x1C, 0x1C), 6000);
+        }
+    });
     refresh();
 }
 

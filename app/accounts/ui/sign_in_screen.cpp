@@ -1,6 +1,7 @@
 #include "accounts/ui/sign_in_screen.h"
 
 #include "accounts/account_sync_coordinator.h"
+#include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
 #include "accounts/ui/account_top_bar.h"
 #include "accounts/ui/shooter_link.h"
@@ -373,7 +374,11 @@ QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
     QPointer<SignInScreen> self(this);
     if (outcome == AuthOutcome::failed) {
         if (auto* messenger = shell::SnackBarMessenger::of(this)) {
-            const QString text = label + QStringLiteral(" sign-in failed. Please try again.");
+            const bool notKept = m_auth && m_auth->gateway().lastSignInNotKept();
+            const QString text = notKept ? label
+                    + QStringLiteral(" sign-in could not be kept: the system's secret store is locked or did "
+                                     "not answer. Unlock it and try again.")
+                                         : label + QStringLiteral(" sign-in failed. Please try again.");
             messenger->showSnackBarWithAction(
                 text, kFailureRed, kUntilDismissedMs, QStringLiteral("Retry"), [self, label] {
                     if (self && label == u"Google") {

@@ -129,20 +129,41 @@ void ControllerService::completeRelay()
     Q_EMIT changed();
 }
 
-void ControllerService::pushRelayResults()
+QCoro::Task<> ControllerService::pushRelayResults()
 {
     if (m_live == nullptr || !m_live->isLivePublishingEnabled()) {
-        return;
+        co_return;
     }
+    QPointer<ControllerService> self(this);
     try {
         if (!m_competition.relay) {
             throw std::runtime_error("No relay loaded");
         }
+        const competition::Relay relay = *m_competition.relay;
+        // The shot road writes each lane's totals to its assignment row and the relay end recounts
+        // them from the shots; the assignments held here keep the values they were loaded with.
+        QHash<qint64, Assignment> stored;
+        if (QPointer<competition::CompetitionRepository> repo = m_competitionRepo) {
+            const QList<Assignment> rows = co_await repo->getAssignmentsForRelay(relay.id);
+            if (!self) {
+                co_return;
+            }
+            for (const Assignment& row : rows) {
+                if (row.id) {
+                    stored.insert(*row.id, row);
+                }
+            }
+        }
+        if (m_live == nullptr) {
+            co_return;
+        }
         const QString defaultEvent
             = m_competition.relayEvent ? training::eventShortName(*m_competition.relayEvent) : QString();
         QList<Json> entries;
-        for (const Assignment& assignment : std::as_const(m_competition.assignments)) {
-            const int number = assignment.laneNumber;
+        for (const Assignment& held : std::as_const(m_competition.assignments)) {
+            const Assignment& assignment
+                = held.id && stored.contains(*held.id) ? stored[*held.id] : held;
+            const int number = held.laneNumber;
             const LaneState* lane = m_lanes.lanePointer(number);
             Json series = Json::array();
             if (lane != nullptr) {
@@ -158,20 +179,19 @@ void ControllerService::pushRelayResults()
             const QString event = ownEvent != m_competition.laneEvents.constEnd()
                 ? training::eventShortName(*ownEvent)
                 : defaultEvent;
-            entries.append(Json { { "playerId", assignment.playerId },
+            entries.append(Json { { "playerId", held.playerId },
                 { "name",
                     lane != nullptr && lane->shooter ? lane->shooter->name
                                                      : QStringLiteral("Lane %1").arg(number) },
                 { "club",
                     lane != nullptr && lane->shooter ? lane->shooter->club.value_or(QString()) : QString() },
-                { "bibNumber", assignment.bibNumber ? Json(*assignment.bibNumber) : Json() },
+                { "bibNumber", held.bibNumber ? Json(*held.bibNumber) : Json() },
                 { "laneNumber", number }, { "totalScore", assignment.totalScore },
                 { "totalDecimalScore", assignment.totalDecimalScore }, { "innerTens", assignment.innerTens },
                 { "shotsFired", assignment.shotsFired }, { "seriesScores", series },
-                { "status", training::toStoredName(assignment.status) }, { "rank", 0 }, { "event", event } });
+                { "status", training::toStoredName(held.status) }, { "rank", 0 }, { "event", event } });
         }
-        m_live->pushRelayFinalized(
-            defaultEvent, m_competition.relay->id, m_competition.relay->relayNumber, entries);
+        m_live->pushRelayFinalized(defaultEvent, relay.id, relay.relayNumber, entries);
     } catch (const std::exception& error) {
         relayEndLog(QStringLiteral("Firebase finalize error (ignored): ") + errorText(error));
     }

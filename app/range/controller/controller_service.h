@@ -283,7 +283,7 @@ public:
     // lane_session_stop to the lane's tablets and SESSION_STOP through its target; the relay send's result.
     bool sendLaneCompleted(int lane, bool toTablets = true);
     // The loaded relay's results to the live results site, when publishing is on.
-    void pushRelayResults();
+    QCoro::Task<> pushRelayResults();
     // The hand-offs of a newly loaded relay to the live results site, when publishing is on.
     void publishRelayHandOffs();
     // A committed lane shot and the lane's standing to the live results site.

@@ -17,8 +17,16 @@ namespace
 
 constexpr const char* kKeychainSecretStoreTag = "SecretStore";
 
+// A job whose wait gave up is still running inside the keyring's client, which answers into it
+// later (a "new keyring" prompt can outlast any wait): it is left to delete itself once that
+// answer came, and only a finished job is deleted here.
 struct JobDeleter {
-    void operator()(QKeychain::Job* job) const { job->deleteLater(); }
+    void operator()(QKeychain::Job* job) const
+    {
+        if (!job->autoDelete()) {
+            job->deleteLater();
+        }
+    }
 };
 template <typename J> using JobPtr = std::unique_ptr<J, JobDeleter>;
 
@@ -36,6 +44,7 @@ template <typename J> JobPtr<J> makeJob(const QString& service, const QString& k
 template <typename J> QCoro::Task<bool> finishes(J* job, std::chrono::milliseconds timeout)
 {
     auto done = std::make_shared<bool>(false);
+    QPointer<J> alive(job);
     const QMetaObject::Connection connection
         = QObject::connect(job, &QKeychain::Job::finished, job, [done] { *done = true; });
     job->start();
@@ -43,6 +52,9 @@ template <typename J> QCoro::Task<bool> finishes(J* job, std::chrono::millisecon
         co_await SignalWait(timeout.count()).on(job, &QKeychain::Job::finished);
     }
     QObject::disconnect(connection);
+    if (!*done && alive) {
+        alive->setAutoDelete(true);
+    }
     co_return *done;
 }
 
