@@ -278,4 +278,9 @@ QCoro::Task<> TxSpreadScreenFlow::showTxSpreadResult(int streakBefore)
     }
 }
 
+std::optional<solo::SoloTxChallengeSteps::SpreadState> TxSpreadScreenFlow::spreadState() const
+{
+    return SpreadState { m_service.allShots(), m_service.spreadThresholdFor() };
+}
+
 } // namespace tarvex::modes
