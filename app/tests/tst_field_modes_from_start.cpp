@@ -457,6 +457,8 @@ private Q_SLOTS:
         QVERIFY(desk.shooting(training::MatchMode::txFinalsComp));
         QVERIFY(desk.steps->txFinals().isActive());
         QSignalSpy completed(desk.steps, &field::FieldModeDesktop::completed);
+        // The log files follow this run's home, not the one an earlier run of the process removed.
+        AppLogger::resetForTests();
         const int ignoredBefore = FieldDesk::ignoredInAppLog();
         const qsizetype sentBefore = desk.trainer.target.deliveredShotReports().size();
         const int countedBefore = desk.matchShots();
@@ -568,8 +570,11 @@ private Q_SLOTS:
         }
         QVERIFY(tarvex::test::waitUntil([&] { return lossDialog() != nullptr; }, 5000));
         QWidget* dialog = lossDialog();
-        QVERIFY(std::any_of(dialog->findChildren<QLabel*>().begin(), dialog->findChildren<QLabel*>().end(),
-            [](QLabel* label) { return label->text() == QStringLiteral("NOT THIS TIME"); }));
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        QVERIFY2(texts.contains(QStringLiteral("NOT THIS TIME")), qPrintable(texts.join(QLatin1Char('|'))));
         tarvex::test::spinFor(300);
         QVERIFY(!desk.screen->controller().matchCompletion().completionCardVisible());
         for (QLabel* label : desk.trainer.shown().findChildren<QLabel*>()) {
