@@ -1,4 +1,5 @@
 #include "academy/ui/academy_certificate_screen.h"
+#include "analysis/shot_group_stats.h"
 #include "academy/ui/academy_hub_page.h"
 #include "academy/ui/academy_mode_grid.h"
 #include "academy/ui/academy_screen_registration.h"
@@ -376,6 +377,46 @@ private Q_SLOTS:
         solo::HomeScreen* screen = trainer.soloScreen();
         QVERIFY(screen);
         QCOMPARE(screen->controller().preset().mode, training::MatchMode::catchMe);
+    }
+
+    // A Champion DI Vedevu run with a growing group: the score panel's "Spread / Threshold" follows
+    // the group shot by shot against the stage's 20 mm, from the fourth shot on.
+    void aDiVedevuRunShowsItsLiveSpreadAndThreshold()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
+        modes::registerSoloModes();
+        modes::installTxChallengeScreenPresenter();
+        academy::registerAcademyScreens();
+        MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
+        QVERIFY(home);
+        QVERIFY(enterAcademy(trainer));
+        solo::HomeScreen* screen = startSpreadRun(trainer);
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        const auto readout = [&]() -> QString {
+            for (QLabel* label : screen->findChildren<QLabel*>(QStringLiteral("scoreTotal"))) {
+                if (label->isVisible()) {
+                    return label->text();
+                }
+            }
+            return QStringLiteral("<none>");
+        };
+        QCOMPARE(readout(), QStringLiteral("0.0 / 20mm"));
+        const QList<QPointF> places { { 0.0, 0.0 }, { 3.0, 0.0 }, { 0.0, 3.0 }, { 3.0, 3.0 }, { 6.0, 1.0 }, { 1.0, 7.0 } };
+        for (int shot = 0; shot < places.size(); ++shot) {
+            const int before = solo::matchShotCountOf(c.state.series);
+            trainer.target.sendShot(places[shot].x(), places[shot].y());
+            QVERIFY(tarvex::test::waitUntil([&] { return solo::matchShotCountOf(c.state.series) > before; }, 5000));
+            QList<training::Shot> fired;
+            for (const training::Series& series : c.state.series) {
+                fired.append(series.shots);
+            }
+            const double group = fired.size() >= 4 ? analysis::groupSizeMm(fired) : 0.0;
+            QVERIFY(shot < 3 || group > 0.0);
+            const QString expected = QString::number(group, 'f', 1) + QStringLiteral(" / 20mm");
+            QVERIFY2(tarvex::test::waitUntil([&] { return readout() == expected; }, 3000),
+                qPrintable(QStringLiteral("shot %1: %2, not %3").arg(shot + 1).arg(readout(), expected)));
+        }
     }
 
     // A tenth Champion DI Vedevu win in a row, played from the start screen: the Olympic certificate

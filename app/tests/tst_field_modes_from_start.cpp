@@ -1,13 +1,18 @@
 #include "academy/ui/academy_hub_page.h"
+#include "academy/ui/catch_me_page.h"
+#include "academy/ui/module_stage_card_view.h"
 #include "academy/ui/academy_mode_grid.h"
 #include "academy/ui/academy_screen_registration.h"
+#include "modes/field/ui/field_result_stat_tile.h"
 #include "modes/field/ui/rank_me_result_screen.h"
 #include "modes/field_hosts/field_hosts_registration.h"
 #include "modes/field_hosts/field_mode_desktop.h"
 #include "modes/field_hosts/field_mode_pages.h"
 #include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/mode_registration.h"
+#include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/solo_finals_screen_controller.h"
+#include "platform/app_logger.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
@@ -137,6 +142,32 @@ struct FieldDesk {
         }
         return tarvex::test::waitUntil([&] { return matchShots() > before; }, 3000);
     }
+    static int ignoredInAppLog()
+    {
+        return static_cast<int>(AppLogger::readAppLog().count(QStringLiteral("[HomeScreen] [WARNING] Shot ignored - ")));
+    }
+    // A shot outside a firing window: not counted, and one warning in the application log.
+    bool fireIgnored(const QString& why)
+    {
+        const int before = matchShots();
+        const int logged = ignoredInAppLog();
+        ++fired;
+        // The link turns the target's y upwards; quarters keep the logged number exact.
+        trainer.target.sendShot(0.4, -0.25 * fired, Json { { "score", 10 }, { "decimalScore", 10.6 } });
+        if (!tarvex::test::waitUntil([&] { return ignoredInAppLog() == logged + 1; }, 3000)) {
+            return false;
+        }
+        const QString log = AppLogger::readAppLog();
+        const QString line = log.mid(log.lastIndexOf(QStringLiteral("Shot ignored - "))).section(QLatin1Char('\n'), 0, 0);
+        // No reason given: the last pair's late shot may meet the final's end rather than a break.
+        const QString expected = why.isEmpty() ? QStringLiteral("Shot ignored - ") : QStringLiteral("Shot ignored - %1 (shot at ").arg(why);
+        const QString place = QStringLiteral(", position 0.4, %1)").arg(training::realText(0.25 * fired));
+        if (!line.startsWith(expected) || !line.endsWith(place)) {
+            qWarning() << "ignored shot logged as" << line;
+            return false;
+        }
+        return matchShots() == before;
+    }
     bool sighting()
     {
         const int before = static_cast<int>(screen->controller().state.series.value(0).sightingShots.size());
@@ -231,6 +262,15 @@ private Q_SLOTS:
             10000));
         QCOMPARE(page->result().userTotal, 460.0);
         QCOMPARE(completed.count(), 1);
+        // The summary card's three figures, each drawn whole.
+        QCOMPARE(page->tiles().size(), 3);
+        for (field::FieldResultStatTile* tile : page->tiles()) {
+            const auto* value = tile->findChild<QLabel*>(QStringLiteral("fieldResultStatValue"));
+            QVERIFY(value != nullptr && !value->text().isEmpty());
+            QVERIFY2(value->isVisible()
+                    && value->contentsRect().width() >= value->fontMetrics().horizontalAdvance(value->text()),
+                qPrintable(tile->label() + QStringLiteral(" drawn in ") + QString::number(value->width())));
+        }
         QVERIFY(tarvex::test::waitUntil(
             [&] { return desk.rows(QStringLiteral("rankMe")) == QStringLiteral("1"); }, 5000));
         QCOMPARE(desk.sql(QStringLiteral(
@@ -386,6 +426,162 @@ private Q_SLOTS:
         desk.trainer.nav->pop();
         const bool home = tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }, 5000);
         QVERIFY2(home, desk.trainer.nav->top()->metaObject()->className());
+    }
+
+    // A final fired through every break and LOAD, each elimination pair 1 s apart: every shot the
+    // target sent is either counted or left as one "Shot ignored" warning in the application log.
+    void aTxFinalsFiredThroughItsBreaksAccountsForEveryShot()
+    {
+        FieldDesk desk;
+        QList<QPointer<QDialog>> dialogs;
+        field::FieldModePresenter presenter;
+        presenter.playShotSound = [](const QString&) { };
+        presenter.txFinalsStandings = [&](const field::TXFinalsStandingsSnapshot&, QWidget* parent) {
+            auto* dialog = new QDialog(parent);
+            dialogs << dialog;
+            return dialog;
+        };
+        field::setFieldModePresenter(presenter);
+        qsizetype closed = 0;
+        const auto closeStandings = [&] {
+            for (; closed < dialogs.size(); ++closed) {
+                if (dialogs.at(closed)) {
+                    dialogs.at(closed)->accept();
+                }
+            }
+        };
+        auto* lobby = desk.openLobby<historical::TxFinalsLobbyScreen>(QStringLiteral("txFinals"));
+        QVERIFY(lobby);
+        QVERIFY(tarvex::test::waitUntil([&] { return lobby->opponents().size() >= 7; }, 10000));
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(desk.shooting(training::MatchMode::txFinalsComp));
+        QVERIFY(desk.steps->txFinals().isActive());
+        QSignalSpy completed(desk.steps, &field::FieldModeDesktop::completed);
+        // The log files follow this run's home, not the one an earlier run of the process removed.
+        AppLogger::resetForTests();
+        const int ignoredBefore = FieldDesk::ignoredInAppLog();
+        const qsizetype sentBefore = desk.trainer.target.deliveredShotReports().size();
+        const int countedBefore = desk.matchShots();
+        const QString breakWhy = QStringLiteral("break period active");
+        const QString loadWhy = QStringLiteral("load command active");
+
+        desk.final().skipPhaseManually();
+        desk.timers.advanceSeconds(10);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(desk.fire(10.9));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->seriesEndCount() == 1; }, 5000));
+        closeStandings();
+        // The 60 s break after series 1, then the LOAD of series 2.
+        QVERIFY(desk.fireIgnored(breakWhy));
+        desk.timers.advanceSeconds(30);
+        QVERIFY(desk.fireIgnored(breakWhy));
+        desk.timers.advanceSeconds(30);
+        QVERIFY(desk.final().state().loadShown);
+        QVERIFY(desk.fireIgnored(loadWhy));
+        desk.timers.advanceSeconds(10);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(desk.fire(10.9));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->seriesEndCount() == 2; }, 5000));
+        closeStandings();
+        // The break before the elimination rounds.
+        QVERIFY(desk.fireIgnored(breakWhy));
+        desk.timers.advanceSeconds(60);
+        // Each elimination series: a shot during its LOAD, then a pair 1 s apart; the second of
+        // each pair lands in the short break after the first, and the break after the series.
+        int series = 3;
+        while (series <= 9 && completed.count() == 0 && desk.final().state().phase == modes::SoloFinalsPhase::secondStage) {
+            const int ends = desk.steps->seriesEndCount();
+            for (int shot = 0; shot < 2; ++shot) {
+                QVERIFY(desk.final().state().loadShown);
+                QVERIFY(desk.fireIgnored(loadWhy));
+                desk.timers.advanceSeconds(10);
+                QVERIFY(desk.fire(10.9));
+                desk.timers.advanceSeconds(1);
+                QVERIFY2(desk.fireIgnored(shot == 1 && series == 9 ? QString() : breakWhy),
+                    qPrintable(QString::number(series)));
+                desk.timers.advanceSeconds(shot == 0 ? 29 : 0);
+            }
+            // The last series ends the final instead of showing standings.
+            QVERIFY(tarvex::test::waitUntil(
+                [&] {
+                    return desk.steps->seriesEndCount() == ends + 1
+                        || desk.final().state().phase == modes::SoloFinalsPhase::completed;
+                },
+                5000));
+            closeStandings();
+            tarvex::test::spinFor(50);
+            if (completed.count() != 0 || desk.final().state().phase != modes::SoloFinalsPhase::secondStage) {
+                break;
+            }
+            desk.timers.advanceSeconds(29);
+            ++series;
+        }
+        QCOMPARE(series, 9);
+        QVERIFY(tarvex::test::waitUntil([&] { return completed.count() == 1; }, 5000));
+
+        const int sent = static_cast<int>(desk.trainer.target.deliveredShotReports().size() - sentBefore);
+        const int counted = desk.matchShots() - countedBefore;
+        const int ignored = FieldDesk::ignoredInAppLog() - ignoredBefore;
+        QCOMPARE(sent, desk.fired);
+        QVERIFY(ignored > 0);
+        QCOMPARE(counted + ignored, sent);
+    }
+
+    // A Zirav Ov run lost from its page: the virtual shots, START, then low shots until the target
+    // is out of reach; the loss's own dialog is the one thing over the screen.
+    void aZiravOvLossShowsOnlyItsOwnDialog()
+    {
+        FieldDesk desk;
+        modes::installCatchMeScreenPresenter();
+        auto* page = desk.openLobby<academy::CatchMePage>(QStringLiteral("catchMe"));
+        QVERIFY(page);
+        auto* card = page->findChild<academy::ModuleStageCardView*>(QStringLiteral("academyStageCard_0"));
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return (desk.screen = desk.trainer.soloScreen()) != nullptr; }));
+        QCOMPARE(desk.screen->controller().preset().mode, training::MatchMode::catchMe);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return desk.screen->controller().state.isConnected && desk.trainer.target.hasClient(); }, 10000));
+        QVERIFY(desk.sighting());
+        QVERIFY(desk.toMatch());
+        solo::HomeScreenState& state = desk.screen->controller().state;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                desk.timers.advanceSeconds(5);
+                return state.showChallengeSet;
+            },
+            15000));
+        QVERIFY(desk.clickShown(QStringLiteral("challengeStartButton")));
+        QVERIFY(tarvex::test::waitUntil([&] { return !state.showChallengeSet; }));
+        const auto lossDialog = [&]() -> QWidget* {
+            for (QWidget* dialog : desk.trainer.shown().findChildren<QWidget*>(QStringLiteral("catchMeResultDialog"))) {
+                if (dialog->isVisible()) {
+                    return dialog;
+                }
+            }
+            return nullptr;
+        };
+        for (int shot = 0; shot < 48 && lossDialog() == nullptr && state.phase != training::MatchPhase::complete;
+             ++shot) {
+            QVERIFY2(desk.fire(1.0), qPrintable(QString::number(shot)));
+            tarvex::test::spinFor(20);
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return lossDialog() != nullptr; }, 5000));
+        QWidget* dialog = lossDialog();
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        QVERIFY2(texts.contains(QStringLiteral("NOT THIS TIME")), qPrintable(texts.join(QLatin1Char('|'))));
+        tarvex::test::spinFor(300);
+        QVERIFY(!desk.screen->controller().matchCompletion().completionCardVisible());
+        for (QLabel* label : desk.trainer.shown().findChildren<QLabel*>()) {
+            QVERIFY2(!label->isVisible() || label->text() != QStringLiteral("Congratulations on completing your match!"),
+                "the match-complete card is drawn with the loss");
+        }
+        QVERIFY(lossDialog() == dialog);
     }
 
     // A lobby's final handed six finalists: the race stays inert, no standings, no row, no page.

@@ -101,6 +101,7 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
         AppLogger::log(QStringLiteral("Match complete"), kMatchCompletionTag);
         Q_EMIT logLine(QStringLiteral("Match complete - no more shots will be counted"));
 
+        bool cardHiddenByMode = false;
         const std::optional<players::Player> player = m_match.presetPlayer();
         if (!player) {
             startCompletion(QString::fromLatin1(storage::kGuestPlayerId), false);
@@ -137,10 +138,12 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
             }
             if (state.isCatchMe) {
                 debugPrint(QStringLiteral("[HomeScreen] 🎯 Zirav Ov: calling _completeCatchMeSession()"));
+                const int hidesBefore = m_cardHides;
                 co_await m_hooks.completeCatchMeSession();
                 if (!self || !m_match.isShown()) {
                     co_return;
                 }
+                cardHiddenByMode = m_cardHides != hidesBefore;
             }
             if (state.isShadowMatch) {
                 debugPrint(QStringLiteral("[HomeScreen] 🎯 Vidovu Rizod: setting completion pending"));
@@ -166,7 +169,7 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
             }
         }
 
-        showMatchCompleteOverlay();
+        showMatchCompleteOverlay(cardHiddenByMode);
         updatePerformanceRecords();
     } catch (const std::exception& e) {
         if (self) {
@@ -287,10 +290,11 @@ void MatchCompletion::finishCompletionCountdown()
     handleMatchComplete();
 }
 
-void MatchCompletion::showMatchCompleteOverlay()
+void MatchCompletion::showMatchCompleteOverlay(bool cardHiddenByMode)
 {
     const HomeScreenState& state = m_match.state;
-    m_cardVisible = true;
+    // A Zirav Ov outcome dialog is already up: a second, congratulating card over it contradicts it.
+    m_cardVisible = !cardHiddenByMode;
     m_match.requestUpdate();
     if (m_announcer) {
         m_announcer->announce(kThankYou);
@@ -316,6 +320,7 @@ void MatchCompletion::showMatchCompleteOverlay()
 
 void MatchCompletion::hideCompletionCard()
 {
+    ++m_cardHides;
     m_cardVisible = false;
     m_autoCertificateTimer.stop();
     m_match.requestUpdate();

@@ -47,7 +47,8 @@ public:
     void completionCountdownTick();
     // Also the banner's "VIEW RESULTS NOW".
     void finishCompletionCountdown();
-    void showMatchCompleteOverlay();
+    // cardHiddenByMode: the mode's own outcome dialog already took the card's place.
+    void showMatchCompleteOverlay(bool cardHiddenByMode = false);
     void updatePerformanceRecords();
     // Leaving the card towards the certificate.
     void cancelCertificateTimer();
@@ -95,6 +96,8 @@ private:
     int m_countdownSeconds = kCountdownSeconds;
     bool m_resultsShown = false;
     bool m_cardVisible = false;
+    // Counts hides, so a completion can tell that its mode step hid the card while it waited.
+    int m_cardHides = 0;
     bool m_trainerPending = false;
     bool m_shadowMatchPending = false;
     bool m_shadowFinalsPending = false;

@@ -220,6 +220,17 @@ QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
     mine->open();
 }
 
+// The target log is only on the screen; a refused shot must also stay readable afterwards for the
+// range officer or coach, with when and where it landed.
+void ShotIntake::reportIgnored(const training::Shot& shot, const QString& why)
+{
+    Q_EMIT logLine(why);
+    AppLogger::log(why + QStringLiteral(" (shot at %1, position %2, %3)")
+                             .arg(shot.timestamp.toString(Qt::ISODateWithMs), training::realText(shot.x),
+                                 training::realText(shot.y)),
+        kShotIntakeTag, LogLevel::warning);
+}
+
 QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin, UpdateHold& hold)
 {
     HomeScreenState& state = m_road.match.state;
@@ -232,7 +243,7 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin,
         co_return;
     }
     if (state.phase == training::MatchPhase::complete) {
-        Q_EMIT logLine(QStringLiteral("Shot ignored - match is already complete"));
+        reportIgnored(shot, QStringLiteral("Shot ignored - match is already complete"));
         co_return;
     }
 
@@ -250,8 +261,7 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin,
                 const target::TargetModel model = info->targetModel();
                 if (!target::targetSupportsEvent(model, *event)) {
                     const QString eventName = training::toStoredName(*event);
-                    Q_EMIT logLine(
-                        QStringLiteral("Shot ignored - device incompatible with ") + eventName);
+                    reportIgnored(shot, QStringLiteral("Shot ignored - device incompatible with ") + eventName);
                     debugPrint(QStringLiteral("[HomeScreen] Shot blocked: %1 does not support %2")
                                    .arg(target::targetModelDisplayName(model), eventName));
                     co_return;
@@ -267,24 +277,24 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin,
                 const bool sighting = finals && finals->phase() == FinalsPhase::sighting;
                 if (!sighting) {
                     if (m_road.hooks.finalsBreakActive()) {
-                        Q_EMIT logLine(QStringLiteral("Shot ignored - break period active"));
+                        reportIgnored(shot, QStringLiteral("Shot ignored - break period active"));
                         debugPrint(QStringLiteral("Shot ignored during break period: ") + position);
                         co_return;
                     }
                     if (m_road.hooks.finalsLoadActive()) {
-                        Q_EMIT logLine(QStringLiteral("Shot ignored - load command active"));
+                        reportIgnored(shot, QStringLiteral("Shot ignored - load command active"));
                         debugPrint(QStringLiteral("Shot ignored during load command: ") + position);
                         co_return;
                     }
                 }
             } else if (!m_road.hooks.rifle3PFinalsInSightingStage()) {
                 if (m_road.hooks.rifle3PFinalsBreakActive()) {
-                    Q_EMIT logLine(QStringLiteral("Shot ignored - break period active"));
+                    reportIgnored(shot, QStringLiteral("Shot ignored - break period active"));
                     debugPrint(QStringLiteral("Shot ignored during 3P finals break: ") + position);
                     co_return;
                 }
                 if (m_road.hooks.rifle3PFinalsLoadActive()) {
-                    Q_EMIT logLine(QStringLiteral("Shot ignored - load command active"));
+                    reportIgnored(shot, QStringLiteral("Shot ignored - load command active"));
                     debugPrint(QStringLiteral("Shot ignored during 3P finals load: ") + position);
                     co_return;
                 }
@@ -294,8 +304,7 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin,
         if (m_road.match.mode() == training::MatchMode::practice) {
             const int limit = m_road.match.preset().shotCount;
             if (m_road.match.matchShotCount() >= limit) {
-                Q_EMIT logLine(
-                    QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(limit));
+                reportIgnored(shot, QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(limit));
                 debugPrint(QStringLiteral("Practice mode: Maximum shots (%1) already reached. Shot ignored.")
                                .arg(limit));
                 if (state.phase != training::MatchPhase::complete) {

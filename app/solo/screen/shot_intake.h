@@ -105,6 +105,8 @@ private:
     QCoro::Task<> runShotProcessing(training::Shot shot, ShotOrigin origin, UpdateHold& hold);
     void flashShotIndicator();
     void reportFailure(const QString& error);
+    // One refused shot: the screen's target log and a warning in the application log.
+    void reportIgnored(const training::Shot& shot, const QString& why);
 
     Road m_road;
     SoloFlowTimings m_timings;

@@ -383,6 +383,14 @@ QCoro::Task<> SoloModeHooks::onTxSpreadShot(HomeScreenController& screen, traini
     }
 }
 
+std::optional<SoloTxChallengeSteps::SpreadState> SoloModeHooks::txSpreadState(HomeScreenController& screen)
+{
+    if (SoloTxChallengeSteps* steps = txChallengeStepsOf(screen, "txSpreadSteps")) {
+        return steps->spreadState();
+    }
+    return std::nullopt;
+}
+
 QCoro::Task<> SoloModeHooks::onTxTrainerShot(HomeScreenController& screen, training::Shot shot)
 {
     if (QPointer<SoloTxChallengeSteps> steps = txChallengeStepsOf(screen, "txTrainerSteps")) {

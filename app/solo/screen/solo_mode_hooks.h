@@ -3,6 +3,7 @@
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_rifle3p_controller.h"
 #include "solo/screen/solo_rifle3p_finals_controller.h"
+#include "solo/screen/solo_tx_challenge_steps.h"
 #include "training/shot.h"
 
 #include <QCoroTask>
@@ -72,6 +73,9 @@ public:
     // Rizuro Vorize steps' while their race runs, none otherwise.
     virtual std::optional<QList<QList<training::Shot>>> shadowOpponentShotsBySeries(
         HomeScreenController& screen);
+
+    // The DI Vedevu run's shots and threshold for the group readouts; none outside a run.
+    virtual std::optional<SoloTxChallengeSteps::SpreadState> txSpreadState(HomeScreenController& screen);
 
     // Leaving the screen: the certificate timer and the Shadow modes' shot follow-up timers.
     virtual void cancelModeTimers(HomeScreenController& screen);

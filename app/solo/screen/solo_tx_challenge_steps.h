@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 namespace tarvex::solo
 {
 
@@ -20,6 +22,14 @@ public:
     virtual QCoro::Task<> onShot(training::Shot shot) = 0;
     // The VE Divodavodo end of the match; DI Vedevu ends on its own shots.
     virtual QCoro::Task<> complete() { co_return; }
+
+    // The DI Vedevu run as the screen's group readouts see it: its shots and its threshold.
+    struct SpreadState {
+        QList<training::Shot> shots;
+        std::optional<double> threshold;
+    };
+    // None outside a DI Vedevu run.
+    virtual std::optional<SpreadState> spreadState() const { return std::nullopt; }
 };
 
 } // namespace tarvex::solo

@@ -1,3 +1,4 @@
+#include "solo/screen/solo_mode_hooks.h"
 #include "solo/views/home_screen.h"
 #include "biometrics/ui/headband_panel.h"
 #include "solo/screen/solo_training_aids.h"
@@ -417,9 +418,10 @@ void HomeScreen::placeShotInfo()
     data.shotCount = m_controller.preset().shotCount;
     data.spreadMode = state.isTxSpread;
     if (state.isTxSpread) {
-        const QList<Shot> spread = spreadShots({}, state.series);
+        const auto run = m_controller.modeHooks().txSpreadState(m_controller);
+        const QList<Shot> spread = spreadShots(run ? run->shots : QList<Shot> {}, state.series);
         data.groupSizeMm = currentGroupSize(spread);
-        data.spreadLimitMm = displaySpreadThreshold(0.0, m_controller.event(), std::nullopt);
+        data.spreadLimitMm = run ? run->threshold : std::nullopt;
     }
     data.is25mEvent = m_controller.event() && training::is25mEvent(*m_controller.event());
     data.compact = geometry.compact;

@@ -1,3 +1,4 @@
+#include "solo/screen/solo_mode_hooks.h"
 #include "solo/views/solo_side_column.h"
 
 #include "shell/responsive_metrics.h"
@@ -150,8 +151,9 @@ void SoloSideColumn::refresh(QSizeF screenSize, bool showTotals)
     data.totalScore = state.totalScore;
     data.totalDecimalScore = state.totalDecimalScore;
     if (state.isTxSpread) {
-        data.groupSizeMm = currentGroupSize(spreadShots({}, state.series));
-        data.spreadThresholdMm = displaySpreadThreshold(0.0, m_controller.event(), std::nullopt);
+        const auto run = m_controller.modeHooks().txSpreadState(m_controller);
+        data.groupSizeMm = currentGroupSize(spreadShots(run ? run->shots : QList<training::Shot> {}, state.series));
+        data.spreadThresholdMm = run ? run->threshold : std::nullopt;
     }
     data.scale = metrics.isLargeDisplay() ? 1.0 : (metrics.shortestSide() >= 600 ? 0.9 : 0.8);
     m_scorePanel->setData(data);

@@ -70,10 +70,12 @@ target::TargetDisplay::Inputs SoloTargetPane::targetInputs(bool fullscreen)
                                      : (metrics.isLandscape ? size.height() * 0.85 : size.width() * 0.85);
     inputs.showRings = !state.isTxSpread;
     if (state.isTxSpread) {
-        const QList<Shot> spread = spreadShots({}, state.series);
+        const auto run = m_controller.modeHooks().txSpreadState(m_controller);
+        const QList<Shot> runShots = run ? run->shots : QList<Shot> {};
+        const QList<Shot> spread = spreadShots(runShots, state.series);
         inputs.groupSize = currentGroupSize(spread);
-        inputs.thresholdDiameter = displaySpreadThreshold(0.0, m_controller.event(), std::nullopt);
-        if (const auto centre = spreadCircleCentre({}, spread)) {
+        inputs.thresholdDiameter = run ? run->threshold : std::nullopt;
+        if (const auto centre = spreadCircleCentre(runShots, spread)) {
             inputs.centreX = centre->x();
             inputs.centreY = centre->y();
         }

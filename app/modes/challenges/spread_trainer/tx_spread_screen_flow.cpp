@@ -278,6 +278,11 @@ QCoro::Task<> TxSpreadScreenFlow::showTxSpreadResult(int streakBefore)
     }
 }
 
+std::optional<solo::SoloTxChallengeSteps::SpreadState> TxSpreadScreenFlow::spreadState() const
+{
+    return SpreadState { m_service.allShots(), m_service.spreadThresholdFor() };
+}
+
 } // namespace tarvex::modes
 
 #include "moc_tx_spread_screen_flow.cpp"

@@ -19,6 +19,7 @@ public:
     void init() override;
     QCoro::Task<> onShot(training::Shot shot) override;
     bool starting() const { return m_starting; }
+    std::optional<SpreadState> spreadState() const override;
 
 Q_SIGNALS:
     void initFinished();

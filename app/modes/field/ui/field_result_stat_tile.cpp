@@ -39,9 +39,9 @@ FieldResultStatTile::FieldResultStatTile(const QColor& colour, const QString& ic
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name()));
     column->addWidget(m_label);
-    // The value is cut with an ellipsis rather than widening the tile.
-    m_value->setMinimumWidth(0);
-    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The value asks for its whole width between the stretches; an ignored width would let the
+    // stretches take it all and leave the figure undrawn.
+    m_value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 QString FieldResultStatTile::value() const

@@ -66,6 +66,21 @@ QString flowName(FieldResultFlow flow)
     return flow == FieldResultFlow::lane ? QStringLiteral("lane ") : QStringLiteral("desktop ");
 }
 
+// What a shown tile leaves of its figure: empty when the whole text is drawn.
+QString cutFigures(const FieldResultPage& page)
+{
+    QStringList cut;
+    for (FieldResultStatTile* tile : page.tiles()) {
+        const auto* value = tile->findChild<QLabel*>(QStringLiteral("fieldResultStatValue"));
+        if (value == nullptr || !value->isVisible()
+            || value->contentsRect().width() < value->fontMetrics().horizontalAdvance(value->text())) {
+            cut.append(tile->label() + QLatin1Char('=') + tile->value() + QLatin1Char('@')
+                + QString::number(value ? value->width() : -1));
+        }
+    }
+    return cut.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class tst_FieldResultScreens : public QObject
@@ -73,6 +88,47 @@ class tst_FieldResultScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void summaryTilesShowTheirWholeFigures_data()
+    {
+        QTest::addColumn<FieldResultFlow>("flow");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            for (const FieldResultFlow flow : { FieldResultFlow::lane, FieldResultFlow::training }) {
+                for (const QString& mode : { QStringLiteral("rankMe"), QStringLiteral("champSim"), QStringLiteral("txFinals") }) {
+                    const QByteArray name = (flowName(flow) + mode + QLatin1Char(' ') + QString::number(size.width())).toUtf8();
+                    QTest::newRow(name.constData()) << flow << mode << size;
+                }
+            }
+        }
+    }
+    void summaryTilesShowTheirWholeFigures()
+    {
+        QFETCH(FieldResultFlow, flow);
+        QFETCH(QString, mode);
+        QFETCH(QSize, size);
+        std::unique_ptr<FieldResultPage> page;
+        if (mode == QLatin1String("rankMe")) {
+            page = std::make_unique<RankMeResultScreen>(fixtures::rankMeAt(3, 21), flow);
+        } else if (mode == QLatin1String("champSim")) {
+            page = std::make_unique<ChampSimResultScreen>(fixtures::champSimWith(585.0, 5, false, -5.0), flow, [] {});
+        } else {
+            const TXFinalsResult result = fixtures::txFinalsAt(4);
+            SoloTxFinalsResult laneResult { result.standings, result.userPlacement, result.userTotal, result.userName,
+                result.eventType, result.competitionName, result.competitionCity };
+            page = flow == FieldResultFlow::lane ? std::make_unique<TxFinalsResultScreen>(laneResult)
+                                                 : std::make_unique<TxFinalsResultScreen>(result, [] {});
+        }
+        page->resize(size);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QCOMPARE(page->tiles().size(), 3);
+        for (FieldResultStatTile* tile : page->tiles()) {
+            QVERIFY(!tile->value().isEmpty());
+        }
+        QCOMPARE(cutFigures(*page), QString());
+    }
+
     void txFinalsBadgeAndTilesFollowThePlace_data()
     {
         addFlows();
