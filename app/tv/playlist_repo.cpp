@@ -72,15 +72,21 @@ TvPlaylist PlaylistRepo::playlistFromRow(const Json& row)
     return playlist;
 }
 
-QCoro::Task<QList<TvPlaylist>> PlaylistRepo::listTvPlaylists()
+QCoro::Task<storage::Database*> PlaylistRepo::openTable()
 {
     QPointer<PlaylistRepo> self(this);
     co_await ensureTable();
     if (!self) {
-        co_return {};
+        co_return nullptr;
     }
     storage::Database* db = co_await m_database.database();
-    if (!self) {
+    co_return self ? db : nullptr;
+}
+
+QCoro::Task<QList<TvPlaylist>> PlaylistRepo::listTvPlaylists()
+{
+    storage::Database* db = co_await openTable();
+    if (db == nullptr) {
         co_return {};
     }
     QList<TvPlaylist> playlists;
@@ -99,13 +105,8 @@ QCoro::Task<QList<TvPlaylist>> PlaylistRepo::listTvPlaylists()
 
 QCoro::Task<TvPlaylist> PlaylistRepo::saveTvPlaylistRow(TvPlaylist playlist, std::optional<QString> name)
 {
-    QPointer<PlaylistRepo> self(this);
-    co_await ensureTable();
-    if (!self) {
-        throw std::runtime_error("playlist store closed");
-    }
-    storage::Database* db = co_await m_database.database();
-    if (!self) {
+    storage::Database* db = co_await openTable();
+    if (db == nullptr) {
         throw std::runtime_error("playlist store closed");
     }
     co_return storeRow(*db, std::move(playlist), std::move(name));
@@ -134,13 +135,8 @@ TvPlaylist PlaylistRepo::storeRow(storage::Database& db, TvPlaylist playlist, st
 
 QCoro::Task<> PlaylistRepo::deleteTvPlaylistRow(QString id)
 {
-    QPointer<PlaylistRepo> self(this);
-    co_await ensureTable();
-    if (!self) {
-        co_return;
-    }
-    storage::Database* db = co_await m_database.database();
-    if (!self) {
+    storage::Database* db = co_await openTable();
+    if (db == nullptr) {
         co_return;
     }
     const QList<Json> args { Json(id) };
@@ -152,13 +148,8 @@ QCoro::Task<> PlaylistRepo::deleteTvPlaylistRow(QString id)
 QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
     TvPlaylist playlist, std::optional<QString> name, QString tvId)
 {
-    QPointer<PlaylistRepo> self(this);
-    co_await ensureTable();
-    if (!self) {
-        throw std::runtime_error("playlist store closed");
-    }
-    storage::Database* db = co_await m_database.database();
-    if (!self) {
+    storage::Database* db = co_await openTable();
+    if (db == nullptr) {
         throw std::runtime_error("playlist store closed");
     }
     const auto count = [db](const QString& sql, const QList<Json>& args) {

@@ -64,6 +64,8 @@ public:
 
 private:
     QDateTime now() const;
+    // The table made and the connection open; null when the repository went meanwhile.
+    QCoro::Task<storage::Database*> openTable();
     TvPlaylist storeRow(storage::Database& db, TvPlaylist playlist, std::optional<QString> name);
 
     storage::DatabaseHelper& m_database;
