@@ -52,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::headband::pickMenuEntry(*solo, QStringLiteral("headbandMenuDisconnect")));
         QVERIFY(tarvex::test::waitUntil([&] { return !band->isBandConnected(); }, 5000));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return sql(QStringLiteral("SELECT COUNT(unpairedAt) FROM biometric_pairings")) == QLatin1String("1"); }, 5000));
+            [&] { return sql(QStringLiteral("SELECT COUNT(unpairedAt) FROM biometric_pairings")) == QLatin1String("2"); }, 5000));
 
         const QString recording = sql(QStringLiteral("SELECT DISTINCT sessionId FROM biometric_samples"));
         QVERIFY2(recording.startsWith(QLatin1String("ctrl_solo_")) && !recording.contains(QLatin1Char('\n')), qPrintable(recording));
@@ -65,8 +65,8 @@ private Q_SLOTS:
         QVERIFY(sql(QStringLiteral("SELECT COUNT(*) FROM emg_samples")).toInt() > 0);
         QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM shot_ecg_window WHERE samples NOT GLOB '*.[0-9][0-9][0-9]'")),
             QStringLiteral("0"));
-        // The first connect came before the recording; the reconnect opened the one row.
-        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*), COUNT(unpairedAt) FROM biometric_pairings")), QStringLiteral("1|1"));
+        // The band linked when the recording started, then the one after the band's own reconnect.
+        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*), COUNT(unpairedAt) FROM biometric_pairings")), QStringLiteral("2|2"));
         // The saved shots carry the band's focus.
         QVERIFY(tarvex::test::waitUntil(
             [&] { return sql(QStringLiteral("SELECT COUNT(*) FROM shots WHERE focus_level IS NOT NULL")).toInt() == 10; }, 10000));

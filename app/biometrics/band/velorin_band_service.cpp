@@ -25,6 +25,7 @@ constexpr int kSettleMs = 300;
 constexpr int kConnectTimeoutMs = 10000;
 constexpr int kReconnectScanMs = 6000;
 constexpr int kReconnectDelaysMs[] = { 0, 2000, 4000, 8000, 15000 };
+constexpr int kSilenceLooks = 6;
 
 // A plain wait on the event loop that ends early when the object goes.
 QCoro::Task<> pause(QObject* owner, int ms)
@@ -70,6 +71,12 @@ VelorinBandService::VelorinBandService(std::unique_ptr<ble::BleCentral> central,
 {
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, [this] { reconnectRememberedBand(); });
+    connect(&m_silenceTimer, &QTimer::timeout, this, [this] {
+        ++m_quietLooks;
+        if (m_quietLooks >= kSilenceLooks && m_sinceLastSample.elapsed() >= m_timing.silenceMs) {
+            onBandSilent();
+        }
+    });
     // Widgets follow the values through Qt signals, whose connections end with the widget.
     QPointer<VelorinBandService> self(this);
     connectionState.addListener([self](const VelorinConnectionState&) {
@@ -102,6 +109,7 @@ VelorinBandService::VelorinBandService(std::unique_ptr<ble::BleCentral> central,
 VelorinBandService::~VelorinBandService()
 {
     m_reconnectTimer.stop();
+    m_silenceTimer.stop();
     dropSubscriptions();
     QObject::disconnect(m_scanResults);
     QObject::disconnect(m_scanningFlag);
@@ -282,6 +290,8 @@ QCoro::Task<bool> VelorinBandService::connectBand(VelorinDevice device, bool isR
         m_dataSubscription = connect(peripheral, &ble::BlePeripheral::valueNotified, this,
             [this](const QString& characteristic, const QByteArray& value) {
                 if (characteristic == kDataCharacteristic) {
+                    m_quietLooks = 0;
+                    m_sinceLastSample.start();
                     m_processing.onBandPacket(value);
                 } else if (characteristic == kBatteryCharacteristic && m_hasBattery) {
                     onBatteryLevel(value);
@@ -307,6 +317,9 @@ QCoro::Task<bool> VelorinBandService::connectBand(VelorinDevice device, bool isR
         m_userDisconnected = false;
         changeValue(connectedDeviceName, std::optional<QString>(device.name));
         setState(VelorinConnectionState::connected);
+        m_quietLooks = 0;
+        m_sinceLastSample.start();
+        m_silenceTimer.start(std::max(1, m_timing.silenceMs / kSilenceLooks));
         debugPrint(QStringLiteral("Velorin: Fully connected and receiving data"));
         co_return true;
     } catch (const std::exception& error) {
@@ -420,6 +433,7 @@ QCoro::Task<> VelorinBandService::disconnectBand(bool userInitiated)
         cancelBandReconnect();
     }
     debugPrint(QStringLiteral("Velorin: Disconnecting..."));
+    m_silenceTimer.stop();
     stopBandRecording();
     // The state stream goes first, so this disconnect never reads as an unexpected loss.
     dropSubscriptions();
@@ -462,6 +476,7 @@ void VelorinBandService::onBandDisconnected()
         return;
     }
     debugPrint(QStringLiteral("Velorin: Device disconnected unexpectedly"));
+    m_silenceTimer.stop();
     dropSubscriptions();
     // Not deleted from inside its own signal.
     if (m_device) {
@@ -477,6 +492,19 @@ void VelorinBandService::onBandDisconnected()
         m_reconnectAttempt = 0;
         scheduleBandReconnect();
     }
+}
+
+void VelorinBandService::onBandSilent()
+{
+    if (!isBandConnected()) {
+        return;
+    }
+    // A band that keeps its link but sends nothing is not "connected and receiving data": its values
+    // would stand frozen. Ending the link takes it the way of a lost band: shown as disconnected, the
+    // recording's pairing closed, and the reconnect schedule, which also brings back a stalled stream.
+    debugPrint(QStringLiteral("Velorin: No samples for %1 s, the link counts as lost")
+                   .arg(QString::number(m_timing.silenceMs / 1000.0)));
+    onBandDisconnected();
 }
 
 void VelorinBandService::scheduleBandReconnect()

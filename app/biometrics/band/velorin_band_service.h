@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -28,6 +29,9 @@ namespace tarvex::biometrics
 struct VelorinBandTiming {
     double scale = 1.0;
     int ms(int nominal) const;
+    // How long a linked band may send no samples before the link counts as lost; not scaled, since
+    // it measures the band's stream, not the link's own waits.
+    int silenceMs = 3000;
 };
 
 // The one headband link of the process: it finds Velorin bands, connects to
@@ -127,6 +131,7 @@ private:
     void onBatteryLevel(const QByteArray& value);
     void onBandConnectionState(ble::BleLinkState state);
     void onBandDisconnected();
+    void onBandSilent();
     void scheduleBandReconnect();
     QCoro::Task<> applySensorPreferences();
     QCoro::Task<> enableChannel(bool ecg);
@@ -153,6 +158,11 @@ private:
     // Moved by every cancel, so an attempt under way when the schedule is cancelled does not arm it again.
     int m_reconnectGeneration = 0;
     QTimer m_reconnectTimer;
+    // Looks for samples while connected. A band counts as silent after several looks in a row found
+    // none and the time has passed: one late look after the event loop was held up is not silence.
+    QTimer m_silenceTimer;
+    QElapsedTimer m_sinceLastSample;
+    int m_quietLooks = 0;
     bool m_competition = false;
 };
 

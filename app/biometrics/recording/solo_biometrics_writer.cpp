@@ -113,6 +113,13 @@ void SoloBiometricsWriter::startSoloBiometrics(const QString& sessionId, const Q
             }
         });
         m_listening = true;
+        // A band already linked when the recording starts is the one it uses; waiting for the next
+        // change would leave the recording without a record of which band that was.
+        if (m_band->connectionState.value() == VelorinConnectionState::connected) {
+            m_writer->addPairingEvent(QDateTime::fromMSecsSinceEpoch(now()), m_band->connectedDeviceName.value(), 0,
+                m_playerId, QStringLiteral("connected"));
+            m_pairingOpen = true;
+        }
     }
     m_windows->start();
     m_sample.start(m_timing.sampleMs);

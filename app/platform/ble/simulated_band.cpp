@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace tarvex::ble
 {
 
@@ -224,6 +226,9 @@ void SimulatedBandCentral::setBatteryText(const QByteArray& text)
 
 void SimulatedBandCentral::startStreaming()
 {
+    m_streamClock.start();
+    m_streamedNotifications = 0;
+    m_stream.setTimerType(Qt::PreciseTimer);
     m_stream.start(m_options.notifyEveryMs);
 }
 
@@ -257,13 +262,20 @@ void SimulatedBandCentral::streamTick()
         m_stream.stop();
         return;
     }
-    const QByteArray notification = nextNotification();
-    if (notification.isEmpty()) {
-        m_stream.stop();
-        return;
+    const qint64 due = m_streamClock.elapsed() / std::max(1, m_options.notifyEveryMs);
+    QPointer<BlePeripheral> linked = m_linked;
+    while (m_streamedNotifications < due && linked && m_dataSubscribed) {
+        const QByteArray notification = nextNotification();
+        if (notification.isEmpty()) {
+            m_stream.stop();
+            return;
+        }
+        ++m_streamedNotifications;
+        ++m_notifications;
+        // A receiver may end the link from inside the notification.
+        Q_EMIT linked->valueNotified(kData, notification);
+        linked = m_linked;
     }
-    ++m_notifications;
-    Q_EMIT m_linked->valueNotified(kData, notification);
 }
 
 } // namespace tarvex::ble

@@ -3,6 +3,7 @@
 #include "platform/ble/band_signal_synth.h"
 #include "platform/ble/ble_central.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -23,7 +24,9 @@ struct SimulatedBandOptions {
     bool connectTimesOut = false;
     // A file of 7-byte records, streamed at 500 records a second instead of the synthetic signals.
     QString recordingFile;
-    // Between notifications; each carries 10 records.
+    // The band's pace: 10 records every so many milliseconds (20: 500 a second). Each tick of the
+    // stream sends every notification due by the time elapsed since streaming began, so a late
+    // tick catches up instead of slowing the band down.
     int notifyEveryMs = 20;
     // Until the first scan result.
     int advertiseAfterMs = 30;
@@ -86,6 +89,8 @@ private:
     QTimer m_scanEnd;
     QTimer m_advertise;
     QTimer m_stream;
+    QElapsedTimer m_streamClock;
+    qint64 m_streamedNotifications = 0;
     // The connected peripheral, a SimulatedBandPeripheral.
     QPointer<BlePeripheral> m_linked;
     bool m_dataSubscribed = false;

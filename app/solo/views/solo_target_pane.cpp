@@ -112,6 +112,9 @@ QWidget* SoloTargetPane::buildShotTable(const QList<Shot>& shots, bool spreadMod
     inputs.shots = shots;
     inputs.spreadMode = spreadMode;
     inputs.showFocus = showFocus;
+    for (const Shot& shot : shots) {
+        inputs.focusLevels.append(shot.focusLevel);
+    }
     inputs.compact = std::min(size.width(), size.height()) < 600;
     inputs.scale = shell::ResponsiveMetrics::of(QSizeF(size)).scaleFactor();
     return new ShotTable(inputs);

@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace tarvex::target
 {
 
@@ -214,9 +216,10 @@ bool TargetDisplay::seriesSightingMark() const
     }
 }
 
-bool TargetDisplay::showFocus() const
+bool TargetDisplay::showFocus(const QList<Shot>& shots) const
 {
-    return m_inputs.headbandConnected;
+    return m_inputs.headbandConnected
+        || std::any_of(shots.cbegin(), shots.cend(), [](const Shot& shot) { return shot.focusLevel.has_value(); });
 }
 
 QString TargetDisplay::title() const
@@ -277,7 +280,7 @@ void TargetDisplay::rebuildPanel()
     } else if (m_inputs.currentSeriesIndex >= 0 && m_inputs.currentSeriesIndex < m_inputs.series.size()) {
         shots = m_inputs.series[m_inputs.currentSeriesIndex].shots;
     }
-    const std::pair<bool, bool> flags { !m_inputs.showRings, showFocus() };
+    const std::pair<bool, bool> flags { !m_inputs.showRings, showFocus(shots) };
     if (m_panelContent && m_panelFlags == flags) {
         if (m_panelShots == shots) {
             return;

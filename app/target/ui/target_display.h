@@ -117,7 +117,8 @@ private:
     bool onSightingPage() const;
     bool isSightingPhase() const;
     bool seriesSightingMark() const;
-    bool showFocus() const;
+    // The focus column: the band is linked, or a shot of the page carries a focus level.
+    bool showFocus(const QList<training::Shot>& shots) const;
     int currentPageIndex() const;
     QList<training::Shot> sightingList() const;
 

@@ -4,6 +4,8 @@
 #include "platform/preference_store.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,6 +211,45 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("Velorin: reconnected to Velrin-S01")));
         QVERIFY(rig.service->blinkCount.value() >= blinks);
         QVERIFY(!rig.service->reconnectArmed());
+    }
+
+    void aLinkedBandThatSendsNothingCountsAsLost()
+    {
+        // Four seconds of records, then the band keeps its link and falls silent.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("band.rec"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        ble::BandSignalSynth synth;
+        for (int i = 0; i < 4 * ble::BandSignalSynth::kRate; ++i) {
+            file.write(synth.nextRecord());
+        }
+        file.close();
+        SimulatedBandOptions options;
+        options.recordingFile = path;
+        BandRig rig(options);
+        QVERIFY(rig.connect());
+
+        // An event loop held up for longer than the silence is not a silent band: its samples wait in
+        // line and come at once.
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 3200) {
+        }
+        test::spinFor(300);
+        QVERIFY(rig.service->isBandConnected());
+
+        LogCapture log;
+        QVERIFY(waitUntil([&] { return rig.band->notificationsSent() == 200; }, 4000));
+        QElapsedTimer quiet;
+        quiet.start();
+        QVERIFY(rig.band->linked());
+        QVERIFY(waitUntil([&] { return !rig.service->isBandConnected(); }, 6000));
+        QVERIFY2(quiet.elapsed() >= 2900, qPrintable(QString::number(quiet.elapsed())));
+        QVERIFY(log.contains(QStringLiteral("Velorin: No samples for 3 s, the link counts as lost")));
+        // The way of a lost band: the reconnect schedule, which finds the band and links again.
+        QVERIFY(log.contains(QStringLiteral("Velorin: reconnect attempt 1 in 0s")));
+        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Velorin: reconnected to Velrin-S01")); }, 4000));
     }
 
     void anotherBandInRangeEndsTheScheduleInDeviceFound()

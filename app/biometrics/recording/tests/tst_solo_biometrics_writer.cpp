@@ -86,7 +86,8 @@ private Q_SLOTS:
         }
         QVERIFY(waitUntil([&] { return f.count(QStringLiteral("biometric_shot_windows")) == 3; }, 8000));
 
-        // A drop and the band's own reconnect open one pairing row; the disconnect closes it.
+        // The band linked at the start opens the first pairing row and the drop closes it; the band's own
+        // reconnect opens the second and the disconnect closes that.
         f.band.band->dropLink();
         QVERIFY(waitUntil([&] { return !f.band.service->isBandConnected(); }, 2000));
         f.band.band->options().inRange = true;
@@ -103,7 +104,9 @@ private Q_SLOTS:
         QVERIFY(f.count(QStringLiteral("focus_samples")) > 0);
         QCOMPARE(f.sql(QStringLiteral("SELECT DISTINCT session_id, series_id FROM focus_samples")), id + QStringLiteral("|series-1"));
         QCOMPARE(f.sql(QStringLiteral("SELECT group_concat(shotIndex) FROM biometric_shot_windows")), QStringLiteral("1,2,3"));
-        QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*), COUNT(unpairedAt) FROM biometric_pairings")), QStringLiteral("1|1"));
+        QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*), COUNT(unpairedAt) FROM biometric_pairings")), QStringLiteral("2|2"));
+        QCOMPARE(f.sql(QStringLiteral("SELECT DISTINCT sessionId, lane, playerId, deviceName FROM biometric_pairings")),
+            id + QStringLiteral("|0|p1|") + f.band.band->options().name);
         QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM shot_ecg_window WHERE samples NOT GLOB '*.[0-9][0-9][0-9]'")),
             QStringLiteral("0"));
         QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(DISTINCT shot_timestamp) FROM shot_ecg_window")), QStringLiteral("3"));

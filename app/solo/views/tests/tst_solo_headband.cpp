@@ -56,11 +56,16 @@ private Q_SLOTS:
         tarvex::ble::BandSignalSynth synth;
         feedSignal(*band.service, synth, 20.0);
 
+        // The band streams on while the shot travels, at its own pace: the shot carries the focus the
+        // band had published when the shot came, the newest value or one just before it.
+        QList<double> published { band.service->focus.value() };
+        const int listener = band.service->focus.addListener([&](const double& focus) { published.append(focus); });
         s.target.sendShot(1.0, 1.0);
         QVERIFY(tarvex::test::waitUntil([&] { return matchShots(s).size() == 1; }));
+        band.service->focus.removeListener(listener);
         const tarvex::training::Shot shot = matchShots(s).first();
         QVERIFY(shot.focusLevel.has_value());
-        QCOMPARE(*shot.focusLevel, band.service->focus.value());
+        QVERIFY(published.contains(*shot.focusLevel));
         QCOMPARE(band.service->currentSeriesId, std::optional<QString>(s.state().series.first().id));
         feedSignal(*band.service, synth, 5.2);
         const auto emg = band.service->lastEmgShotWindow.value();
