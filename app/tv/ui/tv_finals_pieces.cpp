@@ -317,8 +317,13 @@ void TvFinalsLaneTile::layoutParts()
     const double countWidth = QFontMetricsF(m_count->font()).horizontalAdvance(QStringLiteral("24/24")) + 4;
     const double pipWidth = m_pips.size() * captionSize * 1.2;
     m_lane->setGeometry(QRectF(pad, nameTop + nameHeight, w - countWidth - pipWidth, laneHeight).toRect());
-    m_count->setGeometry(
-        QRectF(pad + w - countWidth, nameTop + nameHeight, countWidth, laneHeight / 2).toRect());
+    // As tall as its own face needs (the figures face stands taller than the
+    // lane text's), centred on the lane text's first line.
+    const double lineHeight = laneHeight / 2;
+    const double countHeight = std::max(lineHeight, static_cast<double>(m_count->sizeHint().height()));
+    m_count->setGeometry(QRectF(pad + w - countWidth, nameTop + nameHeight - (countHeight - lineHeight) / 2,
+        countWidth, countHeight)
+                             .toRect());
 }
 
 void TvFinalsLaneTile::paintEvent(QPaintEvent*)
