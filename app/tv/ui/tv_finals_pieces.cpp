@@ -321,8 +321,8 @@ void TvFinalsLaneTile::layoutParts()
     // lane text's), centred on the lane text's first line.
     const double lineHeight = laneHeight / 2;
     const double countHeight = std::max(lineHeight, static_cast<double>(m_count->sizeHint().height()));
-    m_count->setGeometry(QRectF(pad + w - countWidth, nameTop + nameHeight - (countHeight - lineHeight) / 2,
-        countWidth, countHeight)
+    m_count->setGeometry(QRectF(
+        pad + w - countWidth, nameTop + nameHeight - (countHeight - lineHeight) / 2, countWidth, countHeight)
                              .toRect());
 }
 
