@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace tarvex::competition
 {

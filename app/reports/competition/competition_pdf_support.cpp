@@ -4,7 +4,6 @@
 #include "shell/shared_formatters.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <stdexcept>
