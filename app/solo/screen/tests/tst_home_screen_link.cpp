@@ -55,6 +55,8 @@ private:
         f.preferences->setString(QStringLiteral("connection_mode"), training::valueName(mode));
         HomeScreenServices services = f.services();
         services.soloConnectionTiming = shortTiming();
+        // The ladder redials the address the link just lost; the real spacing would outlast the wait.
+        services.connectionTiming.attemptSpacingMs = 40;
         auto screen = std::make_unique<HomeScreenController>(
             SoloFixture::preset(MatchMode::practice), std::nullopt, services);
         screen->state.autoConnect = mode == target::NetworkMode::direct;
@@ -173,6 +175,8 @@ private Q_SLOTS:
         f.preferences->setString(QStringLiteral("connection_mode"), training::valueName(mode));
         HomeScreenServices services = f.services();
         services.soloConnectionTiming = shortTiming();
+        // The ladder redials the address the link just lost; the real spacing would outlast the wait.
+        services.connectionTiming.attemptSpacingMs = 40;
         auto screen = std::make_unique<HomeScreenController>(
             SoloFixture::preset(MatchMode::practice), std::nullopt, services);
         screen->initHomeScreen();
