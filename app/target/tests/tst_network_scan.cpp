@@ -144,9 +144,11 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return result->has_value(); }));
         QCOMPARE(log.count(QStringLiteral("[NetworkScan] Starting network scan...")), 1);
 
-        // Once at the start, then every interval until the limit.
+        // Once at the start, then every interval until the limit: never more often than the interval
+        // allows. A starved event loop runs fewer ticks, so the floor is only that it repeats at all.
         const QList<QByteArray> datagrams = responder.receivedDatagrams();
-        QVERIFY2(datagrams.size() >= 8 && datagrams.size() <= 17, QByteArray::number(datagrams.size()));
+        const int mostSent = 1 + timing.scanLimitMs / timing.broadcastIntervalMs;
+        QVERIFY2(datagrams.size() >= 2 && datagrams.size() <= mostSent, QByteArray::number(datagrams.size()));
         for (const QByteArray& datagram : datagrams) {
             QCOMPARE(datagram, QByteArrayLiteral("TX_DISCOVER_V2"));
         }

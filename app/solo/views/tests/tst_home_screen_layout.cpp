@@ -123,6 +123,11 @@ void tst_HomeScreenLayout::everyTextIsWholeAndInside()
         bar->toggleSettingsPanel();
         QTest::qWait(450);
         QVERIFY(bar->isPanelOpen());
+        // Every window here is wider than 350, so the panel takes its full width, whatever the
+        // bar's own width is while it lays out.
+        auto* panel = bar->findChild<QWidget*>(QStringLiteral("connectionSettingsPanel"));
+        QVERIFY(panel);
+        QCOMPARE(panel->width(), 300);
         break;
     }
     }

@@ -344,6 +344,7 @@ ConnectionStatusBar::ConnectionStatusBar(ConnectionHandler* link, ManualEntryPas
         connect(m_link, &ConnectionHandler::deviceInfoChanged, this, [this] { refreshBadge(); });
     }
     refreshBadge();
+    watchParent();
 }
 
 ConnectionStatusBar::~ConnectionStatusBar()
@@ -532,8 +533,35 @@ void ConnectionStatusBar::onLongPressReleased()
     requestSettingsAccess();
 }
 
+bool ConnectionStatusBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        watchParent();
+    }
+    return QWidget::event(event);
+}
+
+void ConnectionStatusBar::watchParent()
+{
+    if (m_watchedParent == parentWidget()) {
+        return;
+    }
+    if (m_watchedParent) {
+        m_watchedParent->removeEventFilter(this);
+    }
+    m_watchedParent = parentWidget();
+    if (m_watchedParent) {
+        m_watchedParent->installEventFilter(this);
+    }
+    updatePanelGeometry();
+}
+
 bool ConnectionStatusBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_watchedParent && event->type() == QEvent::Resize) {
+        updatePanelGeometry();
+        return false;
+    }
     if (watched == m_badge) {
         if (event->type() == QEvent::MouseButtonPress
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -565,7 +593,7 @@ void ConnectionStatusBar::resizeEvent(QResizeEvent* event)
 
 void ConnectionStatusBar::updatePanelGeometry()
 {
-    const int available = width();
+    const int available = m_watchedParent ? m_watchedParent->contentsRect().width() : width();
     m_panel->setFixedWidth(available > 350 ? kStatusPanelWidth : std::max(0, available * 9 / 10));
     const int full = m_panel->layout()->sizeHint().height();
     m_panel->setMaximumHeight(static_cast<int>(full * m_panelProgress));

@@ -113,6 +113,7 @@ Q_SIGNALS:
     void tapped();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -123,9 +124,13 @@ private:
     void onLongPressRecognised();
     void onLongPressReleased();
     void updatePanelGeometry();
+    void watchParent();
     qint64 now() const;
 
     QPointer<ConnectionHandler> m_link;
+    // The panel's width follows the room the bar is given, which the bar's own width (shrunk to
+    // its content, the panel included) cannot tell.
+    QPointer<QWidget> m_watchedParent;
     ManualEntryPassword* m_password;
     ApplySettings m_applySettings;
     ConnectionStatusInputs m_inputs;
