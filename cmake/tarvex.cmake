@@ -227,6 +227,27 @@ set(TARVEX_TEST_MACHINE_ENVIRONMENT
 # class. The first source holds the class and ends in TARVEX_TEST_MAIN or one of
 # its variants (tests/support/test_runner.h). Tests find their data folder and
 # the source tree through TARVEX_TEST_DATA_DIR and TARVEX_SOURCE_DIR.
+# Whether this machine gives a test a network namespace of its own (tests/support/own_network.sh
+# asks the same). Where it does not, the tests share the machine's one loopback, with its fixed
+# discovery ports and addresses, so they take turns: one network at a time is still a network
+# each test owns against the rest of the suite.
+if(TARVEX_BUILD_TESTS AND NOT DEFINED TARVEX_OWN_NETWORK_AVAILABLE)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE _tarvex_uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(_tarvex_uid STREQUAL "0")
+    set(_tarvex_unshare unshare --net)
+  else()
+    set(_tarvex_unshare unshare --net --map-root-user)
+  endif()
+  execute_process(COMMAND ${_tarvex_unshare} -- ip link set lo up
+    RESULT_VARIABLE _tarvex_own_network OUTPUT_QUIET ERROR_QUIET)
+  if(_tarvex_own_network EQUAL 0)
+    set(TARVEX_OWN_NETWORK_AVAILABLE ON CACHE INTERNAL "a test can have a network namespace of its own")
+  else()
+    set(TARVEX_OWN_NETWORK_AVAILABLE OFF CACHE INTERNAL "a test can have a network namespace of its own")
+    message(STATUS "No network namespace for tests on this machine: they share its loopback and run one at a time")
+  endif()
+endif()
+
 function(tarvex_add_test name)
   # TIMEOUT lives here, with the test it belongs to: a tree with the tests off
   # defines none, and properties set outside this call would name a test that is not there.
@@ -275,6 +296,9 @@ function(tarvex_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT}"
     TIMEOUT ${ARG_TIMEOUT})
+  if(NOT TARVEX_OWN_NETWORK_AVAILABLE)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK tarvex_shared_loopback)
+  endif()
 endfunction()
 
 # Deferred to the end of a folder that registered tests: its runner executable.

@@ -9,7 +9,8 @@
 #
 # Each step execs the next, so the process ctest started is the test itself and ctest's timeout
 # still stops it. Where the machine allows no namespace (a container without the right, user
-# namespaces turned off) the test runs on the shared loopback and says so on its error output.
+# namespaces turned off) the test runs on the shared loopback and says so on its error output; the
+# build then found the same when it was configured and has ctest run the tests one at a time.
 set -eu
 
 if [ "${1-}" = --inside ]; then
