@@ -1,5 +1,7 @@
 #include "accounts/account_cloud_store.h"
 
+#include <cmath>
+
 #include "accounts/cloud_document_store.h"
 
 namespace tarvex::accounts
@@ -22,6 +24,11 @@ AccountCloudStore::AccountCloudStore(CloudDocumentStore& store)
 
 QCoro::Task<> AccountCloudStore::writeUserProfile(QString uid, Json profile)
 {
+    // The player file keeps the flag as 1 or 0; the profile document holds a boolean.
+    const auto flag = profile.find("isAirPistol");
+    if (flag != profile.end() && flag->is_number()) {
+        *flag = flag->get<double>() != 0.0;
+    }
     co_await m_store.setMerge(userPath(uid), std::move(profile));
 }
 
@@ -30,6 +37,11 @@ QCoro::Task<> AccountCloudStore::writeCloudSession(QString uid, QString localId,
     const QString path = userPath(uid) + QStringLiteral("/sessions/") + localId;
     Json copy = session;
     copy.erase("series");
+    // The session keeps its whole-ring total in a double; the document holds an integer.
+    const auto total = copy.find("totalScore");
+    if (total != copy.end() && total->is_number_float()) {
+        *total = static_cast<qint64>(std::llround(total->get<double>()));
+    }
     const auto series = session.find("series");
     if (series == session.end() || !series->is_array() || series->empty()) {
         co_await m_store.setMerge(path, std::move(copy));

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
+
 namespace tarvex::accounts
 {
 
@@ -58,6 +60,8 @@ AccountSyncCoordinator::AccountSyncCoordinator(AuthService& auth, AccountLinkSer
     , m_store(store)
     , m_preferences(preferences)
 {
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &AccountSyncCoordinator::retryUnsynced);
 }
 
 void AccountSyncCoordinator::startSyncAll(std::shared_ptr<AccountSyncCoordinator> coordinator)
@@ -65,6 +69,7 @@ void AccountSyncCoordinator::startSyncAll(std::shared_ptr<AccountSyncCoordinator
     if (!coordinator) {
         return;
     }
+    coordinator->m_holder = coordinator;
     [](std::shared_ptr<AccountSyncCoordinator> held) -> QCoro::Task<> { co_await held->syncAll(); }(
                                                          std::move(coordinator));
 }
@@ -75,6 +80,7 @@ void AccountSyncCoordinator::startPushCompletedSession(
     if (!coordinator) {
         return;
     }
+    coordinator->m_holder = coordinator;
     [](std::shared_ptr<AccountSyncCoordinator> held, QString session, QString player) -> QCoro::Task<> {
         co_await held->pushCompletedSession(session, player);
     }(std::move(coordinator), std::move(sessionId), std::move(playerId));
@@ -123,6 +129,10 @@ QCoro::Task<int> AccountSyncCoordinator::syncAll()
         if (gone()) {
             co_return imported;
         }
+        // The whole pass carried every session of the tied player, those left over included.
+        for (const QString& sessionId : m_unsynced.keys()) {
+            forgetUnsynced(sessionId);
+        }
         Q_EMIT synced();
         co_await deviceHeartbeat(*uid);
         co_return imported;
@@ -138,14 +148,24 @@ QCoro::Task<> AccountSyncCoordinator::pushCompletedSession(QString sessionId, QS
     const auto gone = [&self, this] { return !self || !m_links.hasDatabase(); };
     const std::optional<QString> uid = signedInUid(m_auth);
     if (!uid) {
+        forgetUnsynced(sessionId);
         co_return;
     }
     try {
         const std::optional<QString> tied = co_await m_links.getLinkedPlayerId(*uid);
-        if (!tied || *tied != playerId || gone()) {
+        if (gone()) {
             co_return;
         }
-        if ((co_await m_links.importedSessionIds(*uid)).contains(sessionId) || gone()) {
+        if (!tied || *tied != playerId) {
+            forgetUnsynced(sessionId);
+            co_return;
+        }
+        const bool pulled = (co_await m_links.importedSessionIds(*uid)).contains(sessionId);
+        if (gone()) {
+            co_return;
+        }
+        if (pulled) {
+            forgetUnsynced(sessionId);
             co_return;
         }
         const players::AccountBundle bundle = co_await m_mapper.buildAccountBundle(playerId);
@@ -158,6 +178,7 @@ QCoro::Task<> AccountSyncCoordinator::pushCompletedSession(QString sessionId, QS
                 if (gone()) {
                     co_return;
                 }
+                forgetUnsynced(sessionId);
                 co_await m_links.markAccountLinkSynced(*uid);
                 if (!gone()) {
                     Q_EMIT synced();
@@ -165,8 +186,58 @@ QCoro::Task<> AccountSyncCoordinator::pushCompletedSession(QString sessionId, QS
                 co_return;
             }
         }
+        forgetUnsynced(sessionId);
     } catch (const std::exception& e) {
         syncLine(QStringLiteral("pushCompletedSession failed: ") + errorText(e));
+        if (!gone()) {
+            keepUnsynced(sessionId, playerId);
+        }
+    }
+}
+
+void AccountSyncCoordinator::setRetryTiming(int firstMs, int longestMs)
+{
+    m_firstRetryMs = firstMs;
+    m_longestRetryMs = longestMs;
+    m_retryMs = firstMs;
+}
+
+void AccountSyncCoordinator::keepUnsynced(const QString& sessionId, const QString& playerId)
+{
+    const bool added = !m_unsynced.contains(sessionId);
+    m_unsynced.insert(sessionId, playerId);
+    if (!m_retry.isActive()) {
+        syncLine(QStringLiteral("session upload retried in %1 s").arg((m_retryMs + 999) / 1000));
+        m_retry.start(m_retryMs);
+        m_retryMs = std::min(m_retryMs * 2, m_longestRetryMs);
+    }
+    if (added) {
+        Q_EMIT unsyncedChanged();
+    }
+}
+
+void AccountSyncCoordinator::forgetUnsynced(const QString& sessionId)
+{
+    if (m_unsynced.remove(sessionId) == 0) {
+        return;
+    }
+    if (m_unsynced.isEmpty()) {
+        m_retry.stop();
+        m_retryMs = m_firstRetryMs;
+    }
+    Q_EMIT unsyncedChanged();
+}
+
+void AccountSyncCoordinator::retryUnsynced()
+{
+    // Each retry holds the coordinator as a started push does; without a holder there is none.
+    const std::shared_ptr<AccountSyncCoordinator> held = m_holder.lock();
+    if (!held) {
+        return;
+    }
+    const QMap<QString, QString> pending = m_unsynced;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        startPushCompletedSession(held, it.key(), it.value());
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QMap>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <QCoroTask>
 
@@ -39,6 +41,8 @@ public:
 
     // Push everything, pull the missing sessions, mark the tie synced, then the device heartbeat.
     QCoro::Task<int> syncAll();
+    // A push that fails is kept and tried again while the application runs, each wait twice the last
+    // (5 s up to 5 min), until it lands, a whole pass carries it or it is no longer the account's.
     QCoro::Task<> pushCompletedSession(QString sessionId, QString playerId);
     QCoro::Task<bool> pushAll(QString uid);
     // A final push, then the player and its tie leave this machine. False keeps both.
@@ -51,17 +55,33 @@ public:
     static void startPushCompletedSession(
         std::shared_ptr<AccountSyncCoordinator> coordinator, QString sessionId, QString playerId);
 
+    // The finished sessions whose upload failed and waits for its next try.
+    int unsyncedCount() const { return static_cast<int>(m_unsynced.size()); }
+    void setRetryTiming(int firstMs, int longestMs);
+
 Q_SIGNALS:
     // After every pass that moved the tie's sync time.
     void synced();
+    void unsyncedChanged();
 
 private:
+    void keepUnsynced(const QString& sessionId, const QString& playerId);
+    void forgetUnsynced(const QString& sessionId);
+    void retryUnsynced();
+
     AuthService& m_auth;
     AccountLinkService& m_links;
     players::AccountSyncMapper& m_mapper;
     CloudSyncService& m_sync;
     AccountCloudStore& m_store;
     PreferenceStore& m_preferences;
+    // Session id to player id.
+    QMap<QString, QString> m_unsynced;
+    QTimer m_retry;
+    int m_firstRetryMs = 5'000;
+    int m_longestRetryMs = 300'000;
+    int m_retryMs = m_firstRetryMs;
+    std::weak_ptr<AccountSyncCoordinator> m_holder;
 };
 
 } // namespace tarvex::accounts

@@ -196,6 +196,29 @@ struct ClubApp {
         return click(dialog + QStringLiteral("Action"));
     }
 
+    // Fills the account screen's "Create a club" dialog and presses "Create".
+    bool answerNewClub(const QString& name, const QString& pin, const QString& repeat)
+    {
+        const QString dialog = QStringLiteral("createClubDialog");
+        if (!answerFields({ { dialog + QStringLiteral("Pin"), pin }, { dialog + QStringLiteral("Repeat"), repeat } })) {
+            return false;
+        }
+        return answerDialog(dialog, name);
+    }
+
+    bool answerFields(const QList<std::pair<QString, QString>>& fields)
+    {
+        for (const std::pair<QString, QString>& entry : fields) {
+            QLineEdit* field = nullptr;
+            const QString name = entry.first;
+            if (!test::waitUntil([&] { return (field = shownChild<QLineEdit>(name)); })) {
+                return false;
+            }
+            field->setText(entry.second);
+        }
+        return true;
+    }
+
     // From the start screen (or Management, when it is shown) to the cloud view of the account's club.
     clubs::CloudClubScreen* openCloudClub()
     {
@@ -285,7 +308,7 @@ struct ClubApp {
     QString createClubHere(const QString& name)
     {
         if (!clickPastSnack(QStringLiteral("workspaceCreateClub"))
-            || !answerDialog(QStringLiteral("createClubDialog"), name)
+            || !answerNewClub(name, QStringLiteral("4812"), QStringLiteral("4812"))
             || !test::waitUntil([&] { return panel() && !panel()->isLoading(); })) {
             return {};
         }

@@ -44,9 +44,12 @@
 #include <QAbstractButton>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -186,6 +189,25 @@ struct AccountApp {
 
     QString uid() const { return cloud.accounts().isEmpty() ? QString() : cloud.accounts().front().uid; }
 };
+
+// The share of the widget's drawn pixels in the theme's button orange.
+double orangeShare(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    if (image.isNull() || image.width() == 0 || image.height() == 0) {
+        return 1.0;
+    }
+    qsizetype orange = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - 0xFF) < 20 && std::abs(c.green() - 0x6B) < 20 && std::abs(c.blue() - 0x35) < 20) {
+                ++orange;
+            }
+        }
+    }
+    return static_cast<double>(orange) / (static_cast<double>(image.width()) * image.height());
+}
 
 QString labelText(QWidget* screen, const QString& name)
 {
@@ -610,6 +632,162 @@ private Q_SLOTS:
             [&] { return ServiceLocator::instance().lookup<accounts::AuthService>()->state().signedIn(); }, 10000));
         QVERIFY(run.secrets->values.contains(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey)));
         QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+    }
+
+    void aFinishedSessionWhoseUploadFailedIsTriedAgainAndTheAccountScreenSaysSo()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"),
+            QStringLiteral("ana.shooter@example.com"), QStringLiteral("2468")));
+        QVERIFY(run.startGoogleSignIn());
+        QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
+        QVERIFY(test::waitUntil(
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>()
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana"));
+            },
+            10000));
+        const QString uid = run.uid();
+        // The sign-in's own pass ends first.
+        QVERIFY(test::waitUntil(
+            [&] {
+                return test::sqliteRead(run.database(),
+                           QStringLiteral("SELECT last_synced_at IS NOT NULL FROM account_player_link"))
+                    == QStringLiteral("1");
+            },
+            10000));
+
+        auto coordinator = ServiceLocator::instance().lookup<accounts::AccountSyncCoordinator>();
+        // The back-off starts at 5 s; shortened so that several retries fall within the test's waits.
+        coordinator->setRetryTiming(100, 400);
+        run.cloud.commitStatus = 500;
+        const training::Session session = accounts::test::accountTestSession(QStringLiteral("ana"), 3, 0);
+        QCoro::waitFor(
+            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
+        // What the solo screen calls when the session is finished.
+        accountSessionPush()(session.id, QStringLiteral("ana"));
+        QVERIFY(test::waitUntil([&] { return coordinator->unsyncedCount() == 1; }, 10000));
+
+        QAction* account = run.chip()->menu()->findChild<QAction*>(QStringLiteral("accountChipMenuAccount"));
+        QVERIFY(account);
+        account->trigger();
+        AccountScreen* screen = run.waitForTop<AccountScreen>();
+        QVERIFY(screen);
+        QVERIFY(test::waitUntil([&] { return !screen->linkLoading() && !screen->devicesLoading(); }));
+        QCOMPARE(labelText(screen, QStringLiteral("accountUnsyncedLine")),
+            QStringLiteral("1 session not yet synced — retrying"));
+        const int refused = run.cloud.storeRequestCount();
+        QVERIFY(test::waitUntil([&] { return run.cloud.storeRequestCount() > refused; }, 10000));
+
+        // The store answers again: the session lands without a restart or a new sign-in.
+        run.cloud.commitStatus = 0;
+        const QString path = QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + session.id;
+        QVERIFY(test::waitUntil([&] { return run.cloud.documents.contains(path); }, 10000));
+        QCOMPARE(run.cloud.documentPaths(path + QStringLiteral("/series/")).size(), 3);
+        QVERIFY(test::waitUntil(
+            [&] { return screen->findChild<QLabel*>(QStringLiteral("accountUnsyncedLine")) == nullptr; }));
+        QCOMPARE(coordinator->unsyncedCount(), 0);
+    }
+
+    void theSignInScreensThePickerTheChipAndTheAccountScreenDrawTheirSigns()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"),
+            QStringLiteral("ana.shooter@example.com"), QStringLiteral("2468")));
+
+        // Each provider button carries its sign; the sent link is confirmed by a 64 px one.
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        QPointer<SignInScreen> signIn = run.waitForTop<SignInScreen>();
+        QVERIFY(signIn);
+        for (const QString& name : { QStringLiteral("signInGoogle"), QStringLiteral("signInPhone") }) {
+            auto* button = signIn->findChild<QWidget*>(name);
+            QVERIFY(button);
+            auto* icon = button->findChild<QLabel*>(QStringLiteral("providerButtonIcon"));
+            QVERIFY2(icon && icon->isVisibleTo(button) && !icon->pixmap().isNull(), qPrintable(name));
+        }
+        QVERIFY(!signIn->findChild<QPushButton*>(QStringLiteral("signInEmail"))->icon().isNull());
+        // A popped screen lingers until deleted: each press goes to the button of the screen on top.
+        const auto press = [](QWidget* screen, const QString& name) {
+            QAbstractButton* button = nullptr;
+            const bool shown = test::waitUntil([&] {
+                button = screen->findChild<QAbstractButton*>(name);
+                return button && button->isVisible() && button->isEnabled();
+            });
+            if (shown) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            return shown;
+        };
+        QVERIFY(press(signIn, QStringLiteral("signInEmail")));
+        auto* field = signIn->findChild<QLineEdit*>(QStringLiteral("signInEmailField"));
+        QVERIFY(field);
+        field->setText(QStringLiteral("ana.shooter@example.com"));
+        QVERIFY(press(signIn, QStringLiteral("signInSendLink")));
+        QVERIFY(test::waitUntil([&] {
+            auto* sent = signIn->findChild<QWidget*>(QStringLiteral("signInLinkSent"));
+            return sent && sent->isVisible();
+        }));
+        auto* mark = signIn->findChild<QLabel*>(QStringLiteral("signInLinkSentIcon"));
+        QVERIFY(mark);
+        QCOMPARE(mark->size(), QSize(64, 64));
+        QVERIFY(!mark->pixmap().isNull());
+        run.nav()->pop();
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+
+        // The shooter picker is the dark sheet it is drawn as.
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        QVERIFY(test::waitUntil([&] {
+            auto* top = qobject_cast<SignInScreen*>(run.nav()->top());
+            return top && top != signIn.data();
+        }));
+        QVERIFY(press(run.nav()->top(), QStringLiteral("signInGoogle")));
+        QWidget* sheet = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] {
+                sheet = run.app->window.findChild<QWidget*>(QStringLiteral("shooterLinkSheet"));
+                return sheet && sheet->isVisible() && sheet->height() > 40;
+            },
+            10000));
+        const QColor ground = sheet->grab().toImage().pixelColor(8, sheet->height() / 2);
+        QVERIFY2(ground.lightness() < 80, qPrintable(ground.name()));
+        QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
+        QVERIFY(test::waitUntil(
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>()
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter"));
+            },
+            10000));
+        QCOMPARE(run.chip()->shownText().count(QStringLiteral("▾")), 1);
+
+        // The chip's menu: two entries 48 high with their signs, a divider drawn between them.
+        QMenu* menu = run.chip()->menu();
+        menu->popup(run.chip()->mapToGlobal(QPoint(0, run.chip()->height())));
+        QVERIFY(test::waitUntil([&] { return menu->isVisible(); }));
+        QAction* divider = menu->findChild<QAction*>(QStringLiteral("accountChipMenuDivider"));
+        QVERIFY(divider && divider->isSeparator());
+        QVERIFY(menu->actionGeometry(divider).height() >= 1);
+        for (const QString& name : { QStringLiteral("accountChipMenuAccount"), QStringLiteral("accountChipMenuSignOut") }) {
+            QAction* action = menu->findChild<QAction*>(name);
+            QVERIFY(action);
+            QVERIFY2(!action->icon().isNull(), qPrintable(name));
+            QVERIFY2(menu->actionGeometry(action).height() >= 48, qPrintable(name));
+        }
+        menu->hide();
+
+        // "Delete account" is red on no orange.
+        menu->findChild<QAction*>(QStringLiteral("accountChipMenuAccount"))->trigger();
+        AccountScreen* screen = run.waitForTop<AccountScreen>();
+        QVERIFY(screen);
+        QVERIFY(test::waitUntil([&] { return !screen->linkLoading() && !screen->devicesLoading(); }, 10000));
+        auto* remove = screen->findChild<QPushButton*>(QStringLiteral("accountDelete"));
+        QVERIFY(remove);
+        QVERIFY(test::waitUntil([&] { return remove->isVisible(); }));
+        const double orange = orangeShare(remove);
+        QVERIFY2(orange < 0.05, qPrintable(QString::number(orange)));
+        QVERIFY(run.click(QStringLiteral("accountBack")));
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
     }
 

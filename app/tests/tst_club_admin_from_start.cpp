@@ -30,6 +30,7 @@
 #include "tests/support/log_capture.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QPushButton>
 #include <QCryptographicHash>
@@ -151,6 +152,25 @@ bool createClubInForm(ClubApp& run, clubs::ClubAdminScreen* screen, const QStrin
     return typeInto(run, QStringLiteral("createClubName"), name) && typeInto(run, QStringLiteral("createClubPin"), pin)
         && typeInto(run, QStringLiteral("createClubRepeat"), pin) && run.click(QStringLiteral("createClubSubmit"))
         && test::waitUntil([&] { return screen->club().has_value(); }, 10000);
+}
+
+// The share of the widget's drawn pixels in the theme's button orange.
+double orangeShare(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    if (image.isNull() || image.width() == 0 || image.height() == 0) {
+        return 1.0;
+    }
+    qsizetype orange = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - 0xFF) < 20 && std::abs(c.green() - 0x6B) < 20 && std::abs(c.blue() - 0x35) < 20) {
+                ++orange;
+            }
+        }
+    }
+    return static_cast<double>(orange) / (static_cast<double>(image.width()) * image.height());
 }
 
 // Presses the option of that text in the open choice dialog.
@@ -363,6 +383,10 @@ private Q_SLOTS:
             bo + QStringLiteral("|") + ana + QStringLiteral("|1"));
 
         // Consents recorded from the roster: a guardian's for Ana, and Bo's own once the database takes it.
+        // The amber line is a plain line of text, not drawn on the theme's orange button.
+        auto* consentLine = run.waitShown<QPushButton>(QStringLiteral("rosterConsent_") + ana);
+        QVERIFY(consentLine);
+        QVERIFY(orangeShare(consentLine) < 0.05);
         QVERIFY(run.click(QStringLiteral("rosterConsent_") + ana));
         QVERIFY(run.click(QStringLiteral("consentChooserOption1")));
         QCOMPARE(run.text(QStringLiteral("consentTitle")), QStringLiteral("Guardian consent"));
@@ -443,6 +467,7 @@ private Q_SLOTS:
         auto* code = run.waitShown<clubs::CodePanel>(QStringLiteral("codePanel"));
         QVERIFY(code);
         QCOMPARE(code->code(), managed.claim.token);
+        QCOMPARE(run.text(QStringLiteral("codePanelText")), managed.claim.token);
         QCOMPARE(run.text(QStringLiteral("codeDialogTitle")), QStringLiteral("Claim code — Anna K"));
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
 
@@ -491,6 +516,20 @@ private Q_SLOTS:
                 && typeInto(run, QStringLiteral("newCoachDialogPin"), pin)
                 && run.click(QStringLiteral("newCoachDialogCreate"));
         };
+        // The "Create new coach" option's subtitle wraps within the sheet and is drawn whole.
+        QVERIFY(run.click(QStringLiteral("coachesAdd")));
+        auto* option = run.waitShown<QPushButton>(QStringLiteral("addCoachSheetOption1"));
+        QVERIFY(option);
+        auto* subtitle = option->findChild<QLabel*>(QStringLiteral("choiceOptionSubtitle"));
+        QVERIFY(subtitle);
+        QCOMPARE(subtitle->text(),
+            QStringLiteral("A coach who is not a player — coach role only, never appears in rosters"));
+        QVERIFY(test::waitUntil([&] { return subtitle->width() > 0; }));
+        QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
+        QVERIFY(subtitle->geometry().right() < option->width());
+        QVERIFY(option->mapTo(option->window(), QPoint(option->width(), 0)).x() <= option->window()->width());
+        test::openOverlay(run.app->window)->dismiss();
+        QVERIFY(test::waitUntil([&] { return run.shownChild<QWidget>(QStringLiteral("addCoachSheet")) == nullptr; }));
         for (const QString& pin : { QStringLiteral("123"), QStringLiteral("12a4") }) {
             QVERIFY(newCoach(QStringLiteral("Kim"), pin));
             QVERIFY(run.snackShows(QStringLiteral("Coach needs a name and a 4-digit PIN")));
@@ -881,6 +920,7 @@ private Q_SLOTS:
         QVERIFY(code);
         const QString token = run.sql(QStringLiteral("SELECT token FROM club_invites"));
         QCOMPARE(code->code(), QStringLiteral("txclub:") + club.id + QStringLiteral(":") + token);
+        QCOMPARE(run.text(QStringLiteral("codePanelText")), code->code());
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         const QString inviteId = run.sql(QStringLiteral("SELECT id FROM club_invites"));

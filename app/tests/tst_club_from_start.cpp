@@ -1,5 +1,6 @@
 #include "club_from_start_app.h"
 
+#include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/coach_service.h"
 
 #include "tests/support/test_runner.h"
@@ -242,9 +243,14 @@ private Q_SLOTS:
         QVERIFY(!run.panel());
 
         // A club of the account: current at once, its owner's profile carries its name.
+        // The dialog asks for the admin PIN twice and stays open until both agree.
         QVERIFY(run.click(QStringLiteral("workspaceCreateClub")));
-        QVERIFY(
-            run.answerDialog(QStringLiteral("createClubDialog"), QStringLiteral("  Riverside Air Club ")));
+        QVERIFY(run.answerNewClub(QStringLiteral("  Riverside Air Club "), QStringLiteral("4812"), QStringLiteral("4821")));
+        QCOMPARE(run.text(QStringLiteral("createClubDialogError")), QStringLiteral("PINs do not match"));
+        QVERIFY(run.answerNewClub(QStringLiteral("Riverside Air Club"), QStringLiteral("48"), QStringLiteral("48")));
+        QCOMPARE(run.text(QStringLiteral("createClubDialogError")), QStringLiteral("Admin PIN must be exactly 4 digits"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM clubs")), QStringLiteral("0"));
+        QVERIFY(run.answerNewClub(QStringLiteral("  Riverside Air Club "), QStringLiteral("4812"), QStringLiteral("4812")));
         QVERIFY(run.snackShows(QStringLiteral("Club \"Riverside Air Club\" created")));
         QCOMPARE(run.messenger()->durationMs(), 2000);
         QVERIFY(test::waitUntil(
@@ -252,6 +258,11 @@ private Q_SLOTS:
         const QString clubId = run.sql(QStringLiteral("SELECT id FROM clubs"));
         QCOMPARE(run.sql(QStringLiteral("SELECT name, ownerUid FROM clubs")),
             QStringLiteral("Riverside Air Club|") + anaUid);
+        // Its admin gate opens with the PIN chosen here, and with no other.
+        auto pins = ServiceLocator::instance().lookup<clubs::ClubPinVerifier>();
+        QCOMPARE(QCoro::waitFor(pins->verifyClubPin(clubId, QStringLiteral("4812"))), clubs::PinVerifyResult::ok);
+        QCOMPARE(QCoro::waitFor(pins->verifyClubPin(clubId, QStringLiteral("4821"))), clubs::PinVerifyResult::wrong);
+        QCOMPARE(run.sql(QStringLiteral("SELECT length(adminPinSalt) FROM clubs")), QStringLiteral("32"));
         QCOMPARE(run.sql(QStringLiteral("SELECT profileId, roles, status FROM club_memberships")),
             ana + QStringLiteral("|owner|active"));
         QCOMPARE(run.sql(QStringLiteral("SELECT club FROM players WHERE id = '") + ana + QStringLiteral("'")),
@@ -447,6 +458,8 @@ private Q_SLOTS:
         QCOMPARE(run.sql(QStringLiteral("SELECT group_concat(status) FROM join_requests WHERE profileId = '")
                      + cy + QStringLiteral("'")),
             QStringLiteral("approved,approved"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT club FROM players WHERE id = '") + cy + QStringLiteral("'")),
+            QStringLiteral("Riverside Air Club"));
 
         // A claim whose second session cannot be written keeps the first and stays open.
         QVERIFY(run.clickPastSnack(QStringLiteral("adminAddManaged")));

@@ -1,5 +1,7 @@
 #include "accounts/clubs/club_invite_service.h"
 
+#include "accounts/clubs/club.h"
+#include "accounts/clubs/club_name_stamp.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_state_error.h"
 
@@ -8,6 +10,13 @@ namespace tarvex::clubs
 
 ClubInviteService::ClubInviteService(ClubRepository& repository, ClubClock clock)
     : m_repository(repository)
+    , m_clock(std::move(clock))
+{
+}
+
+ClubInviteService::ClubInviteService(ClubRepository& repository, players::PlayerRepository& players, ClubClock clock)
+    : m_repository(repository)
+    , m_players(&players)
     , m_clock(std::move(clock))
 {
 }
@@ -113,6 +122,12 @@ QCoro::Task<Membership> ClubInviteService::approveJoinRequest(QString requestId)
     request->respondedAt = m_clock.now();
     request->status = JoinRequestStatus::approved;
     co_await m_repository.insertJoinRequest(*request);
+    // A profile that joins carries its club's name, as one added by the club does.
+    if (m_players != nullptr) {
+        if (const std::optional<Club> club = co_await m_repository.clubById(request->clubId)) {
+            co_await stampClubName(*m_players, club->name, { request->profileId });
+        }
+    }
     co_return membership;
 }
 

@@ -11,6 +11,11 @@
 
 #include <optional>
 
+namespace tarvex::players
+{
+class PlayerRepository;
+}
+
 namespace tarvex::clubs
 {
 
@@ -21,6 +26,8 @@ class ClubInviteService
 {
 public:
     explicit ClubInviteService(ClubRepository& repository, ClubClock clock = {});
+    // With the players, an approved request writes the club's name on the joining profile.
+    ClubInviteService(ClubRepository& repository, players::PlayerRepository& players, ClubClock clock = {});
 
     // Roles default to athlete; the token is a second fresh id.
     QCoro::Task<ClubInvite> createClubInvite(QString clubId, std::optional<RoleSet> roles = std::nullopt);
@@ -42,6 +49,7 @@ private:
     QCoro::Task<Membership> joinOnce(QString profileId, QString clubId, RoleSet roles);
 
     ClubRepository& m_repository;
+    players::PlayerRepository* m_players = nullptr;
     ClubClock m_clock;
 };
 

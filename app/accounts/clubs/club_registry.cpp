@@ -69,7 +69,8 @@ void registerClubServices(shell::ServiceLocator& locator)
     // The acting-context holder: one for the run, made when first asked for.
     locator.registerLazySingleton<WorkspaceModel>([&locator] {
         auto clubs = locator.lookup<ClubService>();
-        return holding(std::make_shared<WorkspaceModel>(*clubs), clubs);
+        auto pins = locator.lookup<ClubPinVerifier>();
+        return holding(std::make_shared<WorkspaceModel>(*clubs, *pins), clubs, pins);
     });
     // Its wrong-try counts live in the process's attempt guard, for the run only.
     locator.registerLazySingleton<ClubPinVerifier>([&locator] {
@@ -78,7 +79,8 @@ void registerClubServices(shell::ServiceLocator& locator)
     });
     locator.registerLazySingleton<ClubInviteService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
-        return holding(std::make_shared<ClubInviteService>(*repository), repository);
+        auto players = locator.lookup<players::PlayerRepository>();
+        return holding(std::make_shared<ClubInviteService>(*repository, *players), repository, players);
     });
     locator.registerLazySingleton<ClubRosterService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();

@@ -4,6 +4,8 @@
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_state_error.h"
 
+#include <algorithm>
+
 namespace tarvex::clubs
 {
 
@@ -40,6 +42,7 @@ QCoro::Task<bool> ProfileClaimService::claimProfileByToken(QString code, QString
         grant.profileId = ownProfileId;
         co_await m_repository.insertShareGrant(grant);
     }
+    co_await moveCoachLinks(claimed, ownProfileId);
     claim->profileId = ownProfileId;
     claim->claimedByUid = uid;
     claim->claimedAt = m_now();
@@ -47,6 +50,36 @@ QCoro::Task<bool> ProfileClaimService::claimProfileByToken(QString code, QString
     co_await m_deletePlayer(claimed);
     co_await m_linkAccount(uid, ownProfileId);
     co_return true;
+}
+
+QCoro::Task<> ProfileClaimService::moveCoachLinks(QString claimed, QString own)
+{
+    // The claimed profile is deleted next: a link left naming it would tie a coach to nobody.
+    QList<CoachLink> ownLinks = co_await m_repository.activeLinksOfAthlete(own);
+    ownLinks += co_await m_repository.activeLinksOfCoach(own);
+    QList<CoachLink> links = co_await m_repository.activeLinksOfAthlete(claimed);
+    links += co_await m_repository.activeLinksOfCoach(claimed);
+    for (CoachLink link : std::as_const(links)) {
+        CoachLink moved = link;
+        if (moved.athleteProfileId == claimed) {
+            moved.athleteProfileId = own;
+        }
+        if (moved.coachProfileId == claimed) {
+            moved.coachProfileId = own;
+        }
+        const bool held = moved.coachProfileId == moved.athleteProfileId
+            || std::any_of(ownLinks.cbegin(), ownLinks.cend(), [&moved](const CoachLink& mine) {
+                   return mine.coachProfileId == moved.coachProfileId
+                       && mine.athleteProfileId == moved.athleteProfileId && mine.clubId == moved.clubId;
+               });
+        if (held) {
+            link.revokedAt = m_now();
+            co_await m_repository.insertCoachLink(link);
+            continue;
+        }
+        co_await m_repository.insertCoachLink(moved);
+        ownLinks.append(moved);
+    }
 }
 
 } // namespace tarvex::clubs

@@ -29,6 +29,9 @@ public:
     QCoro::Task<bool> claimProfileByToken(QString code, QString uid, QString ownProfileId);
 
 private:
+    // The claimed profile's coach links name the own profile instead; one it already holds is revoked.
+    QCoro::Task<> moveCoachLinks(QString claimed, QString own);
+
     ClubRepository& m_repository;
     ClaimedSessionMerger& m_merger;
     LinkAccount m_linkAccount;

@@ -1,13 +1,17 @@
 #include "accounts/clubs/workspace_model.h"
 
+#include "accounts/clubs/club_argument_error.h"
+#include "accounts/clubs/club_pin.h"
+#include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_service.h"
 
 namespace tarvex::clubs
 {
 
-WorkspaceModel::WorkspaceModel(ClubService& clubs, QObject* parent)
+WorkspaceModel::WorkspaceModel(ClubService& clubs, ClubPinVerifier& pins, QObject* parent)
     : QObject(parent)
     , m_clubs(clubs)
+    , m_pins(pins)
 {
 }
 
@@ -33,9 +37,14 @@ QCoro::Task<> WorkspaceModel::reloadWorkspaces(std::optional<QString> profileId,
     Q_EMIT changed();
 }
 
-QCoro::Task<Club> WorkspaceModel::createClubFromHub(QString name, QString profileId, QString uid)
+QCoro::Task<Club> WorkspaceModel::createClubFromHub(QString name, QString pin, QString profileId, QString uid)
 {
+    // A club without a PIN could be administered only by a Google re-sign-in.
+    if (!isValidClubPin(pin)) {
+        throw ClubArgumentError(QStringLiteral("pin"), QStringLiteral("must be exactly 4 digits"));
+    }
     const Club club = co_await m_clubs.createClub(name, profileId, uid);
+    co_await m_pins.setAdminPin(club.id, pin);
     co_await m_clubs.restampClubName(club);
     co_await reloadWorkspaces(profileId, uid);
     for (const ActingContext& context : std::as_const(m_available)) {

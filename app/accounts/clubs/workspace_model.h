@@ -13,6 +13,7 @@
 namespace tarvex::clubs
 {
 
+class ClubPinVerifier;
 class ClubService;
 
 // The workspaces a signed-in user may act in (personally, or for one of the clubs) and the one the
@@ -22,7 +23,7 @@ class WorkspaceModel : public QObject
     Q_OBJECT
 
 public:
-    explicit WorkspaceModel(ClubService& clubs, QObject* parent = nullptr);
+    WorkspaceModel(ClubService& clubs, ClubPinVerifier& pins, QObject* parent = nullptr);
 
     const ActingContext& current() const { return m_current; }
     QList<ActingContext> availableContexts() const { return m_available; }
@@ -30,14 +31,16 @@ public:
     void selectContext(const ActingContext& context);
     // The offered list anew; the current context falls back to the personal one when it went.
     QCoro::Task<> reloadWorkspaces(std::optional<QString> profileId, QString uid);
-    // A new club owned by the account, made current; its name is written on the owner's profile.
-    QCoro::Task<Club> createClubFromHub(QString name, QString profileId, QString uid);
+    // A new club owned by the account, with its admin PIN, made current; its name is written on the
+    // owner's profile. A PIN that is not four digits is refused before anything is written.
+    QCoro::Task<Club> createClubFromHub(QString name, QString pin, QString profileId, QString uid);
 
 Q_SIGNALS:
     void changed();
 
 private:
     ClubService& m_clubs;
+    ClubPinVerifier& m_pins;
     ActingContext m_current = ActingContext::personal();
     QList<ActingContext> m_available { ActingContext::personal() };
 };

@@ -267,6 +267,11 @@ private Q_SLOTS:
         const Json profile = home.cloud.documents[QStringLiteral("users/") + uid];
         QCOMPARE(profile["name"].get<std::string>(), std::string("Ana"));
         QVERIFY(!profile.contains("pin"));
+        // The documents' own forms: a boolean weapon flag and a whole-number total.
+        QVERIFY(profile["isAirPistol"].is_boolean());
+        const Json pushed = home.cloud.documents[QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + local.id];
+        QVERIFY(pushed["totalScore"].is_number_integer());
+        QCOMPARE(pushed["totalScore"].get<qint64>(), static_cast<qint64>(local.totalScore));
         const QStringList devices
             = home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices/"));
         QCOMPARE(devices.size(), 1);

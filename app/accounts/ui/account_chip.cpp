@@ -7,6 +7,7 @@
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
+#include "accounts/ui/account_icons.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -45,13 +46,24 @@ AccountChip::AccountChip(std::function<void()> onChange, QWidget* parent)
     m_chip->setPopupMode(QToolButton::InstantPopup);
     m_chip->setStyleSheet(
         QStringLiteral("QToolButton#accountChip { border: 1px solid #4B5563; border-radius: 14px;"
-                       " padding: 4px 10px; color: #E5E7EB; }"));
+                       " padding: 4px 10px; color: #E5E7EB; }"
+                       // The text carries the one drop-down arrow.
+                       " QToolButton#accountChip::menu-indicator { image: none; width: 0px; }"));
     m_menu = new QMenu(m_chip);
     m_menu->setObjectName(QStringLiteral("accountChipMenu"));
-    QAction* account = m_menu->addAction(QStringLiteral("Account"));
+    // Entries 48 high, as a finger needs, with the divider drawn between them.
+    m_menu->setStyleSheet(QStringLiteral(
+        "QMenu#accountChipMenu { background: #1B1F27; border: 1px solid #374151; padding: 4px 0px; }"
+        " QMenu#accountChipMenu::item { color: #E5E7EB; padding: 14px 24px 14px 12px; min-height: 20px; }"
+        " QMenu#accountChipMenu::item:selected { background: #2D333B; }"
+        " QMenu#accountChipMenu::icon { padding-left: 12px; }"
+        " QMenu#accountChipMenu::separator { height: 1px; background: #374151; margin: 4px 0px; }"));
+    QAction* account = m_menu->addAction(
+        accountIcon(AccountIcon::manageAccounts, QColor(0xE5, 0xE7, 0xEB), 20), QStringLiteral("Account"));
     account->setObjectName(QStringLiteral("accountChipMenuAccount"));
-    m_menu->addSeparator();
-    QAction* signOutAction = m_menu->addAction(QStringLiteral("Sign out"));
+    m_menu->addSeparator()->setObjectName(QStringLiteral("accountChipMenuDivider"));
+    QAction* signOutAction = m_menu->addAction(
+        accountIcon(AccountIcon::logOut, QColor(0xE5, 0xE7, 0xEB), 20), QStringLiteral("Sign out"));
     signOutAction->setObjectName(QStringLiteral("accountChipMenuSignOut"));
     connect(account, &QAction::triggered, this, &AccountChip::openAccount);
     connect(signOutAction, &QAction::triggered, this, &AccountChip::signOut);

@@ -100,6 +100,10 @@ AccountScreen::AccountScreen(std::shared_ptr<AuthService> auth, QWidget* parent)
     layout->addWidget(scroll, 1);
     if (m_auth) {
         connect(m_auth.get(), &AuthService::changed, this, &AccountScreen::rebuild);
+        m_sync = shell::lookupIfRegistered<AccountSyncCoordinator>(shell::ServiceLocator::instance());
+    }
+    if (m_sync) {
+        connect(m_sync.get(), &AccountSyncCoordinator::unsyncedChanged, this, &AccountScreen::rebuild);
     }
     rebuild();
     loadLink();
@@ -183,7 +187,9 @@ void AccountScreen::rebuild()
     exportButton->setObjectName(QStringLiteral("accountExport"));
     auto* deleteButton = new QPushButton(QStringLiteral("Delete account"), m_body);
     deleteButton->setObjectName(QStringLiteral("accountDelete"));
-    deleteButton->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    // Red on the theme's orange reads as neither: an outlined red button.
+    deleteButton->setStyleSheet(QStringLiteral("QPushButton#accountDelete { background: transparent; color: #EF4444;"
+                                               " border: 1px solid #EF4444; }"));
     for (QPushButton* soon : { exportButton, deleteButton }) {
         connect(soon, &QPushButton::clicked, this, [this] {
             if (auto* messenger = shell::SnackBarMessenger::of(this)) {
@@ -228,6 +234,16 @@ QWidget* AccountScreen::linkCard()
                     QDateTime::currentDateTime(), QDateTime::fromMSecsSinceEpoch(*m_lastSynced))
                              : QStringLiteral(" · never synced");
         layout->addWidget(named(new QLabel(line, frame), QStringLiteral("accountSyncLine")));
+        const int unsynced = m_sync ? m_sync->unsyncedCount() : 0;
+        if (unsynced > 0) {
+            auto* waiting = named(new QLabel(QString::number(unsynced) + QStringLiteral(" session")
+                                          + (unsynced == 1 ? QString() : QStringLiteral("s"))
+                                          + QStringLiteral(" not yet synced — retrying"),
+                                      frame),
+                QStringLiteral("accountUnsyncedLine"));
+            waiting->setStyleSheet(QStringLiteral("color: #F59E0B;"));
+            layout->addWidget(waiting);
+        }
     }
     return frame;
 }

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace tarvex::accounts
 {
 
+class AccountSyncCoordinator;
 class AuthService;
 
 // The signed-in account: who, the tied shooter and its sync state, the account's devices, and the
@@ -45,6 +46,7 @@ private:
     QCoro::Task<> signOut();
 
     std::shared_ptr<AuthService> m_auth;
+    std::shared_ptr<AccountSyncCoordinator> m_sync;
     QVBoxLayout* m_content = nullptr;
     QWidget* m_body = nullptr;
     bool m_linkLoading = true;

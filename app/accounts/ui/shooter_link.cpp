@@ -5,7 +5,6 @@
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
-#include "shell/ui/themed_bottom_sheet.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -32,7 +31,8 @@ ShooterLinkSheet::ShooterLinkSheet(const QList<players::Player>& players,
     setStyleSheet(
         QStringLiteral("QWidget#shooterLinkSheet { background: #1B1F27; border-top-left-radius: 20px;"
                        " border-top-right-radius: 20px; } QLabel { color: #E5E7EB; }"
-                       " QRadioButton { color: #E5E7EB; }"));
+                       " QRadioButton { color: #E5E7EB; }"
+                       " QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 12, 20, 20);
     auto* handle = new QWidget(this);
@@ -124,10 +124,14 @@ QCoro::Task<> offerShooterLink(QWidget* context, std::optional<QString> accountE
     if (!prompt.show || !view || !view->isVisible()) {
         co_return;
     }
-    const std::optional<QVariant> chosen = co_await shell::showThemedBottomSheet(
-        view, [players, suggestion = prompt.suggestedPlayerId](shell::ModalOverlay* overlay) -> QWidget* {
-            return new ShooterLinkSheet(players, suggestion, overlay);
-        });
+    // Not the themed sheet: its light theme would replace the sheet's own dark look.
+    QPointer<shell::ModalOverlay> overlay = new shell::ModalOverlay(view, shell::ModalOverlay::Kind::bottomSheet);
+    overlay->surface()->setAttribute(Qt::WA_TranslucentBackground, true);
+    overlay->surface()->setStyleSheet(QStringLiteral("QWidget#modalSurface { background: transparent; }"));
+    overlay->setBarrierDismissible(true);
+    overlay->setContent(new ShooterLinkSheet(players, prompt.suggestedPlayerId, overlay));
+    overlay->open();
+    const std::optional<QVariant> chosen = co_await overlay->result();
     if (chosen && chosen->isValid() && !chosen->toString().isEmpty()) {
         co_await links->linkAccountPlayer(uid, chosen->toString());
     }

@@ -13,6 +13,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/provider_button.h"
+#include "accounts/ui/account_icons.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -107,11 +108,11 @@ QWidget* SignInScreen::buildMainPage()
         QStringLiteral("Sign in to sync your training data across devices."), page, 0, false, "#8B93A1"));
     layout->addSpacing(16);
     m_google = new shell::ProviderButton(
-        QStringLiteral("Continue with Google"), QIcon(), false, [this] { googleSignIn(); }, nullptr, page);
+        QStringLiteral("Continue with Google"), accountIcon(AccountIcon::google, Qt::white, shell::ProviderButton::kIconSize), false, [this] { googleSignIn(); }, nullptr, page);
     m_google->setObjectName(QStringLiteral("signInGoogle"));
     layout->addWidget(m_google);
     auto* phone = new shell::ProviderButton(
-        QStringLiteral("Continue with Phone"), QIcon(), false, [this] { showSubPage(SubPage::phone); },
+        QStringLiteral("Continue with Phone"), accountIcon(AccountIcon::phone, Qt::white, shell::ProviderButton::kIconSize), false, [this] { showSubPage(SubPage::phone); },
         nullptr, page);
     phone->setObjectName(QStringLiteral("signInPhone"));
     layout->addWidget(phone);
@@ -129,6 +130,8 @@ QWidget* SignInScreen::buildMainPage()
     auto* email = new QPushButton(QStringLiteral("Continue with Email"), page);
     email->setObjectName(QStringLiteral("signInEmail"));
     email->setProperty("outlined", true);
+    email->setIcon(accountIcon(AccountIcon::email, QColor(0xD2, 0x99, 0x22), shell::ProviderButton::kIconSize));
+    email->setIconSize(QSize(shell::ProviderButton::kIconSize, shell::ProviderButton::kIconSize));
     connect(email, &QPushButton::clicked, this, [this] { showSubPage(SubPage::email); });
     layout->addWidget(email);
     layout->addStretch();
@@ -218,8 +221,11 @@ QWidget* SignInScreen::buildEmailPage()
     auto* sent = new QWidget(m_emailSteps);
     sent->setObjectName(QStringLiteral("signInLinkSent"));
     auto* sentLayout = new QVBoxLayout(sent);
-    auto* mark = textLine(QStringLiteral("✉✓"), sent, 40, false, "#22C55E");
-    sentLayout->addWidget(mark);
+    auto* mark = new QLabel(sent);
+    mark->setObjectName(QStringLiteral("signInLinkSentIcon"));
+    mark->setPixmap(accountIcon(AccountIcon::mailRead, QColor(0x22, 0xC5, 0x5E), 64).pixmap(64, 64));
+    mark->setFixedSize(64, 64);
+    sentLayout->addWidget(mark, 0, Qt::AlignHCenter);
     sentLayout->addWidget(textLine(QStringLiteral("Check your email"), sent, 18, true));
     sentLayout->addWidget(
         textLine(QStringLiteral("We sent a sign-in link to your email.\nOpen it on this device to continue."),

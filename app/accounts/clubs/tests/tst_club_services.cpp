@@ -42,7 +42,7 @@ struct ServiceHome {
     ClubRepository repository { helper };
     FixedClock fixed;
     ClubService clubs { repository, players, fixed.clock() };
-    ClubInviteService invites { repository, fixed.clock() };
+    ClubInviteService invites { repository, players, fixed.clock() };
 
     QString sql(const QString& query) const { return test::sqliteRead(file, query); }
 
@@ -101,6 +101,21 @@ private Q_SLOTS:
                      + coach.id + QStringLiteral("'")),
             QStringLiteral("revoked|1"));
         QCOMPARE(QCoro::waitFor(h.repository.pendingInvitesOfClub(QStringLiteral("c1"))).size(), 1);
+    }
+
+    void anApprovedRequestWritesTheClubsNameOnTheProfile()
+    {
+        ServiceHome h;
+        const Club club = QCoro::waitFor(h.clubs.createClub(QStringLiteral("Riverside"), QString(), QStringLiteral("u0")));
+        const QString cy = h.addPlayer(QStringLiteral("Cy"));
+        const QString dov = h.addPlayer(QStringLiteral("Dov"));
+        const JoinRequest approved = QCoro::waitFor(h.invites.createJoinRequest(club.id, cy));
+        const JoinRequest declined = QCoro::waitFor(h.invites.createJoinRequest(club.id, dov));
+        QCoro::waitFor(h.invites.approveJoinRequest(approved.id));
+        QCoro::waitFor(h.invites.declineJoinRequest(declined.id));
+        QCOMPARE(h.sql(QStringLiteral("SELECT name || ':' || ifnull(club, '') FROM players WHERE id IN ('") + cy
+                     + QStringLiteral("', '") + dov + QStringLiteral("') ORDER BY name")),
+            QStringLiteral("Cy:Riverside\nDov:"));
     }
 
     void approvingWritesOneMembershipAndOneGrant()

@@ -2,6 +2,7 @@
 #include "accounts/clubs/club_registry.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_service.h"
+#include "accounts/clubs/coach_link.h"
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/profile_claim_service.h"
 #include "players/player_repository.h"
@@ -150,6 +151,47 @@ private Q_SLOTS:
         const QString again = claimError(h.claims, anna.claim.token, own);
         QVERIFY(!again.isEmpty());
         QVERIFY(!again.contains(anna.claim.token));
+    }
+
+    void aClaimMovesTheClaimedProfilesCoachLinksToTheOwnOne()
+    {
+        ClaimHome h;
+        const auto player = [&h](const QString& name) {
+            players::Player p;
+            p.name = name;
+            p.pin = QStringLiteral("1111");
+            return QCoro::waitFor(h.players->createPlayer(p))->id;
+        };
+        const QString own = player(QStringLiteral("Me"));
+        const QString kim = player(QStringLiteral("Kim"));
+        const QString lee = player(QStringLiteral("Lee"));
+        const Club club = QCoro::waitFor(h.clubs.createClub(QStringLiteral("Riverside"), QString(), QStringLiteral("u0")));
+        const ManagedProfile anna = QCoro::waitFor(h.managed.createManagedProfile(club.id, QStringLiteral("Anna K")));
+        const auto link = [&](const QString& id, const QString& coach, const QString& athlete) {
+            CoachLink made;
+            made.id = id;
+            made.coachProfileId = coach;
+            made.athleteProfileId = athlete;
+            made.clubId = club.id;
+            QCoro::waitFor(h.repository.insertCoachLink(made));
+        };
+        link(QStringLiteral("kim-anna"), kim, anna.profileId);
+        link(QStringLiteral("lee-anna"), lee, anna.profileId);
+        link(QStringLiteral("lee-me"), lee, own);
+        link(QStringLiteral("me-anna"), own, anna.profileId);
+
+        QVERIFY(QCoro::waitFor(h.claims.claimProfileByToken(anna.claim.token, QStringLiteral("uid-1"), own)));
+        // Kim coaches the claimant now; Lee's second link and a link to oneself end.
+        QCOMPARE(h.sql(QStringLiteral("SELECT group_concat(id || '>' || coachProfileId || '>' || athleteProfileId) "
+                                      "FROM (SELECT * FROM coach_links WHERE revokedAt IS NULL ORDER BY id)")),
+            QStringLiteral("kim-anna>") + kim + QStringLiteral(">") + own + QStringLiteral(",lee-me>") + lee
+                + QStringLiteral(">") + own);
+        QCOMPARE(h.sql(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM coach_links WHERE revokedAt IS "
+                                      "NOT NULL ORDER BY id)")),
+            QStringLiteral("lee-anna,me-anna"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL AND '")
+                     + anna.profileId + QStringLiteral("' IN (coachProfileId, athleteProfileId)")),
+            QStringLiteral("0"));
     }
 };
 

@@ -355,7 +355,9 @@ QWidget* ClubAdminScreen::rosterPage()
         const QString consent = consentLine(m_data.consentByProfile.value(player.id, ConsentStatus::none));
         if (!consent.isEmpty()) {
             QPushButton* line = rowButton(consent, QStringLiteral("rosterConsent_") + player.id, card);
-            line->setStyleSheet(QStringLiteral("color: #FFB300; text-align: left;"));
+            // A style of its own drops the flat look: the theme's orange would sit behind the amber.
+            line->setStyleSheet(QStringLiteral(
+                "QPushButton { background: transparent; border: none; padding: 0px; color: #FFB300; text-align: left; }"));
             connect(line, &QPushButton::clicked, this, [this, player] { askConsent(player); });
             texts->addWidget(line);
         }

@@ -1,5 +1,6 @@
 #include "accounts/clubs/ui/club_choice_dialog.h"
 
+#include "accounts/clubs/ui/choice_option.h"
 #include "accounts/clubs/ui/club_title.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
@@ -27,7 +28,11 @@ QCoro::Task<std::optional<int>> askClubChoice(QWidget* context, ClubChoiceDialog
             layout->addWidget(text);
         }
         for (int i = 0; i < dialog.options.size(); ++i) {
-            auto* option = new QPushButton(dialog.options.at(i), content);
+            const QString text = dialog.options.at(i);
+            const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
+            QPushButton* option = lineBreak < 0
+                ? new QPushButton(text, content)
+                : new ChoiceOption(text.left(lineBreak), text.mid(lineBreak + 1), content);
             option->setObjectName(dialog.objectName + QStringLiteral("Option") + QString::number(i));
             option->setFlat(true);
             QObject::connect(option, &QPushButton::clicked, overlay, [overlay, i] { overlay->close(i); });

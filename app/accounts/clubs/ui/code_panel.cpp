@@ -15,11 +15,6 @@
 namespace tarvex::clubs
 {
 
-QString shortCodeText(const QString& code)
-{
-    return code.size() <= 8 ? code : code.left(8).toUpper();
-}
-
 QImage qrCodeImage(const QString& text)
 {
     const QByteArray data = text.toUtf8();
@@ -60,14 +55,20 @@ CodePanel::CodePanel(QString code, std::optional<QString> caption, QWidget* pare
     layout->addSpacing(12);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* shortCode = new QLabel(shortCodeText(m_code), this);
-    shortCode->setObjectName(QStringLiteral("codePanelShort"));
+    // The whole code, as the dialogs that take it accept it: its first characters alone name nothing.
+    auto* shown = new QLabel(m_code, this);
+    shown->setObjectName(QStringLiteral("codePanelText"));
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setWordWrap(true);
+    shown->setAlignment(Qt::AlignCenter);
+    shown->setMaximumWidth(360);
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
-    mono.setPointSize(18);
-    mono.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    shortCode->setFont(mono);
-    row->addWidget(shortCode);
+    const bool brief = m_code.size() <= 8;
+    mono.setPointSize(brief ? 18 : 13);
+    mono.setLetterSpacing(QFont::AbsoluteSpacing, brief ? 2 : 0);
+    shown->setFont(mono);
+    row->addWidget(shown, 1);
     auto* copy = new QPushButton(QStringLiteral("\U0001F4CB"), this);
     copy->setObjectName(QStringLiteral("codePanelCopy"));
     copy->setToolTip(QStringLiteral("Copy full code"));

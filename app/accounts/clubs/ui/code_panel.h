@@ -8,9 +8,6 @@
 namespace tarvex::clubs
 {
 
-// "HELLO-WORLD" → "HELLO-WO": the code itself up to 8 characters, else its first 8 upper-cased.
-QString shortCodeText(const QString& code);
-
 // The QR code of the text, one pixel per module on white with no quiet zone; a null image when the
 // text cannot be encoded.
 QImage qrCodeImage(const QString& text);

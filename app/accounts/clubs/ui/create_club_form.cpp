@@ -13,9 +13,6 @@
 namespace tarvex::clubs
 {
 
-namespace
-{
-
 QLineEdit* adminPinField(const QString& name, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
@@ -26,7 +23,19 @@ QLineEdit* adminPinField(const QString& name, QWidget* parent)
     return field;
 }
 
-} // namespace
+QString clubCreationProblem(const QString& trimmedName, const QString& pin, const QString& repeat)
+{
+    if (trimmedName.isEmpty()) {
+        return QStringLiteral("Club name is required");
+    }
+    if (!isValidClubPin(pin)) {
+        return QStringLiteral("Admin PIN must be exactly 4 digits");
+    }
+    if (repeat != pin) {
+        return QStringLiteral("PINs do not match");
+    }
+    return {};
+}
 
 CreateClubForm::CreateClubForm(Create create, QWidget* parent)
     : QWidget(parent)
@@ -85,14 +94,7 @@ void CreateClubForm::submit()
         return;
     }
     const QString name = m_name->text().trimmed();
-    QString problem;
-    if (name.isEmpty()) {
-        problem = QStringLiteral("Club name is required");
-    } else if (!isValidClubPin(m_pin->text())) {
-        problem = QStringLiteral("Admin PIN must be exactly 4 digits");
-    } else if (m_repeat->text() != m_pin->text()) {
-        problem = QStringLiteral("PINs do not match");
-    }
+    const QString problem = clubCreationProblem(name, m_pin->text(), m_repeat->text());
     m_error->setText(problem);
     m_error->setVisible(!problem.isEmpty());
     if (!problem.isEmpty()) {

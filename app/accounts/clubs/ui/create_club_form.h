@@ -14,6 +14,11 @@ class QPushButton;
 namespace tarvex::clubs
 {
 
+// The first of the creation checks that fails, as the user reads it; empty when all pass.
+QString clubCreationProblem(const QString& trimmedName, const QString& pin, const QString& repeat);
+// One of the admin PIN fields: four characters at most, each drawn as a dot.
+QLineEdit* adminPinField(const QString& name, QWidget* parent);
+
 // The club admin screen's place while the device holds no club: the name and the admin PIN typed
 // twice, checked, then handed to the screen, which creates the club.
 class CreateClubForm : public QWidget

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +46,18 @@ QString dotStyle(bool filled)
     return QStringLiteral("border: 1px solid %1; border-radius: 8px; background: %2;")
         .arg(shell::appDialogColours::onSurfaceVariant.name(),
             filled ? shell::appDialogColours::primary.name() : QStringLiteral("transparent"));
+}
+
+// The dialog's own button rule has no disabled form: without this a locked key looks pressable.
+QString keyStyle()
+{
+    QColor dim = shell::appDialogColours::onSurfaceVariant;
+    dim.setAlphaF(0.45f);
+    QColor face = shell::appDialogColours::onSurfaceVariant;
+    face.setAlphaF(0.12f);
+    return QStringLiteral("QPushButton { border: none; border-radius: 10px; font-size: 20pt; }"
+                          " QPushButton:disabled { background-color: %1; color: %2; }")
+        .arg(face.name(QColor::HexArgb), dim.name(QColor::HexArgb));
 }
 
 } // namespace
@@ -97,7 +110,7 @@ PinPadDialog::PinPadDialog(shell::ModalOverlay* overlay, PinPadVerify verify, co
         auto* key = new QPushButton(QString::number(digit), this);
         key->setObjectName(QStringLiteral("pinPadKey") + QString::number(digit));
         key->setFixedSize(64, 52);
-        key->setStyleSheet(QStringLiteral("border: none; border-radius: 10px; font-size: 20pt;"));
+        key->setStyleSheet(keyStyle());
         connect(key, &QPushButton::clicked, this, [this, digit] { pressDigit(digit); });
         const int cell = digit == 0 ? 10 : digit - 1;
         keys->addWidget(key, cell / 3, cell % 3);
@@ -125,6 +138,9 @@ PinPadDialog::PinPadDialog(shell::ModalOverlay* overlay, PinPadVerify verify, co
         }
     });
     layout->addWidget(cancel, 0, Qt::AlignCenter);
+    m_tick = new QTimer(this);
+    m_tick->setInterval(250);
+    connect(m_tick, &QTimer::timeout, this, &PinPadDialog::refresh);
     refresh();
 }
 
@@ -180,8 +196,20 @@ void PinPadDialog::refresh()
         m_dots[i]->setProperty("filled", i < m_entry.size());
         m_dots[i]->setStyleSheet(dotStyle(i < m_entry.size()));
     }
+    if (m_locked && m_lockRemaining && m_lockRemaining() <= 0) {
+        // The checker takes tries again, its count started anew: the pad follows it.
+        m_locked = false;
+        m_wrongCount = 0;
+    }
     for (QPushButton* key : std::as_const(m_digits)) {
         key->setEnabled(!m_locked);
+    }
+    if (m_locked && m_lockRemaining) {
+        if (!m_tick->isActive()) {
+            m_tick->start();
+        }
+    } else {
+        m_tick->stop();
     }
     if (m_locked) {
         const qint64 remaining = m_lockRemaining ? m_lockRemaining() : kDialogLockMs;

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace tarvex::shell
@@ -26,8 +27,9 @@ using PinPadVerify = std::function<QCoro::Task<PinVerifyResult>(QString)>;
 // Milliseconds the checker still refuses tries, for the locked line; none gives 30 s.
 using PinPadLockRemaining = std::function<qint64()>;
 
-// Four dots, the keypad and the verdict line. Locked is final for the dialog; how long a person waits
-// is the checker's affair.
+// Four dots, the keypad and the verdict line. How long a person waits is the checker's affair: with
+// its remaining time the locked line counts down and the keys come back when the checker takes tries
+// again; without it the lock is final for the dialog.
 class PinPadDialog : public QWidget
 {
     Q_OBJECT
@@ -56,6 +58,7 @@ private:
     QList<QLabel*> m_dots;
     QLabel* m_message = nullptr;
     QList<QPushButton*> m_digits;
+    QTimer* m_tick = nullptr;
 };
 
 // True only when a check answered ok; "Cancel" or a tap outside give false.

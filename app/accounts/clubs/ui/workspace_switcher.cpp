@@ -4,6 +4,7 @@
 #include "accounts/clubs/profile_claim_service.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/clubs/ui/club_text_dialog.h"
+#include "accounts/clubs/ui/new_club_dialog.h"
 #include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -107,16 +108,14 @@ QCoro::Task<> WorkspaceSwitcher::createClub()
 {
     QPointer<WorkspaceSwitcher> self(this);
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
-    const std::optional<QString> name = co_await askClubText(this,
-        { QStringLiteral("Create a club"), QStringLiteral("Club / academy name"), {},
-            QStringLiteral("Create"), QStringLiteral("createClubDialog") });
-    if (!self || !name || name->isEmpty()) {
+    const std::optional<NewClub> club = co_await askNewClub(this);
+    if (!self || !club) {
         co_return;
     }
     const std::shared_ptr<WorkspaceModel> model = m_model;
     try {
-        co_await model->createClubFromHub(*name, m_profileId, m_uid);
-        showClubSnack(messenger, QStringLiteral("Club \"") + *name + QStringLiteral("\" created"), 2000);
+        co_await model->createClubFromHub(club->name, club->pin, m_profileId, m_uid);
+        showClubSnack(messenger, QStringLiteral("Club \"") + club->name + QStringLiteral("\" created"), 2000);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] club creation failed: ") + errorText(e));
         showClubSnack(messenger, QStringLiteral("Could not create the club"));

@@ -1,5 +1,8 @@
 #include "accounts/clubs/acting_context.h"
 #include "accounts/clubs/capability.h"
+#include "accounts/clubs/club_argument_error.h"
+#include "accounts/clubs/club_pin.h"
+#include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/ui/club_players_screen.h"
@@ -7,6 +10,7 @@
 #include "accounts/clubs/ui/workspace_switcher.h"
 #include "accounts/clubs/workspace_model.h"
 #include "players/player_repository.h"
+#include "shell/attempt_guard.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/test_home.h"
@@ -80,21 +84,22 @@ private Q_SLOTS:
         QVERIFY(capabilities.contains(Capability::shoot));
     }
 
-    void shortCodeKeepsEightCharactersAndTheQrTheWholeCode_data()
+    void thePanelShowsTheWholeCodeItsDialogsAccept_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("eight") << QStringLiteral("abcdefgh") << QStringLiteral("abcdefgh");
-        QTest::newRow("nine") << QStringLiteral("abcdefghi") << QStringLiteral("ABCDEFGH");
-        QTest::newRow("uuid") << QStringLiteral("0f9a6c2e-1b7d-4e8a-9c3f-5d2e1a0b7c6d")
-                              << QStringLiteral("0F9A6C2E");
+        QTest::newRow("eight") << QStringLiteral("abcdefgh");
+        QTest::newRow("nine") << QStringLiteral("abcdefghi");
+        QTest::newRow("uuid") << QStringLiteral("0f9a6c2e-1b7d-4e8a-9c3f-5d2e1a0b7c6d");
+        QTest::newRow("coach") << QStringLiteral(
+            "txclub:2b7c6d0f-9a6c-4e8a-9c3f-5d2e1a0b7c6d:0f9a6c2e-1b7d-4e8a-9c3f-5d2e1a0b7c6d");
     }
-    void shortCodeKeepsEightCharactersAndTheQrTheWholeCode()
+    void thePanelShowsTheWholeCodeItsDialogsAccept()
     {
         QFETCH(QString, code);
-        QFETCH(QString, shown);
         CodePanel panel(code, QStringLiteral("Show it at the desk"));
-        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("codePanelShort"))->text(), shown);
+        // A claim is found by its whole token and a coach code split into three fields: a shortened
+        // or upper-cased form would be refused when typed.
+        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("codePanelText"))->text(), code);
         QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("codePanelCaption"))->text(),
             QStringLiteral("Show it at the desk"));
         QCOMPARE(panel.code(), code);
@@ -112,13 +117,15 @@ private Q_SLOTS:
         players::PlayerRepository players { helper };
         ClubRepository repository { helper };
         ClubService clubs { repository, players };
-        WorkspaceModel model(clubs);
+        shell::AttemptGuard guard { [] { return qint64(0); } };
+        ClubPinVerifier pins { repository, guard };
+        WorkspaceModel model(clubs, pins);
         players::Player owner;
         owner.name = QStringLiteral("Ana");
         owner.pin = QStringLiteral("2468");
         const QString ownerId = QCoro::waitFor(players.createPlayer(owner))->id;
-        const Club created = QCoro::waitFor(
-            model.createClubFromHub(QStringLiteral("Riverside Air Club"), ownerId, QStringLiteral("uid-1")));
+        const Club created = QCoro::waitFor(model.createClubFromHub(
+            QStringLiteral("Riverside Air Club"), QStringLiteral("4812"), ownerId, QStringLiteral("uid-1")));
         QCOMPARE(model.current().clubId, std::optional<QString>(created.id));
         QCOMPARE(QCoro::waitFor(players.getPlayerWithEvents(ownerId))->club,
             std::optional<QString>(QStringLiteral("Riverside Air Club")));
@@ -129,6 +136,37 @@ private Q_SLOTS:
         model.selectContext(ActingContext::personal());
         QCOMPARE(changes.count(), 1);
         QVERIFY(model.current().individual);
+    }
+
+    void aClubMadeFromTheHubIsGuardedByItsAdminPin()
+    {
+        test::TestHome home;
+        storage::DatabaseHelper helper { storage::StorageSettings { home.filePath(QStringLiteral("t.db")) } };
+        players::PlayerRepository players { helper };
+        ClubRepository repository { helper };
+        ClubService clubs { repository, players };
+        shell::AttemptGuard guard { [] { return qint64(0); } };
+        ClubPinVerifier pins { repository, guard };
+        WorkspaceModel model(clubs, pins);
+        const Club created = QCoro::waitFor(model.createClubFromHub(
+            QStringLiteral("Riverside Air Club"), QStringLiteral("4812"), QString(), QStringLiteral("uid-1")));
+        QCOMPARE(QCoro::waitFor(pins.verifyClubPin(created.id, QStringLiteral("4812"))), PinVerifyResult::ok);
+        QCOMPARE(QCoro::waitFor(pins.verifyClubPin(created.id, QStringLiteral("4813"))), PinVerifyResult::wrong);
+
+        // A PIN that is not four digits makes no club at all.
+        for (const QString& pin : { QString(), QStringLiteral("123"), QStringLiteral("12a4") }) {
+            // Awaited inside another task: waiting on a task that raises would never return.
+            const QString refused = QCoro::waitFor([](WorkspaceModel& hub, QString typed) -> QCoro::Task<QString> {
+                try {
+                    co_await hub.createClubFromHub(QStringLiteral("Hill Club"), typed, QString(), QStringLiteral("uid-1"));
+                } catch (const ClubArgumentError& e) {
+                    co_return e.argument() + QStringLiteral(": ") + e.message();
+                }
+                co_return QString();
+            }(model, pin));
+            QCOMPARE(refused, QStringLiteral("pin: must be exactly 4 digits"));
+        }
+        QCOMPARE(QCoro::waitFor(repository.clubsByCreation()).size(), 1);
     }
 
     void searchMatchesAnyCaseButOnlyWhole_data()

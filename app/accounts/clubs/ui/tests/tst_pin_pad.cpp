@@ -3,6 +3,7 @@
 
 #include <QCoroTask>
 #include <QCoroTimer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -107,6 +108,35 @@ private Q_SLOTS:
         run.pad()->findChild<QPushButton*>(QStringLiteral("pinPadCancel"))->click();
         QTRY_VERIFY(run.outcome);
         QCOMPARE(*run.outcome, false);
+    }
+
+    void theLockCountsDownWithItsKeysDrawnDisabledAndEndsWithTheCheckersLock()
+    {
+        ScriptedCheck check { { PinVerifyResult::lockedOut, PinVerifyResult::ok } };
+        qint64 remainingMs = 2'100;
+        PadRun run;
+        run.open(check.verify(), [&remainingMs] { return remainingMs; });
+        QVERIFY(run.pad());
+        auto* five = run.pad()->findChild<QPushButton*>(QStringLiteral("pinPadKey5"));
+        const QImage enabled = five->grab().toImage();
+        run.type(QStringLiteral("1234"));
+        QVERIFY(run.pad()->isLocked());
+        QCOMPARE(run.message(), QStringLiteral("Locked — try again in 3 s"));
+        QVERIFY(!five->isEnabled());
+        // A locked key must look it, not only refuse the press.
+        QVERIFY(five->grab().toImage() != enabled);
+
+        remainingMs = 1'100;
+        QTRY_COMPARE(run.message(), QStringLiteral("Locked — try again in 2 s"));
+        QVERIFY(run.pad()->isLocked());
+        remainingMs = 0;
+        QTRY_VERIFY(!run.pad()->isLocked());
+        QCOMPARE(run.message(), QString());
+        QVERIFY(five->isEnabled());
+        run.type(QStringLiteral("4812"));
+        QTRY_VERIFY(run.outcome);
+        QCOMPARE(*run.outcome, true);
+        QCOMPARE(check.entries, (QStringList { QStringLiteral("1234"), QStringLiteral("4812") }));
     }
 
     void digitsWhileCheckingAreDroppedAndOkClosesWithTrue()
