@@ -588,10 +588,16 @@ private Q_SLOTS:
         }
         QCOMPARE(captions, (QStringList { "Page 1 / 3", "Page 2 / 3", "Page 3 / 3", "Page 1 / 3" }));
         QVERIFY(rig.main->laneGroupView()->clockText().has_value());
+        // A restarted period would never turn at all; a page turned by a redraw or a timer message
+        // would turn a second after the last. Each turn is seen up to one poll late, and on a busy
+        // machine later still, which shortens the gap after it: so each gap is only judged against
+        // the redraw's second, and the two whole periods between the first turn and the third against
+        // their eight seconds each.
         for (qint64 gap : turns) {
-            // Eight seconds of 40 ms each: a restarted period would never turn at all.
-            QVERIFY2(gap >= 6 * second, qPrintable(QString::number(gap)));
+            QVERIFY2(gap >= 3 * second, qPrintable(QString::number(gap)));
         }
+        QVERIFY2(turns.at(1) + turns.at(2) >= 12 * second,
+            qPrintable(QString::number(turns.at(1)) + u' ' + QString::number(turns.at(2))));
     }
 
     void aSparseGridRowShowsItsDefaults()
