@@ -169,6 +169,7 @@ public:
     // Several files with a text for the share sheet, anchored at origin (screen coordinates). On the
     // desktop each file is shared as above and the text goes to the clipboard. Answers "success";
     // throws std::runtime_error naming the file that could not be shared.
+    // The desktop also keeps the copies it made (sharedCopies).
     virtual QString shareFiles(const QStringList& paths, const QString& text, const QString& subject, QRectF origin);
     virtual void setClipboardText(const QString& text) { (void)text; }
     // Shares a text (a link and its caption): saved as a text file named after the subject and
@@ -177,6 +178,17 @@ public:
     // The print dialog for an A4 document under the job name, printing the PDF the provider gives;
     // completes when the dialog closes. Throws std::runtime_error when printing is not available.
     virtual QCoro::Task<> printPdfDocument(QString jobName, std::function<QByteArray()> document);
+
+    // The copies the last shareFiles of the desktop left for the user (in Downloads), in order; empty
+    // when the share sheet took the files where they were.
+    const QStringList& sharedCopies() const { return m_sharedCopies; }
+
+protected:
+    // Why the last share of the desktop could not make its copy, in the system's words; empty when it did.
+    QString m_shareFailure;
+
+private:
+    QStringList m_sharedCopies;
 };
 
 // The desktop's own actions, through QDesktopServices.

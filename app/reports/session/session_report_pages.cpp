@@ -204,6 +204,10 @@ PdfElementPtr buildShotTable(const SessionReportContext& c, const training::Seri
         rows.push_back(std::move(row));
     }
     PdfTableOptions options = gridOptions(widths, second ? kGridGen2 : kPageGrid, second ? 5.5 : 2.0);
+    // The table takes the rest of the block's width; the columns keep their widths' proportions.
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        options.columnWidths.insert(static_cast<int>(i), PdfColumnWidth::flex(widths[i]));
+    }
     const int focusColumn = c.hasFocusData ? 6 : -1;
     options.cellDecoration = [](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
         if (row % 2 == 1) {
@@ -217,9 +221,8 @@ PdfElementPtr buildShotTable(const SessionReportContext& c, const training::Seri
         }
         return std::nullopt;
     };
-    return fixedWidth(buildPdfTable(headers, std::move(rows), regularTextStyle(textSize), boldTextStyle(textSize, Qt::white),
-                          kDark, options),
-        sumOf(widths));
+    return buildPdfTable(
+        headers, std::move(rows), regularTextStyle(textSize), boldTextStyle(textSize, Qt::white), kDark, options);
 }
 
 PdfElementPtr buildSeriesBlock(const SessionReportContext& c, const training::Series& series,
