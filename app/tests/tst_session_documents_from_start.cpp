@@ -322,6 +322,9 @@ private Q_SLOTS:
             QVERIFY2(seriesPage.split(QRegularExpression(QStringLiteral("\\s+"))).count(word) >= 2, qPrintable(word + seriesPage));
         }
         const tarvex::test::PdfProbe pages = tarvex::test::PdfProbe::read(contentOf(downloads.filePath(numbered)));
+        // The summary's series table: its headers whole, "Shots" beside the score tile's own.
+        QVERIFY2(pages.texts(0).count(QStringLiteral("Shots")) >= 2, qPrintable(pages.texts(0).join(u'|')));
+        QVERIFY2(pages.texts(0).contains(QStringLiteral("Series")), qPrintable(pages.texts(0).join(u'|')));
         const tarvex::test::PdfTextRun* interval = pages.find(1, QStringLiteral("Interval"));
         QVERIFY(interval);
         QVERIFY2(interval->x > pages.pageSizes.at(1).width() * 0.8, qPrintable(QString::number(interval->x)));

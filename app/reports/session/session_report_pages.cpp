@@ -161,15 +161,6 @@ PdfTableOptions gridOptions(const QList<double>& widths, const QColor& grid, dou
     return options;
 }
 
-double sumOf(const QList<double>& widths)
-{
-    double sum = 0.0;
-    for (double w : widths) {
-        sum += w;
-    }
-    return sum;
-}
-
 QString seriesTotalsLine(const training::Series& series)
 {
     return wholeNumber(series.totalScore) + QStringLiteral(" (") + oneDecimal(series.decimalTotalScore) + QLatin1Char(')');
@@ -534,6 +525,11 @@ PdfElementPtr buildSeriesSummaryTable(const QList<training::Series>& patternSeri
         marks.append(seriesMark(value, bestValue, lowestValue, static_cast<int>(patternSeries.size())));
     }
     PdfTableOptions options = gridOptions(widths, kPageGrid, 2.0);
+    // At the widths alone "Shots" breaks in two: the table takes its column's width, the columns
+    // keeping their widths' proportions.
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        options.columnWidths.insert(static_cast<int>(i), PdfColumnWidth::flex(widths[i]));
+    }
     options.cellDecoration = [](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
         if (row % 2 == 1) {
             return PdfCellDecoration { kRowGrey, std::nullopt, 0.0 };
@@ -550,10 +546,9 @@ PdfElementPtr buildSeriesSummaryTable(const QList<training::Series>& patternSeri
         }
         return second ? boldTextStyle(9, QColor(0xB9, 0x1C, 0x1C)) : regularTextStyle(9, QColor(0xDC, 0x26, 0x26));
     };
-    return fixedWidth(buildPdfTable({ QStringLiteral("Series"), QStringLiteral("Int"), QStringLiteral("Dec"), QStringLiteral("X"),
-                                        QStringLiteral("10s"), QStringLiteral("Avg"), QStringLiteral("Shots") },
-                          std::move(rows), regularTextStyle(9), boldTextStyle(9, Qt::white), kDark, options),
-        sumOf(widths));
+    return buildPdfTable({ QStringLiteral("Series"), QStringLiteral("Int"), QStringLiteral("Dec"), QStringLiteral("X"),
+                             QStringLiteral("10s"), QStringLiteral("Avg"), QStringLiteral("Shots") },
+        std::move(rows), regularTextStyle(9), boldTextStyle(9, Qt::white), kDark, options);
 }
 
 void addSummaryPage(PdfDocument& document, const SessionReportContext& c)
