@@ -164,7 +164,8 @@ public:
         return std::nullopt;
     }
     // Saves a copy of the file into the downloads folder and reveals it; the copy's path, or none
-    // when it could not be made.
+    // when it could not be made. A file of that name already there stays: the copy takes the first
+    // free name "<base> (n)<extension>". A file already in the folder is shared where it is.
     virtual std::optional<QString> share(const QString& path, const QString& subject);
     // Several files with a text for the share sheet, anchored at origin (screen coordinates). On the
     // desktop each file is shared as above and the text goes to the clipboard. Answers "success";

@@ -241,10 +241,10 @@ QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen)
         if (document.isEmpty()) {
             throw std::runtime_error("Failed to generate PDF file");
         }
-        const std::optional<QString> path = writeBytesToDownloads(
+        const QString path = writeBytesToDownloads(
             document, reports::session::performanceReportFileName(playerName, input.modeLabel, input.date));
         if (screen) {
-            reports::showSinglePageSavedDialog(screen, *path);
+            reports::showSinglePageSavedDialog(screen, path);
         }
     } catch (const std::exception& error) {
         if (screen) {
