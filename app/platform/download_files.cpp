@@ -52,24 +52,42 @@ QString uniqueFilePath(const QString& directory, const QString& fileName)
     }
 }
 
-QString writeBytesToDownloads(const QByteArray& bytes, const QString& fileName)
+namespace
 {
-    const QString folder = downloadsDirectory();
+
+// Writes under the first free name of the folder; a file that takes that name meanwhile stays and
+// the next free name is tried.
+template<typename Write>
+QString writeUnderFreeName(const QString& folder, const QString& fileName, Write write)
+{
     QString tried;
     for (;;) {
         const QString path = uniqueFilePath(folder, fileName);
         try {
-            writeExportedFile(path, bytes, ExistingFile::keep);
+            write(path);
             return path;
         } catch (const ExportWriteError& error) {
-            // A file that took the free name since it was chosen stays and the next free name is
-            // tried; a name that reads as free but cannot be taken (a link to nowhere) ends it.
+            // A name that reads as free but cannot be taken (a link to nowhere) ends it.
             if (error.errorNumber() != EEXIST || path == tried) {
                 throw;
             }
             tried = path;
         }
     }
+}
+
+} // namespace
+
+QString writeBytesToDownloads(const QByteArray& bytes, const QString& fileName)
+{
+    return writeUnderFreeName(downloadsDirectory(), fileName,
+        [&bytes](const QString& path) { writeExportedFile(path, bytes, ExistingFile::keep); });
+}
+
+QString copyFileToFreeName(const QString& from, const QString& directory, const QString& fileName)
+{
+    return writeUnderFreeName(directory, fileName,
+        [&from](const QString& path) { copyExportedFile(from, path, ExistingFile::keep); });
 }
 
 } // namespace tarvex

@@ -18,4 +18,8 @@ QString uniqueFilePath(const QString& directory, const QString& fileName);
 // existing file is never overwritten. Throws std::runtime_error when the file cannot be written.
 QString writeBytesToDownloads(const QByteArray& bytes, const QString& fileName);
 
+// Copies the file into the folder under a free name (as uniqueFilePath) and answers the copy's
+// path. An existing file is never overwritten. Throws ExportWriteError when it cannot be copied.
+QString copyFileToFreeName(const QString& from, const QString& directory, const QString& fileName);
+
 } // namespace tarvex

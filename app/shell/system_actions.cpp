@@ -1,4 +1,5 @@
 #include "shell/system_actions.h"
+#include "platform/download_files.h"
 #include "platform/exported_file.h"
 
 #include "shell/app_version.h"
@@ -154,19 +155,21 @@ QCoro::Task<> SystemActions::printPdfDocument(QString jobName, std::function<QBy
 std::optional<QString> SystemActions::share(const QString& path, const QString& subject)
 {
     (void)subject;
+    m_shareFailure.clear();
     const QFileInfo source(path);
     const QString folder = Paths::downloads();
     if (!source.isFile() || folder.isEmpty() || !QDir().mkpath(folder)) {
         debugLog("SystemActions", QStringLiteral("Share failed for ") + path);
         return std::nullopt;
     }
-    const QString copy = QDir(folder).filePath(source.fileName());
-    if (QFileInfo(copy).absoluteFilePath() != source.absoluteFilePath()) {
-        // An earlier copy of that name gives way only to a complete new one.
+    QString copy = source.absoluteFilePath();
+    if (QFileInfo(folder).canonicalFilePath() != QFileInfo(source.absolutePath()).canonicalFilePath()) {
+        // A file of that name already in Downloads is the user's: the copy takes a free name beside it.
         try {
-            copyExportedFile(path, copy);
+            copy = copyFileToFreeName(path, folder, source.fileName());
         } catch (const ExportWriteError& error) {
-            debugLog("SystemActions", QStringLiteral("Share failed for ") + path + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+            m_shareFailure = QString::fromUtf8(error.what());
+            debugLog("SystemActions", QStringLiteral("Share failed for ") + path + QStringLiteral(": ") + m_shareFailure);
             return std::nullopt;
         }
     }
@@ -177,9 +180,16 @@ std::optional<QString> SystemActions::share(const QString& path, const QString& 
 QString SystemActions::shareFiles(const QStringList& paths, const QString& text, const QString& subject, QRectF origin)
 {
     (void)origin;
+    m_sharedCopies.clear();
     for (const QString& path : paths) {
-        if (!share(path, subject)) {
-            throw std::runtime_error(("could not share " + path).toStdString());
+        const std::optional<QString> copy = share(path, subject);
+        if (!copy) {
+            throw std::runtime_error(("could not share " + path
+                + (m_shareFailure.isEmpty() ? QString() : QStringLiteral(": ") + m_shareFailure))
+                    .toStdString());
+        }
+        if (QFileInfo(*copy).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
+            m_sharedCopies << *copy;
         }
     }
     if (!text.isEmpty()) {

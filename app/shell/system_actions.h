@@ -164,11 +164,13 @@ public:
         return std::nullopt;
     }
     // Saves a copy of the file into the downloads folder and reveals it; the copy's path, or none
-    // when it could not be made.
+    // when it could not be made. A file of that name already there stays: the copy takes the first
+    // free name "<base> (n)<extension>". A file already in the folder is shared where it is.
     virtual std::optional<QString> share(const QString& path, const QString& subject);
     // Several files with a text for the share sheet, anchored at origin (screen coordinates). On the
     // desktop each file is shared as above and the text goes to the clipboard. Answers "success";
     // throws std::runtime_error naming the file that could not be shared.
+    // The desktop also keeps the copies it made (sharedCopies).
     virtual QString shareFiles(const QStringList& paths, const QString& text, const QString& subject, QRectF origin);
     virtual void setClipboardText(const QString& text) { (void)text; }
     // Shares a text (a link and its caption): saved as a text file named after the subject and
@@ -177,6 +179,17 @@ public:
     // The print dialog for an A4 document under the job name, printing the PDF the provider gives;
     // completes when the dialog closes. Throws std::runtime_error when printing is not available.
     virtual QCoro::Task<> printPdfDocument(QString jobName, std::function<QByteArray()> document);
+
+    // The copies the last shareFiles of the desktop left for the user (in Downloads), in order; empty
+    // when the share sheet took the files where they were.
+    const QStringList& sharedCopies() const { return m_sharedCopies; }
+
+protected:
+    // Why the last share of the desktop could not make its copy, in the system's words; empty when it did.
+    QString m_shareFailure;
+
+private:
+    QStringList m_sharedCopies;
 };
 
 // The desktop's own actions, through QDesktopServices.

@@ -21,6 +21,7 @@
 #include "storage/storage_settings.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/sqlite_tool.h"
 #include "storage/database_helper.h"
 #include "tests/support/test_home.h"
@@ -29,6 +30,8 @@
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -252,6 +255,40 @@ private Q_SLOTS:
         QCOMPARE(tarvex::test::sqliteRead(database, stored), before);
         for (const char* rowName : { "Total Score", "Inner 10s", "Group Size (mm)", "Spread (mm)", "Shot Interval (s)", "Shots Fired", "Shot Overlay" }) {
             QVERIFY2(page.contains(QString::fromLatin1(rowName)), rowName);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("exportCompleteOk")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(window) == nullptr; }));
+
+        // Both again on a disk that takes no more: the failure in the system's words, the earlier
+        // files whole and nothing else in Downloads.
+        const QDir downloads(downloadsDirectory());
+        const QStringList saved = downloads.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QHash<QString, QByteArray> earlier;
+        for (const QString& name : saved) {
+            QFile file(downloads.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            earlier.insert(name, file.readAll());
+        }
+        for (QAbstractButton* action : { static_cast<QAbstractButton*>(exportPdf), static_cast<QAbstractButton*>(compare) }) {
+            SnackBarMessenger::of(screen)->hideCurrent();
+            {
+                tarvex::test::FileSizeLimit full(256);
+                QVERIFY(full.isActive());
+                QTest::mouseClick(action, Qt::LeftButton);
+                QVERIFY2(tarvex::test::waitUntil([&] {
+                    return SnackBarMessenger::of(screen)->currentText().startsWith(QStringLiteral("Export failed: "));
+                }, 30000),
+                    qPrintable(SnackBarMessenger::of(screen)->currentText()));
+            }
+            QVERIFY2(SnackBarMessenger::of(screen)->currentText().endsWith(QStringLiteral(": File too large")),
+                qPrintable(SnackBarMessenger::of(screen)->currentText()));
+            QVERIFY(tarvex::test::openOverlay(window) == nullptr);
+            QCOMPARE(downloads.entryList(QDir::Files | QDir::Hidden, QDir::Name), saved);
+            for (const QString& name : saved) {
+                QFile file(downloads.filePath(name));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), earlier.value(name));
+            }
         }
     }
 };

@@ -10,7 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QPushButton>
 #include <QMainWindow>
 
 using namespace tarvex;
@@ -80,6 +82,64 @@ private Q_SLOTS:
         QCOMPARE(trainer.labelText(QStringLiteral("certificateTitle")), QStringLiteral("Congratulations!"));
         QCOMPARE(trainer.labelText(QStringLiteral("certificateMatchTitle")),
             training::matchModeLongLabel(MatchMode::practice));
+    }
+
+    // The zoom chips show which one is chosen: the chosen chip's face differs from the others'.
+    void theZoomChipsShowTheChoice()
+    {
+        SoloTrainerApp trainer;
+        trainer.eventChoice = QStringLiteral("10m Air Rifle");
+        solo::HomeScreen* solo = trainer.startConnectedPractice();
+        QVERIFY(solo != nullptr);
+        for (int i = 0; i < 3; ++i) {
+            trainer.target.sendShot(1.0 + i, -1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
+            QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().match().allShotCount() == i + 1; }));
+        }
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("reviewButton")));
+        match_report::MatchReportScreen* report = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr; }));
+        QTest::keyClick(&trainer.shown(), Qt::Key_Right);
+        QCOMPARE(report->currentPage(), 1);
+        // The commonest colour of a chip's face.
+        const auto faceOf = [&](const QString& name) {
+            auto* chip = report->currentPageWidget()->findChild<QPushButton*>(name);
+            if (chip == nullptr || !chip->isVisible()) {
+                return QRgb(0);
+            }
+            const QImage face = chip->grab().toImage();
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < face.height(); ++y) {
+                for (int x = 0; x < face.width(); ++x) {
+                    ++counts[face.pixel(x, y) | 0xFF000000u];
+                }
+            }
+            QRgb commonest = 0;
+            int most = -1;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() > most) {
+                    most = it.value();
+                    commonest = it.key();
+                }
+            }
+            return commonest;
+        };
+        for (const QString& chosen : { QStringLiteral("reportZoom3x"), QStringLiteral("reportZoomAuto") }) {
+            auto* chip = report->currentPageWidget()->findChild<QPushButton*>(chosen);
+            QVERIFY(chip);
+            QTest::mouseClick(chip, Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil([&] {
+                auto* now = report->currentPageWidget()->findChild<QPushButton*>(chosen);
+                return now && now->isChecked() && now->isVisible();
+            }));
+            const QRgb on = faceOf(chosen);
+            const QString other = chosen == QStringLiteral("reportZoom3x") ? QStringLiteral("reportZoom1x")
+                                                                           : QStringLiteral("reportZoom3x");
+            const QRgb off = faceOf(other);
+            const int distance = std::abs(qRed(on) - qRed(off)) + std::abs(qGreen(on) - qGreen(off))
+                + std::abs(qBlue(on) - qBlue(off));
+            QVERIFY2(distance > 120, qPrintable(QStringLiteral("%1 %2 %3").arg(chosen).arg(on, 0, 16).arg(off, 0, 16)));
+        }
     }
 
     // The certificate's Save writes the card the shooter sees: an opaque white card with its

@@ -5,6 +5,57 @@
 using namespace tarvex;
 using namespace tarvex::test::match_video;
 
+namespace
+{
+
+// The widget is shown and no ancestor up to its window cuts any part of it off (a scroll area's
+// viewport included): the user sees all of it without scrolling.
+bool wholeInWindow(QWidget* widget)
+{
+    if (widget == nullptr || !widget->isVisible()) {
+        return false;
+    }
+    for (QWidget* outer = widget->parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
+        const QRect placed(widget->mapTo(outer, QPoint(0, 0)), widget->size());
+        if (!outer->rect().contains(placed)) {
+            return false;
+        }
+        if (outer->isWindow()) {
+            break;
+        }
+    }
+    return true;
+}
+
+QString placesOf(reports::MatchVideoScreen* screen, const QStringList& names)
+{
+    QStringList places;
+    for (const QString& name : names) {
+        QWidget* widget = screen->findChild<QWidget*>(name);
+        places << name + QLatin1Char('@')
+                + (widget ? QStringLiteral("%1,%2 %3x%4")
+                                .arg(widget->mapTo(widget->window(), QPoint(0, 0)).x())
+                                .arg(widget->mapTo(widget->window(), QPoint(0, 0)).y())
+                                .arg(widget->width())
+                                .arg(widget->height())
+                          : QStringLiteral("none"));
+    }
+    return places.join(QStringLiteral("; ")) + QStringLiteral(" in ")
+        + QStringLiteral("%1x%2").arg(screen->window()->width()).arg(screen->window()->height());
+}
+
+bool allWholeInWindow(reports::MatchVideoScreen* screen, const QStringList& names)
+{
+    for (const QString& name : names) {
+        if (!wholeInWindow(screen->findChild<QWidget*>(name))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 // A session shot with the headband, filmed from its Match Report through the host's real writer.
 class tst_MatchVideoFromStart : public QObject
 {
@@ -21,6 +72,8 @@ private Q_SLOTS:
     {
         shell::matchReportBuilder() = {};
         tarvex::test::endSoloTrainerApp();
+        // The next case opens its own home's database, not this one's.
+        storage::DatabaseHelper::resetInstance();
     }
 
     void aRecordedSessionBecomesAShareFilmInDownloads()
@@ -88,6 +141,37 @@ private Q_SLOTS:
                                   .convertToFormat(QImage::Format_RGB32);
         QVERIFY(tarvex::test::comparePictures(decoded, before, 48).fraction() > difference.fraction());
         QFile::remove(still);
+        writer.shutdown();
+    }
+
+    // The count, Cancel and afterwards the saved line with Open Folder and Share are in sight at both
+    // desktop sizes, during the render and after it.
+    void theControlsStayInsideTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void theControlsStayInsideTheWindow()
+    {
+        QFETCH(QSize, size);
+        SoloTrainerApp app(size);
+        host::FrameEncoderChannel writer;
+        writer.registerOn(app.window->link.hostSide());
+        reports::MatchVideoScreen* screen = shootAndOpenMatchVideo(app, 2);
+        QVERIFY(screen);
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("film-generate")), Qt::LeftButton);
+        const QStringList running { QStringLiteral("film-progress-text"), QStringLiteral("film-patience"),
+            QStringLiteral("film-cancel") };
+        QVERIFY(tarvex::test::waitUntil([&] { return screen->isRendering() && framesCounted(screen) > 0; }, 120000));
+        QVERIFY2(tarvex::test::waitUntil([&] { return allWholeInWindow(screen, running); }, 2000),
+            qPrintable(placesOf(screen, running)));
+        QVERIFY(tarvex::test::waitUntil([&] { return screen->copyEnded(); }, 240000));
+        QVERIFY(screen->savedPath());
+        const QStringList done { QStringLiteral("film-done-summary"), QStringLiteral("film-saved-path"),
+            QStringLiteral("film-reveal"), QStringLiteral("film-share"), QStringLiteral("film-make-another") };
+        QVERIFY2(tarvex::test::waitUntil([&] { return allWholeInWindow(screen, done); }, 2000),
+            qPrintable(placesOf(screen, done)));
         writer.shutdown();
     }
 };

@@ -1,3 +1,4 @@
+#include "first_generation_report.h"
 #include "solo_trainer_app.h"
 
 #include "reports/match_report/ui/match_csv_export.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -58,6 +61,28 @@ QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Closes the open dialog through its "OK" button; false when none is shown.
+bool closeShownDialog(QWidget& window)
+{
+    QPushButton* ok = nullptr;
+    if (!tarvex::test::waitUntil([&] {
+            ModalOverlay* overlay = tarvex::test::openOverlay(window);
+            if (overlay == nullptr) {
+                return false;
+            }
+            for (QPushButton* button : overlay->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("OK") && button->isVisible()) {
+                    ok = button;
+                }
+            }
+            return ok != nullptr;
+        })) {
+        return false;
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(window) == nullptr; });
 }
 
 } // namespace
@@ -131,6 +156,77 @@ private Q_SLOTS:
         if (entry != QStringLiteral("csvData")) {
             QVERIFY(tarvex::test::pdfPageCountOf(downloads.filePath(before.first())) >= 1);
         }
+    }
+
+    // The first-generation report's documents: each saved once into Downloads, then again on a disk
+    // that takes no more; the failure is told in words and the earlier file stays whole.
+    void theFirstGenerationTellsWhyAndKeepsTheEarlierFiles_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("folder");
+        const QString tooLarge = QStringLiteral(": File too large");
+        QTest::newRow("multi-page PDF") << QStringLiteral("multiPagePdf") << QStringLiteral("Error generating PDF: ") << tooLarge
+                                        << QStringLiteral("Downloads");
+        QTest::newRow("single page PDF") << QStringLiteral("singlePagePdf")
+                                         << QStringLiteral("Error generating single-page PDF: ") << tooLarge
+                                         << QStringLiteral("Downloads");
+        QTest::newRow("pie chart PDF") << QStringLiteral("pieChartPdf") << QStringLiteral("Error generating pie chart PDF: ")
+                                       << tooLarge << QStringLiteral("Downloads");
+        // The first generation keeps its CSV files in a folder of their own.
+        QTest::newRow("CSV") << QStringLiteral("csvData") << QStringLiteral("Error exporting CSV: ") << tooLarge
+                             << QStringLiteral("Downloads/Tarvex");
+        // The page capture names its failure only in the log; the user reads what could not be made.
+        QTest::newRow("share as image") << QStringLiteral("image") << QStringLiteral("Error sharing: ")
+                                        << QStringLiteral("Failed to capture image") << QStringLiteral("Downloads");
+    }
+    void theFirstGenerationTellsWhyAndKeepsTheEarlierFiles()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, error);
+        QFETCH(QString, reason);
+        QFETCH(QString, folder);
+        SoloTrainerApp trainer;
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        ServiceLocator::instance().registerInstance<SystemActions>(std::make_shared<tarvex::test::DesktopShareActions>());
+        match_report::MatchReportScreen* report = tarvex::test::openStoredMatch40(trainer, *home);
+        QVERIFY(report);
+        const auto run = [&] {
+            if (action == QStringLiteral("image")) {
+                QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_shareReport")), Qt::LeftButton);
+                QPushButton* entry = nullptr;
+                QVERIFY(tarvex::test::waitUntil([&] {
+                    ModalOverlay* overlay = tarvex::test::openOverlay(trainer.shown());
+                    entry = overlay ? overlay->findChild<QPushButton*>(QStringLiteral("shareTarget_image")) : nullptr;
+                    return entry != nullptr && entry->isVisible();
+                }));
+                QTest::mouseClick(entry, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_") + action), Qt::LeftButton);
+            }
+        };
+        const QDir downloads(trainer.home.filePath(folder));
+        run();
+        QVERIFY(closeShownDialog(trainer.shown()));
+        const QStringList before = downloads.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QCOMPARE(before.size(), 1);
+        const QByteArray earlier = contentOf(downloads.filePath(before.first()));
+        QVERIFY(!earlier.isEmpty());
+
+        {
+            tarvex::test::FileSizeLimit full(256);
+            QVERIFY(full.isActive());
+            run();
+            QVERIFY2(tarvex::test::waitUntil([&] { return snackText(report).startsWith(error); }, 30000),
+                qPrintable(snackText(report)));
+        }
+        const QString told = snackText(report);
+        QVERIFY2(told.endsWith(reason), qPrintable(told));
+        QVERIFY(tarvex::test::openOverlay(trainer.shown()) == nullptr);
+        QCOMPARE(downloads.entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+        QCOMPARE(contentOf(downloads.filePath(before.first())), earlier);
     }
 };
 

@@ -1,10 +1,12 @@
 #include "platform/paths.h"
+#include "first_generation_report.h"
 #include "solo_trainer_app.h"
 
 #include "players/ui/player_stats_screen.h"
 #include "players/ui/profile_session_history.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
+#include "reports/match_report/ui/report_share.h"
 #include "reports/session/session_report_figures.h"
 #include "solo/screen/phase_timer.h"
 #include "shell/system_actions.h"
@@ -20,9 +22,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -98,6 +108,63 @@ void triggerMenu(match_report::MatchReportScreen& report, const QString& name)
     }
     QVERIFY(entry);
     entry->trigger();
+}
+
+// Relative luminance of a colour (WCAG).
+double luminanceOf(QRgb pixel)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+}
+
+// The contrast of a text on the picture of its place: its ground is the commonest colour there, the
+// text the pixel that stands out most from it.
+double textContrast(const QImage& place)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < place.height(); ++y) {
+        for (int x = 0; x < place.width(); ++x) {
+            ++counts[place.pixel(x, y) | 0xFF000000u];
+        }
+    }
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    const double g = luminanceOf(ground);
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = luminanceOf(it.key());
+        best = std::max(best, (std::max(l, g) + 0.05) / (std::min(l, g) + 0.05));
+    }
+    return best;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The "Export complete" dialog once shown: the file name and the folder it names.
+QPair<QString, QString> exportCompleteNames(QWidget& window)
+{
+    QWidget* dialog = shownDialog(window, QStringLiteral("exportCompleteDialog"));
+    if (dialog == nullptr) {
+        return {};
+    }
+    auto* file = dialog->findChild<QLabel*>(QStringLiteral("exportCompleteFile"));
+    auto* folder = dialog->findChild<QLabel*>(QStringLiteral("exportCompleteFolder"));
+    const QPair<QString, QString> names { file ? file->text() : QString(), folder ? folder->text() : QString() };
+    closeDialog(dialog, QStringLiteral("exportCompleteOk"));
+    return names;
 }
 
 } // namespace
@@ -218,6 +285,163 @@ private Q_SLOTS:
         QCOMPARE(storedSession(request.sessionId), before);
     }
 
+    // On the desktop every document of the first-generation report ends in Downloads, under a free
+    // name beside the user's own files, and the user is told the file and the folder.
+    void theFirstGenerationDocumentsLandInDownloadsAndSayWhere()
+    {
+        SoloTrainerApp trainer;
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        auto actions = std::make_shared<tarvex::test::DesktopShareActions>();
+        ServiceLocator::instance().registerInstance<SystemActions>(actions);
+        match_report::MatchReportScreen* report = tarvex::test::openStoredMatch40(trainer, *home);
+        QVERIFY(report);
+        const MatchReportRequest& request = report->request();
+        const QDir downloads(trainer.home.filePath(QStringLiteral("Downloads")));
+        QVERIFY(QDir().mkpath(downloads.path()));
+        const QString folder = downloads.absolutePath();
+
+        // The user's own file under the report's name stays as it is; the share takes the next name.
+        const QString reportName
+            = reports::session::sessionReportFileName(request.player->name, request.modeLabel, request.startTime);
+        {
+            QFile own(downloads.filePath(reportName));
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write("the user's own file");
+        }
+        QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_multiPagePdf")), Qt::LeftButton);
+        const QString numbered = QFileInfo(reportName).completeBaseName() + QStringLiteral(" (1).pdf");
+        QCOMPARE(exportCompleteNames(trainer.shown()), qMakePair(QStringLiteral("File:  ") + numbered, folder));
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+        QCOMPARE(contentOf(downloads.filePath(reportName)), QByteArray("the user's own file"));
+        QVERIFY(tarvex::test::pdfPageCountOf(downloads.filePath(numbered)) >= 4);
+        // The series tables take the width beside their targets: every header and shot number whole.
+        const QString seriesPage = tarvex::test::pdfToText(downloads.filePath(numbered), false, 2, 2);
+        for (const QString& word : { QStringLiteral("Score"), QStringLiteral("Clock"), QStringLiteral("Interval"),
+                 QStringLiteral("10") }) {
+            QVERIFY2(seriesPage.split(QRegularExpression(QStringLiteral("\\s+"))).count(word) >= 2, qPrintable(word + seriesPage));
+        }
+        const tarvex::test::PdfProbe pages = tarvex::test::PdfProbe::read(contentOf(downloads.filePath(numbered)));
+        // The summary's series table: its headers whole, "Shots" beside the score tile's own.
+        QVERIFY2(pages.texts(0).count(QStringLiteral("Shots")) >= 2, qPrintable(pages.texts(0).join(u'|')));
+        QVERIFY2(pages.texts(0).contains(QStringLiteral("Series")), qPrintable(pages.texts(0).join(u'|')));
+        const tarvex::test::PdfTextRun* interval = pages.find(1, QStringLiteral("Interval"));
+        QVERIFY(interval);
+        QVERIFY2(interval->x > pages.pageSizes.at(1).width() * 0.8, qPrintable(QString::number(interval->x)));
+
+        // No printer: the single page and the pie charts are kept in Downloads, the dialog names them.
+        QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_singlePagePdf")), Qt::LeftButton);
+        QWidget* single = shownDialog(trainer.shown(), QStringLiteral("singlePageSavedDialog"));
+        QVERIFY(single);
+        const QString singlePath = downloads.filePath(
+            reports::session::performanceReportFileName(request.player->name, request.modeLabel, request.startTime));
+        QCOMPARE(single->findChild<QLabel*>(QStringLiteral("savedPdfFile"))->text(), QStringLiteral("File: ") + singlePath);
+        QCOMPARE(tarvex::test::pdfPageCountOf(singlePath), 1);
+        closeDialog(single, QStringLiteral("savedPdfOk"));
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+        QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_pieChartPdf")), Qt::LeftButton);
+        QWidget* pie = shownDialog(trainer.shown(), QStringLiteral("analysisSavedDialog"));
+        QVERIFY(pie);
+        const QString piePath = downloads.filePath(
+            reports::session::shotAnalysisFileName(request.player->name, request.modeLabel, request.startTime));
+        QCOMPARE(pie->findChild<QLabel*>(QStringLiteral("savedPdfFile"))->text(), QStringLiteral("File: ") + piePath);
+        QCOMPARE(tarvex::test::pdfPageCountOf(piePath), 1);
+        closeDialog(pie, QStringLiteral("savedPdfOk"));
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+        // Saved again: the first file stays, the second takes the next name.
+        const QByteArray firstPie = contentOf(piePath);
+        QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_pieChartPdf")), Qt::LeftButton);
+        pie = shownDialog(trainer.shown(), QStringLiteral("analysisSavedDialog"));
+        QVERIFY(pie);
+        const QString secondPie = downloads.filePath(QFileInfo(piePath).completeBaseName() + QStringLiteral(" (1).pdf"));
+        QCOMPARE(pie->findChild<QLabel*>(QStringLiteral("savedPdfFile"))->text(), QStringLiteral("File: ") + secondPie);
+        QCOMPARE(contentOf(piePath), firstPie);
+        closeDialog(pie, QStringLiteral("savedPdfOk"));
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+
+        // Share Report: the pages' PDF, then the page picture twice.
+        const auto shareAs = [&](const QString& value) {
+            QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_shareReport")), Qt::LeftButton);
+            QPushButton* entry = nullptr;
+            const bool shown = tarvex::test::waitUntil([&] {
+                ModalOverlay* overlay = tarvex::test::openOverlay(trainer.shown());
+                entry = overlay ? overlay->findChild<QPushButton*>(QStringLiteral("shareTarget_") + value) : nullptr;
+                return entry != nullptr && entry->isVisible();
+            });
+            if (shown) {
+                QTest::mouseClick(entry, Qt::LeftButton);
+            }
+            return shown;
+        };
+        QVERIFY(shareAs(QStringLiteral("general")));
+        // Each page is shown for 800 ms before its picture is taken.
+        QWidget* shared = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            ModalOverlay* overlay = tarvex::test::openOverlay(trainer.shown());
+            shared = overlay ? overlay->findChild<QWidget*>(QStringLiteral("exportCompleteDialog")) : nullptr;
+            return shared != nullptr;
+        }, 30000));
+        const QString pagesName = match_report::reportPdfFileName(*report);
+        QCOMPARE(exportCompleteNames(trainer.shown()), qMakePair(QStringLiteral("File:  ") + pagesName, folder));
+        QCOMPARE(tarvex::test::pdfPageCountOf(downloads.filePath(pagesName)), report->pageCount());
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+        QVERIFY(!snackText(report).startsWith(QStringLiteral("Error sharing")));
+        for (const QString& expected : { QStringLiteral("review_session_page.png"), QStringLiteral("review_session_page (1).png") }) {
+            QVERIFY(shareAs(QStringLiteral("image")));
+            QCOMPARE(exportCompleteNames(trainer.shown()), qMakePair(QStringLiteral("File:  ") + expected, folder));
+            QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+            QVERIFY(!QImage(downloads.filePath(expected)).isNull());
+        }
+    }
+
+    // Every text of every page of the first-generation report stands out from its ground, and the
+    // player's name is the page's display line.
+    void theFirstGenerationReportIsLegible()
+    {
+        SoloTrainerApp trainer;
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        match_report::MatchReportScreen* report = tarvex::test::openStoredMatch40(trainer, *home);
+        QVERIFY(report);
+        auto* name = report->findChild<QLabel*>(QStringLiteral("reportPlayerName"));
+        auto* line = report->findChild<QLabel*>(QStringLiteral("reportPlayerLine"));
+        QVERIFY(name && line);
+        const int nameHeight = QFontInfo(name->font()).pixelSize();
+        QVERIFY2(nameHeight >= 20 && nameHeight >= 1.5 * QFontInfo(line->font()).pixelSize(),
+            qPrintable(QString::number(nameHeight)));
+        QStringList faint;
+        for (int page = 0; page < report->pageCount(); ++page) {
+            report->goToPage(page);
+            QWidget* area = report->pageArea();
+            QVERIFY(tarvex::test::waitUntil([&] { return report->currentPage() == page; }));
+            // The whole window, so that every ground under a text is in the picture.
+            QWidget& window = trainer.shown();
+            const QImage picture = window.grab().toImage();
+            const double ratio = picture.devicePixelRatio();
+            for (QLabel* label : area->findChildren<QLabel*>()) {
+                // Texts with a letter or digit, and the series pages' position arrows.
+                const bool arrow = label->objectName() == QStringLiteral("shotArrow");
+                if (!label->isVisible()
+                    || (!arrow
+                        && (!label->pixmap().isNull() || label->text().contains(QLatin1Char('<'))
+                            || !label->text().contains(QRegularExpression(QStringLiteral("[A-Za-z0-9]")))))) {
+                    continue;
+                }
+                const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+                const QRect seen = place.intersected(QRect(area->mapTo(&window, QPoint(0, 0)), area->size()));
+                if (seen.isEmpty()) {
+                    continue;
+                }
+                const QImage part = picture.copy(QRect(seen.topLeft() * ratio, seen.size() * ratio));
+                const double contrast = textContrast(part);
+                if (contrast < 3.0) {
+                    faint << QStringLiteral("page %1 \"%2\" %3").arg(page).arg(arrow ? label->objectName() : label->text()).arg(contrast, 0, 'f', 2);
+                }
+            }
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+    }
+
     void theFirstGenerationSharesPrintsAndSavesItsDocuments()
     {
         SoloTrainerApp trainer;
@@ -225,55 +449,8 @@ private Q_SLOTS:
         QVERIFY(home);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
         ServiceLocator::instance().registerInstance<SystemActions>(actions);
-        // A stored 40-shot match of the guest.
-        training::Session match;
-        match.playerId = QStringLiteral("builtin-guest");
-        match.matchType = MatchMode::match40;
-        match.targetType = training::TargetType::airRifle;
-        match.status = training::kSessionComplete;
-        match.startTime = QDateTime::currentDateTime().addSecs(-3600);
-        for (int k = 0; k < 4; ++k) {
-            training::Series series;
-            series.sessionId = match.id;
-            series.index = k;
-            for (int i = 0; i < 10; ++i) {
-                training::Shot shot;
-                shot.x = (i % 3) - 1.0;
-                shot.y = (i % 4) - 1.5;
-                shot.decimalScore = 9.5 + 0.1 * i;
-                shot.score = static_cast<int>(shot.decimalScore);
-                shot.index = i;
-                shot.timestamp = match.startTime.addSecs(40 * (10 * k + i));
-                series.shots << shot;
-                series.totalScore += shot.score;
-                series.decimalTotalScore += shot.decimalScore;
-            }
-            match.totalScore += series.totalScore;
-            match.totalDecimalScore += series.decimalTotalScore;
-            match.series << series;
-        }
-        QCoro::waitFor(ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
-
-        QTest::mouseClick(home->playerButton(), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] {
-            ModalOverlay* overlay = tarvex::test::openOverlay(trainer.shown());
-            return overlay && overlay->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile"));
-        }));
-        QTest::mouseClick(tarvex::test::openOverlay(trainer.shown())->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile")),
-            Qt::LeftButton);
-        players::PlayerStatsScreen* profile = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            profile = qobject_cast<players::PlayerStatsScreen*>(trainer.nav->top());
-            return profile && !profile->isLoading();
-        }));
-        QPushButton* card = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (card = profile->findChild<QPushButton*>(QStringLiteral("sessionCard_") + match.id)) != nullptr; }));
-        QTest::mouseClick(card, Qt::LeftButton);
-        match_report::MatchReportScreen* report = reportOnTop(trainer.nav);
+        match_report::MatchReportScreen* report = tarvex::test::openStoredMatch40(trainer, *home);
         QVERIFY(report);
-        QVERIFY(!report->isSecondGeneration());
-        QVERIFY(tarvex::test::waitUntil([&] { return !report->analysing(); }, 10000));
         const MatchReportRequest& request = report->request();
 
         // The multi-page report goes to the share sheet.
@@ -286,11 +463,11 @@ private Q_SLOTS:
             && report->coachContext()->analysis()->sections;
         QCOMPARE(tarvex::test::pdfPageCountOf(actions->shared.first()), coachPages ? 6 : 4);
 
-        // No printer: the single page is saved into the temporary folder and the dialog names it.
+        // No printer: the single page is saved into Downloads and the dialog names it.
         QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_singlePagePdf")), Qt::LeftButton);
         QWidget* saved = shownDialog(trainer.shown(), QStringLiteral("singlePageSavedDialog"));
         QVERIFY(saved);
-        const QString singlePath = QDir(tarvex::Paths::temporary()).filePath(
+        const QString singlePath = QDir(trainer.home.filePath(QStringLiteral("Downloads"))).filePath(
             reports::session::performanceReportFileName(request.player->name, request.modeLabel, request.startTime));
         QCOMPARE(saved->findChild<QLabel*>(QStringLiteral("savedPdfFile"))->text(), QStringLiteral("File: ") + singlePath);
         QCOMPARE(tarvex::test::pdfPageCountOf(singlePath), 1);
@@ -304,7 +481,7 @@ private Q_SLOTS:
         QVERIFY(analysis);
         const QString analysisName
             = reports::session::shotAnalysisFileName(request.player->name, request.modeLabel, request.startTime);
-        const QString analysisPath = QDir(tarvex::Paths::temporary()).filePath(analysisName);
+        const QString analysisPath = QDir(trainer.home.filePath(QStringLiteral("Downloads"))).filePath(analysisName);
         QCOMPARE(tarvex::test::pdfPageCountOf(analysisPath), 1);
         const QString analysisText = tarvex::test::pdfToText(analysisPath, false);
         QVERIFY(analysisText.contains(QStringLiteral("SCORE DISTRIBUTION")));

@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -149,19 +150,31 @@ private Q_SLOTS:
         QVERIFY2(sections.contains(QStringLiteral("Every shot, every measure")), qPrintable(sections.join(u',')));
         QCOMPARE(sections.mid(sections.size() - 2), (QStringList { QStringLiteral("Charts"), QStringLiteral("Shot by shot") }));
 
-        // A folder standing where the copy goes: the share fails, says so while the screen is shown, and no
-        // document is left in Downloads nor in the temporary folder.
-        QFile::remove(pdf);
-        QVERIFY(QDir().mkpath(pdf));
+        // A disk that takes no more (a file in the way of the copy no longer stops it: the copy takes a
+        // free name beside it): the share fails, says why while the screen is shown, the earlier copy
+        // stays whole and no document is left in Downloads nor in the temporary folder.
         const QString staged = QDir(tarvex::Paths::temporary()).filePath(QStringLiteral("velorin_session.pdf"));
         shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen);
         QVERIFY(messenger);
-        QTest::mouseClick(screen->shareButton(), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isExporting(); }, 60000));
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return messenger->currentText().startsWith(QStringLiteral("PDF export failed: ")); }));
-        QVERIFY(QFileInfo(pdf).isDir());
-        QVERIFY(QDir(pdf).isEmpty());
+        const QStringList before = QDir(downloadsDirectory()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QFile earlierFile(pdf);
+        QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+        const QByteArray earlier = earlierFile.readAll();
+        earlierFile.close();
+        // The document the first share staged goes, so that what the failed share stages is seen.
+        QFile::remove(staged);
+        {
+            tarvex::test::FileSizeLimit full(256);
+            QVERIFY(full.isActive());
+            QTest::mouseClick(screen->shareButton(), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil([&] { return !screen->isExporting(); }, 60000));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return messenger->currentText().startsWith(QStringLiteral("PDF export failed: ")); }));
+        }
+        QVERIFY2(messenger->currentText().contains(QStringLiteral("File too large")), qPrintable(messenger->currentText()));
+        QCOMPARE(QDir(downloadsDirectory()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+        QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+        QCOMPARE(earlierFile.readAll(), earlier);
         QVERIFY(!QFileInfo::exists(staged));
         QCOMPARE(app.nav->top(), route);
     }

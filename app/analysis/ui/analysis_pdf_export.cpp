@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 #include <stdexcept>
@@ -28,13 +29,15 @@ void failExport(const QPointer<QWidget>& screen, const std::exception& error)
     }
 }
 
-void shareFile(const QByteArray& pdf, const QString& fileName)
+// The copies the share sheet left for the user (the desktop's Downloads); raises with the reason
+// when the file could not be shared.
+QStringList shareFile(const QByteArray& pdf, const QString& fileName)
 {
     const QString path = QDir(Paths::temporary()).filePath(fileName);
     writeExportedFile(path, pdf);
-    if (!shell::systemActions()->share(path, fileName)) {
-        throw std::runtime_error(("could not share " + fileName).toStdString());
-    }
+    const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
+    actions->shareFiles({ path }, QString(), fileName, QRectF(0, 0, 1, 1));
+    return actions->sharedCopies();
 }
 
 ComparisonPdfInputs comparisonInputs(const players::Player& player, QString eventLabel, std::optional<QString> coachName,
@@ -95,10 +98,16 @@ QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, std::function<QByteArray(
     if (!documents) {
         co_return;
     }
+    QStringList copies;
     try {
-        shareFile(build(*documents), fileName);
+        copies = shareFile(build(*documents), fileName);
     } catch (const std::exception& error) {
         failExport(screen, error);
+        co_return;
+    }
+    // The desktop's share sheet is a copy into Downloads: the user is told where it went.
+    if (screen && !copies.isEmpty()) {
+        co_await shell::showExportCompleteDialog(screen, copies.first(), QFileInfo(copies.first()).fileName());
     }
 }
 

@@ -126,6 +126,32 @@ private Q_SLOTS:
         }
     }
 
+    // A copy into a folder takes the first free name beside the files already there, and a full disk
+    // leaves no half copy.
+    void aCopyTakesAFreeNameAndNeverAHalfFile()
+    {
+        QTemporaryDir folder;
+        const QString source = folder.filePath(QStringLiteral("source.bin"));
+        writeExportedFile(source, QByteArray(8192, 'c'));
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("out"))));
+        const QString out = folder.filePath(QStringLiteral("out"));
+        writeExportedFile(QDir(out).filePath(QStringLiteral("film.mp4")), "mine");
+        QCOMPARE(copyFileToFreeName(source, out, QStringLiteral("film.mp4")), QDir(out).filePath(QStringLiteral("film (1).mp4")));
+        QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("film (1).mp4"))), QByteArray(8192, 'c'));
+        QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("film.mp4"))), QByteArray("mine"));
+        QString message;
+        {
+            test::FileSizeLimit full(1024);
+            try {
+                copyFileToFreeName(source, out, QStringLiteral("film.mp4"));
+            } catch (const ExportWriteError& error) {
+                message = QString::fromUtf8(error.what());
+            }
+        }
+        QCOMPARE(message, QStringLiteral("Cannot write film (2).mp4: File too large"));
+        QCOMPARE(entriesOf(out), (QStringList { QStringLiteral("film (1).mp4"), QStringLiteral("film.mp4") }));
+    }
+
     // The Downloads save on a full disk: the reason passes to the caller, and no half file sits
     // under the name or a free name beside it.
     void aDownloadsSaveOnAFullDiskLeavesNoHalfFile()

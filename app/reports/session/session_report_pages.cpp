@@ -161,15 +161,6 @@ PdfTableOptions gridOptions(const QList<double>& widths, const QColor& grid, dou
     return options;
 }
 
-double sumOf(const QList<double>& widths)
-{
-    double sum = 0.0;
-    for (double w : widths) {
-        sum += w;
-    }
-    return sum;
-}
-
 QString seriesTotalsLine(const training::Series& series)
 {
     return wholeNumber(series.totalScore) + QStringLiteral(" (") + oneDecimal(series.decimalTotalScore) + QLatin1Char(')');
@@ -204,6 +195,10 @@ PdfElementPtr buildShotTable(const SessionReportContext& c, const training::Seri
         rows.push_back(std::move(row));
     }
     PdfTableOptions options = gridOptions(widths, second ? kGridGen2 : kPageGrid, second ? 5.5 : 2.0);
+    // The table takes the rest of the block's width; the columns keep their widths' proportions.
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        options.columnWidths.insert(static_cast<int>(i), PdfColumnWidth::flex(widths[i]));
+    }
     const int focusColumn = c.hasFocusData ? 6 : -1;
     options.cellDecoration = [](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
         if (row % 2 == 1) {
@@ -217,9 +212,8 @@ PdfElementPtr buildShotTable(const SessionReportContext& c, const training::Seri
         }
         return std::nullopt;
     };
-    return fixedWidth(buildPdfTable(headers, std::move(rows), regularTextStyle(textSize), boldTextStyle(textSize, Qt::white),
-                          kDark, options),
-        sumOf(widths));
+    return buildPdfTable(
+        headers, std::move(rows), regularTextStyle(textSize), boldTextStyle(textSize, Qt::white), kDark, options);
 }
 
 PdfElementPtr buildSeriesBlock(const SessionReportContext& c, const training::Series& series,
@@ -531,6 +525,11 @@ PdfElementPtr buildSeriesSummaryTable(const QList<training::Series>& patternSeri
         marks.append(seriesMark(value, bestValue, lowestValue, static_cast<int>(patternSeries.size())));
     }
     PdfTableOptions options = gridOptions(widths, kPageGrid, 2.0);
+    // At the widths alone "Shots" breaks in two: the table takes its column's width, the columns
+    // keeping their widths' proportions.
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        options.columnWidths.insert(static_cast<int>(i), PdfColumnWidth::flex(widths[i]));
+    }
     options.cellDecoration = [](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
         if (row % 2 == 1) {
             return PdfCellDecoration { kRowGrey, std::nullopt, 0.0 };
@@ -547,10 +546,9 @@ PdfElementPtr buildSeriesSummaryTable(const QList<training::Series>& patternSeri
         }
         return second ? boldTextStyle(9, QColor(0xB9, 0x1C, 0x1C)) : regularTextStyle(9, QColor(0xDC, 0x26, 0x26));
     };
-    return fixedWidth(buildPdfTable({ QStringLiteral("Series"), QStringLiteral("Int"), QStringLiteral("Dec"), QStringLiteral("X"),
-                                        QStringLiteral("10s"), QStringLiteral("Avg"), QStringLiteral("Shots") },
-                          std::move(rows), regularTextStyle(9), boldTextStyle(9, Qt::white), kDark, options),
-        sumOf(widths));
+    return buildPdfTable({ QStringLiteral("Series"), QStringLiteral("Int"), QStringLiteral("Dec"), QStringLiteral("X"),
+                             QStringLiteral("10s"), QStringLiteral("Avg"), QStringLiteral("Shots") },
+        std::move(rows), regularTextStyle(9), boldTextStyle(9, Qt::white), kDark, options);
 }
 
 void addSummaryPage(PdfDocument& document, const SessionReportContext& c)

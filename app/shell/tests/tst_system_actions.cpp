@@ -171,6 +171,35 @@ private Q_SLOTS:
         QVERIFY(!actions.share(home.filePath(QStringLiteral("missing.csv")), QString()));
     }
 
+    // A file of that name already in Downloads is the user's: each share takes the next free name,
+    // and shareFiles keeps the copies it made.
+    void shareNeverReplacesAFileInDownloads()
+    {
+        tarvex::test::TestHome home;
+        QDir().mkpath(home.filePath(QStringLiteral("Downloads")));
+        const QString own = home.filePath(QStringLiteral("Downloads/report.csv"));
+        QFile ownFile(own);
+        QVERIFY(ownFile.open(QIODevice::WriteOnly));
+        ownFile.write("mine");
+        ownFile.close();
+        const QString source = home.filePath(QStringLiteral("report.csv"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a,b\n");
+        file.close();
+        RevealRecorder actions;
+        QCOMPARE(actions.shareFiles({ source }, QString(), QString(), QRectF()), QStringLiteral("success"));
+        QCOMPARE(actions.sharedCopies(), QStringList { home.filePath(QStringLiteral("Downloads/report (1).csv")) });
+        QCOMPARE(actions.share(source, QString()), home.filePath(QStringLiteral("Downloads/report (2).csv")));
+        QVERIFY(ownFile.open(QIODevice::ReadOnly));
+        QCOMPARE(ownFile.readAll(), QByteArray("mine"));
+        // A file already in Downloads is shared where it is.
+        QCOMPARE(actions.share(own, QString()), own);
+        QVERIFY(actions.shareFiles({ own }, QString(), QString(), QRectF()) == QStringLiteral("success"));
+        QVERIFY(actions.sharedCopies().isEmpty());
+        QCOMPARE(QDir(home.filePath(QStringLiteral("Downloads"))).entryList(QDir::Files).size(), 3);
+    }
+
     // Another account plants a link in the shared temporary folder under the name a shared text would
     // take: the text never goes through it.
     void sharedTextStaysOutOfTheSharedTemporaryFolder()

@@ -40,7 +40,8 @@ QLabel* line(const QString& text, const QString& name, const QString& style, QWi
     return label;
 }
 
-// The latest frame at the cut's aspect ratio on black; the picture is scaled when it is drawn.
+// The latest frame at the cut's aspect ratio on black. It takes the height the view leaves beside
+// its texts and buttons, so that they stay inside the window; the frame is fitted into that space.
 class PreviewFrame : public QWidget
 {
 public:
@@ -50,25 +51,37 @@ public:
         , m_aspect(aspect)
     {
         setObjectName(QStringLiteral("film-preview-frame"));
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setMinimumHeight(120);
     }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(width / m_aspect); }
+    QSize sizeHint() const override { return QSize(480, int(480 / m_aspect)); }
+
+    void setImage(std::optional<QImage> image)
+    {
+        m_image = std::move(image);
+        update();
+    }
+
+    // Where the frame is drawn: the largest box of the aspect ratio inside the widget, centred.
+    QRectF frameRect() const
+    {
+        const QSizeF fitted = QSizeF(m_aspect, 1.0).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
+        const QRectF frame = frameRect();
+        painter.fillRect(frame, Qt::black);
         if (m_image) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QSizeF fitted = QSizeF(m_image->size()).scaled(size(), Qt::KeepAspectRatio);
-            painter.drawImage(
-                QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+            const QSizeF fitted = QSizeF(m_image->size()).scaled(frame.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(QPointF(frame.center().x() - fitted.width() / 2,
+                                         frame.center().y() - fitted.height() / 2),
+                                  fitted),
                 *m_image);
         }
     }
@@ -216,12 +229,25 @@ QWidget* MatchVideoScreen::buildPreview(QWidget* parent)
     return new PreviewFrame(m_preview, aspect, parent);
 }
 
+QString MatchVideoScreen::progressText() const
+{
+    if (!m_progress) {
+        return QStringLiteral("Starting…");
+    }
+    QString text = QStringLiteral("Frame %1 of %2").arg(m_progress->frame).arg(m_progress->total);
+    if (m_progress->timeLeft) {
+        const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(*m_progress->timeLeft).count();
+        text += QStringLiteral(" · about ") + minutesAndSeconds(seconds) + QStringLiteral(" left");
+    }
+    return text;
+}
+
 QWidget* MatchVideoScreen::buildProgress()
 {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("film-progress"));
     auto* column = new QVBoxLayout(view);
-    column->addWidget(buildPreview(view));
+    column->addWidget(buildPreview(view), 1);
     auto* bar = new QProgressBar(view);
     bar->setObjectName(QStringLiteral("film-progress-bar"));
     bar->setRange(0, 1000);
@@ -229,17 +255,8 @@ QWidget* MatchVideoScreen::buildProgress()
     const int total = m_progress ? m_progress->total : 0;
     bar->setValue(total > 0 ? int(1000.0 * m_progress->frame / total) : 0);
     column->addWidget(bar);
-    QString text = QStringLiteral("Starting…");
-    if (m_progress) {
-        text = QStringLiteral("Frame %1 of %2").arg(m_progress->frame).arg(m_progress->total);
-        if (m_progress->timeLeft) {
-            const qint64 seconds
-                = std::chrono::duration_cast<std::chrono::seconds>(*m_progress->timeLeft).count();
-            text += QStringLiteral(" · about ") + minutesAndSeconds(seconds) + QStringLiteral(" left");
-        }
-    }
     column->addWidget(
-        line(text, QStringLiteral("film-progress-text"), QStringLiteral("color: white;"), view));
+        line(progressText(), QStringLiteral("film-progress-text"), QStringLiteral("color: white;"), view));
     column->addWidget(line(
         QStringLiteral("Converting your match. This takes a few minutes and depends on your device — you can "
                        "leave this open."),
@@ -248,8 +265,30 @@ QWidget* MatchVideoScreen::buildProgress()
     cancel->setObjectName(QStringLiteral("film-cancel"));
     connect(cancel, &QPushButton::clicked, this, &MatchVideoScreen::cancelRender);
     column->addWidget(cancel);
-    column->addStretch(1);
     return view;
+}
+
+bool MatchVideoScreen::updateProgressInPlace()
+{
+    // A record of a running render changes the frame, the bar and the count only: the view stays, and
+    // with it where the user has scrolled it to.
+    auto* scroll = qobject_cast<QScrollArea*>(m_view);
+    QWidget* view = scroll ? scroll->widget() : nullptr;
+    if (!m_rendering || view == nullptr || view->objectName() != QStringLiteral("film-progress")) {
+        return false;
+    }
+    auto* frame = view->findChild<QWidget*>(QStringLiteral("film-preview-frame"));
+    auto* bar = view->findChild<QProgressBar*>(QStringLiteral("film-progress-bar"));
+    auto* text = view->findChild<QLabel*>(QStringLiteral("film-progress-text"));
+    if (frame == nullptr || bar == nullptr || text == nullptr) {
+        return false;
+    }
+    static_cast<PreviewFrame*>(frame)->setImage(m_preview);
+    const int total = m_progress ? m_progress->total : 0;
+    bar->setValue(total > 0 ? int(1000.0 * m_progress->frame / total) : 0);
+    text->setText(progressText());
+    Q_EMIT changed();
+    return true;
 }
 
 QWidget* MatchVideoScreen::buildDone()
@@ -257,7 +296,7 @@ QWidget* MatchVideoScreen::buildDone()
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("film-done"));
     auto* column = new QVBoxLayout(view);
-    column->addWidget(buildPreview(view));
+    column->addWidget(buildPreview(view), 1);
     const double megabytes = double(QFileInfo(*m_outputPath).size()) / 1048576.0;
     column->addWidget(
         line(QStringList { biometrics::filmCutLabel(m_cut), filmLength(int(m_film->shots().size()), m_cut),
@@ -298,7 +337,6 @@ QWidget* MatchVideoScreen::buildDone()
         rebuild();
     });
     column->addWidget(another);
-    column->addStretch(1);
     return view;
 }
 
@@ -362,7 +400,9 @@ void MatchVideoScreen::takeRecord(const FilmProgress& record)
         m_error = record.error;
         m_rendering = false;
     }
-    rebuild();
+    if (!updateProgressInPlace()) {
+        rebuild();
+    }
 }
 
 void MatchVideoScreen::startCopy(QString film)

@@ -52,6 +52,8 @@ private:
     QWidget* buildProgress();
     QWidget* buildDone();
     QWidget* buildPreview(QWidget* parent);
+    QString progressText() const;
+    bool updateProgressInPlace();
     void createVideo();
     void cancelRender();
     void takeRecord(const FilmProgress& record);

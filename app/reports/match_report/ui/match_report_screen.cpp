@@ -58,8 +58,12 @@ QString reportStyle(bool dark)
 {
     return dark ? QStringLiteral("tarvex--match_report--MatchReportScreen { background: #10141C; }"
                                  " QLabel { color: #E5E7EB; } QToolButton { color: #E5E7EB; }")
-                : QStringLiteral("tarvex--match_report--MatchReportScreen { background: #F5F6F8; }"
-                                 " QLabel { color: #1F2937; } QToolButton { color: #1F2937; }");
+                // The application's dark theme gives every widget a dark ground and light text: the
+                // light report's pages let its own ground show and write in its dark text.
+                : QStringLiteral("QWidget { background-color: transparent; color: #1F2937; }"
+                                 " tarvex--match_report--MatchReportScreen { background: #F5F6F8; }"
+                                 " QLabel { color: #1F2937; }"
+                                 " QToolButton { color: #1F2937; background: transparent; border: none; }");
 }
 
 } // namespace

@@ -39,6 +39,11 @@ QWidget* zoomBar(MatchReportScreen& screen, QWidget* parent)
     auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("reportZoomBar"));
     auto* row = new QHBoxLayout(bar);
+    // The chosen chip reads as chosen on the dark report, whatever the application's style draws.
+    bar->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #E5E7EB; background: #1B2130; border: 1px solid #374151; border-radius: 12px;"
+        " padding: 4px 12px; }"
+        "QPushButton:checked { color: #10141C; background: #FFB300; border: 1px solid #FFB300; font-weight: bold; }"));
     row->addWidget(new QLabel(QStringLiteral("Zoom:"), bar));
     QPointer<MatchReportScreen> owner(&screen);
     for (int value = 1; value <= 5; ++value) {

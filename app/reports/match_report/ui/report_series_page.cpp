@@ -30,7 +30,8 @@ QString rhythmStyle(ShotRhythm rhythm, bool firstGeneration)
     case ShotRhythm::slow:
         return QStringLiteral("color: #2F4F4F;");
     case ShotRhythm::even:
-        return QStringLiteral("color: #9CA3AF;");
+        // The light report's grey is deep enough to read on white.
+        return firstGeneration ? QStringLiteral("color: #6B7280;") : QStringLiteral("color: #9CA3AF;");
     case ShotRhythm::none:
         break;
     }
@@ -47,9 +48,9 @@ QLabel* seriesCell(const QString& text, const QString& name, const QString& styl
     return label;
 }
 
-// The position arrow: a short line from the centre towards the shot. The stored y grows
+// The position arrow in the ink given: a short line from the centre towards the shot. The stored y grows
 // downwards like the screen's, so the angle turns the rightward arrow straight onto the shot.
-QLabel* arrowCell(const training::Shot& shot, QWidget* parent)
+QLabel* arrowCell(const training::Shot& shot, const QColor& ink, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("shotArrow"));
@@ -64,7 +65,6 @@ QLabel* arrowCell(const training::Shot& shot, QWidget* parent)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(kSide / 2.0, kSide / 2.0);
         painter.rotate(angle);
-        const QColor ink = label->palette().color(QPalette::WindowText);
         painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(-6.0, 0.0), QPointF(5.0, 0.0));
         painter.setBrush(ink);
@@ -141,7 +141,9 @@ QWidget* shotTable(MatchReportScreen& screen, int place, QWidget* parent)
         posRow->setContentsMargins(0, 0, 0, 0);
         posRow->addWidget(
             seriesCell(solo::shotClockLabel(shot.x, shot.y), prefix + QStringLiteral("pos"), {}, pos));
-        posRow->addWidget(arrowCell(shot, pos));
+        // The arrow takes the text colour of its generation's page: the window's own is the dark
+        // theme's light text, which the light report's ground would swallow.
+        posRow->addWidget(arrowCell(shot, second ? QColor(0xE5, 0xE7, 0xEB) : QColor(0x1F, 0x29, 0x37), pos));
         grid->addWidget(pos, r, c++);
         if (focusColumn) {
             grid->addWidget(shot.focusLevel

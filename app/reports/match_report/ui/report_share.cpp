@@ -9,6 +9,7 @@
 #include "reports/pdf_document.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -16,6 +17,7 @@
 #include <QGraphicsEffect>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -23,6 +25,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <QCoroTask>
 #include <QCoroTimer>
 
 #include <stdexcept>
@@ -132,7 +135,15 @@ QString shareFiles(const QStringList& files, const QString& text, const QString&
     if (!actions) {
         throw std::runtime_error("no share sheet");
     }
-    return actions->shareFiles(files, text, subject, anchor);
+    const QString status = actions->shareFiles(files, text, subject, anchor);
+    // The desktop's share sheet is a copy into Downloads: the user is told where it went.
+    const QStringList copies = actions->sharedCopies();
+    if (!copies.isEmpty() && context != nullptr) {
+        auto* on = const_cast<QWidget*>(context);
+        QCoro::connect(shell::showExportCompleteDialog(on, copies.first(), QFileInfo(copies.first()).fileName()), on,
+            [] {});
+    }
+    return status;
 }
 
 std::optional<QString> captureWidgetPng(QWidget* widget, const QString& path, double pixelRatio)

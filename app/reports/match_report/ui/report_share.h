@@ -22,7 +22,8 @@ class MatchReportScreen;
 QRectF shareOriginRect(const QWidget* context = nullptr);
 
 // Hands the files and the text to the system's share sheet, anchored at origin or else at the
-// context's shareOriginRect. Raises what the share sheet raises.
+// context's shareOriginRect. Raises what the share sheet raises. Where the share sheet left copies
+// for the user (the desktop's Downloads), the "Export complete" dialog over the context names them.
 QString shareFiles(const QStringList& files, const QString& text, const QString& subject = {},
     std::optional<QRectF> origin = std::nullopt, const QWidget* context = nullptr);
 

@@ -134,9 +134,9 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
     auto* names = new QVBoxLayout;
     auto* name = new QLabel(request.player ? request.player->name : QStringLiteral("Guest Player"), content);
     name->setObjectName(QStringLiteral("reportPlayerName"));
-    QFont display(QStringLiteral("Iceland"));
-    display.setPointSizeF(name->font().pointSizeF() * 1.6);
-    name->setFont(display);
+    // The application's style sheet sizes every widget's text; the name's own sheet makes it the
+    // display line, 1.6 times the 14-pixel body text.
+    name->setStyleSheet(QStringLiteral("font-family: 'Iceland'; font-size: 22px;"));
     names->addWidget(name);
     auto* line = new QLabel(request.player ? players::eventFullName(*request.player) + QStringLiteral(" | ")
                 + players::playerCategoryLabel(*request.player)
@@ -155,6 +155,15 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
     } else if (const std::optional<analysis::InstantAnalysis> coach = screen.coachAnalysis()) {
         auto* card = new analysis::CoachInsightCard(*coach, content);
         card->setObjectName(QStringLiteral("reportCoachCard"));
+        if (!second) {
+            // The card's badge is drawn for the dark screens; on the light report its text takes a
+            // deeper blue on the same tint.
+            if (auto* badge = card->findChild<QLabel*>(QStringLiteral("coachCardBadge"))) {
+                badge->setStyleSheet(QStringLiteral("QLabel { color: #1D4ED8; background: rgba(88, 166, 255, 38); "
+                                                    "border-radius: 4px; padding: 2px 6px; font-weight: bold; "
+                                                    "font-size: 10px; }"));
+            }
+        }
         column->addWidget(card);
     }
 

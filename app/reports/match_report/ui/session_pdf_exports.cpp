@@ -1,4 +1,5 @@
 #include "reports/match_report/ui/session_pdf_exports.h"
+#include "platform/download_files.h"
 #include "platform/exported_file.h"
 
 #include "analysis/coaching/mentorix_service.h"
@@ -230,19 +231,20 @@ QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen)
             }
             co_return;
         }
-        std::optional<QString> path;
+        // The temporary folder goes with the process: a file the dialog calls saved is kept in Downloads.
+        QByteArray document;
         try {
-            path = writeTemporaryFile(
-                reports::session::performanceReportFileName(playerName, input.modeLabel, input.date),
-                reports::session::buildPerformanceReportDocument(input));
+            document = reports::session::buildPerformanceReportDocument(input);
         } catch (const std::exception&) {
-            path.reset();
+            document.clear();
         }
-        if (!path) {
+        if (document.isEmpty()) {
             throw std::runtime_error("Failed to generate PDF file");
         }
+        const QString path = writeBytesToDownloads(
+            document, reports::session::performanceReportFileName(playerName, input.modeLabel, input.date));
         if (screen) {
-            reports::showSinglePageSavedDialog(screen, *path);
+            reports::showSinglePageSavedDialog(screen, path);
         }
     } catch (const std::exception& error) {
         if (screen) {
@@ -275,7 +277,7 @@ QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen)
             }
             co_return;
         }
-        const QString path = writeTemporaryFile(fileName, pdf);
+        const QString path = writeBytesToDownloads(pdf, fileName);
         if (screen) {
             reports::showShotAnalysisSavedDialog(screen, path);
         }
