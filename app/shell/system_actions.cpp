@@ -5,6 +5,7 @@
 #include "shell/service_locator.h"
 
 #include "platform/debug_log.h"
+#include "platform/download_files.h"
 #include "platform/paths.h"
 
 #include <QClipboard>
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace tarvex::shell
@@ -131,6 +133,26 @@ public:
 
 } // namespace
 
+QString copyUnderFreeName(const QString& from, const QString& folder)
+{
+    const QString fileName = QFileInfo(from).fileName();
+    QString tried;
+    for (;;) {
+        const QString path = uniqueFilePath(folder, fileName);
+        try {
+            copyExportedFile(from, path, ExistingFile::keep);
+            return path;
+        } catch (const ExportWriteError& error) {
+            // A file that took the free name since it was chosen stays and the next free name is
+            // tried; a name that reads as free but cannot be taken ends it.
+            if (error.errorNumber() != EEXIST || path == tried) {
+                throw;
+            }
+            tried = path;
+        }
+    }
+}
+
 void setPickerDialogs(std::shared_ptr<PickerDialogs> dialogs)
 {
     installedPickerDialogs() = std::move(dialogs);
@@ -160,11 +182,10 @@ std::optional<QString> SystemActions::share(const QString& path, const QString& 
         debugLog("SystemActions", QStringLiteral("Share failed for ") + path);
         return std::nullopt;
     }
-    const QString copy = QDir(folder).filePath(source.fileName());
+    QString copy = QDir(folder).filePath(source.fileName());
     if (QFileInfo(copy).absoluteFilePath() != source.absoluteFilePath()) {
-        // An earlier copy of that name gives way only to a complete new one.
         try {
-            copyExportedFile(path, copy);
+            copy = copyUnderFreeName(path, folder);
         } catch (const ExportWriteError& error) {
             debugLog("SystemActions", QStringLiteral("Share failed for ") + path + QStringLiteral(": ") + QString::fromUtf8(error.what()));
             return std::nullopt;

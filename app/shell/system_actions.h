@@ -70,6 +70,11 @@ public:
     }
 };
 
+// Copies the file into folder under its own name, or under the first free "<base> (n)<extension>"
+// when a file holds that name, and answers the path written; no file in folder is overwritten.
+// Throws ExportWriteError when the copy cannot be made.
+QString copyUnderFreeName(const QString& from, const QString& folder);
+
 void setPickerDialogs(std::shared_ptr<PickerDialogs> dialogs);
 
 // The desktop's print dialog for PDF documents. The widget layer installs it; without it printing is
@@ -163,8 +168,8 @@ public:
         (void)initial;
         return std::nullopt;
     }
-    // Saves a copy of the file into the downloads folder and reveals it; the copy's path, or none
-    // when it could not be made.
+    // Saves a copy of the file into the downloads folder under a name no file there holds and
+    // reveals it; the copy's path, or none when it could not be made.
     virtual std::optional<QString> share(const QString& path, const QString& subject);
     // Several files with a text for the share sheet, anchored at origin (screen coordinates). On the
     // desktop each file is shared as above and the text goes to the clipboard. Answers "success";
