@@ -238,6 +238,33 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Range Officer")));
     }
 
+    // The whole-number form of a total ("339 (357.7)") stays on one line of its Total cell.
+    void totalsFitTheirColumn_data()
+    {
+        QTest::addColumn<bool>("decimalMode");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("whole number with decimal") << false << QStringLiteral("339 (357.7)");
+        QTest::newRow("six hundred and more") << false << QStringLiteral("1012 (1043.9)");
+        QTest::newRow("decimal mode") << true << QStringLiteral("357.7");
+    }
+    void totalsFitTheirColumn()
+    {
+        QFETCH(bool, decimalMode);
+        QFETCH(QString, total);
+        RelayRig rig(QStringLiteral("Spring Open"));
+        rig.comp.useDecimalScoringForAR = decimalMode;
+        const QStringList parts = total.split(QLatin1Char(' '));
+        const double whole = decimalMode ? 339.0 : parts.first().toDouble();
+        const double decimal = decimalMode ? 357.7 : parts.last().mid(1, parts.last().size() - 2).toDouble();
+        const QList<Json> rows { Json { { "laneNumber", 1 }, { "totalScore", whole }, { "totalDecimalScore", decimal },
+            { "innerTens", 12 }, { "status", "completed" }, { "bibNumber", 7 }, { "name", "Ana" } } };
+        const QByteArray bytes = finish(
+            RelayResultsPdf::buildRelayResultsPdfBytes(*rig.repository, rig.match, rig.comp, rig.first, rows, 1));
+        const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(bytes);
+        QVERIFY(probe.valid);
+        QVERIFY2(probe.find(0, total) != nullptr, qPrintable(probe.texts(0).join(QLatin1Char('|'))));
+    }
+
     void rankingSkipsOutRowsAndSharesNoRank()
     {
         const QList<Json> rows { Json { { "status", "completed" } }, Json { { "status", "dnf" } },
