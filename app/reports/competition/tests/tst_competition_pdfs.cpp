@@ -1,3 +1,4 @@
+#include "competition/competition_labels.h"
 #include "competition/tests/competition_fixture.h"
 #include "platform/paths.h"
 #include "reports/competition/competition_results_pdf.h"
@@ -195,6 +196,36 @@ private Q_SLOTS:
         QVERIFY2(
             lane1.contains(QStringLiteral("Shot #4: \u2014 \u2192 VOIDED (Double) - Authorized by: Jury")),
             qPrintable(lane1));
+    }
+
+    // A 200-character name wraps inside its own place; the group and relay labels stay whole.
+    void aVeryLongNameLeavesTheRelayLabelsWhole()
+    {
+        RelayRig rig;
+        QString name;
+        while (name.size() < 200) {
+            name += QStringLiteral("Longname ");
+        }
+        name = name.left(200).trimmed();
+        rig.db->execute(QStringLiteral("UPDATE comp_players SET name = ? WHERE name = 'Shooter 1'"), { name });
+        const QString path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(file.readAll());
+        QVERIFY(probe.valid);
+        const QString group = relayGroupDisplayName(rig.grp);
+        const QString summary = group + QStringLiteral(" - Relay 1");
+        const QString detail = group + QStringLiteral(" - Relay 1 \u00B7 Lane 1");
+        QVERIFY2(probe.find(0, summary) != nullptr, qPrintable(probe.texts(0).join(QLatin1Char('|'))));
+        QVERIFY2(probe.find(1, detail) != nullptr, qPrintable(probe.texts(1).join(QLatin1Char('|'))));
+        // Every word of the name is printed on both pages.
+        for (int page : { 0, 1 }) {
+            int words = 0;
+            for (const QString& text : probe.texts(page)) {
+                words += static_cast<int>(text.count(QStringLiteral("Longname")));
+            }
+            QVERIFY2(words >= name.count(QStringLiteral("Longname")), qPrintable(probe.texts(page).join(QLatin1Char('|'))));
+        }
     }
 
     void emptyRelayHasItsOnePage()
