@@ -133,6 +133,21 @@ QString relayLine(const SheetContext& context)
     return line;
 }
 
+// An end reason as the End Relay dialog's choice named it; any other text as it was stored.
+QString endReasonText(const QString& reason)
+{
+    static const QList<std::pair<QString, QString>> labels { { QStringLiteral("dns"), QStringLiteral("DNS") },
+        { QStringLiteral("dnf"), QStringLiteral("DNF") }, { QStringLiteral("withdrawn"), QStringLiteral("Withdrawn") },
+        { QStringLiteral("equipment"), QStringLiteral("Equipment") }, { QStringLiteral("medical"), QStringLiteral("Medical") },
+        { QStringLiteral("disqualified"), QStringLiteral("Disqualified") } };
+    for (const auto& [value, label] : labels) {
+        if (reason == value) {
+            return label;
+        }
+    }
+    return reason;
+}
+
 // The page body's width.
 double sheetBodyWidth()
 {
@@ -497,7 +512,8 @@ PdfElementPtr summaryPage(const PdfDocument& document, const SheetContext& conte
     const QString endReason = data.assignment.endReason.value_or(QString());
     if ((data.dns || data.dnf) && !endReason.isEmpty()) {
         top.append(notice(
-            (data.dns ? QStringLiteral("DID NOT START - ") : QStringLiteral("DID NOT FINISH - ")) + endReason,
+            (data.dns ? QStringLiteral("DID NOT START - ") : QStringLiteral("DID NOT FINISH - "))
+                + endReasonText(endReason),
             boldText(9, kOutText), kOutFill));
         top.append(pdfSpace(0.0, 4.0));
     }

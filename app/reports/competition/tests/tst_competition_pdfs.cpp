@@ -228,6 +228,31 @@ private Q_SLOTS:
         }
     }
 
+    // The End Relay dialog stores its choice's value; the sheet names it as the dialog did.
+    void endReasonsReadInTheDialogsWords_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("dnf") << "dnf" << "dnf" << "DID NOT FINISH - DNF";
+        QTest::newRow("medical") << "dnf" << "medical" << "DID NOT FINISH - Medical";
+        QTest::newRow("disqualified") << "dnf" << "disqualified" << "DID NOT FINISH - Disqualified";
+        QTest::newRow("dns") << "dns" << "dns" << "DID NOT START - DNS";
+        QTest::newRow("own words") << "dnf" << "Target fault" << "DID NOT FINISH - Target fault";
+    }
+    void endReasonsReadInTheDialogsWords()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, reason);
+        QFETCH(QString, notice);
+        RelayRig rig;
+        rig.db->execute(QStringLiteral("UPDATE player_assignments SET status = ?, endReason = ? WHERE id = ?"),
+            { status, reason, rig.ids.at(0) });
+        const QString path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
+        const QString lane1 = words(tarvex::test::pdfToText(path, true, 1, 1));
+        QVERIFY2(lane1.contains(notice), qPrintable(lane1));
+    }
+
     void emptyRelayHasItsOnePage()
     {
         RelayRig rig;
