@@ -447,8 +447,8 @@ QCoro::Task<QHash<QString, int>> CompetitionRepository::getPlayerCountsByGroup(Q
 
 QCoro::Task<QList<Json>> CompetitionRepository::getScoreboard(QString relayId)
 {
-    return guarded(
-        QStringLiteral("[CompetitionRepo] Error loading scoreboard: "), QList<Json>(), [=, this](Database& db) {
+    return guarded(QStringLiteral("[CompetitionRepo] Error loading scoreboard: "), QList<Json>(),
+        [=, this](Database& db) {
             RuleSet ruleSet = RuleSet::issf;
             const QList<Json> group = db.rawQuery(
                 QStringLiteral("SELECT rg.competitionId, rg.eventType FROM relays r JOIN relay_groups rg ON "
@@ -458,7 +458,8 @@ QCoro::Task<QList<Json>> CompetitionRepository::getScoreboard(QString relayId)
                 // The relay's match is the first of its competition with the group's event type, as
                 // the relay sheets and the relay end pick it.
                 const QString groupType = textOf(group.first().value("eventType", Json()));
-                for (const CompEvent& event : compEventsIn(db, textOf(group.first().value("competitionId", Json())))) {
+                for (const CompEvent& event :
+                    compEventsIn(db, textOf(group.first().value("competitionId", Json())))) {
                     if (training::valueName(event.eventType) == groupType) {
                         ruleSet = event.ruleSet;
                         break;

@@ -614,7 +614,8 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
                     // A cell that names no event would register nobody without a word.
                     for (const QString& piece : unknownEventTypes(*weapons)) {
                         result.unknownEvents.append(entryRowPlace(row) + QStringLiteral(": \"") + piece
-                            + QStringLiteral("\" names no event; expected one of: ") + expectedEventTypesText());
+                            + QStringLiteral("\" names no event; expected one of: ")
+                            + expectedEventTypesText());
                     }
                 }
             }

@@ -476,16 +476,17 @@ QCoro::Task<void> FirebasePushService::pushRelayFinalized(
     Json results = Json::object();
     for (const Json& row : std::as_const(rows)) {
         const QString playerId = jsonString(row, "playerId");
-        results[playerId.toStdString()] = Json { { "name", jsonString(row, "name") },
-            { "club", jsonString(row, "club") }, { "bib", jsonInt(row, "bibNumber") },
-            { "lane", jsonInt(row, "laneNumber") }, { "totalScore", publishedTotal(jsonDouble(row, "totalDecimalScore")) },
-            { "totalScoreInt", static_cast<qint64>(jsonDouble(row, "totalScore")) },
-            { "innerTens", jsonInt(row, "innerTens") }, { "shotsFired", jsonInt(row, "shotsFired") },
-            { "seriesScores",
-                row.contains("seriesScores") && row["seriesScores"].is_array() ? row["seriesScores"]
-                                                                               : Json::array() },
-            { "rank", jsonInt(row, "rank") },
-            { "status", jsonString(row, "status", QStringLiteral("completed")) } };
+        results[playerId.toStdString()]
+            = Json { { "name", jsonString(row, "name") }, { "club", jsonString(row, "club") },
+                  { "bib", jsonInt(row, "bibNumber") }, { "lane", jsonInt(row, "laneNumber") },
+                  { "totalScore", publishedTotal(jsonDouble(row, "totalDecimalScore")) },
+                  { "totalScoreInt", static_cast<qint64>(jsonDouble(row, "totalScore")) },
+                  { "innerTens", jsonInt(row, "innerTens") }, { "shotsFired", jsonInt(row, "shotsFired") },
+                  { "seriesScores",
+                      row.contains("seriesScores") && row["seriesScores"].is_array() ? row["seriesScores"]
+                                                                                     : Json::array() },
+                  { "rank", jsonInt(row, "rank") },
+                  { "status", jsonString(row, "status", QStringLiteral("completed")) } };
     }
     const Json relay { { "event", eventLabel }, { "relayNumber", relayNumber }, { "status", "completed" },
         { "endTime", now() }, { "results", results } };

@@ -754,7 +754,8 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
         answer["activity"] = status.activity;
         answer["laneCount"] = status.laneCount;
         answer["wsPort"] = port();
-        const QHostAddress listening = m_listener != nullptr ? m_listener->serverAddress() : m_settings.bindAddress;
+        const QHostAddress listening
+            = m_listener != nullptr ? m_listener->serverAddress() : m_settings.bindAddress;
         answer["ip"] = advertisedListenerIp(listening, known, primary, senderIp);
         answer["sessionId"] = m_sessionId;
         if (m_discovery != nullptr) {

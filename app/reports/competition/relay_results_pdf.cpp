@@ -265,7 +265,8 @@ PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series
             }
             const QString text = totalText(
                 rowReal(entry.second, "totalScore"), rowReal(entry.second, "totalDecimalScore"), decimal);
-            totalWidth = std::max(totalWidth, std::ceil(measure.textWidth(text, boldText(11, kResultsTotal))) + 7.0);
+            totalWidth
+                = std::max(totalWidth, std::ceil(measure.textWidth(text, boldText(11, kResultsTotal))) + 7.0);
         }
     }
     const int totalColumn = addColumn(QStringLiteral("Total"), totalWidth);

@@ -137,8 +137,10 @@ QString relayLine(const SheetContext& context)
 QString endReasonText(const QString& reason)
 {
     static const QList<std::pair<QString, QString>> labels { { QStringLiteral("dns"), QStringLiteral("DNS") },
-        { QStringLiteral("dnf"), QStringLiteral("DNF") }, { QStringLiteral("withdrawn"), QStringLiteral("Withdrawn") },
-        { QStringLiteral("equipment"), QStringLiteral("Equipment") }, { QStringLiteral("medical"), QStringLiteral("Medical") },
+        { QStringLiteral("dnf"), QStringLiteral("DNF") },
+        { QStringLiteral("withdrawn"), QStringLiteral("Withdrawn") },
+        { QStringLiteral("equipment"), QStringLiteral("Equipment") },
+        { QStringLiteral("medical"), QStringLiteral("Medical") },
         { QStringLiteral("disqualified"), QStringLiteral("Disqualified") } };
     for (const auto& [value, label] : labels) {
         if (reason == value) {
@@ -156,7 +158,8 @@ double sheetBodyWidth()
 
 // A text at its own width, or wrapped inside widest when it is longer: a very long name never
 // pushes the texts beside it into a column one letter wide.
-PdfElementPtr cappedText(const PdfDocument& document, const QString& text, const PdfTextStyle& style, double widest)
+PdfElementPtr cappedText(
+    const PdfDocument& document, const QString& text, const PdfTextStyle& style, double widest)
 {
     if (document.textWidth(text, style) <= widest) {
         return pdfText(text, style);
@@ -179,7 +182,8 @@ PdfElementPtr identityRow(const PdfDocument& document, const SheetContext& conte
     QList<PdfElementPtr> lines { pdfText(QStringLiteral("BIB: ") + bibText(data.player), boldText(14)),
         cappedText(document, data.player.name, boldText(11), widest) };
     if (!whereFrom.isEmpty()) {
-        lines.append(cappedText(document, whereFrom.join(QStringLiteral(" | ")), plainText(8, kSheetGrey), widest));
+        lines.append(
+            cappedText(document, whereFrom.join(QStringLiteral(" | ")), plainText(8, kSheetGrey), widest));
     }
     lines.append(pdfText(
         QStringLiteral("Lane: %1  |  BIB: %2").arg(data.assignment.laneNumber).arg(bibText(data.player)),
@@ -511,10 +515,10 @@ PdfElementPtr summaryPage(const PdfDocument& document, const SheetContext& conte
     }
     const QString endReason = data.assignment.endReason.value_or(QString());
     if ((data.dns || data.dnf) && !endReason.isEmpty()) {
-        top.append(notice(
-            (data.dns ? QStringLiteral("DID NOT START - ") : QStringLiteral("DID NOT FINISH - "))
-                + endReasonText(endReason),
-            boldText(9, kOutText), kOutFill));
+        top.append(
+            notice((data.dns ? QStringLiteral("DID NOT START - ") : QStringLiteral("DID NOT FINISH - "))
+                    + endReasonText(endReason),
+                boldText(9, kOutText), kOutFill));
         top.append(pdfSpace(0.0, 4.0));
     }
     top.append(pdfRule(1.5, kSheetGrey, 0.0, 6.0));
@@ -538,13 +542,15 @@ PdfElementPtr detailPage(const PdfDocument& document, const SheetContext& contex
 {
     const QString bib = bibText(data.player);
     const QString where = context.groupLabel
-        + QStringLiteral(" - Relay %1 \u00B7 Lane %2").arg(context.relay.relayNumber).arg(data.assignment.laneNumber);
+        + QStringLiteral(" - Relay %1 \u00B7 Lane %2")
+              .arg(context.relay.relayNumber)
+              .arg(data.assignment.laneNumber);
     const PdfTextStyle whereStyle = plainText(8, kSheetGrey);
     // The relay label keeps its own width (up to half the row); the name wraps in what is left.
     const double whereWidth = std::min(document.textWidth(where, whereStyle), sheetBodyWidth() / 2);
     QList<PdfElementPtr> top {
-        pdfRow({ { cappedText(document, QStringLiteral("BIB %1  \u00B7  %2").arg(bib, data.player.name), boldText(12),
-                     sheetBodyWidth() - whereWidth - 12.0) },
+        pdfRow({ { cappedText(document, QStringLiteral("BIB %1  \u00B7  %2").arg(bib, data.player.name),
+                     boldText(12), sheetBodyWidth() - whereWidth - 12.0) },
                    { cappedText(document, where, whereStyle, sheetBodyWidth() / 2) } },
             0.0, 1.0, PdfMainAxis::spaceBetween),
         pdfSpace(0.0, 2.0),

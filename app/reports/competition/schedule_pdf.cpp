@@ -116,7 +116,8 @@ QByteArray render(const Competition& competition, const QList<Section>& sections
     int before = 0;
     for (qsizetype i = 0; i < runs.size(); ++i) {
         PdfMultiPage run = runs.at(i);
-        run.footer = [footer = run.footer, before, total](int page, int) { return footer(before + page, total); };
+        run.footer
+            = [footer = run.footer, before, total](int page, int) { return footer(before + page, total); };
         addPdfMultiPage(document, run);
         before += pageCounts.at(i);
     }

@@ -183,8 +183,8 @@ private Q_SLOTS:
         QTest::newRow("two held") << QStringLiteral("Report.pdf")
                                   << QStringList { "Report.pdf", "Report (1).pdf" }
                                   << QStringLiteral("Report (2).pdf");
-        QTest::newRow("no extension") << QStringLiteral("notes") << QStringList { "notes" }
-                                      << QStringLiteral("notes (1)");
+        QTest::newRow("no extension")
+            << QStringLiteral("notes") << QStringList { "notes" } << QStringLiteral("notes (1)");
         QTest::newRow("dot first") << QStringLiteral(".pdf") << QStringList { ".pdf" }
                                    << QStringLiteral(".pdf (1)");
     }

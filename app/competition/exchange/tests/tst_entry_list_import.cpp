@@ -279,15 +279,17 @@ private Q_SLOTS:
     void eventTypesThatNameNoEventAreListedByRow()
     {
         EntryImportFixture f;
-        const EntryRows rows = parseCsvRows(QStringLiteral("BIB,Name,Event Type\n201,A One,Air Rifle\n"
-                                                           "202,B Two,10m Air Rifle\n203,C Three,AR 10m; Darts\n"));
+        const EntryRows rows
+            = parseCsvRows(QStringLiteral("BIB,Name,Event Type\n201,A One,Air Rifle\n"
+                                          "202,B Two,10m Air Rifle\n203,C Three,AR 10m; Darts\n"));
         auto done = run(f.importer.importEntryList(f.c, rows));
         QVERIFY(done->value);
         const QString expected = expectedEventTypesText();
         QVERIFY(expected.contains(QStringLiteral("10m Air Rifle")));
         QVERIFY(expected.contains(QStringLiteral("10m Air Pistol")));
         QCOMPARE(done->value->unknownEvents,
-            (QStringList { QStringLiteral("line 2: \"Air Rifle\" names no event; expected one of: ") + expected,
+            (QStringList {
+                QStringLiteral("line 2: \"Air Rifle\" names no event; expected one of: ") + expected,
                 QStringLiteral("line 4: \"Darts\" names no event; expected one of: ") + expected }));
         QCOMPARE(done->value->imported, 3);
         QCOMPARE(done->value->lateRegistrations, 2);

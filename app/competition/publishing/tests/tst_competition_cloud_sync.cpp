@@ -334,11 +334,12 @@ private Q_SLOTS:
         syncRun(rig.sync.backfillResults(c));
         QCOMPARE(dumped(rig.node(c.id, QStringLiteral("/leaderboard/AR_10m/") + ana.id)["totalScore"]),
             QStringLiteral("377.0"));
-        QCOMPARE(dumped(rig.node(c.id, QStringLiteral("/relays/") + done.id)["results"][ana.id.toStdString()]
-                                       ["totalScore"]),
+        QCOMPARE(dumped(rig.node(c.id,
+                     QStringLiteral("/relays/") + done.id)["results"][ana.id.toStdString()]["totalScore"]),
             QStringLiteral("377.0"));
-        QCOMPARE(dumped(rig.node(c.id, QStringLiteral("/eventStandings/") + rifle.id)["results"]
-                                [ana.id.toStdString()]["totalScore"]),
+        QCOMPARE(dumped(rig.node(c.id,
+                     QStringLiteral("/eventStandings/")
+                         + rifle.id)["results"][ana.id.toStdString()]["totalScore"]),
             QStringLiteral("377.0"));
         QCOMPARE(publishedTotal(104.29999), 104.3);
     }

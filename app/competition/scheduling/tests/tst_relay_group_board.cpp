@@ -186,18 +186,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("ruleSet");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("issf by decimal total") << int(RuleSet::issf) << QStringList { "b", "d", "a", "c", "e" };
-        QTest::newRow("nr by whole-number total") << int(RuleSet::nr) << QStringList { "d", "a", "b", "c", "e" };
+        QTest::newRow("issf by decimal total")
+            << int(RuleSet::issf) << QStringList { "b", "d", "a", "c", "e" };
+        QTest::newRow("nr by whole-number total")
+            << int(RuleSet::nr) << QStringList { "d", "a", "b", "c", "e" };
     }
     void combinedRankingTakesTheMatchsTotalThenInnerTens()
     {
         QFETCH(int, ruleSet);
         QFETCH(QStringList, order);
-        const QList<Json> rows { Json { { "name", "a" }, { "totalScore", 581 }, { "totalDecimalScore", 600.1 },
-                                     { "innerTens", 20 } },
-            Json { { "name", "b" }, { "totalScore", 579 }, { "totalDecimalScore", 610.5 }, { "innerTens", 10 } },
+        const QList<Json> rows { Json { { "name", "a" }, { "totalScore", 581 },
+                                     { "totalDecimalScore", 600.1 }, { "innerTens", 20 } },
+            Json {
+                { "name", "b" }, { "totalScore", 579 }, { "totalDecimalScore", 610.5 }, { "innerTens", 10 } },
             Json { { "name", "c" }, { "innerTens", 50 } },
-            Json { { "name", "d" }, { "totalScore", 581 }, { "totalDecimalScore", 600.1 }, { "innerTens", 30 } },
+            Json {
+                { "name", "d" }, { "totalScore", 581 }, { "totalDecimalScore", 600.1 }, { "innerTens", 30 } },
             Json { { "name", "e" }, { "totalScore", nullptr }, { "totalDecimalScore", nullptr } } };
         QStringList ranked;
         for (const Json& row : combinedRankingOrder(rows, RuleSet(ruleSet))) {

@@ -475,7 +475,8 @@ private Q_SLOTS:
     {
         ServerFixture f;
         const QHostAddress tablet(QStringLiteral("127.0.0.50"));
-        const auto answer = askDiscovery(f.server.discoveryPort(), R"({"TX_LD_DISCOVER":true})", 1500, tablet);
+        const auto answer
+            = askDiscovery(f.server.discoveryPort(), R"({"TX_LD_DISCOVER":true})", 1500, tablet);
         QVERIFY(answer);
         const Json json = Json::parse(answer->toStdString());
         const QString ip = QString::fromStdString(json["ip"].get<std::string>());
@@ -484,11 +485,12 @@ private Q_SLOTS:
         QVERIFY(socket.bind(tablet, 0));
         socket.connectToHost(QHostAddress(ip), quint16(json["wsPort"].get<int>()));
         QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000));
-        QCOMPARE(advertisedListenerIp(QHostAddress(QHostAddress::AnyIPv4), { "10.0.0.5" }, QStringLiteral("10.0.0.5"),
-                     QStringLiteral("10.0.0.77")),
+        QCOMPARE(advertisedListenerIp(QHostAddress(QHostAddress::AnyIPv4), { "10.0.0.5" },
+                     QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.77")),
             QStringLiteral("10.0.0.5"));
-        QCOMPARE(advertisedListenerIp(QHostAddress(QStringLiteral("10.0.0.5")), { "192.168.1.20", "10.0.0.5" },
-                     QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.9")),
+        QCOMPARE(
+            advertisedListenerIp(QHostAddress(QStringLiteral("10.0.0.5")), { "192.168.1.20", "10.0.0.5" },
+                QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.9")),
             QStringLiteral("10.0.0.5"));
     }
 

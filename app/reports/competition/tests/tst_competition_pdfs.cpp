@@ -207,7 +207,8 @@ private Q_SLOTS:
             name += QStringLiteral("Longname ");
         }
         name = name.left(200).trimmed();
-        rig.db->execute(QStringLiteral("UPDATE comp_players SET name = ? WHERE name = 'Shooter 1'"), { name });
+        rig.db->execute(
+            QStringLiteral("UPDATE comp_players SET name = ? WHERE name = 'Shooter 1'"), { name });
         const QString path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -224,7 +225,8 @@ private Q_SLOTS:
             for (const QString& text : probe.texts(page)) {
                 words += static_cast<int>(text.count(QStringLiteral("Longname")));
             }
-            QVERIFY2(words >= name.count(QStringLiteral("Longname")), qPrintable(probe.texts(page).join(QLatin1Char('|'))));
+            QVERIFY2(words >= name.count(QStringLiteral("Longname")),
+                qPrintable(probe.texts(page).join(QLatin1Char('|'))));
         }
     }
 
@@ -234,11 +236,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("dnf") << "dnf" << "dnf" << "DID NOT FINISH - DNF";
-        QTest::newRow("medical") << "dnf" << "medical" << "DID NOT FINISH - Medical";
-        QTest::newRow("disqualified") << "dnf" << "disqualified" << "DID NOT FINISH - Disqualified";
-        QTest::newRow("dns") << "dns" << "dns" << "DID NOT START - DNS";
-        QTest::newRow("own words") << "dnf" << "Target fault" << "DID NOT FINISH - Target fault";
+        QTest::newRow("dnf") << "dnf"
+                             << "dnf"
+                             << "DID NOT FINISH - DNF";
+        QTest::newRow("medical") << "dnf"
+                                 << "medical"
+                                 << "DID NOT FINISH - Medical";
+        QTest::newRow("disqualified") << "dnf"
+                                      << "disqualified"
+                                      << "DID NOT FINISH - Disqualified";
+        QTest::newRow("dns") << "dns"
+                             << "dns"
+                             << "DID NOT START - DNS";
+        QTest::newRow("own words") << "dnf"
+                                   << "Target fault"
+                                   << "DID NOT FINISH - Target fault";
     }
     void endReasonsReadInTheDialogsWords()
     {
@@ -246,7 +258,8 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QFETCH(QString, notice);
         RelayRig rig;
-        rig.db->execute(QStringLiteral("UPDATE player_assignments SET status = ?, endReason = ? WHERE id = ?"),
+        rig.db->execute(
+            QStringLiteral("UPDATE player_assignments SET status = ?, endReason = ? WHERE id = ?"),
             { status, reason, rig.ids.at(0) });
         const QString path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
         const QString lane1 = words(tarvex::test::pdfToText(path, true, 1, 1));
@@ -312,10 +325,11 @@ private Q_SLOTS:
         const QStringList parts = total.split(QLatin1Char(' '));
         const double whole = decimalMode ? 339.0 : parts.first().toDouble();
         const double decimal = decimalMode ? 357.7 : parts.last().mid(1, parts.last().size() - 2).toDouble();
-        const QList<Json> rows { Json { { "laneNumber", 1 }, { "totalScore", whole }, { "totalDecimalScore", decimal },
-            { "innerTens", 12 }, { "status", "completed" }, { "bibNumber", 7 }, { "name", "Ana" } } };
-        const QByteArray bytes = finish(
-            RelayResultsPdf::buildRelayResultsPdfBytes(*rig.repository, rig.match, rig.comp, rig.first, rows, 1));
+        const QList<Json> rows { Json { { "laneNumber", 1 }, { "totalScore", whole },
+            { "totalDecimalScore", decimal }, { "innerTens", 12 }, { "status", "completed" },
+            { "bibNumber", 7 }, { "name", "Ana" } } };
+        const QByteArray bytes = finish(RelayResultsPdf::buildRelayResultsPdfBytes(
+            *rig.repository, rig.match, rig.comp, rig.first, rows, 1));
         const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(bytes);
         QVERIFY(probe.valid);
         QVERIFY2(probe.find(0, total) != nullptr, qPrintable(probe.texts(0).join(QLatin1Char('|'))));

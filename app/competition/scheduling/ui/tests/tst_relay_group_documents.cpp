@@ -322,7 +322,8 @@ private Q_SLOTS:
             QVERIFY(pages >= 2);
             for (int page = 1; page <= pages; ++page) {
                 const QString text = words(tarvex::test::pdfToText(path, true, page, page));
-                QVERIFY2(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
+                QVERIFY2(
+                    text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
             }
         }
     }
