@@ -149,10 +149,16 @@ private Q_SLOTS:
         QVERIFY2(sections.contains(QStringLiteral("Every shot, every measure")), qPrintable(sections.join(u',')));
         QCOMPARE(sections.mid(sections.size() - 2), (QStringList { QStringLiteral("Charts"), QStringLiteral("Shot by shot") }));
 
-        // A folder standing where the copy goes: the share fails, says so while the screen is shown, and no
-        // document is left in Downloads nor in the temporary folder.
-        QFile::remove(pdf);
-        QVERIFY(QDir().mkpath(pdf));
+        // A file standing where the Downloads folder goes (a name taken inside it only gives the copy a free
+        // name): the share fails, says so while the screen is shown, and no document is left in the
+        // temporary folder.
+        const QString downloads = QFileInfo(pdf).absolutePath();
+        QVERIFY(QDir().rename(downloads, downloads + QStringLiteral(".aside")));
+        {
+            QFile blocker(downloads);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.write("not a folder");
+        }
         const QString staged = QDir(tarvex::Paths::temporary()).filePath(QStringLiteral("velorin_session.pdf"));
         shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen);
         QVERIFY(messenger);
@@ -160,8 +166,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return !screen->isExporting(); }, 60000));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return messenger->currentText().startsWith(QStringLiteral("PDF export failed: ")); }));
-        QVERIFY(QFileInfo(pdf).isDir());
-        QVERIFY(QDir(pdf).isEmpty());
+        QVERIFY(QFileInfo(downloads).isFile());
+        QCOMPARE(QFileInfo(downloads).size(), qint64(12));
         QVERIFY(!QFileInfo::exists(staged));
         QCOMPARE(app.nav->top(), route);
     }
