@@ -185,6 +185,8 @@ private Q_SLOTS:
                                   << QStringLiteral("Report (2).pdf");
         QTest::newRow("no extension")
             << QStringLiteral("notes") << QStringList { "notes" } << QStringLiteral("notes (1)");
+        QTest::newRow("a folder holds the name")
+            << QStringLiteral("Report.pdf") << QStringList { "Report.pdf/" } << QStringLiteral("Report (1).pdf");
         QTest::newRow("dot first") << QStringLiteral(".pdf") << QStringList { ".pdf" }
                                    << QStringLiteral(".pdf (1)");
     }
@@ -197,6 +199,11 @@ private Q_SLOTS:
         const QDir downloads(home.filePath(QStringLiteral("Downloads")));
         QVERIFY(downloads.mkpath(QStringLiteral(".")));
         for (const QString& one : held) {
+            // A name ending in "/" is held by a folder.
+            if (one.endsWith(QLatin1Char('/'))) {
+                QVERIFY(downloads.mkpath(one));
+                continue;
+            }
             QFile file(downloads.filePath(one));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("saved before: " + one.toUtf8());
@@ -215,6 +222,10 @@ private Q_SLOTS:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("the new document"));
         for (const QString& one : held) {
+            if (one.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(downloads.filePath(one)).isEmpty());
+                continue;
+            }
             QFile kept(downloads.filePath(one));
             QVERIFY(kept.open(QIODevice::ReadOnly));
             QCOMPARE(kept.readAll(), "saved before: " + one.toUtf8());
