@@ -33,6 +33,13 @@ std::optional<QString> restrictingFilter(const std::optional<QString>& filter)
     return filter && *filter != QLatin1String("both") ? filter : std::nullopt;
 }
 
+// The total a match ranks by: the whole-number total under NR, the decimal total otherwise; every
+// list of one match's results uses it so that no two screens or documents name other medallists.
+QString rankingTotalColumn(RuleSet ruleSet)
+{
+    return ruleSet == RuleSet::nr ? QStringLiteral("pa.totalScore") : QStringLiteral("pa.totalDecimalScore");
+}
+
 bool isStartedStatus(const QString& status)
 {
     return status == QLatin1String("shooting") || status == QLatin1String("completed")
@@ -440,8 +447,25 @@ QCoro::Task<QHash<QString, int>> CompetitionRepository::getPlayerCountsByGroup(Q
 
 QCoro::Task<QList<Json>> CompetitionRepository::getScoreboard(QString relayId)
 {
-    return guarded(
-        QStringLiteral("[CompetitionRepo] Error loading scoreboard: "), QList<Json>(), [=](Database& db) {
+    return guarded(QStringLiteral("[CompetitionRepo] Error loading scoreboard: "), QList<Json>(),
+        [=, this](Database& db) {
+            RuleSet ruleSet = RuleSet::issf;
+            const QList<Json> group = db.rawQuery(
+                QStringLiteral("SELECT rg.competitionId, rg.eventType FROM relays r JOIN relay_groups rg ON "
+                               "rg.id = r.relayGroupId WHERE r.id = ?"),
+                { relayId });
+            if (!group.isEmpty()) {
+                // The relay's match is the first of its competition with the group's event type, as
+                // the relay sheets and the relay end pick it.
+                const QString groupType = textOf(group.first().value("eventType", Json()));
+                for (const CompEvent& event :
+                    compEventsIn(db, textOf(group.first().value("competitionId", Json())))) {
+                    if (training::valueName(event.eventType) == groupType) {
+                        ruleSet = event.ruleSet;
+                        break;
+                    }
+                }
+            }
             QList<Json> rows = db.rawQuery(
                 QStringLiteral(
                     "SELECT pa.id AS assignmentId, pa.playerId, pa.laneNumber, pa.totalScore, "
@@ -456,8 +480,9 @@ QCoro::Task<QList<Json>> CompetitionRepository::getScoreboard(QString relayId)
                     "r.relayGroupId LEFT JOIN comp_players cp ON cp.id = pa.playerId LEFT JOIN players p ON "
                     "p.id "
                     "= "
-                    "pa.playerId WHERE pa.relayId = ? ORDER BY pa.totalDecimalScore DESC, innerTens DESC")
-                    .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType)),
+                    "pa.playerId WHERE pa.relayId = ? ORDER BY %3 DESC, innerTens DESC")
+                    .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType),
+                        rankingTotalColumn(ruleSet)),
                 { relayId });
             return rows;
         });
@@ -483,8 +508,9 @@ QList<Json> CompetitionRepository::eventResultsIn(Database& db, const QString& e
                 "r.relayGroupId JOIN comp_registrations cr ON cr.playerId = pa.playerId AND cr.compEventId = "
                 "? "
                 "LEFT JOIN comp_players cp ON cp.id = pa.playerId LEFT JOIN players p ON p.id = pa.playerId "
-                "WHERE pa.status != 'dns' AND %2 = ? ORDER BY pa.totalDecimalScore DESC, innerTens DESC")
-                .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType)),
+                "WHERE pa.status != 'dns' AND %2 = ? ORDER BY %3 DESC, innerTens DESC")
+                .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType),
+                    rankingTotalColumn(event->ruleSet)),
             { eventId, training::valueName(event->eventType) });
         return rows;
     });
@@ -508,8 +534,7 @@ QCoro::Task<QList<Json>> CompetitionRepository::getMatchResults(QString eventId)
         co_return {};
     }
     co_return orNeutral(prefix, QList<Json>(), [&] {
-        const QString order = event->ruleSet == RuleSet::nr ? QStringLiteral("pa.totalScore")
-                                                            : QStringLiteral("pa.totalDecimalScore");
+        const QString order = rankingTotalColumn(event->ruleSet);
         return db->rawQuery(
             QStringLiteral(
                 "SELECT pa.id AS assignmentId, pa.playerId, pa.totalScore, pa.totalDecimalScore, %1 AS "

@@ -62,15 +62,21 @@ Json sessionState()
     state["awaitingConfirm"] = session->awaitingConfirm();
     state["awaitingExpiry"] = session->awaitingExpiryDecision();
     // A lane fires in the match once its target has acknowledged match firing, so the target's own
-    // record counts the shot as the controller does.
+    // record counts the shot as the controller does. The phase kept is the last one acknowledged: while
+    // a change is still on its way (a window closed and the next opened before the target answered),
+    // the target may already be back in sighters, and a shot then is a sighter.
     const std::shared_ptr<range::CompSession> competition = shell::ServiceLocator::instance().lookup<range::CompSession>();
+    const auto phaseOnItsWay = [&competition](int lane) {
+        const std::optional<QString> key = competition->connectedTargetKey(lane);
+        return key && competition->hasPendingWait(*key + QStringLiteral("/COMP_PHASE"));
+    };
     Json armed = Json::array();
     for (int lane : engine.armedLanes) {
         const std::optional<range::LaneState> lanes
             = controller ? controller->lanes().getLane(lane) : std::nullopt;
         armed.push_back(Json { { "lane", lane },
             { "match", lanes && lanes->phase == training::MatchPhase::match
-                    && competition->lanePhases().value(lane) == QLatin1String("MATCH") } });
+                    && competition->lanePhases().value(lane) == QLatin1String("MATCH") && !phaseOnItsWay(lane) } });
     }
     state["armed"] = armed;
     Json entries = Json::array();

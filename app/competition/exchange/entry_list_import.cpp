@@ -18,6 +18,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+#include <utility>
+
 namespace tarvex::competition
 {
 
@@ -333,30 +336,70 @@ std::optional<QDate> parseDateCell(const QString& input)
     return date;
 }
 
-QStringList parseEventTypes(const QString& text)
+namespace
 {
-    QStringList names;
+
+// Each named piece of an event-type cell with the type it names, none for a piece naming no type.
+QList<std::pair<QString, std::optional<training::EventType>>> eventTypePieces(const QString& text)
+{
+    QList<std::pair<QString, std::optional<training::EventType>>> pieces;
     if (text.isEmpty()) {
-        return names;
+        return pieces;
     }
     static const QRegularExpression separators(QStringLiteral("[,;/]"));
     for (const QString& piece : text.split(separators)) {
-        const QString part = piece.trimmed().toLower();
+        const QString trimmed = piece.trimmed();
+        const QString part = trimmed.toLower();
         if (part.isEmpty()) {
             continue;
         }
+        std::optional<training::EventType> named;
         for (const training::EventType type : training::allValues<training::EventType>()) {
             if (part == training::valueName(type).toLower() || part == eventTypeShortCode(type).toLower()
                 || part == eventTypeDisplayName(type).toLower()) {
-                const QString name = training::valueName(type);
-                if (!names.contains(name)) {
-                    names.append(name);
-                }
+                named = type;
                 break;
+            }
+        }
+        pieces.append({ trimmed, named });
+    }
+    return pieces;
+}
+
+} // namespace
+
+QStringList parseEventTypes(const QString& text)
+{
+    QStringList names;
+    for (const auto& [piece, type] : eventTypePieces(text)) {
+        if (type) {
+            const QString name = training::valueName(*type);
+            if (!names.contains(name)) {
+                names.append(name);
             }
         }
     }
     return names;
+}
+
+QStringList unknownEventTypes(const QString& text)
+{
+    QStringList unknown;
+    for (const auto& [piece, type] : eventTypePieces(text)) {
+        if (!type) {
+            unknown.append(piece);
+        }
+    }
+    return unknown;
+}
+
+QString expectedEventTypesText()
+{
+    QStringList names;
+    for (const training::EventType type : training::allValues<training::EventType>()) {
+        names.append(eventTypeDisplayName(type));
+    }
+    return names.join(QStringLiteral(", "));
 }
 
 QStringList collectMatchNumbers(const QStringList& row, const HeaderMap& map)
@@ -568,6 +611,12 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
                 }
                 if (const auto weapons = field(QStringLiteral("weapons"))) {
                     eventTypesByKey.insert(key, parseEventTypes(*weapons));
+                    // A cell that names no event would register nobody without a word.
+                    for (const QString& piece : unknownEventTypes(*weapons)) {
+                        result.unknownEvents.append(entryRowPlace(row) + QStringLiteral(": \"") + piece
+                            + QStringLiteral("\" names no event; expected one of: ")
+                            + expectedEventTypesText());
+                    }
                 }
             }
         } catch (const std::exception& e) {

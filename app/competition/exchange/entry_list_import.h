@@ -55,6 +55,10 @@ HeaderMap buildHeaderMap(const QStringList& header);
 // Nothing for an empty or unreadable text, a day or month out of range, or a two-digit year.
 std::optional<QDate> parseDateCell(const QString& text);
 QStringList parseEventTypes(const QString& text);
+// The pieces of an event-type cell that name no event type, as written.
+QStringList unknownEventTypes(const QString& text);
+// The long names of every event type, the words an event-type cell is expected to hold.
+QString expectedEventTypesText();
 QStringList collectMatchNumbers(const QStringList& row, const HeaderMap& map);
 // "line 7, column 3" or "Entries!C7".
 QString entryCellPlace(const EntryRow& row, int column);
@@ -74,6 +78,8 @@ struct EntryImportResult {
     // Each row that gave no player of its own, where it stands and why: the rows passed over while
     // reading, in file order, then those whose player the store refused.
     QStringList skippedRows;
+    // Each event-type cell piece that names no event, where it stands and the events expected.
+    QStringList unknownEvents;
 
     int totalRegistrations() const { return matchRegistrations + lateRegistrations; }
 };

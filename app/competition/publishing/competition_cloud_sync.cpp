@@ -955,7 +955,7 @@ QCoro::Task<void> CompetitionCloudSync::backfillRelayResults(Competition competi
                                                                      : optionalText(row, "status");
         const qint64 bib = optionalNumber(row, "bibNumber").value_or(0);
         const qint64 lane = optionalNumber(row, "laneNumber").value_or(0);
-        const double total = numberOf(row, "totalDecimalScore");
+        const double total = publishedTotal(numberOf(row, "totalDecimalScore"));
         const qint64 totalInt = static_cast<qint64>(numberOf(row, "totalScore"));
         const qint64 innerTens = optionalNumber(row, "innerTens").value_or(0);
         const qint64 fired = optionalNumber(row, "shotsFired").value_or(0);
@@ -1046,7 +1046,7 @@ QCoro::Task<void> CompetitionCloudSync::backfillEventStandings(Competition compe
                     { "bib",
                         optionalNumber(row, "bibNumber")
                             .value_or(optionalNumber(row, "playerBib").value_or(0)) },
-                    { "totalScore", numberOf(row, "totalDecimalScore") },
+                    { "totalScore", publishedTotal(numberOf(row, "totalDecimalScore")) },
                     { "totalScoreInt", static_cast<qint64>(numberOf(row, "totalScore")) },
                     { "innerTens", optionalNumber(row, "innerTens").value_or(0) },
                     { "shotsFired", optionalNumber(row, "shotsFired").value_or(0) },

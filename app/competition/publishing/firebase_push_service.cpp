@@ -54,6 +54,11 @@ QString restBaseHost(const QString& baseUrl)
     return host.isEmpty() ? QStringLiteral("(no host)") : host;
 }
 
+double publishedTotal(double total)
+{
+    return std::round(total * 10.0) / 10.0;
+}
+
 QString firebaseEventKey(const QString& eventLabel)
 {
     QString key = eventLabel;
@@ -404,7 +409,7 @@ QCoro::Task<void> FirebasePushService::pushLeaderboardEntry(LeaderboardShot shot
             { "relay", shot.relayNumber }, { "matchNumber", shot.matchNumber.value_or(QString()) },
             { "ruleSet", shot.ruleSet.isEmpty() ? QStringLiteral("issf") : shot.ruleSet },
             { "gender", shot.gender.value_or(QString()) }, { "category", shot.category.value_or(QString()) },
-            { "eventKey", eventKey }, { "totalScore", shot.totalScore },
+            { "eventKey", eventKey }, { "totalScore", publishedTotal(shot.totalScore) },
             { "totalScoreInt", shot.totalScoreInt }, { "shotsFired", shot.shotsFired },
             { "shotsTotal", shot.shotsTotal }, { "seriesScores", shot.seriesScores },
             { "innerTens", shot.innerTenCount },
@@ -471,16 +476,17 @@ QCoro::Task<void> FirebasePushService::pushRelayFinalized(
     Json results = Json::object();
     for (const Json& row : std::as_const(rows)) {
         const QString playerId = jsonString(row, "playerId");
-        results[playerId.toStdString()] = Json { { "name", jsonString(row, "name") },
-            { "club", jsonString(row, "club") }, { "bib", jsonInt(row, "bibNumber") },
-            { "lane", jsonInt(row, "laneNumber") }, { "totalScore", jsonDouble(row, "totalDecimalScore") },
-            { "totalScoreInt", static_cast<qint64>(jsonDouble(row, "totalScore")) },
-            { "innerTens", jsonInt(row, "innerTens") }, { "shotsFired", jsonInt(row, "shotsFired") },
-            { "seriesScores",
-                row.contains("seriesScores") && row["seriesScores"].is_array() ? row["seriesScores"]
-                                                                               : Json::array() },
-            { "rank", jsonInt(row, "rank") },
-            { "status", jsonString(row, "status", QStringLiteral("completed")) } };
+        results[playerId.toStdString()]
+            = Json { { "name", jsonString(row, "name") }, { "club", jsonString(row, "club") },
+                  { "bib", jsonInt(row, "bibNumber") }, { "lane", jsonInt(row, "laneNumber") },
+                  { "totalScore", publishedTotal(jsonDouble(row, "totalDecimalScore")) },
+                  { "totalScoreInt", static_cast<qint64>(jsonDouble(row, "totalScore")) },
+                  { "innerTens", jsonInt(row, "innerTens") }, { "shotsFired", jsonInt(row, "shotsFired") },
+                  { "seriesScores",
+                      row.contains("seriesScores") && row["seriesScores"].is_array() ? row["seriesScores"]
+                                                                                     : Json::array() },
+                  { "rank", jsonInt(row, "rank") },
+                  { "status", jsonString(row, "status", QStringLiteral("completed")) } };
     }
     const Json relay { { "event", eventLabel }, { "relayNumber", relayNumber }, { "status", "completed" },
         { "endTime", now() }, { "results", results } };

@@ -26,6 +26,9 @@ bool isRestBaseAllowed(const QString& baseUrl);
 QString restBaseHost(const QString& baseUrl);
 // "AP 10m" gives "AP_10m".
 QString firebaseEventKey(const QString& eventLabel);
+// A decimal total as the results print it, to one decimal: sums of tenths carry float noise
+// (376.99999999999994) that a reader of the published results would see.
+double publishedTotal(double total);
 
 // What one REST call came back with. status 0: no answer (refused, offline, timed out).
 struct RestResult {

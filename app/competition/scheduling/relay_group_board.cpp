@@ -25,11 +25,12 @@ double rankingFigure(const Json& row, const char* key)
 
 } // namespace
 
-QList<Json> combinedRankingOrder(QList<Json> rows)
+QList<Json> combinedRankingOrder(QList<Json> rows, RuleSet ruleSet)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-        const double totalA = rankingFigure(a, "totalDecimalScore");
-        const double totalB = rankingFigure(b, "totalDecimalScore");
+    const char* total = ruleSet == RuleSet::nr ? "totalScore" : "totalDecimalScore";
+    std::stable_sort(rows.begin(), rows.end(), [total](const Json& a, const Json& b) {
+        const double totalA = rankingFigure(a, total);
+        const double totalB = rankingFigure(b, total);
         if (totalA != totalB) {
             return totalA > totalB;
         }

@@ -22,8 +22,9 @@
 namespace tarvex::competition
 {
 
-// Scoreboard rows of several relays ranked together: decimal total, then inner tens, both descending.
-QList<Json> combinedRankingOrder(QList<Json> rows);
+// Scoreboard rows of several relays ranked together by the match's rule: the whole-number total
+// under NR, the decimal total under ISSF, then inner tens, all descending.
+QList<Json> combinedRankingOrder(QList<Json> rows, RuleSet ruleSet);
 
 // "#007", "#1234", "—" without a number.
 QString relayBibText(std::optional<int> bib);

@@ -86,7 +86,10 @@ private Q_SLOTS:
         QCOMPARE(board.size(), 3);
         QCOMPARE(board.last()["assignmentId"].get<qint64>(), absent);
         QCOMPARE(board.last()["status"].get<QString>(), QStringLiteral("dns"));
-        QCOMPARE(await(f.repo->getEventResults(event.id)).size(), 2);
+        // The relay's board and the match's list behind the results screen rank as the match's
+        // results document does, so every screen and document names the same medallists.
+        QCOMPARE(namesOf(board.mid(0, 2)), order);
+        QCOMPARE(namesOf(await(f.repo->getEventResults(event.id))), order);
     }
 
     void innerTensAreCountedAfreshFromTheShots()

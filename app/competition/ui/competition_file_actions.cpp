@@ -100,6 +100,16 @@ void showImportSummary(QWidget* screen, const EntryImportResult& result, int tot
                         rows->addWidget(makeLabel(
                             QStringLiteral("unmatched"), result.unmatched.join(QStringLiteral(", ")), list));
                     }
+                    if (!result.unknownEvents.isEmpty()) {
+                        rows->addWidget(summaryDivider(list));
+                        rows->addWidget(makeLabel(QStringLiteral("unknownEventsTitle"),
+                            QStringLiteral("Events not found:"), list, 0, true, QColor(0xFF, 0x98, 0x00)));
+                        for (const QString& line : result.unknownEvents) {
+                            QLabel* unknown = makeLabel(QStringLiteral("unknownEvent"), line, list);
+                            unknown->setWordWrap(true);
+                            rows->addWidget(unknown);
+                        }
+                    }
                     if (!result.skippedRows.isEmpty()) {
                         rows->addWidget(summaryDivider(list));
                         rows->addWidget(makeLabel(QStringLiteral("skippedTitle"),

@@ -82,6 +82,17 @@ QString chooseAdvertisedIp(
     return senderIp;
 }
 
+QString advertisedListenerIp(const QHostAddress& listenerAddress, const QStringList& localIps,
+    const std::optional<QString>& primaryIp, const QString& senderIp)
+{
+    const bool everyAddress = listenerAddress.isNull() || listenerAddress == QHostAddress::AnyIPv4
+        || listenerAddress == QHostAddress::Any || listenerAddress == QHostAddress::AnyIPv6;
+    if (!everyAddress) {
+        return listenerAddress.toString();
+    }
+    return chooseAdvertisedIp(localIps, primaryIp, senderIp);
+}
+
 WsServer::WsServer(WsServerSettings settings, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
@@ -743,7 +754,9 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
         answer["activity"] = status.activity;
         answer["laneCount"] = status.laneCount;
         answer["wsPort"] = port();
-        answer["ip"] = chooseAdvertisedIp(known, primary, senderIp);
+        const QHostAddress listening
+            = m_listener != nullptr ? m_listener->serverAddress() : m_settings.bindAddress;
+        answer["ip"] = advertisedListenerIp(listening, known, primary, senderIp);
         answer["sessionId"] = m_sessionId;
         if (m_discovery != nullptr) {
             m_discovery->writeDatagram(QByteArray::fromStdString(answer.dump()), sender, senderPort);

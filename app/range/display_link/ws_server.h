@@ -87,6 +87,10 @@ struct BiometricsHandlers {
 // else the sender's own.
 QString chooseAdvertisedIp(const QStringList& localIps, const std::optional<QString>& primaryIp,
     const QString& senderIp);
+// What a discovery answer names: the listener's own address when it is bound to one address
+// (a client sent anywhere else is refused), else chooseAdvertisedIp.
+QString advertisedListenerIp(const QHostAddress& listenerAddress, const QStringList& localIps,
+    const std::optional<QString>& primaryIp, const QString& senderIp);
 
 // The controller's end of the display link: HTTP and WebSocket on one TCP
 // port (the operations page for every request that is not an opening

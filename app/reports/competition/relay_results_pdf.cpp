@@ -4,6 +4,7 @@
 #include "competition/competition_repository.h"
 #include "reports/competition/competition_pdf_support.h"
 #include "reports/pdf_competition_blocks.h"
+#include "reports/pdf_document.h"
 #include "reports/pdf_pages.h"
 #include "reports/pdf_table.h"
 #include "training/event_rules.h"
@@ -253,7 +254,22 @@ PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series
     for (int k = 1; k <= seriesCount; ++k) {
         addColumn(QStringLiteral("S%1").arg(k), 28.0);
     }
-    const int totalColumn = addColumn(QStringLiteral("Total"), 40.0);
+    // 40 points hold a decimal total ("605.3") but not the whole-number form at 11 points bold
+    // ("339 (357.7)" needs 56): the column widens to its widest figure so that none wraps.
+    double totalWidth = 40.0;
+    {
+        const PdfDocument measure;
+        for (const RankedRow& entry : std::as_const(ranked)) {
+            if (entry.first == 0) {
+                continue;
+            }
+            const QString text = totalText(
+                rowReal(entry.second, "totalScore"), rowReal(entry.second, "totalDecimalScore"), decimal);
+            totalWidth
+                = std::max(totalWidth, std::ceil(measure.textWidth(text, boldText(11, kResultsTotal))) + 7.0);
+        }
+    }
+    const int totalColumn = addColumn(QStringLiteral("Total"), totalWidth);
     addColumn(QStringLiteral("X"), 24.0);
 
     std::vector<std::vector<PdfCell>> cells;

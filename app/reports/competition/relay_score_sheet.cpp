@@ -133,7 +133,43 @@ QString relayLine(const SheetContext& context)
     return line;
 }
 
-PdfElementPtr identityRow(const SheetContext& context, const SheetData& data)
+// An end reason as the End Relay dialog's choice named it; any other text as it was stored.
+QString endReasonText(const QString& reason)
+{
+    static const QList<std::pair<QString, QString>> labels { { QStringLiteral("dns"), QStringLiteral("DNS") },
+        { QStringLiteral("dnf"), QStringLiteral("DNF") },
+        { QStringLiteral("withdrawn"), QStringLiteral("Withdrawn") },
+        { QStringLiteral("equipment"), QStringLiteral("Equipment") },
+        { QStringLiteral("medical"), QStringLiteral("Medical") },
+        { QStringLiteral("disqualified"), QStringLiteral("Disqualified") } };
+    for (const auto& [value, label] : labels) {
+        if (reason == value) {
+            return label;
+        }
+    }
+    return reason;
+}
+
+// The page body's width.
+double sheetBodyWidth()
+{
+    return PdfPageFormat::a4().width - 2 * kSheetMargin;
+}
+
+// A text at its own width, or wrapped inside widest when it is longer: a very long name never
+// pushes the texts beside it into a column one letter wide.
+PdfElementPtr cappedText(
+    const PdfDocument& document, const QString& text, const PdfTextStyle& style, double widest)
+{
+    if (document.textWidth(text, style) <= widest) {
+        return pdfText(text, style);
+    }
+    PdfBoxStyle box;
+    box.width = widest;
+    return pdfBox(pdfText(text, style), box);
+}
+
+PdfElementPtr identityRow(const PdfDocument& document, const SheetContext& context, const SheetData& data)
 {
     QStringList whereFrom;
     for (const std::optional<QString>& part : { data.player.club, data.player.district }) {
@@ -141,10 +177,13 @@ PdfElementPtr identityRow(const SheetContext& context, const SheetData& data)
             whereFrom.append(*part);
         }
     }
+    // The identity box keeps at most half the row; the relay line has the rest.
+    const double widest = sheetBodyWidth() / 2 - 12.0;
     QList<PdfElementPtr> lines { pdfText(QStringLiteral("BIB: ") + bibText(data.player), boldText(14)),
-        pdfText(data.player.name, boldText(11)) };
+        cappedText(document, data.player.name, boldText(11), widest) };
     if (!whereFrom.isEmpty()) {
-        lines.append(pdfText(whereFrom.join(QStringLiteral(" | ")), plainText(8, kSheetGrey)));
+        lines.append(
+            cappedText(document, whereFrom.join(QStringLiteral(" | ")), plainText(8, kSheetGrey), widest));
     }
     lines.append(pdfText(
         QStringLiteral("Lane: %1  |  BIB: %2").arg(data.assignment.laneNumber).arg(bibText(data.player)),
@@ -456,7 +495,7 @@ PdfElementPtr fixedPage(const PdfDocument& document, QList<PdfElementPtr> top, Q
 PdfElementPtr summaryPage(const PdfDocument& document, const SheetContext& context, const SheetData& data)
 {
     QList<PdfElementPtr> top { competitionPdfHeaderBlock(context.competition, context.logo),
-        identityRow(context, data), pdfSpace(0.0, 8.0) };
+        identityRow(document, context, data), pdfSpace(0.0, 8.0) };
     if (context.inProgress) {
         top.append(RelayResultsPdf::buildIntermediateBanner(
             QStringLiteral("Relay %1 in progress \u2014 scores as of %2")
@@ -476,9 +515,10 @@ PdfElementPtr summaryPage(const PdfDocument& document, const SheetContext& conte
     }
     const QString endReason = data.assignment.endReason.value_or(QString());
     if ((data.dns || data.dnf) && !endReason.isEmpty()) {
-        top.append(notice(
-            (data.dns ? QStringLiteral("DID NOT START - ") : QStringLiteral("DID NOT FINISH - ")) + endReason,
-            boldText(9, kOutText), kOutFill));
+        top.append(
+            notice((data.dns ? QStringLiteral("DID NOT START - ") : QStringLiteral("DID NOT FINISH - "))
+                    + endReasonText(endReason),
+                boldText(9, kOutText), kOutFill));
         top.append(pdfSpace(0.0, 4.0));
     }
     top.append(pdfRule(1.5, kSheetGrey, 0.0, 6.0));
@@ -501,13 +541,17 @@ PdfElementPtr summaryPage(const PdfDocument& document, const SheetContext& conte
 PdfElementPtr detailPage(const PdfDocument& document, const SheetContext& context, const SheetData& data)
 {
     const QString bib = bibText(data.player);
+    const QString where = context.groupLabel
+        + QStringLiteral(" - Relay %1 \u00B7 Lane %2")
+              .arg(context.relay.relayNumber)
+              .arg(data.assignment.laneNumber);
+    const PdfTextStyle whereStyle = plainText(8, kSheetGrey);
+    // The relay label keeps its own width (up to half the row); the name wraps in what is left.
+    const double whereWidth = std::min(document.textWidth(where, whereStyle), sheetBodyWidth() / 2);
     QList<PdfElementPtr> top {
-        pdfRow({ { pdfText(QStringLiteral("BIB %1  \u00B7  %2").arg(bib, data.player.name), boldText(12)) },
-                   { pdfText(context.groupLabel
-                           + QStringLiteral(" - Relay %1 \u00B7 Lane %2")
-                                 .arg(context.relay.relayNumber)
-                                 .arg(data.assignment.laneNumber),
-                       plainText(8, kSheetGrey)) } },
+        pdfRow({ { cappedText(document, QStringLiteral("BIB %1  \u00B7  %2").arg(bib, data.player.name),
+                     boldText(12), sheetBodyWidth() - whereWidth - 12.0) },
+                   { cappedText(document, where, whereStyle, sheetBodyWidth() / 2) } },
             0.0, 1.0, PdfMainAxis::spaceBetween),
         pdfSpace(0.0, 2.0),
         pdfText(context.competition.name + QStringLiteral(" - Shot Detail"), plainText(7, kSheetLightGrey)),

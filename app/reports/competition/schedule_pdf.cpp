@@ -82,8 +82,8 @@ PdfElementPtr scheduleTable(
 QByteArray render(const Competition& competition, const QList<Section>& sections)
 {
     const std::optional<QByteArray> logo = buildPdfHeader(competition);
-    PdfDocument document;
     const PdfPageTheme theme = pdfPageTheme(PdfPageFormat::a4());
+    QList<PdfMultiPage> runs;
     for (const Section& section : sections) {
         PdfMultiPage run;
         run.format = theme.format;
@@ -99,7 +99,27 @@ QByteArray render(const Competition& competition, const QList<Section>& sections
         };
         run.footer = pdfPageFooter(competition);
         run.body = section.body;
+        runs.append(run);
+    }
+    // Every section starts on a page of its own, yet the footers count the pages of the whole
+    // document: a first layout gives each section's page count.
+    QList<int> pageCounts;
+    int total = 0;
+    {
+        PdfDocument layout;
+        for (const PdfMultiPage& run : std::as_const(runs)) {
+            pageCounts.append(addPdfMultiPage(layout, run));
+            total += pageCounts.last();
+        }
+    }
+    PdfDocument document;
+    int before = 0;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        PdfMultiPage run = runs.at(i);
+        run.footer
+            = [footer = run.footer, before, total](int page, int) { return footer(before + page, total); };
         addPdfMultiPage(document, run);
+        before += pageCounts.at(i);
     }
     if (document.pageCount() == 0) {
         return {};

@@ -171,9 +171,71 @@ private Q_SLOTS:
         QVERIFY(!actions.share(home.filePath(QStringLiteral("missing.csv")), QString()));
     }
 
+    // Two competitions each share a "Relay_1_Scoresheets.pdf": the first one saved stays whole.
+    void shareNeverReplacesAFileInDownloads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one held") << QStringLiteral("Relay_1_Scoresheets.pdf")
+                                  << QStringList { "Relay_1_Scoresheets.pdf" }
+                                  << QStringLiteral("Relay_1_Scoresheets (1).pdf");
+        QTest::newRow("two held") << QStringLiteral("Report.pdf")
+                                  << QStringList { "Report.pdf", "Report (1).pdf" }
+                                  << QStringLiteral("Report (2).pdf");
+        QTest::newRow("no extension")
+            << QStringLiteral("notes") << QStringList { "notes" } << QStringLiteral("notes (1)");
+        QTest::newRow("a folder holds the name")
+            << QStringLiteral("Report.pdf") << QStringList { "Report.pdf/" } << QStringLiteral("Report (1).pdf");
+        QTest::newRow("dot first") << QStringLiteral(".pdf") << QStringList { ".pdf" }
+                                   << QStringLiteral(".pdf (1)");
+    }
+    void shareNeverReplacesAFileInDownloads()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, held);
+        QFETCH(QString, expected);
+        tarvex::test::TestHome home;
+        const QDir downloads(home.filePath(QStringLiteral("Downloads")));
+        QVERIFY(downloads.mkpath(QStringLiteral(".")));
+        for (const QString& one : held) {
+            // A name ending in "/" is held by a folder.
+            if (one.endsWith(QLatin1Char('/'))) {
+                QVERIFY(downloads.mkpath(one));
+                continue;
+            }
+            QFile file(downloads.filePath(one));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("saved before: " + one.toUtf8());
+        }
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("exports"))));
+        const QString source = home.filePath(QStringLiteral("exports/") + name);
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the new document");
+        file.close();
+        RevealRecorder actions;
+        const std::optional<QString> copy = actions.share(source, QStringLiteral("Scoresheets"));
+        QVERIFY(copy);
+        QCOMPARE(*copy, downloads.filePath(expected));
+        QFile written(*copy);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("the new document"));
+        for (const QString& one : held) {
+            if (one.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(downloads.filePath(one)).isEmpty());
+                continue;
+            }
+            QFile kept(downloads.filePath(one));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), "saved before: " + one.toUtf8());
+        }
+        QCOMPARE(actions.revealed, QStringList { *copy });
+    }
+
     // A file of that name already in Downloads is the user's: each share takes the next free name,
     // and shareFiles keeps the copies it made.
-    void shareNeverReplacesAFileInDownloads()
+    void shareFilesKeepsTheCopiesItMade()
     {
         tarvex::test::TestHome home;
         QDir().mkpath(home.filePath(QStringLiteral("Downloads")));

@@ -275,6 +275,27 @@ private Q_SLOTS:
         QCOMPARE(f.playersDump(), QStringLiteral("100|Stored Shooter|\n101|A One|\n103|B Two|"));
     }
 
+    // "Air Rifle" is no event's name: the organiser is told which row and what the file may say.
+    void eventTypesThatNameNoEventAreListedByRow()
+    {
+        EntryImportFixture f;
+        const EntryRows rows
+            = parseCsvRows(QStringLiteral("BIB,Name,Event Type\n201,A One,Air Rifle\n"
+                                          "202,B Two,10m Air Rifle\n203,C Three,AR 10m; Darts\n"));
+        auto done = run(f.importer.importEntryList(f.c, rows));
+        QVERIFY(done->value);
+        const QString expected = expectedEventTypesText();
+        QVERIFY(expected.contains(QStringLiteral("10m Air Rifle")));
+        QVERIFY(expected.contains(QStringLiteral("10m Air Pistol")));
+        QCOMPARE(done->value->unknownEvents,
+            (QStringList {
+                QStringLiteral("line 2: \"Air Rifle\" names no event; expected one of: ") + expected,
+                QStringLiteral("line 4: \"Darts\" names no event; expected one of: ") + expected }));
+        QCOMPARE(done->value->imported, 3);
+        QCOMPARE(done->value->lateRegistrations, 2);
+        QCOMPARE(unknownEventTypes(QStringLiteral("AP 10m; 10m air rifle / darts")), QStringList { "darts" });
+    }
+
     void numbersRowsAroundTheFilesBibs()
     {
         EntryImportFixture f;

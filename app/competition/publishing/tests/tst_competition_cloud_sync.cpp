@@ -321,6 +321,29 @@ private Q_SLOTS:
         QCOMPARE(rig.node(c.id, QStringLiteral("/eventStandings/") + rifle.id)["shooterCount"].get<int>(), 2);
     }
 
+    // A decimal total summed from tenths is published as the results print it, without float noise.
+    void publishedTotalsCarryOneDecimal()
+    {
+        SyncRig rig;
+        Competition c = rig.f.competition();
+        const CompEvent rifle = rig.f.event(c.id, EventType::airRifle10m);
+        const CompPlayer ana = rig.f.player(c.id, QStringLiteral("Ana"), 11);
+        rig.f.registration(rifle, ana);
+        const Relay done = rig.f.relay(rig.f.group(c.id), 1, RelayStatus::completed);
+        rig.f.assignment(done, ana, 1, AssignmentStatus::completed, 371, 376.99999999999994);
+        syncRun(rig.sync.backfillResults(c));
+        QCOMPARE(dumped(rig.node(c.id, QStringLiteral("/leaderboard/AR_10m/") + ana.id)["totalScore"]),
+            QStringLiteral("377.0"));
+        QCOMPARE(dumped(rig.node(c.id,
+                     QStringLiteral("/relays/") + done.id)["results"][ana.id.toStdString()]["totalScore"]),
+            QStringLiteral("377.0"));
+        QCOMPARE(dumped(rig.node(c.id,
+                     QStringLiteral("/eventStandings/")
+                         + rifle.id)["results"][ana.id.toStdString()]["totalScore"]),
+            QStringLiteral("377.0"));
+        QCOMPARE(publishedTotal(104.29999), 104.3);
+    }
+
     void standingsRankByTheRuleSetsTotal_data()
     {
         QTest::addColumn<bool>("nr");

@@ -182,19 +182,32 @@ private Q_SLOTS:
         QCOMPARE(relayTimeText(start), pickerStart);
     }
 
-    void combinedRankingTakesDecimalsThenInnerTens()
+    void combinedRankingTakesTheMatchsTotalThenInnerTens_data()
     {
-        const QList<Json> rows { Json {
-                                     { "name", "a" }, { "totalDecimalScore", 600.1 }, { "innerTens", 20 } },
-            Json { { "name", "b" }, { "totalDecimalScore", 610.5 }, { "innerTens", 10 } },
+        QTest::addColumn<int>("ruleSet");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("issf by decimal total")
+            << int(RuleSet::issf) << QStringList { "b", "d", "a", "c", "e" };
+        QTest::newRow("nr by whole-number total")
+            << int(RuleSet::nr) << QStringList { "d", "a", "b", "c", "e" };
+    }
+    void combinedRankingTakesTheMatchsTotalThenInnerTens()
+    {
+        QFETCH(int, ruleSet);
+        QFETCH(QStringList, order);
+        const QList<Json> rows { Json { { "name", "a" }, { "totalScore", 581 },
+                                     { "totalDecimalScore", 600.1 }, { "innerTens", 20 } },
+            Json {
+                { "name", "b" }, { "totalScore", 579 }, { "totalDecimalScore", 610.5 }, { "innerTens", 10 } },
             Json { { "name", "c" }, { "innerTens", 50 } },
-            Json { { "name", "d" }, { "totalDecimalScore", 600.1 }, { "innerTens", 30 } },
-            Json { { "name", "e" }, { "totalDecimalScore", nullptr } } };
-        QStringList order;
-        for (const Json& row : combinedRankingOrder(rows)) {
-            order.append(QString::fromStdString(row["name"].get<std::string>()));
+            Json {
+                { "name", "d" }, { "totalScore", 581 }, { "totalDecimalScore", 600.1 }, { "innerTens", 30 } },
+            Json { { "name", "e" }, { "totalScore", nullptr }, { "totalDecimalScore", nullptr } } };
+        QStringList ranked;
+        for (const Json& row : combinedRankingOrder(rows, RuleSet(ruleSet))) {
+            ranked.append(QString::fromStdString(row["name"].get<std::string>()));
         }
-        QCOMPARE(order, (QStringList { "b", "d", "a", "c", "e" }));
+        QCOMPARE(ranked, order);
     }
 
     void dayChipsFollowTheDaysInUse_data()

@@ -666,7 +666,7 @@ QCoro::Task<> RelayGroupScreen::printCombinedPdf()
         }
         rows.append(board);
     }
-    rows = combinedRankingOrder(rows);
+    rows = combinedRankingOrder(rows, event->ruleSet);
     const int relayCount = static_cast<int>(m_board->relays().size());
     try {
         std::shared_ptr<CompetitionDocuments> documents = m_services.documents;

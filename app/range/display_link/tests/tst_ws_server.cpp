@@ -41,11 +41,12 @@ WsServerSettings loopbackSettings()
     return settings;
 }
 
-// The answer to one datagram from 127.0.0.1, or nothing within the wait.
-std::optional<QByteArray> askDiscovery(quint16 port, const QByteArray& datagram, int waitMs = 1500)
+// The answer to one datagram from 127.0.0.1 (or from), or nothing within the wait.
+std::optional<QByteArray> askDiscovery(quint16 port, const QByteArray& datagram, int waitMs = 1500,
+    const QHostAddress& from = QHostAddress(QHostAddress::LocalHost))
 {
     QUdpSocket socket;
-    socket.bind(QHostAddress::LocalHost, 0);
+    socket.bind(from, 0);
     socket.writeDatagram(datagram, QHostAddress::LocalHost, port);
     if (!waitUntil([&] { return socket.hasPendingDatagrams(); }, waitMs)) {
         return std::nullopt;
@@ -467,6 +468,30 @@ private Q_SLOTS:
         QCOMPARE(quint8(received.at(2)), quint8(0x03));
         QCOMPARE(quint8(received.at(3)), quint8(0xEA));
         QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    }
+
+    // A tablet on another loopback address is told the address the listener took, and gets in there.
+    void discoveryNamesTheAddressTheListenerIsBoundTo()
+    {
+        ServerFixture f;
+        const QHostAddress tablet(QStringLiteral("127.0.0.50"));
+        const auto answer
+            = askDiscovery(f.server.discoveryPort(), R"({"TX_LD_DISCOVER":true})", 1500, tablet);
+        QVERIFY(answer);
+        const Json json = Json::parse(answer->toStdString());
+        const QString ip = QString::fromStdString(json["ip"].get<std::string>());
+        QCOMPARE(ip, QStringLiteral("127.0.0.1"));
+        QTcpSocket socket;
+        QVERIFY(socket.bind(tablet, 0));
+        socket.connectToHost(QHostAddress(ip), quint16(json["wsPort"].get<int>()));
+        QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000));
+        QCOMPARE(advertisedListenerIp(QHostAddress(QHostAddress::AnyIPv4), { "10.0.0.5" },
+                     QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.77")),
+            QStringLiteral("10.0.0.5"));
+        QCOMPARE(
+            advertisedListenerIp(QHostAddress(QStringLiteral("10.0.0.5")), { "192.168.1.20", "10.0.0.5" },
+                QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.9")),
+            QStringLiteral("10.0.0.5"));
     }
 
     void advertisedAddressByLeadingParts_data()

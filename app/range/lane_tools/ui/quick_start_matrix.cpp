@@ -386,7 +386,9 @@ void QuickStartMatrix::refresh()
     for (int lane : m_model.laneNumbers()) {
         const QuickStartRow& row = m_model.row(lane);
         if (QComboBox* player = m_playerCells.value(lane)) {
-            int index = -1;
+            // A box standing on the empty entry keeps it, so that the arrow keys step on from
+            // there to the players instead of falling back to no entry at every press.
+            int index = player->currentIndex() == 0 ? 0 : -1;
             if (row.player) {
                 index = matrixComboIndex(player, row.player->id);
                 if (index < 0) {

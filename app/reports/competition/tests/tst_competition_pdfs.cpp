@@ -1,3 +1,4 @@
+#include "competition/competition_labels.h"
 #include "competition/tests/competition_fixture.h"
 #include "platform/paths.h"
 #include "reports/competition/competition_results_pdf.h"
@@ -197,6 +198,74 @@ private Q_SLOTS:
             qPrintable(lane1));
     }
 
+    // A 200-character name wraps inside its own place; the group and relay labels stay whole.
+    void aVeryLongNameLeavesTheRelayLabelsWhole()
+    {
+        RelayRig rig;
+        QString name;
+        while (name.size() < 200) {
+            name += QStringLiteral("Longname ");
+        }
+        name = name.left(200).trimmed();
+        rig.db->execute(
+            QStringLiteral("UPDATE comp_players SET name = ? WHERE name = 'Shooter 1'"), { name });
+        const QString path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(file.readAll());
+        QVERIFY(probe.valid);
+        const QString group = relayGroupDisplayName(rig.grp);
+        const QString summary = group + QStringLiteral(" - Relay 1");
+        const QString detail = group + QStringLiteral(" - Relay 1 \u00B7 Lane 1");
+        QVERIFY2(probe.find(0, summary) != nullptr, qPrintable(probe.texts(0).join(QLatin1Char('|'))));
+        QVERIFY2(probe.find(1, detail) != nullptr, qPrintable(probe.texts(1).join(QLatin1Char('|'))));
+        // Every word of the name is printed on both pages.
+        for (int page : { 0, 1 }) {
+            int words = 0;
+            for (const QString& text : probe.texts(page)) {
+                words += static_cast<int>(text.count(QStringLiteral("Longname")));
+            }
+            QVERIFY2(words >= name.count(QStringLiteral("Longname")),
+                qPrintable(probe.texts(page).join(QLatin1Char('|'))));
+        }
+    }
+
+    // The End Relay dialog stores its choice's value; the sheet names it as the dialog did.
+    void endReasonsReadInTheDialogsWords_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("dnf") << "dnf"
+                             << "dnf"
+                             << "DID NOT FINISH - DNF";
+        QTest::newRow("medical") << "dnf"
+                                 << "medical"
+                                 << "DID NOT FINISH - Medical";
+        QTest::newRow("disqualified") << "dnf"
+                                      << "disqualified"
+                                      << "DID NOT FINISH - Disqualified";
+        QTest::newRow("dns") << "dns"
+                             << "dns"
+                             << "DID NOT START - DNS";
+        QTest::newRow("own words") << "dnf"
+                                   << "Target fault"
+                                   << "DID NOT FINISH - Target fault";
+    }
+    void endReasonsReadInTheDialogsWords()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, reason);
+        QFETCH(QString, notice);
+        RelayRig rig;
+        rig.db->execute(
+            QStringLiteral("UPDATE player_assignments SET status = ?, endReason = ? WHERE id = ?"),
+            { status, reason, rig.ids.at(0) });
+        const QString path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
+        const QString lane1 = words(tarvex::test::pdfToText(path, true, 1, 1));
+        QVERIFY2(lane1.contains(notice), qPrintable(lane1));
+    }
+
     void emptyRelayHasItsOnePage()
     {
         RelayRig rig;
@@ -236,6 +305,34 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Relay 1 of 1")));
         QVERIFY(!text.contains(QStringLiteral("INTERMEDIATE")));
         QVERIFY(text.contains(QStringLiteral("Range Officer")));
+    }
+
+    // The whole-number form of a total ("339 (357.7)") stays on one line of its Total cell.
+    void totalsFitTheirColumn_data()
+    {
+        QTest::addColumn<bool>("decimalMode");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("whole number with decimal") << false << QStringLiteral("339 (357.7)");
+        QTest::newRow("six hundred and more") << false << QStringLiteral("1012 (1043.9)");
+        QTest::newRow("decimal mode") << true << QStringLiteral("357.7");
+    }
+    void totalsFitTheirColumn()
+    {
+        QFETCH(bool, decimalMode);
+        QFETCH(QString, total);
+        RelayRig rig(QStringLiteral("Spring Open"));
+        rig.comp.useDecimalScoringForAR = decimalMode;
+        const QStringList parts = total.split(QLatin1Char(' '));
+        const double whole = decimalMode ? 339.0 : parts.first().toDouble();
+        const double decimal = decimalMode ? 357.7 : parts.last().mid(1, parts.last().size() - 2).toDouble();
+        const QList<Json> rows { Json { { "laneNumber", 1 }, { "totalScore", whole },
+            { "totalDecimalScore", decimal }, { "innerTens", 12 }, { "status", "completed" },
+            { "bibNumber", 7 }, { "name", "Ana" } } };
+        const QByteArray bytes = finish(RelayResultsPdf::buildRelayResultsPdfBytes(
+            *rig.repository, rig.match, rig.comp, rig.first, rows, 1));
+        const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(bytes);
+        QVERIFY(probe.valid);
+        QVERIFY2(probe.find(0, total) != nullptr, qPrintable(probe.texts(0).join(QLatin1Char('|'))));
     }
 
     void rankingSkipsOutRowsAndSharesNoRank()

@@ -316,6 +316,16 @@ private Q_SLOTS:
             QVERIFY2(
                 all.contains(QStringLiteral("Team Schedule \u2014 ") + QLatin1String(team)), qPrintable(all));
         }
+        // Each team starts a page of its own; the footers count the pages of the whole document.
+        for (const QString& path : { actions->copies.at(0), actions->copies.at(3) }) {
+            const int pages = tarvex::test::pdfPageCountOf(path);
+            QVERIFY(pages >= 2);
+            for (int page = 1; page <= pages; ++page) {
+                const QString text = words(tarvex::test::pdfToText(path, true, page, page));
+                QVERIFY2(
+                    text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
+            }
+        }
     }
 
     void reportingIsHalfAnHourBefore_data()

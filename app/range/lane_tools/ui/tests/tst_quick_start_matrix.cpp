@@ -209,6 +209,33 @@ private Q_SLOTS:
         QVERIFY(!rig.button(QStringLiteral("matrixSaveTemplate"))->isEnabled());
     }
 
+    // Down from "Select player" passes the empty entry and reaches the players; Up comes back.
+    void arrowKeysStepThroughAPlayerBox()
+    {
+        MatrixRig rig(QSize(1280, 800));
+        QVERIFY(rig.open({ 1, 2 }));
+        QComboBox* player = rig.cell(QStringLiteral("Player"), 1);
+        QComboBox* event = rig.cell(QStringLiteral("Event"), 1);
+        player->setFocus();
+        QTest::keyClick(player, Qt::Key_Down);
+        QCOMPARE(player->currentText(), QStringLiteral("\u2014"));
+        QTest::keyClick(player, Qt::Key_Down);
+        QCOMPARE(player->currentIndex(), 1);
+        QCOMPARE(rig.matrix->model().row(1).player->id, player->itemData(1).toString());
+        QTest::keyClick(player, Qt::Key_Down);
+        QCOMPARE(player->currentIndex(), 2);
+        QCOMPARE(rig.matrix->model().row(1).player->id, player->itemData(2).toString());
+        QTest::keyClick(player, Qt::Key_Up);
+        QCOMPARE(rig.matrix->model().row(1).player->id, player->itemData(1).toString());
+        event->setFocus();
+        QTest::keyClick(event, Qt::Key_Down);
+        QCOMPARE(rig.matrix->model().row(1).event, std::optional(training::EventType::airPistol10m));
+        QCOMPARE(rig.text("matrixTitle"), QStringLiteral("\u25b6  Quick Start All \u2014 2 lanes (1 ready)"));
+        QTest::keyClick(player, Qt::Key_Up);
+        QVERIFY(!rig.matrix->model().row(1).player);
+        QCOMPARE(player->currentText(), QStringLiteral("\u2014"));
+    }
+
     void savesATemplateAndOffersItInTheMenu()
     {
         MatrixRig rig(QSize(1280, 800));

@@ -186,6 +186,32 @@ private Q_SLOTS:
         QVERIFY(dialog->eventChips().at(1)->isChecked());
     }
 
+    // The officer picks the shooter with the arrow keys as well as with the pointer.
+    void upAndDownChooseThePlayer()
+    {
+        QuickStartFixture f;
+        f.addPlayer(QStringLiteral("Anna Berg"));
+        f.addPlayer(QStringLiteral("Bo Lund"));
+        QuickStartAllDialog::open(&f.window, 1, RangeType::range10m, &f.players);
+        QuickStartAllDialog* dialog = f.dialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(test::waitUntil([dialog] { return dialog->players().size() >= 2; }));
+        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("quickStartPlayer"));
+        list->setFocus();
+        QVERIFY(test::waitUntil([list] { return list->hasFocus(); }));
+        QTest::mouseClick(dialog->eventChips().at(1), Qt::LeftButton);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex(), 0);
+        QVERIFY(dialog->startButton()->isEnabled());
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(list->currentText(), dialog->players()[1].name);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentIndex(), 0);
+        QVERIFY(dialog->startButton()->isEnabled());
+    }
+
     void withoutPlayersItSaysSo()
     {
         QuickStartFixture f;
