@@ -238,6 +238,14 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     if (database && sessions) {
         m_persistence = std::make_unique<AcademyPersistenceService>(
             m_lineup, std::move(resume), *m_clock, *database, *sessions, *m_ticks);
+        QPointer<range::LaneManager> lanes = m_lanes;
+        m_persistence->setLaneTotals([lanes](int lane) -> std::optional<std::pair<int, double>> {
+            const range::LaneState* state = lanes ? lanes->lanePointer(lane) : nullptr;
+            if (state == nullptr) {
+                return std::nullopt;
+            }
+            return std::pair { static_cast<int>(state->totalScoreInt), state->totalScore };
+        });
     }
     m_redrawTimer = m_ticks->makeTimer(1000, [this] { scheduleRedraw(); });
     m_redrawTimer->start();
