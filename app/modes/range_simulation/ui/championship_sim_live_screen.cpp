@@ -68,11 +68,14 @@ QPushButton* actionButton(const QString& name, const QString& text, QWidget* par
     return button;
 }
 
-void setScoreboardCaption(const std::optional<QString>& caption)
+// The range's boards show the run under its caption and rank its field as the run does: by the
+// integer total unless the event scores decimals. No caption gives the range its own boards back.
+void setScoreboardCaption(const std::optional<QString>& caption, bool integerRanks = false)
 {
     if (range::ControllerDisplayLink* link = range::runningDisplayLink()) {
         if (range::Scoreboard* board = link->scoreboard()) {
             board->setScoreboardTitle(caption);
+            board->setRankByIntegerTotal(caption.has_value() && integerRanks);
         }
     }
 }
@@ -100,7 +103,7 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
 
     // The start order: caption, lanes, clock and countdown, then the sessions' service.
     if (m_controller) {
-        setScoreboardCaption(captionFor(m_lineup.event));
+        setScoreboardCaption(captionFor(m_lineup.event), !m_lineup.event.decimalScoring);
     }
     QPointer<audio::ShotFx> shotFx = m_shotFx.get();
     m_bridge = std::make_unique<AcademyLaneBridge>(
