@@ -112,6 +112,14 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
                 shotFx->playShotSound(eventCode);
             }
         });
+    if (m_controller) {
+        // The range's TVs and the ghost lanes' displays follow the ghosts as they follow the real lanes.
+        m_bridge->setGhostShotShown([](int lane) {
+            if (range::ControllerDisplayLink* link = range::runningDisplayLink()) {
+                link->showVirtualShot(lane);
+            }
+        });
+    }
     m_bridge->registerGhostLanes();
     if (m_resume || resumeElapsedMs > 0) {
         m_bridge->markUnlinkedLanesDisconnected();
