@@ -161,10 +161,10 @@ inline bool phaseSent(FakeTarget& target, const QString& phase)
     return false;
 }
 
-inline bool openSimulationChooser(AppWindow& app, shell::Navigator* nav)
+// Range operations → RANGE CONTROLLER → range type → PIN: the range-use choice.
+inline bool openRangeUseChoice(AppWindow& app, shell::Navigator* nav)
 {
     using namespace tarvex::shell;
-    // Range operations → RANGE CONTROLLER → range type → PIN → TX ACADEMY.
     if (!waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
         return false;
     }
@@ -194,17 +194,32 @@ inline bool openSimulationChooser(AppWindow& app, shell::Navigator* nav)
         qWarning() << "no range-use choice over" << nav->top()->metaObject()->className();
         return false;
     }
-    static_cast<RangeUseChooser*>(nav->top())->cards().at(2)->activate();
+    return true;
+}
+
+// TX ACADEMY on the range-use choice shown: the simulation chooser.
+inline bool chooseTxAcademy(shell::Navigator* nav)
+{
+    using namespace tarvex::shell;
+    auto* choice = qobject_cast<RangeUseChooser*>(nav->top());
+    if (choice == nullptr) {
+        return false;
+    }
+    choice->cards().at(2)->activate();
     return waitUntil([&] { return qobject_cast<simulation::RangeSimulationChooserScreen*>(nav->top()) != nullptr; });
 }
 
-// From the range-use choice to the lineup of one of the rifle women's competitions; null when a
-// step does not come up.
-inline simulation::ChampionshipSimLineupScreen* openWomenRifleLineup(
-    AppWindow& app, shell::Navigator* nav, const QString& eventId)
+inline bool openSimulationChooser(AppWindow& app, shell::Navigator* nav)
 {
-    if (!openSimulationChooser(app, nav)
-        || !clickWhenShown(nav->top(), QStringLiteral("simCardChampionship"))) {
+    return openRangeUseChoice(app, nav) && chooseTxAcademy(nav);
+}
+
+// From the simulation chooser shown to the lineup of one of the rifle women's competitions; null
+// when a step does not come up.
+inline simulation::ChampionshipSimLineupScreen* openWomenRifleLineupFromChooser(
+    shell::Navigator* nav, const QString& eventId)
+{
+    if (!clickWhenShown(nav->top(), QStringLiteral("simCardChampionship"))) {
         return nullptr;
     }
     QWidget* setup = nav->top();
@@ -214,6 +229,17 @@ inline simulation::ChampionshipSimLineupScreen* openWomenRifleLineup(
         return nullptr;
     }
     return qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top());
+}
+
+// From the range-use choice to the lineup of one of the rifle women's competitions; null when a
+// step does not come up.
+inline simulation::ChampionshipSimLineupScreen* openWomenRifleLineup(
+    AppWindow& app, shell::Navigator* nav, const QString& eventId)
+{
+    if (!openSimulationChooser(app, nav)) {
+        return nullptr;
+    }
+    return openWomenRifleLineupFromChooser(nav, eventId);
 }
 
 // The players of a run, made through the application's repository; their ids in order.
@@ -254,15 +280,11 @@ inline bool seatPlayer(AppWindow& app, simulation::ChampionshipSimLineupScreen* 
     });
 }
 
-// From the start screen to the live race of the rifle women's "arw_yog_q" with the player on lane 1
-// and that lane's target linked; null when a step does not come up. The lineup goes to lineupOut.
-inline simulation::ChampionshipSimLiveScreen* startRunWithShooterOnLane1(AppWindow& app, shell::Navigator* nav,
-    const QString& playerId, simulation::ChampionshipSimLineupScreen** lineupOut = nullptr)
+// From the lineup shown over three targets to the live race with the player on lane 1 and that lane's
+// target linked; null when a step does not come up.
+inline simulation::ChampionshipSimLiveScreen* startRunOnLineupWithShooterOnLane1(AppWindow& app,
+    shell::Navigator* nav, simulation::ChampionshipSimLineupScreen* lineup, const QString& playerId)
 {
-    auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
-    if (lineupOut != nullptr) {
-        *lineupOut = lineup;
-    }
     if (lineup == nullptr || !waitUntil([&] { return lineup->targets().size() == 3; }, 15000)
         || !clickWhenShown(lineup, QStringLiteral("lineupAddAll"))
         || !waitUntil([&] { return !lineup->players().isEmpty(); }) || !seatPlayer(app, lineup, 1, playerId)
@@ -273,8 +295,25 @@ inline simulation::ChampionshipSimLiveScreen* startRunWithShooterOnLane1(AppWind
     if (live == nullptr) {
         return nullptr;
     }
-    range::LaneManager& lanes = range::runningControllerService()->lanes();
+    const std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+    if (!controller) {
+        qWarning() << "the run started without the range's controller";
+        return nullptr;
+    }
+    range::LaneManager& lanes = controller->lanes();
     return waitUntil([&] { return lanes.getLane(1)->targetIp.has_value(); }, 15000) ? live : nullptr;
+}
+
+// From the start screen to the live race of the rifle women's "arw_yog_q" with the player on lane 1
+// and that lane's target linked; null when a step does not come up. The lineup goes to lineupOut.
+inline simulation::ChampionshipSimLiveScreen* startRunWithShooterOnLane1(AppWindow& app, shell::Navigator* nav,
+    const QString& playerId, simulation::ChampionshipSimLineupScreen** lineupOut = nullptr)
+{
+    auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
+    if (lineupOut != nullptr) {
+        *lineupOut = lineup;
+    }
+    return startRunOnLineupWithShooterOnLane1(app, nav, lineup, playerId);
 }
 
 inline QString rowsWithStatus(const QString& database)

@@ -344,6 +344,9 @@ void AcademyLaneBridge::emitGhostShot(const GhostCursor& cursor, const Competito
         return;
     }
     m_feed.ghostShotHandler(cursor.lane, range::GhostShot { shot.n, shot.s, shot.i, shot.x, shot.y });
+    if (m_ghostShotShown && !m_stopped) {
+        m_ghostShotShown(cursor.lane);
+    }
 }
 
 } // namespace tarvex::simulation

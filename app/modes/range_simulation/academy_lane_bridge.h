@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace tarvex::range
@@ -32,6 +33,8 @@ public:
     AcademyLaneBridge(range::LaneManager& lanes, SimulationLineup lineup, range::ControllerService* controller,
         SimTickSource& ticks, ShotSound shotSound = {});
     ~AcademyLaneBridge();
+    // Told the lane of every ghost shot once the lane holds it.
+    void setGhostShotShown(std::function<void(int lane)> shown) { m_ghostShotShown = std::move(shown); }
 
     // 1 without real assignments, else the highest real lane number plus 1.
     static int firstGhostLane(const SimulationLineup& lineup);
@@ -95,6 +98,7 @@ private:
 
     range::LaneManager& m_lanes;
     SimulationLineup m_lineup;
+    std::function<void(int lane)> m_ghostShotShown;
     QPointer<range::ControllerService> m_controller;
     SimTickSource& m_ticks;
     range::VirtualLaneFeed m_feed;

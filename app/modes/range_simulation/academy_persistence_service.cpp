@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace tarvex::simulation
 {
 
@@ -169,7 +171,25 @@ QCoro::Task<> AcademyPersistenceService::finishPersistence(QString status)
 {
     m_timer->stop();
     if (m_started && !m_disposed) {
+        completeLaneSessions();
         co_await snapshotSimState(status);
+    }
+}
+
+void AcademyPersistenceService::completeLaneSessions()
+{
+    if (!m_sessions) {
+        return;
+    }
+    // Handed over: the completion empties these lanes, and a later disposal must not clear a lane
+    // another session has taken since.
+    const QList<int> lanes = std::exchange(m_registeredLanes, {});
+    for (int lane : lanes) {
+        const std::optional<std::pair<int, double>> totals
+            = m_laneTotals ? m_laneTotals(lane) : std::optional<std::pair<int, double>>();
+        // Not waited for: it reads the lane's session before it first waits, so a screen closed
+        // right after the end still completes every row.
+        m_sessions->finishLaneSession(lane, totals ? totals->first : 0, totals ? totals->second : 0.0);
     }
 }
 

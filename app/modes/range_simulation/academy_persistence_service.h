@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tarvex::storage
 {
@@ -34,6 +36,8 @@ class AcademyPersistenceService : public QObject
 
 public:
     static constexpr int kSnapshotPeriodMs = 30000;
+    // A real lane's match totals (integer, decimal) as its shots gave them; none for an unknown lane.
+    using LaneTotals = std::function<std::optional<std::pair<int, double>>(int lane)>;
 
     AcademyPersistenceService(SimulationLineup lineup, std::optional<SimResumeContext> resume,
         SimulationClock& clock, storage::DatabaseHelper& database, training::SessionRepository& sessions,
@@ -44,7 +48,9 @@ public:
     QCoro::Task<> startPersistence();
     // Rows updated; 0 unless started and not disposed.
     QCoro::Task<int> snapshotSimState(std::optional<QString> status = std::nullopt);
+    // The last snapshot with the status; the shooters' sessions complete with their lanes' totals.
     QCoro::Task<> finishPersistence(QString status);
+    void setLaneTotals(LaneTotals totals) { m_laneTotals = std::move(totals); }
     // No snapshot lands after this; the lanes' sessions are let go.
     void dispose();
     // The stored shots of the lanes' rows go, their totals back to 0, in one transaction, so a
@@ -61,6 +67,7 @@ public:
 
 private:
     QCoro::Task<bool> refreshSimRow(QString sessionId, QString stateText);
+    void completeLaneSessions();
 
     SimulationLineup m_lineup;
     std::optional<SimResumeContext> m_resume;
@@ -68,6 +75,7 @@ private:
     QPointer<storage::DatabaseHelper> m_database;
     QPointer<training::SessionRepository> m_sessions;
     std::unique_ptr<SimTimer> m_timer;
+    LaneTotals m_laneTotals;
     QString m_groupId;
     QList<QPair<QString, QString>> m_playerSessions;
     QList<int> m_registeredLanes;

@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_service.h"
+#include "range/controller/controller_shot_intake.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
@@ -245,6 +246,25 @@ void ControllerDisplayLink::sendShotToTvs(
     const QString text = QString::fromStdString(message.dump());
     for (const TvClientPtr& tv : m_server->tvClients()) {
         m_server->sendText(tv->socket, text);
+    }
+}
+
+void ControllerDisplayLink::showVirtualShot(int lane)
+{
+    release(lane, 1);
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr || state->matchShots.empty() || m_server->tvClientCount() == 0) {
+        return;
+    }
+    const training::Shot& shot = state->matchShots.back();
+    const QString shooter = state->shooter ? state->shooter->name : QStringLiteral("Lane %1").arg(lane);
+    const Json tvShot { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
+        { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen }, { "isSighting", false } };
+    sendShotToTvs(lane, 0, shooter, tvShot, ControllerShotIntake::currentSeriesTotal(*state), state->totalScore);
+    if (m_controller) {
+        m_controller->shotIntake().scheduleScoreboardRefresh();
+    } else {
+        refreshScoreboard();
     }
 }
 

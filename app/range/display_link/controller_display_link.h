@@ -81,6 +81,9 @@ public:
     void pushStateToTvs();
     void dispose();
 
+    // A simulated lane's latest match shot, which no target sent and nothing stores: the lane's
+    // displays get it at once, the TVs as a shot of that lane and, coalesced, a fresh board.
+    void showVirtualShot(int lane);
     // lane_position to the lane's displays; the gaps only when given.
     void broadcastLanePosition(
         int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext);

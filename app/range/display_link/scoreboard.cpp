@@ -119,9 +119,13 @@ std::vector<const LaneState*> Scoreboard::rankedConfiguredLanes() const
             lanes.emplace_back(lane, tens);
         }
     }
-    std::stable_sort(lanes.begin(), lanes.end(), [](const auto& a, const auto& b) {
-        if (a.first->totalScore != b.first->totalScore) {
-            return a.first->totalScore > b.first->totalScore;
+    const bool integer = m_rankByIntegerTotal;
+    const auto total = [integer](const LaneState& lane) {
+        return integer ? static_cast<double>(lane.totalScoreInt) : lane.totalScore;
+    };
+    std::stable_sort(lanes.begin(), lanes.end(), [&total](const auto& a, const auto& b) {
+        if (total(*a.first) != total(*b.first)) {
+            return total(*a.first) > total(*b.first);
         }
         return a.second > b.second;
     });
@@ -422,7 +426,8 @@ void Scoreboard::refreshScoreboard()
         }
         text += '}';
         texts.lanes.emplace_back(number, std::move(text));
-        entries.push_back(Entry { lane, &row, row.score });
+        entries.push_back(
+            Entry { lane, &row, m_rankByIntegerTotal ? static_cast<double>(lane->totalScoreInt) : row.score });
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.score != b.score) {

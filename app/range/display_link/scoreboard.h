@@ -55,6 +55,9 @@ public:
     void setFinalsShooting(bool shooting);
     // The phase the TVs see for the lane.
     bool showsSighting(const LaneState& lane) const;
+    // Ranks by the integer totals instead of the decimal ones, for a field that is ranked that way
+    // (a simulated event scored in whole rings); off again when that field leaves the range.
+    void setRankByIntegerTotal(bool on) { m_rankByIntegerTotal = on; }
 
 private:
     struct RowKey {
@@ -107,6 +110,7 @@ private:
     std::optional<QString> m_title;
     const LaneBiometricsHub* m_hub = nullptr;
     bool m_finalsShooting = false;
+    bool m_rankByIntegerTotal = false;
 };
 
 } // namespace tarvex::range

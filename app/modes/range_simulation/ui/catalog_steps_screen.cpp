@@ -91,6 +91,13 @@ void CatalogStepsScreen::back()
     rebuild();
 }
 
+void CatalogStepsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A step built before the screen had its width (it is made before it is shown) follows it.
+    followChoiceCardsWidth(m_body, width());
+}
+
 void CatalogStepsScreen::rebuild()
 {
     m_title->setText(title());

@@ -60,6 +60,7 @@ public:
 protected:
     CatalogStepsScreen(CatalogStepsLook look, QWidget* parent);
 
+    void resizeEvent(QResizeEvent* event) override;
     // Builds the current step; a subclass calls it once at the end of its constructor.
     void rebuild();
     // The gender or the discipline step, into body.

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvex::simulation
 {
@@ -70,20 +71,51 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     scroll->setWidget(m_laneList);
     lanesPanel->addWidget(scroll, 1);
     panels->addLayout(lanesPanel, 3);
+    // The field the real lanes race: every historical competitor, in field order.
+    auto* ghostPanel = new QVBoxLayout;
     m_ghostSummary = new QLabel(this);
     m_ghostSummary->setObjectName(QStringLiteral("lineupGhostField"));
     m_ghostSummary->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_ghostSummary->setWordWrap(true);
-    panels->addWidget(m_ghostSummary, 2);
+    m_ghostSummary->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    ghostPanel->addWidget(m_ghostSummary);
+    QStringList competition { m_event.competitionName };
+    if (!m_event.subEventName.isEmpty()) {
+        competition.append(m_event.subEventName);
+    }
+    m_competitionLine = new QLabel(competition.join(QStringLiteral(" · ")), this);
+    m_competitionLine->setObjectName(QStringLiteral("lineupCompetitionLine"));
+    m_competitionLine->setWordWrap(true);
+    m_competitionLine->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
+    ghostPanel->addWidget(m_competitionLine);
+    auto* ghostScroll = new QScrollArea(this);
+    ghostScroll->setObjectName(QStringLiteral("lineupGhostScroll"));
+    ghostScroll->setWidgetResizable(true);
+    ghostScroll->setFrameShape(QFrame::NoFrame);
+    m_ghostList = new QWidget(ghostScroll);
+    m_ghostLayout = new QVBoxLayout(m_ghostList);
+    m_ghostLayout->setContentsMargins(0, 0, 0, 0);
+    ghostScroll->setWidget(m_ghostList);
+    ghostPanel->addWidget(ghostScroll, 1);
+    panels->addLayout(ghostPanel, 2);
     outer->addLayout(panels, 1);
 
     auto* footer = new QHBoxLayout;
+    auto* counts = new QVBoxLayout;
+    m_assigned = new QLabel(this);
+    m_assigned->setObjectName(QStringLiteral("lineupAssigned"));
+    m_queued = new QLabel(this);
+    m_queued->setObjectName(QStringLiteral("lineupGhostsQueued"));
+    m_queued->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
+    counts->addWidget(m_assigned);
+    counts->addWidget(m_queued);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lineupMessage"));
     m_message->setWordWrap(true);
     m_start = new QPushButton(QStringLiteral("Start Match"), this);
     m_start->setObjectName(QStringLiteral("lineupStartMatch"));
     connect(m_start, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::startMatch);
+    footer->addLayout(counts);
     footer->addWidget(m_message, 1);
     footer->addWidget(m_start);
     outer->addLayout(footer);
@@ -129,13 +161,57 @@ void ChampionshipSimLineupScreen::loadLineupData()
 {
     try {
         m_field = m_source.competitorsFor(m_event);
-        m_ghostSummary->setText(QStringLiteral("GHOST FIELD — %1 competitors").arg(m_field.size()));
+        m_ghostSummary->setText(QStringLiteral("GHOST FIELD — %1 HISTORICAL SHOOTERS").arg(m_field.size()));
+        fillGhostField();
     } catch (const std::exception& error) {
         m_error = QString::fromUtf8(error.what());
         m_ghostSummary->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
         m_start->setEnabled(false);
     }
     loadLineupPlayers(this, [this](QList<players::Player> all) { m_players = std::move(all); });
+}
+
+void ChampionshipSimLineupScreen::fillGhostField()
+{
+    for (const HistoricalCompetitor& competitor : std::as_const(m_field)) {
+        auto* row = new QWidget(m_ghostList);
+        row->setObjectName(QStringLiteral("lineupGhostRow_%1").arg(m_ghostLayout->count() + 1));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(4, 2, 4, 2);
+        auto* rank = new QLabel(QStringLiteral("#%1").arg(competitor.rank), row);
+        rank->setObjectName(QStringLiteral("lineupGhostRank"));
+        rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rank->setMinimumWidth(rank->fontMetrics().horizontalAdvance(QStringLiteral("#000")));
+        auto* names = new QVBoxLayout;
+        auto* name = new QLabel(competitor.name, row);
+        name->setObjectName(QStringLiteral("lineupGhostName"));
+        name->setStyleSheet(QStringLiteral("color: white;"));
+        auto* nation = new QLabel(competitor.nation, row);
+        nation->setObjectName(QStringLiteral("lineupGhostNation"));
+        nation->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
+        names->addWidget(name);
+        names->addWidget(nation);
+        auto* total = new QLabel(
+            QString::number(competitor.total, 'f', m_event.decimalScoring ? 1 : 0), row);
+        total->setObjectName(QStringLiteral("lineupGhostTotal"));
+        total->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+        layout->addWidget(rank);
+        layout->addLayout(names, 1);
+        layout->addWidget(total);
+        m_ghostLayout->addWidget(row);
+    }
+    m_ghostLayout->addStretch(1);
+}
+
+void ChampionshipSimLineupScreen::refreshFooter()
+{
+    const qsizetype seated
+        = std::count_if(m_lanes.begin(), m_lanes.end(), [](const RealLaneAssignment& a) { return a.player.has_value(); });
+    m_assigned->setText(QStringLiteral("%1 of %2 real lane%3 assigned")
+                            .arg(seated)
+                            .arg(m_lanes.size())
+                            .arg(m_lanes.size() == 1 ? QString() : QStringLiteral("s")));
+    m_queued->setText(QStringLiteral("%1 ghosts queued").arg(m_field.size()));
 }
 
 void ChampionshipSimLineupScreen::refreshTargets()
@@ -149,9 +225,12 @@ void ChampionshipSimLineupScreen::refreshTargets()
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     for (const target::DiscoveredDevice& device : m_targets) {
+        // A target on a lane is no longer available.
+        if (targetUsed(device)) {
+            continue;
+        }
         auto* chip = new QPushButton(device.displayName(), row);
         chip->setObjectName(QStringLiteral("lineupTargetChip_") + device.key());
-        chip->setEnabled(!targetUsed(device));
         connect(chip, &QPushButton::clicked, this, [this, device] { addTargetLane(device); });
         rowLayout->addWidget(chip);
         // Over which network the target answers, and its second path when it has one.
@@ -240,6 +319,7 @@ void ChampionshipSimLineupScreen::rebuildLanes()
     m_laneLayout->addStretch(1);
     const bool seated = std::any_of(m_lanes.begin(), m_lanes.end(), [](const auto& a) { return a.player.has_value(); });
     m_start->setEnabled(!m_error && seated);
+    refreshFooter();
 }
 
 void ChampionshipSimLineupScreen::pickLanePlayer(int index)

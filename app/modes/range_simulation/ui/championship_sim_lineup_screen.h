@@ -33,6 +33,7 @@ public:
     const QList<RealLaneAssignment>& lanes() const { return m_lanes; }
     const QList<target::DiscoveredDevice>& targets() const { return m_targets; }
     const HistoricalField& field() const { return m_field; }
+    const AcademyCatalogEvent& catalogEvent() const { return m_event; }
     const QList<players::Player>& players() const { return m_players; }
 
     // The lowest lane number from 1 that no lane of the lineup uses.
@@ -52,6 +53,8 @@ private:
     void rebuildLanes();
     void pickLanePlayer(int index);
     bool targetUsed(const target::DiscoveredDevice& device) const;
+    void fillGhostField();
+    void refreshFooter();
 
     AcademyCatalogEvent m_event;
     std::shared_ptr<target::NetworkScan> m_scan;
@@ -66,6 +69,11 @@ private:
     QWidget* m_laneList = nullptr;
     QVBoxLayout* m_laneLayout = nullptr;
     QLabel* m_ghostSummary = nullptr;
+    QLabel* m_competitionLine = nullptr;
+    QWidget* m_ghostList = nullptr;
+    QVBoxLayout* m_ghostLayout = nullptr;
+    QLabel* m_assigned = nullptr;
+    QLabel* m_queued = nullptr;
     QLabel* m_message = nullptr;
     QPushButton* m_start = nullptr;
 };

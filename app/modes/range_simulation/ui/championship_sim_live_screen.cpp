@@ -68,11 +68,14 @@ QPushButton* actionButton(const QString& name, const QString& text, QWidget* par
     return button;
 }
 
-void setScoreboardCaption(const std::optional<QString>& caption)
+// The range's boards show the run under its caption and rank its field as the run does: by the
+// integer total unless the event scores decimals. No caption gives the range its own boards back.
+void setScoreboardCaption(const std::optional<QString>& caption, bool integerRanks = false)
 {
     if (range::ControllerDisplayLink* link = range::runningDisplayLink()) {
         if (range::Scoreboard* board = link->scoreboard()) {
             board->setScoreboardTitle(caption);
+            board->setRankByIntegerTotal(caption.has_value() && integerRanks);
         }
     }
 }
@@ -100,7 +103,7 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
 
     // The start order: caption, lanes, clock and countdown, then the sessions' service.
     if (m_controller) {
-        setScoreboardCaption(captionFor(m_lineup.event));
+        setScoreboardCaption(captionFor(m_lineup.event), !m_lineup.event.decimalScoring);
     }
     QPointer<audio::ShotFx> shotFx = m_shotFx.get();
     m_bridge = std::make_unique<AcademyLaneBridge>(
@@ -109,6 +112,14 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
                 shotFx->playShotSound(eventCode);
             }
         });
+    if (m_controller) {
+        // The range's TVs and the ghost lanes' displays follow the ghosts as they follow the real lanes.
+        m_bridge->setGhostShotShown([](int lane) {
+            if (range::ControllerDisplayLink* link = range::runningDisplayLink()) {
+                link->showVirtualShot(lane);
+            }
+        });
+    }
     m_bridge->registerGhostLanes();
     if (m_resume || resumeElapsedMs > 0) {
         m_bridge->markUnlinkedLanesDisconnected();
@@ -238,6 +249,14 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     if (database && sessions) {
         m_persistence = std::make_unique<AcademyPersistenceService>(
             m_lineup, std::move(resume), *m_clock, *database, *sessions, *m_ticks);
+        QPointer<range::LaneManager> lanes = m_lanes;
+        m_persistence->setLaneTotals([lanes](int lane) -> std::optional<std::pair<int, double>> {
+            const range::LaneState* state = lanes ? lanes->lanePointer(lane) : nullptr;
+            if (state == nullptr) {
+                return std::nullopt;
+            }
+            return std::pair { static_cast<int>(state->totalScoreInt), state->totalScore };
+        });
     }
     m_redrawTimer = m_ticks->makeTimer(1000, [this] { scheduleRedraw(); });
     m_redrawTimer->start();

@@ -47,6 +47,18 @@ QLabel* setupStepLine(const QString& text, QColor accent, QWidget* parent)
     return step;
 }
 
+QBoxLayout::Direction choiceCardsDirection(int width)
+{
+    return width >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+}
+
+void followChoiceCardsWidth(QWidget* body, int width)
+{
+    if (auto* cards = body != nullptr ? body->findChild<QBoxLayout*>(QStringLiteral("simChoiceCards")) : nullptr) {
+        cards->setDirection(choiceCardsDirection(width));
+    }
+}
+
 void buildTwoChoiceStep(QWidget* body, const QString& stepLine, const QString& question, QColor accent,
     SetupChoice first, SetupChoice second)
 {
@@ -57,7 +69,9 @@ void buildTwoChoiceStep(QWidget* body, const QString& stepLine, const QString& q
     layout->addWidget(setupStepLine(stepLine, accent, body));
     layout->addWidget(ask);
     QWidget* page = body->parentWidget() != nullptr ? body->parentWidget() : body;
-    auto* cards = new QBoxLayout(page->width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    auto* cards = new QBoxLayout(choiceCardsDirection(page->width()));
+    // Found again by name when the page's width changes (followChoiceCardsWidth).
+    cards->setObjectName(QStringLiteral("simChoiceCards"));
     cards->setSpacing(16);
     for (SetupChoice* choice : { &first, &second }) {
         QPushButton* card = setupChoiceCard(*choice, body);

@@ -2,6 +2,7 @@
 
 #include "modes/range_simulation/records/academy_catalog_event.h"
 
+#include <QBoxLayout>
 #include <QColor>
 #include <QString>
 
@@ -27,6 +28,10 @@ struct SetupChoice {
 // and the two cards side by side from 720 wide, else one above the other.
 void buildTwoChoiceStep(QWidget* body, const QString& stepLine, const QString& question, QColor accent,
     SetupChoice first, SetupChoice second);
+// Side by side from 720 wide, else one above the other.
+QBoxLayout::Direction choiceCardsDirection(int width);
+// The two-choice step in the body, if any, set out for the page's new width.
+void followChoiceCardsWidth(QWidget* body, int width);
 // The small bold letter-spaced step line of a setup step.
 QLabel* setupStepLine(const QString& text, QColor accent, QWidget* parent);
 // A competition row ("simCompetitionRow_" and the event id): the name, the non-empty ones of city,

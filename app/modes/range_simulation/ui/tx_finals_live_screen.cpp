@@ -239,7 +239,10 @@ void TxFinalsLiveScreen::closeFinal()
 
 void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
 {
-    auto* bar = new QHBoxLayout;
+    m_controlBar = new QWidget(this);
+    m_controlBar->setObjectName(QStringLiteral("txFinalsControlBar"));
+    auto* bar = new QHBoxLayout(m_controlBar);
+    bar->setContentsMargins(0, 0, 0, 0);
     m_pacing = txLiveButton(QStringLiteral("txFinalsPacing"), QStringLiteral("AUTO"), this);
     connect(m_pacing, &QPushButton::clicked, this, [this] {
         FinalsClock& clock = m_engine->clock();
@@ -318,7 +321,13 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
     bar->addWidget(m_skipSighting);
     bar->addStretch(1);
     bar->addWidget(m_endNow);
-    outer->addLayout(bar);
+    outer->addWidget(m_controlBar);
+    // A finished final has nothing left to control.
+    m_finalComplete = new QLabel(QStringLiteral("Final complete"), this);
+    m_finalComplete->setObjectName(QStringLiteral("txFinalsControlsComplete"));
+    m_finalComplete->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    m_finalComplete->hide();
+    outer->addWidget(m_finalComplete);
 }
 
 void TxFinalsLiveScreen::buildLaneTools()
@@ -610,9 +619,8 @@ void TxFinalsLiveScreen::redraw()
     m_pause->setText(m_engine->isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     m_skipSighting->setVisible(sighting && !complete);
     m_endNow->setEnabled(!m_engine->isTiePending() && !complete);
-    for (QPushButton* control : { m_pacing, m_next, m_gate, m_pause }) {
-        control->setVisible(!complete);
-    }
+    m_controlBar->setVisible(!complete);
+    m_finalComplete->setVisible(complete);
 }
 
 } // namespace tarvex::simulation

@@ -119,6 +119,8 @@ private:
     QVBoxLayout* m_bannerLayout = nullptr;
     TxFinalsWindowView* m_windowView = nullptr;
     TxFinalsCompleteSummary* m_complete = nullptr;
+    QWidget* m_controlBar = nullptr;
+    QLabel* m_finalComplete = nullptr;
     QPushButton* m_pacing = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_gate = nullptr;

@@ -1,0 +1,82 @@
+#include "range_simulation_app.h"
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::test;
+
+namespace
+{
+
+QString rowText(QWidget* row, const char* name)
+{
+    auto* label = row != nullptr ? row->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+    return label != nullptr ? label->text() : QString();
+}
+
+int shownTargetChips(QWidget* lineup)
+{
+    int shown = 0;
+    for (QPushButton* chip : lineup->findChildren<QPushButton*>()) {
+        shown += chip->objectName().startsWith(QStringLiteral("lineupTargetChip_")) && chip->isVisible() ? 1 : 0;
+    }
+    return shown;
+}
+
+} // namespace
+
+class TstSimulationLineupFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { SimulationRun::end(); }
+
+    // The lineup beside its ghost field: every historical competitor with rank, nation and total,
+    // the competition's line, and a footer that counts the assigned lanes and the queued ghosts;
+    // a target put on a lane leaves the available ones.
+    void theLineupShowsTheGhostFieldAndCountsTheLanes()
+    {
+        SimulationRun run;
+        shell::Navigator* nav = run.start();
+        QVERIFY(nav != nullptr);
+        AppWindow& app = run.app;
+        SimulationTargets fakes;
+        const QStringList ids = makePlayers({ "Mae Cole" });
+        auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
+        QVERIFY(lineup != nullptr);
+        QVERIFY(waitUntil([&] { return lineup->targets().size() == 3; }, 15000));
+        const simulation::HistoricalField& field = lineup->field();
+        QVERIFY(field.size() >= 40);
+
+        QCOMPARE(text(lineup, QStringLiteral("lineupGhostField")),
+            QStringLiteral("GHOST FIELD — %1 HISTORICAL SHOOTERS").arg(field.size()));
+        const simulation::AcademyCatalogEvent& event = lineup->catalogEvent();
+        QCOMPARE(text(lineup, QStringLiteral("lineupCompetitionLine")),
+            event.subEventName.isEmpty() ? event.competitionName
+                                         : event.competitionName + QStringLiteral(" · ") + event.subEventName);
+        for (int position = 1; position <= field.size(); ++position) {
+            QWidget* row = lineup->findChild<QWidget*>(QStringLiteral("lineupGhostRow_%1").arg(position));
+            QVERIFY2(row != nullptr, qPrintable(QString::number(position)));
+            const simulation::HistoricalCompetitor& competitor = field[position - 1];
+            QCOMPARE(rowText(row, "lineupGhostRank"), QStringLiteral("#%1").arg(competitor.rank));
+            QCOMPARE(rowText(row, "lineupGhostName"), competitor.name);
+            QCOMPARE(rowText(row, "lineupGhostNation"), competitor.nation);
+            QCOMPARE(rowText(row, "lineupGhostTotal"), QString::number(competitor.total, 'f', event.decimalScoring ? 1 : 0));
+        }
+        QVERIFY(lineup->findChild<QWidget*>(QStringLiteral("lineupGhostRow_%1").arg(field.size() + 1)) == nullptr);
+        QCOMPARE(text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("0 of 0 real lanes assigned"));
+        QCOMPARE(text(lineup, QStringLiteral("lineupGhostsQueued")), QStringLiteral("%1 ghosts queued").arg(field.size()));
+        QVERIFY(waitUntil([&] { return shownTargetChips(lineup) == 3; }));
+
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddAll")));
+        QCOMPARE(text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("0 of 3 real lanes assigned"));
+        QCOMPARE(shownTargetChips(lineup), 0);
+        QVERIFY(waitUntil([&] { return !lineup->players().isEmpty(); }));
+        QVERIFY(seatPlayer(app, lineup, 2, ids[0]));
+        QCOMPARE(text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("1 of 3 real lanes assigned"));
+    }
+};
+
+TARVEX_TEST_MAIN(TstSimulationLineupFromStart)
+#include "tst_simulation_lineup_from_start.moc"
