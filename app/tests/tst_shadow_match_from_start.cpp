@@ -27,6 +27,7 @@
 #include "target/ui/faces/overlay_target_painter.h"
 #include "target/ui/target_display.h"
 #include "target/ui/target_page_view.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
 
@@ -318,6 +319,9 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == history; }));
         desk.trainer.nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == page; }));
+        // The History action reads clearly on its face.
+        QVERIFY2(tarvex::test::drawnContrast(*page->button(QStringLiteral("History"))) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*page->button(QStringLiteral("History"))))));
         page->button(QStringLiteral("Back to Academy"))->click();
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }));
     }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::test
+{
+
+inline double relativeLuminance(const QColor& colour)
+{
+    const auto channel = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+// The contrast ratio (1 to 21) of a widget's text against its face as drawn: the face is its
+// commonest colour, the text the pixel that stands out most from it. 4.5 reads as normal text.
+inline double drawnContrast(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+        }
+    }
+    QRgb face = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            face = it.key();
+        }
+    }
+    const double faceLuminance = relativeLuminance(QColor(face));
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = relativeLuminance(QColor(it.key()));
+        best = std::max(best, (std::max(l, faceLuminance) + 0.05) / (std::min(l, faceLuminance) + 0.05));
+    }
+    return best;
+}
+
+} // namespace tarvex::test
