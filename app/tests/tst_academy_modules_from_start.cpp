@@ -25,6 +25,7 @@
 #include "solo/screen/solo_match.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/file_type.h"
 #include "tests/support/sqlite_tool.h"
 
@@ -254,6 +255,20 @@ private Q_SLOTS:
         Navigator* nav = trainer.nav;
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(enterAcademy(trainer));
+
+        // The hub's buttons read clearly on their faces.
+        AcademyHubPage* hub = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; }));
+        int buttons = 0;
+        for (QPushButton* button : hub->findChildren<QPushButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty()) {
+                continue;
+            }
+            ++buttons;
+            const double contrast = tarvex::test::drawnContrast(*button);
+            QVERIFY2(contrast >= 4.5, qPrintable(button->text() + QStringLiteral(": ") + QString::number(contrast)));
+        }
+        QVERIFY(buttons > 0);
 
         TxChallengerPage* page = openModulePage<TxChallengerPage>(nav, QStringLiteral("challenger"));
         QVERIFY(page);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,14 +21,17 @@ inline double relativeLuminance(const QColor& colour)
     return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
 }
 
-// The contrast ratio (1 to 21) of a widget's text against its face as drawn: the face is its
-// commonest colour, the text the pixel that stands out most from it. 4.5 reads as normal text.
-inline double drawnContrast(QWidget& widget)
+// The contrast ratio (1 to 21) of the text inside rect of a widget as drawn (the widget's own
+// coordinates): the face is the commonest colour there, the text the pixel that stands out most
+// from it. 4.5 reads as normal text.
+inline double drawnContrastWithin(QWidget& widget, const QRect& rect)
 {
     const QImage image = widget.grab().toImage();
+    const QRect area = rect.intersected(QRect(QPoint(0, 0), image.size() / image.devicePixelRatio()));
+    const qreal ratio = image.devicePixelRatio();
     QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
+    for (int y = qRound(area.top() * ratio); y < qRound((area.bottom() + 1) * ratio); ++y) {
+        for (int x = qRound(area.left() * ratio); x < qRound((area.right() + 1) * ratio); ++x) {
             ++counts[image.pixel(x, y) | 0xFF000000u];
         }
     }
@@ -46,6 +50,12 @@ inline double drawnContrast(QWidget& widget)
         best = std::max(best, (std::max(l, faceLuminance) + 0.05) / (std::min(l, faceLuminance) + 0.05));
     }
     return best;
+}
+
+// The same over the whole widget: a button's text against its face.
+inline double drawnContrast(QWidget& widget)
+{
+    return drawnContrastWithin(widget, widget.rect());
 }
 
 } // namespace tarvex::test
