@@ -56,7 +56,7 @@ QCoro::Task<QList<target::SavedEndpoint>> recoverySavedTargets(QPointer<target::
 } // namespace
 
 std::unique_ptr<SoloReconnect> attachSoloReconnect(DisplayStateService& service, target::NetworkScan* scan,
-    target::SavedDeviceRepo* savedDevices, SoloReconnectTiming timing)
+    target::SavedDeviceRepo* savedDevices, SoloReconnectTiming timing, QString accessPoint)
 {
     QPointer<DisplayStateService> owner(&service);
     QPointer<target::NetworkScan> scanner(scan);
@@ -90,6 +90,7 @@ std::unique_ptr<SoloReconnect> attachSoloReconnect(DisplayStateService& service,
         return target::SavedEndpoint { dialled->host, dialled->port, dialled->name };
     };
     roles.isEnabled = [] { return target::autoReconnectEnabled(); };
+    roles.accessPoint = std::move(accessPoint);
     // The recovery is made from the roles, so its pause learns of it once it exists.
     auto pausedFor = std::make_shared<QPointer<QObject>>();
     roles.wait = [pausedFor](int ms) { return recoveryPause(*pausedFor, ms); };
@@ -116,7 +117,7 @@ QCoro::Task<> autoConnectAtStart(DisplayStateService& service, PreferenceStore& 
     }
     target::DisplayTarget endpoint;
     if (mode == target::NetworkMode::direct) {
-        endpoint = target::directApEndpoint(saved);
+        endpoint = target::directApEndpoint(saved, target::loadAccessPointAddress(preferences));
         debugLog("DisplayMain",
             QStringLiteral("Direct (AP) auto-connect to %1:%2 (no scan)")
                 .arg(endpoint.address)

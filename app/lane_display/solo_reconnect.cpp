@@ -25,19 +25,19 @@ namespace
 using target::NetworkMode;
 using target::SavedEndpoint;
 
-SavedEndpoint accessPointEndpoint()
+SavedEndpoint accessPointEndpoint(const QString& accessPoint)
 {
-    const target::DisplayTarget ap = target::directApEndpoint(std::nullopt);
+    const target::DisplayTarget ap = target::directApEndpoint(std::nullopt, accessPoint);
     return SavedEndpoint { ap.address, ap.port, ap.laneName };
 }
 
-SavedEndpoint directEndpointFor(const std::optional<SavedEndpoint>& current)
+SavedEndpoint directEndpointFor(const std::optional<SavedEndpoint>& current, const QString& accessPoint)
 {
     std::optional<target::DisplayTarget> given;
     if (current) {
         given = target::DisplayTarget { current->address, current->port, current->name };
     }
-    const target::DisplayTarget chosen = target::directApEndpoint(given);
+    const target::DisplayTarget chosen = target::directApEndpoint(given, accessPoint);
     return SavedEndpoint { chosen.address, chosen.port, chosen.laneName };
 }
 
@@ -174,7 +174,7 @@ QCoro::Task<bool> SoloReconnect::climbLadder(int generation)
     }
     if (m_roles.currentMode() == NetworkMode::direct) {
         while (!stale()) {
-            const SavedEndpoint endpoint = directEndpointFor(m_roles.currentTarget());
+            const SavedEndpoint endpoint = directEndpointFor(m_roles.currentTarget(), m_roles.accessPoint);
             log(QStringLiteral("Recovery: retrying direct AP (%1:%2)...")
                     .arg(endpoint.address)
                     .arg(endpoint.port));
@@ -191,7 +191,7 @@ QCoro::Task<bool> SoloReconnect::climbLadder(int generation)
     }
 
     const std::optional<SavedEndpoint> current = m_roles.currentTarget();
-    const SavedEndpoint accessPoint = accessPointEndpoint();
+    const SavedEndpoint accessPoint = accessPointEndpoint(m_roles.accessPoint);
     if (!current || current->address != accessPoint.address) {
         const bool onSubnet = co_await m_roles.isOnLocalSubnet(accessPoint.address);
         if (stale()) {

@@ -3,6 +3,7 @@
 // <vector> first: moc cannot read <coroutine> as the first standard header.
 #include <vector>
 
+#include "target/connection/connection_labels.h"
 #include "target/network_mode.h"
 #include "target/saved_endpoint.h"
 
@@ -45,6 +46,8 @@ struct SoloReconnectRoles {
     // The process-wide auto-reconnect switch.
     std::function<bool()> isEnabled;
     std::function<QCoro::Task<>(int)> wait;
+    // The target's own access-point address of the tablet's settings.
+    QString accessPoint = QString::fromLatin1(target::kDirectApAddress);
 };
 
 // Finds the lane's direct target again after a failed connect or a lost link: in direct mode the

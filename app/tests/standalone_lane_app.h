@@ -50,15 +50,24 @@ template <typename T> T* shownWindowChild(QWidget& root, const QString& name)
     return nullptr;
 }
 
+// How the tablet reaches its target: the saved target on the LAN, or the target's own access point,
+// whose address the tablet's settings put on the fake target's loopback network.
+enum class LaneLink { savedOnLan, accessPoint };
+
 // Saves the listening fake target as lane 5's, runs the application and walks from the start
 // screen to a lane display in Direct Mode whose target answers with no controller: the tablet
 // runs alone and offers the Academy. Gives the lane's main screen, or null when a step did not come.
 inline lane_display::DisplayMain* startStandaloneLane(
-    AppWindow& app, FakeTarget& target, shell::AppRoot*& root)
+    AppWindow& app, FakeTarget& target, shell::AppRoot*& root, LaneLink link = LaneLink::savedOnLan)
 {
     {
         PreferenceStore preferences;
-        preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
+        if (link == LaneLink::accessPoint) {
+            preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("direct"));
+            preferences.setString(QString::fromLatin1(target::display_target_keys::accessPoint), target.host());
+        } else {
+            preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
+        }
         target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
         preferences.sync();
     }

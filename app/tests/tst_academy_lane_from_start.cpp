@@ -23,6 +23,7 @@
 #include "target/connection/display_target.h"
 #include "standalone_lane_app.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
@@ -153,6 +154,19 @@ private Q_SLOTS:
         QVERIFY(picker);
         picker->finish(lane_display::PracticeShooter(lane_display::GuestShooter {}));
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub && hub->athlete().has_value(); }));
+        // The hub's buttons read clearly on their faces.
+        {
+            QStringList buttons { QStringLiteral("solo_academy_change_athlete"), QStringLiteral("solo_academy_tour_all") };
+            for (const QString& key : kModes) {
+                buttons << QStringLiteral("solo_academy_help_") + key;
+            }
+            for (const QString& key : buttons) {
+                QPushButton* button = shownChild<QPushButton>(*hub, key);
+                QVERIFY2(button, qPrintable(key));
+                const double contrast = tarvex::test::drawnContrast(*button);
+                QVERIFY2(contrast >= 4.5, qPrintable(key + QStringLiteral(": ") + QString::number(contrast)));
+            }
+        }
         QLabel* name = shownChild<QLabel>(*hub, QStringLiteral("solo_academy_athlete_name"));
         QVERIFY(name);
         QCOMPARE(name->text(), QStringLiteral("Guest"));

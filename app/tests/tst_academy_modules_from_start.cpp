@@ -25,14 +25,18 @@
 #include "solo/screen/solo_match.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/file_type.h"
 #include "tests/support/sqlite_tool.h"
+
+#include "shell/ui/bundled_fonts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
 #include <QToolButton>
 
@@ -100,6 +104,29 @@ template <typename Page> Page* openModulePage(Navigator* nav, const QString& key
         return nullptr;
     }
     return page;
+}
+
+// The symbols of a text that no face the application carries can draw (each would be an empty
+// box): none for a text written in bundled glyphs.
+QStringList undrawnSymbols(const QString& text)
+{
+    QStringList families = tarvex::shell::bundledFontFamilies();
+    // The colour emoji face stands behind every text face (registerEmojiFont).
+    families << tarvex::shell::kUiFace << QStringLiteral("Noto Color Emoji");
+    QStringList missing;
+    for (const char32_t code : text.toUcs4()) {
+        if (code < 0x80 || QChar::isSpace(code)) {
+            continue;
+        }
+        bool drawn = false;
+        for (const QString& family : families) {
+            drawn = drawn || QRawFont::fromFont(QFont(family)).supportsCharacter(code);
+        }
+        if (!drawn) {
+            missing << QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+    return missing;
 }
 
 ModuleStageCardView* stageCard(QWidget* page, int position)
@@ -229,6 +256,20 @@ private Q_SLOTS:
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(enterAcademy(trainer));
 
+        // The hub's buttons read clearly on their faces.
+        AcademyHubPage* hub = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; }));
+        int buttons = 0;
+        for (QPushButton* button : hub->findChildren<QPushButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty()) {
+                continue;
+            }
+            ++buttons;
+            const double contrast = tarvex::test::drawnContrast(*button);
+            QVERIFY2(contrast >= 4.5, qPrintable(button->text() + QStringLiteral(": ") + QString::number(contrast)));
+        }
+        QVERIFY(buttons > 0);
+
         TxChallengerPage* page = openModulePage<TxChallengerPage>(nav, QStringLiteral("challenger"));
         QVERIFY(page);
         QCOMPARE(page->errorText(), QString());
@@ -318,8 +359,16 @@ private Q_SLOTS:
             tarvex::test::sqliteRead(database,
                 QStringLiteral("SELECT currentStage, currentStreak, totalWins FROM tx_trainer_progress")),
             QStringLiteral("amateur|1|2"));
+        QPointer<solo::HomeScreen> shooting(screen);
         QTest::mouseClick(
             dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close")), Qt::LeftButton);
+
+        // Back to Academy: the page that started the run, as it was read when it opened.
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == page; }));
+        QVERIFY(!shooting || nav->indexOf(shooting) < 0);
+        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")),
+            QStringLiteral("Progress: 0/3 wins"));
+        QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
 
         // Back at the hub; the page read afresh shows the new best, dated today.
         page = openModulePage<TxChallengerPage>(nav, QStringLiteral("challenger"));
@@ -352,6 +401,8 @@ private Q_SLOTS:
 
         auto* spread = openModulePage<academy::TxSpreadPage>(nav, QStringLiteral("spread"));
         QVERIFY(spread);
+        // The header's crosshair is drawn, not an empty box.
+        QCOMPARE(undrawnSymbols(textIn(spread, QStringLiteral("academyModuleHeader"))), QStringList());
         QCOMPARE(textIn(spread, QStringLiteral("academySpreadStatistics")), QStringLiteral("<absent>"));
         QCOMPARE(textIn(stageCard(spread, 0), QStringLiteral("academyStageRequirement")),
             QStringLiteral("Max spread: 60mm | 6/6 series to pass"));
@@ -363,6 +414,7 @@ private Q_SLOTS:
 
         auto* catchMe = openModulePage<academy::CatchMePage>(nav, QStringLiteral("catchMe"));
         QVERIFY(catchMe);
+        QCOMPARE(undrawnSymbols(textIn(catchMe, QStringLiteral("academyModuleHeader"))), QStringList());
         QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeStage")), QStringLiteral("Beginner"));
         QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeStreak")), QStringLiteral("0/1"));
         QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeWinRate")), QStringLiteral("0%"));
@@ -533,6 +585,16 @@ private Q_SLOTS:
         QCOMPARE(tarvex::test::sqliteRead(
                      database, QStringLiteral("SELECT COUNT(*) FROM tx_trainer_certificates")),
             QStringLiteral("0"));
+        // Back to Academy: the DI Vedevu page that started the run.
+        QPushButton* back = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            back = button->text() == QStringLiteral("Back to Academy") ? button : back;
+        }
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<academy::TxSpreadPage*>(nav->top()) != nullptr; }));
+        QPointer<solo::HomeScreen> shooting(screen);
+        QVERIFY(!shooting || nav->indexOf(shooting) < 0);
     }
 };
 

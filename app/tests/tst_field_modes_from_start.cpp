@@ -29,10 +29,13 @@
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "training/session_timing_preset.h"
+#include "tests/support/drawn_contrast.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -242,6 +245,14 @@ private Q_SLOTS:
         auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
         QVERIFY(lobby);
         QVERIFY(lobby->selectedLevel());
+        // Every tier bar's name reads clearly on its face, the chosen one too.
+        const QList<QPushButton*> tiers = lobby->findChildren<QPushButton*>(
+            QRegularExpression(QStringLiteral("^rankMeLobbyTier_")));
+        QCOMPARE(tiers.size(), 5);
+        for (QPushButton* tier : tiers) {
+            const double contrast = tarvex::test::drawnContrast(*tier);
+            QVERIFY2(contrast >= 4.5, qPrintable(tier->objectName() + QStringLiteral(": ") + QString::number(contrast)));
+        }
         QVERIFY(lobby->startButton()->isEnabled());
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         QVERIFY(desk.shooting(training::MatchMode::rankMe));

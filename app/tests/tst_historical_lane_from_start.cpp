@@ -29,6 +29,7 @@
 #include "standalone_lane_app.h"
 #include "target/connection/display_target.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
@@ -151,6 +152,22 @@ private Q_SLOTS:
                     .last()
                     .contains(QStringLiteral("+  |  ")));
         QCOMPARE(*rankMe->selectedLevel(), QStringLiteral("Beginner"));
+        // Every tier's name reads clearly on its bar.
+        for (const char* level : { "Beginner", "Amateur", "Pro", "Elite", "Champion" }) {
+            QPushButton* bar = nullptr;
+            for (QPushButton* shown : rankMe->findChildren<QPushButton*>(QStringLiteral("solo_rankme_tier_") + QLatin1String(level))) {
+                bar = shown->isVisible() ? shown : bar;
+            }
+            QVERIFY2(bar, level);
+            QLabel* name = nullptr;
+            for (QLabel* label : bar->findChildren<QLabel*>()) {
+                name = label->text() == QLatin1String(level) ? label : name;
+            }
+            QVERIFY2(name, level);
+            const QRect where(name->mapTo(bar, QPoint(0, 0)), name->size());
+            const double contrast = tarvex::test::drawnContrastWithin(*bar, where);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(level)).arg(contrast)));
+        }
         leaveLaneChooser(nav, hub);
         QCOMPARE(service.state().mode, lane_display::DisplayMode::waiting);
 

@@ -27,12 +27,14 @@
 #include "target/ui/faces/overlay_target_painter.h"
 #include "target/ui/target_display.h"
 #include "target/ui/target_page_view.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -172,6 +174,14 @@ struct DesktopMatchRace {
             = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
         return QString::fromStdString(db->queryValue(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).dump());
     }
+    // One value through the application's own connection, as text.
+    QString value(const QString& query) const
+    {
+        storage::Database* db
+            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        const Json found = db->queryValue(query);
+        return found.is_string() ? QString::fromStdString(found.get<std::string>()) : QString::fromStdString(found.dump());
+    }
     double recordedSum(int shots) const
     {
         qint64 sum = 0;
@@ -309,8 +319,55 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == history; }));
         desk.trainer.nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == page; }));
+        // The History action reads clearly on its face.
+        QVERIFY2(tarvex::test::drawnContrast(*page->button(QStringLiteral("History"))) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*page->button(QStringLiteral("History"))))));
         page->button(QStringLiteral("Back to Academy"))->click();
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }));
+    }
+
+    // A race left after three shots stays in progress until the player starts the next Vidovu Rizod:
+    // the Academy never resumes it, so that start completes it with its three shots.
+    void aRaceLeftUnfinishedIsEndedWhenTheNextOneStarts()
+    {
+        DesktopMatchRace desk;
+        QVERIFY(desk.open());
+        QVERIFY(desk.toMatch());
+        for (int n = 0; n < 3; ++n) {
+            QVERIFY(desk.fire(9.8));
+            desk.timers.advance(2000ms);
+        }
+        const QString left = desk.screen->controller().state.sessionId;
+        QVERIFY(!left.isEmpty());
+        const QString status = QStringLiteral("SELECT status FROM sessions WHERE id = '%1'").arg(left);
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.value(status) == QStringLiteral("in_progress"); }, 10000));
+        // The shooter walks away: the shooting screen goes without its match completing.
+        shell::Navigator* nav = desk.trainer.nav;
+        QPointer<solo::HomeScreen> first(desk.screen);
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == desk.hub; }));
+        QVERIFY(!first || nav->indexOf(first) < 0);
+        QCOMPARE(desk.value(status), QStringLiteral("in_progress"));
+
+        QWidget* tile = desk.hub->grid()->tile(QStringLiteral("shadowMatch"));
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
+        historical::ShadowMatchLobbyScreen* lobby = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                lobby = qobject_cast<historical::ShadowMatchLobbyScreen*>(nav->top());
+                return lobby != nullptr && !lobby->isLoading() && lobby->selectedOpponent().has_value();
+            },
+            10000));
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        solo::HomeScreen* second = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (second = desk.trainer.soloScreen()) != nullptr; }, 10000));
+        QCOMPARE(desk.value(status), QStringLiteral("complete"));
+        QCOMPARE(desk.value(QStringLiteral("SELECT count(*) FROM shots JOIN series ON shots.seriesId = series.id "
+                                             "WHERE series.sessionId = '%1'")
+                              .arg(left)),
+            QStringLiteral("3"));
+        QVERIFY(second->controller().state.sessionId != left);
     }
 
     // Match time runs out after five shots: the 500 ms fallback makes one result over those five

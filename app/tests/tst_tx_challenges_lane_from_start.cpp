@@ -43,6 +43,7 @@
 #include "target/ui/spread_target_view.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -112,7 +113,7 @@ struct TxLaneApp {
 
     ~TxLaneApp() { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); }
 
-    bool open(training::EventType event)
+    bool open(training::EventType event, tarvex::test::LaneLink link = tarvex::test::LaneLink::savedOnLan)
     {
         if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
             return false;
@@ -123,7 +124,7 @@ struct TxLaneApp {
         modes::installAcademyModeLauncher();
         modes::installTxChallengeLaneViews();
         shell::AppRoot* root = nullptr;
-        main = tarvex::test::startStandaloneLane(app, target, root);
+        main = tarvex::test::startStandaloneLane(app, target, root, link);
         if (main == nullptr) {
             return false;
         }
@@ -384,6 +385,94 @@ private Q_SLOTS:
         QCOMPARE(f.row(QStringLiteral("tx_spread_progress"),
                      { QStringLiteral("currentStage"), QStringLiteral("totalLosses") }),
             QStringLiteral("champion/1"));
+    }
+
+    // A tablet in Direct Mode whose access point the settings put on loopback reaches the target and
+    // its Academy: a VE Divodavodo and a DI Vedevu run each to their result, the row stored.
+    void aRunReachesItsResultThroughTheAccessPoint_data()
+    {
+        QTest::addColumn<bool>("trainer");
+        QTest::newRow("VE Divodavodo") << true;
+        QTest::newRow("DI Vedevu") << false;
+    }
+
+    void aRunReachesItsResultThroughTheAccessPoint()
+    {
+        QFETCH(bool, trainer);
+        TxLaneApp f;
+        tarvex::test::LogCapture log;
+        QVERIFY(f.open(training::EventType::airRifle10m, tarvex::test::LaneLink::accessPoint));
+        QVERIFY(log.contains(QStringLiteral("Direct (AP) auto-connect to %1:%2 (no scan)")
+                .arg(f.target.host())
+                .arg(f.target.port())));
+        QVERIFY(!log.contains(QStringLiteral("auto-connect to 192.168.109.109")));
+
+        if (trainer) {
+            txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_challenger")));
+            modes::TxTrainerLevelChooser* chooser = nullptr;
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return (chooser = qobject_cast<modes::TxTrainerLevelChooser*>(f.nav->top())) != nullptr;
+            }));
+            QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+            txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_beginner")));
+            modes::SoloTxTrainer* run = nullptr;
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return (run = dynamic_cast<modes::SoloTxTrainer*>(f.lane().modeAdapter())) != nullptr; }));
+            QVERIFY(tarvex::test::waitUntil([&] { return run->tracked(); }, 10000));
+            QVERIFY(f.skipToMatch());
+            QVERIFY(f.fire(0.3, 0.2));
+            QVERIFY(f.fire(20.0, 0.0));
+            modes::TxTrainerResultDialog* over = nullptr;
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return (over = txLaneChild<modes::TxTrainerResultDialog>(
+                            f.app.window, QStringLiteral("solo_tx_trainer_game_over_dialog")))
+                    != nullptr;
+            }));
+            QTest::mouseClick(
+                txLaneChild<QPushButton>(*over, QStringLiteral("solo_tx_trainer_dialog_close")), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return f.app.window.findChildren<modes::TxTrainerResultDialog*>().isEmpty(); }));
+            QCOMPARE(f.sql(QStringLiteral("SELECT successfulShots || '/' || failedShots || '/' || isSuccess "
+                                          "FROM tx_trainer_sessions")),
+                QStringLiteral("1/1/0"));
+            return;
+        }
+
+        // The champion's DI Vedevu breaks at the second shot.
+        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        modes::TXSpreadProgress climbed = modes::newSpreadProgress(training::EventType::airRifle10m, f.saved.id);
+        for (auto& date : climbed.stageUnlockDates) {
+            date = climbed.createdAt;
+        }
+        climbed.currentStage = modes::TXSpreadStage::champion;
+        QCoro::waitFor(helper->insertSpreadProgress(climbed.toMap()));
+        txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_spread")));
+        modes::TxSpreadLevelChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (chooser = qobject_cast<modes::TxSpreadLevelChooser*>(f.nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_spread_stage_champion")));
+        modes::SoloTxSpread* group = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (group = dynamic_cast<modes::SoloTxSpread*>(f.lane().modeAdapter())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return group->ready(); }, 10000));
+        QVERIFY(f.skipToMatch());
+        QVERIFY(f.fire(0.1, 0.0));
+        QVERIFY(f.fire(3.1, 0.0));
+        modes::TxSpreadResultDialog* breach = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (breach = txLaneChild<modes::TxSpreadResultDialog>(
+                        f.app.window, QStringLiteral("solo_tx_spread_game_over_dialog")))
+                != nullptr;
+        }));
+        QTest::mouseClick(
+            txLaneChild<QPushButton>(*breach, QStringLiteral("solo_tx_spread_dialog_close")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.app.window.findChildren<modes::TxSpreadResultDialog*>().isEmpty(); }));
+        QCOMPARE(f.row(QStringLiteral("tx_spread_sessions"),
+                     { QStringLiteral("totalShots"), QStringLiteral("failedSeriesIndex"),
+                         QStringLiteral("failedAtShot") }),
+            QStringLiteral("2/0/2"));
     }
 
     // A shot whose run write fails ends the run as not recorded: one outcome, the NOT RECORDED

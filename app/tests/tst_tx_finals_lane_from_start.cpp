@@ -140,6 +140,13 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
         if (dialog->snapshot().seriesNumber != series) {
             return false;
         }
+        // Every athlete's name is read whole.
+        for (QLabel* name : dialog->findChildren<QLabel*>(QStringLiteral("txFinalsStandingsName"))) {
+            if (name->width() < name->fontMetrics().horizontalAdvance(name->text())) {
+                qWarning("standings cut the name %s to %d px", qPrintable(name->text()), name->width());
+                return false;
+            }
+        }
         QPointer<field::TxFinalsStandingsDialog> held(dialog);
         dialog->continueButton()->click();
         return tarvex::test::waitUntil([&] { return !held || !held->isVisible(); }, 5000);

@@ -64,8 +64,8 @@ AcademyHubPage::AcademyHubPage(AcademyUiServicesPtr services, players::Player pl
     auto* tour = new QPushButton(QStringLiteral("Tour all 8 modes"), body);
     tour->setObjectName(QStringLiteral("academyHubTourAll"));
     tour->setStyleSheet(
-        QStringLiteral("QPushButton { color: #D29922; border: 1px solid #D29922; border-radius: 8px; "
-                       "padding: 8px 16px; }"));
+        QStringLiteral("QPushButton { color: #E3B341; background: #161B22; border: 1px solid #D29922; "
+                       "border-radius: 8px; padding: 8px 16px; }"));
     connect(tour, &QPushButton::clicked, this, &AcademyHubPage::openTour);
     inner->addWidget(tour, 0, Qt::AlignLeft);
     QPointer<AcademyHubPage> self(this);

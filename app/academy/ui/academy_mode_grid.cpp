@@ -45,7 +45,9 @@ public:
         auto* help = new QPushButton(QStringLiteral("What is this?"), this);
         help->setObjectName(QStringLiteral("academyTileHelp_") + entry.key);
         help->setFlat(true);
-        help->setStyleSheet(QStringLiteral("color: #D29922;"));
+        // Drawn on the tile itself: the style's button face under this colour is unreadable.
+        help->setStyleSheet(
+            QStringLiteral("QPushButton { color: #E3B341; background: transparent; border: none; padding: 2px 0; }"));
         connect(help, &QPushButton::clicked, this, [explain = std::move(explain), key = entry.key] {
             if (explain) {
                 explain(key);

@@ -190,7 +190,7 @@ void ModulePageFrame::addHeader(
 void ModulePageFrame::openShootingScreen(const training::SessionTimingPreset& preset)
 {
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        shell::openSoloScreen(*navigator, preset);
+        shell::openSoloScreen(*navigator, preset, std::nullopt, shell::SoloScreenPlacement::overTop);
     }
 }
 

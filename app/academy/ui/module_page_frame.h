@@ -83,7 +83,7 @@ protected:
         };
         run(QPointer<ModulePageFrame>(this), std::move(task), std::move(apply));
     }
-    // The shooting screen in the place of the page, as the home's match start opens it.
+    // The shooting screen over the page: leaving the run comes back here.
     void openShootingScreen(const training::SessionTimingPreset& preset);
 
 private:

@@ -390,6 +390,9 @@ void SoloAcademyScreen::rebuild()
     athleteRow->addWidget(events);
     auto* change = new QPushButton(QStringLiteral("CHANGE"), header);
     change->setObjectName(QStringLiteral("solo_academy_change_athlete"));
+    // The hub's own faces: the style's button colour under these texts is not legible.
+    change->setStyleSheet(QStringLiteral("QPushButton { color: #F3F4F6; background: #2E3645; border: 1px solid #4B5563; "
+                                         "border-radius: 6px; padding: 4px 12px; font-weight: 700; }"));
     connect(change, &QPushButton::clicked, this, [self] {
         if (self) {
             self->chooseAthlete();
@@ -402,6 +405,9 @@ void SoloAcademyScreen::rebuild()
 
     auto* tour = new QPushButton(QStringLiteral("Tour all 8 modes"), m_content);
     tour->setObjectName(QStringLiteral("solo_academy_tour_all"));
+    tour->setStyleSheet(QStringLiteral("QPushButton { color: #FFFFFF; background: #1F4E96; border-radius: 6px; "
+                                       "padding: 6px 14px; font-weight: 700; } "
+                                       "QPushButton:disabled { color: #9CA3AF; background: #1F2937; }"));
     tour->setEnabled(m_athlete.has_value());
     connect(tour, &QPushButton::clicked, this, [self] {
         if (self) {
@@ -471,7 +477,7 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
     auto* help = new QPushButton(QStringLiteral("What is this?"), card);
     help->setObjectName(QStringLiteral("solo_academy_help_") + entry.key);
     help->setFlat(true);
-    help->setStyleSheet(QStringLiteral("color: #D29922;"));
+    help->setStyleSheet(QStringLiteral("QPushButton { color: #E3B341; background: transparent; border: none; padding: 2px 0; }"));
     connect(help, &QPushButton::clicked, this, [self, key = entry.key] {
         if (self) {
             self->showSoloAcademyModeDetail(key);

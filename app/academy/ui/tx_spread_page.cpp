@@ -35,7 +35,8 @@ void TxSpreadPage::build()
     const training::EventType event = players::primaryEventType(m_player);
     QVBoxLayout* content = beginContent();
     QWidget* host = content->parentWidget();
-    addHeader(content, QStringLiteral("\u2316 DI Vedevu  PRO"),
+    // The crosshair as the bundled emoji face draws it: no face the application carries has U+2316.
+    addHeader(content, QStringLiteral("\U0001F3AF DI Vedevu  PRO"),
         QStringLiteral("Precision Consistency Development"),
         QStringLiteral(
             "Train shot-to-shot consistency on a blank target with no scoring rings. Keep your "

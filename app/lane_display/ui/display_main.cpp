@@ -209,8 +209,8 @@ QCoro::Task<> DisplayMain::autoConnect()
     if (!isShown()) {
         co_return;
     }
-    m_reconnect = attachSoloReconnect(
-        *m_service, m_environment->scan, m_environment->savedDevices, m_environment->reconnect);
+    m_reconnect = attachSoloReconnect(*m_service, m_environment->scan, m_environment->savedDevices,
+        m_environment->reconnect, target::loadAccessPointAddress(*preferences));
     DisplayStateService* service = m_service.get();
     const int delay = m_environment->autoConnectDelayMs;
     co_await autoConnectAtStart(*service, *preferences, delay);

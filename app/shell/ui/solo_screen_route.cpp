@@ -45,7 +45,7 @@ bool hasSoloScreenFactory()
 }
 
 bool openSoloScreen(Navigator& navigator, const training::SessionTimingPreset& preset,
-    const std::optional<training::Session>& resume)
+    const std::optional<training::Session>& resume, SoloScreenPlacement placement)
 {
     if (const SoloScreenFactory& factory = registeredFactory()) {
         QWidget* screen = nullptr;
@@ -57,7 +57,11 @@ bool openSoloScreen(Navigator& navigator, const training::SessionTimingPreset& p
             return false;
         }
         if (screen != nullptr) {
-            navigator.replace(screen);
+            if (placement == SoloScreenPlacement::overTop) {
+                navigator.push(screen);
+            } else {
+                navigator.replace(screen);
+            }
             return true;
         }
     }

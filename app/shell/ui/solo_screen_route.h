@@ -24,12 +24,17 @@ using SoloScreenFactory = std::function<QWidget*(
 void setSoloScreenFactory(SoloScreenFactory factory);
 bool hasSoloScreenFactory();
 
+// Where the shooting screen goes: in the place of the top screen, or over it, so that
+// closing the shooting screen comes back to the page that started the session.
+enum class SoloScreenPlacement { replaceTop, overTop };
+
 // Starting a session moves the user on: the shooting screen replaces the top
-// screen. Without a builder a page saying so is opened on top instead, so that
-// Back returns to where the session was started. A builder that fails is
-// logged and changes nothing; false then.
+// screen, or opens over it. Without a builder a page saying so is opened on top
+// instead, so that Back returns to where the session was started. A builder that
+// fails is logged and changes nothing; false then.
 bool openSoloScreen(Navigator& navigator, const training::SessionTimingPreset& preset,
-    const std::optional<training::Session>& resume = std::nullopt);
+    const std::optional<training::Session>& resume = std::nullopt,
+    SoloScreenPlacement placement = SoloScreenPlacement::replaceTop);
 
 // What the solo module answers before a new session starts: the player's
 // latest unfinished session of a mode, and the end of one the user leaves.

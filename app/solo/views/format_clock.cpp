@@ -1,5 +1,7 @@
 #include "solo/views/format_clock.h"
 
+#include <algorithm>
+
 namespace tarvex::solo
 {
 
@@ -15,7 +17,8 @@ QString twoDigits(qint64 value)
 
 QString formatClock(std::chrono::microseconds duration)
 {
-    const qint64 t = duration.count();
+    // A count that ran past zero (the finals' stage clocks keep their own time) shows as zero.
+    const qint64 t = std::max<qint64>(0, duration.count());
     const qint64 hours = t / 3'600'000'000LL;
     const qint64 minutes = t / 60'000'000LL - hours * 60;
     const qint64 seconds = t / 1'000'000LL - (t / 60'000'000LL) * 60;

@@ -56,18 +56,27 @@ std::optional<DisplayTarget> loadSavedDisplayTarget(const PreferenceStore& prefe
         preferences.getString(QString::fromLatin1(display_target_keys::laneName)) };
 }
 
-DisplayTarget directApEndpoint(const std::optional<DisplayTarget>& target)
+QString loadAccessPointAddress(const PreferenceStore& preferences)
 {
-    if (target && isAccessPointNetwork(target->address)) {
-        return *target;
-    }
-    return DisplayTarget { QString::fromLatin1(kDirectApAddress), kDirectApPort,
-        QStringLiteral("Direct AP") };
+    const QString stored = preferences.getString(QString::fromLatin1(display_target_keys::accessPoint)).trimmed();
+    return isValidIpv4(stored) ? stored : QString::fromLatin1(kDirectApAddress);
 }
 
-bool isAccessPointNetwork(const QString& address)
+DisplayTarget directApEndpoint(const std::optional<DisplayTarget>& target, const QString& accessPoint)
 {
-    return address.startsWith(QLatin1String("192.168.109."));
+    if (target && isAccessPointNetwork(target->address, accessPoint)) {
+        return *target;
+    }
+    return DisplayTarget { accessPoint, kDirectApPort, QStringLiteral("Direct AP") };
+}
+
+bool isAccessPointNetwork(const QString& address, const QString& accessPoint)
+{
+    const qsizetype lastDot = accessPoint.lastIndexOf(QLatin1Char('.'));
+    if (lastDot <= 0) {
+        return false;
+    }
+    return address.startsWith(accessPoint.left(lastDot + 1));
 }
 
 } // namespace tarvex::target

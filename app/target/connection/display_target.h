@@ -1,5 +1,7 @@
 #pragma once
 
+#include "target/connection/connection_labels.h"
+
 #include <QString>
 
 #include <optional>
@@ -28,6 +30,7 @@ inline constexpr const char* port = "display_target_port";
 inline constexpr const char* laneName = "display_lane_name";
 inline constexpr const char* laneNumber = "display_lane_number";
 inline constexpr const char* autoReconnect = "display_auto_reconnect";
+inline constexpr const char* accessPoint = "display_access_point_ip";
 } // namespace display_target_keys
 
 // After a good ECHO: the target to dial again, with automatic reconnection back on.
@@ -41,8 +44,13 @@ void setAutoReconnectEnabled(bool enabled);
 
 // The saved direct target, only while automatic reconnection is on.
 std::optional<DisplayTarget> loadSavedDisplayTarget(const PreferenceStore& preferences);
+// The target's own access-point address the tablet dials in direct mode: the stored setting
+// when it is an IPv4 address, else the target's factory address.
+QString loadAccessPointAddress(const PreferenceStore& preferences);
 // The target itself when it is on the access point's network, else the access point.
-DisplayTarget directApEndpoint(const std::optional<DisplayTarget>& target);
-bool isAccessPointNetwork(const QString& address);
+DisplayTarget directApEndpoint(const std::optional<DisplayTarget>& target,
+    const QString& accessPoint = QString::fromLatin1(kDirectApAddress));
+// The addresses that share the access point's first three octets.
+bool isAccessPointNetwork(const QString& address, const QString& accessPoint = QString::fromLatin1(kDirectApAddress));
 
 } // namespace tarvex::target

@@ -55,12 +55,15 @@ QString laneTileTitle(const DiscoveredDevice& device)
 std::optional<DiscoveredDevice> pickAutoConnectTarget(
     const QList<DiscoveredDevice>& found, const std::optional<DisplayTarget>& saved)
 {
+    // A tablet that has a target of its own never takes another one only because it answered
+    // alone: on a shared network that lone answer may be the next lane's target.
     if (saved) {
         const auto it = std::find_if(found.begin(), found.end(),
             [&](const DiscoveredDevice& device) { return device.ip == saved->address; });
         if (it != found.end()) {
             return *it;
         }
+        return std::nullopt;
     }
     if (found.size() == 1) {
         return found.first();

@@ -18,8 +18,8 @@ int parseLaneNumber(const DiscoveredDevice& device);
 // "LANE 05", "LANE 12", "LANE 112".
 QString laneTileTitle(const DiscoveredDevice& device);
 
-// The lane tablet's automatic pick: the found target at the saved address,
-// else the only one found, else none.
+// The lane tablet's automatic pick: with a saved target, the found target at
+// its address or none; without one, the only target found, else none.
 std::optional<DiscoveredDevice> pickAutoConnectTarget(
     const QList<DiscoveredDevice>& found, const std::optional<DisplayTarget>& saved);
 

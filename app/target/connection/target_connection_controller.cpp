@@ -38,6 +38,7 @@ TargetConnectionController::TargetConnectionController(TabletTargetLink& link, N
     , m_scan(&scan)
     , m_preferences(preferences)
     , m_manualEntry(manualEntry)
+    , m_accessPoint(loadAccessPointAddress(preferences))
 {
     connect(&link, &TabletTargetLink::changed, this, [this] {
         if (m_open) {
@@ -84,11 +85,13 @@ void TargetConnectionController::setError(std::optional<QString> text)
 QCoro::Task<> TargetConnectionController::restoreSavedTarget()
 {
     const std::optional<DisplayTarget> saved = loadSavedDisplayTarget(m_preferences);
+    const QString accessPoint = loadAccessPointAddress(m_preferences);
     const NetworkMode mode = connection_preferences::loadConnectionModeGlobal(m_preferences);
     if (!m_open) {
         co_return;
     }
     m_savedTarget = saved;
+    m_accessPoint = accessPoint;
     m_mode = mode;
     m_initialised = true;
     Q_EMIT changed();
@@ -106,7 +109,7 @@ QCoro::Task<> TargetConnectionController::connectByMode()
 
 QCoro::Task<> TargetConnectionController::connectDirect()
 {
-    const DisplayTarget endpoint = directApEndpoint(m_savedTarget);
+    const DisplayTarget endpoint = directEndpoint();
     const bool accessPoint = !m_savedTarget || !(endpoint == *m_savedTarget);
     displayLog(QStringLiteral("Direct (AP) mode — connecting to ") + endpoint.address + QLatin1Char(':')
         + QString::number(endpoint.port) + QStringLiteral(" (no scan)"));

@@ -75,7 +75,7 @@ public:
     // The error card's text: the screen's own, else the link's until dismissed.
     std::optional<QString> shownError() const;
     // Where the Direct card connects to.
-    DisplayTarget directEndpoint() const { return directApEndpoint(m_savedTarget); }
+    DisplayTarget directEndpoint() const { return directApEndpoint(m_savedTarget, m_accessPoint); }
 
 Q_SIGNALS:
     void changed();
@@ -94,6 +94,7 @@ private:
     NetworkMode m_mode = NetworkMode::direct;
     bool m_initialised = false;
     std::optional<DisplayTarget> m_savedTarget;
+    QString m_accessPoint;
     bool m_isScanning = false;
     QList<DiscoveredDevice> m_lanes;
     QMetaObject::Connection m_scanListener;

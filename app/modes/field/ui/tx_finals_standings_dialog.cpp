@@ -87,8 +87,8 @@ TxFinalsStandingsDialog::TxFinalsStandingsDialog(
                 .arg(colour.name(), row.isUser ? QStringLiteral(" font-weight: bold;") : QString(),
                     row.isEliminated ? QStringLiteral(" text-decoration: line-through;") : QString()));
         name->setObjectName(QStringLiteral("txFinalsStandingsName"));
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        name->setMinimumWidth(60);
+        // The dialog widens to the longest name: a standings line that cuts the names says nothing.
+        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         cells->addWidget(name, 1);
         cells->addWidget(fieldUiLabel(QString::number(row.total, 'f', 1), QStringLiteral("color: %1;%2").arg(colour.name(), scoreFont)));
         if (row.isEliminated) {

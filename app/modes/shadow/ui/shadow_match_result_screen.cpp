@@ -219,7 +219,8 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(
         addButton(QStringLiteral("Export PDF"), {}, [this] { exportPdf(); });
         if (m_history) {
             addButton(QStringLiteral("History"), {}, [this] { m_history(); })
-                ->setStyleSheet(QStringLiteral("color: #FFB300;"));
+                ->setStyleSheet(QStringLiteral("QPushButton { color: #FFB300; background: #1C2128; border: 1px solid #FFB300; "
+                                               "border-radius: 6px; padding: 6px; }"));
         }
         addButton(QStringLiteral("Back to Academy"), {}, [this] { close(); });
     }

@@ -111,6 +111,10 @@ void tst_SoloFormat::formatClockPadsEachPart_data()
     QTest::newRow("1 h 5 min 9 s") << qint64(3909) << QStringLiteral("01:05:09");
     QTest::newRow("100 hours") << qint64(360000) << QStringLiteral("100:00:00");
     QTest::newRow("zero") << qint64(0) << QStringLiteral("00:00:00");
+    // A final's stage clock belongs to its controller; the screen's own count may run past zero
+    // between two of its updates, and the shooter never reads a time below zero.
+    QTest::newRow("9 s past zero") << qint64(-9) << QStringLiteral("00:00:00");
+    QTest::newRow("an hour past zero") << qint64(-3909) << QStringLiteral("00:00:00");
 }
 
 void tst_SoloFormat::formatClockPadsEachPart()

@@ -54,7 +54,9 @@ private Q_SLOTS:
         const DisplayTarget saved { QStringLiteral("10.109.109.102"), 10901, QString() };
         QCOMPARE(pickAutoConnectTarget(two, saved)->ip, QStringLiteral("10.109.109.102"));
         QVERIFY(!pickAutoConnectTarget(two, std::nullopt));
-        QCOMPARE(pickAutoConnectTarget({ two.first() }, saved)->ip, QStringLiteral("10.109.109.101"));
+        QCOMPARE(pickAutoConnectTarget({ two.last() }, std::nullopt)->ip, QStringLiteral("10.109.109.102"));
+        // The lone answer of another target never replaces the tablet's own.
+        QVERIFY(!pickAutoConnectTarget({ two.first() }, saved));
         QVERIFY(!pickAutoConnectTarget({}, saved));
     }
 };

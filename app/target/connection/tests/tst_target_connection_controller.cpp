@@ -166,6 +166,56 @@ private Q_SLOTS:
         QCOMPARE(t.link.attempts.first().first, QStringLiteral("127.0.0.9"));
     }
 
+    // The tablet had its own target: another lane's target answering alone is listed, not dialled.
+    void aSavedTargetIsNotTradedForTheOnlyOtherTargetFound()
+    {
+        Tablet t;
+        t.storeMode(QStringLiteral("lan"));
+        t.storeSavedTarget(QStringLiteral("127.0.0.3"));
+        t.net.addTarget(QStringLiteral("127.0.0.5"), QStringLiteral("Lane 5"));
+        t.link.succeed = true;
+        TargetConnectionController& c = t.make();
+        QVERIFY(runTask(c.restoreSavedTarget()));
+        QCOMPARE(c.lanes().size(), 1);
+        spinFor(50);
+        QVERIFY(t.link.attempts.isEmpty());
+        QVERIFY(!c.autoConnectDone());
+    }
+
+    // The access point's address is the tablet's setting: a target on its network is dialled.
+    void theAccessPointAddressIsASetting_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::newRow("loopback, no saved target") << "127.0.0.1" << QString() << "127.0.0.1" << 10901;
+        QTest::newRow("loopback, saved target on it") << "127.0.0.1" << "127.0.0.4" << "127.0.0.4" << 10950;
+        QTest::newRow("loopback, saved target elsewhere") << "127.0.0.1" << "10.109.109.4" << "127.0.0.1" << 10901;
+        QTest::newRow("not an address") << "lane; rm" << "127.0.0.4" << "192.168.109.109" << 10901;
+    }
+
+    void theAccessPointAddressIsASetting()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, saved);
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        Tablet t;
+        t.preferences.setString(QStringLiteral("display_access_point_ip"), setting);
+        if (!saved.isEmpty()) {
+            t.storeSavedTarget(saved);
+        }
+        TargetConnectionController& c = t.make();
+        tarvex::test::LogCapture log;
+        QVERIFY(runTask(c.restoreSavedTarget()));
+        QCOMPARE(t.link.attempts, (QList<QPair<QString, int>> { { address, port } }));
+        QCOMPARE(c.directEndpoint().address, address);
+        QVERIFY(log.contains(QStringLiteral("[DisplayConnection] Direct (AP) mode — connecting to %1:%2 (no scan)")
+                .arg(address)
+                .arg(port)));
+    }
+
     void theSavedTargetIsPreferredAmongSeveral()
     {
         Tablet t;

@@ -3,6 +3,7 @@
 #include "modes/historical/historical_queries.h"
 #include "modes/ui/historical/lobbies/lobby_history_pages.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "platform/debug_log.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/solo_screen_route.h"
@@ -13,6 +14,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -188,8 +190,43 @@ void AcademyLobbyFrame::start()
     const std::optional<training::EventType> event = players::primaryEventType(m_player);
     training::SessionTimingPreset preset = training::timingPresetFor(m_mode, event);
     preset.player = std::make_shared<const players::Player>(m_player);
+    startRun(preset.resolved(event, std::nullopt, modeOptions()));
+}
+
+QCoro::Task<> AcademyLobbyFrame::startRun(training::SessionTimingPreset preset)
+{
+    QPointer<AcademyLobbyFrame> self(this);
+    if (m_starting) {
+        co_return;
+    }
+    m_starting = true;
+    // An Academy run is never resumed: a run of this mode the player left unfinished (the
+    // application quit, the screen closed) is ended now, completed with the shots it has or removed
+    // when it has none, so its row does not wait as in progress for ever.
+    const shell::SoloResumeHooks& hooks = shell::soloResumeHooks();
+    if (hooks.latestInProgress && hooks.abandon) {
+        try {
+            const std::optional<training::Session> left = co_await hooks.latestInProgress(m_player.id, m_mode);
+            if (left && self) {
+                debugLog("AcademyLobby", QStringLiteral("Ending the unfinished run ") + left->id
+                        + QStringLiteral(" before a new one starts"));
+                co_await hooks.abandon(*left);
+            }
+        } catch (const std::exception& e) {
+            debugLog("AcademyLobby",
+                QStringLiteral("Could not end the unfinished run: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    m_starting = false;
+    shell::Navigator* navigator = shell::Navigator::of(this);
+    if (navigator == nullptr || navigator->top() != this) {
+        co_return;
+    }
     // Replaces the lobby, so leaving the shooting screen does not come back here.
-    shell::openSoloScreen(*navigator, preset.resolved(event, std::nullopt, modeOptions()));
+    shell::openSoloScreen(*navigator, preset);
 }
 
 } // namespace tarvex::historical

@@ -3,6 +3,7 @@
 #include "modes/historical/competition_data.h"
 #include "players/player.h"
 #include "training/match_mode.h"
+#include "training/session_timing_preset.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -54,12 +55,14 @@ protected:
 private:
     QCoro::Task<> load();
     void start();
+    QCoro::Task<> startRun(training::SessionTimingPreset preset);
 
     players::Player m_player;
     QPointer<CompetitionData> m_data;
     training::MatchMode m_mode;
     QString m_eventGroup = QStringLiteral("APM");
     bool m_loading = true;
+    bool m_starting = false;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_content = nullptr;
     QPushButton* m_start = nullptr;

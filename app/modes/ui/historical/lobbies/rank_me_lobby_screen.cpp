@@ -74,8 +74,12 @@ void RankMeLobbyScreen::build(QVBoxLayout* content)
         row->setCheckable(true);
         row->setChecked(m_level == tier.level);
         row->setText(tier.level + QStringLiteral("\n") + rankMeTierLine(tier, athletesOf(tier.level)));
-        row->setStyleSheet(
-            QStringLiteral("color: %1; text-align: left;").arg(rankMeTierAccent(tier.level).name()));
+        // A face of its own: the tier colours are unreadable on the style's button face.
+        const QString accent = rankMeTierAccent(tier.level).name();
+        row->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: #161B22; border: 1px solid #30363D; "
+                                          "border-radius: 8px; padding: 8px 12px; text-align: left; } "
+                                          "QPushButton:checked { background: #21262D; border: 2px solid %1; }")
+                               .arg(accent));
         const QString level = tier.level;
         connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level); });
         content->addWidget(row);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::test
+{
+
+inline double relativeLuminance(const QColor& colour)
+{
+    const auto channel = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+// The contrast ratio (1 to 21) of the text inside rect of a widget as drawn (the widget's own
+// coordinates): the face is the commonest colour there, the text the pixel that stands out most
+// from it. 4.5 reads as normal text.
+inline double drawnContrastWithin(QWidget& widget, const QRect& rect)
+{
+    const QImage image = widget.grab().toImage();
+    const QRect area = rect.intersected(QRect(QPoint(0, 0), image.size() / image.devicePixelRatio()));
+    const qreal ratio = image.devicePixelRatio();
+    QHash<QRgb, int> counts;
+    for (int y = qRound(area.top() * ratio); y < qRound((area.bottom() + 1) * ratio); ++y) {
+        for (int x = qRound(area.left() * ratio); x < qRound((area.right() + 1) * ratio); ++x) {
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+        }
+    }
+    QRgb face = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            face = it.key();
+        }
+    }
+    const double faceLuminance = relativeLuminance(QColor(face));
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = relativeLuminance(QColor(it.key()));
+        best = std::max(best, (std::max(l, faceLuminance) + 0.05) / (std::min(l, faceLuminance) + 0.05));
+    }
+    return best;
+}
+
+// The same over the whole widget: a button's text against its face.
+inline double drawnContrast(QWidget& widget)
+{
+    return drawnContrastWithin(widget, widget.rect());
+}
+
+} // namespace tarvex::test
