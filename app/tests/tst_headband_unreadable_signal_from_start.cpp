@@ -13,6 +13,8 @@
 #include "tests/support/sqlite_tool.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "tests/support/test_runner.h"
@@ -146,6 +148,28 @@ private Q_SLOTS:
         biometrics::VelorinAnalysisScreen* screen = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] { return (screen = route->screen()) != nullptr && !screen->isLoading(); }, 15000));
         QVERIFY(!screen->state().error);
+        // Every card lies inside the page beside its one scroll bar, at both desktop sizes.
+        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            screen->window()->resize(size);
+            QVERIFY(tarvex::test::waitUntil([&] { return screen->width() > size.width() - 50; }));
+            auto* body = screen->findChild<QScrollArea*>(QStringLiteral("velorinAnalysisBody"));
+            QVERIFY(body);
+            QTest::qWait(100);
+            QVERIFY2(body->widget()->width() <= body->viewport()->width(),
+                qPrintable(QStringLiteral("%1 > %2").arg(body->widget()->width()).arg(body->viewport()->width())));
+            for (QWidget* tile : screen->findChildren<QWidget*>(QStringLiteral("biometricStatTile"))) {
+                const QRect inViewport(tile->mapTo(body->viewport(), QPoint(0, 0)), tile->size());
+                QVERIFY2(inViewport.right() < body->viewport()->width(), qPrintable(tile->property("tileLabel").toString()));
+            }
+            QStringList bars;
+            for (QScrollBar* bar : screen->findChildren<QScrollBar*>()) {
+                if (bar->isVisible()) {
+                    bars << bar->parentWidget()->parentWidget()->objectName() + QLatin1Char(':')
+                            + QString::number(bar->orientation());
+                }
+            }
+            QCOMPARE(bars, QStringList { QStringLiteral("velorinAnalysisBody:2") });
+        }
         const QString value = tileValue(screen, QStringLiteral("Unreadable Signal"));
         const QRegularExpression form(QStringLiteral("^(\\d+)s \\((\\d+)%\\)$"));
         const QRegularExpressionMatch match = form.match(value);
