@@ -170,6 +170,31 @@ private Q_SLOTS:
         }));
     }
 
+    void theWizardStandsInTheLightThemeWithALegibleReset()
+    {
+        SoloTrainerApp app;
+        solo::HomeScreen* screen = nullptr;
+        CalibrationWizard* wizard = openWizard(app, screen);
+        QVERIFY(wizard);
+        auto* reset = wizard->findChild<QPushButton*>(QStringLiteral("calibrationResetFactory"));
+        QVERIFY(reset && reset->isVisible() && reset->isEnabled());
+        spinFor(300);
+        const QImage drawn = app.shown().grab().toImage();
+        const QColor ground = drawn.pixelColor(wizard->mapTo(&app.shown(), QPoint(wizard->width() / 2, wizard->height() - 4)));
+        QVERIFY2(ground.lightness() > 200, qPrintable(ground.name()));
+        // Outlined in red on that ground: inside the outline lies the ground, and the words are red.
+        const QRect button(reset->mapTo(&app.shown(), QPoint(0, 0)), reset->size());
+        QCOMPARE(drawn.pixelColor(button.left() + 4, button.top() + 4).name(), ground.name());
+        int red = 0;
+        for (int y = button.top() + 2; y < button.bottom() - 2; ++y) {
+            for (int x = button.left() + 2; x < button.right() - 2; ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 110 && c.blue() < 110;
+            }
+        }
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
+    }
+
     void aLostLinkWhileMarkingAsksOnceAndGoesBackToPreparation()
     {
         SoloTrainerApp app;

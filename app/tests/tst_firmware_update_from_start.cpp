@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(section != nullptr);
         QVERIFY(waitUntil([&] { return !shown(section, QStringLiteral("firmwareUpToDate")).isEmpty(); }));
         QVERIFY(shown(section, QStringLiteral("firmwareOffer")).isEmpty());
-        QCOMPARE(shown(section, QStringLiteral("firmwareLine")), QStringLiteral("\u25A3 Tarvex V2.5.1"));
+        QCOMPARE(shown(section, QStringLiteral("firmwareLine")), QStringLiteral("\U0001F532 Tarvex V2.5.1"));
     }
 };
 

@@ -8,6 +8,8 @@
 #include "platform/preference_store.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_service_hooks.h"
+#include "solo/views/score_panel.h"
+#include "solo/views/shot_table.h"
 #include "headband_from_start.h"
 #include "solo_trainer_app.h"
 #include "tests/support/log_capture.h"
@@ -154,6 +156,59 @@ private Q_SLOTS:
         }));
         QCOMPARE(tarvex::PreferenceStore().getBool(QStringLiteral("vl_live_widget_visible"), false), true);
         QCOMPARE(tarvex::PreferenceStore().getBool(QStringLiteral("vl_shot_review_visible")), true);
+    }
+
+    void bothPanelsLeaveTheShotTableAndTheScorePanelFree_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    void bothPanelsLeaveTheShotTableAndTheScorePanelFree()
+    {
+        QFETCH(QSize, window);
+        tarvex::test::SoloTrainerApp app;
+        app.shown().resize(window);
+        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
+        QVERIFY(home);
+        {
+            tarvex::PreferenceStore preferences;
+            preferences.setBool(QStringLiteral("vl_live_widget_visible"), true);
+            preferences.setBool(QStringLiteral("vl_shot_review_visible"), true);
+            preferences.sync();
+        }
+        QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
+        tarvex::solo::HomeScreen* solo = app.soloScreen();
+        QVERIFY(solo);
+        auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
+        QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
+        tarvex::biometrics::LiveHeadbandPanel* live = nullptr;
+        tarvex::biometrics::ShotReviewPanel* review = nullptr;
+        tarvex::solo::ShotTable* table = nullptr;
+        tarvex::solo::ScorePanel* score = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            live = solo->findChild<tarvex::biometrics::LiveHeadbandPanel*>();
+            review = solo->findChild<tarvex::biometrics::ShotReviewPanel*>();
+            table = solo->findChild<tarvex::solo::ShotTable*>();
+            score = solo->findChild<tarvex::solo::ScorePanel*>();
+            return live && review && table && score && live->isVisible() && review->isVisible() && table->isVisible()
+                && score->isVisible();
+        }));
+        QCOMPARE(app.shown().size(), window);
+        tarvex::test::spinFor(300);
+        const auto rectText = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+        const auto inScreen = [solo](QWidget* widget) { return QRect(widget->mapTo(solo, QPoint(0, 0)), widget->size()); };
+        // Where the solo screen first lays them: the live panel at (20, 100), the Shot Review panel beside it.
+        QCOMPARE(inScreen(live).topLeft(), QPoint(20, 100));
+        QCOMPARE(inScreen(review).topLeft(), QPoint(360, 100));
+        // Neither covers the score panel with its series rows; the Shot Review panel leaves the shot table free.
+        for (QWidget* panel : { static_cast<QWidget*>(live), static_cast<QWidget*>(review) }) {
+            QVERIFY2(!inScreen(panel).intersects(inScreen(score)),
+                qPrintable(QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(panel->metaObject()->className()),
+                    rectText(inScreen(panel)), rectText(inScreen(score)))));
+        }
+        QVERIFY2(!inScreen(review).intersects(inScreen(table)), qPrintable(rectText(inScreen(review))));
     }
 
     void aClosedLivePanelStaysHiddenAfterARestart()

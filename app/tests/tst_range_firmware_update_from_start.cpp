@@ -6,6 +6,7 @@
 #include "range/firmware/ui/range_firmware_update_screen.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "shell/service_locator.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "target/firmware/firmware_assets.h"
 #include "tests/support/log_capture.h"
@@ -145,11 +146,19 @@ private Q_SLOTS:
         QCOMPARE(start->text(), QStringLiteral("UPDATE 1 TARGET"));
         QVERIFY(start->isEnabled());
         QTest::mouseClick(start, Qt::LeftButton);
-        QDialog* confirm = nullptr;
-        QVERIFY(test::waitUntil([&] { return (confirm = screen->findChild<QDialog*>(QStringLiteral("rangeOtaConfirm"))) != nullptr; }));
+        QWidget* confirm = nullptr;
+        QVERIFY(test::waitUntil([&] { return (confirm = screen->window()->findChild<QWidget*>(QStringLiteral("rangeOtaConfirm"))) != nullptr; }));
         QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("rangeOtaConfirmTitle"))->text(), QStringLiteral("Update 1 target?"));
         QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("rangeOtaConfirmBody"))->text(),
             QStringLiteral("This takes about 6:00 \u2014 roughly 6 minutes each, one target at a time."));
+        // The question stands on the window's dimming backdrop, its text on its own surface.
+        shell::ModalOverlay* backdrop = nullptr;
+        for (QWidget* up = confirm->parentWidget(); up != nullptr && backdrop == nullptr; up = up->parentWidget()) {
+            backdrop = qobject_cast<shell::ModalOverlay*>(up);
+        }
+        QVERIFY(backdrop != nullptr);
+        QVERIFY(backdrop->surface()->isAncestorOf(confirm));
+        QCOMPARE(backdrop->geometry(), screen->window()->rect());
         QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("rangeOtaConfirmStart")), Qt::LeftButton);
 
         auto ota = shell::ServiceLocator::instance().lookup<range::OtaService>();
@@ -173,7 +182,7 @@ private Q_SLOTS:
         screen->toggleTargetSelection(all.at(1));
         screen->toggleTargetSelection(all.at(2));
         screen->startRangeFirmwareUpdate();
-        QVERIFY(test::waitUntil([&] { return (confirm = screen->findChild<QDialog*>(QStringLiteral("rangeOtaConfirm"))) != nullptr; }));
+        QVERIFY(test::waitUntil([&] { return (confirm = screen->window()->findChild<QWidget*>(QStringLiteral("rangeOtaConfirm"))) != nullptr; }));
         QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("rangeOtaConfirmStart")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return ota->isUpdating(); }));
         QVERIFY(test::waitUntil([&] { return other->countReceived(QStringLiteral("{\"OTA_ABORT\":1}")) >= 1; }, 10000));

@@ -36,6 +36,17 @@ QString textOf(QWidget* within, const char* name)
     return label != nullptr ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 
+// The fill of a button near its top edge, inside its border, as drawn in its window.
+QColor fillOf(QWidget* within, const char* name)
+{
+    auto* button = within->findChild<QWidget*>(QString::fromLatin1(name));
+    if (button == nullptr || !button->isVisible()) {
+        return {};
+    }
+    const QImage drawn = button->window()->grab().toImage();
+    return drawn.pixelColor(button->mapTo(button->window(), QPoint(button->width() / 2, 3)));
+}
+
 void click(QWidget* within, const QString& name)
 {
     auto* button = within->findChild<QAbstractButton*>(name);
@@ -101,8 +112,19 @@ private Q_SLOTS:
         QCOMPARE(textOf(panel, "stressLanesHeader"), QStringLiteral("Target lanes  (4 of 8 connected)"));
         click(panel, QStringLiteral("stressInterval_15"));
         click(panel, QStringLiteral("stressMax_none"));
+        // The chosen chips are filled, the others not.
+        QVERIFY(test::waitUntil([&] {
+            return fillOf(panel, "stressInterval_15") != fillOf(panel, "stressInterval_30")
+                && fillOf(panel, "stressInterval_30") == fillOf(panel, "stressInterval_60")
+                && fillOf(panel, "stressMax_none") != fillOf(panel, "stressMax_1");
+        }));
         click(panel, QStringLiteral("stressStart"));
         QVERIFY(service->isRunning());
+        // Stop is a filled red button, not red words on a grey one.
+        QVERIFY(test::waitUntil([&] {
+            const QColor stop = fillOf(panel, "stressStop");
+            return stop.red() > 200 && stop.green() < 120 && stop.blue() < 120;
+        }));
         QCOMPARE(textOf(panel, "stressTitle"), QStringLiteral("Stress Test Running"));
         QCOMPARE(service->lanes(), (QList<int> { 1, 2, 3, 4 }));
         for (int lane = 1; lane <= 4; ++lane) {

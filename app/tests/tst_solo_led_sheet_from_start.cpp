@@ -1,7 +1,55 @@
 #include "solo_target_setup_app.h"
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QRawFont>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+
 using namespace tarvex;
 using namespace tarvex::test;
+
+namespace
+{
+
+// The faces the application carries in its resources, read from the resources themselves.
+QList<QRawFont> bundledFaces()
+{
+    QList<QRawFont> faces;
+    for (const QString& file : QDir(QStringLiteral(":/fonts")).entryList(QDir::Files)) {
+        QRawFont face(QStringLiteral(":/fonts/") + file, 12);
+        if (face.isValid()) {
+            faces << face;
+        }
+    }
+    return faces;
+}
+
+// The symbols of a text (icons, marks, emoji) that no bundled face holds: drawn from whatever the
+// machine has, or as an empty box where it has nothing.
+QString symbolsMissingFromBundledFaces(const QString& text, const QList<QRawFont>& faces)
+{
+    QString missing;
+    for (const char32_t code : text.toUcs4()) {
+        if (QChar::category(code) != QChar::Symbol_Other) {
+            continue;
+        }
+        const bool held = std::any_of(faces.cbegin(), faces.cend(), [code](const QRawFont& face) { return face.supportsCharacter(code); });
+        if (!held) {
+            missing += QString::fromUcs4(&code, 1);
+        }
+    }
+    return missing;
+}
+
+QColor fillOf(QWidget& window, QWidget* button)
+{
+    const QImage drawn = window.grab().toImage();
+    return drawn.pixelColor(button->mapTo(&window, QPoint(button->width() / 2, 4)));
+}
+
+} // namespace
 
 class TstSoloLedSheetFromStart : public QObject
 {
@@ -49,6 +97,110 @@ private Q_SLOTS:
         QVERIFY(!low->isEnabled());
         QVERIFY(!low->parentWidget()->findChild<QSlider*>(QStringLiteral("ledLevelSlider"))->isEnabled());
         QCOMPARE(PreferenceStore().getInt(QStringLiteral("led_brightness"), 0), 40);
+    }
+
+    void theChosenLevelAndTheChosenDriveStandOut()
+    {
+        SoloTrainerApp app;
+        solo::HomeScreen* screen = app.startConnectedPractice();
+        QVERIFY(screen != nullptr);
+        QVERIFY(app.clickWhenShown(QStringLiteral("ledButton")));
+        QWidget* off = test::shownOverlayContent(app.shown(), QStringLiteral("ledLevelOff"));
+        QVERIFY(off != nullptr);
+        QList<QAbstractButton*> levels;
+        for (const char* name : { "ledLevelOff", "ledLevelLow", "ledLevelMid", "ledLevelHigh", "ledLevelMax" }) {
+            levels << off->parentWidget()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        }
+        const auto checkedStandsOut = [&] {
+            test::spinFor(100);
+            QAbstractButton* chosen = nullptr;
+            QSet<QString> others;
+            for (QAbstractButton* level : levels) {
+                if (level->isChecked()) {
+                    chosen = level;
+                } else {
+                    others << fillOf(app.shown(), level).name();
+                }
+            }
+            return chosen != nullptr && others.size() == 1 && !others.contains(fillOf(app.shown(), chosen).name());
+        };
+        QVERIFY(checkedStandsOut());
+        // A level pressed moves the highlight with it.
+        QAbstractButton* next = levels[0]->isChecked() ? levels[1] : levels[0];
+        QTest::mouseClick(next, Qt::LeftButton);
+        QVERIFY(next->isChecked());
+        QVERIFY(checkedStandsOut());
+        QWidget* mid = off;
+        test::overlayHolding(mid)->dismiss();
+
+        QVERIFY(app.clickWhenShown(QStringLiteral("paperButton")));
+        QWidget* alder = test::shownOverlayContent(app.shown(), QStringLiteral("paperDriveAlder"));
+        QVERIFY(alder != nullptr);
+        QWidget* birch = alder->parentWidget()->findChild<QWidget*>(QStringLiteral("paperDriveBirch"));
+        test::spinFor(100);
+        QVERIFY(fillOf(app.shown(), alder) != fillOf(app.shown(), birch));
+        QTest::mouseClick(static_cast<QAbstractButton*>(birch), Qt::LeftButton);
+        test::spinFor(100);
+        QVERIFY(fillOf(app.shown(), alder) != fillOf(app.shown(), birch));
+        QCOMPARE(fillOf(app.shown(), birch).name(), QColor(0xFF, 0x98, 0x00).name());
+    }
+
+    void theTrainingSheetShowsAnOpenSectionWhole()
+    {
+        SoloTrainerApp app;
+        solo::HomeScreen* screen = app.startConnectedPractice();
+        QVERIFY(screen != nullptr);
+        QVERIFY(app.clickWhenShown(QStringLiteral("trainingButton")));
+        QWidget* sheet = test::shownOverlayContent(app.shown(), QStringLiteral("trainingControlsScreen"));
+        QVERIFY(sheet != nullptr);
+        auto* header = sheet->findChild<QToolButton*>(QStringLiteral("sectionFollowThrough"));
+        QVERIFY(header);
+        QTest::mouseClick(header, Qt::LeftButton);
+        auto* apply = sheet->findChild<QWidget*>(QStringLiteral("followThroughApply"));
+        QVERIFY(apply);
+        // The section's last control lies inside the window and inside the sheet's scrolling part.
+        QVERIFY(waitUntil([&] {
+            const QRect inWindow(apply->mapTo(&app.shown(), QPoint(0, 0)), apply->size());
+            return apply->isVisible() && app.shown().rect().contains(inWindow)
+                && apply->visibleRegion().boundingRect() == apply->rect();
+        }));
+    }
+
+    void everySheetDrawsItsGlyphsFromABundledFace_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("LED") << QStringLiteral("ledButton") << QStringLiteral("soloLedSheet");
+        QTest::newRow("Paper") << QStringLiteral("paperButton") << QStringLiteral("paperControlsDialog");
+        QTest::newRow("Training") << QStringLiteral("trainingButton") << QStringLiteral("trainingControlsScreen");
+        QTest::newRow("System") << QStringLiteral("systemButton") << QStringLiteral("targetAdminSheet");
+    }
+
+    void everySheetDrawsItsGlyphsFromABundledFace()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, sheet);
+        SoloTrainerApp app;
+        solo::HomeScreen* screen = app.startConnectedPractice();
+        QVERIFY(screen != nullptr);
+        QVERIFY(app.clickWhenShown(button));
+        QWidget* content = test::shownOverlayContent(app.shown(), sheet);
+        QVERIFY(content != nullptr);
+        test::spinFor(300);
+        const QList<QRawFont> faces = bundledFaces();
+        QVERIFY(faces.size() >= 10);
+        QStringList missing;
+        for (QLabel* label : content->findChildren<QLabel*>()) {
+            if (const QString lost = symbolsMissingFromBundledFaces(label->text(), faces); !lost.isEmpty()) {
+                missing << label->text() + QStringLiteral(": ") + lost;
+            }
+        }
+        for (QAbstractButton* control : content->findChildren<QAbstractButton*>()) {
+            if (const QString lost = symbolsMissingFromBundledFaces(control->text(), faces); !lost.isEmpty()) {
+                missing << control->text() + QStringLiteral(": ") + lost;
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
     }
 
     void eachSheetStandsOnItsOwnSurface_data()

@@ -50,6 +50,9 @@ void BandProcessing::setupBandProcessors()
 {
     m_eeg = std::make_unique<EegChain>();
     m_blink = std::make_unique<BlinkDetector>();
+    m_readability.reset();
+    m_lastBlinkSample.reset();
+    changeValue(signalReadable, true);
 }
 
 void BandProcessing::onBandPacket(const QByteArray& bytes)
@@ -71,27 +74,62 @@ void BandProcessing::onBandPacket(const QByteArray& bytes)
 void BandProcessing::processRecord(const QByteArray& bytes, int offset)
 {
     const BandRecord record = BandRecord::decode(bytes, offset);
-    processEegSample(record.eeg);
+    if (!m_eeg || !m_blink) {
+        return;
+    }
+    const double eeg = m_eeg->filter(record.eeg);
+    std::optional<double> ecg;
     if (ecgEnabled) {
-        processEcgSample(record.ecg);
+        ecg = m_ecg.filter(record.ecg);
+    }
+    const bool wasReadable = m_readability.readable();
+    const bool readable = m_readability.take(
+        record.eeg, eeg, ecgEnabled ? std::optional<double>(record.ecg) : std::nullopt, ecg);
+    if (wasReadable && !readable) {
+        signalTurnedUnreadable();
+    }
+    changeValue(signalReadable, readable);
+    processEegSample(eeg, readable);
+    if (ecg) {
+        processEcgSample(*ecg, readable);
     }
     if (emgEnabled) {
         processEmgSample(record.emg);
     }
 }
 
-void BandProcessing::processEegSample(double x)
+void BandProcessing::processEegSample(double e, bool readable)
 {
-    if (!m_eeg || !m_blink) {
-        return;
-    }
-    const double e = m_eeg->filter(x);
     const qint64 t = now();
-    if (m_blink->process(e, t)) {
+    ++m_eegSamples;
+    if (!readable) {
+        m_blink->observe(e);
+    } else if (m_blink->process(e, t)) {
+        m_lastBlinkSample = m_eegSamples;
         onBlink(t);
     }
-    if (const std::optional<FocusMetrics> metrics = m_eeg->append(e)) {
+    // The ring keeps every value, so the first focus after a fault is made from the settled signal alone.
+    if (const std::optional<FocusMetrics> metrics = m_eeg->append(e); metrics && readable) {
         onFocus(*metrics);
+    }
+}
+
+void BandProcessing::signalTurnedUnreadable()
+{
+    // A fault shows only once a value leaves the range; the few records before it that made a blink
+    // belong to the same fault.
+    if (!m_lastBlinkSample || m_eegSamples - *m_lastBlinkSample > kFaultLeadSamples) {
+        return;
+    }
+    const qint64 blinkMs = m_blink->lastBlinkMs();
+    m_blink->revokeLast();
+    m_lastBlinkSample.reset();
+    changeValue(blinkCount, m_blink->count());
+    if (!m_recentBlinks.empty() && m_recentBlinks.back() == blinkMs) {
+        m_recentBlinks.pop_back();
+    }
+    if (!m_rows.blinkTimes.empty() && m_rows.blinkTimes.back() == Json(blinkMs)) {
+        m_rows.blinkTimes.erase(m_rows.blinkTimes.end() - 1);
     }
 }
 
@@ -190,9 +228,9 @@ void BandProcessing::updateFocusSession(double f)
     changeValue(focusSessionMetrics, metrics);
 }
 
-void BandProcessing::processEcgSample(double x)
+void BandProcessing::processEcgSample(double filtered, bool readable)
 {
-    const EcgSample sample = m_ecg.step(x);
+    const EcgSample sample = m_ecg.detect(filtered, readable);
     m_ecgDisplay.push_back(sample.filtered);
     keepNewest(m_ecgDisplay, 1000);
     if (sample.beatAccepted && !m_ecg.beats().empty()) {
@@ -216,7 +254,7 @@ void BandProcessing::processEcgSample(double x)
                 window.breakIndex, newest(m_beatTimes, 60), window.values, window.shotTimeMs, 50.0));
         }
     }
-    if (m_ecgSamples % 50 == 0) {
+    if (m_ecgSamples % 50 == 0 && readable) {
         changeValue(bpm, sample.bpm);
         changeValue(ecgQuality, sample.quality);
         Json row = Json::object();

@@ -8,6 +8,7 @@
 #include "biometrics/band/heart_session_stats.h"
 #include "biometrics/band/shot_window_recorder.h"
 #include "biometrics/band/shot_windows.h"
+#include "biometrics/band/signal_readability.h"
 #include "biometrics/band/trigger_activation.h"
 #include "platform/json.h"
 #include "platform/observable_value.h"
@@ -94,6 +95,11 @@ public:
     ObservableValue<std::optional<EcgShotWindow>> lastEcgShotWindow {};
     ObservableValue<std::optional<FocusShotWindow>> lastFocusShotWindow {};
     ObservableValue<bool> lowFocusAlert { false };
+    // False while the samples are out of any physical range: no blink, beat, heart rate or focus is taken
+    // from them, and the recorders store the time as unreadable.
+    ObservableValue<bool> signalReadable { true };
+    // Records taken while unreadable since the band connected.
+    qint64 unreadableRecords() const { return m_readability.unreadableRecords(); }
 
     // For the panels: the newest filtered ECG values (2 s) and EMG envelope values (3 s).
     const std::deque<double>& ecgDisplay() const { return m_ecgDisplay; }
@@ -108,8 +114,9 @@ private:
     };
 
     void processRecord(const QByteArray& bytes, int offset);
-    void processEegSample(double x);
-    void processEcgSample(double x);
+    void processEegSample(double filtered, bool readable);
+    void processEcgSample(double filtered, bool readable);
+    void signalTurnedUnreadable();
     void processEmgSample(double x);
     void onBlink(qint64 nowMs);
     void onFocus(const FocusMetrics& metrics);
@@ -126,6 +133,7 @@ private:
     std::unique_ptr<BlinkDetector> m_blink;
     EcgProcessor m_ecg;
     EmgProcessor m_emg;
+    SignalReadability m_readability;
     ShotWindowRecorder m_ecgWindows { 500, 250, 900 };
     ShotWindowRecorder m_focusWindows { 100, 50, 180 };
     ShotWindowRecorder m_alphaWindows { 100, 50, 180 };
@@ -137,6 +145,10 @@ private:
     std::deque<qint64> m_recentBlinks;
     QList<TriggerActivation> m_triggers;
     int m_ecgSamples = 0;
+    // A blink this few records before a fault showed is taken as the fault's start.
+    static constexpr qint64 kFaultLeadSamples = 100;
+    qint64 m_eegSamples = 0;
+    std::optional<qint64> m_lastBlinkSample;
     int m_emgDecimation = 0;
     int m_emgPublish = 0;
     // The focus session.

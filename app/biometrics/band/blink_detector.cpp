@@ -5,12 +5,27 @@
 namespace tarvex::biometrics
 {
 
-bool BlinkDetector::process(double value, qint64 nowMs)
+void BlinkDetector::observe(double value)
 {
     m_values.push_back(value);
     if (static_cast<int>(m_values.size()) > kWindow) {
         m_values.pop_front();
     }
+}
+
+void BlinkDetector::revokeLast()
+{
+    if (m_lastBlinkMs == 0) {
+        return;
+    }
+    m_lastBlinkMs = m_previousBlinkMs;
+    m_previousBlinkMs = 0;
+    m_count = m_count > 0 ? m_count - 1 : 0;
+}
+
+bool BlinkDetector::process(double value, qint64 nowMs)
+{
+    observe(value);
     if (static_cast<int>(m_values.size()) < kMinimumValues) {
         return false;
     }
@@ -26,6 +41,7 @@ bool BlinkDetector::process(double value, qint64 nowMs)
     if (nowMs - m_lastBlinkMs <= kRefractoryMs) {
         return false;
     }
+    m_previousBlinkMs = m_lastBlinkMs;
     m_lastBlinkMs = nowMs;
     ++m_count;
     return true;

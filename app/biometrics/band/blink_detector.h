@@ -19,6 +19,10 @@ public:
 
     // True when this value is a blink (the count and the blink time then moved).
     bool process(double value, qint64 nowMs);
+    // Keeps a value for the mean without looking for a blink in it.
+    void observe(double value);
+    // Takes back the last blink: it was part of a fault.
+    void revokeLast();
 
     int count() const { return m_count; }
     void setCount(int count) { m_count = count; }
@@ -27,6 +31,7 @@ public:
 private:
     std::deque<double> m_values;
     qint64 m_lastBlinkMs = 0;
+    qint64 m_previousBlinkMs = 0;
     int m_count = 0;
 };
 

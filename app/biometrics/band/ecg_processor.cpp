@@ -42,11 +42,24 @@ void EcgProcessor::reset()
 
 EcgSample EcgProcessor::step(double raw)
 {
+    return detect(filter(raw), true);
+}
+
+double EcgProcessor::filter(double raw)
+{
     const double high = m_highPass.step(raw);
     const double notched = m_notch2.step(m_notch1.step(high));
+    return m_lowPass.step(notched);
+}
+
+EcgSample EcgProcessor::detect(double filtered, bool readable)
+{
     EcgSample sample;
-    sample.filtered = m_lowPass.step(notched);
-    if (const std::optional<int> peak = m_detector.step(sample.filtered)) {
+    sample.filtered = filtered;
+    const std::optional<int> peak = m_detector.step(sample.filtered);
+    if (!readable) {
+        m_lastDetectorPeak.reset();
+    } else if (peak) {
         sample.beatAccepted = acceptBeat(*peak);
     }
     sample.bpm = m_bpm;
@@ -84,7 +97,7 @@ bool EcgProcessor::acceptBeat(int index)
     }
     const double rrSamples = index - *previous;
     const double rrMs = rrSamples / 500.0 * 1000.0;
-    if (rrMs < 250.0 || rrMs > 2000.0) {
+    if (rrMs < kShortestRrMs || rrMs > kLongestRrMs) {
         return false;
     }
     const auto append = [this, index, rrSamples] {

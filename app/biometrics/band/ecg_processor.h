@@ -24,17 +24,25 @@ struct EcgSample {
 };
 
 // The ECG filters (0.5 Hz high-pass, mains notch, 30 Hz low-pass), the R-peak
-// detector and the plausibility layer over it: a beat interval outside 250 to
-// 2000 ms is dropped, the rate is calibrated from three agreeing intervals and
+// detector and the plausibility layer over it: a beat interval outside 273 to
+// 2000 ms (220 to 30 beats a minute) is dropped, the rate is calibrated from three agreeing intervals and
 // a jump of more than 30 % is taken only after three agreeing intervals confirm it.
 class EcgProcessor
 {
 public:
     static constexpr int kMaxBeats = 20000;
+    // 220 beats a minute; a shorter interval is no heart's.
+    static constexpr double kShortestRrMs = 60000.0 / 220.0;
+    static constexpr double kLongestRrMs = 2000.0;
 
     EcgProcessor();
 
     EcgSample step(double raw);
+    // The same step in two halves, so a caller can judge the filtered value before a beat is taken from it.
+    double filter(double raw);
+    // An unreadable value still drives the detector, but no beat is taken from it and the next interval
+    // starts afresh.
+    EcgSample detect(double filtered, bool readable);
     void reset();
 
     const std::deque<RPeak>& beats() const { return m_beats; }

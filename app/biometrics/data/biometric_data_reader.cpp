@@ -249,6 +249,29 @@ QCoro::Task<std::optional<Json>> BiometricDataReader::sessionFocusSummary(QStrin
     co_return focusSummaryFromSamples(rangeSamples(db, sessionId));
 }
 
+QCoro::Task<SignalCoverage> BiometricDataReader::signalCoverage(QString sessionId)
+{
+    storage::Database& db = *co_await database();
+    SignalCoverage coverage;
+    std::optional<qint64> first;
+    std::optional<qint64> last;
+    for (const Json& row : rangeSamples(db, sessionId)) {
+        ++coverage.snapshots;
+        if (!row.value("focus", Json(nullptr)).is_number()) {
+            ++coverage.unreadable;
+        }
+        if (const Json ts = row.value("ts", Json(nullptr)); ts.is_number()) {
+            const auto t = static_cast<qint64>(ts.get<double>());
+            first = first ? std::min(*first, t) : t;
+            last = last ? std::max(*last, t) : t;
+        }
+    }
+    if (first && last) {
+        coverage.spanMs = *last - *first;
+    }
+    co_return coverage;
+}
+
 QCoro::Task<QList<Json>> BiometricDataReader::playerFocusRows(QString sessionId)
 {
     storage::Database& db = *co_await database();

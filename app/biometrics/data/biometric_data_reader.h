@@ -1,5 +1,7 @@
 #pragma once
 
+#include "biometrics/data/signal_coverage.h"
+
 #include "analysis/headband_focus_rows.h"
 #include "platform/json.h"
 
@@ -56,6 +58,8 @@ public:
     QCoro::Task<QList<Json>> playerShotEmgWindows(QString sessionId);
     // The range tables keep no ECG trace, so a shared recording gives none.
     QCoro::Task<QList<Json>> playerShotEcgWindows(QString sessionId);
+    // The shooter's snapshots of the recording and how many of them had no readable signal.
+    QCoro::Task<SignalCoverage> signalCoverage(QString sessionId);
 
 private:
     QCoro::Task<storage::Database*> database();

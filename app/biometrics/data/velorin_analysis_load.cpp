@@ -97,6 +97,10 @@ QCoro::Task<> loadAnalysis(
         if (!stillShown()) {
             co_return;
         }
+        state->coverage = co_await reader.signalCoverage(id);
+        if (!stillShown()) {
+            co_return;
+        }
         const QList<Json> firstBeats = co_await reader.playerRpeaks(id);
         if (!stillShown()) {
             co_return;

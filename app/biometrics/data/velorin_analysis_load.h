@@ -9,6 +9,7 @@
 #include "biometrics/band/shot_windows.h"
 #include "biometrics/data/film_biometrics.h"
 #include "biometrics/data/release_patterns.h"
+#include "biometrics/data/signal_coverage.h"
 #include "players/player.h"
 #include "platform/json.h"
 #include "training/series.h"
@@ -67,6 +68,7 @@ struct VelorinAnalysisState {
     QList<FilmFrameEntry> filmFrames;
     QList<CurveAroundShot> focusGhosts;
     QList<CurveAroundShot> heartGhosts;
+    SignalCoverage coverage;
     // The error that stopped the load, when one did.
     std::optional<QString> error;
 };

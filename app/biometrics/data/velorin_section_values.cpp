@@ -2,6 +2,8 @@
 
 #include "platform/decimal_text.h"
 
+#include <cmath>
+
 namespace tarvex::biometrics
 {
 
@@ -43,7 +45,7 @@ QString formatBlinkCount(int count, bool exact)
 QList<StatTileValue> sessionSummaryTiles(const VelorinAnalysisState& state)
 {
     const SessionFocusSummary summary = state.sessionFocus.value_or(SessionFocusSummary {});
-    return {
+    QList<StatTileValue> tiles {
         { QStringLiteral("Session Focus"), fixedDecimalText(summary.sessionFocus, 1) + QLatin1Char('%'),
             focusBandColour(summary.sessionFocus) },
         { QStringLiteral("Focus at Shot"), fixedDecimalText(summary.meanFocusAtShots, 1) + QLatin1Char('%'),
@@ -57,6 +59,15 @@ QList<StatTileValue> sessionSummaryTiles(const VelorinAnalysisState& state)
         { QStringLiteral("High Focus Avg"), averageOrDash(summary.highFocusAvgScore), kSectionGreen },
         { QStringLiteral("Low Focus Avg"), averageOrDash(summary.lowFocusAvgScore), kSectionLightRed },
     };
+    // Only a recording with unreadable time says so; the figures above leave that time out.
+    if (state.coverage.unreadable > 0) {
+        const double share = state.coverage.unreadableShare();
+        const qint64 seconds = std::llround(share * double(state.coverage.spanMs) / 1000.0);
+        tiles.append({ QStringLiteral("Unreadable Signal"),
+            QString::number(seconds) + QStringLiteral("s (") + fixedDecimalText(share * 100.0, 0) + QStringLiteral("%)"),
+            kSectionLightRed });
+    }
+    return tiles;
 }
 
 QList<StatTileValue> triggerTiles(const TriggerSummary& summary)

@@ -160,7 +160,7 @@ void BiometricsWriter::ingestBiometricStream(const Json& message)
 }
 
 void BiometricsWriter::addBiometricSample(int lane, const std::optional<QString>& playerId, qint64 ts,
-    double focus, double distraction, qint64 blinks, std::optional<double> bpm, std::optional<double> ecgQuality,
+    std::optional<double> focus, std::optional<double> distraction, qint64 blinks, std::optional<double> bpm, std::optional<double> ecgQuality,
     std::optional<double> emgEnvelope, std::optional<double> emgQuality, qint64 battery)
 {
     Json row = Json::object();
@@ -168,8 +168,8 @@ void BiometricsWriter::addBiometricSample(int lane, const std::optional<QString>
     row["playerId"] = optionalText(playerId);
     row["lane"] = lane;
     row["ts"] = ts;
-    row["focus"] = focus;
-    row["distraction"] = distraction;
+    row["focus"] = optionalReal(focus);
+    row["distraction"] = optionalReal(distraction);
     row["blink"] = blinks;
     row["bpm"] = optionalReal(bpm);
     row["ecgQuality"] = optionalReal(ecgQuality);

@@ -48,8 +48,8 @@ public:
     // A lane_biometric_stream message; throws BiometricMessageError (taking none of its rows) when a
     // value has the wrong type.
     void ingestBiometricStream(const Json& message);
-    void addBiometricSample(int lane, const std::optional<QString>& playerId, qint64 ts, double focus,
-        double distraction, qint64 blinks, std::optional<double> bpm, std::optional<double> ecgQuality,
+    void addBiometricSample(int lane, const std::optional<QString>& playerId, qint64 ts, std::optional<double> focus,
+        std::optional<double> distraction, qint64 blinks, std::optional<double> bpm, std::optional<double> ecgQuality,
         std::optional<double> emgEnvelope, std::optional<double> emgQuality, qint64 battery);
     // A lane_biometric_window message; ignored without "lane" or "shot_ts", throws
     // BiometricMessageError (taking nothing, counting nothing) when a value has the wrong type.

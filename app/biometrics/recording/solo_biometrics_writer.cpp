@@ -170,7 +170,10 @@ void SoloBiometricsWriter::sampleTick()
     const VelorinBandService& band = *m_band;
     const bool ecg = band.ecgEnabled();
     const bool emg = band.emgEnabled();
-    m_writer->addBiometricSample(0, m_playerId, now(), band.focus.value(), band.distraction.value(),
+    // A snapshot of an unreadable signal keeps its time with no focus: the analysis counts it as unreadable.
+    const bool readable = m_band->processing().signalReadable.value();
+    m_writer->addBiometricSample(0, m_playerId, now(), readable ? std::optional<double>(band.focus.value()) : std::nullopt,
+        readable ? std::optional<double>(band.distraction.value()) : std::nullopt,
         band.blinkCount.value(), ecg ? std::optional<double>(band.bpm.value()) : std::nullopt,
         ecg ? std::optional<double>(band.ecgQuality.value()) : std::nullopt,
         emg ? std::optional<double>(band.emgEnvelope.value()) : std::nullopt,

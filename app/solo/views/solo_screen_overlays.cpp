@@ -271,8 +271,9 @@ void SoloScreenOverlays::refreshHeadbandPanels()
     }
     const bool review = state.shotReviewVisible && band.isBandConnected();
     if (review && !m_reviewPanel) {
-        // Beside the live panel, towards the right edge.
-        const QPointF position(std::max(0, m_screen.width() - 320 - 20), 100);
+        // Beside the live panel on a wide window, under it on a narrow one: over the target face, never
+        // over the score panel and the shot table of the side column.
+        const QPointF position = m_screen.width() > 700 ? QPointF(360, 100) : QPointF(20, 430);
         m_reviewPanel = new biometrics::ShotReviewPanel(
             band, m_controller.services().preferences, position, QSizeF(320, 340), &m_screen);
         connect(m_reviewPanel, &biometrics::FloatingPanelFrame::closeRequested, this,

@@ -262,6 +262,47 @@ private Q_SLOTS:
         QVERIFY2(std::abs(feed.processing.bpm.value() - 90.0) < 1.0, qPrintable(QString::number(feed.processing.bpm.value())));
     }
 
+    void noiseOverTheWholeRangeGivesNoBlinkBeatOrFocus()
+    {
+        Feed feed;
+        feed.processing.resetEcgChain();
+        feed.processing.ecgEnabled = true;
+        tarvex::ble::BandSignalSynth synth;
+        synth.heartRateBpm = 70.0;
+        const auto clean = [&](long long n) { return Channels { synth.eegAt(n), synth.ecgAt(n), 0 }; };
+        feed.run(8.0, clean);
+        QCOMPARE(feed.processing.blinkCount.value(), 2);
+        const double bpmBefore = feed.processing.bpm.value();
+        QVERIFY(std::abs(bpmBefore - 70.0) < 1.0);
+        const std::size_t focusRowsBefore = feed.processing.liveRows().focusRows.size();
+        const std::size_t rrRowsBefore = feed.processing.liveRows().rrRows.size();
+        const std::size_t bpmRowsBefore = feed.processing.liveRows().bpmRows.size();
+        quint32 seed = 99;
+        const auto noise = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return double(qint16(seed >> 16));
+        };
+        feed.run(6.0, [&](long long) { return Channels { noise(), noise(), 0 }; });
+        QVERIFY(!feed.processing.signalReadable.value());
+        QCOMPARE(feed.processing.blinkCount.value(), 2);
+        QCOMPARE(feed.processing.bpm.value(), bpmBefore);
+        QCOMPARE(feed.processing.liveRows().focusRows.size(), focusRowsBefore);
+        QCOMPARE(feed.processing.liveRows().rrRows.size(), rrRowsBefore);
+        QCOMPARE(feed.processing.liveRows().bpmRows.size(), bpmRowsBefore);
+        // The filters smooth the first noisy records into range: the fault shows a few records late.
+        QVERIFY(feed.processing.unreadableRecords() > 6 * 500 - 20);
+        // A second of clean records settles the filters; then the signal reads again, blinks count on.
+        feed.run(1.0, [&](long long n) { return clean(n); });
+        QVERIFY(feed.processing.signalReadable.value());
+        QVERIFY(feed.processing.unreadableRecords() > 7 * 500 - 20 && feed.processing.unreadableRecords() < 7 * 500);
+        feed.run(10.0, [&](long long n) { return clean(n); });
+        QCOMPARE(feed.processing.blinkCount.value(), 4);
+        QVERIFY(feed.processing.liveRows().focusRows.size() > focusRowsBefore);
+        for (const Json& row : feed.processing.liveRows().rrRows) {
+            QVERIFY2(std::abs(row["rr_ms"].get<double>() - 857.0) < 40.0, qPrintable(QString::number(row["rr_ms"].get<double>())));
+        }
+    }
+
     void aFlatEcgGivesNoBeat()
     {
         Feed feed;

@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -287,8 +288,11 @@ void VelorinAnalysisScreen::rebuildBody()
         }
     };
     const bool wide = width() >= 600;
-    const double screenWidth = std::max(width(), 1);
-    const double tileWidth = wide ? (screenWidth - 6 * pad) * 0.25 : (screenWidth - 4 * pad) * 0.5;
+    // The tiles share the width inside the body's and the card's padding, beside the page's scroll bar,
+    // which the desktop draws beside the page rather than over it.
+    const int scrollBar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const double inside = std::max(1, width() - scrollBar - 4 * pad);
+    const double tileWidth = wide ? (inside - 3 * pad) * 0.25 : (inside - pad) * 0.5;
     const auto tileGrid = [&](const QList<StatTileValue>& tiles) {
         auto* grid = new QWidget(body);
         grid->setObjectName(QStringLiteral("statTileRow"));

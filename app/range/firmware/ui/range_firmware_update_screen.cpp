@@ -5,6 +5,8 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/firmware/range_ota_batch.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "target/device_info.h"
 #include "target/firmware/firmware_assets.h"
@@ -12,12 +14,12 @@
 #include "target/firmware/firmware_verification.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -247,30 +249,41 @@ void RangeFirmwareUpdateScreen::startRangeFirmwareUpdate()
     if (m_image.isEmpty() || n < 1) {
         return;
     }
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("rangeOtaConfirm"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(dialog);
-    textLine(column, dialog, QStringLiteral("Update %1 target%2?").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString()),
-        QStringLiteral("rangeOtaConfirmTitle"));
-    textLine(column, dialog,
-        QStringLiteral("This takes about %1 \u2014 roughly 6 minutes each, one target at a time.")
-            .arg(formatMinutesSeconds(static_cast<qint64>(n) * 360)),
-        QStringLiteral("rangeOtaConfirmBody"));
-    for (const char* point : { "Keep all targets powered on", "Leave this screen open \u2014 don't close the app",
-             "The screen stays awake during the update" }) {
-        textLine(column, dialog, QStringLiteral("\u2714 ") + QString::fromUtf8(point));
+    // Over the page on the window's dimming backdrop, like every other question of the application.
+    QPointer<RangeFirmwareUpdateScreen> self(this);
+    shell::ModalOverlay* overlay = shell::openAppDialog(this, [self, n](shell::ModalOverlay* modal) -> QWidget* {
+        auto* dialog = new QWidget;
+        dialog->setObjectName(QStringLiteral("rangeOtaConfirm"));
+        auto* column = new QVBoxLayout(dialog);
+        textLine(column, dialog,
+            QStringLiteral("Update %1 target%2?").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString()),
+            QStringLiteral("rangeOtaConfirmTitle"));
+        textLine(column, dialog,
+            QStringLiteral("This takes about %1 \u2014 roughly 6 minutes each, one target at a time.")
+                .arg(formatMinutesSeconds(static_cast<qint64>(n) * 360)),
+            QStringLiteral("rangeOtaConfirmBody"));
+        for (const char* point : { "Keep all targets powered on", "Leave this screen open \u2014 don't close the app",
+                 "The screen stays awake during the update" }) {
+            textLine(column, dialog, QStringLiteral("\u2714 ") + QString::fromUtf8(point));
+        }
+        auto* buttons = new QHBoxLayout;
+        QPushButton* cancel = namedButton(QStringLiteral("Cancel"), QStringLiteral("rangeOtaConfirmCancel"), dialog);
+        QPushButton* start = namedButton(QStringLiteral("Start update"), QStringLiteral("rangeOtaConfirmStart"), dialog);
+        buttons->addWidget(cancel);
+        buttons->addWidget(start);
+        column->addLayout(buttons);
+        QObject::connect(cancel, &QPushButton::clicked, modal, [modal] { modal->dismiss(); });
+        QObject::connect(start, &QPushButton::clicked, modal, [modal, self] {
+            modal->close(true);
+            if (self) {
+                self->runConfirmed();
+            }
+        });
+        return dialog;
+    }, true);
+    if (overlay) {
+        shell::focusAppDialogContent(overlay);
     }
-    auto* buttons = new QHBoxLayout;
-    QPushButton* cancel = namedButton(QStringLiteral("Cancel"), QStringLiteral("rangeOtaConfirmCancel"), dialog);
-    QPushButton* start = namedButton(QStringLiteral("Start update"), QStringLiteral("rangeOtaConfirmStart"), dialog);
-    buttons->addWidget(cancel);
-    buttons->addWidget(start);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(start, &QPushButton::clicked, dialog, &QDialog::accept);
-    connect(dialog, &QDialog::accepted, this, &RangeFirmwareUpdateScreen::runConfirmed);
-    dialog->open();
 }
 
 void RangeFirmwareUpdateScreen::runConfirmed()

@@ -64,6 +64,9 @@ QPushButton* chip(const QString& text, bool chosen, const QString& objectName, Q
     button->setObjectName(objectName);
     button->setCheckable(true);
     button->setChecked(chosen);
+    // The theme draws a checked button as any other: a chosen chip is filled, the others outlined.
+    button->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: #1F6FEB; color: white; border: 1px solid #58A6FF; }")
+                                 : QStringLiteral("QPushButton { background: transparent; border: 1px solid #30363D; }"));
     return button;
 }
 
@@ -378,7 +381,8 @@ void StressTestPanel::buildRunning(QVBoxLayout* column)
     });
     auto* stop = new QPushButton(QStringLiteral("Stop"), m_body);
     stop->setObjectName(QStringLiteral("stressStop"));
-    stop->setStyleSheet(colourStyle(kRed, true));
+    // Filled: red words on the dark button read as a disabled one.
+    stop->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; }").arg(kRed.name()));
     connect(stop, &QPushButton::clicked, this, &StressTestPanel::askStop);
     actions->addStretch(1);
     actions->addWidget(pause);

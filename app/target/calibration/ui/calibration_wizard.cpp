@@ -1,6 +1,7 @@
 #include "target/calibration/ui/calibration_wizard.h"
 
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -117,12 +118,12 @@ CalibrationWizard::CalibrationWizard(Inputs inputs, QWidget* parent)
 {
     setObjectName(QStringLiteral("calibrationWizard"));
     setAutoFillBackground(true);
-    // The wizard keeps the application's light theme whatever the screen below it uses.
-    QPalette light = palette();
-    light.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
-    light.setColor(QPalette::WindowText, QColor(0x21, 0x21, 0x21));
-    light.setColor(QPalette::Text, QColor(0x21, 0x21, 0x21));
-    setPalette(light);
+    // The wizard keeps the application's light theme whatever the screen below it uses: its palette
+    // and its style sheet, which the dark one of the application would otherwise override.
+    shell::appThemeData(this);
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(styleSheet()
+        + QStringLiteral("QWidget#calibrationWizard { background: %1; }").arg(palette().color(QPalette::Window).name()));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     auto* back = addButton(bar, this, QStringLiteral("\u2190"), QStringLiteral("calibrationBack"));
@@ -351,7 +352,10 @@ void CalibrationWizard::buildPreparation(QVBoxLayout* column)
     auto* buttons = new QHBoxLayout;
     auto* start = addButton(buttons, parent, QStringLiteral("Start Calibration"), QStringLiteral("calibrationStart"));
     auto* reset = addButton(buttons, parent, QStringLiteral("Reset to Factory"), QStringLiteral("calibrationResetFactory"));
-    reset->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; padding: 4px 8px;").arg(kWizardRed.name()));
+    // Outlined: red on the sheet's own light ground, not on a filled button.
+    reset->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1; padding: 4px 8px; }"
+                                        "QPushButton:disabled { color: #BDBDBD; border-color: #BDBDBD; }")
+                             .arg(kWizardRed.name()));
     start->setEnabled(m_inputs.targetConnected);
     reset->setEnabled(m_inputs.targetConnected);
     column->addLayout(buttons);

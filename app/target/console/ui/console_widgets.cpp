@@ -21,7 +21,7 @@ QHBoxLayout* panelTitleRow(const QString& title, QWidget* parent, const QString&
     label->setFont(big);
     row->addWidget(label, 1);
     if (!closeName.isEmpty()) {
-        auto* button = new QPushButton(QStringLiteral("\u2715"), parent);
+        auto* button = new QPushButton(QStringLiteral("\u2716"), parent);
         button->setObjectName(closeName);
         row->addWidget(button);
         if (close != nullptr) {

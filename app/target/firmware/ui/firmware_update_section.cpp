@@ -203,7 +203,7 @@ void FirmwareUpdateSection::redraw(bool fromStatus)
 void FirmwareUpdateSection::buildOverview(QVBoxLayout* column, QWidget* parent)
 {
     const DeviceInfo* info = m_connection && m_connection->deviceInfo() ? m_connection->deviceInfo().get() : nullptr;
-    line(column, parent, QStringLiteral("\u25A3 ") + firmwareLabelOf(info), QStringLiteral("firmwareLine"));
+    line(column, parent, QStringLiteral("\U0001F532 ") + firmwareLabelOf(info), QStringLiteral("firmwareLine"));
     if (info != nullptr) {
         if (const std::optional<QString> gift = giftNoticeOf(*info)) {
             line(column, parent, *gift);

@@ -75,8 +75,11 @@ void LedLevelPanel::show(int level)
     m_figures->setText(QStringLiteral("%1%").arg(m_level));
     m_slider->setToolTip(m_figures->text());
     for (const auto& [button, buttonLevel] : m_buttons) {
-        // The highlight follows the level, whichever control set it.
+        // The highlight follows the level, whichever control set it; the theme draws a checked button as
+        // any other, so the chosen one gets its own fill.
         button->setChecked(buttonLevel == m_level);
+        button->setStyleSheet(buttonLevel == m_level ? QStringLiteral("QPushButton { background: #2E7D32; color: white; }")
+                                                     : QString());
     }
 }
 

@@ -29,6 +29,8 @@ constexpr std::array<int, 4> kAlderPresets { 100, 175, 250, 500 };
 constexpr std::array<int, 4> kBirchPresets { 10, 15, 30, 50 };
 
 const QString kPresetChosen = QStringLiteral("QPushButton { background: #2E7D32; color: white; }");
+const QString kDriveChosen
+    = QStringLiteral("QPushButton { background: #FF9800; color: black; border: 2px solid #E65100; }");
 
 } // namespace
 
@@ -143,6 +145,10 @@ void PaperControlsDialog::showDrive()
 {
     m_alder->setChecked(!m_useBirch);
     m_birch->setChecked(m_useBirch);
+    // The theme draws a checked button as any other: the chosen drive's card gets its own fill and edge.
+    for (QPushButton* card : { m_alder, m_birch }) {
+        card->setStyleSheet(card->isChecked() ? kDriveChosen : QString());
+    }
     const QSignalBlocker blocker(m_slider);
     if (m_useBirch) {
         m_slider->setRange(kBirchMin, kBirchMax);

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,6 +68,16 @@ TrainingControlsScreen::TrainingControlsScreen(Inputs inputs, QWidget* parent)
     loadPlayerTrainingPreferences();
 }
 
+QSize TrainingControlsScreen::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_scroll && m_scroll->widget()) {
+        // The scroll area's own hint is a fixed small box: the sections' height takes its place.
+        hint.rheight() += std::max(0, m_scroll->widget()->sizeHint().height() - m_scroll->sizeHint().height());
+    }
+    return hint;
+}
+
 QWidget* TrainingControlsScreen::section(const QString& title, const QString& name, QWidget* body)
 {
     auto* box = new QWidget(this);
@@ -83,6 +95,7 @@ QWidget* TrainingControlsScreen::section(const QString& title, const QString& na
     // Every section opens collapsed.
     body->setVisible(false);
     connect(header, &QToolButton::toggled, body, &QWidget::setVisible);
+    connect(header, &QToolButton::toggled, this, [this] { updateGeometry(); });
     return box;
 }
 
@@ -132,13 +145,14 @@ void TrainingControlsScreen::buildScreen()
         titles->addWidget(status);
     }
     headerRow->addLayout(titles, 1);
-    auto* close = new QPushButton(QStringLiteral("\u2715"), this);
+    auto* close = new QPushButton(QStringLiteral("\u2716"), this);
     close->setObjectName(QStringLiteral("trainingControlsClose"));
     connect(close, &QPushButton::clicked, this, &TrainingControlsScreen::closeClicked);
     headerRow->addWidget(close, 0, Qt::AlignTop);
     outer->addLayout(headerRow);
 
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);

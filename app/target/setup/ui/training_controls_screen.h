@@ -20,6 +20,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+class QScrollArea;
+
 namespace tarvex::target
 {
 
@@ -46,6 +48,10 @@ class TrainingControlsScreen : public QWidget
     Q_OBJECT
 
 public:
+    // As tall as its sections are while open, so the sheet shows them whole where the window allows;
+    // past that the sections scroll.
+    QSize sizeHint() const override;
+
     struct Inputs {
         bool connected = false;
         std::function<void(const Json&)> onSendSettings;
@@ -126,6 +132,7 @@ private:
     QLabel* m_modeHeading = nullptr;
     QLabel* m_modeLine = nullptr;
     QCheckBox* m_wiredSwitch = nullptr;
+    QScrollArea* m_scroll = nullptr;
 };
 
 } // namespace tarvex::target
