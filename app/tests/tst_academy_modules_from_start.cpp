@@ -36,10 +36,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QRawFont>
 #include <QTest>
 #include <QToolButton>
 
+#include "bundled_glyphs.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -49,6 +49,7 @@ using tarvex::academy::TxChallengerPage;
 using tarvex::shell::MatchSelectorScreen;
 using tarvex::shell::Navigator;
 using tarvex::shell::ServiceLocator;
+using tarvex::test::undrawnSymbols;
 
 namespace
 {
@@ -104,29 +105,6 @@ template <typename Page> Page* openModulePage(Navigator* nav, const QString& key
         return nullptr;
     }
     return page;
-}
-
-// The symbols of a text that no face the application carries can draw (each would be an empty
-// box): none for a text written in bundled glyphs.
-QStringList undrawnSymbols(const QString& text)
-{
-    QStringList families = tarvex::shell::bundledFontFamilies();
-    // The colour emoji face stands behind every text face (registerEmojiFont).
-    families << tarvex::shell::kUiFace << QStringLiteral("Noto Color Emoji");
-    QStringList missing;
-    for (const char32_t code : text.toUcs4()) {
-        if (code < 0x80 || QChar::isSpace(code)) {
-            continue;
-        }
-        bool drawn = false;
-        for (const QString& family : families) {
-            drawn = drawn || QRawFont::fromFont(QFont(family)).supportsCharacter(code);
-        }
-        if (!drawn) {
-            missing << QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
-        }
-    }
-    return missing;
 }
 
 ModuleStageCardView* stageCard(QWidget* page, int position)

@@ -1,8 +1,7 @@
+#include "bundled_glyphs.h"
 #include "solo_target_setup_app.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QRawFont>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -12,36 +11,6 @@ using namespace tarvex::test;
 
 namespace
 {
-
-// The faces the application carries in its resources, read from the resources themselves.
-QList<QRawFont> bundledFaces()
-{
-    QList<QRawFont> faces;
-    for (const QString& file : QDir(QStringLiteral(":/fonts")).entryList(QDir::Files)) {
-        QRawFont face(QStringLiteral(":/fonts/") + file, 12);
-        if (face.isValid()) {
-            faces << face;
-        }
-    }
-    return faces;
-}
-
-// The symbols of a text (icons, marks, emoji) that no bundled face holds: drawn from whatever the
-// machine has, or as an empty box where it has nothing.
-QString symbolsMissingFromBundledFaces(const QString& text, const QList<QRawFont>& faces)
-{
-    QString missing;
-    for (const char32_t code : text.toUcs4()) {
-        if (QChar::category(code) != QChar::Symbol_Other) {
-            continue;
-        }
-        const bool held = std::any_of(faces.cbegin(), faces.cend(), [code](const QRawFont& face) { return face.supportsCharacter(code); });
-        if (!held) {
-            missing += QString::fromUcs4(&code, 1);
-        }
-    }
-    return missing;
-}
 
 QColor fillOf(QWidget& window, QWidget* button)
 {
@@ -166,6 +135,7 @@ private Q_SLOTS:
         }));
     }
 
+    // The four sheets of the solo screen's control bar, each by the button that opens it.
     void everySheetDrawsItsGlyphsFromABundledFace_data()
     {
         QTest::addColumn<QString>("button");
@@ -187,31 +157,21 @@ private Q_SLOTS:
         QWidget* content = test::shownOverlayContent(app.shown(), sheet);
         QVERIFY(content != nullptr);
         test::spinFor(300);
-        const QList<QRawFont> faces = bundledFaces();
-        QVERIFY(faces.size() >= 10);
         QStringList missing;
         for (QLabel* label : content->findChildren<QLabel*>()) {
-            if (const QString lost = symbolsMissingFromBundledFaces(label->text(), faces); !lost.isEmpty()) {
-                missing << label->text() + QStringLiteral(": ") + lost;
+            if (const QStringList lost = test::undrawnSymbols(label->text()); !lost.isEmpty()) {
+                missing << label->text() + QStringLiteral(": ") + lost.join(u' ');
             }
         }
         for (QAbstractButton* control : content->findChildren<QAbstractButton*>()) {
-            if (const QString lost = symbolsMissingFromBundledFaces(control->text(), faces); !lost.isEmpty()) {
-                missing << control->text() + QStringLiteral(": ") + lost;
+            if (const QStringList lost = test::undrawnSymbols(control->text()); !lost.isEmpty()) {
+                missing << control->text() + QStringLiteral(": ") + lost.join(u' ');
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
     }
 
-    void eachSheetStandsOnItsOwnSurface_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("sheet");
-        QTest::newRow("LED") << QStringLiteral("ledButton") << QStringLiteral("soloLedSheet");
-        QTest::newRow("Paper") << QStringLiteral("paperButton") << QStringLiteral("paperControlsDialog");
-        QTest::newRow("Training") << QStringLiteral("trainingButton") << QStringLiteral("trainingControlsScreen");
-        QTest::newRow("System") << QStringLiteral("systemButton") << QStringLiteral("targetAdminSheet");
-    }
+    void eachSheetStandsOnItsOwnSurface_data() { everySheetDrawsItsGlyphsFromABundledFace_data(); }
 
     // The sheet's own surface lies under its title and controls, not the dimmed face behind it.
     void eachSheetStandsOnItsOwnSurface()

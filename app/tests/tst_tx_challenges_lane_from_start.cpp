@@ -56,6 +56,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -179,6 +181,52 @@ struct TxLaneApp {
         target.sendShot(x, y);
         return tarvex::test::waitUntil([&] { return lane().state().matchShots.size() > before; }, 5000);
     }
+    // The lane hub's card opens its level chooser, read once it has loaded.
+    template <typename Chooser> Chooser* openChooser(const QString& card)
+    {
+        txLaneTap(txLaneChild<QWidget>(*hub, card));
+        Chooser* chooser = nullptr;
+        if (!tarvex::test::waitUntil([&] { return (chooser = qobject_cast<Chooser*>(nav->top())) != nullptr; })) {
+            return nullptr;
+        }
+        return tarvex::test::waitUntil([&] { return !chooser->loading(); }) ? chooser : nullptr;
+    }
+    // A stage of the chooser starts its run on the lane, once the run is ready to take shots.
+    template <typename Run> Run* startRun(QWidget& chooser, const QString& stage, const std::function<bool(Run&)>& ready)
+    {
+        txLaneTap(txLaneChild<QWidget>(chooser, stage));
+        Run* run = nullptr;
+        if (!tarvex::test::waitUntil([&] { return (run = dynamic_cast<Run*>(lane().modeAdapter())) != nullptr; })) {
+            return nullptr;
+        }
+        return tarvex::test::waitUntil([&] { return ready(*run); }, 10000) ? run : nullptr;
+    }
+    modes::SoloTxTrainer* startTrainerRun(QWidget& chooser, const QString& stage)
+    {
+        return startRun<modes::SoloTxTrainer>(chooser, stage, [](modes::SoloTxTrainer& run) { return run.tracked(); });
+    }
+    modes::SoloTxSpread* startSpreadRun(QWidget& chooser, const QString& stage)
+    {
+        return startRun<modes::SoloTxSpread>(chooser, stage, [](modes::SoloTxSpread& run) { return run.ready(); });
+    }
+    // The player has climbed DI Vedevu to champion before.
+    void climbSpreadToChampion()
+    {
+        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        modes::TXSpreadProgress climbed = modes::newSpreadProgress(training::EventType::airRifle10m, saved.id);
+        for (auto& date : climbed.stageUnlockDates) {
+            date = climbed.createdAt;
+        }
+        climbed.currentStage = modes::TXSpreadStage::champion;
+        QCoro::waitFor(helper->insertSpreadProgress(climbed.toMap()));
+    }
+    // The run's one result dialog, once shown.
+    template <typename Dialog> Dialog* resultDialog(const QString& name)
+    {
+        Dialog* dialog = nullptr;
+        tarvex::test::waitUntil([&] { return (dialog = txLaneChild<Dialog>(app.window, name)) != nullptr; });
+        return dialog;
+    }
     bool skipToMatch()
     {
         QPushButton* skip = nullptr;
@@ -220,12 +268,8 @@ private Q_SLOTS:
         TxLaneApp f;
         QVERIFY(f.open(training::EventType::airRifle10m));
         QVERIFY(f.listen());
-        txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_challenger")));
-        modes::TxTrainerLevelChooser* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (chooser = qobject_cast<modes::TxTrainerLevelChooser*>(f.nav->top())) != nullptr;
-        }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        auto* chooser = f.openChooser<modes::TxTrainerLevelChooser>(QStringLiteral("solo_academy_card_challenger"));
+        QVERIFY(chooser);
         QVERIFY(!chooser->failed());
         for (const char* stage : { "beginner", "amateur", "pro", "champion" }) {
             QWidget* card = txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_") + stage);
@@ -239,12 +283,8 @@ private Q_SLOTS:
         tarvex::test::spinFor(50);
         QCOMPARE(f.nav->top(), chooser);
         QVERIFY(!f.lane().modeAdapter());
-        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_beginner")));
-
-        modes::SoloTxTrainer* run = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (run = dynamic_cast<modes::SoloTxTrainer*>(f.lane().modeAdapter())) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return run->tracked(); }, 10000));
+        modes::SoloTxTrainer* run = f.startTrainerRun(*chooser, QStringLiteral("solo_tx_trainer_stage_beginner"));
+        QVERIFY(run);
         QCOMPARE(run->currentStage(), std::optional(modes::TXTrainerStage::beginner));
         QVERIFY(f.skipToMatch());
         QWidget* panel = nullptr;
@@ -271,12 +311,8 @@ private Q_SLOTS:
             return f.spokenCount(QStringLiteral("Game over. Shot below the Beginner requirement.")) == 1;
         }));
 
-        modes::TxTrainerResultDialog* dialog = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (dialog = txLaneChild<modes::TxTrainerResultDialog>(
-                        f.app.window, QStringLiteral("solo_tx_trainer_game_over_dialog")))
-                != nullptr;
-        }));
+        auto* dialog = f.resultDialog<modes::TxTrainerResultDialog>(QStringLiteral("solo_tx_trainer_game_over_dialog"));
+        QVERIFY(dialog);
         QCOMPARE(f.app.window.findChildren<modes::TxTrainerResultDialog*>().size(), 1);
         QCOMPARE(dialog->content().title, QStringLiteral("GAME OVER"));
         QVERIFY(dialog->shownLines().contains(QStringLiteral("Shot #4 failed to meet Beginner requirement")));
@@ -303,28 +339,13 @@ private Q_SLOTS:
         TxLaneApp f;
         QVERIFY(f.open(training::EventType::airRifle10m));
         QVERIFY(f.listen());
-        // The player has climbed to champion before.
-        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
-        modes::TXSpreadProgress climbed
-            = modes::newSpreadProgress(training::EventType::airRifle10m, f.saved.id);
-        for (auto& date : climbed.stageUnlockDates) {
-            date = climbed.createdAt;
-        }
-        climbed.currentStage = modes::TXSpreadStage::champion;
-        QCoro::waitFor(helper->insertSpreadProgress(climbed.toMap()));
-
-        txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_spread")));
-        modes::TxSpreadLevelChooser* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (chooser = qobject_cast<modes::TxSpreadLevelChooser*>(f.nav->top())) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        f.climbSpreadToChampion();
+        auto* chooser = f.openChooser<modes::TxSpreadLevelChooser>(QStringLiteral("solo_academy_card_spread"));
+        QVERIFY(chooser);
         QCOMPARE(txLaneText(*chooser, QStringLiteral("solo_tx_spread_stage_pro_rule")),
             QStringLiteral("All 60 shots inside ≤3.5mm"));
-        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_spread_stage_champion")));
-        modes::SoloTxSpread* run = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (run = dynamic_cast<modes::SoloTxSpread*>(f.lane().modeAdapter())) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return run->ready(); }, 10000));
+        modes::SoloTxSpread* run = f.startSpreadRun(*chooser, QStringLiteral("solo_tx_spread_stage_champion"));
+        QVERIFY(run);
         QVERIFY(f.skipToMatch());
         QWidget* panel = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
@@ -362,12 +383,8 @@ private Q_SLOTS:
             return f.spokenCount(QStringLiteral("Game over. Your group opened past 2 millimetres.")) == 1;
         }));
 
-        modes::TxSpreadResultDialog* dialog = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (dialog = txLaneChild<modes::TxSpreadResultDialog>(
-                        f.app.window, QStringLiteral("solo_tx_spread_game_over_dialog")))
-                != nullptr;
-        }));
+        auto* dialog = f.resultDialog<modes::TxSpreadResultDialog>(QStringLiteral("solo_tx_spread_game_over_dialog"));
+        QVERIFY(dialog);
         QCOMPARE(f.app.window.findChildren<modes::TxSpreadResultDialog*>().size(), 1);
         QVERIFY(
             dialog->shownLines().contains(QStringLiteral("Spread exceeded threshold at Series 3, Shot 7")));
@@ -408,26 +425,14 @@ private Q_SLOTS:
         QVERIFY(!log.contains(QStringLiteral("auto-connect to 192.168.109.109")));
 
         if (trainer) {
-            txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_challenger")));
-            modes::TxTrainerLevelChooser* chooser = nullptr;
-            QVERIFY(tarvex::test::waitUntil([&] {
-                return (chooser = qobject_cast<modes::TxTrainerLevelChooser*>(f.nav->top())) != nullptr;
-            }));
-            QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
-            txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_beginner")));
-            modes::SoloTxTrainer* run = nullptr;
-            QVERIFY(tarvex::test::waitUntil(
-                [&] { return (run = dynamic_cast<modes::SoloTxTrainer*>(f.lane().modeAdapter())) != nullptr; }));
-            QVERIFY(tarvex::test::waitUntil([&] { return run->tracked(); }, 10000));
+            auto* chooser = f.openChooser<modes::TxTrainerLevelChooser>(QStringLiteral("solo_academy_card_challenger"));
+            QVERIFY(chooser);
+            QVERIFY(f.startTrainerRun(*chooser, QStringLiteral("solo_tx_trainer_stage_beginner")));
             QVERIFY(f.skipToMatch());
             QVERIFY(f.fire(0.3, 0.2));
             QVERIFY(f.fire(20.0, 0.0));
-            modes::TxTrainerResultDialog* over = nullptr;
-            QVERIFY(tarvex::test::waitUntil([&] {
-                return (over = txLaneChild<modes::TxTrainerResultDialog>(
-                            f.app.window, QStringLiteral("solo_tx_trainer_game_over_dialog")))
-                    != nullptr;
-            }));
+            auto* over = f.resultDialog<modes::TxTrainerResultDialog>(QStringLiteral("solo_tx_trainer_game_over_dialog"));
+            QVERIFY(over);
             QTest::mouseClick(
                 txLaneChild<QPushButton>(*over, QStringLiteral("solo_tx_trainer_dialog_close")), Qt::LeftButton);
             QVERIFY(tarvex::test::waitUntil(
@@ -439,32 +444,15 @@ private Q_SLOTS:
         }
 
         // The champion's DI Vedevu breaks at the second shot.
-        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
-        modes::TXSpreadProgress climbed = modes::newSpreadProgress(training::EventType::airRifle10m, f.saved.id);
-        for (auto& date : climbed.stageUnlockDates) {
-            date = climbed.createdAt;
-        }
-        climbed.currentStage = modes::TXSpreadStage::champion;
-        QCoro::waitFor(helper->insertSpreadProgress(climbed.toMap()));
-        txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_spread")));
-        modes::TxSpreadLevelChooser* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (chooser = qobject_cast<modes::TxSpreadLevelChooser*>(f.nav->top())) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
-        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_spread_stage_champion")));
-        modes::SoloTxSpread* group = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (group = dynamic_cast<modes::SoloTxSpread*>(f.lane().modeAdapter())) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return group->ready(); }, 10000));
+        f.climbSpreadToChampion();
+        auto* chooser = f.openChooser<modes::TxSpreadLevelChooser>(QStringLiteral("solo_academy_card_spread"));
+        QVERIFY(chooser);
+        QVERIFY(f.startSpreadRun(*chooser, QStringLiteral("solo_tx_spread_stage_champion")));
         QVERIFY(f.skipToMatch());
         QVERIFY(f.fire(0.1, 0.0));
         QVERIFY(f.fire(3.1, 0.0));
-        modes::TxSpreadResultDialog* breach = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (breach = txLaneChild<modes::TxSpreadResultDialog>(
-                        f.app.window, QStringLiteral("solo_tx_spread_game_over_dialog")))
-                != nullptr;
-        }));
+        auto* breach = f.resultDialog<modes::TxSpreadResultDialog>(QStringLiteral("solo_tx_spread_game_over_dialog"));
+        QVERIFY(breach);
         QTest::mouseClick(
             txLaneChild<QPushButton>(*breach, QStringLiteral("solo_tx_spread_dialog_close")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil(
@@ -621,17 +609,10 @@ private Q_SLOTS:
         climbed.stageWins = { 1, 3, 5, 9 };
         QCoro::waitFor(helper->insertTrainerProgress(climbed.toMap()));
 
-        txLaneTap(txLaneChild<QWidget>(*f.hub, QStringLiteral("solo_academy_card_challenger")));
-        modes::TxTrainerLevelChooser* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (chooser = qobject_cast<modes::TxTrainerLevelChooser*>(f.nav->top())) != nullptr;
-        }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
-        txLaneTap(txLaneChild<QWidget>(*chooser, QStringLiteral("solo_tx_trainer_stage_champion")));
-        modes::SoloTxTrainer* run = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (run = dynamic_cast<modes::SoloTxTrainer*>(f.lane().modeAdapter())) != nullptr; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return run->tracked(); }, 10000));
+        auto* chooser = f.openChooser<modes::TxTrainerLevelChooser>(QStringLiteral("solo_academy_card_challenger"));
+        QVERIFY(chooser);
+        modes::SoloTxTrainer* run = f.startTrainerRun(*chooser, QStringLiteral("solo_tx_trainer_stage_champion"));
+        QVERIFY(run);
         QCOMPARE(run->currentStage(), std::optional(modes::TXTrainerStage::champion));
         QVERIFY(f.skipToMatch());
         for (int i = 0; i < 60; ++i) {

@@ -286,22 +286,37 @@ private Q_SLOTS:
         // The first screen may still be taking a board of the shots: its newest follows that one.
         QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
         QVERIFY(top->waitForType(QStringLiteral("leaderboard_data")) >= 0);
-        QVERIFY(custom->waitForType(QStringLiteral("grid_data")) >= 0);
         QVERIFY(single->waitForType(QStringLiteral("lane_focus_data")) >= 0);
         QVERIFY(group->waitForType(QStringLiteral("grid_data")) >= 0);
         QCOMPARE(top->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(8));
         QCOMPARE(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(12));
         QCOMPARE(lanesOf(group->framesOfType(QStringLiteral("grid_data")).last()["lanes"]), QList<int>({ 2, 4 }));
         QCOMPARE(group->countOfType(QStringLiteral("leaderboard_data")), 0);
-        QStringList views;
-        for (const Json& frame : custom->frames()) {
-            const QString type = QString::fromStdString(frame.value("type", std::string()));
-            if (type == QLatin1String("leaderboard_data") || type == QLatin1String("grid_data")) {
-                views.append(type);
+        // The custom screen takes each board as its two views, the leaderboard first. A pair of the
+        // shots' board may have been on its way when the frames were cleared (its grid only is here),
+        // and the next may still be arriving (its leaderboard only): whole pairs lie between.
+        const auto customViews = [&custom] {
+            QStringList views;
+            for (const Json& frame : custom->frames()) {
+                const QString type = QString::fromStdString(frame.value("type", std::string()));
+                if (type == QLatin1String("leaderboard_data") || type == QLatin1String("grid_data")) {
+                    views.append(type);
+                }
             }
+            if (!views.isEmpty() && views.first() == QLatin1String("grid_data")) {
+                views.removeFirst();
+            }
+            if (views.size() % 2 == 1 && views.last() == QLatin1String("leaderboard_data")) {
+                views.removeLast();
+            }
+            return views;
+        };
+        QVERIFY(waitUntil([&] { return !customViews().isEmpty(); }));
+        const QStringList views = customViews();
+        QVERIFY2(views.size() % 2 == 0, qPrintable(views.join(u',')));
+        for (qsizetype i = 0; i < views.size(); ++i) {
+            QCOMPARE(views.at(i), QString::fromLatin1(i % 2 == 0 ? "leaderboard_data" : "grid_data"));
         }
-        QVERIFY(views.size() >= 2 && views.size() % 2 == 0);
-        QCOMPARE(views.mid(0, 2), QStringList({ "leaderboard_data", "grid_data" }));
         const Json focus = single->framesOfType(QStringLiteral("lane_focus_data")).last();
         QCOMPARE(focus["lane"].get<int>(), 3);
         QCOMPARE(focus["matchShots"].size(), std::size_t(3));
