@@ -429,6 +429,10 @@ void Scoreboard::refreshScoreboard()
         entries.push_back(
             Entry { lane, &row, m_rankByIntegerTotal ? static_cast<double>(lane->totalScoreInt) : row.score });
     }
+    // The lanes join in the order their targets answer (after a restart 1, 8, 6, ...); a grid of
+    // lanes reads along the range.
+    std::stable_sort(texts.lanes.begin(), texts.lanes.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.score != b.score) {
             return a.score > b.score;

@@ -438,6 +438,7 @@ void UsbBackupService::openUsbShotDb()
         db->execute(QString::fromLatin1(kUsbShotsSchema));
         db->execute(QStringLiteral("PRAGMA user_version = 1"));
     }
+    m_shotsOnDrive = db->queryValue(QStringLiteral("SELECT COUNT(*) FROM usb_shots")).get<qint64>();
     m_liveShotsDb = std::move(db);
     usbLog(QStringLiteral("live_shots.db initialized at ") + path);
 }
@@ -526,7 +527,7 @@ void UsbBackupService::writeSyncMeta()
         = m_activeRelay ? Json(QStringLiteral("Relay %1").arg(m_activeRelay->relayNumber)) : Json(nullptr);
     meta["activePhase"]
         = m_activeEvent ? Json(training::toStoredName(m_activeEvent->eventType)) : Json(nullptr);
-    meta["totalShots"] = m_shotsSynced;
+    meta["totalShots"] = m_shotsOnDrive;
     meta["laneCount"] = m_sources.laneCount ? m_sources.laneCount() : 0;
     meta["lastShotTimestamp"] = timeOrNull(m_lastSync);
     meta["lastFullSync"] = timeOrNull(m_lastSync);
@@ -703,6 +704,7 @@ void UsbBackupService::flushShotQueue()
             }
         });
         m_shotsSynced += static_cast<int>(rows.size());
+        m_shotsOnDrive += static_cast<qint64>(rows.size());
         m_lastSync = QDateTime::currentDateTime();
         setStatus(UsbStatus::synced);
         // The summary a restore lists the backup by follows the shots, not only the relays.

@@ -152,6 +152,8 @@ private:
     UsbStatus m_status = UsbStatus::inactive;
     std::optional<QDateTime> m_lastSync;
     int m_shotsSynced = 0;
+    // Rows in the drive's live shot database, kept from earlier runs too: what a restore offers.
+    qint64 m_shotsOnDrive = 0;
     std::optional<QString> m_errorMessage;
     std::function<void(bool, QString)> m_onUsbEvent;
     bool m_pendingResync = false;

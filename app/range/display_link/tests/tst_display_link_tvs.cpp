@@ -349,6 +349,37 @@ private Q_SLOTS:
         QVERIFY(!position.contains("seq"));
     }
 
+    void theGridListsTheLanesInLaneOrderWhateverOrderTheyCameIn()
+    {
+        DisplayLinkFixture f;
+        // After a restart the targets come back in the order they answer, not by lane.
+        for (int lane : { 1, 8, 6, 7, 5, 3, 2, 4 }) {
+            QVERIFY(f.lanes.addOrUpdateLane(lane, QStringLiteral("127.0.0.%1").arg(100 + lane)));
+            f.lanes.configureLane(lane, DisplayLinkFixture::shooterFor(lane), tarvex::training::EventType::airRifle10m,
+                SessionType::unlimited, RuleSet::issf, true);
+            f.lanes.startLaneSession(lane, tarvex::training::MatchPhase::match);
+        }
+        f.lanes.restoreLaneState(8, { scoredShot(10.5, true, 1) }, {});
+        f.lanes.restoreLaneState(2, { scoredShot(9.1, false, 2) }, {});
+        auto grid = connectTv(f, QStringLiteral("tv-grid"), 0, QStringLiteral("multiLane"));
+        auto group = connectTv(f, QStringLiteral("tv-group"), 0, QStringLiteral("laneGroup"), Json { { "lanes", { 8, 2, 5 } } });
+        auto board = connectTv(f, QStringLiteral("tv-board"));
+        QVERIFY(grid && group && board);
+        grid->clearFrames();
+        group->clearFrames();
+        board->clearFrames();
+        f.link->scoreboard()->refreshScoreboard();
+        QVERIFY(grid->waitForType(QStringLiteral("grid_data")) >= 0);
+        QVERIFY(group->waitForType(QStringLiteral("grid_data")) >= 0);
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        QCOMPARE(lanesOf(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"]),
+            QList<int>({ 1, 2, 3, 4, 5, 6, 7, 8 }));
+        QCOMPARE(lanesOf(group->framesOfType(QStringLiteral("grid_data")).last()["lanes"]), QList<int>({ 2, 5, 8 }));
+        // The leaderboard keeps its own order: by score.
+        const QList<int> ranked = lanesOf(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"]);
+        QCOMPARE(ranked.mid(0, 2), QList<int>({ 8, 2 }));
+    }
+
     void eachRefreshCarriesTheRowsAsTheyAreNow()
     {
         DisplayLinkFixture f;

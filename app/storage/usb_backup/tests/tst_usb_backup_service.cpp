@@ -104,6 +104,7 @@ private Q_SLOTS:
     void selectingWithoutCompetitionIsReady();
     void attachBeforeDriveWaitsForTheDrive();
     void shotRowsReachTheDriveInOneTransaction();
+    void aRestartedBackupCountsTheShotsAlreadyOnTheDrive();
     void removalAndReturnFollowTheCooldown();
     void failedExportShowsItsCutMessage();
     void integrityMismatchExportsAgain();
@@ -238,6 +239,37 @@ void tst_UsbBackupService::shotRowsReachTheDriveInOneTransaction()
     QCOMPARE(usb.pendingShotRows(), 0);
     QCOMPARE(test::sqliteRead(db, QStringLiteral("SELECT COUNT(*) FROM usb_shots")), QStringLiteral("5"));
     QCOMPARE(usb.usbStatusLine(), QString());
+}
+
+void tst_UsbBackupService::aRestartedBackupCountsTheShotsAlreadyOnTheDrive()
+{
+    test::TestHome home;
+    const QString drive = makeUsbDrive(home, QStringLiteral("PEN"), true);
+    UsbFakeSources fake;
+    {
+        UsbBackupService before(home.volumesPath(), fake.sources(), fastUsbIntervals());
+        QVERIFY(backUpUsbTestCompetition(before, drive));
+        for (int shot = 1; shot <= 6; ++shot) {
+            before.writeCompShot(usbShotRow(3, shot, false));
+        }
+        QVERIFY(test::waitUntil([&before] { return before.pendingShotRows() == 0; }, 1000));
+    }
+
+    // The controller started again: a new service takes the same competition up on the same drive.
+    UsbBackupService after(home.volumesPath(), fake.sources(), fastUsbIntervals());
+    QVERIFY(backUpUsbTestCompetition(after, drive));
+    QCOMPARE(findCompetitionBackups({ drive }).first().totalShots, 6);
+    after.writeCompShot(usbShotRow(5, 1, true));
+    after.writeCompShot(usbShotRow(5, 1, false));
+    QVERIFY(test::waitUntil([&after] { return after.pendingShotRows() == 0; }, 1000));
+    QCOMPARE(after.shotsSynced(), 2);
+
+    const QString db = drive + QStringLiteral("/Tarvex/comp-usb-1/live_shots.db");
+    QCOMPARE(test::sqliteRead(db, QStringLiteral("SELECT COUNT(*) FROM usb_shots")), QStringLiteral("8"));
+    const QList<CompetitionBackup> found = findCompetitionBackups({ drive });
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().totalShots, 8);
+    QCOMPARE(found.first().laneCount, 12);
 }
 
 void tst_UsbBackupService::removalAndReturnFollowTheCooldown()
