@@ -52,6 +52,18 @@ bool signInWithGoogle(AccountTestHome& home)
     return QCoro::waitFor(home.auth->signInWithGoogle()) == AuthOutcome::ok && home.auth->state().signedIn();
 }
 
+// Ana's profile "p1", and her account signed in and linked to it.
+bool signInLinkedToAna(AccountTestHome& home)
+{
+    if (!QCoro::waitFor(home.players->createPlayer(
+            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x"))))
+        || !signInWithGoogle(home)) {
+        return false;
+    }
+    QCoro::waitFor(home.links->linkAccountPlayer(home.auth->state().user->uid, QStringLiteral("p1")));
+    return true;
+}
+
 } // namespace
 
 class tst_AccountCloud : public QObject
@@ -214,11 +226,8 @@ private Q_SLOTS:
     void syncAllWaitingOnTheCloudEndsQuietlyWhenTheDatabaseCloses()
     {
         AccountTestHome home;
-        QVERIFY(QCoro::waitFor(home.players->createPlayer(
-            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
-        QVERIFY(signInWithGoogle(home));
+        QVERIFY(signInLinkedToAna(home));
         const QString uid = home.auth->state().user->uid;
-        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
         QVERIFY(home.links->hasDatabase());
 
         QCoro::Task<int> pass = home.coordinator->syncAll();
@@ -412,11 +421,8 @@ private Q_SLOTS:
     void aTokenTheStoreRefusesIsRenewedOnceAndTheRequestSentAgain()
     {
         AccountTestHome home;
-        QVERIFY(QCoro::waitFor(home.players->createPlayer(
-            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
-        QVERIFY(signInWithGoogle(home));
+        QVERIFY(signInLinkedToAna(home));
         const QString uid = home.auth->state().user->uid;
-        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
         // The service lets the ID token run out before the client thinks it has.
         home.cloud.expireIdTokens();
         home.cloud.http().clearRequests();
@@ -456,11 +462,8 @@ private Q_SLOTS:
         QFETCH(bool, revoked);
         QFETCH(QString, reason);
         AccountTestHome home;
-        QVERIFY(QCoro::waitFor(home.players->createPlayer(
-            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
-        QVERIFY(signInWithGoogle(home));
+        QVERIFY(signInLinkedToAna(home));
         const QString uid = home.auth->state().user->uid;
-        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
         if (status != 0) {
             home.cloud.tokenAnswer = [&](const tarvex::test::FakeHttpRequest&) {
                 tarvex::test::FakeHttpResponse answer { status, body,

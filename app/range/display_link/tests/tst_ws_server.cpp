@@ -485,13 +485,28 @@ private Q_SLOTS:
         QVERIFY(socket.bind(tablet, 0));
         socket.connectToHost(QHostAddress(ip), quint16(json["wsPort"].get<int>()));
         QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000));
-        QCOMPARE(advertisedListenerIp(QHostAddress(QHostAddress::AnyIPv4), { "10.0.0.5" },
-                     QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.77")),
-            QStringLiteral("10.0.0.5"));
-        QCOMPARE(
-            advertisedListenerIp(QHostAddress(QStringLiteral("10.0.0.5")), { "192.168.1.20", "10.0.0.5" },
-                QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.9")),
-            QStringLiteral("10.0.0.5"));
+    }
+
+    // Only text goes in and out here: the addresses stand for a machine's interfaces and are never dialled.
+    void theAnswerNamesWhereTheListenerListens_data()
+    {
+        QTest::addColumn<QString>("listener");
+        QTest::addColumn<QStringList>("local");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every address: the sender's nearest") << QString() << QStringList { "127.0.0.5" }
+                                                              << "127.0.0.77" << "127.0.0.5";
+        QTest::newRow("one address: that one, however near another is")
+            << "127.0.0.5" << QStringList { "127.0.1.20", "127.0.0.5" } << "127.0.1.9" << "127.0.0.5";
+    }
+    void theAnswerNamesWhereTheListenerListens()
+    {
+        QFETCH(QString, listener);
+        QFETCH(QStringList, local);
+        QFETCH(QString, sender);
+        QFETCH(QString, expected);
+        const QHostAddress bound = listener.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(listener);
+        QCOMPARE(advertisedListenerIp(bound, local, local.first(), sender), expected);
     }
 
     void advertisedAddressByLeadingParts_data()

@@ -36,6 +36,18 @@ ActingContext club(const char* id, const char* name, RoleSet roles)
     return context;
 }
 
+// A workspace over a database of its own, its PIN checks never locked.
+struct WorkspaceRig {
+    test::TestHome home;
+    storage::DatabaseHelper helper { storage::StorageSettings { home.filePath(QStringLiteral("t.db")) } };
+    players::PlayerRepository players { helper };
+    ClubRepository repository { helper };
+    ClubService clubs { repository, players };
+    shell::AttemptGuard guard { [] { return qint64(0); } };
+    ClubPinVerifier pins { repository, guard };
+    WorkspaceModel model { clubs, pins };
+};
+
 } // namespace
 
 class TstClubPanels : public QObject
@@ -112,14 +124,9 @@ private Q_SLOTS:
 
     void choosingTheCurrentWorkspaceDoesNotNotify()
     {
-        test::TestHome home;
-        storage::DatabaseHelper helper { storage::StorageSettings { home.filePath(QStringLiteral("t.db")) } };
-        players::PlayerRepository players { helper };
-        ClubRepository repository { helper };
-        ClubService clubs { repository, players };
-        shell::AttemptGuard guard { [] { return qint64(0); } };
-        ClubPinVerifier pins { repository, guard };
-        WorkspaceModel model(clubs, pins);
+        WorkspaceRig rig;
+        players::PlayerRepository& players = rig.players;
+        WorkspaceModel& model = rig.model;
         players::Player owner;
         owner.name = QStringLiteral("Ana");
         owner.pin = QStringLiteral("2468");
@@ -140,18 +147,13 @@ private Q_SLOTS:
 
     void aClubMadeFromTheHubIsGuardedByItsAdminPin()
     {
-        test::TestHome home;
-        storage::DatabaseHelper helper { storage::StorageSettings { home.filePath(QStringLiteral("t.db")) } };
-        players::PlayerRepository players { helper };
-        ClubRepository repository { helper };
-        ClubService clubs { repository, players };
-        shell::AttemptGuard guard { [] { return qint64(0); } };
-        ClubPinVerifier pins { repository, guard };
-        WorkspaceModel model(clubs, pins);
+        WorkspaceRig rig;
+        ClubRepository& repository = rig.repository;
+        WorkspaceModel& model = rig.model;
         const Club created = QCoro::waitFor(model.createClubFromHub(
             QStringLiteral("Riverside Air Club"), QStringLiteral("4812"), QString(), QStringLiteral("uid-1")));
-        QCOMPARE(QCoro::waitFor(pins.verifyClubPin(created.id, QStringLiteral("4812"))), PinVerifyResult::ok);
-        QCOMPARE(QCoro::waitFor(pins.verifyClubPin(created.id, QStringLiteral("4813"))), PinVerifyResult::wrong);
+        QCOMPARE(QCoro::waitFor(rig.pins.verifyClubPin(created.id, QStringLiteral("4812"))), PinVerifyResult::ok);
+        QCOMPARE(QCoro::waitFor(rig.pins.verifyClubPin(created.id, QStringLiteral("4813"))), PinVerifyResult::wrong);
 
         // A PIN that is not four digits makes no club at all.
         for (const QString& pin : { QString(), QStringLiteral("123"), QStringLiteral("12a4") }) {
