@@ -16,7 +16,7 @@
 #include "shell/migration_ui_controller.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "shell/startup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_root.h"
@@ -95,7 +95,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     // The desktop SQLite binding is the only one; wake lock, orientation and
     // system bars have no meaning for a desktop window.
 
-    prepareDatabaseHelper(storage::DatabaseHelper::instance());
+    composition::prepareDatabaseHelper(storage::DatabaseHelper::instance());
 
     // The migration screens exist only when the boot gate asks for them, and go when the root view comes.
     QPointer<MigrationUiController> migration;
@@ -129,7 +129,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
         }
     };
     hooks.runRegistry = []() -> QCoro::Task<void> {
-        co_await runServiceLocator();
+        co_await composition::runServiceLocator();
         accounts::registerAccountServices(ServiceLocator::instance());
         clubs::registerClubServices(ServiceLocator::instance());
         range::registerRangeServices(ServiceLocator::instance());

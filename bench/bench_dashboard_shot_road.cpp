@@ -63,7 +63,7 @@
 #include "range/display_link/ws_server.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "target/range_shot_parser.h"
 #include "tests/support/event_loop.h"
@@ -120,7 +120,7 @@ Json targetShot(int lane, qint64 n)
 struct ControllerRig {
     explicit ControllerRig(int lanes)
     {
-        QCoro::waitFor(shell::runServiceLocator());
+        QCoro::waitFor(composition::runServiceLocator());
         auto& locator = shell::ServiceLocator::instance();
         WsServerSettings links;
         links.port = 0;

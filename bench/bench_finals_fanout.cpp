@@ -17,7 +17,7 @@
 #include "range/display_link/tv_sessions.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/lane_tablet_client.h"
@@ -60,7 +60,7 @@ FanoutFigures& fanoutFigures()
 struct FanoutBench {
     FanoutBench(int tvs, int lanes)
     {
-        QCoro::waitFor(shell::runServiceLocator());
+        QCoro::waitFor(composition::runServiceLocator());
         auto& locator = shell::ServiceLocator::instance();
         locator.registerInstance<finals::FinalsClock>(clock);
         range::WsServerSettings links;

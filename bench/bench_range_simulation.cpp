@@ -21,7 +21,7 @@
 #include "range/display_link/lane_display_registry.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/lane_tablet_client.h"
@@ -97,7 +97,7 @@ struct RangeRig {
 
     RangeRig()
     {
-        QCoro::waitFor(shell::runServiceLocator());
+        QCoro::waitFor(composition::runServiceLocator());
         auto& locator = shell::ServiceLocator::instance();
         range::WsServerSettings links;
         links.port = 0;

@@ -20,7 +20,7 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "target/discovered_device.h"
 #include "training/stored_names.h"
@@ -111,7 +111,7 @@ QCoro::Task<> officerStep(QString line)
 
 QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool resume)
 {
-    co_await shell::runServiceLocator();
+    co_await composition::runServiceLocator();
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     range::registerRangeServices(locator);
     const std::shared_ptr<range::ControllerService> controller = range::startControllerService(locator);

@@ -12,7 +12,7 @@
 #include "range/ops/ops_log.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "training/target_geometry.h"
 
@@ -146,7 +146,7 @@ inline QList<int> countingDown(int from, int to)
 inline std::shared_ptr<ControllerService> startRange(
     shell::ServiceLocator& locator, const std::shared_ptr<finals::FinalsClock>& clock = nullptr)
 {
-    QCoro::waitFor(shell::runServiceLocator());
+    QCoro::waitFor(composition::runServiceLocator());
     if (clock) {
         locator.registerInstance<finals::FinalsClock>(clock);
     }

@@ -14,7 +14,7 @@
 #include "range/display_link/tv_sessions.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "training/shot.h"
 #include "tv/tv_finals_board.h"

@@ -1,6 +1,6 @@
 #include "finals/finals_repository.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 
 #include <QRandomGenerator>
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QRandomGenerator random(seed);
 
         test::TestHome home;
-        QCoro::waitFor(shell::runServiceLocator());
+        QCoro::waitFor(composition::runServiceLocator());
         const finals::Final final = seedFinal(*shell::ServiceLocator::instance().lookup<finals::FinalsRepository>());
 
         FinalsSoakRange range;

@@ -7,7 +7,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "training/shot.h"
 

@@ -7,7 +7,7 @@ namespace tarvex::storage
 class DatabaseHelper;
 }
 
-namespace tarvex::shell
+namespace tarvex::composition
 {
 
 // Gives the database helper the preference defaults it seeds with and the upgrade chain; the boot
@@ -17,4 +17,4 @@ void prepareDatabaseHelper(storage::DatabaseHelper& helper);
 // Fills the service registry once, in its fixed order, after the boot gate.
 QCoro::Task<void> runServiceLocator();
 
-} // namespace tarvex::shell
+} // namespace tarvex::composition

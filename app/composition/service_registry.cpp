@@ -1,4 +1,4 @@
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 
 #include "audio/announcement_service.h"
 #include "audio/audio_cue_25m.h"
@@ -35,8 +35,11 @@
 #include "training/session_repository.h"
 #include "training/session_store.h"
 
-namespace tarvex::shell
+namespace tarvex::composition
 {
+
+// The registry fills the shell's locator with the shell's own services among the others.
+using namespace tarvex::shell;
 
 namespace
 {
@@ -295,4 +298,4 @@ QCoro::Task<void> runServiceLocator()
     co_return;
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::composition

@@ -10,7 +10,7 @@
 #include "shell/player_preference_blobs.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
-#include "shell/service_registry.h"
+#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -23,6 +23,7 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::composition;
 using tarvex::storage::DatabaseHelper;
 
 class tst_ServiceRegistry : public QObject
