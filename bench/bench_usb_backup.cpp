@@ -6,7 +6,7 @@
 // table of the same shape with raw SQLite prepared statements in one transaction.
 #include "bench/silent_bench_main.h"
 #include "storage/database.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "relay_run_app.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 
 #include <QAction>
 #include <QDir>

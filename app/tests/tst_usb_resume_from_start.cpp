@@ -4,8 +4,8 @@
 #include "relay_run_app.h"
 #include "shell/app_settings_repository.h"
 #include "shell/ui/door_chooser.h"
-#include "storage/usb_backup/ui/usb_resume_screen.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/ui/usb_resume_screen.h"
+#include "range/usb_backup/usb_backup_service.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "fuzz_entries.h"
 #include "property_violation.h"
 
-#include "storage/usb_backup/usb_backup_discovery.h"
+#include "range/usb_backup/usb_backup_discovery.h"
 
 namespace tarvex::fuzz
 {

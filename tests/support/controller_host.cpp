@@ -31,7 +31,7 @@
 #include "range/usb_resume/usb_resume_service.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "target/connection_health.h"
 #include "target/discovered_device.h"
 #include "target/network_scan.h"

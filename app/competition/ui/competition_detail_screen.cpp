@@ -9,8 +9,8 @@
 #include "range/controller/controller_seams.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
-#include "storage/usb_backup/ui/usb_backup_dialogs.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/ui/usb_backup_dialogs.h"
+#include "range/usb_backup/usb_backup_service.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

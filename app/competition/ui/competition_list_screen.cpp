@@ -14,9 +14,9 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
-#include "storage/usb_backup/ui/usb_resume_screen.h"
-#include "storage/usb_backup/usb_backup_discovery.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/ui/usb_resume_screen.h"
+#include "range/usb_backup/usb_backup_discovery.h"
+#include "range/usb_backup/usb_backup_service.h"
 
 #include <QCoroTimer>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "competition/ui/competition_ui_support.h"
-#include "storage/usb_backup/usb_backup_discovery.h"
+#include "range/usb_backup/usb_backup_discovery.h"
 
 #include <QCoroTask>
 #include <QList>

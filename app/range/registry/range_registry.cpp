@@ -37,7 +37,7 @@
 #include "shell/live_publishing_control.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "target/connection/keychain_secret_store.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"

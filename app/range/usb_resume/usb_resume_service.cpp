@@ -11,7 +11,7 @@
 #include "range/controller/relay_resume.h"
 #include "range/controller/timer_service.h"
 #include "shell/live_publishing_control.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "training/stored_names.h"
 
 #include <QDateTime>

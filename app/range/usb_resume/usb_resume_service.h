@@ -2,8 +2,8 @@
 
 #include "competition/competition_records.h"
 #include "platform/json.h"
-#include "storage/usb_backup/usb_backup_service.h"
-#include "storage/usb_backup/usb_resume_stage.h"
+#include "range/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_resume_stage.h"
 
 #include <QObject>
 #include <QString>

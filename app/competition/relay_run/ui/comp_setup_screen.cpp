@@ -23,8 +23,8 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/reveal_text.h"
 #include "shell/ui/role_screens.h"
-#include "storage/usb_backup/ui/usb_backup_dialogs.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/ui/usb_backup_dialogs.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "target/network_scan.h"
 #include "training/stored_names.h"
 

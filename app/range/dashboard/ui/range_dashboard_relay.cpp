@@ -8,8 +8,8 @@
 #include "range/setup/ui/lane_hardware_dialogs.h"
 #include "range/dashboard/ui/relay_control_bar.h"
 #include "range/dashboard/ui/target_controls_bar.h"
-#include "storage/usb_backup/ui/usb_backup_dialogs.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/ui/usb_backup_dialogs.h"
+#include "range/usb_backup/usb_backup_service.h"
 
 #include <QVBoxLayout>
 

@@ -59,7 +59,7 @@
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"

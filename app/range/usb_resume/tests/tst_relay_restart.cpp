@@ -6,7 +6,7 @@
 #include "range/controller/relay_timer_store.h"
 #include "range/controller/tests/comp_session_fixture.h"
 #include "range/usb_resume/usb_resume_service.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "tests/support/fake_realtime_database.h"
 #include "tests/support/sqlite_tool.h"
 

@@ -6,7 +6,7 @@
 #include "range/usb_resume/usb_resume_service.h"
 #include "shell/live_publishing_control.h"
 #include "storage/database.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "tests/support/log_capture.h"
 
 #include <QDir>

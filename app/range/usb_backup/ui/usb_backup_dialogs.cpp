@@ -1,9 +1,9 @@
-#include "storage/usb_backup/ui/usb_backup_dialogs.h"
-#include "storage/usb_backup/ui/usb_backup_labels.h"
+#include "range/usb_backup/ui/usb_backup_dialogs.h"
+#include "range/usb_backup/ui/usb_backup_labels.h"
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/usb_backup/usb_backup_discovery.h"
-#include "storage/usb_backup/usb_resume_stage.h"
+#include "range/usb_backup/usb_backup_discovery.h"
+#include "range/usb_backup/usb_resume_stage.h"
 
 #include <QCoroTask>
 

@@ -1,5 +1,5 @@
-#include "storage/usb_backup/ui/usb_resume_screen.h"
-#include "storage/usb_backup/ui/usb_backup_labels.h"
+#include "range/usb_backup/ui/usb_resume_screen.h"
+#include "range/usb_backup/ui/usb_backup_labels.h"
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"

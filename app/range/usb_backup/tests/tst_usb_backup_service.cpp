@@ -1,5 +1,5 @@
-#include "storage/usb_backup/usb_backup_discovery.h"
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_discovery.h"
+#include "range/usb_backup/usb_backup_service.h"
 
 #include "tests/support/event_loop.h"
 #include "tests/support/json_keys.h"

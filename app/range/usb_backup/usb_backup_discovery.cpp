@@ -1,4 +1,4 @@
-#include "storage/usb_backup/usb_backup_discovery.h"
+#include "range/usb_backup/usb_backup_discovery.h"
 
 #include <QDir>
 #include <QFile>

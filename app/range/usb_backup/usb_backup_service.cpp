@@ -1,4 +1,4 @@
-#include "storage/usb_backup/usb_backup_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 
 #include "platform/debug_log.h"
 #include "storage/database.h"

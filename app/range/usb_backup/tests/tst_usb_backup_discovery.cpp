@@ -1,4 +1,4 @@
-#include "storage/usb_backup/usb_backup_discovery.h"
+#include "range/usb_backup/usb_backup_discovery.h"
 
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
