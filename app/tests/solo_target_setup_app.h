@@ -6,7 +6,7 @@
 #include "shell/hardware_preferences.h"
 #include "shell/player_preference_blobs.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/solo_hardware_sync.h"
 #include "storage/database_helper.h"
 #include "target/setup/ui/paper_controls_dialog.h"

@@ -1,6 +1,6 @@
 #include "solo_target_setup_app.h"
 
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "target/setup/ui/training_controls_screen.h"
 #include "target/training_event_handler.h"
 
@@ -17,7 +17,7 @@ shell::TrainingAppTrainingPreferences storedTraining()
 {
     players::Player reader;
     reader.trainingPreferences = storedGuest(QStringLiteral("trainingPreferences"));
-    return solo::playerTrainingPreferences(reader);
+    return players::playerTrainingPreferences(reader);
 }
 
 } // namespace
@@ -33,12 +33,12 @@ private Q_SLOTS:
     {
         SoloTrainerApp app;
         solo::HomeScreen* screen = startSyncedPractice(app, [](players::Player& guest) {
-            shell::TrainingAppTrainingPreferences preferences = solo::playerTrainingPreferences(guest);
+            shell::TrainingAppTrainingPreferences preferences = players::playerTrainingPreferences(guest);
             preferences.savedPresets = QStringList { QStringLiteral("Morning hold") };
             preferences.academyTour.tourDismissed = true;
             preferences.academyTour.modeDetailsSeen.insert(QStringLiteral("rankMe"), true);
             preferences.focusAlertEnabled = true;
-            guest = solo::withTrainingPreferences(guest, preferences);
+            guest = players::withTrainingPreferences(guest, preferences);
         });
         QVERIFY(screen != nullptr);
         QVERIFY(app.clickWhenShown(QStringLiteral("trainingButton")));

@@ -1,7 +1,7 @@
 #include "fuzz_entries.h"
 #include "property_violation.h"
 
-#include "lane_display/competition_mirror.h"
+#include "solo/screen/competition_mirror.h"
 #include "platform/json.h"
 
 namespace tarvex::fuzz
@@ -17,13 +17,13 @@ constexpr char kMirrorLineSeparator = '\xff';
 void competitionMirror(QByteArrayView input)
 {
     QStringList sent;
-    lane_display::CompetitionMirror::Hooks hooks;
+    solo::CompetitionMirror::Hooks hooks;
     hooks.sendCommand = [&sent](const QString& line) { sent.append(line); };
     hooks.statusLine = [](const QString&) {};
     hooks.isConnected = [] { return true; };
     hooks.setScreenPaused = [](bool) {};
     hooks.nowMs = [] { return qint64(1765000000000); };
-    lane_display::CompetitionMirror mirror(std::move(hooks), 3600000);
+    solo::CompetitionMirror mirror(std::move(hooks), 3600000);
     mirror.checkCompetitionMode(true, QStringLiteral("LANE05"));
     const qsizetype pings = sent.size();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "solo/screen/time_limit.h"
+#include "platform/time_limit.h"
 
 #include <QString>
 
@@ -35,7 +35,7 @@ struct PlayerFlowTimings {
     }
 };
 
-// The task's value when it ends within the limit; raises solo::TimeLimitExceeded with the message
+// The task's value when it ends within the limit; raises TimeLimitExceeded with the message
 // otherwise, and the task goes on alone (its value is dropped).
 template <typename T>
 QCoro::Task<T> withinLimit(QCoro::Task<T> task, std::chrono::milliseconds limit, QString message)
@@ -44,7 +44,7 @@ QCoro::Task<T> withinLimit(QCoro::Task<T> task, std::chrono::milliseconds limit,
     auto run = [](QCoro::Task<T> inner, std::shared_ptr<std::optional<T>> into) -> QCoro::Task<> {
         *into = co_await std::move(inner);
     };
-    co_await solo::withTimeLimit(run(std::move(task), value), limit, std::move(message));
+    co_await withTimeLimit(run(std::move(task), value), limit, std::move(message));
     co_return std::move(**value);
 }
 

@@ -26,7 +26,7 @@
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "storage/database_helper.h"
 
 #include <QHBoxLayout>
@@ -409,7 +409,7 @@ QCoro::Task<> PlayerManagementScreen::loadPinRule()
 {
     QPointer<PlayerManagementScreen> self(this);
     std::shared_ptr<PreferenceStore> preferences = m_services.preferences;
-    const bool required = co_await solo::isPlayerPinRequired(*preferences);
+    const bool required = co_await players::isPlayerPinRequired(*preferences);
     if (self && self->isShown()) {
         m_state.pinRuleRead(required);
         refresh();

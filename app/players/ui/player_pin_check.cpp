@@ -52,7 +52,7 @@ QCoro::Task<bool> checkPlayerPin(QPointer<PlayerManagementScreen> screen, Player
             if (result) {
                 answer = result->toString();
             }
-        } catch (const solo::TimeLimitExceeded&) {
+        } catch (const TimeLimitExceeded&) {
             // The prompt stays open; a later answer only closes it.
             debugLog(kPinCheckTag, QStringLiteral("PIN dialog timed out"));
         }
@@ -80,7 +80,7 @@ QCoro::Task<bool> checkPlayerPin(QPointer<PlayerManagementScreen> screen, Player
         try {
             matched = co_await withinLimit(verifyPlayerPin(*helper, player.id, *answer), timings.databaseLimit,
                 QStringLiteral("PIN verification timeout"));
-        } catch (const solo::TimeLimitExceeded&) {
+        } catch (const TimeLimitExceeded&) {
             debugLog(kPinCheckTag, QStringLiteral("PIN database verification timed out"));
             throw std::runtime_error("PIN verification timeout");
         }
@@ -102,7 +102,7 @@ QCoro::Task<std::optional<bool>> checkPlayerPinWithin(QPointer<PlayerManagementS
 {
     try {
         co_return co_await withinLimit(checkPlayerPin(screen, std::move(player)), limit, lines.timedOut);
-    } catch (const solo::TimeLimitExceeded&) {
+    } catch (const TimeLimitExceeded&) {
         debugLog(kPinCheckTag, lines.timedOut);
         co_return false;
     } catch (const std::exception& e) {

@@ -4,7 +4,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/shell_icon.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -145,7 +145,7 @@ QCoro::Task<> PlayerPinSettingsScreen::load()
 {
     QPointer<PlayerPinSettingsScreen> self(this);
     std::shared_ptr<PreferenceStore> preferences = m_preferences;
-    const bool required = co_await solo::isPlayerPinRequired(*preferences);
+    const bool required = co_await players::isPlayerPinRequired(*preferences);
     if (!self) {
         co_return;
     }
@@ -160,7 +160,7 @@ QCoro::Task<> PlayerPinSettingsScreen::load()
 void PlayerPinSettingsScreen::setRequirePin(bool required)
 {
     m_requirePin = required;
-    solo::setPlayerPinRequired(*m_preferences, required);
+    players::setPlayerPinRequired(*m_preferences, required);
 }
 
 } // namespace tarvex::players

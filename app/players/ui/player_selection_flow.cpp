@@ -64,9 +64,9 @@ QCoro::Task<> selectPlayerForTraining(QPointer<PlayerManagementScreen> screen, P
         }
 
         try {
-            co_await solo::withTimeLimit(touchLastActive(services, player.id), timings.lastActiveLimit,
+            co_await withTimeLimit(touchLastActive(services, player.id), timings.lastActiveLimit,
                 QStringLiteral("Player last active update timed out"));
-        } catch (const solo::TimeLimitExceeded&) {
+        } catch (const TimeLimitExceeded&) {
             debugLog(kSelectionTag, QStringLiteral("Player last active update timed out"));
         } catch (const std::exception& e) {
             debugLog(kSelectionTag, QStringLiteral("Error updating player last active: ") + errorText(e));

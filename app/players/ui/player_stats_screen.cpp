@@ -17,7 +17,7 @@
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/player_avatar.h"
-#include "solo/views/exit_training_dialog.h"
+#include "shell/ui/exit_training_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -387,7 +387,7 @@ QCoro::Task<> PlayerStatsScreen::changePin()
 
 void PlayerStatsScreen::confirmExit()
 {
-    shell::ModalOverlay* overlay = solo::openExitTrainingDialog(this);
+    shell::ModalOverlay* overlay = shell::openExitTrainingDialog(this);
     QPointer<PlayerStatsScreen> self(this);
     connect(overlay, &shell::ModalOverlay::finished, this, [self](std::optional<QVariant> value) {
         if (!self || !value || !value->toBool()) {

@@ -32,7 +32,7 @@
 #include "solo/screen/solo_store.h"
 #include "solo/screen/solo_target_link.h"
 #include "solo/screen/solo_training_aids.h"
-#include "solo/screen/time_limit.h"
+#include "platform/time_limit.h"
 #include "target/course_25m.h"
 #include "target/firmware_update_gate.h"
 #include "training/event_rules.h"

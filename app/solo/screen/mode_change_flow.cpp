@@ -2,7 +2,7 @@
 
 #include "platform/app_logger.h"
 #include "platform/error_text.h"
-#include "solo/screen/time_limit.h"
+#include "platform/time_limit.h"
 
 #include <QPointer>
 

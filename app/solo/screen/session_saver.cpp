@@ -5,7 +5,7 @@
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_store.h"
-#include "solo/screen/time_limit.h"
+#include "platform/time_limit.h"
 #include "storage/built_in_players.h"
 
 #include <exception>

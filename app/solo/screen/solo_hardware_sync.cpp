@@ -1,7 +1,7 @@
 #include "solo/screen/solo_hardware_sync.h"
 
 #include "solo/screen/home_screen_state.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/solo_target_link.h"
 #include "solo/screen/solo_training_aids.h"
 #include "target/connection_handler.h"
@@ -66,7 +66,7 @@ QCoro::Task<> SoloHardwareSync::syncPlayerHardwareSettings(bool reconfirm)
         }
         m_syncedOnce = true;
     }
-    const shell::HardwarePreferences hardware = playerHardwarePreferences(*state.selectedPlayer);
+    const shell::HardwarePreferences hardware = players::playerHardwarePreferences(*state.selectedPlayer);
     QPointer<target::ConnectionHandler> link(connection);
     connection->sendSettings(target::ledBrightnessCommand(hardware.ledBrightness));
     if (!co_await pause(m_timings.betweenSettings) || !link) {

@@ -8,7 +8,7 @@
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "solo/screen/home_screen_state.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/screen_player_refresh.h"
 #include "solo/screen/solo_store.h"
 
@@ -80,7 +80,7 @@ QCoro::Task<> SoloProfileSettings::loadProfileSettings(players::Player player)
     QPointer<SoloProfileSettings> self(this);
     try {
         if (m_services.announcer) {
-            co_await m_services.announcer->applyPreferences(playerAnnouncementPreferences(player));
+            co_await m_services.announcer->applyPreferences(players::playerAnnouncementPreferences(player));
             if (!self) {
                 co_return;
             }
@@ -123,9 +123,9 @@ QCoro::Task<> SoloProfileSettings::saveFollowThroughDuration(int seconds)
         co_return;
     }
     try {
-        shell::TrainingAppTrainingPreferences preferences = playerTrainingPreferences(*m_state.selectedPlayer);
+        shell::TrainingAppTrainingPreferences preferences = players::playerTrainingPreferences(*m_state.selectedPlayer);
         preferences.followThroughDuration = seconds;
-        const players::Player updated = withTrainingPreferences(*m_state.selectedPlayer, preferences);
+        const players::Player updated = players::withTrainingPreferences(*m_state.selectedPlayer, preferences);
         if (!m_services.store) {
             throw std::runtime_error("no database");
         }
@@ -163,7 +163,7 @@ QCoro::Task<> SoloProfileSettings::setPaperMode(bool stepped)
     if (!m_state.selectedPlayer) {
         co_return;
     }
-    shell::HardwarePreferences hardware = playerHardwarePreferences(*m_state.selectedPlayer);
+    shell::HardwarePreferences hardware = players::playerHardwarePreferences(*m_state.selectedPlayer);
     if (hardware.useBirchPaper == stepped) {
         co_return;
     }
@@ -180,7 +180,7 @@ QCoro::Task<> SoloProfileSettings::applyPaperSettings(Json settings)
     if (!m_state.selectedPlayer || !settings.is_object()) {
         co_return;
     }
-    shell::HardwarePreferences hardware = playerHardwarePreferences(*m_state.selectedPlayer);
+    shell::HardwarePreferences hardware = players::playerHardwarePreferences(*m_state.selectedPlayer);
     const auto number = [&settings](const char* key) -> std::optional<int> {
         const auto it = settings.find(key);
         if (it == settings.end() || !it->is_number()) {
@@ -213,7 +213,7 @@ QCoro::Task<> SoloProfileSettings::saveLedBrightness(int percent)
     }
     m_state.ledBrightness = percent;
     if (m_state.selectedPlayer) {
-        shell::HardwarePreferences hardware = playerHardwarePreferences(*m_state.selectedPlayer);
+        shell::HardwarePreferences hardware = players::playerHardwarePreferences(*m_state.selectedPlayer);
         hardware.ledBrightness = percent;
         players::Player updated = *m_state.selectedPlayer;
         updated.hardwarePreferences = hardware.toColumn();
@@ -233,9 +233,9 @@ QCoro::Task<> SoloProfileSettings::saveVoicePreferences(shell::VoicePreferences 
         co_return;
     }
     try {
-        shell::TrainingAppAnnouncementPreferences preferences = playerAnnouncementPreferences(*m_state.selectedPlayer);
+        shell::TrainingAppAnnouncementPreferences preferences = players::playerAnnouncementPreferences(*m_state.selectedPlayer);
         preferences.voicePreferences = voice;
-        const players::Player updated = withAnnouncementPreferences(*m_state.selectedPlayer, preferences);
+        const players::Player updated = players::withAnnouncementPreferences(*m_state.selectedPlayer, preferences);
         co_await writeAnnouncementColumn(updated);
         if (!self) {
             co_return;
@@ -267,7 +267,7 @@ QCoro::Task<> SoloProfileSettings::saveAnnouncementPreferences()
     }
     try {
         const shell::TrainingAppAnnouncementPreferences preferences = m_services.announcer->preferencesSnapshot();
-        const players::Player updated = withAnnouncementPreferences(*m_state.selectedPlayer, preferences);
+        const players::Player updated = players::withAnnouncementPreferences(*m_state.selectedPlayer, preferences);
         const int changedRows = co_await writeAnnouncementColumn(updated);
         if (!self) {
             co_return;

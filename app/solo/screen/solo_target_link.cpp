@@ -1,6 +1,6 @@
 #include "solo/screen/solo_target_link.h"
 
-#include "lane_display/competition_mirror.h"
+#include "solo/screen/competition_mirror.h"
 
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
@@ -156,7 +156,7 @@ void SoloTargetLink::start()
 
 void SoloTargetLink::createCompetitionMirror()
 {
-    lane_display::CompetitionMirror::Hooks hooks;
+    CompetitionMirror::Hooks hooks;
     hooks.sendCommand = [this](const QString& line) { sendTargetCommand(line); };
     hooks.statusLine = [this](const QString& text) {
         if (m_shown) {
@@ -165,10 +165,10 @@ void SoloTargetLink::createCompetitionMirror()
     };
     hooks.isConnected = [this] { return m_state.isConnected; };
     hooks.setScreenPaused = [this](bool paused) { m_state.isPaused = paused; };
-    m_mirror = std::make_unique<lane_display::CompetitionMirror>(
+    m_mirror = std::make_unique<CompetitionMirror>(
         std::move(hooks), m_services.mirrorStateRequestMs);
-    connect(m_mirror.get(), &lane_display::CompetitionMirror::changed, this, [this] {
-        const lane_display::CompetitionState& mirrored = m_mirror->state();
+    connect(m_mirror.get(), &CompetitionMirror::changed, this, [this] {
+        const CompetitionState& mirrored = m_mirror->state();
         m_state.competitionLaneState.active = mirrored.active;
         m_state.competitionLaneState.laneNumber = mirrored.laneNumber;
         m_state.competitionLaneState.isPaused = mirrored.isPaused;

@@ -33,13 +33,10 @@ class SavedDeviceRepo;
 class TrainingEventHandler;
 } // namespace tarvex::target
 
-namespace tarvex::lane_display
-{
-class CompetitionMirror;
-} // namespace tarvex::lane_display
-
 namespace tarvex::solo
 {
+
+class CompetitionMirror;
 
 struct HomeScreenState;
 
@@ -87,7 +84,7 @@ public:
     target::Course25m* course25m() const { return m_course25m.get(); }
     target::TrainingEventHandler* trainingEvents() const { return m_trainingEvents.get(); }
     // The competition a range controller runs on this screen's target, while it holds it.
-    lane_display::CompetitionMirror* competitionMirror() const { return m_mirror.get(); }
+    CompetitionMirror* competitionMirror() const { return m_mirror.get(); }
 
     QCoro::Task<> connectByMode();
     QCoro::Task<> connectToTarget();
@@ -150,7 +147,7 @@ private:
     target::NetworkScan* m_scan = nullptr;
     target::SavedDeviceRepo* m_savedDevices = nullptr;
     std::unique_ptr<target::SoloConnection> m_soloConnection;
-    std::unique_ptr<lane_display::CompetitionMirror> m_mirror;
+    std::unique_ptr<CompetitionMirror> m_mirror;
     std::shared_ptr<DialogAnswer> m_selectTargetAnswer;
     std::shared_ptr<DialogAnswer> m_recoveryScanAnswer;
     std::unique_ptr<target::Course25m> m_course25m;

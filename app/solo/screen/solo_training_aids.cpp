@@ -3,7 +3,7 @@
 #include "platform/debug_log.h"
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/phase_timer.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_target_link.h"
@@ -70,7 +70,7 @@ QCoro::Task<> SoloTrainingAids::setFollowThrough(bool on)
         if (!self || !m_parts.isShown() || !state.selectedPlayer) {
             co_return;
         }
-        const int stored = playerTrainingPreferences(*state.selectedPlayer).followThroughDuration;
+        const int stored = players::playerTrainingPreferences(*state.selectedPlayer).followThroughDuration;
         seconds = stored > 0 ? stored : 3;
         if (capabilities.followThrough) {
             sendSettings(oneSetting("FOLLOW_THROUGH", seconds));
@@ -113,7 +113,7 @@ QCoro::Task<> SoloTrainingAids::restoreFollowThrough()
     if (!state.selectedPlayer || !state.isConnected) {
         co_return;
     }
-    const int duration = playerTrainingPreferences(*state.selectedPlayer).followThroughDuration;
+    const int duration = players::playerTrainingPreferences(*state.selectedPlayer).followThroughDuration;
     if (duration <= 0) {
         co_return;
     }
@@ -152,9 +152,9 @@ void SoloTrainingAids::onTargetSettingsEcho(const Json& settings)
         state.trainingAidState = state.trainingAidState.withFollowThrough(*seconds > 0);
         if (state.selectedPlayer) {
             // In memory only: storing the duration is the follow-through switch's.
-            shell::TrainingAppTrainingPreferences preferences = playerTrainingPreferences(*state.selectedPlayer);
+            shell::TrainingAppTrainingPreferences preferences = players::playerTrainingPreferences(*state.selectedPlayer);
             preferences.followThroughDuration = *seconds;
-            state.selectedPlayer = withTrainingPreferences(*state.selectedPlayer, preferences);
+            state.selectedPlayer = players::withTrainingPreferences(*state.selectedPlayer, preferences);
         }
         m_parts.requestUpdate();
     }

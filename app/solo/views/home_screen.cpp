@@ -25,7 +25,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/shot_recorder.h"
 #include "solo/views/advanced_features_hold_gauge_slot.h"
@@ -37,7 +37,7 @@
 #include "solo/views/battery_critical_dialog.h"
 #include "solo/views/focus_strip.h"
 #include "solo/views/solo_dev_tool.h"
-#include "solo/views/format_clock.h"
+#include "platform/format_clock.h"
 #include "solo/views/fullscreen_page.h"
 #include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/shot_info_geometry.h"
@@ -320,7 +320,7 @@ void HomeScreen::attachSpeakerControl()
 shell::VoicePreferences HomeScreen::currentVoiceChoice() const
 {
     const std::optional<players::Player>& player = m_controller.state.selectedPlayer;
-    return player ? playerAnnouncementPreferences(*player).voicePreferences : shell::VoicePreferences {};
+    return player ? players::playerAnnouncementPreferences(*player).voicePreferences : shell::VoicePreferences {};
 }
 
 void HomeScreen::connectController()

@@ -5,7 +5,7 @@
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/change_match_mode_dialog.h"
-#include "solo/views/exit_training_dialog.h"
+#include "shell/ui/exit_training_dialog.h"
 #include "solo/views/reset_match_dialog.h"
 #include "solo/views/saving_session_dialog.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -140,7 +140,7 @@ void HomeScreenDialogs::showExitDialog()
         return;
     }
     m_exitDialogOpen = true;
-    shell::ModalOverlay* overlay = openExitTrainingDialog(screen);
+    shell::ModalOverlay* overlay = shell::openExitTrainingDialog(screen);
     QPointer<HomeScreenDialogs> self(this);
     connect(overlay, &shell::ModalOverlay::finished, this, [self](std::optional<QVariant> value) {
         if (!self) {

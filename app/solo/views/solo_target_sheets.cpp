@@ -3,7 +3,7 @@
 #include "platform/preference_store.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "solo/screen/home_screen_controller.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/solo_training_aids.h"
 #include "solo/screen/tabata_state.h"
 #include "target/connection_handler.h"
@@ -56,7 +56,7 @@ void openSoloLedSheet(QWidget* context, HomeScreenController& controller)
     inputs.send = linkSender(controller);
     inputs.log = targetLog(controller);
     if (state.selectedPlayer) {
-        inputs.startLevel = playerHardwarePreferences(*state.selectedPlayer).ledBrightness;
+        inputs.startLevel = players::playerHardwarePreferences(*state.selectedPlayer).ledBrightness;
     } else if (PreferenceStore* preferences = controller.services().preferences) {
         inputs.startLevel = preferences->getInt(QStringLiteral("led_brightness"), 75);
     }
@@ -80,7 +80,7 @@ void openPaperControls(QWidget* context, HomeScreenController& controller)
     target::PaperControlsDialog::Inputs inputs;
     inputs.connected = state.isConnected;
     if (state.selectedPlayer) {
-        const shell::HardwarePreferences hardware = playerHardwarePreferences(*state.selectedPlayer);
+        const shell::HardwarePreferences hardware = players::playerHardwarePreferences(*state.selectedPlayer);
         inputs.paperTime = hardware.paperTime;
         inputs.stepTime = hardware.stepTime;
         inputs.stepCount = hardware.stepCount;
@@ -145,14 +145,14 @@ void openTrainingControls(QWidget* context, HomeScreenController& controller)
             screen->trainingAids().acceptStaminaProgression(config);
         }
     };
-    inputs.preferencesOf = [](const players::Player& player) { return playerTrainingPreferences(player); };
+    inputs.preferencesOf = [](const players::Player& player) { return players::playerTrainingPreferences(player); };
     inputs.savePreferences
         = [screen](players::Player player,
               shell::TrainingAppTrainingPreferences preferences) -> QCoro::Task<players::Player> {
         if (!screen) {
             throw std::runtime_error("the solo screen closed");
         }
-        const players::Player updated = withTrainingPreferences(player, preferences);
+        const players::Player updated = players::withTrainingPreferences(player, preferences);
         co_await screen->profileSettings().writeTrainingPreferences(updated);
         co_return updated;
     };

@@ -1,6 +1,6 @@
 #include "solo/views/timer_controls.h"
 
-#include "solo/views/format_clock.h"
+#include "platform/format_clock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

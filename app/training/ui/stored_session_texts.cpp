@@ -1,7 +1,7 @@
 #include "training/ui/stored_session_texts.h"
 
 #include "shell/shared_formatters.h"
-#include "solo/views/format_clock.h"
+#include "platform/format_clock.h"
 #include "training/match_mode_titles.h"
 #include "training/session_shot_counts.h"
 
@@ -56,7 +56,7 @@ std::optional<double> modeSessionProgress(MatchMode screenMode, const Session& s
 
 QString sessionTimeLeftText(std::chrono::milliseconds remaining)
 {
-    return solo::formatClock(remaining);
+    return formatClock(remaining);
 }
 
 QString practiceSessionScoreText(const Session& session)

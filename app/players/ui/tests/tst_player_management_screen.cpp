@@ -6,7 +6,7 @@
 #include "players/ui/tests/players_ui_fixture.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/match_selector_screen.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "storage/built_in_players.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/picture_compare.h"
@@ -263,7 +263,7 @@ private Q_SLOTS:
     {
         PlayersUiHome h;
         const Player ana = h.addPlayer(QStringLiteral("Ana"), QStringLiteral("1234"));
-        solo::setPlayerPinRequired(*h.preferences, false);
+        players::setPlayerPinRequired(*h.preferences, false);
         PlayerManagementScreen* screen = h.openList(10);
         QVERIFY(tarvex::test::waitUntil([screen] { return !screen->requirePin(); }));
         QTest::mouseClick(h.cardOf(screen, ana.id)->findChild<QToolButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
@@ -279,7 +279,7 @@ private Q_SLOTS:
     {
         PlayersUiHome h;
         const Player old = h.addPlayer(QStringLiteral("Old"), QStringLiteral("1234"), 0);
-        solo::setPlayerPinRequired(*h.preferences, false);
+        players::setPlayerPinRequired(*h.preferences, false);
         auto asked = std::make_shared<int>(0);
         playerFlowPages().completeProfile = [asked](shell::Navigator&, Player) -> QCoro::Task<std::optional<Player>> {
             ++*asked;
@@ -435,7 +435,7 @@ private Q_SLOTS:
         QCOMPARE(settings->findChild<QLabel*>(QStringLiteral("pinRuleExport"))->text(),
             QStringLiteral("• Export operations require PIN verification while match entry PIN is on"));
         settings->pinSwitch()->click();
-        QVERIFY(!QCoro::waitFor(solo::isPlayerPinRequired(*h.preferences)));
+        QVERIFY(!QCoro::waitFor(players::isPlayerPinRequired(*h.preferences)));
         // The open list keeps what it read.
         QVERIFY(screen->requirePin());
     }

@@ -17,7 +17,7 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/training_door.h"
 #include "shell/ui/dark_theme.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "storage/built_in_players.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -322,7 +322,7 @@ private Q_SLOTS:
         RunningApp app;
         {
             PreferenceStore preferences;
-            solo::setPlayerPinRequired(preferences, false);
+            players::setPlayerPinRequired(preferences, false);
         }
         PlayerManagementScreen* list = app.openAthleteSpace();
         QVERIFY(list != nullptr);

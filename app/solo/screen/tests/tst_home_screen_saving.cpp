@@ -1,6 +1,6 @@
 #include "shell/hardware_preferences.h"
 #include "solo/screen/home_screen_controller.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/tests/solo_test_fixture.h"
 #include "tests/support/event_loop.h"
@@ -280,16 +280,16 @@ private Q_SLOTS:
         QVERIFY(stored);
         QCOMPARE(stored->totalSessions, 7);
         QCOMPARE(stored->bestScore, 600.5);
-        QCOMPARE(playerHardwarePreferences(*stored).ledBrightness, 40);
+        QCOMPARE(players::playerHardwarePreferences(*stored).ledBrightness, 40);
         QCOMPARE(f.preferences->getInt(QStringLiteral("led_brightness")), 40);
         QVERIFY(!screen->state.targetLog.filter(QStringLiteral("LED brightness saved: 40%")).isEmpty());
 
-        const bool stepped = playerHardwarePreferences(*screen->state.selectedPlayer).useBirchPaper;
+        const bool stepped = players::playerHardwarePreferences(*screen->state.selectedPlayer).useBirchPaper;
         run(screen->setPaperMode(!stepped));
         const std::optional<players::Player> again
             = run(f.players->getPlayerById(player.id))->value.value_or(std::nullopt);
-        QCOMPARE(playerHardwarePreferences(*again).useBirchPaper, !stepped);
-        QCOMPARE(playerHardwarePreferences(*again).ledBrightness, 40);
+        QCOMPARE(players::playerHardwarePreferences(*again).useBirchPaper, !stepped);
+        QCOMPARE(players::playerHardwarePreferences(*again).ledBrightness, 40);
         QCOMPARE(again->totalSessions, 7);
     }
 
@@ -316,7 +316,7 @@ private Q_SLOTS:
             = f.makeScreen(SoloFixture::preset(MatchMode::practice, false, player), std::nullopt, store);
         screen->state.autoConnect = false;
         if (settings.is_null()) {
-            run(screen->setPaperMode(playerHardwarePreferences(player).useBirchPaper));
+            run(screen->setPaperMode(players::playerHardwarePreferences(player).useBirchPaper));
         } else {
             run(screen->applyPaperSettings(settings));
         }
@@ -352,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(
             snack.first().at(0).toString(), QStringLiteral("Couldn't save LED brightness - please retry"));
         // The screen keeps the new value.
-        QCOMPARE(playerHardwarePreferences(*screen->state.selectedPlayer).ledBrightness, 55);
+        QCOMPARE(players::playerHardwarePreferences(*screen->state.selectedPlayer).ledBrightness, 55);
     }
 
     void panelPreferences()

@@ -1,6 +1,6 @@
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/phase_timer.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/tests/solo_test_fixture.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -335,9 +335,9 @@ private Q_SLOTS:
     {
         tarvex::test::TestHome home;
         PreferenceStore preferences(home.filePath(QStringLiteral("p.ini")));
-        QVERIFY(run(isPlayerPinRequired(preferences))->value.value_or(false));
+        QVERIFY(run(players::isPlayerPinRequired(preferences))->value.value_or(false));
         preferences.setBool(QStringLiteral("require_player_pin"), false);
-        QVERIFY(!run(isPlayerPinRequired(preferences))->value.value_or(true));
+        QVERIFY(!run(players::isPlayerPinRequired(preferences))->value.value_or(true));
     }
 };
 

@@ -4,7 +4,7 @@
 #include "recording_speech_engine.h"
 #include "shell/player_preference_blobs.h"
 #include "solo/screen/phase_timer.h"
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/solo_training_aids.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
@@ -52,9 +52,9 @@ private:
     static players::Player playerWithFollowThrough(SoloFixture& f, int seconds)
     {
         players::Player player = f.addPlayer(QStringLiteral("Rin Tallo"), training::EventType::airPistol10m);
-        shell::TrainingAppTrainingPreferences preferences = playerTrainingPreferences(player);
+        shell::TrainingAppTrainingPreferences preferences = players::playerTrainingPreferences(player);
         preferences.followThroughDuration = seconds;
-        player = withTrainingPreferences(player, preferences);
+        player = players::withTrainingPreferences(player, preferences);
         Json columns = Json::object();
         columns["trainingPreferences"] = player.trainingPreferences;
         run(f.store->updatePlayerColumns(player.id, columns));
@@ -79,7 +79,7 @@ private:
         const QList<players::Player> all = run(f.players->getAllPlayers())->value.value_or(QList<players::Player> {});
         for (const players::Player& player : all) {
             if (player.id == playerId) {
-                return playerTrainingPreferences(player).followThroughDuration;
+                return players::playerTrainingPreferences(player).followThroughDuration;
             }
         }
         return -1;
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(trainingLines(*f.target), QStringList { "{\"FOLLOW_THROUGH\":0}" });
         QVERIFY(!screen->state.trainingAidState.followThrough);
         QCOMPARE(storedFollowThrough(f, player.id), 0);
-        QCOMPARE(playerTrainingPreferences(*screen->state.selectedPlayer).followThroughDuration, 0);
+        QCOMPARE(players::playerTrainingPreferences(*screen->state.selectedPlayer).followThroughDuration, 0);
         // The envelope in the file, as another reader finds it.
         const QString column = tarvex::test::sqliteRead(f.home->filePath(QStringLiteral("tarvex.db")),
             QStringLiteral("SELECT trainingPreferences FROM players WHERE id = '%1';").arg(player.id));
@@ -198,7 +198,7 @@ private Q_SLOTS:
         off["FOLLOW_THROUGH"] = 0;
         screen->trainingAids().onTargetSettingsEcho(off);
         QVERIFY(!screen->state.trainingAidState.followThrough);
-        QCOMPARE(playerTrainingPreferences(*screen->state.selectedPlayer).followThroughDuration, 0);
+        QCOMPARE(players::playerTrainingPreferences(*screen->state.selectedPlayer).followThroughDuration, 0);
         QCOMPARE(storedFollowThrough(f, player.id), 4);
         QVERIFY(tarvex::test::waitUntil([&] { return !trainingLines(*f.target).isEmpty(); }));
         QCOMPARE(trainingLines(*f.target), QStringList { "{\"FOLLOW_THROUGH\":0}" });
@@ -284,10 +284,10 @@ private Q_SLOTS:
         const QList<players::Player> all = run(f.players->getAllPlayers())->value.value_or(QList<players::Player> {});
         const auto stored = std::find_if(all.begin(), all.end(), [&](const players::Player& p) { return p.id == player.id; });
         QVERIFY(stored != all.end());
-        QVERIFY(!playerAnnouncementPreferences(*stored).isEnabled);
-        QVERIFY(!playerAnnouncementPreferences(*screen->state.selectedPlayer).isEnabled);
+        QVERIFY(!players::playerAnnouncementPreferences(*stored).isEnabled);
+        QVERIFY(!players::playerAnnouncementPreferences(*screen->state.selectedPlayer).isEnabled);
         // The training slot of the other envelope is untouched.
-        QCOMPARE(playerTrainingPreferences(*stored).followThroughDuration, 3);
+        QCOMPARE(players::playerTrainingPreferences(*stored).followThroughDuration, 3);
         QVERIFY(!screen->state.targetLog.filter(QStringLiteral(">> Audio settings saved: ")).isEmpty());
 
         shell::VoicePreferences voice;
@@ -296,8 +296,8 @@ private Q_SLOTS:
         run(screen->saveVoicePreferences(voice));
         const QList<players::Player> again = run(f.players->getAllPlayers())->value.value_or(QList<players::Player> {});
         const auto revoiced = std::find_if(again.begin(), again.end(), [&](const players::Player& p) { return p.id == player.id; });
-        QCOMPARE(playerAnnouncementPreferences(*revoiced).voicePreferences.gender, QStringLiteral("female"));
-        QVERIFY(!playerAnnouncementPreferences(*revoiced).isEnabled);
+        QCOMPARE(players::playerAnnouncementPreferences(*revoiced).voicePreferences.gender, QStringLiteral("female"));
+        QVERIFY(!players::playerAnnouncementPreferences(*revoiced).isEnabled);
         QVERIFY(!screen->state.targetLog.filter(QStringLiteral(">> Voice changed to: ")).isEmpty());
     }
 
@@ -327,8 +327,8 @@ private Q_SLOTS:
         paper["PAPER_TIME"] = 300;
         screen->trainingAids().onPaperCommand(paper);
         QVERIFY(tarvex::test::waitUntil([&] { return f.target->countReceived(QStringLiteral("{\"PAPER_TIME\":300}")) == 1; }));
-        QCOMPARE(playerHardwarePreferences(*screen->state.selectedPlayer).paperTime, 300);
-        QVERIFY(!playerHardwarePreferences(*screen->state.selectedPlayer).useBirchPaper);
+        QCOMPARE(players::playerHardwarePreferences(*screen->state.selectedPlayer).paperTime, 300);
+        QVERIFY(!players::playerHardwarePreferences(*screen->state.selectedPlayer).useBirchPaper);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
-#include "lane_display/competition_mirror.h"
+#include "solo/screen/competition_mirror.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "recording_speech_engine.h"

@@ -1,6 +1,6 @@
 #include "solo/views/display_mode_rules.h"
 #include "solo/views/finals_banner_texts.h"
-#include "solo/views/format_clock.h"
+#include "platform/format_clock.h"
 #include "solo/views/header_clock.h"
 #include "solo/views/min_score.h"
 #include "solo/views/overlay_texts.h"
@@ -121,9 +121,9 @@ void tst_SoloFormat::formatClockPadsEachPart()
 {
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
-    QCOMPARE(formatClock(std::chrono::seconds(seconds)), text);
+    QCOMPARE(tarvex::formatClock(std::chrono::seconds(seconds)), text);
     // Parts of a second are dropped, never rounded up.
-    QCOMPARE(formatClock(std::chrono::seconds(seconds) + std::chrono::microseconds(999'999)), text);
+    QCOMPARE(tarvex::formatClock(std::chrono::seconds(seconds) + std::chrono::microseconds(999'999)), text);
 }
 
 void tst_SoloFormat::shotInfoTexts_data()

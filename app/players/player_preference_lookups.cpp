@@ -1,9 +1,9 @@
-#include "solo/screen/player_preference_lookups.h"
+#include "players/player_preference_lookups.h"
 
 #include "platform/preference_store.h"
 #include "shell/player_preference_blobs.h"
 
-namespace tarvex::solo
+namespace tarvex::players
 {
 
 QCoro::Task<bool> isPlayerPinRequired(PreferenceStore& preferences)
@@ -54,4 +54,4 @@ players::Player withAnnouncementPreferences(
     return copy;
 }
 
-} // namespace tarvex::solo
+} // namespace tarvex::players

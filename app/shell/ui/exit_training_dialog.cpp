@@ -1,4 +1,4 @@
-#include "solo/views/exit_training_dialog.h"
+#include "shell/ui/exit_training_dialog.h"
 
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/text_styles.h"
@@ -9,20 +9,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tarvex::solo
+namespace tarvex::shell
 {
 
-ExitTrainingDialog::ExitTrainingDialog(shell::ModalOverlay* overlay, QWidget* parent)
+ExitTrainingDialog::ExitTrainingDialog(ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("exitTrainingContent"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 12);
     auto* title = new QLabel(QStringLiteral("Exit Training"), this);
-    shell::timesBoldStyle(20, Qt::white).applyTo(title);
+    timesBoldStyle(20, Qt::white).applyTo(title);
     column->addWidget(title);
     auto* text = new QLabel(QStringLiteral("Return to the Tarvex home screen?"), this);
-    shell::arialStyle(400, QColor(0xE5, 0xE7, 0xEB), 15).applyTo(text);
+    arialStyle(400, QColor(0xE5, 0xE7, 0xEB), 15).applyTo(text);
     column->addWidget(text);
     auto* actions = new QHBoxLayout;
     actions->addStretch();
@@ -35,7 +35,7 @@ ExitTrainingDialog::ExitTrainingDialog(shell::ModalOverlay* overlay, QWidget* pa
     actions->addWidget(cancel);
     actions->addWidget(exit);
     column->addLayout(actions);
-    QPointer<shell::ModalOverlay> where(overlay);
+    QPointer<ModalOverlay> where(overlay);
     connect(cancel, &QPushButton::clicked, this, [where] {
         if (where) {
             where->close(false);
@@ -48,9 +48,9 @@ ExitTrainingDialog::ExitTrainingDialog(shell::ModalOverlay* overlay, QWidget* pa
     });
 }
 
-shell::ModalOverlay* openExitTrainingDialog(QWidget* context)
+ModalOverlay* openExitTrainingDialog(QWidget* context)
 {
-    auto* overlay = new shell::ModalOverlay(context->window(), shell::ModalOverlay::Kind::dialog);
+    auto* overlay = new ModalOverlay(context->window(), ModalOverlay::Kind::dialog);
     overlay->setObjectName(QStringLiteral("exitTrainingDialog"));
     overlay->setBarrierDismissible(false);
     overlay->setContent(new ExitTrainingDialog(overlay));
@@ -58,6 +58,6 @@ shell::ModalOverlay* openExitTrainingDialog(QWidget* context)
     return overlay;
 }
 
-} // namespace tarvex::solo
+} // namespace tarvex::shell
 
 #include "moc_exit_training_dialog.cpp"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <stdexcept>
 
-namespace tarvex::solo
+namespace tarvex
 {
 
 // A wait that ran out of time; what() is the message given to withTimeLimit.
@@ -22,4 +22,4 @@ public:
 // passed on when it finishes in time.
 QCoro::Task<> withTimeLimit(QCoro::Task<> task, std::chrono::milliseconds limit, QString message);
 
-} // namespace tarvex::solo
+} // namespace tarvex

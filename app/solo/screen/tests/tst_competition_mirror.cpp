@@ -1,11 +1,11 @@
-#include "lane_display/competition_mirror.h"
+#include "solo/screen/competition_mirror.h"
 #include "tests/support/event_loop.h"
 
 #include <QTest>
 
 #include "tests/support/test_runner.h"
 
-using namespace tarvex::lane_display;
+using namespace tarvex::solo;
 using tarvex::Json;
 
 namespace

@@ -1,8 +1,8 @@
-#include "solo/views/format_clock.h"
+#include "platform/format_clock.h"
 
 #include <algorithm>
 
-namespace tarvex::solo
+namespace tarvex
 {
 
 namespace
@@ -25,4 +25,4 @@ QString formatClock(std::chrono::microseconds duration)
     return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds);
 }
 
-} // namespace tarvex::solo
+} // namespace tarvex

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace tarvex::lane_display
+namespace tarvex::solo
 {
 
 // The lane a range controller runs on the solo screen's target, as the screen mirrors it.
@@ -78,4 +78,4 @@ private:
     QTimer m_stateTimer;
 };
 
-} // namespace tarvex::lane_display
+} // namespace tarvex::solo

@@ -1,11 +1,12 @@
-#include "lane_display/competition_mirror.h"
+#include "solo/screen/competition_mirror.h"
 
-#include "lane_display/service_log.h"
+#include "platform/debug_log.h"
+#include "platform/whole_number.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 
-namespace tarvex::lane_display
+namespace tarvex::solo
 {
 
 namespace
@@ -246,6 +247,6 @@ void CompetitionMirror::sendStateRequest()
     sendRelay("STATE_REQUEST", m_state.laneNumber);
 }
 
-} // namespace tarvex::lane_display
+} // namespace tarvex::solo
 
 #include "moc_competition_mirror.cpp"

@@ -12,7 +12,7 @@ namespace tarvex
 class PreferenceStore;
 }
 
-namespace tarvex::solo
+namespace tarvex::players
 {
 
 // The preference `require_player_pin`; true when it is absent.
@@ -32,4 +32,4 @@ players::Player withTrainingPreferences(
 players::Player withAnnouncementPreferences(
     const players::Player& player, const shell::TrainingAppAnnouncementPreferences& preferences);
 
-} // namespace tarvex::solo
+} // namespace tarvex::players

@@ -4,11 +4,8 @@
 
 namespace tarvex::shell
 {
-class ModalOverlay;
-}
 
-namespace tarvex::solo
-{
+class ModalOverlay;
 
 // "Exit Training": Cancel closes it with false, Exit with true. A tap outside does not close it.
 class ExitTrainingDialog : public QWidget
@@ -16,10 +13,10 @@ class ExitTrainingDialog : public QWidget
     Q_OBJECT
 
 public:
-    explicit ExitTrainingDialog(shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    explicit ExitTrainingDialog(ModalOverlay* overlay, QWidget* parent = nullptr);
 };
 
 // Opens the dialog over the window of context; its overlay reports the answer through finished().
-shell::ModalOverlay* openExitTrainingDialog(QWidget* context);
+ModalOverlay* openExitTrainingDialog(QWidget* context);
 
-} // namespace tarvex::solo
+} // namespace tarvex::shell

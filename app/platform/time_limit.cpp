@@ -1,4 +1,4 @@
-#include "solo/screen/time_limit.h"
+#include "platform/time_limit.h"
 
 #include <QTimer>
 
@@ -6,7 +6,7 @@
 #include <exception>
 #include <memory>
 
-namespace tarvex::solo
+namespace tarvex
 {
 
 namespace
@@ -87,4 +87,4 @@ QCoro::Task<> withTimeLimit(QCoro::Task<> task, std::chrono::milliseconds limit,
     }
 }
 
-} // namespace tarvex::solo
+} // namespace tarvex
