@@ -735,17 +735,27 @@ void ConnectionHandler::handleChunk(const QByteArray& chunk)
             TargetLogLine::traffic(QStringLiteral("RECEIVED"), QDateTime::currentMSecsSinceEpoch(), chunk));
     }
     const QByteArray repaired = repairDoubledCommas(chunk);
+    if (takeWholeObject(repaired)) {
+        return;
+    }
+    // Targets send one object a line, and a busy link delivers several lines in one read. The
+    // buffer's cutting cannot nest, so a relayed lane message (it has an inner object) that shared
+    // its read with another line was lost; each whole line is taken as a read of its own instead.
+    if (m_receiveBuffer.isEmpty() && takeWholeLines(repaired)) {
+        return;
+    }
+    processBuffer(repaired);
+}
+
+bool ConnectionHandler::takeWholeObject(const QByteArray& repaired)
+{
     // A piece of a message cannot parse whole; most reads of a busy link are pieces.
     Json reply
         = mayBeWholeObject(repaired) ? parseReply(QByteArrayView(repaired)) : Json(Json::value_t::discarded);
     if (!reply.is_object()) {
         // A whole report with a bare NaN or Infinity is reported here; only so does the
         // older form (an object inside) reach the check at all.
-        if (reply.is_discarded() && mayBeWholeObject(repaired) && takeNonFiniteReport(repaired)) {
-            return;
-        }
-        processBuffer(repaired);
-        return;
+        return reply.is_discarded() && mayBeWholeObject(repaired) && takeNonFiniteReport(repaired);
     }
     message(TargetLogLine::receivedJson(repaired));
     try {
@@ -753,6 +763,36 @@ void ConnectionHandler::handleChunk(const QByteArray& chunk)
     } catch (...) {
         processBuffer(repaired);
     }
+    return true;
+}
+
+bool ConnectionHandler::takeWholeLines(const QByteArray& repaired)
+{
+    const QList<QByteArray> lines = repaired.split('\n');
+    if (lines.size() < 2) {
+        return false;
+    }
+    const quint64 generation = m_bufferGeneration;
+    bool tookAny = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty()) {
+            continue;
+        }
+        if (!takeWholeObject(lines[i])) {
+            if (!tookAny) {
+                return false;
+            }
+            // From the first line that is not a whole object on, the text goes the buffer's way.
+            processBuffer(lines.mid(i).join('\n'));
+            return true;
+        }
+        tookAny = true;
+        if (generation != m_bufferGeneration) {
+            // A teardown under this read: what is left of it belongs to no link.
+            return true;
+        }
+    }
+    return tookAny;
 }
 
 void ConnectionHandler::runFullChain(Json& reply, const QByteArray& repaired)

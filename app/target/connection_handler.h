@@ -197,6 +197,10 @@ private:
     void durationLine(const QString& reason);
 
     void handleChunk(const QByteArray& chunk);
+    // True when the repaired text was one whole object and went through the full chain.
+    bool takeWholeObject(const QByteArray& repaired);
+    // True when the text held whole lines that were taken one by one; the rest went to the buffer.
+    bool takeWholeLines(const QByteArray& repaired);
     void processBuffer(const QByteArray& text);
     void runFullChain(Json& reply, const QByteArray& repaired);
     void runBufferChain(Json& reply, QByteArrayView objectText);

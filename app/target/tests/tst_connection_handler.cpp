@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 #include <memory>
 #include "tests/support/test_runner.h"
 
@@ -578,6 +580,46 @@ private Q_SLOTS:
         QCOMPARE(link.target.receivedLines().size(), 2);
         QVERIFY(!link.handler->targetName());
         QVERIFY(link.recorder.shots.isEmpty());
+    }
+
+    void linesSharingAReadAreEachTakenWhole_data()
+    {
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<int>("shots");
+        const QString start = QStringLiteral(R"({"type":"SESSION_START","lane":3,"msgId":"m-1","data":{"phase":"match"}})");
+        const QString shot = QStringLiteral(R"({"x":1.0,"y":2.0,"score":9,"decimalScore":9.5})");
+        QTest::newRow("a relayed start and a shot") << QStringList { start + "\n" + shot + "\n" } << 1;
+        QTest::newRow("a shot and a relayed start") << QStringList { shot + "\n" + start + "\n" } << 1;
+        QTest::newRow("a relayed start and the piece of a shot")
+            << QStringList { start + "\n" + shot.left(12), shot.mid(12) + "\n" } << 1;
+        QTest::newRow("two relayed starts, no trailing line feed") << QStringList { start + "\n" + start } << 0;
+    }
+
+    // A busy link hands several lines to one read; a relayed lane message has an inner object, which
+    // the buffer's cutting cannot take, so sharing a read used to lose it and its acknowledgement.
+    void linesSharingAReadAreEachTakenWhole()
+    {
+        QFETCH(QStringList, reads);
+        QFETCH(int, shots);
+        Link link;
+        link.target.setEchoReply(std::nullopt);
+        QList<Json> relayed;
+        link.handler->setRelayMessageHandler([&](const Json& reply) { relayed.append(reply); });
+        QVERIFY(link.connect()->isConnected());
+        const qsizetype linesBefore = link.target.receivedLines().size();
+
+        for (const QString& read : reads) {
+            link.handler->handleData(read);
+        }
+
+        const qsizetype starts = std::count_if(relayed.cbegin(), relayed.cend(),
+            [](const Json& reply) { return reply.value("type", std::string()) == "SESSION_START"; });
+        const qsizetype expectedStarts = reads.join(QString()).count(QStringLiteral("SESSION_START"));
+        QCOMPARE(starts, expectedStarts);
+        QCOMPARE(relayed.first().at("data").at("phase").get<std::string>(), std::string("match"));
+        QVERIFY(waitUntil([&] { return link.target.receivedLines().size() == linesBefore + expectedStarts; }));
+        QVERIFY(link.target.receivedLines().last().contains(QStringLiteral(R"("ackedType":"SESSION_START")")));
+        QCOMPARE(link.recorder.shots.size(), shots);
     }
 
     void course25mMessagesGoToTheCourseOnlyFor25mEvents_data()
