@@ -33,7 +33,7 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
-#include "training/ui/training_screen_registration.h"
+#include "analysis/sessions/training_screen_registration.h"
 #include "tv/ui/tv_main.h"
 #include "reports/match_film/ui/match_video_opener.h"
 #include "reports/velorin/ui/velorin_session_export.h"

@@ -28,7 +28,7 @@
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
 #include "training/session_store.h"
-#include "training/ui/training_screen_registration.h"
+#include "analysis/sessions/training_screen_registration.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>

@@ -6,7 +6,7 @@
 #include "shell/ui/match_report_slot.h"
 #include "tests/support/test_runner.h"
 #include "training/match_mode_titles.h"
-#include "training/ui/mode_sessions_screen.h"
+#include "analysis/sessions/mode_sessions_screen.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -23,8 +23,8 @@
 #include "tests/support/test_home.h"
 #include "solo_trainer_app.h"
 #include "training/session_store.h"
-#include "training/ui/mode_sessions_screen.h"
-#include "training/ui/training_screen_registration.h"
+#include "analysis/sessions/mode_sessions_screen.h"
+#include "analysis/sessions/training_screen_registration.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "solo_trainer_app.h"
 #include "training/session_store.h"
-#include "training/ui/mode_sessions_screen.h"
+#include "analysis/sessions/mode_sessions_screen.h"
 
 #include "tests/support/test_runner.h"
 

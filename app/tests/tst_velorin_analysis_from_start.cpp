@@ -12,7 +12,7 @@
 #include "storage/database_helper.h"
 #include "tests/support/sqlite_tool.h"
 #include "training/session_store.h"
-#include "training/ui/mode_sessions_screen.h"
+#include "analysis/sessions/mode_sessions_screen.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "training/ui/mode_sessions_screen.h"
+#include "analysis/sessions/mode_sessions_screen.h"
 #include "analysis/analysis_labels.h"
 
 #include "platform/app_logger.h"
@@ -18,8 +18,8 @@
 #include "training/session_shot_counts.h"
 #include "training/session_store.h"
 #include "training/session_timing_preset.h"
-#include "training/ui/stored_session_dialogs.h"
-#include "training/ui/stored_session_texts.h"
+#include "analysis/sessions/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "training/ui/practice_sessions_screen.h"
+#include "analysis/sessions/practice_sessions_screen.h"
 #include "platform/exported_file.h"
 
 #include "platform/error_text.h"
@@ -11,8 +11,8 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/session_csv.h"
 #include "training/session_repository.h"
-#include "training/ui/stored_session_dialogs.h"
-#include "training/ui/stored_session_texts.h"
+#include "analysis/sessions/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_texts.h"
 
 #include <QCheckBox>
 #include <QDir>

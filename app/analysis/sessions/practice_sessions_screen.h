@@ -2,7 +2,7 @@
 
 #include "players/player.h"
 #include "training/session.h"
-#include "training/ui/practice_sessions_state.h"
+#include "analysis/sessions/practice_sessions_state.h"
 
 #include <QHash>
 #include <QList>

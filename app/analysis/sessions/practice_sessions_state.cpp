@@ -1,4 +1,4 @@
-#include "training/ui/practice_sessions_state.h"
+#include "analysis/sessions/practice_sessions_state.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "training/ui/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_dialogs.h"
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"

@@ -1,4 +1,4 @@
-#include "training/ui/stored_session_texts.h"
+#include "analysis/sessions/stored_session_texts.h"
 
 #include "shell/shared_formatters.h"
 #include "platform/format_clock.h"

@@ -1,7 +1,7 @@
-#include "training/ui/training_screen_registration.h"
+#include "analysis/sessions/training_screen_registration.h"
 
 #include "shell/ui/solo_home_screens.h"
-#include "training/ui/mode_sessions_screen.h"
+#include "analysis/sessions/mode_sessions_screen.h"
 
 namespace tarvex::training
 {

@@ -2,9 +2,9 @@
 #include "shell/ui/solo_screen_route.h"
 #include "tests/support/log_capture.h"
 #include "training/session_shot_counts.h"
-#include "training/ui/mode_sessions_screen.h"
-#include "training/ui/stored_session_texts.h"
-#include "training/ui/training_screen_registration.h"
+#include "analysis/sessions/mode_sessions_screen.h"
+#include "analysis/sessions/stored_session_texts.h"
+#include "analysis/sessions/training_screen_registration.h"
 
 #include <QLabel>
 #include <QProgressBar>

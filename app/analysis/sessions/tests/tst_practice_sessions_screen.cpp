@@ -1,6 +1,6 @@
 #include "platform/paths.h"
 #include "players/ui/tests/player_screen_fixture.h"
-#include "training/ui/practice_sessions_screen.h"
+#include "analysis/sessions/practice_sessions_screen.h"
 
 #include <QCheckBox>
 #include <QFile>

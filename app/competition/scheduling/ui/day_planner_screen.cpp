@@ -15,7 +15,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "training/ui/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_dialogs.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -13,7 +13,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/stored_names.h"
-#include "training/ui/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_dialogs.h"
 
 #include <QDropEvent>
 #include <QFrame>

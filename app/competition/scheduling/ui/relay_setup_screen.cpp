@@ -8,7 +8,7 @@
 #include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
-#include "training/ui/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_dialogs.h"
 
 #include <QButtonGroup>
 #include <QFrame>

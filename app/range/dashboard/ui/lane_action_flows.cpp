@@ -9,7 +9,7 @@
 #include "range/dashboard/relay_run_texts.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/relay_dialog_style.h"
-#include "training/ui/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_dialogs.h"
 
 #include <QWidget>
 

@@ -64,7 +64,7 @@
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
-#include "training/ui/practice_sessions_screen.h"
+#include "analysis/sessions/practice_sessions_screen.h"
 #include "tv/ui/tv_displays_panel.h"
 
 #include <QEvent>
