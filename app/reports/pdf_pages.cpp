@@ -46,26 +46,18 @@ private:
 // with what follows, that of the elements it is kept with and the start of the one after them.
 double heightWithFollowers(const PdfDocument& document, double width, const QList<PdfElementPtr>& queue)
 {
-    double height = 0.0;
-    for (qsizetype i = 0; i < queue.size(); ++i) {
-        const double own = queue[i]->measure(document, width).height();
-        if (i == 0) {
-            height = own;
-        }
+    double height = queue.first()->measure(document, width).height();
+    for (qsizetype i = 0; i + 1 < queue.size(); ++i) {
         const auto* kept = dynamic_cast<const KeptWithNext*>(queue[i].get());
         if (kept == nullptr) {
-            return i == 0 ? own : height;
-        }
-        if (i + 1 >= queue.size()) {
-            return height;
+            break;
         }
         const PdfElementPtr& next = queue[i + 1];
         const double nextHeight = next->measure(document, width).height();
-        if (dynamic_cast<const KeptWithNext*>(next.get()) != nullptr) {
-            height += nextHeight;
-            continue;
+        if (dynamic_cast<const KeptWithNext*>(next.get()) == nullptr) {
+            return height + std::min(kept->following(), nextHeight);
         }
-        return height + std::min(kept->following(), nextHeight);
+        height += nextHeight;
     }
     return height;
 }
