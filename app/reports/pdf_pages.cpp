@@ -1,5 +1,7 @@
 #include "reports/pdf_pages.h"
 
+#include <algorithm>
+
 namespace tarvex::reports
 {
 
@@ -17,7 +19,55 @@ QRectF contentArea(const PdfPageFormat& format, const PdfEdgeInsets& margins)
         margins.left, margins.top, format.width - margins.horizontal(), format.height - margins.vertical());
 }
 
+class KeptWithNext : public PdfElement
+{
+public:
+    KeptWithNext(PdfElementPtr element, double following)
+        : m_element(std::move(element))
+        , m_following(std::max(0.0, following))
+    {
+    }
+
+    QSizeF measure(const PdfDocument& document, double maxWidth) const override
+    {
+        return m_element->measure(document, maxWidth);
+    }
+
+    void paint(PdfCanvas& canvas, const QRectF& box) const override { m_element->paint(canvas, box); }
+
+    double following() const { return m_following; }
+
+private:
+    PdfElementPtr m_element;
+    double m_following;
+};
+
+// The height the queue's first element needs on the page it starts: its own, and when it is kept
+// with what follows, that of the elements it is kept with and the start of the one after them.
+double heightWithFollowers(const PdfDocument& document, double width, const QList<PdfElementPtr>& queue)
+{
+    double height = queue.first()->measure(document, width).height();
+    for (qsizetype i = 0; i + 1 < queue.size(); ++i) {
+        const auto* kept = dynamic_cast<const KeptWithNext*>(queue[i].get());
+        if (kept == nullptr) {
+            break;
+        }
+        const PdfElementPtr& next = queue[i + 1];
+        const double nextHeight = next->measure(document, width).height();
+        if (dynamic_cast<const KeptWithNext*>(next.get()) == nullptr) {
+            return height + std::min(kept->following(), nextHeight);
+        }
+        height += nextHeight;
+    }
+    return height;
+}
+
 } // namespace
+
+PdfElementPtr pdfKeepWithNext(PdfElementPtr element, double following)
+{
+    return std::make_shared<KeptWithNext>(std::move(element), following);
+}
 
 void addPdfPage(PdfDocument& document, const PdfPageFormat& format, const PdfEdgeInsets& margins,
     const PdfElementPtr& element)
@@ -51,6 +101,11 @@ int addPdfMultiPage(PdfDocument& document, const PdfMultiPage& run)
         QList<PdfElementPtr> page;
         double used = 0.0;
         while (!queue.isEmpty()) {
+            // What is kept with the element after it goes to the next page when the two would part.
+            if (!page.isEmpty() && dynamic_cast<const KeptWithNext*>(queue.first().get()) != nullptr
+                && used + heightWithFollowers(document, area.width(), queue) > available) {
+                break;
+            }
             const PdfElementPtr next = queue.takeFirst();
             const double height = next->measure(document, area.width()).height();
             if (used + height <= available) {

@@ -49,4 +49,10 @@ struct PdfMultiPage {
 // Adds the pages; answers how many.
 int addPdfMultiPage(PdfDocument& document, const PdfMultiPage& run);
 
+// A body element of a run of pages that stays with what follows it, as a heading with its table:
+// when it and the first `following` points of the next element (all of it when shorter) do not fit
+// below what the page already holds, it starts the next page. It is never split itself; several in
+// a row stay together with the element after the last.
+PdfElementPtr pdfKeepWithNext(PdfElementPtr element, double following);
+
 } // namespace tarvex::reports

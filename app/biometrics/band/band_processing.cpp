@@ -233,6 +233,7 @@ void BandProcessing::processEcgSample(double filtered, bool readable)
     const EcgSample sample = m_ecg.detect(filtered, readable);
     m_ecgDisplay.push_back(sample.filtered);
     keepNewest(m_ecgDisplay, 1000);
+    ++m_ecgDisplayRevision;
     if (sample.beatAccepted && !m_ecg.beats().empty()) {
         const RPeak& beat = m_ecg.beats().back();
         // The beat is known 100 to 200 ms after its R peak: stamp the peak's own time.
@@ -288,6 +289,7 @@ void BandProcessing::processEmgSample(double x)
         keepNewest(m_emgHistory, 900);
         m_emgRecent.push_back(sample.envelope);
         keepNewest(m_emgRecent, 150);
+        ++m_emgRecentRevision;
         QList<OpenEmgWindow> done;
         for (auto it = m_openEmg.begin(); it != m_openEmg.end();) {
             it->window.envelope.append(sample.envelope);
@@ -347,6 +349,7 @@ void BandProcessing::resetEcgChain()
 {
     m_ecg.reset();
     m_ecgDisplay.clear();
+    ++m_ecgDisplayRevision;
     m_ecgSamples = 0;
     m_heartReadings = 0;
     m_heartSum = 0.0;
@@ -363,6 +366,7 @@ void BandProcessing::resetEmgChain()
     m_emg.reset();
     m_emgHistory.clear();
     m_emgRecent.clear();
+    ++m_emgRecentRevision;
     m_emgDecimation = 0;
     m_emgPublish = 0;
     m_openEmg.clear();

@@ -104,6 +104,10 @@ public:
     // For the panels: the newest filtered ECG values (2 s) and EMG envelope values (3 s).
     const std::deque<double>& ecgDisplay() const { return m_ecgDisplay; }
     const std::deque<double>& emgRecent() const { return m_emgRecent; }
+    // Raised on every change of the matching display buffer, so a panel can tell a moved trace
+    // from one that would be drawn the same again.
+    quint64 ecgDisplayRevision() const { return m_ecgDisplayRevision; }
+    quint64 emgRecentRevision() const { return m_emgRecentRevision; }
     QList<qint64> recentBeatTimes() const { return { m_beatTimes.begin(), m_beatTimes.end() }; }
     const QList<TriggerActivation>& triggerActivations() const { return m_triggers; }
 
@@ -141,6 +145,8 @@ private:
     QList<OpenEmgWindow> m_openEmg;
     std::deque<double> m_ecgDisplay;
     std::deque<double> m_emgRecent;
+    quint64 m_ecgDisplayRevision = 0;
+    quint64 m_emgRecentRevision = 0;
     std::deque<qint64> m_beatTimes;
     std::deque<qint64> m_recentBlinks;
     QList<TriggerActivation> m_triggers;

@@ -6,6 +6,8 @@
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/tests/display_link_fixture.h"
 #include "biometrics/recording/solo_biometrics_writer.h"
+#include "range/display_link/lane_biometrics_hub.h"
+#include "tv/tv_ws_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/simulated_headband.h"
 #include "tests/support/sqlite_tool.h"
@@ -194,6 +196,88 @@ private Q_SLOTS:
             QCOMPARE(tarvex::test::sqliteRead(rig.t.path(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
                 QStringLiteral("0"));
         }
+    }
+
+    // The road of a lane's headband to the range's screens: the tablet's band streams through the
+    // tablet's own link, the controller stores it, and the real TV clients of a lane grid and of a
+    // single lane show lane 3's values after the lane's next shot.
+    void aNetworkedTabletsHeadbandReachesTheTvBoards()
+    {
+        NetRig rig;
+        QVERIFY(rig.r.started);
+        tarvex::test::SimulatedHeadband band;
+        rig.tablet.service->connection().setHeadband(band.service.get());
+        QVERIFY(rig.tablet.connect(rig.r.url()));
+        QVERIFY(waitUntil([&] { return rig.tablet.caughtUp(rig.r.released()); }));
+
+        tarvex::tv::TvWsClientSettings link;
+        link.port = rig.r.f.port();
+        link.reconnectBaseMs = 40;
+        link.reconnectCapMs = 300;
+        tarvex::tv::TvWsClient grid(QStringLiteral("tv-grid"), QStringLiteral("Hall TV"), 0, link);
+        tarvex::tv::TvWsClient single(QStringLiteral("tv-lane3"), QStringLiteral("Lane 3 TV"), 0, link);
+        std::optional<tarvex::tv::TvGridData> board;
+        std::optional<tarvex::tv::TvLaneFocusData> lane;
+        QObject::connect(&grid, &tarvex::tv::TvWsClient::onGrid, &grid,
+            [&board](const tarvex::tv::TvGridData& data) { board = data; });
+        QObject::connect(&single, &tarvex::tv::TvWsClient::onLaneFocus, &single,
+            [&lane](const tarvex::tv::TvLaneFocusData& data) { lane = data; });
+        grid.setRole(tarvex::tv::TvDisplayRole::multiLane);
+        grid.tvWsConnectTo(QStringLiteral("127.0.0.2"));
+        single.setRole(tarvex::tv::TvDisplayRole::singleLane);
+        single.tvWsConnectTo(QStringLiteral("127.0.0.2"));
+        QVERIFY(waitUntil([&] { return grid.confirmed() && single.confirmed(); }));
+        single.requestTvRole(tarvex::tv::TvDisplayRole::singleLane, Json { { "lane", kNetLane } });
+        QVERIFY(waitUntil([&] { return single.role() == tarvex::tv::TvDisplayRole::singleLane && single.filter(); }));
+
+        // The band streams; the controller holds lane 3's live values with a focus and a heart rate,
+        // which the band gives only after its 2 s of learning and three agreeing beats.
+        QVERIFY(band.connect());
+        const tarvex::range::LaneBiometricsHub& hub = *rig.r.f.link->biometricsHub();
+        QVERIFY(waitUntil([&] {
+            const auto sample = hub.laneBiometrics(kNetLane);
+            return sample && sample->focus > 0 && sample->ecgOn && sample->bpm > 0 && sample->ecgQuality > 0.4;
+        }, 15000));
+
+        // The lane's next shot refreshes the boards, which carry lane 3's headband values.
+        board.reset();
+        lane.reset();
+        rig.r.f.sendShots(kNetLane, 0, 1);
+        const auto laneOnBoard = [&]() -> const tarvex::tv::TvGridLane* {
+            if (!board) {
+                return nullptr;
+            }
+            for (const tarvex::tv::TvGridLane& row : board->lanes) {
+                if (row.lane == kNetLane && row.shotCount == 1) {
+                    return &row;
+                }
+            }
+            return nullptr;
+        };
+        QVERIFY(waitUntil([&] { return laneOnBoard() != nullptr && lane && lane->matchShots.size() == 1; }, 8000));
+        const tarvex::tv::TvGridLane& row = *laneOnBoard();
+        QVERIFY(row.bio.has_value());
+        QVERIFY(lane->bio.has_value());
+        QVERIFY(row.bio->ok && row.bio->bpm && row.bio->blinks.has_value());
+        QVERIFY(lane->bio->ok && lane->bio->bpm);
+        for (const tarvex::tv::TvGridLane& other : board->lanes) {
+            QVERIFY2(other.lane == kNetLane || !other.bio, qPrintable(QString::number(other.lane)));
+        }
+
+        // What the boards show is what the controller stored from the band, under its session.
+        const QString controllerDb = rig.r.f.session.path();
+        QVERIFY(waitUntil([&] {
+            return tarvex::test::sqliteRead(controllerDb, QStringLiteral("SELECT COUNT(*) FROM biometric_samples")).toInt() > 0;
+        }, 8000));
+        const QStringList stored = tarvex::test::sqliteRead(controllerDb,
+            QStringLiteral("SELECT DISTINCT CAST(round(focus) AS INTEGER) FROM biometric_samples WHERE lane = %1 AND playerId = 'player3' AND sessionId = '%2'")
+                .arg(kNetLane)
+                .arg(rig.r.f.controller->controllerId()))
+                                       .split(QLatin1Char('\n'));
+        QVERIFY2(stored.contains(QString::number(row.bio->focus)), qPrintable(QString::number(row.bio->focus) + QLatin1Char(' ') + stored.join(u',')));
+        QVERIFY2(stored.contains(QString::number(lane->bio->focus)), qPrintable(QString::number(lane->bio->focus) + QLatin1Char(' ') + stored.join(u',')));
+        grid.tvWsDispose();
+        single.tvWsDispose();
     }
 
     void theCacheIsShownBeforeTheLinkAndResumesFromItsLastSeq()

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 
 #include <QBuffer>
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -348,6 +349,66 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(probe.containing(QStringLiteral("Line ")).size(), 120);
+    }
+
+    // Filler lines fill the page to `free` lines from its foot; then the kept elements (one line
+    // each), and a column of `follower` lines they are kept with.
+    void keptElementsStartThePageOfWhatFollowsThem_data()
+    {
+        QTest::addColumn<int>("free");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("following");
+        QTest::addColumn<int>("follower");
+        QTest::addColumn<int>("keptPage");
+        QTest::newRow("the heading and two lines fit") << 3 << 1 << 2 << 10 << 0;
+        QTest::newRow("only one line would follow") << 2 << 1 << 2 << 10 << 1;
+        QTest::newRow("two kept in a row go together") << 3 << 2 << 2 << 10 << 1;
+        QTest::newRow("two kept and two lines fit") << 4 << 2 << 2 << 10 << 0;
+        QTest::newRow("a short follower is wanted whole") << 2 << 1 << 5 << 1 << 0;
+        QTest::newRow("a short follower that does not fit") << 1 << 1 << 5 << 1 << 1;
+        QTest::newRow("at the top of a page it stays") << 0 << 1 << 2 << 10 << 1;
+    }
+
+    void keptElementsStartThePageOfWhatFollowsThem()
+    {
+        QFETCH(int, free);
+        QFETCH(int, kept);
+        QFETCH(int, following);
+        QFETCH(int, follower);
+        QFETCH(int, keptPage);
+        const double line = PdfDocument::lineHeight(kBody);
+        PdfMultiPage run;
+        run.margins = PdfEdgeInsets::all(28.0);
+        const int perPage = int(std::floor((run.format.height - run.margins.vertical()) / line + 1e-9));
+        for (int i = 0; i < perPage - free; ++i) {
+            run.body.append(pdfText(QStringLiteral("Filler %1").arg(i), kBody));
+        }
+        for (int i = 0; i < kept; ++i) {
+            run.body.append(pdfKeepWithNext(pdfText(QStringLiteral("Heading %1").arg(i), kBody), following * line));
+        }
+        QList<PdfElementPtr> lines;
+        for (int i = 0; i < follower; ++i) {
+            lines.append(pdfText(QStringLiteral("Follow %1").arg(i), kBody));
+        }
+        run.body.append(pdfColumn(lines));
+        PdfDocument document;
+        addPdfMultiPage(document, run);
+        const PdfProbe probe = PdfProbe::read(document.save());
+        const auto pageOf = [&probe](const QString& text) {
+            for (int page = 0; page < probe.pageCount(); ++page) {
+                if (probe.find(page, text) != nullptr) {
+                    return page;
+                }
+            }
+            return -1;
+        };
+        QCOMPARE(pageOf(QStringLiteral("Filler 0")), 0);
+        for (int i = 0; i < kept; ++i) {
+            QCOMPARE(pageOf(QStringLiteral("Heading %1").arg(i)), keptPage);
+        }
+        QCOMPARE(pageOf(QStringLiteral("Follow 0")), keptPage);
+        QCOMPARE(probe.containing(QStringLiteral("Follow ")).size(), follower);
+        QCOMPARE(probe.containing(QStringLiteral("Filler ")).size(), perPage - free);
     }
 
     void tableRepeatsItsHeaderOnEveryPage()

@@ -92,11 +92,29 @@ QString averageHeader(const ScoringKind& kind)
     return kind.isPistol ? QStringLiteral("Avg (int / dec)") : QStringLiteral("Avg");
 }
 
-// 8 pt of space, the section's heading and its explanation with 5 mm after it.
+// The start of a section's table that its heading keeps to its page: the header row, its rule and
+// two rows.
+double tableStartHeight()
+{
+    return PdfDocument::lineHeight(style(8, PdfFont::helveticaBold)) + 0.6 + 2 + 2
+        + 2 * PdfDocument::lineHeight(style(9)) + 3 * 2;
+}
+
+// 8 pt of space, the section's heading and its explanation with 5 mm after it, on the page where
+// its table starts.
 void addSection(QList<PdfElementPtr>& body, const QString& title, const QString& explanation)
 {
-    body << pdfSpace(0, 8) << heading(title, 1) << pdfSpace(0, 4) << pdfJustifiedText(toPdfAscii(explanation), style(9))
-         << pdfSpace(0, 14.17);
+    body << pdfSpace(0, 8)
+         << pdfKeepWithNext(pdfColumn({ heading(title, 1), pdfSpace(0, 4),
+                                pdfJustifiedText(toPdfAscii(explanation), style(9)), pdfSpace(0, 14.17) }),
+                tableStartHeight());
+}
+
+// 8 pt of space and a heading on the page of the first two lines under it.
+void addListHeading(QList<PdfElementPtr>& body, const QString& title)
+{
+    body << pdfSpace(0, 8)
+         << pdfKeepWithNext(pdfColumn({ heading(title, 1), pdfSpace(0, 4) }), 2 * PdfDocument::lineHeight(style(9)));
 }
 
 QStringList greyedNotes(const QList<MeasureBucket>& bins, QStringList notes = {})
@@ -371,7 +389,7 @@ QList<PdfElementPtr> buildBiometricReportBody(const VelorinSummaryInputs& inputs
         body << buildEveryShotTable(*inputs.everyShot, kind);
     }
     if (!inputs.observations.isEmpty()) {
-        body << pdfSpace(0, 8) << heading(QStringLiteral("Observations"), 1) << pdfSpace(0, 4);
+        addListHeading(body, QStringLiteral("Observations"));
         for (const ReportObservation& observation : inputs.observations) {
             body << text(QStringLiteral("* ") + observation.title + QStringLiteral(" - ") + observation.text, style(9));
         }
@@ -383,7 +401,7 @@ QList<PdfElementPtr> buildBiometricReportBody(const VelorinSummaryInputs& inputs
         }
     }
     if (!notes.isEmpty()) {
-        body << pdfSpace(0, 8) << heading(QStringLiteral("Coaching notes"), 1) << pdfSpace(0, 4);
+        addListHeading(body, QStringLiteral("Coaching notes"));
         for (const QString& note : notes) {
             body << text(QStringLiteral("* ") + note, style(9));
         }
@@ -396,11 +414,12 @@ QList<PdfElementPtr> buildBiometricChartPages(const QList<ChartImage>& charts)
     QList<PdfElementPtr> body { heading(QStringLiteral("Charts"), 1) };
     for (const ChartImage& chart : charts) {
         const double height = kContentWidth / (chart.aspect > 0 ? chart.aspect : 1.0);
+        // A chart's title and caption stay on the page of its picture.
         body << pdfSpace(0, 6)
-             << pdfColumn({ text(chart.title, style(10, PdfFont::helveticaBold)),
-                    text(chart.caption, style(8, PdfFont::helvetica, kGrey)), pdfSpace(0, 4),
-                    pdfImage(chart.png, kContentWidth, height) })
-             << pdfSpace(0, 10);
+             << pdfKeepWithNext(pdfColumn({ text(chart.title, style(10, PdfFont::helveticaBold)),
+                                    text(chart.caption, style(8, PdfFont::helvetica, kGrey)), pdfSpace(0, 4) }),
+                    height)
+             << pdfImage(chart.png, kContentWidth, height) << pdfSpace(0, 10);
     }
     return body;
 }

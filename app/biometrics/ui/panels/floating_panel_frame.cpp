@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -268,7 +269,24 @@ bool FloatingPanelFrame::eventFilter(QObject* watched, QEvent* event)
 
 void FloatingPanelFrame::paintEvent(QPaintEvent*)
 {
+    // Every frame of a trace inside the panel repaints the frame beneath it; its rounded shapes
+    // are drawn once per look and size and copied after that.
+    const qreal ratio = devicePixelRatioF();
+    const BackgroundKey key { size(), ratio, m_opacityIndex, m_alert, m_collapsed, m_resizing };
+    if (m_background.isNull() || !(m_backgroundKey == key)) {
+        m_background = QPixmap(size() * ratio);
+        m_background.setDevicePixelRatio(ratio);
+        m_background.fill(Qt::transparent);
+        QPainter cache(&m_background);
+        paintBackground(cache);
+        m_backgroundKey = key;
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, m_background);
+}
+
+void FloatingPanelFrame::paintBackground(QPainter& p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const double opacity = opacityValue();
     const double radius = 12;

@@ -2,6 +2,7 @@
 
 #include "biometrics/ui/panels/panel_icons.h"
 
+#include <QPixmap>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -10,6 +11,7 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QPainter;
 class QToolButton;
 class QVBoxLayout;
 
@@ -86,6 +88,18 @@ protected:
 
 private:
     enum class Gesture { none, drag, resize, collapsedPress };
+    // What the frame's own drawing depends on.
+    struct BackgroundKey {
+        QSize size;
+        qreal ratio = 0;
+        int opacity = -1;
+        bool alert = false;
+        bool collapsed = false;
+        bool resizing = false;
+        bool operator==(const BackgroundKey&) const = default;
+    };
+
+    void paintBackground(QPainter& painter) const;
 
     void takeScreenSize();
     void place();
@@ -112,6 +126,8 @@ private:
     QToolButton* m_opacityButton = nullptr;
     QToolButton* m_minimiseButton = nullptr;
     int m_extraButtons = 0;
+    QPixmap m_background;
+    BackgroundKey m_backgroundKey;
 };
 
 } // namespace tarvex::biometrics

@@ -358,10 +358,16 @@ void LiveHeadbandPanel::tick()
     if (collapsed()) {
         return;
     }
-    if (m_heartShown) {
+    // A trace whose buffer took no sample since its last frame would be drawn the same again;
+    // with the band notifying every 20 ms that is one tick in five for the heart and more for
+    // the trigger, each a full stroke of the trace.
+    const BandProcessing& processing = m_service.processing();
+    if (m_heartShown && processing.ecgDisplayRevision() != m_ecgFrameRevision) {
+        m_ecgFrameRevision = processing.ecgDisplayRevision();
         m_ecg->update();
     }
-    if (m_triggerShown) {
+    if (m_triggerShown && processing.emgRecentRevision() != m_emgFrameRevision) {
+        m_emgFrameRevision = processing.emgRecentRevision();
         m_emg->update();
     }
 }
@@ -396,14 +402,23 @@ void LiveHeadbandPanel::updateBpm()
     const double bpm = m_service.bpm.value();
     const bool reading = bpm > 0 && m_service.ecgQuality.value() > 0.4;
     m_bpmValue->setText(reading ? QString::number(std::lround(bpm)) : QStringLiteral("--"));
-    m_bpmValue->setStyleSheet(colourCss(reading ? kLiveRedAccent : QColor(0x75, 0x75, 0x75)));
+    // A style sheet set again restyles the label even when it is the same.
+    const QString colour = colourCss(reading ? kLiveRedAccent : QColor(0x75, 0x75, 0x75));
+    if (m_bpmValue->styleSheet() != colour) {
+        m_bpmValue->setStyleSheet(colour);
+    }
     m_bpmCaption->setText(reading ? QStringLiteral("BPM") : QStringLiteral("calibrating"));
 }
 
 void LiveHeadbandPanel::updateTrigger()
 {
     const bool dim = m_service.emgQuality.value() <= 0.4;
-    m_emg->setPainter(EmgTracePainter(m_service.processing().emgRecent(), dim));
+    // The quality changes ten times a second; the trace itself moves on the frame tick, so only
+    // a change of colour asks for a frame here.
+    if (!m_emg->painter() || m_emgDim != dim) {
+        m_emgDim = dim;
+        m_emg->setPainter(EmgTracePainter(m_service.processing().emgRecent(), dim));
+    }
     m_emgCalibrating->setVisible(dim);
 }
 

@@ -72,6 +72,9 @@ private:
     int m_lastBlinkCount = 0;
     bool m_flash = false;
     int m_smoothingRedraws = 0;
+    quint64 m_ecgFrameRevision = 0;
+    quint64 m_emgFrameRevision = 0;
+    bool m_emgDim = false;
     QTimer m_ticker;
     QTimer m_flashTimer;
     QList<std::function<void()>> m_unsubscribe;

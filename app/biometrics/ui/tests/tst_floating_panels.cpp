@@ -2,6 +2,7 @@
 #include "biometrics/ui/panels/shot_review_panel.h"
 #include "biometrics/ui/panels/shot_review_replay_area.h"
 
+#include "platform/ble/band_signal_synth.h"
 #include "tests/support/simulated_headband.h"
 
 #include <QLabel>
@@ -81,6 +82,36 @@ FocusShotWindow focusWindow(qint64 shotTs, QList<double> blinks)
     return window;
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// One notification of the band: ten records, 20 ms of every signal.
+void feedNotification(BandProcessing& processing, tarvex::ble::BandSignalSynth& synth)
+{
+    QByteArray notification;
+    for (int i = 0; i < 10; ++i) {
+        notification.append(synth.nextRecord());
+    }
+    processing.onBandPacket(notification);
+}
+
 } // namespace
 
 class tst_FloatingPanels : public QObject
@@ -98,6 +129,7 @@ private slots:
     void livePanelSmoothsTowardsItsTargets();
     void sensorChangesGrowAndShrinkTheLivePanel();
     void theTickerRunsOnlyWhileShown();
+    void tracesRedrawOnlyWhenTheirSignalMoved();
     void resizingStoresTheLayoutFoldingAndGhostsDoNot();
     void storedLayoutIsReadPartByPart_data();
     void storedLayoutIsReadPartByPart();
@@ -303,6 +335,52 @@ void tst_FloatingPanels::theTickerRunsOnlyWhileShown()
     QVERIFY(panel.tickerRunning());
     panel.hide();
     QVERIFY(!panel.tickerRunning());
+}
+
+void tst_FloatingPanels::tracesRedrawOnlyWhenTheirSignalMoved()
+{
+    PanelHost rig(QSize(1280, 800));
+    BandProcessing& processing = rig.band.service->processing();
+    processing.setupBandProcessors();
+    processing.ecgEnabled = true;
+    processing.emgEnabled = true;
+    LiveHeadbandPanel panel(*rig.band.service, QPointF(20, 100), QSizeF(320, 300), &rig.host);
+    panel.show();
+    auto* ecg = panel.findChild<QWidget*>(QStringLiteral("liveEcgTrace"));
+    auto* emg = panel.findChild<QWidget*>(QStringLiteral("liveEmgTrace"));
+    QVERIFY(ecg && emg && panel.heartShown() && panel.triggerShown());
+    PaintCounter heart(ecg);
+    PaintCounter trigger(emg);
+    QVERIFY(waitUntil([&] { return heart.paints > 0 && trigger.paints > 0; }));
+    tarvex::ble::BandSignalSynth synth;
+    // Past the trigger's decimation, so both buffers hold values.
+    for (int i = 0; i < 5; ++i) {
+        feedNotification(processing, synth);
+    }
+    QVERIFY(processing.ecgDisplay().size() == 50 && !processing.emgRecent().empty());
+    panel.tick();
+    QVERIFY(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return heart.paints > 1 && trigger.paints > 1;
+    }));
+
+    // Frames without a new sample would draw the same traces again: they draw nothing.
+    heart.paints = 0;
+    trigger.paints = 0;
+    for (int i = 0; i < 6; ++i) {
+        panel.tick();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(heart.paints, 0);
+    QCOMPARE(trigger.paints, 0);
+
+    // The next notification moves both traces, and the next frame draws them.
+    feedNotification(processing, synth);
+    panel.tick();
+    QVERIFY(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return heart.paints > 0 && trigger.paints > 0;
+    }));
 }
 
 void tst_FloatingPanels::resizingStoresTheLayoutFoldingAndGhostsDoNot()

@@ -235,6 +235,75 @@ private Q_SLOTS:
         QVERIFY2(report >= 0 && report < heading && heading < first && first < second && second < stills, qPrintable(text));
     }
 
+    // However long the tables before it, a section's heading and explanation start on the page of
+    // its table's first rows, and no page ends with a heading.
+    void everyHeadingStartsOnThePageOfWhatItHeads()
+    {
+        const QList<std::pair<QString, QString>> headed {
+            { QStringLiteral("Blink timing"), QStringLiteral("B01") },
+            { QStringLiteral("Recovery between shots"), QStringLiteral("R01") },
+            { QStringLiteral("Focus consistency"), QStringLiteral("F01") },
+            { QStringLiteral("Heart rate elevation"), QStringLiteral("E01") },
+            { QStringLiteral("Shot release vs heartbeat"), QStringLiteral("Between beats") },
+            { QStringLiteral("Every shot, every measure"), QStringLiteral("Shot Score") },
+            { QStringLiteral("Observations"), QStringLiteral("* Steady") },
+            { QStringLiteral("Coaching notes"), QStringLiteral("* Shots after") },
+            { QStringLiteral("Charts"), QStringLiteral("Focus vs score") },
+        };
+        const auto bins = [](const QString& prefix, int count) {
+            QList<MeasureBucket> list;
+            for (int i = 1; i <= count; ++i) {
+                list << bin(prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), 6);
+            }
+            return list;
+        };
+        QTemporaryDir dir;
+        // Each added blink row moves every later heading down by one row, through a whole page.
+        for (int blinkRows = 1; blinkRows <= 40; ++blinkRows) {
+            VelorinSummaryInputs inputs;
+            inputs.blink = blinkWith(bins(QStringLiteral("B"), blinkRows));
+            inputs.recovery = RecoveryAnalysis { 20, 20, 0, bins(QStringLiteral("R"), 3), {}, {} };
+            inputs.focus = FocusDeviationAnalysis {};
+            inputs.focus->shotCount = 20;
+            inputs.focus->analysedCount = 20;
+            inputs.focus->medianFocus = 60;
+            inputs.focus->buckets = bins(QStringLiteral("F"), 3);
+            inputs.elevation = HeartElevationAnalysis { 20, 20, 61.2, bins(QStringLiteral("E"), 3), {} };
+            inputs.heartbeat = heartbeat(8, 9, 0);
+            ShotMeasureRow row;
+            row.shotNumber = 1;
+            row.scores = { 9.0, 9.7 };
+            row.blink = { MeasureCell::State::text, QStringLiteral("1.8") };
+            inputs.everyShot = ShotMeasureTable(12, row);
+            inputs.observations = { { QStringLiteral("Steady"), QStringLiteral("Calm release.") } };
+            ShotReleaseInsight note;
+            note.significant = true;
+            note.text = QStringLiteral("Shots after a long blink gap scored higher.");
+            inputs.patterns.insights = { note };
+            const QList<ChartImage> charts { { QStringLiteral("Focus vs score"), QStringLiteral("One dot per shot."),
+                png(700, 345), 700.0 / 345.0 } };
+            const QString path = dir.filePath(QStringLiteral("report_%1.pdf").arg(blinkRows));
+            QFile file(path);
+            const QByteArray pdf = buildVelorinSessionPdf(inputs, charts, {}, 20);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+            file.close();
+            const int pages = tarvex::test::pdfPageCountOf(path);
+            QVERIFY(pages >= 2);
+            for (int page = 1; page <= pages; ++page) {
+                const QString text = tarvex::test::pdfToText(path, false, page, page).simplified();
+                const QString where = QStringLiteral("%1 blink rows, page %2: ").arg(blinkRows).arg(page) + text;
+                for (const auto& [title, first] : headed) {
+                    const qsizetype at = text.indexOf(title);
+                    if (at < 0 || (title == QLatin1String("Charts") && !text.startsWith(title))) {
+                        continue;
+                    }
+                    QVERIFY2(text.indexOf(first, at + title.size()) > at, qPrintable(title + QStringLiteral(" parted from ") + first + QStringLiteral(" on ") + where));
+                    QVERIFY2(!text.endsWith(title), qPrintable(where));
+                }
+            }
+        }
+    }
+
     void outlineNestsTheSectionsUnderTheTitle()
     {
         VelorinSummaryInputs inputs;
