@@ -5,18 +5,18 @@
 // update of the same size.
 #include "audio/finals_voice_backend.h"
 #include "bench/silent_bench_main.h"
-#include "finals/announcer.h"
-#include "finals/finals_engine.h"
-#include "finals/finals_repository.h"
-#include "finals/finals_session_service.h"
-#include "finals/finals_snapshot.h"
+#include "competition/finals/announcer.h"
+#include "competition/finals/finals_engine.h"
+#include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_session_service.h"
+#include "competition/finals/finals_snapshot.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 #include "training/shot.h"
 
-#include "app/finals/tests/manual_finals_clock.h"
+#include "app/competition/finals/tests/manual_finals_clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

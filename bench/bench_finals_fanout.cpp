@@ -5,10 +5,10 @@
 // the same size written straight to the same sockets.
 #include "bench/silent_bench_main.h"
 #include "competition/competition_records.h"
-#include "finals/finals_repository.h"
-#include "finals/finals_session_service.h"
-#include "finals/finals_tv_board.h"
-#include "finals/finals_tv_fanout.h"
+#include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_session_service.h"
+#include "competition/finals/finals_tv_board.h"
+#include "competition/finals/finals_tv_fanout.h"
 #include "players/player.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -25,7 +25,7 @@
 #include "training/shot.h"
 #include "tv/tv_ws_client.h"
 
-#include "app/finals/tests/manual_finals_clock.h"
+#include "app/competition/finals/tests/manual_finals_clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // one aggregate query, then the session list without its details, as the screen asks for them.
 // Beside it, in the same run, the bare reference: raw SQLite running the same aggregate and selecting
 // the same rows and columns with statements compiled once, reading every column.
-#include "academy/academy_mode_repository.h"
+#include "modes/academy/academy_mode_repository.h"
 #include "bench/bare_connection.h"
 #include "bench/silent_bench_main.h"
 #include "storage/database.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "academy/ui/academy_screen_registration.h"
-#include "academy/ui/solo_academy_screen.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
 #include "app_main.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"

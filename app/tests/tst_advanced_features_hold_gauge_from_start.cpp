@@ -1,7 +1,7 @@
 #include "target_maintenance_app.h"
 
-#include "academy/ui/academy_screen_registration.h"
-#include "academy/ui/advanced_features_hold_gauge.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/advanced_features_hold_gauge.h"
 #include "shell/advanced_features_service.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/views/advanced_features_hold_gauge_slot.h"

@@ -1,5 +1,5 @@
-#include "academy/ui/academy_screen_registration.h"
-#include "academy/ui/solo_academy_screen.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
 #include "app_main.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"

@@ -2,8 +2,8 @@
 #include "input_text.h"
 #include "property_violation.h"
 
-#include "finals/finals_repository.h"
-#include "finals/finals_snapshot.h"
+#include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_snapshot.h"
 #include "training/record_error.h"
 
 namespace tarvex::fuzz

@@ -10,9 +10,9 @@
 // officer steps, each answered with "done <line>": "start", "begin", "next", "eliminate",
 // "confirm", and "state K", which first prints "state-K " and the session's state as JSON.
 // --db is taken for the other host's command line: the database is the home's.
-#include "finals/finals_enums.h"
-#include "finals/finals_repository.h"
-#include "finals/finals_session_service.h"
+#include "competition/finals/finals_enums.h"
+#include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_session_service.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"

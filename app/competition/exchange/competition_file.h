@@ -2,7 +2,7 @@
 
 #include "competition/competition_publishing.h"
 #include "competition/competition_records.h"
-#include "finals/finals_records.h"
+#include "competition/finals/finals_records.h"
 #include "platform/json.h"
 
 #include <QByteArray>

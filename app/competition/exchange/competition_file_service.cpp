@@ -2,7 +2,7 @@
 #include "platform/exported_file.h"
 
 #include "competition/competition_repository.h"
-#include "finals/finals_repository.h"
+#include "competition/finals/finals_repository.h"
 #include "platform/bounded_read.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"

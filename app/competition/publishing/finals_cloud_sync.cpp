@@ -1,8 +1,8 @@
 #include "competition/publishing/finals_cloud_sync.h"
 
 #include "competition/publishing/competition_cloud_sync.h"
-#include "finals/finals_live_payload.h"
-#include "finals/finals_repository.h"
+#include "competition/finals/finals_live_payload.h"
+#include "competition/finals/finals_repository.h"
 #include "platform/debug_log.h"
 
 #include <QDateTime>

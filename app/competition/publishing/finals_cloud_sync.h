@@ -1,7 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "finals/finals_records.h"
+#include "competition/finals/finals_records.h"
 #include "platform/json.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "audio/crowd_fx.h"
 #include "competition/competition_repository.h"
-#include "finals/finals_repository.h"
+#include "competition/finals/finals_repository.h"
 #include "platform/preference_store.h"
 #include "players/player_auto_backup.h"
 #include "players/player_repository.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finals/finals_engine_state.h"
+#include "competition/finals/finals_engine_state.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "modes/field/field_result_texts.h"
 
-#include "finals/finals_engine_state.h"
+#include "competition/finals/finals_engine_state.h"
 
 namespace tarvex::field
 {

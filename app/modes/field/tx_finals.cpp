@@ -1,6 +1,6 @@
 #include "modes/field/tx_finals.h"
 
-#include "finals/finals_engine_state.h"
+#include "competition/finals/finals_engine_state.h"
 #include "platform/decimal_text.h"
 #include "platform/error_text.h"
 

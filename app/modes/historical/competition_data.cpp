@@ -1,6 +1,6 @@
 #include "modes/historical/competition_data.h"
 
-#include "academy/academy_stats_loader.h"
+#include "modes/academy/academy_stats_loader.h"
 #include "platform/app_logger.h"
 
 #include <qcoro/qcorosignal.h>

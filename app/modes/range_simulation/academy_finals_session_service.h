@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/crowd_fx.h"
-#include "finals/announcer.h"
+#include "competition/finals/announcer.h"
 #include "modes/range_simulation/academy_finals_lane_bridge.h"
 #include "modes/range_simulation/finals_clock.h"
 #include "modes/range_simulation/finals_ghost_replayer.h"

@@ -1,7 +1,7 @@
 #include "modes/range_simulation/range_officer_script.h"
 
 #include "audio/crowd_fx.h"
-#include "finals/announcer.h"
+#include "competition/finals/announcer.h"
 #include "modes/range_simulation/tx_finals_standings.h"
 #include "platform/debug_log.h"
 

@@ -1,6 +1,6 @@
 #include "modes/range_simulation/tx_finals_range_outputs.h"
 
-#include "finals/finals_output_hooks.h"
+#include "competition/finals/finals_output_hooks.h"
 #include "range/controller/controller_service.h"
 #include "shell/service_locator.h"
 

@@ -1,6 +1,6 @@
 #include "modes/records/academy_history_row.h"
 
-#include "academy/academy_mode_repository.h"
+#include "modes/academy/academy_mode_repository.h"
 #include "modes/records/shadow_match_result.h"
 #include "platform/app_logger.h"
 #include "storage/database_helper.h"

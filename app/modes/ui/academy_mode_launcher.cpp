@@ -1,6 +1,6 @@
 #include "modes/ui/academy_mode_launcher.h"
 
-#include "academy/academy_modes.h"
+#include "modes/academy/academy_modes.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "modes/ui/catch_me_lane_page.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"

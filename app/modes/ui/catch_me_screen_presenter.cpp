@@ -1,6 +1,6 @@
 #include "modes/ui/catch_me_screen_presenter.h"
 
-#include "academy/ui/academy_mode_pages.h"
+#include "modes/academy/ui/academy_mode_pages.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/ui/catch_me_result_dialog.h"
 #include "modes/ui/challenge_certificate_page.h"

@@ -1,7 +1,7 @@
 #include "modes/ui/challenge_certificate_page.h"
 
-#include "academy/ui/academy_certificate_screen.h"
-#include "academy/ui/academy_mode_pages.h"
+#include "modes/academy/ui/academy_certificate_screen.h"
+#include "modes/academy/ui/academy_mode_pages.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
 

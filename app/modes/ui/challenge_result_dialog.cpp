@@ -1,6 +1,6 @@
 #include "modes/ui/challenge_result_dialog.h"
 
-#include "academy/ui/solo_certificate_screen.h"
+#include "modes/academy/ui/solo_certificate_screen.h"
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
 

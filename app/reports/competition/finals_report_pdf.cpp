@@ -3,7 +3,7 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
-#include "finals/finals_repository.h"
+#include "competition/finals/finals_repository.h"
 #include "reports/competition/competition_pdf_support.h"
 #include "reports/pdf_competition_blocks.h"
 #include "reports/pdf_pages.h"

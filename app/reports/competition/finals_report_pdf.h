@@ -1,7 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "finals/finals_records.h"
+#include "competition/finals/finals_records.h"
 #include "training/event_type.h"
 
 #include <QByteArray>

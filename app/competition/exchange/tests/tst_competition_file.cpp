@@ -2,7 +2,7 @@
 #include "competition/exchange/competition_file_service.h"
 #include "competition/exchange/tests/exchange_test_support.h"
 #include "competition/tests/competition_fixture.h"
-#include "finals/finals_records.h"
+#include "competition/finals/finals_records.h"
 #include "platform/gzip.h"
 #include "platform/paths.h"
 #include "tests/support/json_keys.h"

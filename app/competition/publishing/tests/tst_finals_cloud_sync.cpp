@@ -2,8 +2,8 @@
 #include "competition/publishing/finals_cloud_sync.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "competition/tests/competition_fixture.h"
-#include "finals/finals_repository.h"
-#include "finals/finals_snapshot.h"
+#include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_snapshot.h"
 #include "platform/preference_store.h"
 
 #include <QTest>

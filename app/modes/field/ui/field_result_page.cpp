@@ -3,7 +3,7 @@
 #include "modes/field/ui/field_result_palette.h"
 #include "modes/field/ui/field_ui_label.h"
 #include "platform/app_logger.h"
-#include "reports/mode_results/mode_result_pdf_parts.h"
+#include "modes/records/documents/mode_result_pdf_parts.h"
 #include "reports/ui/status_snack.h"
 #include "shell/system_actions.h"
 #include "shell/ui/export_complete_dialog.h"

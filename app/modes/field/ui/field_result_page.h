@@ -1,7 +1,7 @@
 #pragma once
 
 #include "modes/field/ui/field_result_stat_tile.h"
-#include "reports/mode_results/field_result_pdfs.h"
+#include "modes/records/documents/field_result_pdfs.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "academy/academy_mode_repository.h"
+#include "modes/academy/academy_mode_repository.h"
 #include "platform/json.h"
 #include "training/match_mode.h"
 

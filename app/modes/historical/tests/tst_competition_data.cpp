@@ -1,4 +1,4 @@
-#include "academy/academy_stats_loader.h"
+#include "modes/academy/academy_stats_loader.h"
 #include "modes/historical/competition_data.h"
 #include "modes/historical/historical_queries.h"
 #include "modes/historical/tests/historical_fixture.h"

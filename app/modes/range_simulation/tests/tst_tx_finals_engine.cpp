@@ -1,11 +1,11 @@
 #include "audio/finals_voice_backend.h"
-#include "finals/announcer.h"
+#include "competition/finals/announcer.h"
 #include "modes/range_simulation/academy_finals_session_service.h"
 #include "modes/range_simulation/finals_clock_schedule.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/tx_finals_outputs.h"
 #include "modes/range_simulation/tx_finals_range_outputs.h"
-#include "finals/finals_output_hooks.h"
+#include "competition/finals/finals_output_hooks.h"
 #include "recording_sound_player.h"
 #include "recording_speech_engine.h"
 

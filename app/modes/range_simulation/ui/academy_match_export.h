@@ -2,7 +2,7 @@
 
 #include "modes/range_simulation/academy_phase.h"
 #include "modes/range_simulation/records/simulation_lineup.h"
-#include "reports/academy/academy_match_pdf_service.h"
+#include "modes/range_simulation/documents/academy_match_pdf_service.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "modes/range_simulation/ui/tx_finals_clock_bar.h"
 
-#include "finals/ui/command_line_banner.h"
-#include "finals/ui/finals_restyle.h"
+#include "range/finals_ui/command_line_banner.h"
+#include "range/finals_ui/finals_restyle.h"
 #include "modes/range_simulation/records/elapsed_text.h"
 
 #include <QBoxLayout>

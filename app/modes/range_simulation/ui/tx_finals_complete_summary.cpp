@@ -2,7 +2,7 @@
 
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/ui/tx_finals_pdf_export.h"
-#include "reports/academy/academy_finals_pdf_service.h"
+#include "modes/range_simulation/documents/academy_finals_pdf_service.h"
 
 #include <QBoxLayout>
 #include <QLabel>

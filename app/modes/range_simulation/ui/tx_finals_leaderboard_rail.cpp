@@ -1,6 +1,6 @@
 #include "modes/range_simulation/ui/tx_finals_leaderboard_rail.h"
 
-#include "finals/ui/finals_restyle.h"
+#include "range/finals_ui/finals_restyle.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/ui/tx_finals_seat_card.h"
 

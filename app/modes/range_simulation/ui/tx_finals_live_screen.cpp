@@ -3,7 +3,7 @@
 #include "audio/break_music_player.h"
 #include "audio/crowd_fx.h"
 #include "audio/shot_fx.h"
-#include "finals/announcer.h"
+#include "competition/finals/announcer.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"

@@ -1,7 +1,7 @@
 #include "modes/range_simulation/ui/tx_finals_pdf_export.h"
 
 #include "range/controller/lane_manager.h"
-#include "reports/academy/academy_finals_pdf_service.h"
+#include "modes/range_simulation/documents/academy_finals_pdf_service.h"
 #include "shell/system_actions.h"
 #include "shell/ui/snack_bar_messenger.h"
 

@@ -1,7 +1,7 @@
 #include "modes/range_simulation/ui/tx_finals_seat_card.h"
 
-#include "finals/ui/finals_restyle.h"
-#include "finals/ui/stage_pips.h"
+#include "range/finals_ui/finals_restyle.h"
+#include "range/finals_ui/stage_pips.h"
 #include "modes/range_simulation/finals_clock_schedule.h"
 #include "modes/range_simulation/finals_window_shots.h"
 #include "modes/range_simulation/range_officer_script.h"

@@ -6,7 +6,7 @@
 #include "modes/shadow/ui/shadow_record_parts.h"
 #include "platform/app_logger.h"
 #include "players/shadow_finals_tally.h"
-#include "reports/mode_results/mode_result_pdf_parts.h"
+#include "modes/records/documents/mode_result_pdf_parts.h"
 #include "shell/ui/navigator.h"
 #include "training/record_values.h"
 

@@ -2,8 +2,8 @@
 
 #include "modes/shadow/ui/shadow_record_parts.h"
 #include "platform/app_logger.h"
-#include "reports/mode_results/mode_result_pdf_parts.h"
-#include "reports/mode_results/shadow_finals_pdf.h"
+#include "modes/records/documents/mode_result_pdf_parts.h"
+#include "modes/records/documents/shadow_finals_pdf.h"
 #include "reports/ui/status_snack.h"
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"

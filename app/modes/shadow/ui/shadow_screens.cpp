@@ -17,7 +17,7 @@
 #include "modes/ui/historical/lobbies/lobby_history_pages.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "platform/signal_wait.h"
-#include "reports/mode_results/mode_result_pdf_parts.h"
+#include "modes/records/documents/mode_result_pdf_parts.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"

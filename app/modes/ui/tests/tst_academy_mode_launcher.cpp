@@ -1,5 +1,5 @@
 #include "lane_display/ui/lane_academy_slots.h"
-#include "academy/academy_modes.h"
+#include "modes/academy/academy_modes.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/catch_me_level_chooser.h"
 #include "shell/ui/not_available_page.h"

@@ -1,4 +1,4 @@
-#include "academy/ui/academy_certificate_screen.h"
+#include "modes/academy/ui/academy_certificate_screen.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/challenges/catch_me/catch_me_screen_flow.h"
 #include "modes/tests/solo_screen_home.h"

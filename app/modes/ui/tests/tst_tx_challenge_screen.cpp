@@ -1,4 +1,4 @@
-#include "academy/ui/academy_certificate_screen.h"
+#include "modes/academy/ui/academy_certificate_screen.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "modes/challenges/spread_trainer/tx_spread_screen_flow.h"
 #include "modes/challenges/spread_trainer/tx_trainer_screen_flow.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "finals/finals_repository.h"
-#include "finals/finals_session_service.h"
-#include "finals/finals_tv_fanout.h"
+#include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_session_service.h"
+#include "competition/finals/finals_tv_fanout.h"
 #include "players/player.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -23,7 +23,7 @@
 #include <cmath>
 #include <map>
 
-#include "app/finals/tests/manual_finals_clock.h"
+#include "app/competition/finals/tests/manual_finals_clock.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/lane_tablet_client.h"

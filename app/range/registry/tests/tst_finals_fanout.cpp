@@ -1,10 +1,10 @@
 #include "competition/competition_records.h"
 #include "competition/publishing/firebase_push_service.h"
-#include "finals/finals_output_hooks.h"
-#include "finals/finals_repository.h"
-#include "finals/finals_session_service.h"
-#include "finals/finals_tv_board.h"
-#include "finals/finals_tv_fanout.h"
+#include "competition/finals/finals_output_hooks.h"
+#include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_session_service.h"
+#include "competition/finals/finals_tv_board.h"
+#include "competition/finals/finals_tv_fanout.h"
 #include "players/player.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -30,7 +30,7 @@
 
 #include <random>
 
-#include "app/finals/tests/manual_finals_clock.h"
+#include "app/competition/finals/tests/manual_finals_clock.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_realtime_database.h"
 #include "tests/support/lane_tablet_client.h"

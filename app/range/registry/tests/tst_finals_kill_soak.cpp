@@ -1,4 +1,4 @@
-#include "finals/finals_repository.h"
+#include "competition/finals/finals_repository.h"
 #include "shell/service_locator.h"
 #include "composition/service_registry.h"
 #include "storage/database_helper.h"

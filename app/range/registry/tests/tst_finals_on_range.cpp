@@ -1,5 +1,5 @@
-#include "finals/announcer.h"
-#include "finals/finals_session_service.h"
+#include "competition/finals/announcer.h"
+#include "competition/finals/finals_session_service.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 

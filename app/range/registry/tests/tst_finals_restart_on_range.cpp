@@ -1,4 +1,4 @@
-#include "finals/finals_session_service.h"
+#include "competition/finals/finals_session_service.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"

@@ -1,4 +1,4 @@
-#include "finals/finals_session_service.h"
+#include "competition/finals/finals_session_service.h"
 #include "range/display_link/controller_display_link.h"
 
 #include <QTest>

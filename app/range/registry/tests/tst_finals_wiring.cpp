@@ -1,6 +1,6 @@
 #include "competition/competition_records.h"
-#include "finals/finals_repository.h"
-#include "finals/finals_session_service.h"
+#include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_session_service.h"
 #include "players/player.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"

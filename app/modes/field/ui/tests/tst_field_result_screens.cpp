@@ -6,7 +6,7 @@
 #include "modes/field/ui/tx_finals_result_screen.h"
 #include "modes/field/ui/tx_finals_standings_dialog.h"
 #include "platform/paths.h"
-#include "reports/mode_results/field_result_pdfs.h"
+#include "modes/records/documents/field_result_pdfs.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/navigator.h"

@@ -1,4 +1,4 @@
-#include "academy/academy_mode_repository.h"
+#include "modes/academy/academy_mode_repository.h"
 #include "modes/field/field_details.h"
 #include "modes/field/ui/champ_sim_result_screen.h"
 #include "modes/field/ui/field_screens.h"

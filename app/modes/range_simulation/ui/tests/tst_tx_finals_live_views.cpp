@@ -1,4 +1,4 @@
-#include "finals/ui/stage_pips.h"
+#include "range/finals_ui/stage_pips.h"
 #include "modes/range_simulation/ui/tx_finals_clock_bar.h"
 #include "modes/range_simulation/ui/tx_finals_leaderboard_rail.h"
 #include "modes/range_simulation/ui/tx_finals_medal_duel.h"

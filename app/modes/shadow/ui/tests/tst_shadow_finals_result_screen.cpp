@@ -1,5 +1,5 @@
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
-#include "reports/mode_results/tests/shadow_result_fixture.h"
+#include "modes/records/documents/tests/shadow_result_fixture.h"
 
 #include "platform/paths.h"
 #include "shell/responsive_metrics.h"

@@ -1,6 +1,6 @@
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 
-#include "academy/academy_modes.h"
+#include "modes/academy/academy_modes.h"
 #include "modes/historical/favorite_opponent_store.h"
 #include "modes/historical/historical_data_services.h"
 #include "modes/ui/historical/lane/champ_sim_chooser.h"

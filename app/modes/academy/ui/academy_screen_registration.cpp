@@ -1,0 +1,71 @@
+#include "modes/academy/ui/academy_screen_registration.h"
+
+#include "modes/academy/ui/academy_dialog_frame.h"
+#include "modes/academy/ui/academy_hub_page.h"
+#include "modes/academy/ui/academy_tour_dialog.h"
+#include "modes/academy/ui/catch_me_page.h"
+#include "modes/academy/ui/solo_academy_screen.h"
+#include "modes/academy/ui/tx_challenger_page.h"
+#include "modes/academy/ui/tx_spread_page.h"
+#include "modes/academy/ui/advanced_features_hold_gauge.h"
+#include "modes/academy/ui/solo_academy_screen.h"
+#include "solo/views/advanced_features_hold_gauge_slot.h"
+#include "lane_display/ui/lane_academy_slots.h"
+#include "platform/preference_store.h"
+#include "shell/ui/solo_home_screens.h"
+
+#include <QCoreApplication>
+
+namespace tarvex::academy
+{
+
+void registerAcademyScreens()
+{
+    auto services = std::make_shared<AcademyUiServices>();
+    services->stats = std::make_shared<AcademyStatsLoader>();
+    auto audio = std::make_shared<std::shared_ptr<SoloAcademyAudio>>();
+    auto preferences = std::make_shared<PreferenceStore>();
+    services->audio = [audio, preferences] {
+        if (!*audio) {
+            *audio = std::make_shared<SoloAcademyAudio>(*preferences);
+            // The shot sounds' players go while the application still runs: the media back end
+            // is gone by the time the process's statics, which hold these services, are.
+            if (QCoreApplication* application = QCoreApplication::instance()) {
+                auto* keeper = new QObject(application);
+                const std::weak_ptr<std::shared_ptr<SoloAcademyAudio>> held = audio;
+                QObject::connect(keeper, &QObject::destroyed, keeper, [held] {
+                    if (const auto holder = held.lock()) {
+                        holder->reset();
+                    }
+                });
+            }
+        }
+        return *audio;
+    };
+    shell::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
+        return new AcademyHubPage(services, player);
+    };
+    shell::soloHomeScreens().academyTour
+        = [services](const players::Player& player, shell::SoloHomeScreens::TourClosed closed,
+              const std::optional<QString>& modeKey) -> QWidget* {
+        return AcademyTourDialog::desktopPage(
+            services, AcademyTourDialog::Desktop { player, modeKey, std::move(closed) });
+    };
+    lane_display::setSoloAcademyBuilder([services](lane_display::DisplayStateService& service,
+                                            lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
+        return new SoloAcademyScreen(service, std::move(environment), services);
+    });
+    // The three training modules' own pages, under the hub's mode keys.
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("challenger"),
+        [](const players::Player& player) -> QWidget* { return new TxChallengerPage(player); });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("spread"),
+        [](const players::Player& player) -> QWidget* { return new TxSpreadPage(player); });
+    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("catchMe"),
+        [](const players::Player& player) -> QWidget* { return new CatchMePage(player); });
+    solo::setAdvancedFeaturesGaugeFactory(
+        [](QWidget* screen, int size, std::function<void()> unlocked, QWidget* parent) -> QAbstractButton* {
+            return new AdvancedFeaturesHoldGauge(size, std::move(unlocked), screen, parent);
+        });
+}
+
+} // namespace tarvex::academy

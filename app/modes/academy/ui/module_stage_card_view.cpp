@@ -1,0 +1,194 @@
+#include "modes/academy/ui/module_stage_card_view.h"
+
+#include "modes/challenges/challenge_stage_colour.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace tarvex::academy
+{
+
+namespace
+{
+
+const QColor kLockedGrey(0x6E, 0x76, 0x81);
+const QColor kAmber(0xF5, 0xA6, 0x23);
+
+QLabel* cardLabel(const QString& text, const QString& name, QWidget* parent, const QString& style = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    if (!style.isEmpty()) {
+        label->setStyleSheet(style);
+    }
+    return label;
+}
+
+QString colourStyle(const QColor& colour, const QString& more = {})
+{
+    return QStringLiteral("color: %1; %2").arg(colour.name(), more);
+}
+
+QProgressBar* fillBar(double fill, const QString& name, const QColor& colour, QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 1000);
+    bar->setValue(qRound(fill * 1000));
+    bar->setTextVisible(false);
+    bar->setMaximumHeight(8);
+    bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }").arg(colour.name()));
+    return bar;
+}
+
+} // namespace
+
+void ModuleStageCardView::frameFor(int position, bool unlocked, bool emphasised)
+{
+    const QColor colour
+        = unlocked ? modes::challengeStageColour(static_cast<std::size_t>(position)) : kLockedGrey;
+    QColor faint = colour;
+    faint.setAlpha(30);
+    setObjectName(QStringLiteral("academyStageCard_%1").arg(position));
+    setStyleSheet(
+        QStringLiteral("#%1 { border: %2px solid %3; border-radius: 12px; background: %4; }")
+            .arg(objectName())
+            .arg(emphasised ? 3 : 1)
+            .arg(colour.name(), unlocked ? faint.name(QColor::HexArgb) : QStringLiteral("transparent")));
+    m_tappable = unlocked;
+    setCursor(unlocked ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* parent)
+    : QFrame(parent)
+{
+    frameFor(card.position, card.unlocked, card.active);
+    const QColor colour
+        = card.unlocked ? modes::challengeStageColour(static_cast<std::size_t>(card.position)) : kLockedGrey;
+    auto* row = new QHBoxLayout(this);
+    auto* icon = cardLabel(card.unlocked ? QStringLiteral("\u25B6") : QStringLiteral("\U0001F512"),
+        QStringLiteral("academyStageIcon"), this, colourStyle(colour, QStringLiteral("font-size: 22px;")));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    row->addLayout(column, 1);
+    auto* title = new QHBoxLayout;
+    title->addWidget(cardLabel(card.name, QStringLiteral("academyStageName"), this,
+        colourStyle(card.unlocked ? QColor(Qt::white) : kLockedGrey, QStringLiteral("font-weight: bold;"))));
+    if (card.active) {
+        title->addWidget(cardLabel(QStringLiteral("ACTIVE"), QStringLiteral("academyStageActive"), this,
+            QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 1px 6px;")
+                .arg(colour.name())));
+    }
+    title->addStretch();
+    column->addLayout(title);
+    if (card.requirementHeading) {
+        column->addWidget(
+            cardLabel(*card.requirementHeading, QStringLiteral("academyStageRequirementHeading"), this,
+                card.unlocked ? colourStyle(kAmber) : QString()));
+    }
+    for (const QString& line : card.requirementLines) {
+        column->addWidget(cardLabel(card.requirementHeading ? QStringLiteral("\u2714 ") + line : line,
+            QStringLiteral("academyStageRequirement"), this));
+    }
+    if (card.progressLine) {
+        column->addWidget(
+            cardLabel(*card.progressLine, QStringLiteral("academyStageProgress"), this, colourStyle(colour)));
+    }
+    if (card.personalBest) {
+        auto* best = new QHBoxLayout;
+        best->addWidget(cardLabel(QStringLiteral("\U0001F3C6 ") + card.personalBest->line,
+            QStringLiteral("academyPersonalBest"), this, colourStyle(kAmber)));
+        if (card.personalBest->date) {
+            best->addWidget(cardLabel(QStringLiteral("|"), {}, this));
+            best->addWidget(cardLabel(*card.personalBest->date, QStringLiteral("academyPersonalBestDate"),
+                this, QStringLiteral("font-style: italic;")));
+        }
+        best->addStretch();
+        column->addLayout(best);
+        if (card.personalBest->motivation) {
+            column->addWidget(
+                cardLabel(*card.personalBest->motivation, QStringLiteral("academyPersonalBestMotivation"),
+                    this, QStringLiteral("font-style: italic;")));
+        }
+    }
+    column->addWidget(cardLabel(card.description, QStringLiteral("academyStageDescription"), this));
+    if (card.olympic) {
+        auto* head = new QHBoxLayout;
+        head->addWidget(cardLabel(card.olympic->title, QStringLiteral("academyOlympicTitle"), this,
+            card.olympic->reached ? colourStyle(kAmber, QStringLiteral("font-weight: bold;")) : QString()));
+        head->addStretch();
+        if (card.olympic->count) {
+            head->addWidget(cardLabel(*card.olympic->count, QStringLiteral("academyOlympicCount"), this));
+        }
+        column->addLayout(head);
+        column->addWidget(fillBar(card.olympic->fill, QStringLiteral("academyOlympicBar"), kAmber, this));
+        for (const QString& line : card.olympic->lines) {
+            column->addWidget(cardLabel(
+                line, QStringLiteral("academyOlympicLine"), this, QStringLiteral("font-style: italic;")));
+        }
+    }
+    if (card.unlocked) {
+        row->addWidget(cardLabel(QStringLiteral("\u203A"), QStringLiteral("academyStageChevron"), this,
+                           QStringLiteral("font-size: 24px;")),
+            0, Qt::AlignVCenter);
+    }
+}
+
+ModuleStageCardView::ModuleStageCardView(const CatchMeLevelCard& card, QWidget* parent)
+    : QFrame(parent)
+{
+    frameFor(card.position, card.unlocked, card.current);
+    const QColor colour
+        = card.unlocked ? modes::challengeStageColour(static_cast<std::size_t>(card.position)) : kLockedGrey;
+    auto* column = new QVBoxLayout(this);
+    auto* title = new QHBoxLayout;
+    title->addWidget(cardLabel(card.name, QStringLiteral("academyStageName"), this,
+        QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 1px 6px;")
+            .arg(colour.name())));
+    title->addStretch();
+    if (card.current) {
+        title->addWidget(cardLabel(QStringLiteral("CURRENT"), QStringLiteral("academyStageCurrent"), this,
+            colourStyle(colour, QStringLiteral("font-weight: bold;"))));
+    }
+    if (!card.unlocked) {
+        title->addWidget(cardLabel(QStringLiteral("\U0001F512"), QStringLiteral("academyStageLock"), this));
+    }
+    column->addLayout(title);
+    column->addWidget(
+        cardLabel(QStringLiteral("\u2691 ") + card.target, QStringLiteral("academyLevelTarget"), this));
+    column->addWidget(cardLabel(
+        QStringLiteral("\U0001F916 ") + card.virtualShots, QStringLiteral("academyLevelVirtual"), this));
+    column->addWidget(
+        cardLabel(QStringLiteral("\u2197 ") + card.catchUp, QStringLiteral("academyLevelCatchUp"), this));
+    if (card.countLine) {
+        auto* counts = new QHBoxLayout;
+        counts->addWidget(cardLabel(*card.countLine, QStringLiteral("academyLevelCount"), this));
+        counts->addStretch();
+        if (card.best) {
+            counts->addWidget(
+                cardLabel(*card.best, QStringLiteral("academyLevelBest"), this, colourStyle(kAmber)));
+        }
+        column->addLayout(counts);
+    }
+    if (card.fill) {
+        column->addWidget(fillBar(*card.fill, QStringLiteral("academyLevelBar"), colour, this));
+    }
+    column->addWidget(cardLabel(card.description, QStringLiteral("academyStageDescription"), this,
+        QStringLiteral("font-style: italic;")));
+}
+
+void ModuleStageCardView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (m_tappable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT tapped();
+    }
+}
+
+} // namespace tarvex::academy
+
+#include "moc_module_stage_card_view.cpp"

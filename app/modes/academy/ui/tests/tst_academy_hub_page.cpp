@@ -1,0 +1,127 @@
+#include "modes/academy/academy_stats_loader.h"
+#include "modes/academy/ui/academy_dialog_frame.h"
+#include "modes/academy/ui/academy_hub_page.h"
+#include "modes/academy/ui/academy_mode_detail.h"
+#include "modes/academy/ui/academy_mode_grid.h"
+#include "modes/academy/ui/academy_tour_dialog.h"
+#include "modes/academy/ui/academy_tour_page_card.h"
+#include "modes/academy/ui/tests/academy_ui_fixture.h"
+#include "shell/ui/navigator.h"
+#include "tests/support/event_loop.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::academy;
+using tarvex::academy::test::AcademyHome;
+
+namespace
+{
+
+struct HubWindow {
+    QWidget window;
+    shell::Navigator* navigator;
+    AcademyUiServicesPtr services = std::make_shared<AcademyUiServices>();
+
+    explicit HubWindow(QSize size = QSize(1200, 800))
+    {
+        services->stats = std::make_shared<AcademyStatsLoader>();
+        window.resize(size);
+        navigator = new shell::Navigator(&window);
+        navigator->setGeometry(window.rect());
+        window.show();
+    }
+};
+
+template <typename T> T* shown(QWidget& root, const QString& name)
+{
+    for (T* child : root.findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_AcademyHubPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aTwentyFiveMetrePlayerSeesEveryModeComingSoon()
+    {
+        AcademyHome h({}, training::EventType::centreFire25m);
+        HubWindow w;
+        auto* hub = new AcademyHubPage(w.services, h.player);
+        w.navigator->push(hub);
+        QVERIFY(tarvex::test::waitUntil([&] { return hub->grid()->columnCount() == 4; }));
+        for (QLabel* badge : hub->grid()->findChildren<QLabel*>(QStringLiteral("academyTileBadge"))) {
+            QCOMPARE(badge->text(), QStringLiteral("COMING SOON"));
+        }
+        for (QLabel* text : hub->grid()->findChildren<QLabel*>(QStringLiteral("academyTileDescription"))) {
+            QCOMPARE(text->text(), QStringLiteral("Currently available for 10m Air Rifle & Air Pistol only"));
+        }
+        QWidget* tile = hub->grid()->tile(QStringLiteral("shadowMatch"));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
+        tarvex::test::spinFor(30);
+        QCOMPARE(w.navigator->top(), hub);
+    }
+
+    void aKeyWithoutATourPageShowsTheIntroWithoutAnOpenAction()
+    {
+        AcademyHome h;
+        HubWindow w;
+        auto* hub = new AcademyHubPage(w.services, h.player);
+        w.navigator->push(hub);
+        const players::Player stored
+            = QCoro::waitFor(showAcademyModeDetail(hub, w.services, h.player, QStringLiteral("unknownMode")));
+        AcademyDialogFrame* frame = shown<AcademyDialogFrame>(w.window, QStringLiteral("academyModeDetail"));
+        QVERIFY(frame);
+        auto* card = frame->findChild<AcademyTourPageCard*>();
+        QVERIFY(card);
+        QCOMPARE(card->page().key, QStringLiteral("intro"));
+        QVERIFY(!frame->findChild<QPushButton*>(QStringLiteral("academyTourPrimary")));
+        QCOMPARE(frame->panel()->width(), 1100);
+        QVERIFY(stored.trainingPreferences.contains(QStringLiteral("unknownMode")));
+    }
+
+    void enterWithTheBoxTickedStoresTheDismissalBeforeTheModeOpens()
+    {
+        AcademyHome h;
+        HubWindow w(QSize(900, 800));
+        auto* hub = new AcademyHubPage(w.services, h.player);
+        w.navigator->push(hub);
+        hub->openTour();
+        AcademyTourDialog* tour = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (tour = w.navigator->top()->findChild<AcademyTourDialog*>()) != nullptr; }));
+        QCOMPARE(tour->currentCard()->columnCount(), 1);
+        auto* box = shown<QCheckBox>(w.window, QStringLiteral("academyTourDontShowAgain"));
+        QVERIFY(box);
+        box->click();
+        tour->goTo(2);
+        auto* enter = shown<QPushButton>(w.window, QStringLiteral("academyTourPrimary"));
+        QVERIFY(enter);
+        QCOMPARE(enter->text(), QStringLiteral("ENTER"));
+        enter->click();
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (QLabel* label : w.navigator->top()->findChildren<QLabel*>()) {
+                if (label->text() == QStringLiteral("DI Vedevu is not available yet.")) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        QCOMPARE(h.storedTour(), QStringLiteral("{\"tourDismissed\":true,\"modeDetailsSeen\":{}}"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_AcademyHubPage)
+#include "tst_academy_hub_page.moc"

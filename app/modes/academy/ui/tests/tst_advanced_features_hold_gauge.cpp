@@ -1,0 +1,47 @@
+#include "modes/academy/ui/advanced_features_hold_gauge.h"
+
+#include <QColor>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using tarvex::academy::AdvancedFeaturesHoldGauge;
+
+class tst_AdvancedFeaturesHoldGauge : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ringColourAndPercentFollowTheProgress_data()
+    {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("start") << 0.11 << "#ff9800"
+                               << "11%";
+        QTest::newRow("below a third") << 0.329 << "#ff9800"
+                                       << "32%";
+        QTest::newRow("a third") << 0.33 << "#ffc107"
+                                 << "33%";
+        QTest::newRow("below two thirds") << 0.659 << "#ffc107"
+                                          << "65%";
+        QTest::newRow("two thirds") << 0.66 << "#8bc34a"
+                                    << "66%";
+        QTest::newRow("below 0.9") << 0.899 << "#8bc34a"
+                                   << "89%";
+        QTest::newRow("0.9") << 0.9 << "#4caf50"
+                             << "90%";
+        QTest::newRow("full") << 1.0 << "#4caf50"
+                              << "100%";
+    }
+
+    void ringColourAndPercentFollowTheProgress()
+    {
+        QFETCH(double, progress);
+        QTEST(AdvancedFeaturesHoldGauge::ringColour(progress).name(), "colour");
+        QTEST(AdvancedFeaturesHoldGauge::percentText(progress), "percent");
+    }
+};
+
+TARVEX_TEST_MAIN(tst_AdvancedFeaturesHoldGauge)
+#include "tst_advanced_features_hold_gauge.moc"

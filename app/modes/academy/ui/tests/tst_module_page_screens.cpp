@@ -1,0 +1,195 @@
+#include "modes/academy/ui/catch_me_page.h"
+#include "modes/academy/certificate_texts.h"
+#include "modes/academy/ui/academy_certificate_screen.h"
+#include "modes/academy/ui/module_stage_card_view.h"
+#include "modes/academy/ui/tests/academy_ui_fixture.h"
+#include "modes/academy/ui/tx_challenger_page.h"
+#include "modes/academy/ui/tx_spread_page.h"
+#include "modes/challenges/catch_me/catch_me_desktop.h"
+#include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
+#include "shell/service_locator.h"
+#include "shell/ui/navigator.h"
+#include "tests/support/event_loop.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::academy;
+using tarvex::academy::test::AcademyHome;
+using training::EventType;
+
+namespace
+{
+
+const QDateTime kClock(QDate(2026, 6, 15), QTime(12, 0));
+
+struct PageWindow {
+    QWidget window;
+    shell::Navigator* navigator;
+    QWidget* opener = new QWidget;
+
+    PageWindow()
+    {
+        window.resize(1000, 900);
+        navigator = new shell::Navigator(&window);
+        navigator->setGeometry(window.rect());
+        navigator->push(opener);
+        window.show();
+    }
+};
+
+QString labelOf(QWidget* root, const QString& name)
+{
+    auto* label = root ? root->findChild<QLabel*>(name) : nullptr;
+    return label ? label->text() : QStringLiteral("<absent>");
+}
+
+modes::TXTrainerCertificate certificateOf(modes::TXTrainerCertificateType type, modes::TXTrainerStage stage,
+    const QDateTime& at, const QString& player)
+{
+    modes::TXTrainerCertificate certificate;
+    certificate.playerId = player;
+    certificate.eventType = EventType::airRifle10m;
+    certificate.certificateType = type;
+    certificate.stage = stage;
+    certificate.achievementDate = at;
+    certificate.id
+        = modes::trainerCertificateId(player, certificate.eventType, type, stage, at.toMSecsSinceEpoch());
+    return certificate;
+}
+
+} // namespace
+
+class tst_ModulePageScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        modes::resetDesktopTxChallenges();
+        modes::resetDesktopCatchMe();
+        shell::ServiceLocator::instance().reset();
+    }
+
+    // Without a database the services are missing: each page shows its own failure and "Go Back"
+    // returns to the page below.
+    void aPageThatCannotLoadShowsItsError_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("VE Divodavodo") << "challenger"
+                                       << "Failed to load VE Divodavodo progress";
+        QTest::newRow("DI Vedevu") << "spread"
+                                   << "Failed to load DI Vedevu progress";
+        QTest::newRow("Zirav Ov") << "catchMe"
+                                  << "Failed to load Zirav Ov progress";
+    }
+    void aPageThatCannotLoadShowsItsError()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, error);
+        AcademyHome h;
+        PageWindow w;
+        ModulePageFrame* page = key == QLatin1String("challenger")
+            ? static_cast<ModulePageFrame*>(new TxChallengerPage(h.player))
+            : key == QLatin1String("spread") ? static_cast<ModulePageFrame*>(new TxSpreadPage(h.player))
+                                             : new CatchMePage(h.player);
+        w.navigator->push(page);
+        QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
+        QCOMPARE(page->errorText(), error);
+        QVERIFY(!page->findChild<ModuleStageCardView*>());
+        QTest::mouseClick(
+            page->findChild<QPushButton*>(QStringLiteral("academyModuleGoBack")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return w.navigator->top() == w.opener; }));
+    }
+
+    // The VE Divodavodo page lists the event's certificates of all three modules, newest first,
+    // a tap opens that certificate full screen.
+    void theAchievementsListEveryModulesCertificates()
+    {
+        AcademyHome h;
+        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+            std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
+        const QList<modes::TXTrainerCertificate> stored {
+            certificateOf(modes::TXTrainerCertificateType::catchMeStageCompletion,
+                modes::TXTrainerStage::beginner, QDateTime(QDate(2026, 3, 5), QTime(9, 0)), h.player.id),
+            certificateOf(modes::TXTrainerCertificateType::txSpreadChampionUnlock,
+                modes::TXTrainerStage::champion, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), h.player.id),
+        };
+        for (const modes::TXTrainerCertificate& certificate : stored) {
+            QCoro::waitFor(h.helper.insertTrainerCertificate(modes::certificateToMap(certificate)));
+        }
+        PageWindow w;
+        auto* page = new TxChallengerPage(h.player, [] { return kClock; });
+        w.navigator->push(page);
+        QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
+        QCOMPARE(page->errorText(), QString());
+        QCOMPARE(labelOf(page, QStringLiteral("academyAchievementsCount")),
+            QStringLiteral("\U0001F3C6 2 Certificates"));
+        const QList<QPushButton*> rows
+            = page->findChildren<QPushButton*>(QStringLiteral("academyCertificateRow"));
+        QCOMPARE(rows.size(), 2);
+        // Newest first: each card's type icon, stage in capitals, type label, title and date.
+        const QStringList cardLines = { QStringLiteral("academyCertificateIcon"),
+            QStringLiteral("academyCertificateStage"), QStringLiteral("academyCertificateType"),
+            QStringLiteral("academyCertificateTitle"), QStringLiteral("academyCertificateDate") };
+        const auto linesOf = [&](QWidget* card) {
+            QStringList texts;
+            for (const QString& name : cardLines) {
+                texts.append(labelOf(card, name));
+            }
+            return texts;
+        };
+        QCOMPARE(linesOf(rows.at(0)),
+            (QStringList { QStringLiteral("\u2728"), QStringLiteral("CHAMPION"),
+                QStringLiteral("DI Vedevu Champion"), QStringLiteral("DI VEDEVU: CHAMPION UNLOCKED"),
+                QStringLiteral("Apr 1, 2026  \u203A") }));
+        QCOMPARE(linesOf(rows.at(1)).mid(1, 2),
+            (QStringList { QStringLiteral("BEGINNER"), certificateTypeLabel(stored.at(0).certificateType) }));
+        QCOMPARE(
+            labelOf(rows.at(1), QStringLiteral("academyCertificateTitle")), certificateTitle(stored.at(0)));
+        QCOMPARE(labelOf(rows.at(1), QStringLiteral("academyCertificateDate")),
+            QStringLiteral("Mar 5, 2026  \u203A"));
+        QTest::mouseClick(rows.at(1), Qt::LeftButton);
+        auto* opened = qobject_cast<AcademyCertificateScreen*>(w.navigator->top());
+        QVERIFY(opened != nullptr);
+        QCOMPARE(opened->certificate().id, stored.at(0).id);
+    }
+
+    // The DI Vedevu page's statistics and a best dated by the page's clock.
+    void theDiVedevuPageShowsItsStatistics()
+    {
+        AcademyHome h;
+        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+            std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
+        modes::TXSpreadProgress progress = modes::newSpreadProgress(EventType::airRifle10m, h.player.id);
+        progress.totalSessions = 7;
+        progress.totalWins = 3;
+        progress.currentStreak = 1;
+        progress.bestStreakPerStage[0] = 1;
+        progress.bestStreakDates[0] = kClock.addDays(-75);
+        QCoro::waitFor(h.helper.insertSpreadProgress(progress.toMap()));
+        PageWindow w;
+        auto* page = new TxSpreadPage(h.player, [] { return kClock; });
+        w.navigator->push(page);
+        QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
+        QCOMPARE(labelOf(page, QStringLiteral("academySpreadMatches")), QStringLiteral("7"));
+        QCOMPARE(labelOf(page, QStringLiteral("academySpreadWins")), QStringLiteral("3"));
+        QCOMPARE(labelOf(page, QStringLiteral("academySpreadWinRate")), QStringLiteral("43%"));
+        QWidget* beginner = page->findChild<ModuleStageCardView*>(QStringLiteral("academyStageCard_0"));
+        QCOMPARE(labelOf(beginner, QStringLiteral("academyStageRequirement")),
+            QStringLiteral("Max spread: 15mm | 6/6 series to pass"));
+        QCOMPARE(
+            labelOf(beginner, QStringLiteral("academyPersonalBestDate")), QStringLiteral("2 months ago"));
+        QCOMPARE(labelOf(beginner, QStringLiteral("academyPersonalBestMotivation")),
+            QStringLiteral("You're at your personal best!"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_ModulePageScreens)
+#include "tst_module_page_screens.moc"

@@ -1,0 +1,140 @@
+#include "modes/academy/ui/tx_challenger_page.h"
+
+#include "modes/academy/module_page_loads.h"
+#include "modes/academy/module_stage_cards.h"
+#include "modes/academy/certificate_texts.h"
+#include "modes/academy/ui/academy_certificate_screen.h"
+#include "modes/challenges/challenge_stage_colour.h"
+#include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
+#include "players/player_timing_preset.h"
+#include "shell/ui/navigator.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvex::academy
+{
+
+TxChallengerPage::TxChallengerPage(players::Player player, ModulePageClock clock, QWidget* parent)
+    : ModulePageFrame(QStringLiteral("VE Divodavodo"), QStringLiteral("txChallengerPage"), parent)
+    , m_player(std::move(player))
+    , m_clock(std::move(clock))
+{
+    load();
+}
+
+void TxChallengerPage::load()
+{
+    applyLoad(loadChallengerPageData(
+                  modes::desktopTxTrainerService(), m_player.id, players::primaryEventType(m_player)),
+        [this](const ChallengerPageLoad& load) {
+            m_progress = load.progress;
+            m_certificates = load.certificates;
+            build();
+        });
+}
+
+void TxChallengerPage::build()
+{
+    const training::EventType event = players::primaryEventType(m_player);
+    QVBoxLayout* content = beginContent();
+    QWidget* host = content->parentWidget();
+    addHeader(content, QStringLiteral("\U0001F9E0 VE Divodavodo  PRO"),
+        QStringLiteral("Performance Development Training System"),
+        QStringLiteral(
+            "Elevate your shooting performance through progressive skill mastery. Each level builds "
+            "upon the previous, developing consistency, precision, and competitive confidence."));
+
+    if (!m_certificates.isEmpty()) {
+        auto* heading = new QHBoxLayout;
+        heading->addWidget(pageLabel(QStringLiteral("Your Achievements"),
+            QStringLiteral("academyAchievementsTitle"), host, QStringLiteral("font-weight: bold;")));
+        heading->addStretch();
+        const qsizetype n = m_certificates.size();
+        heading->addWidget(
+            pageLabel(QStringLiteral("\U0001F3C6 %1 %2")
+                          .arg(n)
+                          .arg(n == 1 ? QStringLiteral("Certificate") : QStringLiteral("Certificates")),
+                QStringLiteral("academyAchievementsCount"), host));
+        content->addLayout(heading);
+        auto* strip = new QScrollArea(host);
+        strip->setObjectName(QStringLiteral("academyAchievementsStrip"));
+        strip->setWidgetResizable(true);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* row = new QWidget;
+        auto* rowLayout = new QHBoxLayout(row);
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        for (const modes::TXTrainerCertificate& certificate : m_certificates) {
+            auto* card = new QPushButton(row);
+            card->setObjectName(QStringLiteral("academyCertificateRow"));
+            const QColor colour = modes::challengeStageColour(static_cast<std::size_t>(certificate.stage));
+            const int cardWidth = std::clamp(qRound(width() * 0.35), 240, 400);
+            card->setFixedWidth(cardWidth);
+            card->setStyleSheet(
+                QStringLiteral("QPushButton { text-align: left; border: 1px solid %1; padding: 8px; }")
+                    .arg(colour.name()));
+            auto* lines = new QVBoxLayout(card);
+            lines->setContentsMargins(10, 8, 10, 8);
+            const QString tinted = QStringLiteral("color: %1; font-weight: bold;").arg(colour.name());
+            const auto line = [&](const QString& text, const QString& name, const QString& style) {
+                QLabel* label = pageLabel(text, name, card, style);
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+                lines->addWidget(label);
+                return label;
+            };
+            line(certificateIconGlyph(certificateIcon(certificate.certificateType)),
+                QStringLiteral("academyCertificateIcon"), tinted + QStringLiteral(" font-size: 20px;"));
+            line(certificateStageName(certificate.stage).toUpper(), QStringLiteral("academyCertificateStage"),
+                tinted);
+            line(certificateTypeLabel(certificate.certificateType), QStringLiteral("academyCertificateType"),
+                {});
+            QLabel* title
+                = line({}, QStringLiteral("academyCertificateTitle"), QStringLiteral("font-weight: bold;"));
+            title->setWordWrap(true);
+            // At most two lines: a longer title ends in an ellipsis.
+            const QFontMetrics metrics(title->font());
+            title->setText(metrics.elidedText(certificateTitle(certificate), Qt::ElideRight,
+                2 * (cardWidth - 20) - 3 * metrics.averageCharWidth()));
+            title->setMaximumHeight(2 * metrics.lineSpacing() + 2);
+            line(english.toString(certificate.achievementDate.date(), QStringLiteral("MMM d, yyyy"))
+                    + QStringLiteral("  \u203A"),
+                QStringLiteral("academyCertificateDate"), {});
+            card->setMinimumHeight(lines->sizeHint().height());
+            connect(card, &QPushButton::clicked, this, [this, certificate] {
+                if (shell::Navigator* navigator = shell::Navigator::of(this)) {
+                    openAcademyCertificate(*navigator, certificate);
+                }
+            });
+            rowLayout->addWidget(card);
+        }
+        rowLayout->addStretch();
+        strip->setWidget(row);
+        // A fifth of the view high and a third of it wide per card, within their bounds.
+        strip->setFixedHeight(std::clamp(qRound(height() * 0.2), 140, 280));
+        content->addWidget(strip);
+    }
+
+    addLadder(content, QStringLiteral("Select Your Training Level"),
+        QStringLiteral("Choose a training stage to begin. Complete each level to unlock the next."),
+        challengerStageCards(m_progress, event, m_clock()), [this] { start(); });
+    content->addStretch();
+    revealContent();
+}
+
+void TxChallengerPage::start()
+{
+    // The match runs at the record's current stage whichever unlocked card was tapped.
+    openShootingScreen(players::timingPresetForPlayer(training::MatchMode::txAcademy, m_player)
+                           .resolved(players::primaryEventType(m_player), 60));
+}
+
+} // namespace tarvex::academy
+
+#include "moc_tx_challenger_page.cpp"

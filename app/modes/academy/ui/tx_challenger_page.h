@@ -1,0 +1,39 @@
+#pragma once
+
+#include "modes/academy/module_page_texts.h"
+#include "modes/academy/ui/module_page_frame.h"
+#include "modes/challenges/spread_trainer/tx_trainer_session.h"
+#include "players/player.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace tarvex::academy
+{
+
+// The VE Divodavodo module page: the player's certificates of the event, the four-stage ladder with
+// its requirements, personal best and Olympic progress, and the match start.
+class TxChallengerPage : public ModulePageFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TxChallengerPage(
+        players::Player player, ModulePageClock clock = systemModulePageClock(), QWidget* parent = nullptr);
+
+    const std::optional<modes::TXTrainerProgress>& progress() const { return m_progress; }
+    const QList<modes::TXTrainerCertificate>& certificates() const { return m_certificates; }
+
+private:
+    void load();
+    void build();
+    void start();
+
+    players::Player m_player;
+    ModulePageClock m_clock;
+    std::optional<modes::TXTrainerProgress> m_progress;
+    QList<modes::TXTrainerCertificate> m_certificates;
+};
+
+} // namespace tarvex::academy

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "modes/academy/module_page_texts.h"
+#include "modes/academy/ui/module_page_frame.h"
+#include "modes/challenges/spread_trainer/tx_spread_session.h"
+#include "players/player.h"
+
+#include <optional>
+
+namespace tarvex::academy
+{
+
+// The DI Vedevu module page: the statistics once a match was played, the four-stage ladder with its
+// spread limits, personal best and Olympic Grouper progress, and the match start.
+class TxSpreadPage : public ModulePageFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TxSpreadPage(
+        players::Player player, ModulePageClock clock = systemModulePageClock(), QWidget* parent = nullptr);
+
+    const std::optional<modes::TXSpreadProgress>& progress() const { return m_progress; }
+
+private:
+    void load();
+    void build();
+    void start();
+
+    players::Player m_player;
+    ModulePageClock m_clock;
+    std::optional<modes::TXSpreadProgress> m_progress;
+};
+
+} // namespace tarvex::academy

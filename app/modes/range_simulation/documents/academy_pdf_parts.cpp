@@ -1,0 +1,77 @@
+#include "modes/range_simulation/documents/academy_pdf_parts.h"
+#include "platform/exported_file.h"
+
+#include "platform/debug_log.h"
+#include "platform/paths.h"
+
+#include <QDir>
+
+#include <stdexcept>
+
+namespace tarvex::reports::academy
+{
+
+PdfTextStyle academyText(double size, const QColor& colour)
+{
+    return PdfTextStyle { .font = PdfFont::helvetica, .size = size, .color = colour };
+}
+
+PdfTextStyle academyBold(double size, const QColor& colour)
+{
+    return PdfTextStyle { .font = PdfFont::helveticaBold, .size = size, .color = colour };
+}
+
+PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
+    const QString& badge, const QColor& badgeText, const QColor& badgeFill)
+{
+    const QColor orange(0xFF, 0x6B, 0x35);
+    PdfBoxStyle badgeBox;
+    badgeBox.background = badgeFill;
+    badgeBox.padding = PdfEdgeInsets::symmetric(6.0, 2.0);
+    badgeBox.radius = 3.0;
+    return pdfColumn({ pdfText(title, academyBold(titleSize, orange)), pdfSpace(0, 2.0),
+                         pdfText(info, academyText(infoSize)), pdfSpace(0, 3.0),
+                         pdfRow({ { pdfBox(pdfText(badge, academyBold(9, badgeText)), badgeBox) }, { pdfSpace(0, 0), 1.0 } }),
+                         pdfRule(2.0, orange, 4.0, 8.0) },
+        0.0);
+}
+
+PdfElementPtr academyYouBadge()
+{
+    PdfBoxStyle box;
+    box.background = QColor(0x7C, 0x4D, 0xFF);
+    box.padding = PdfEdgeInsets::symmetric(3.0, 1.0);
+    box.radius = 2.0;
+    return pdfBox(pdfText(QStringLiteral("YOU"), academyBold(7, Qt::white)), box);
+}
+
+QString academyFileSafe(const QString& text)
+{
+    QString safe = text;
+    for (QChar& c : safe) {
+        const char16_t u = c.unicode();
+        const bool kept = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+        if (!kept) {
+            c = QLatin1Char('_');
+        }
+    }
+    return safe;
+}
+
+QString saveAcademyPdf(const QByteArray& pdf, const QString& fileName, const QString& logTag)
+{
+    const QString documents = Paths::documents();
+    if (documents.isEmpty()) {
+        throw std::runtime_error("no documents folder");
+    }
+    const QString folder = documents + QStringLiteral("/Tarvex Academy");
+    if (!QDir().mkpath(folder)) {
+        throw std::runtime_error(("cannot create folder " + folder).toStdString());
+    }
+    const QString path = QDir(folder).filePath(fileName);
+    writeExportedFile(path, pdf);
+    debugPrint(QLatin1Char('[') + logTag + QStringLiteral("] saved ") + path);
+    return path;
+}
+
+} // namespace tarvex::reports::academy

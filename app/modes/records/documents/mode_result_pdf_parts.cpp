@@ -1,0 +1,300 @@
+#include "modes/records/documents/mode_result_pdf_parts.h"
+#include "platform/exported_file.h"
+
+#include "platform/paths.h"
+#include "shell/system_actions.h"
+#include "target/ui/faces/auto_zoom.h"
+#include "target/ui/faces/painter_factory.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace tarvex::reports::mode_results
+{
+
+namespace
+{
+
+const QColor kOpponentShotBlue { 0x42, 0xA5, 0xF5 };
+const QColor kWinningTotalFill { 0xE8, 0xF5, 0xE9 };
+const QColor kWinningTotalBorder { 0x66, 0xBB, 0x6A };
+
+// The built-in historical data names two national finals in Japanese.
+const QList<std::pair<QString, QString>>& englishTitles()
+{
+    static const QList<std::pair<QString, QString>> titles {
+        { QStringLiteral("全日本ライフル射撃選手権大会"),
+            QStringLiteral("All Japan Rifle Shooting Championships") },
+        { QStringLiteral("東京エアライフル記念大会"), QStringLiteral("Tokyo Air Rifle Memorial Tournament") },
+    };
+    return titles;
+}
+
+QString underscored(QString text)
+{
+    return text.replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+// A name taken from data must stay a plain file name inside the Downloads folder.
+QString plainFileName(QString name)
+{
+    for (QChar& c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QChar(u'\0')) {
+            c = QLatin1Char('_');
+        }
+    }
+    if (name.startsWith(QLatin1Char('.'))) {
+        name[0] = QLatin1Char('_');
+    }
+    return name;
+}
+
+} // namespace
+
+QString compactAthleteName(const QString& name)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = name.trimmed().split(blanks, Qt::SkipEmptyParts);
+    if (words.size() < 2) {
+        return name;
+    }
+    const QString& first = words.first();
+    const QString& last = words.last();
+    if (first.size() > last.size()) {
+        return first.left(1) + QStringLiteral(". ") + last;
+    }
+    return first + QLatin1Char(' ') + last.left(1) + QLatin1Char('.');
+}
+
+QString userShortName(const mode_records::ShadowFinalsResult& result)
+{
+    return result.userName.isEmpty() ? QStringLiteral("YOU") : compactAthleteName(result.userName);
+}
+
+QString opponentShortName(const mode_records::ShadowFinalsResult& result)
+{
+    return compactAthleteName(result.opponent.name);
+}
+
+QString englishCompetitionTitle(const QString& title)
+{
+    for (const auto& [key, english] : englishTitles()) {
+        if (key == title) {
+            return english;
+        }
+    }
+    return title;
+}
+
+QString signedDelta(double margin)
+{
+    if (std::isnan(margin)) {
+        return QStringLiteral("NaN");
+    }
+    if (margin == 0.0 || std::abs(margin) < 0.05) {
+        return QStringLiteral("0.0");
+    }
+    return (margin > 0 ? QStringLiteral("+") : QString()) + QString::number(margin, 'f', 1);
+}
+
+QString signedDelta(const mode_records::ShadowFinalsResult& result)
+{
+    return signedDelta(result.margin);
+}
+
+PdfElementPtr resultTextCell(
+    const QString& text, const PdfTextStyle& style, double width, PdfAlignment alignment)
+{
+    const PdfTextAlign align = alignment.x < -0.5 ? PdfTextAlign::left
+        : alignment.x > 0.5                       ? PdfTextAlign::right
+                                                  : PdfTextAlign::center;
+    PdfBoxStyle box;
+    box.width = width;
+    box.padding = PdfEdgeInsets::symmetric(6.0, 3.0);
+    box.alignment = alignment;
+    return pdfBox(pdfText(text, style, align), box);
+}
+
+PdfElementPtr playerResultColumn(PdfFont bold, PdfFont regular, bool highlighted, const QString& name,
+    const QString& subLine, const QString& total)
+{
+    PdfBoxStyle totalBox;
+    totalBox.padding = PdfEdgeInsets::symmetric(10.0, 4.0);
+    if (highlighted) {
+        totalBox.background = kWinningTotalFill;
+        totalBox.border = kWinningTotalBorder;
+        totalBox.borderWidth = 0.5;
+    }
+    return pdfColumn(
+        {
+            pdfText(name, PdfTextStyle { .font = bold, .size = 12.0 }, PdfTextAlign::center),
+            pdfSpace(0, 2.0),
+            pdfText(subLine, PdfTextStyle { .font = regular, .size = 9.0 }, PdfTextAlign::center),
+            pdfSpace(0, 6.0),
+            pdfBox(
+                pdfText(total, PdfTextStyle { .font = bold, .size = 16.0 }, PdfTextAlign::center), totalBox),
+        },
+        0.0, false, 0.0);
+}
+
+std::optional<QByteArray> renderModeTargetImage(
+    const QList<training::Shot>& shots, training::EventType event, double size, bool opponentColour)
+{
+    const int side = static_cast<int>(size);
+    if (side <= 0) {
+        return std::nullopt;
+    }
+    const double zoom = shots.isEmpty() ? 1.0 : target::autoZoomFor(shots, event);
+    target::OverlayFaceOptions options;
+    options.paperTint = true;
+    if (opponentColour) {
+        options.tenMetre.markerColour = kOpponentShotBlue;
+    }
+    const std::unique_ptr<target::TargetPainter> painter
+        = target::buildTargetPainter(event, shots, zoom, options);
+    if (!painter) {
+        return std::nullopt;
+    }
+    return paintedTargetPng(*painter, side);
+}
+
+std::optional<QByteArray> paintedTargetPng(const target::TargetPainter& painter, int side)
+{
+    if (side <= 0) {
+        return std::nullopt;
+    }
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    image.fill(Qt::transparent);
+    {
+        QPainter canvas(&image);
+        canvas.setRenderHint(QPainter::Antialiasing);
+        painter.paint(canvas, QSizeF(side, side));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || png.isEmpty()) {
+        return std::nullopt;
+    }
+    return png;
+}
+
+QString modePdfFileName(ModePdfKind kind, const ModePdfNameFields& fields)
+{
+    QString name;
+    switch (kind) {
+    case ModePdfKind::championshipSimulation:
+        name = QStringLiteral("Championship_") + fields.competitionCity + QLatin1Char('_')
+            + underscored(fields.eventName);
+        break;
+    case ModePdfKind::txFinals:
+        name = QStringLiteral("TXFinals_") + underscored(training::eventFullName(fields.event));
+        break;
+    case ModePdfKind::rankMe:
+        name = QStringLiteral("RankMe_") + underscored(fields.difficultyLevel) + QLatin1Char('_')
+            + underscored(fields.eventName);
+        break;
+    case ModePdfKind::shadowMatch:
+        name = QStringLiteral("ShadowMatch_vs_") + underscored(fields.opponentName);
+        break;
+    case ModePdfKind::shadowFinals:
+        name = QStringLiteral("ShadowFinals_vs_") + underscored(fields.opponentName);
+        break;
+    }
+    return plainFileName(name + QStringLiteral(".pdf"));
+}
+
+QString shadowFinalsPdfFileName(const mode_records::ShadowFinalsResult& result)
+{
+    return modePdfFileName(
+        ModePdfKind::shadowFinals, ModePdfNameFields { .opponentName = result.opponent.name });
+}
+
+SavedFile saveModeResultPdf(const QByteArray& pdf, const QString& fileName)
+{
+    return savePdfToDownloads(pdf, fileName);
+}
+
+bool shareModeResultPdf(const QByteArray& pdf, const QString& fileName, shell::SystemActions& actions)
+{
+    const QString folder = Paths::temporary();
+    const QString path = QDir(folder).filePath(fileName);
+    try {
+        writeExportedFile(path, pdf);
+    } catch (const ExportWriteError&) {
+        return false;
+    }
+    try {
+        return actions.share(path, fileName).has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void revealPdfInFinder(const QString& path, shell::SystemActions& actions)
+{
+    try {
+        actions.revealFile(path);
+    } catch (const std::exception&) {
+        // The dialog closes whatever the reveal did.
+    }
+}
+
+QString compactDateTime(const QString& iso)
+{
+    QDateTime at = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!at.isValid()) {
+        at = QDateTime::fromString(iso, Qt::ISODate);
+    }
+    if (!at.isValid()) {
+        return iso;
+    }
+    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString modePdfDate()
+{
+    return QLocale().toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy"));
+}
+
+std::optional<QByteArray> renderLaneTargetImage(
+    const QList<training::Shot>& shots, training::EventType event, int side)
+{
+    const double zoom = shots.isEmpty() ? 1.0 : target::autoZoomFor(shots, event);
+    const auto painter
+        = target::targetFaceFor(event, shots, zoom, target::BasicFaceOptions { .paperTint = true });
+    if (!painter) {
+        return std::nullopt;
+    }
+    return paintedTargetPng(*painter, side);
+}
+
+PdfElementPtr shadowImageCell(const std::optional<QByteArray>& image, const QString& caption, double side)
+{
+    const PdfTextStyle small { .font = PdfFont::helvetica, .size = 8 };
+    PdfElementPtr picture = image ? pdfImage(*image, side, side)
+                                  : pdfBox(pdfText(QStringLiteral("No data"), small, PdfTextAlign::center),
+                                      PdfBoxStyle { .width = side, .height = side, .alignment = PdfAlignment::center() });
+    return pdfColumn({ picture, pdfText(caption, small, PdfTextAlign::center) }, 2.0, false, 0.0);
+}
+
+PdfElementPtr shadowPdfFooter(const QString& date)
+{
+    return pdfColumn({ pdfRule(0.3, Qt::black, 6.0, 4.0),
+        pdfText(QStringLiteral("Generated by Tarvex  ") + date, PdfTextStyle { .font = PdfFont::helvetica, .size = 8 },
+            PdfTextAlign::center) });
+}
+
+} // namespace tarvex::reports::mode_results

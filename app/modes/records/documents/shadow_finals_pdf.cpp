@@ -1,0 +1,365 @@
+#include "modes/records/documents/shadow_finals_pdf.h"
+
+#include "reports/ascii_for_pdf.h"
+#include "modes/records/documents/mode_result_pdf_parts.h"
+#include "reports/pdf_document.h"
+#include "reports/pdf_pages.h"
+#include "reports/pdf_table.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tarvex::reports::mode_results
+{
+
+namespace
+{
+
+using mode_records::ShadowFinalsResult;
+using mode_records::ShadowFinalsStageResult;
+
+const QColor kTableGrid { 0xE0, 0xE0, 0xE0 };
+const QColor kTableHeader { 0xE5, 0xE7, 0xEB };
+const QColor kGroupRow { 0xF3, 0xF4, 0xF6 };
+const QColor kResultBorder { 0xBD, 0xBD, 0xBD };
+constexpr double kPageMargin = 40.0;
+constexpr double kStageImage = 400.0;
+constexpr double kAllShotsImage = 500.0;
+
+struct ShadowPdfContext {
+    const ShadowFinalsResult& result;
+    ShadowPdfFlow flow;
+    QString date;
+
+    bool lane() const { return flow == ShadowPdfFlow::lane; }
+    QString text(const QString& value) const { return lane() ? asciiForPdf(value) : value; }
+    QString userName() const { return result.userName.isEmpty() ? QStringLiteral("YOU") : result.userName; }
+};
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+PdfTextStyle style(PdfFont font, double size)
+{
+    return PdfTextStyle { .font = font, .size = size };
+}
+
+// "user", "opp" or "tie" by the flow's band.
+QString stageWinnerOf(const ShadowFinalsStageResult& stage, ShadowPdfFlow flow)
+{
+    const double d = stage.userScore - stage.opponentScore;
+    const double band = flow == ShadowPdfFlow::lane ? 1e-9 : 0.05;
+    if (std::abs(d) < band) {
+        return QStringLiteral("tie");
+    }
+    if (flow == ShadowPdfFlow::desktop) {
+        return d > band ? QStringLiteral("user") : QStringLiteral("opp");
+    }
+    return d > 0 ? QStringLiteral("user") : QStringLiteral("opp");
+}
+
+QString medalLabel(int stageIndex, ShadowPdfFlow flow, bool forTable)
+{
+    const QString label = mode_records::stageLabel(stageIndex);
+    if (stageIndex < 7) {
+        return label;
+    }
+    const QString medal = stageIndex == 7 ? QStringLiteral("Bronze") : QStringLiteral("Gold");
+    if (flow == ShadowPdfFlow::desktop) {
+        return label + QStringLiteral("  ") + medal;
+    }
+    return forTable ? label + QStringLiteral("  (") + medal + QLatin1Char(')') : label;
+}
+
+std::optional<QByteArray> targetImage(
+    const ShadowPdfContext& context, const QList<training::Shot>& shots, bool opponent, double size)
+{
+    if (context.lane()) {
+        return renderLaneTargetImage(shots, context.result.event, static_cast<int>(size));
+    }
+    return renderModeTargetImage(shots, context.result.event, size, opponent);
+}
+
+PdfElementPtr header(const ShadowPdfContext& context)
+{
+    return pdfColumn(
+        { pdfRow({ { pdfText(
+                         QStringLiteral("Rizuro Vorize  -  Head-to-Head"), style(PdfFont::helveticaBold, 18)),
+                       1.0 },
+              { pdfText(context.text(context.result.title), style(PdfFont::helveticaBold, 12)) } }),
+            pdfRule(0.5, Qt::black, 4.0, 8.0) },
+        0.0);
+}
+
+PdfElementPtr resultBox(const ShadowPdfContext& context)
+{
+    const ShadowFinalsResult& r = context.result;
+    QString opponentSub = r.opponent.nation;
+    if (context.lane()) {
+        opponentSub += QStringLiteral("  GOLD  ")
+            + (r.opponent.date.size() >= 4 ? r.opponent.date.left(4) : QString());
+    }
+    const QString outcome = r.isWin ? QStringLiteral("WIN")
+        : r.isTied                  ? QStringLiteral("TIE")
+                                    : QStringLiteral("LOSS");
+    QList<PdfElementPtr> middle { pdfText(QStringLiteral("VS"), style(PdfFont::helveticaBold, 14),
+                                      PdfTextAlign::center),
+        pdfText(outcome, style(PdfFont::helveticaBold, 10), PdfTextAlign::center),
+        pdfText(QStringLiteral("Margin: ") + signedDelta(r.margin) + QStringLiteral(" pts"),
+            style(PdfFont::helvetica, 9), PdfTextAlign::center) };
+    if (context.lane()) {
+        middle.append(pdfText(QStringLiteral("Closest: ") + oneDecimal(r.closestMargin)
+                + QStringLiteral(" (shot ") + QString::number(r.closestMarginShot) + QLatin1Char(')'),
+            style(PdfFont::helvetica, 8), PdfTextAlign::center));
+    }
+    QList<PdfElementPtr> lines { pdfRow(
+        {
+            { playerResultColumn(PdfFont::helveticaBold, PdfFont::helvetica, r.isWin,
+                  context.text(context.userName()), context.text(r.userNation),
+                  context.text(oneDecimal(r.userTotal))),
+                1.0 },
+            { pdfColumn(middle, 2.0, false, 0.0), 1.0 },
+            { playerResultColumn(PdfFont::helveticaBold, PdfFont::helvetica, !r.isWin && !r.isTied,
+                  context.text(r.opponent.name), context.text(opponentSub),
+                  context.text(oneDecimal(r.opponentTotal))),
+                1.0 },
+        },
+        0.0, -1.0) };
+    if (!context.lane()) {
+        lines.append(pdfSpace(0, 8));
+        lines.append(pdfText(englishCompetitionTitle(r.opponent.competition),
+            style(PdfFont::helveticaBold, 9), PdfTextAlign::center));
+        lines.append(pdfText(r.opponent.city + QStringLiteral(", ") + r.opponent.country
+                + QStringLiteral("  -  ") + r.opponent.date,
+            style(PdfFont::helvetica, 8), PdfTextAlign::center));
+    }
+    PdfBoxStyle box;
+    box.border = kResultBorder;
+    box.borderWidth = 0.5;
+    box.padding = PdfEdgeInsets::all(10.0);
+    box.expand = true;
+    return pdfBox(pdfColumn(lines, 0.0), box);
+}
+
+PdfElementPtr stageTable(const ShadowPdfContext& context)
+{
+    const ShadowFinalsResult& r = context.result;
+    const bool lane = context.lane();
+    const QString user = context.text(userShortName(r));
+    const QString opponent = context.text(opponentShortName(r));
+    const PdfTextStyle regular = style(PdfFont::helvetica, 9);
+    const PdfTextStyle bold = style(PdfFont::helveticaBold, 9);
+    const QList<double> widths
+        = lane ? QList<double> { 70, 40, 100, 100, 90 } : QList<double> { 80, 100, 100, 90 };
+    auto cell = [&](int column, const QString& text, const PdfTextStyle& s) -> PdfCell {
+        return resultTextCell(
+            text, s, widths[column], column == 0 ? PdfAlignment::centerLeft() : PdfAlignment::center());
+    };
+    QStringList headers { QStringLiteral("Stage") };
+    if (lane) {
+        headers << QStringLiteral("Shots");
+    }
+    headers << user << opponent << QStringLiteral("Winner");
+    std::vector<std::vector<PdfCell>> rows;
+    std::vector<bool> shaded;
+    auto groupRow = [&](const QString& word) {
+        std::vector<PdfCell> row { cell(0, word, bold) };
+        for (int c = 1; c < widths.size(); ++c) {
+            row.push_back(cell(c, QString(), regular));
+        }
+        rows.push_back(std::move(row));
+        shaded.push_back(true);
+    };
+    for (const ShadowFinalsStageResult& stage : r.stageResults) {
+        if (lane && stage.stageIndex == 0) {
+            groupRow(QStringLiteral("FIRST STAGE"));
+        }
+        if (lane && stage.stageIndex == 2) {
+            groupRow(QStringLiteral("ELIMINATION"));
+        }
+        const QString winner = stageWinnerOf(stage, context.flow);
+        std::vector<PdfCell> row { cell(0, medalLabel(stage.stageIndex, context.flow, true), regular) };
+        int c = 1;
+        if (lane) {
+            row.push_back(cell(c++, QString::number(stage.shotCount), regular));
+        }
+        row.push_back(
+            cell(c++, oneDecimal(stage.userScore), winner == QLatin1String("user") ? bold : regular));
+        row.push_back(
+            cell(c++, oneDecimal(stage.opponentScore), winner == QLatin1String("opp") ? bold : regular));
+        row.push_back(cell(c++,
+            winner == QLatin1String("tie")        ? QStringLiteral("-")
+                : winner == QLatin1String("user") ? user
+                                                  : opponent,
+            regular));
+        rows.push_back(std::move(row));
+        shaded.push_back(false);
+    }
+    std::vector<PdfCell> total { cell(0, QStringLiteral("Total"), bold) };
+    int c = 1;
+    if (lane) {
+        total.push_back(cell(c++, QStringLiteral("24"), bold));
+    }
+    total.push_back(cell(c++, oneDecimal(r.userTotal), bold));
+    total.push_back(cell(c++, oneDecimal(r.opponentTotal), bold));
+    total.push_back(cell(c++, r.isTied ? QStringLiteral("TIE") : r.isWin ? user : opponent, bold));
+    rows.push_back(std::move(total));
+    const std::size_t totalRow = rows.size();
+    shaded.push_back(true);
+
+    PdfTableOptions options;
+    options.cellPadding = PdfEdgeInsets::all(0.0);
+    options.gridColour = kTableGrid;
+    options.gridWidth = 0.5;
+    options.repeatHeader = false;
+    for (int i = 0; i < widths.size(); ++i) {
+        options.columnWidths.insert(i, PdfColumnWidth::fixed(widths[i]));
+    }
+    options.cellDecoration
+        = [shaded, totalRow](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        if (index < shaded.size() && shaded[index]) {
+            return PdfCellDecoration { .background
+                = static_cast<std::size_t>(row) == totalRow ? kTableHeader : kGroupRow };
+        }
+        return std::nullopt;
+    };
+    double tableWidth = 0;
+    for (double w : widths) {
+        tableWidth += w;
+    }
+    PdfBoxStyle frame;
+    frame.width = tableWidth;
+    PdfElementPtr table = buildPdfTable(headers, std::move(rows), regular, bold, kTableHeader, options);
+    return pdfRow({ { pdfSpace(0, 0), 1.0 }, { pdfBox(table, frame) }, { pdfSpace(0, 0), 1.0 } });
+}
+
+struct StageImages {
+    std::optional<QByteArray> user;
+    std::optional<QByteArray> opponent;
+};
+
+PdfElementPtr namesLine(const ShadowPdfContext& context)
+{
+    const ShadowFinalsResult& r = context.result;
+    return pdfRow({ { pdfText(context.text(context.userName()), style(PdfFont::helveticaBold, 10),
+                          PdfTextAlign::center),
+                        1.0 },
+        { pdfText(context.text(r.opponent.name + QStringLiteral(" (") + r.opponent.nation + QLatin1Char(')')),
+              style(PdfFont::helveticaBold, 10), PdfTextAlign::center),
+            1.0 } });
+}
+
+PdfElementPtr block(const QString& label, const StageImages& images, const QString& userCaption,
+    const QString& opponentCaption, double side)
+{
+    return pdfColumn({ pdfText(label, style(PdfFont::helveticaBold, 9)),
+                         pdfRow({ { shadowImageCell(images.user, userCaption, side), 1.0 },
+                             { shadowImageCell(images.opponent, opponentCaption, side), 1.0 } }) },
+        2.0);
+}
+
+PdfElementPtr stagePage(const ShadowPdfContext& context, const QString& heading, const QList<int>& stages,
+    const QList<StageImages>& images, double contentHeight)
+{
+    QList<PdfElementPtr> parts { header(context) };
+    if (!heading.isEmpty()) {
+        parts.append(pdfText(heading, style(PdfFont::helveticaBold, 11)));
+    }
+    parts.append(namesLine(context));
+    // Each block takes an equal share of what header, names and footer leave.
+    const double side = std::max(40.0, (contentHeight - 120.0) / stages.size() - 30.0);
+    for (int stage : stages) {
+        const ShadowFinalsStageResult* result = nullptr;
+        for (const ShadowFinalsStageResult& s : context.result.stageResults) {
+            if (s.stageIndex == stage) {
+                result = &s;
+            }
+        }
+        const QString label = context.lane() ? (result ? mode_records::stageLabel(stage) : QString())
+                                             : medalLabel(stage, context.flow, false);
+        const QString dash = QStringLiteral("-");
+        parts.append(block(label, images.value(stage), result ? oneDecimal(result->userScore) : dash,
+            result ? oneDecimal(result->opponentScore) : dash, side));
+    }
+    parts.append(shadowPdfFooter(context.date));
+    return pdfColumn(parts, 4.0);
+}
+
+QList<training::Shot> stageShots(const QList<QList<training::Shot>>& stages, int stage)
+{
+    return stage < stages.size() ? stages[stage] : QList<training::Shot> {};
+}
+
+} // namespace
+
+QByteArray buildShadowFinalsPdf(const ShadowFinalsResult& result, ShadowPdfFlow flow)
+{
+    const ShadowPdfContext context { result, flow, modePdfDate() };
+    QList<StageImages> images;
+    QList<training::Shot> allUser;
+    QList<training::Shot> allOpponent;
+    for (int stage = 0; stage < mode_records::kShadowStageCount; ++stage) {
+        const QList<training::Shot> user = stageShots(result.userStageShots, stage);
+        const QList<training::Shot> opponent = stageShots(result.opponentStageShots, stage);
+        allUser += user;
+        allOpponent += opponent;
+        StageImages pair;
+        pair.user = targetImage(context, user, false, kStageImage);
+        pair.opponent = targetImage(context, opponent, true, kStageImage);
+        images.append(pair);
+    }
+    const StageImages all { targetImage(context, allUser, false, kAllShotsImage),
+        targetImage(context, allOpponent, true, kAllShotsImage) };
+
+    PdfDocument document;
+    const PdfPageFormat format = PdfPageFormat::a4().landscape();
+    const PdfEdgeInsets margins = PdfEdgeInsets::all(kPageMargin);
+    const double contentHeight = format.height - margins.vertical();
+    const PdfElementPtr summaryTop = pdfColumn({ header(context), resultBox(context), pdfSpace(0, 10),
+        pdfText(QStringLiteral("Stage Comparison"), style(PdfFont::helveticaBold, 12), PdfTextAlign::center),
+        pdfSpace(0, 4), stageTable(context) });
+    const double used = summaryTop->measure(document, format.width - margins.horizontal()).height();
+    const PdfElementPtr foot = shadowPdfFooter(context.date);
+    const double footHeight = foot->measure(document, format.width - margins.horizontal()).height();
+    addPdfPage(document, format, margins,
+        pdfColumn({ summaryTop, pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
+
+    if (context.lane()) {
+        addPdfPage(document, format, margins, stagePage(context, {}, { 0, 1, 2 }, images, contentHeight));
+        addPdfPage(document, format, margins, stagePage(context, {}, { 3, 4, 5 }, images, contentHeight));
+        addPdfPage(document, format, margins, stagePage(context, {}, { 6, 7, 8 }, images, contentHeight));
+    } else {
+        addPdfPage(document, format, margins,
+            stagePage(context, QStringLiteral("FIRST STAGE"), { 0, 1 }, images, contentHeight));
+        addPdfPage(document, format, margins,
+            stagePage(
+                context, QStringLiteral("ELIMINATION  -  S3..S6"), { 2, 3, 4, 5 }, images, contentHeight));
+        addPdfPage(document, format, margins,
+            stagePage(context, QStringLiteral("ELIMINATION  -  S7..S9  (S8=BRONZE, S9=GOLD)"), { 6, 7, 8 },
+                images, contentHeight));
+    }
+    QList<PdfElementPtr> last { header(context) };
+    if (!context.lane()) {
+        last.append(pdfText(QStringLiteral("All 24 Shots"), style(PdfFont::helveticaBold, 11)));
+    }
+    last.append(namesLine(context));
+    last.append(block(QStringLiteral("All 24 Shots"), all, oneDecimal(result.userTotal),
+        oneDecimal(result.opponentTotal), std::max(60.0, contentHeight - 150.0)));
+    last.append(shadowPdfFooter(context.date));
+    addPdfPage(document, format, margins, pdfColumn(last, 4.0));
+    return document.save();
+}
+
+SavedFile exportShadowFinalsPdf(const ShadowFinalsResult& result)
+{
+    return saveModeResultPdf(
+        buildShadowFinalsPdf(result, ShadowPdfFlow::desktop), shadowFinalsPdfFileName(result));
+}
+
+} // namespace tarvex::reports::mode_results

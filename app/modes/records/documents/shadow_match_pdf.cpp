@@ -1,0 +1,274 @@
+#include "modes/records/documents/shadow_match_pdf.h"
+
+#include "reports/ascii_for_pdf.h"
+#include "modes/records/documents/mode_result_pdf_parts.h"
+#include "reports/pdf_document.h"
+#include "reports/pdf_pages.h"
+#include "reports/pdf_table.h"
+
+#include <cmath>
+
+namespace tarvex::reports::mode_results
+{
+
+namespace
+{
+
+using mode_records::ShadowMatchResult;
+
+const QColor kMatchTableGrid { 0xE0, 0xE0, 0xE0 };
+const QColor kMatchTableHeader { 0xE5, 0xE7, 0xEB };
+const QColor kMatchResultBorder { 0x80, 0x80, 0x80 };
+constexpr double kMatchPageMargin = 40.0;
+constexpr double kSeriesImage = 400.0;
+constexpr double kAllMatchShotsImage = 500.0;
+constexpr int kMatchSeries = 6;
+
+struct MatchPdfContext {
+    const ShadowMatchResult& result;
+    ShadowPdfFlow flow;
+    QString date;
+
+    bool lane() const { return flow == ShadowPdfFlow::lane; }
+    QString text(const QString& value) const { return lane() ? asciiForPdf(value) : value; }
+    QString userName() const { return result.userName.isEmpty() ? QStringLiteral("YOU") : result.userName; }
+    QString score(double value) const { return result.formatScore(value); }
+    QString userTotalText() const
+    {
+        return score(result.userTotal) + QLatin1Char('-') + QString::number(result.userInnerTens) + QLatin1Char('x');
+    }
+};
+
+PdfTextStyle matchStyle(PdfFont font, double size)
+{
+    return PdfTextStyle { .font = font, .size = size };
+}
+
+QList<training::Shot> seriesOf(const std::optional<mode_records::SeriesShots>& series, int index)
+{
+    return series && index < series->size() ? series->at(index) : QList<training::Shot> {};
+}
+
+int innerTensOf(const std::optional<mode_records::SeriesShots>& series, int index)
+{
+    int count = 0;
+    for (const training::Shot& shot : seriesOf(series, index)) {
+        count += shot.isInnerTen ? 1 : 0;
+    }
+    return count;
+}
+
+std::optional<QByteArray> matchTargetImage(
+    const MatchPdfContext& context, const QList<training::Shot>& shots, bool opponent, double size)
+{
+    if (context.lane()) {
+        return renderLaneTargetImage(shots, context.result.eventType, static_cast<int>(size));
+    }
+    return renderModeTargetImage(shots, context.result.eventType, size, opponent);
+}
+
+PdfElementPtr matchHeader(const MatchPdfContext& context)
+{
+    return pdfColumn({ pdfRow({ { pdfText(QStringLiteral("Vidovu Rizod  -  Head-to-Head"),
+                                      matchStyle(PdfFont::helveticaBold, 18)),
+                                    1.0 },
+                           { pdfText(context.text(context.result.eventName), matchStyle(PdfFont::helveticaBold, 12)) } }),
+                         pdfRule(0.5, Qt::black, 4.0, 8.0) },
+        0.0);
+}
+
+PdfElementPtr matchResultBox(const MatchPdfContext& context)
+{
+    const ShadowMatchResult& r = context.result;
+    const QList<PdfElementPtr> middle {
+        pdfText(QStringLiteral("VS"), matchStyle(PdfFont::helveticaBold, 14), PdfTextAlign::center),
+        pdfText(r.outcomeWord(), matchStyle(PdfFont::helveticaBold, 10), PdfTextAlign::center),
+        pdfText(QStringLiteral("Margin: ") + context.score(r.margin()) + QStringLiteral(" pts"),
+            matchStyle(PdfFont::helvetica, 9), PdfTextAlign::center),
+    };
+    const PdfElementPtr row = pdfRow(
+        {
+            { playerResultColumn(PdfFont::helveticaBold, PdfFont::helvetica, r.userWon,
+                  context.text(context.userName()), context.text(r.userNation), context.userTotalText()),
+                1.0 },
+            { pdfColumn(middle, 2.0, false, 0.0), 1.0 },
+            { playerResultColumn(PdfFont::helveticaBold, PdfFont::helvetica, !r.userWon && !r.isTied,
+                  context.text(r.opponent.name),
+                  context.text(r.opponent.nation + QStringLiteral("  Rank #") + QString::number(r.opponent.rank)),
+                  context.text(r.opponent.total)),
+                1.0 },
+        },
+        0.0, -1.0);
+    PdfBoxStyle box;
+    box.border = kMatchResultBorder;
+    box.borderWidth = 0.5;
+    box.padding = PdfEdgeInsets::all(10.0);
+    box.expand = true;
+    return pdfBox(row, box);
+}
+
+PdfElementPtr seriesTable(const MatchPdfContext& context)
+{
+    const ShadowMatchResult& r = context.result;
+    const QString user = context.text(compactAthleteName(context.userName()));
+    const QString opponent = context.text(compactAthleteName(r.opponent.name));
+    const PdfTextStyle regular = matchStyle(PdfFont::helvetica, 9);
+    const PdfTextStyle bold = matchStyle(PdfFont::helveticaBold, 9);
+    const QList<double> widths { 50, 100, 100, 90 };
+    auto cell = [&](int column, const QString& text, const PdfTextStyle& s) -> PdfCell {
+        return resultTextCell(
+            text, s, widths[column], column == 0 ? PdfAlignment::centerLeft() : PdfAlignment::center());
+    };
+    std::vector<std::vector<PdfCell>> rows;
+    const int count = static_cast<int>(std::max(r.userSeries.size(), r.opponentSeries.size()));
+    for (int j = 0; j < count; ++j) {
+        const double t = j < r.userSeries.size() ? r.userSeries[j] : 0.0;
+        const double v = j < r.opponentSeries.size() ? r.opponentSeries[j] : 0.0;
+        const bool tied = std::abs(t - v) < 0.01;
+        const bool userAhead = t > v;
+        rows.push_back({ cell(0, QString::number(j + 1), regular),
+            cell(1,
+                context.score(t) + QLatin1Char('-') + QString::number(innerTensOf(r.userShotsBySeries, j))
+                    + QLatin1Char('x'),
+                userAhead ? bold : regular),
+            cell(2,
+                QString::number(v, 'f', 0) + QLatin1Char('-')
+                    + QString::number(innerTensOf(r.opponentShotsBySeries, j)) + QLatin1Char('x'),
+                !userAhead && !tied ? bold : regular),
+            cell(3, tied ? QStringLiteral("-") : userAhead ? user : opponent, regular) });
+    }
+    rows.push_back({ cell(0, QStringLiteral("Total"), bold), cell(1, context.userTotalText(), bold),
+        cell(2, context.text(r.opponent.total), bold),
+        cell(3, r.isTied ? QStringLiteral("TIE") : r.userWon ? user : opponent, bold) });
+    const int totalRow = static_cast<int>(rows.size());
+
+    PdfTableOptions options;
+    options.cellPadding = PdfEdgeInsets::all(0.0);
+    options.gridColour = kMatchTableGrid;
+    options.gridWidth = 0.5;
+    options.repeatHeader = false;
+    double tableWidth = 0;
+    for (int i = 0; i < widths.size(); ++i) {
+        options.columnWidths.insert(i, PdfColumnWidth::fixed(widths[i]));
+        tableWidth += widths[i];
+    }
+    options.cellDecoration = [totalRow](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+        if (row == totalRow) {
+            return PdfCellDecoration { .background = kMatchTableHeader };
+        }
+        return std::nullopt;
+    };
+    PdfBoxStyle frame;
+    frame.width = tableWidth;
+    PdfElementPtr table = buildPdfTable(
+        { QStringLiteral("Series"), user, opponent, QStringLiteral("Winner") }, std::move(rows), regular, bold,
+        kMatchTableHeader, options);
+    return pdfRow({ { pdfSpace(0, 0), 1.0 }, { pdfBox(table, frame) }, { pdfSpace(0, 0), 1.0 } });
+}
+
+PdfElementPtr matchNamesLine(const MatchPdfContext& context)
+{
+    const ShadowMatchResult& r = context.result;
+    return pdfRow(
+        { { pdfText(context.text(context.userName()), matchStyle(PdfFont::helveticaBold, 10), PdfTextAlign::center),
+              1.0 },
+            { pdfText(context.text(r.opponent.name + QStringLiteral(" (") + r.opponent.nation + QLatin1Char(')')),
+                  matchStyle(PdfFont::helveticaBold, 10), PdfTextAlign::center),
+                1.0 } });
+}
+
+struct SeriesImages {
+    std::optional<QByteArray> user;
+    std::optional<QByteArray> opponent;
+};
+
+PdfElementPtr matchBlock(const QString& label, const SeriesImages& images, const QString& userCaption,
+    const QString& opponentCaption, double side)
+{
+    return pdfColumn({ pdfText(label, matchStyle(PdfFont::helveticaBold, 9)),
+                         pdfRow({ { shadowImageCell(images.user, userCaption, side), 1.0 },
+                             { shadowImageCell(images.opponent, opponentCaption, side), 1.0 } }) },
+        2.0);
+}
+
+PdfElementPtr seriesPage(
+    const MatchPdfContext& context, int first, const QList<SeriesImages>& images, double contentHeight)
+{
+    const ShadowMatchResult& r = context.result;
+    QList<PdfElementPtr> parts { matchHeader(context), matchNamesLine(context) };
+    const double side = std::max(40.0, (contentHeight - 120.0) / 3.0 - 30.0);
+    const QString dash = QStringLiteral("-");
+    for (int index = first; index < first + 3; ++index) {
+        parts.append(matchBlock(QStringLiteral("Series ") + QString::number(index + 1), images.value(index),
+            index < r.userSeries.size() ? context.score(r.userSeries[index]) : dash,
+            index < r.opponentSeries.size() ? QString::number(r.opponentSeries[index]) : dash, side));
+    }
+    parts.append(shadowPdfFooter(context.date));
+    return pdfColumn(parts, 4.0);
+}
+
+} // namespace
+
+QString shadowMatchPdfFileName(const ShadowMatchResult& result)
+{
+    ModePdfNameFields fields;
+    fields.opponentName = result.opponent.name;
+    return modePdfFileName(ModePdfKind::shadowMatch, fields);
+}
+
+QByteArray buildShadowMatchPdf(const ShadowMatchResult& result, ShadowPdfFlow flow)
+{
+    const MatchPdfContext context { result, flow, modePdfDate() };
+    PdfDocument document;
+    const PdfPageFormat format = PdfPageFormat::a4().landscape();
+    const PdfEdgeInsets margins = PdfEdgeInsets::all(kMatchPageMargin);
+    const double contentHeight = format.height - margins.vertical();
+    const double contentWidth = format.width - margins.horizontal();
+    const PdfElementPtr summaryTop = pdfColumn({ matchHeader(context), matchResultBox(context), pdfSpace(0, 10),
+        pdfText(QStringLiteral("Series Comparison"), matchStyle(PdfFont::helveticaBold, 12), PdfTextAlign::center),
+        pdfSpace(0, 4), seriesTable(context) });
+    const PdfElementPtr foot = shadowPdfFooter(context.date);
+    const double used = summaryTop->measure(document, contentWidth).height();
+    const double footHeight = foot->measure(document, contentWidth).height();
+    addPdfPage(document, format, margins,
+        pdfColumn({ summaryTop, pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
+    if (!result.userShotsBySeries && !result.opponentShotsBySeries) {
+        return document.save();
+    }
+
+    QList<SeriesImages> images;
+    QList<training::Shot> allUser;
+    QList<training::Shot> allOpponent;
+    for (int index = 0; index < kMatchSeries; ++index) {
+        const QList<training::Shot> user = seriesOf(result.userShotsBySeries, index);
+        const QList<training::Shot> opponent = seriesOf(result.opponentShotsBySeries, index);
+        SeriesImages pair;
+        pair.user = matchTargetImage(context, user, false, kSeriesImage);
+        pair.opponent = matchTargetImage(context, opponent, true, kSeriesImage);
+        images.append(pair);
+    }
+    for (const QList<training::Shot>& series : result.userShotsBySeries.value_or(mode_records::SeriesShots {})) {
+        allUser += series;
+    }
+    for (const QList<training::Shot>& series : result.opponentShotsBySeries.value_or(mode_records::SeriesShots {})) {
+        allOpponent += series;
+    }
+    const SeriesImages all { matchTargetImage(context, allUser, false, kAllMatchShotsImage),
+        matchTargetImage(context, allOpponent, true, kAllMatchShotsImage) };
+    addPdfPage(document, format, margins, seriesPage(context, 0, images, contentHeight));
+    addPdfPage(document, format, margins, seriesPage(context, 3, images, contentHeight));
+    addPdfPage(document, format, margins,
+        pdfColumn({ matchHeader(context), matchNamesLine(context),
+                      matchBlock(QStringLiteral("All 60 Shots"), all, context.userTotalText(),
+                          context.text(result.opponent.total), std::max(60.0, contentHeight - 150.0)),
+                      shadowPdfFooter(context.date) },
+            4.0));
+    return document.save();
+}
+
+SavedFile exportShadowMatchPdf(const ShadowMatchResult& result)
+{
+    return saveModeResultPdf(buildShadowMatchPdf(result, ShadowPdfFlow::desktop), shadowMatchPdfFileName(result));
+}
+
+} // namespace tarvex::reports::mode_results

@@ -1,0 +1,84 @@
+#include "range/finals_documents/finals_pdf_actions.h"
+
+#include "competition/competition_repository.h"
+#include "competition/finals/finals_repository.h"
+#include "range/finals_ui/finals_screens.h"
+#include "platform/error_text.h"
+#include "reports/competition/finals_report_pdf.h"
+#include "reports/ui/status_snack.h"
+#include "shell/service_locator.h"
+#include "shell/system_actions.h"
+#include "shell/ui/navigator.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tarvex::reports
+{
+
+namespace
+{
+
+QCoro::Task<> exportFinalsResultPdf(QWidget* context, finals::Final final)
+{
+    QPointer<QWidget> screen(context);
+    if (!screen || !shell::isOnNavigator(screen)) {
+        co_return;
+    }
+    showStatusSnack(screen, QStringLiteral("Generating results PDF\u2026"));
+    try {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        const auto competitions = locator.lookup<competition::CompetitionRepository>();
+        const auto finalsRepository = locator.lookup<finals::FinalsRepository>();
+        competition_reports::FinalsReportPdf report(*competitions, *finalsRepository);
+        const QString path = co_await report.saveFinalsResultPdf(final.id);
+        if (screen && shell::isOnNavigator(screen)) {
+            const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
+            if (!actions || !actions->share(path, QStringLiteral("Finals Result PDF"))) {
+                throw std::runtime_error("the share sheet could not be opened");
+            }
+        }
+    } catch (const std::exception& error) {
+        if (screen && shell::isOnNavigator(screen)) {
+            showStatusSnack(screen, QStringLiteral("PDF generation failed: ") + errorText(error), true);
+        }
+    }
+}
+
+QCoro::Task<> exportFinalsDetailedReport(QWidget* context, finals::Final final)
+{
+    QPointer<QWidget> screen(context);
+    if (!screen || !shell::isOnNavigator(screen)) {
+        co_return;
+    }
+    showStatusSnack(screen, QStringLiteral("Generating detailed report PDF\u2026"));
+    try {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        const auto competitions = locator.lookup<competition::CompetitionRepository>();
+        const auto finalsRepository = locator.lookup<finals::FinalsRepository>();
+        competition_reports::FinalsShooterReport report(*competitions, *finalsRepository);
+        const QString path = co_await report.saveFinalsDetailedReport(final.id);
+        if (screen && shell::isOnNavigator(screen)) {
+            const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
+            if (!actions || !actions->share(path, QStringLiteral("Finals Detailed Report PDF"))) {
+                throw std::runtime_error("the share sheet could not be opened");
+            }
+        }
+    } catch (const std::exception& error) {
+        if (screen && shell::isOnNavigator(screen)) {
+            showStatusSnack(screen, QStringLiteral("PDF generation failed: ") + errorText(error), true);
+        }
+    }
+}
+
+} // namespace
+
+void registerFinalsDocuments()
+{
+    finals::finalsScreens().resultPdf
+        = [](QWidget* context, const finals::Final& final) { exportFinalsResultPdf(context, final); };
+    finals::finalsScreens().detailedReport
+        = [](QWidget* context, const finals::Final& final) { exportFinalsDetailedReport(context, final); };
+}
+
+} // namespace tarvex::reports

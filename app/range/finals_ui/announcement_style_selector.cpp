@@ -1,0 +1,62 @@
+#include "range/finals_ui/announcement_style_selector.h"
+
+#include "competition/finals/finals_session_service.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace tarvex::finals
+{
+
+AnnouncementStyleSelector::AnnouncementStyleSelector(FinalsSessionService& session, QWidget* parent)
+    : QWidget(parent)
+    , m_session(&session)
+    , m_group(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("announcementStyleSelector"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const std::pair<AnnouncementStyle, const char*> segments[] = {
+        { AnnouncementStyle::ttsVoice, "TTS" },
+        { AnnouncementStyle::tonesText, "TONES" },
+        { AnnouncementStyle::both, "BOTH" },
+    };
+    for (const auto& [style, text] : segments) {
+        auto* button = new QToolButton(this);
+        button->setText(QString::fromLatin1(text));
+        button->setObjectName(QStringLiteral("style_") + storedName(style));
+        button->setCheckable(true);
+        button->setStyleSheet(QStringLiteral("QToolButton { color: #C9D1D9; padding: 2px 8px; }"
+                                             " QToolButton:checked { background: #1F6FEB; color: white; }"));
+        m_group->addButton(button, int(style));
+        row->addWidget(button);
+    }
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        if (m_session) {
+            m_session->setAnnouncementStyle(AnnouncementStyle(id));
+        }
+    });
+    refresh();
+}
+
+void AnnouncementStyleSelector::refresh()
+{
+    if (!m_session) {
+        return;
+    }
+    if (QAbstractButton* button = m_group->button(int(m_session->announcementStyle()))) {
+        button->setChecked(true);
+    }
+}
+
+AnnouncementStyle AnnouncementStyleSelector::selected() const
+{
+    return AnnouncementStyle(std::max(0, m_group->checkedId()));
+}
+
+} // namespace tarvex::finals
+
+#include "moc_announcement_style_selector.cpp"

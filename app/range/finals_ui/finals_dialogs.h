@@ -1,0 +1,93 @@
+#pragma once
+
+#include "competition/finals/finals_session_service.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace tarvex::shell
+{
+class ModalOverlay;
+}
+
+namespace tarvex::finals
+{
+
+// The three prompts of a running final. The live control screen opens each from the service's
+// watchers; none is dismissed by tapping outside.
+
+// "TIME EXPIRED": close the window with DNF 0.0 or extend it by the seconds typed.
+class TimeExpiredDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TimeExpiredDialog(FinalsSessionService& service, const ExpiryDecision& notice,
+        shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    static shell::ModalOverlay* open(
+        QWidget* context, FinalsSessionService& service, const ExpiryDecision& notice);
+
+private:
+    QPointer<FinalsSessionService> m_service;
+    shell::ModalOverlay* m_overlay;
+    QLineEdit* m_seconds;
+};
+
+// "LATE SHOT — AFTER STOP": one acknowledgement.
+class LateShotDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    LateShotDialog(const LateShotNotice& notice, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    static shell::ModalOverlay* open(QWidget* context, const LateShotNotice& notice);
+};
+
+// The review of a closed window, rebuilt on every change of the service; it closes itself once the
+// review is gone.
+class WindowConfirmDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WindowConfirmDialog(
+        FinalsSessionService& service, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    static shell::ModalOverlay* open(QWidget* context, FinalsSessionService& service);
+
+    // The correction and cross-fire prompts open over this one.
+    shell::ModalOverlay* openCorrection(int lane);
+    shell::ModalOverlay* openCrossFirePicker(int lane);
+
+private:
+    void rebuild();
+
+    QPointer<FinalsSessionService> m_service;
+    shell::ModalOverlay* m_overlay;
+    QLabel* m_title;
+    QVBoxLayout* m_rows;
+};
+
+// "Correct last shot": the value is checked before anything changes.
+class ShotCorrectionDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ShotCorrectionDialog(
+        FinalsSessionService& service, int lane, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+
+private:
+    void apply();
+
+    QPointer<FinalsSessionService> m_service;
+    int m_lane;
+    shell::ModalOverlay* m_overlay;
+    QLineEdit* m_value;
+    QLabel* m_error;
+};
+
+} // namespace tarvex::finals

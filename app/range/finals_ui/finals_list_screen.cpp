@@ -1,0 +1,486 @@
+#include "range/finals_ui/finals_list_screen.h"
+
+#include "competition/competition_repository.h"
+#include "competition/publishing/finals_cloud_sync.h"
+#include "competition/ui/competition_screens.h"
+#include "competition/ui/competition_ui_support.h"
+#include "competition/finals/final_locked_exception.h"
+#include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_session_service.h"
+#include "competition/finals/practice_finals_home.h"
+#include "range/finals_ui/finals_connect_screen.h"
+#include "range/finals_ui/finals_live_control_screen.h"
+#include "range/finals_ui/finals_screens.h"
+#include "range/finals_ui/finals_setup_screen.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
+#include "shell/service_locator.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_screens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace tarvex::finals
+{
+
+namespace
+{
+
+using competition::snackColours::failure;
+using competition::snackColours::success;
+
+constexpr int kFinalsSnackMs = 4000;
+const QList<training::EventType> kFinalsCardEvents { training::EventType::airPistol10m,
+    training::EventType::airRifle10m };
+
+QString resumeFailureText(const QString& refusal)
+{
+    // The session names why; a missing or unreadable saved state is not a lane fault.
+    if (refusal.contains(QStringLiteral("saved state"))) {
+        return QStringLiteral("Could not resume the final — its saved state is missing or unreadable.");
+    }
+    return QStringLiteral("Could not resume the final — no lanes came live.");
+}
+
+} // namespace
+
+FinalsListServices FinalsListServices::registered()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    FinalsListServices services;
+    services.repository = locator.lookup<FinalsRepository>();
+    if (locator.isRegistered<FinalsSessionService>()) {
+        services.session = locator.lookup<FinalsSessionService>();
+    }
+    if (locator.isRegistered<range::ControllerService>()) {
+        std::weak_ptr<range::ControllerService> controller = locator.lookup<range::ControllerService>();
+        services.connectedLanes = [controller] {
+            QList<int> lanes;
+            if (const auto service = controller.lock()) {
+                for (const range::LaneState& lane : service->lanes().getConnectedLanes()) {
+                    lanes << static_cast<int>(lane.lane);
+                }
+            }
+            return lanes;
+        };
+    }
+    return services;
+}
+
+QList<FinalMenuEntry> finalMenuEntries(const Final& final)
+{
+    QList<FinalMenuEntry> entries;
+    if (final.status == FinalsStatus::complete) {
+        entries << FinalMenuEntry { QStringLiteral("pdf"), QStringLiteral("Result PDF") }
+                << FinalMenuEntry { QStringLiteral("detailed_pdf"), QStringLiteral("Detailed Report PDF") };
+        entries << (final.isLocked
+                ? FinalMenuEntry { QStringLiteral("unlock"), QStringLiteral("Unlock final") }
+                : FinalMenuEntry { QStringLiteral("lock"), QStringLiteral("Lock final") });
+    }
+    if (!final.isLocked) {
+        entries << FinalMenuEntry { QStringLiteral("delete"), QStringLiteral("Delete / reset final"), true };
+    }
+    return entries;
+}
+
+QString finalStatusLine(const std::optional<Final>& final)
+{
+    if (!final) {
+        return QStringLiteral("Not created");
+    }
+    QString line = QStringLiteral("Status: ") + storedName(final->status);
+    if (final->isLocked) {
+        line += QStringLiteral("  ·  \U0001F512 Locked");
+    }
+    return line;
+}
+
+FinalsListScreen::FinalsListScreen(
+    FinalsListServices services, competition::Competition competition, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_competition(std::move(competition))
+    , m_bar(new competition::CompetitionTitleBar(QStringLiteral("Finals — Champion of Champions"), this))
+    , m_spinner(new QProgressBar(this))
+    , m_body(new QWidget(this))
+    , m_cards(new QVBoxLayout(m_body))
+{
+    setObjectName(QStringLiteral("finalsListScreen"));
+    QVBoxLayout* layout = competition::layOutScreen(this, m_bar);
+    m_spinner->setObjectName(QStringLiteral("loadingIndicator"));
+    m_spinner->setRange(0, 0);
+    m_spinner->setMaximumWidth(120);
+    layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_cards->setContentsMargins(16, 16, 16, 16);
+    m_cards->setSpacing(12);
+    m_cards->addStretch(1);
+    layout->addWidget(m_body, 1);
+    rebuild();
+    load();
+}
+
+std::optional<Final> FinalsListScreen::finalFor(training::EventType event) const
+{
+    const QString weapon = training::toStoredName(event);
+    const auto found = std::find_if(
+        m_finals.begin(), m_finals.end(), [&weapon](const Final& final) { return final.weapon == weapon; });
+    return found == m_finals.end() ? std::nullopt : std::optional<Final>(*found);
+}
+
+QCoro::Task<> FinalsListScreen::load()
+{
+    QPointer<FinalsListScreen> self(this);
+    const auto repository = m_services.repository;
+    const QString competitionId = m_competition.id;
+    const QList<Final> finals = co_await repository->getFinalsForCompetition(competitionId);
+    if (!self) {
+        co_return;
+    }
+    m_finals = finals;
+    m_loading = false;
+    rebuild();
+}
+
+void FinalsListScreen::rebuild()
+{
+    m_spinner->setVisible(m_loading);
+    m_body->setVisible(!m_loading);
+    competition::retireItems(m_cards, 1);
+    int at = 0;
+    for (const training::EventType event : kFinalsCardEvents) {
+        m_cards->insertWidget(at++, makeCard(event));
+    }
+}
+
+QWidget* FinalsListScreen::makeCard(training::EventType event)
+{
+    const std::optional<Final> final = finalFor(event);
+    std::function<void()> onTap = [] {};
+    if (final) {
+        onTap = [this, final] { open(*final); };
+    }
+    auto* card = new competition::TapCard(onTap, m_body);
+    card->setObjectName(QStringLiteral("finalCard_") + training::toStoredName(event));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(card);
+    const bool pistol = event == training::EventType::airPistol10m;
+    row->addWidget(competition::makeLabel(QStringLiteral("cardIcon"),
+        pistol ? QStringLiteral("\U0001F52B") : QStringLiteral("\U0001F3AF"), card, 22));
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(competition::makeLabel(
+        QStringLiteral("cardTitle"), eventLabel(event) + QStringLiteral(" Final"), card, 15, true));
+    texts->addWidget(competition::makeLabel(QStringLiteral("cardStatus"), finalStatusLine(final), card));
+    row->addLayout(texts, 1);
+    if (!final) {
+        QPushButton* createButton
+            = competition::makeButton(QStringLiteral("createButton"), QStringLiteral("Create"), card);
+        connect(createButton, &QPushButton::clicked, this, [this, event] { create(event); });
+        row->addWidget(createButton);
+        return card;
+    }
+    auto* menuButton = new QToolButton(card);
+    menuButton->setObjectName(QStringLiteral("menuButton"));
+    menuButton->setText(QStringLiteral("\u22EE"));
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(menuButton);
+    for (const FinalMenuEntry& entry : finalMenuEntries(*final)) {
+        QAction* action = menu->addAction(entry.label);
+        action->setObjectName(QStringLiteral("menu_") + entry.value);
+        action->setData(entry.value);
+        const QString value = entry.value;
+        connect(action, &QAction::triggered, this, [this, final, value] { chooseMenu(*final, value); });
+    }
+    menuButton->setMenu(menu);
+    menuButton->setEnabled(!menu->isEmpty());
+    row->addWidget(menuButton);
+    row->addWidget(competition::makeLabel(QStringLiteral("cardArrow"), QStringLiteral("\u203A"), card, 18));
+    return card;
+}
+
+QCoro::Task<> FinalsListScreen::create(training::EventType event)
+{
+    QPointer<FinalsListScreen> self(this);
+    const competition::Competition competition = m_competition;
+    const std::optional<Final> none;
+    std::optional<Final> made = co_await openFinalsSetup(this, competition, event, none);
+    if (!self) {
+        co_return;
+    }
+    co_await afterSetup(made);
+}
+
+QCoro::Task<> FinalsListScreen::open(Final final)
+{
+    QPointer<FinalsListScreen> self(this);
+    const QString title = finalTitle(final.weapon);
+    if (final.status == FinalsStatus::setup) {
+        const competition::Competition competition = m_competition;
+        const training::EventType event = finalsEventOf(final.weapon);
+        const std::optional<Final> existing = final;
+        std::optional<Final> made = co_await openFinalsSetup(this, competition, event, existing);
+        if (!self) {
+            co_return;
+        }
+        co_await afterSetup(made);
+        co_return;
+    }
+    const auto session = m_services.session;
+    if (session && session->isLoaded() && session->final() && session->final()->id == final.id) {
+        co_await openFinalsLiveControl(this, title);
+        if (self) {
+            co_await self->load();
+        }
+        co_return;
+    }
+    if (final.status == FinalsStatus::complete || final.status == FinalsStatus::aborted) {
+        // Finished and not loaded: nothing to resume; its menu holds what can be done with it.
+        const QString cardName
+            = QStringLiteral("finalCard_") + training::toStoredName(finalsEventOf(final.weapon));
+        QWidget* card = findChild<QWidget*>(cardName);
+        auto* button = card ? card->findChild<QToolButton*>(QStringLiteral("menuButton")) : nullptr;
+        if (button && button->menu() && !button->menu()->isEmpty()) {
+            button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+        }
+        co_return;
+    }
+    const bool ready = co_await confirmTargets(final);
+    if (!self || !ready) {
+        co_return;
+    }
+    if (!session) {
+        competition::showSnack(this, resumeFailureText(QString()), failure, kFinalsSnackMs);
+        co_return;
+    }
+    const QString refusal = co_await session->resumeFinal(final.id);
+    if (!self) {
+        co_return;
+    }
+    if (!refusal.isEmpty()) {
+        competition::showSnack(this, resumeFailureText(refusal), failure, kFinalsSnackMs);
+        co_return;
+    }
+    co_await openFinalsLiveControl(this, title);
+    if (self) {
+        co_await self->load();
+    }
+}
+
+QCoro::Task<> FinalsListScreen::afterSetup(std::optional<Final> made)
+{
+    QPointer<FinalsListScreen> self(this);
+    if (made) {
+        const bool ready = co_await confirmTargets(*made);
+        if (!self) {
+            co_return;
+        }
+        if (ready) {
+            const auto session = m_services.session;
+            QString refusal = QStringLiteral("no session");
+            if (session) {
+                refusal = co_await session->startFinal(made->id);
+                if (!self) {
+                    co_return;
+                }
+            }
+            if (refusal.isEmpty()) {
+                const QString title = finalTitle(made->weapon);
+                co_await openFinalsLiveControl(this, title);
+                if (!self) {
+                    co_return;
+                }
+            } else {
+                competition::showSnack(this,
+                    QStringLiteral("Could not start the final — the connected targets did not ACK. Check "
+                                   "power/network and try again."),
+                    failure, kFinalsSnackMs);
+            }
+        }
+    }
+    co_await load();
+}
+
+QCoro::Task<bool> FinalsListScreen::confirmTargets(Final final)
+{
+    QPointer<FinalsListScreen> self(this);
+    const auto repository = m_services.repository;
+    const QList<FinalsEntry> entries = co_await repository->getFinalsEntries(final.id);
+    if (!self) {
+        co_return false;
+    }
+    QList<int> lanes;
+    for (const FinalsEntry& entry : entries) {
+        if (!lanes.contains(entry.lane)) {
+            lanes << entry.lane;
+        }
+    }
+    std::sort(lanes.begin(), lanes.end());
+    if (lanes.isEmpty()) {
+        co_return false;
+    }
+    const QList<int> connected = m_services.connectedLanes ? m_services.connectedLanes() : QList<int>();
+    if (std::all_of(
+            lanes.begin(), lanes.end(), [&connected](int lane) { return connected.contains(lane); })) {
+        co_return true;
+    }
+    const QString title = finalTitle(final.weapon);
+    const bool started = co_await openFinalsConnect(this, lanes, title);
+    co_return self&& started;
+}
+
+QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
+{
+    QPointer<FinalsListScreen> self(this);
+    const auto repository = m_services.repository;
+    if (value == QLatin1String("pdf") || value == QLatin1String("detailed_pdf")) {
+        const bool detailed = value == QLatin1String("detailed_pdf");
+        const auto& build = detailed ? finalsScreens().detailedReport : finalsScreens().resultPdf;
+        if (build) {
+            build(this, final);
+        } else {
+            competition::showSnack(this,
+                (detailed ? QStringLiteral("Detailed Report PDF") : QStringLiteral("Result PDF"))
+                    + QStringLiteral(" is not available yet."),
+                failure, kFinalsSnackMs);
+        }
+        co_return;
+    }
+    if (value == QLatin1String("lock") || value == QLatin1String("unlock")) {
+        const bool lock = value == QLatin1String("lock");
+        co_await repository->setFinalLocked(final.id, lock);
+        if (!self) {
+            co_return;
+        }
+        co_await load();
+        if (!self) {
+            co_return;
+        }
+        competition::showSnack(this,
+            lock ? QStringLiteral("Final locked \U0001F512") : QStringLiteral("Final unlocked"), success,
+            kFinalsSnackMs);
+        co_return;
+    }
+    if (value != QLatin1String("delete")) {
+        co_return;
+    }
+    competition::ConfirmQuestion question;
+    question.title = QStringLiteral("Delete this final?");
+    question.text
+        = QStringLiteral("Removes the final, its finalists and its shot log so you can create it again "
+                         "from scratch. The qualification results are untouched.");
+    question.yesLabel = QStringLiteral("Delete");
+    question.yesColour = failure;
+    const bool yes = co_await competition::askQuestion(this, question);
+    if (!self || !yes) {
+        co_return;
+    }
+    const auto session = m_services.session;
+    if (session && session->final() && session->final()->id == final.id) {
+        session->closeFinal();
+    }
+    try {
+        co_await repository->deleteFinal(final.id);
+    } catch (const FinalLockedException&) {
+        if (self) {
+            competition::showSnack(
+                this, QStringLiteral("This final is locked. Unlock it first."), failure, kFinalsSnackMs);
+        }
+        co_return;
+    }
+    if (self) {
+        co_await load();
+    }
+}
+
+QCoro::Task<> openPracticeFinals(QWidget* context)
+{
+    QPointer<QWidget> shown(context);
+    PracticeFinalsHome home;
+    const competition::Competition practice = co_await home.ensurePracticeFinalsHome();
+    if (!competition::isStillShown(shown)) {
+        co_return;
+    }
+    if (shell::Navigator* nav = shell::Navigator::of(shown.data())) {
+        nav->push(new FinalsListScreen(FinalsListServices::registered(), practice));
+    }
+}
+
+namespace
+{
+
+// The finals list of the final the application stopped in, where it resumes; none without one.
+QCoro::Task<QWidget*> interruptedFinalList()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    if (!locator.isRegistered<FinalsRepository>()
+        || !locator.isRegistered<competition::CompetitionRepository>()) {
+        co_return nullptr;
+    }
+    std::shared_ptr<FinalsRepository> finals = locator.lookup<FinalsRepository>();
+    std::shared_ptr<competition::CompetitionRepository> competitions
+        = locator.lookup<competition::CompetitionRepository>();
+    const std::optional<Final> interrupted = co_await finals->findInterruptedFinal();
+    if (!interrupted) {
+        co_return nullptr;
+    }
+    const std::optional<competition::Competition> competition
+        = co_await competitions->getCompetition(interrupted->competitionId);
+    if (!competition) {
+        co_return nullptr;
+    }
+    co_return new FinalsListScreen(FinalsListServices::registered(), *competition);
+}
+
+} // namespace
+
+void registerFinalsScreens()
+{
+    shell::roleScreens().interruptedFinalOffer = [] { return interruptedFinalList(); };
+    competition::competitionScreens().finals = [](const competition::Competition& competition) -> QWidget* {
+        return new FinalsListScreen(FinalsListServices::registered(), competition);
+    };
+    finalsScreens().setup
+        = [](QWidget* context, competition::Competition competition, training::EventType event,
+              std::optional<Final> existing) -> QCoro::Task<std::optional<Final>> {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        auto* screen = new FinalsSetupScreen(locator.lookup<competition::CompetitionRepository>(),
+            locator.lookup<FinalsRepository>(), std::move(competition), event, std::move(existing));
+        if (locator.isRegistered<competition::FirebaseFinalsSyncService>()) {
+            std::weak_ptr<competition::FirebaseFinalsSyncService> sync
+                = locator.lookup<competition::FirebaseFinalsSyncService>();
+            screen->setCreatedAnnouncement([sync](competition::Competition competition, Final final,
+                                               QList<FinalsEntry> entries) {
+                if (const auto service = sync.lock()) {
+                    service->pushFinalCreated(std::move(competition), std::move(final), std::move(entries));
+                }
+            });
+        }
+        auto saved = std::make_shared<std::optional<Final>>();
+        QObject::connect(screen, &competition::CompetitionResultScreen::finished, screen,
+            [screen, saved](bool) { *saved = screen->saved(); });
+        co_await competition::pushAndWait(context, screen);
+        co_return *saved;
+    };
+    finalsScreens().connect = [](QWidget* context, QList<int> lanes, QString title) -> QCoro::Task<bool> {
+        auto* screen = new FinalsConnectScreen(FinalsConnectServices::registered(), std::move(lanes), title);
+        co_return co_await competition::pushAndWait(context, screen);
+    };
+    finalsScreens().liveControl = [](QWidget* context, QString title) -> QCoro::Task<> {
+        co_await competition::pushAndWait(
+            context, new FinalsLiveControlScreen(FinalsLiveControlServices::registered(), title));
+    };
+    range::competitionDashboardPages().practiceFinals
+        = [](QWidget* dashboard) { openPracticeFinals(dashboard); };
+}
+
+} // namespace tarvex::finals
+
+#include "moc_finals_list_screen.cpp"

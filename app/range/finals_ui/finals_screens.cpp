@@ -1,0 +1,62 @@
+#include "range/finals_ui/finals_screens.h"
+
+#include "competition/ui/competition_ui_support.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+namespace tarvex::finals
+{
+
+QString eventLabel(training::EventType event)
+{
+    return training::eventFullName(event);
+}
+
+training::EventType finalsEventOf(const QString& weapon)
+{
+    return training::tryFromStoredName<training::EventType>(weapon).value_or(
+        training::EventType::airPistol10m);
+}
+
+QString finalTitle(const QString& weapon)
+{
+    return eventLabel(finalsEventOf(weapon)) + QStringLiteral(" Final");
+}
+
+FinalsScreens& finalsScreens()
+{
+    static FinalsScreens screens;
+    return screens;
+}
+
+QCoro::Task<std::optional<Final>> openFinalsSetup(QWidget* context, competition::Competition competition,
+    training::EventType event, std::optional<Final> existing)
+{
+    if (finalsScreens().setup) {
+        co_return co_await finalsScreens().setup(context, std::move(competition), event, std::move(existing));
+    }
+    co_await competition::pushAndWait(context, new shell::NotAvailablePage(QStringLiteral("Finals setup")));
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> openFinalsConnect(QWidget* context, QList<int> lanes, QString title)
+{
+    if (finalsScreens().connect) {
+        co_return co_await finalsScreens().connect(context, std::move(lanes), std::move(title));
+    }
+    co_await competition::pushAndWait(
+        context, new shell::NotAvailablePage(QStringLiteral("Finals target connection")));
+    co_return false;
+}
+
+QCoro::Task<> openFinalsLiveControl(QWidget* context, QString title)
+{
+    if (finalsScreens().liveControl) {
+        co_await finalsScreens().liveControl(context, std::move(title));
+        co_return;
+    }
+    co_await competition::pushAndWait(
+        context, new shell::NotAvailablePage(QStringLiteral("Finals live control")));
+}
+
+} // namespace tarvex::finals

@@ -1,0 +1,229 @@
+#include "range/finals_ui/finals_connect_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "competition/ui/competition_ui_support.h"
+#include "range/controller/tests/controller_fixture.h"
+#include "target/connection/tests/loopback_scan.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::finals;
+using tarvex::test::FakeTarget;
+
+namespace
+{
+
+// Targets on loopback, found by a real scan and connected by the real controller.
+struct ConnectRig {
+    target::test::LoopbackScan scanHome;
+    std::unique_ptr<range::test::ControllerFixture> range;
+    QWidget window;
+    shell::Navigator* nav = new shell::Navigator(&window);
+    std::shared_ptr<bool> answer = std::make_shared<bool>(false);
+    std::shared_ptr<bool> closed = std::make_shared<bool>(false);
+
+    // Hosts from .31 up: a target whose name a loaded machine's probe missed takes the lane of its
+    // address, and that must be no lane of the final.
+    FakeTarget& target(int lane, int host, FakeTarget::LockMode lock = FakeTarget::LockMode::grant)
+    {
+        FakeTarget& t = scanHome.addTarget(QStringLiteral("127.0.0.%1").arg(host),
+            QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')));
+        t.setLockMode(lock);
+        return t;
+    }
+
+    FinalsConnectScreen* open(const QList<int>& finalists)
+    {
+        // A connect probes its target first; a loaded machine must not make a live target look offline.
+        target::NetworkScanTiming timing = target::test::scaledScanTiming();
+        timing.probeConnectTimeoutMs = 2000;
+        timing.probeReplyTimeoutMs = 2000;
+        scanHome.make(timing);
+        range::ControllerTiming controllerTiming = range::test::fastControllerTiming();
+        controllerTiming.links.echoWindowMs = 500;
+        range = std::make_unique<range::test::ControllerFixture>(controllerTiming, scanHome);
+        window.resize(1280, 800);
+        nav->resize(1280, 800);
+        window.show();
+        nav->push(new QWidget);
+        FinalsConnectServices services;
+        services.controller
+            = std::shared_ptr<range::ControllerService>(range->controller.get(), [](auto*) {});
+        services.scan = scanHome.scan.get();
+        services.tickMs = 60;
+        auto* screen = new FinalsConnectScreen(services, finalists, QStringLiteral("10m Air Pistol Final"));
+        [](QWidget* context, QWidget* pushed, std::shared_ptr<bool> answer,
+            std::shared_ptr<bool> closed) -> QCoro::Task<> {
+            *answer = co_await competition::pushAndWait(context, pushed);
+            *closed = true;
+        }(nav->widget(0), screen, answer, closed);
+        return screen;
+    }
+
+    ~ConnectRig()
+    {
+        while (nav->count() > 0) {
+            QWidget* w = nav->widget(0);
+            nav->removeWidget(w);
+            delete w;
+        }
+        tarvex::test::spinFor(20);
+    }
+
+    QString text(const QString& name)
+    {
+        auto* top = nav->top();
+        auto* label = top ? top->findChild<QLabel*>(name) : nullptr;
+        if (label) {
+            return label->text();
+        }
+        auto* button = top ? top->findChild<QPushButton*>(name) : nullptr;
+        return button ? button->text() : QString();
+    }
+
+    // The screen builds its content afresh as targets come and go, and a fresh button is shown only on
+    // the next turn of the loop: a click must wait for the shown one, or it falls on a hidden copy.
+    bool click(const QString& name)
+    {
+        QPushButton* button = nullptr;
+        const bool shown = tarvex::test::waitUntil([&] {
+            button = nav->top() ? nav->top()->findChild<QPushButton*>(name) : nullptr;
+            return button != nullptr && button->isVisible() && button->isEnabled();
+        });
+        if (shown) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return shown;
+    }
+
+    QList<int> connected() const
+    {
+        QList<int> lanes;
+        for (const range::LaneState& lane : range->controller->lanes().getConnectedLanes()) {
+            lanes << int(lane.lane);
+        }
+        std::sort(lanes.begin(), lanes.end());
+        return lanes;
+    }
+
+    QString snackText()
+    {
+        auto* messenger = shell::SnackBarMessenger::of(&window);
+        return messenger && messenger->isShowing() ? messenger->currentText() : QString();
+    }
+};
+
+} // namespace
+
+class tst_FinalsConnectScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theViewCountsFinalistsSparesAndTheStart_data()
+    {
+        QTest::addColumn<QList<int>>("connected");
+        QTest::addColumn<QList<int>>("discovered");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QList<int>>("spares");
+        QTest::addColumn<int>("connectAll");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("tone");
+        using Tone = FinalsConnectView::StartTone;
+        QTest::newRow("none") << QList<int> {} << QList<int> { 1, 0 } << 0 << QList<int> {} << 1
+                              << "CONNECT FINALIST TARGETS TO START" << int(Tone::disabled);
+        QTest::newRow("six of eight")
+            << QList<int> { 1, 2, 3, 4, 5, 6 } << QList<int> { 1, 2, 3, 4, 5, 6, 7, 12 } << 6 << QList<int> {}
+            << 2 << "START WITH 6 OF 8 LANES" << int(Tone::orange);
+        QTest::newRow("all with spares")
+            << QList<int> { 12, 1, 2, 3, 4, 5, 6, 7, 8, 9 } << QList<int> { 12, 12 } << 8
+            << QList<int> { 9, 12 } << 0 << "START FINAL — ALL 8 LANES LIVE" << int(Tone::green);
+    }
+
+    void theViewCountsFinalistsSparesAndTheStart()
+    {
+        QFETCH(QList<int>, connected);
+        QFETCH(QList<int>, discovered);
+        QFETCH(int, k);
+        QFETCH(QList<int>, spares);
+        QFETCH(int, connectAll);
+        QFETCH(QString, start);
+        QFETCH(int, tone);
+        const FinalsConnectView view = finalsConnectView({ 1, 2, 3, 4, 5, 6, 7, 8 }, connected, discovered);
+        QCOMPARE(view.connectedFinalists, k);
+        QCOMPARE(view.finalists, 8);
+        QCOMPARE(view.spares, spares);
+        QCOMPARE(view.connectAll, connectAll);
+        QCOMPARE(view.startLabel, start);
+        QCOMPARE(int(view.startTone), tone);
+    }
+
+    void theTickConnectsFinalistLanesButNeverASpare()
+    {
+        ConnectRig rig;
+        for (int lane = 1; lane <= 6; ++lane) {
+            rig.target(lane, 30 + lane);
+        }
+        rig.target(12, 42);
+        rig.open({ 1, 2, 3, 4, 5, 6, 7, 8 });
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.connected().size() == 6; }, 10000));
+        QCOMPARE(rig.connected(), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rig.text(QStringLiteral("startButton"))
+                == QStringLiteral("\U0001F3C6 START WITH 6 OF 8 LANES");
+        }));
+        QCOMPARE(rig.text(QStringLiteral("finalistPanelTitle")),
+            QStringLiteral("FINALIST LANES — 6 of 8 connected"));
+        // The scan finds the spare in its own time; the count settles once it has.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return rig.text(QStringLiteral("connectAllButton")) == QStringLiteral("CONNECT ALL (1)"); }));
+        // A few more ticks leave the spare alone.
+        tarvex::test::spinFor(300);
+        QCOMPARE(rig.connected().size(), 6);
+        QVERIFY(rig.click(QStringLiteral("connectAllButton")));
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.connected().contains(12); }, 10000));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rig.text(QStringLiteral("sparesLine"))
+                == QStringLiteral("Spares connected (mid-final swap pool): L12");
+        }));
+        QVERIFY(rig.click(QStringLiteral("startButton")));
+        QVERIFY(tarvex::test::waitUntil([&] { return *rig.closed; }));
+        QVERIFY(*rig.answer);
+        QCOMPARE(rig.connected().size(), 7);
+    }
+
+    void aRefusedTargetIsNamedAndOfferedAgain()
+    {
+        ConnectRig rig;
+        rig.target(3, 33, FakeTarget::LockMode::refuse);
+        FinalsConnectScreen* screen = rig.open({ 3 });
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return rig.snackText() == QStringLiteral("Could not connect Lane 3 (127.0.0.33)."); },
+            10000));
+        QVERIFY(tarvex::test::waitUntil([&] { return screen->connecting().isEmpty(); }, 10000));
+        QVERIFY(rig.connected().isEmpty());
+        QCOMPARE(rig.text(QStringLiteral("startButton")),
+            QStringLiteral("\U0001F3C6 CONNECT FINALIST TARGETS TO START"));
+    }
+
+    void leavingAnswersNoAndKeepsTheConnections()
+    {
+        ConnectRig rig;
+        rig.target(1, 31);
+        rig.open({ 1, 2 });
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.connected() == QList<int> { 1 }; }, 10000));
+        rig.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return *rig.closed; }));
+        QVERIFY(!*rig.answer);
+        QCOMPARE(rig.connected(), QList<int> { 1 });
+    }
+};
+
+TARVEX_TEST_MAIN(tst_FinalsConnectScreen)
+#include "tst_finals_connect_screen.moc"

@@ -1,0 +1,444 @@
+#include "range/finals_ui/champion_hold_card.h"
+#include "range/finals_ui/finals_console.h"
+#include "range/finals_ui/finals_dialogs.h"
+#include "range/finals_ui/finals_live_control_screen.h"
+#include "range/finals_ui/finals_prompt_watchers.h"
+#include "range/finals_ui/lane_targets_panel.h"
+#include "range/finals_ui/ld_standings_switch.h"
+#include "range/controller/zero_review_queue.h"
+#include "range/lane_tools/ui/zero_review_views.h"
+#include "range/ops/ops_event.h"
+#include "shell/app_settings_repository.h"
+#include "shell/process_state.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_use_chooser.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "finals_screen_rig.h"
+#include "finals_ui_test_types.h"
+#include "range/controller/tests/controller_fixture.h"
+#include "tests/support/overlay_lookup.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::finals;
+using tarvex::finals::test::FinalsScreenRig;
+
+namespace
+{
+
+template <typename T> QList<T*> shownDialogs(QWidget& window)
+{
+    QList<T*> found;
+    for (auto* overlay : window.findChildren<shell::ModalOverlay*>()) {
+        if (!overlay->isFinished()) {
+            if (auto* content = qobject_cast<T*>(overlay->content())) {
+                found.append(content);
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_FinalsLiveControlScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FinalsScreenRig> m_screens;
+    std::unique_ptr<range::test::ControllerFixture> m_controller;
+    std::shared_ptr<shell::AppSettingsRepository> m_settings;
+    QWidget* m_below = nullptr;
+    QMap<int, int> m_recovered;
+    int m_leaves = 0;
+
+    FinalsLiveControlScreen* open(bool withController = true)
+    {
+        FinalsLiveControlServices services;
+        services.session = std::shared_ptr<FinalsSessionService>(m_screens->rig->service.get(), [](auto*) {});
+        if (withController) {
+            services.controller
+                = std::shared_ptr<range::ControllerService>(m_controller->controller.get(), [](auto*) {});
+        }
+        services.settings = m_settings;
+        services.manualSync = [this]() -> QCoro::Task<QMap<int, int>> { co_return m_recovered; };
+        services.leaveCompetitionMode = [this]() -> QCoro::Task<> {
+            ++m_leaves;
+            co_return;
+        };
+        auto* screen = new FinalsLiveControlScreen(services, QStringLiteral("10m Air Rifle Final"));
+        m_screens->nav->push(screen);
+        tarvex::test::spinFor(10);
+        return screen;
+    }
+
+    void connectLanes(const QList<int>& lanes)
+    {
+        for (int lane : lanes) {
+            m_controller->lanes.addOrUpdateLane(lane);
+            m_controller->lanes.setLaneConnected(lane, true);
+        }
+    }
+
+    QToolButton* item(FinalsLiveControlScreen* screen, const char* name)
+    {
+        return screen->titleBar()->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
+
+    shell::AppSettings storedSettings()
+    {
+        return *storage::test::run(m_settings->loadAppSettings())->value;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_screens = std::make_unique<FinalsScreenRig>(QSize(1600, 900));
+        m_controller = std::make_unique<range::test::ControllerFixture>();
+        m_settings = std::make_shared<shell::AppSettingsRepository>(*m_screens->fx->helper);
+        m_below = new QWidget;
+        m_screens->nav->push(m_below);
+        m_recovered.clear();
+        m_leaves = 0;
+    }
+
+    void cleanup()
+    {
+        // The screens let go of the controller and the settings before the database goes.
+        m_screens->window.reset();
+        m_screens->rig.reset();
+        m_controller.reset();
+        m_settings.reset();
+        m_screens.reset();
+        shell::setFinalsLdStandingsEnabled(true);
+        shell::setFinalsChampionHoldSeconds(6);
+    }
+
+    void consoleComesAndGoesWithTheEngine()
+    {
+        FinalsLiveControlScreen* screen = open(false);
+        QCOMPARE(screen->titleBar()->title(), QStringLiteral("10m Air Rifle Final — Live"));
+        auto* none = screen->findChild<QLabel*>(QStringLiteral("noFinalRunning"));
+        QVERIFY(none->isVisible());
+        QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("announcementStyleSelector"))->isVisible());
+        // Without a controller the bar has only the style selector.
+        QVERIFY(!item(screen, "testLed"));
+        QCOMPARE(m_screens->rig->start(), QString());
+        QVERIFY(screen->console() && screen->console()->isVisible());
+        QVERIFY(screen->findChild<QWidget*>(QStringLiteral("announcementStyleSelector"))->isVisible());
+        FinalsConsole* console = screen->console();
+        m_screens->rig->service->closeFinal();
+        QVERIFY(none->isVisible());
+        QCOMPARE(m_screens->rig->start(), QString());
+        QCOMPARE(screen->console(), console);
+    }
+
+    void targetToolsNeedAConnectedLane()
+    {
+        FinalsLiveControlScreen* screen = open();
+        for (const char* name : { "testLed", "testPaper", "motorSettings", "ledBrightness", "shotSync" }) {
+            QVERIFY2(!item(screen, name)->isEnabled(), name);
+            QCOMPARE(item(screen, name)->toolTip(), QStringLiteral("Connect targets first"));
+        }
+        connectLanes({ 12 });
+        QVERIFY(item(screen, "testLed")->isEnabled());
+        QCOMPARE(item(screen, "testLed")->toolTip(), QStringLiteral("Test LED"));
+        QCOMPARE(item(screen, "shotSync")->toolTip(), QStringLiteral("Sync shots with targets"));
+    }
+
+    void addTimeNeedsAnOpenWindowOrTheExpiryDecision()
+    {
+        FinalsLiveControlScreen* screen = open();
+        QToolButton* add = item(screen, "addTime");
+        QVERIFY(!add->isEnabled());
+        QCOMPARE(add->toolTip(), QStringLiteral("No window is open"));
+        m_screens->shootSeriesOne(true);
+        QVERIFY(add->isEnabled());
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::pause);
+        QVERIFY(!add->isEnabled());
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::resume);
+        m_screens->clock->advance(250);
+        QVERIFY(m_screens->rig->service->awaitingExpiryDecision());
+        QVERIFY(m_screens->rig->service->engine()->state().armedLanes.isEmpty()
+            || m_screens->rig->service->awaitingExpiryDecision());
+        QVERIFY(add->isEnabled());
+        QCOMPARE(add->toolTip(), QStringLiteral("Add time to the window"));
+    }
+
+    void addTimeTakesOnlyPositiveWholeSeconds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("added");
+        QTest::newRow("thirty") << "30" << false << 30;
+        QTest::newRow("padded") << " 20 " << false << 20;
+        QTest::newRow("zero") << "0" << false << 0;
+        QTest::newRow("negative") << "-5" << false << 0;
+        QTest::newRow("letters") << "abc" << false << 0;
+        QTest::newRow("cancel") << "30" << true << 0;
+    }
+
+    void addTimeTakesOnlyPositiveWholeSeconds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, cancel);
+        QFETCH(int, added);
+        FinalsLiveControlScreen* screen = open();
+        QCOMPARE(m_screens->rig->start(), QString());
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
+        const int before = m_screens->rig->service->countdownRemaining();
+        QTest::mouseClick(item(screen, "addTime"), Qt::LeftButton);
+        QWidget* dialog = tarvex::test::shownOverlayContent(*m_screens->window, QStringLiteral("addTimeDialog"));
+        QVERIFY(dialog);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("secondsToAdd"));
+        QCOMPARE(field->text(), QStringLiteral("50"));
+        field->setText(typed);
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(cancel ? QStringLiteral("addTimeCancel")
+                                                                    : QStringLiteral("addTimeConfirm")),
+            Qt::LeftButton);
+        tarvex::test::spinFor(20);
+        QCOMPARE(m_screens->rig->service->countdownRemaining(), before + added);
+    }
+
+    void toolLanePrefersConnectedFinalists_data()
+    {
+        QTest::addColumn<QList<int>>("connected");
+        QTest::addColumn<int>("toolLane");
+        QTest::addColumn<QList<int>>("finalists");
+        QTest::addColumn<bool>("scopeAll");
+        QTest::newRow("finalists connected") << QList<int> { 9, 5, 3 } << 3 << QList<int> { 3, 5 } << false;
+        QTest::newRow("eliminated finalist counts") << QList<int> { 10, 8 } << 8 << QList<int> { 8 } << false;
+        QTest::newRow("only other lanes") << QList<int> { 12, 10 } << 10 << QList<int>() << true;
+        QTest::newRow("nothing connected") << QList<int>() << 0 << QList<int>() << true;
+    }
+
+    void toolLanePrefersConnectedFinalists()
+    {
+        QFETCH(QList<int>, connected);
+        QFETCH(int, toolLane);
+        QFETCH(QList<int>, finalists);
+        QFETCH(bool, scopeAll);
+        FinalsEngineState state;
+        for (int lane = 1; lane <= 8; ++lane) {
+            FinalsLaneState entry;
+            entry.lane = lane;
+            entry.eliminated = lane == 8;
+            state.entries.append(entry);
+        }
+        const FinalsToolLanes lanes = finalsToolLanes(state, connected);
+        QCOMPARE(lanes.toolLane.value_or(0), toolLane);
+        QCOMPARE(lanes.finalists, finalists);
+        QCOMPARE(lanes.scopeAll, scopeAll);
+    }
+
+    void manualSyncReportsAndFilesItsEvent_data()
+    {
+        QTest::addColumn<LaneCounts>("recovered");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<int>("total");
+        QTest::newRow("in sync") << LaneCounts() << "All lanes in sync" << 0;
+        QTest::newRow("recovered") << LaneCounts { { 3, 2 }, { 5, 1 } } << "Recovered 3 shots" << 3;
+    }
+
+    void manualSyncReportsAndFilesItsEvent()
+    {
+        QFETCH(LaneCounts, recovered);
+        QFETCH(QString, snack);
+        QFETCH(int, total);
+        m_recovered = recovered;
+        QCOMPARE(m_screens->rig->start(), QString());
+        connectLanes({ 3, 5, 11 });
+        FinalsLiveControlScreen* screen = open();
+        QTest::mouseClick(item(screen, "shotSync"), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return m_screens->snackText() == snack; }));
+        const QList<range::OpsEvent> events = m_controller->opsLog.allOpsEvents();
+        QVERIFY(!events.isEmpty());
+        const range::OpsEvent& event = events.last();
+        QCOMPARE(event.type, range::OpsEventType::shotSynced);
+        QCOMPARE(event.severity, range::OpsEventSeverity::info);
+        QCOMPARE(event.message,
+            QStringLiteral("Manual sync (finals): 2 lanes checked, %1 shots recovered").arg(total));
+        QCOMPARE(event.data->at("lanesChecked").get<int>(), 2);
+        QCOMPARE(event.data->at("recovered").get<int>(), total);
+    }
+
+    void promptsOpenOncePerNotice()
+    {
+        FinalsLiveControlScreen* screen = open();
+        m_screens->shootSeriesOne(true);
+        m_screens->clock->advance(250);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).size() == 1; }));
+        // Another word of the same decision brings no second dialog.
+        Q_EMIT m_screens->rig->service->expiryNoticeChanged();
+        tarvex::test::spinFor(20);
+        QCOMPARE(shownDialogs<TimeExpiredDialog>(*m_screens->window).size(), 1);
+        QTest::mouseClick(screen->watchers()->expiryDialog()->findChild<QAbstractButton*>(
+                              QStringLiteral("closeWithDnf")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<WindowConfirmDialog>(*m_screens->window).size() == 1; }));
+        QVERIFY(!screen->watchers()->confirmDialog()->isBarrierDismissible());
+        QVERIFY(shownDialogs<TimeExpiredDialog>(*m_screens->window).isEmpty());
+        Q_EMIT m_screens->rig->service->pendingReviewChanged();
+        tarvex::test::spinFor(20);
+        QCOMPARE(shownDialogs<WindowConfirmDialog>(*m_screens->window).size(), 1);
+        // Two late shots are two reports.
+        m_screens->rig->shot(5, 9.8, true);
+        m_screens->rig->shot(6, 10.2, true);
+        QCOMPARE(shownDialogs<LateShotDialog>(*m_screens->window).size(), 2);
+        QCOMPARE(shownDialogs<WindowConfirmDialog>(*m_screens->window).size(), 1);
+        QTest::mouseClick(screen->watchers()->confirmDialog()->findChild<QAbstractButton*>(
+                              QStringLiteral("confirmAndContinue")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<WindowConfirmDialog>(*m_screens->window).isEmpty(); }));
+    }
+
+    // One review card at a time, and none while another screen holds the queue's one-dialog flag.
+    void zeroReviewCardTakesTheQueuesFlag()
+    {
+        range::ZeroReviewQueue& queue = m_controller->controller->zeroReview();
+        QVERIFY(queue.claimReviewPrompt());
+        FinalsLiveControlScreen* screen = open();
+        training::Shot zero;
+        zero.decimalScore = 0.0;
+        queue.hold(3, zero, Json::object(), false);
+        tarvex::test::spinFor(30);
+        QVERIFY(!screen->watchers()->zeroReviewShown());
+        queue.releaseReviewPrompt();
+        queue.hold(4, zero, Json::object(), false);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<range::ZeroReviewCard>(*m_screens->window).size() == 1; }));
+        QVERIFY(queue.reviewPromptClaimed());
+        queue.hold(5, zero, Json::object(), false);
+        tarvex::test::spinFor(30);
+        QCOMPARE(shownDialogs<range::ZeroReviewCard>(*m_screens->window).size(), 1);
+    }
+
+    void addTimeClosesTheExpiryPrompt()
+    {
+        FinalsLiveControlScreen* screen = open();
+        m_screens->shootSeriesOne(true);
+        m_screens->clock->advance(250);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).size() == 1; }));
+        QTest::mouseClick(item(screen, "addTime"), Qt::LeftButton);
+        QWidget* dialog = tarvex::test::shownOverlayContent(*m_screens->window, QStringLiteral("addTimeDialog"));
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("addTimeConfirm")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).isEmpty(); }));
+        QCOMPARE(m_screens->rig->service->countdownRemaining(), 50);
+    }
+
+    void switchesFlipAndAreStored()
+    {
+        QCOMPARE(m_screens->rig->start(), QString());
+        storage::test::run(m_settings->loadAppSettings());
+        FinalsLiveControlScreen* screen = open();
+        QVERIFY(screen->perWindowConfirm());
+        QVERIFY(screen->console()->laneTargets()->autoZoom());
+        QTest::mouseClick(item(screen, "zoomSwitch"), Qt::LeftButton);
+        QVERIFY(!screen->console()->laneTargets()->autoZoom());
+        QCOMPARE(item(screen, "zoomSwitch")->toolTip(), QStringLiteral("Manual Zoom (1.0x)"));
+
+        QTest::mouseClick(item(screen, "perWindowConfirm"), Qt::LeftButton);
+        QVERIFY(!m_screens->rig->service->confirmGateEnabled());
+        QCOMPARE(item(screen, "perWindowConfirm")->toolTip(), QStringLiteral("Per-window confirm: OFF"));
+
+        auto* ld = screen->titleBar()->findChild<LdStandingsSwitch*>();
+        QVERIFY(ld->isOn());
+        QTest::mouseClick(ld, Qt::LeftButton);
+        QVERIFY(!ld->isOn());
+        QVERIFY(!shell::finalsLdStandingsEnabled());
+        QCOMPARE(ld->toolTip(), QStringLiteral("LD Standings OFF — tap to show on tablets"));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            const shell::AppSettings stored = storedSettings();
+            return !stored.finalsConfirmGateEnabled && !stored.finalsLdStandingsEnabled;
+        }));
+    }
+
+    void championHoldIsStoredThenCarried()
+    {
+        ChampionHoldCard card(m_settings);
+        QVERIFY(tarvex::test::waitUntil([&] { return card.isLoaded(); }));
+        QCOMPARE(card.valueText(), QStringLiteral("6s"));
+        card.slider()->setValue(0);
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("championHoldValue"))->text(), QStringLiteral("Off"));
+        QVERIFY(tarvex::test::waitUntil([] { return shell::finalsChampionHoldSeconds() == 0; }));
+        QCOMPARE(storedSettings().finalsChampionHoldSeconds, 0);
+        ChampionHoldCard again(m_settings);
+        QVERIFY(tarvex::test::waitUntil([&] { return again.isLoaded(); }));
+        QCOMPARE(again.valueText(), QStringLiteral("Off"));
+    }
+
+    void panelsOpenSideBySideInOrder()
+    {
+        FinalsLiveControlScreen* screen = open();
+        QTest::mouseClick(item(screen, "opsButton"), Qt::LeftButton);
+        QTest::mouseClick(item(screen, "laneDisplaysButton"), Qt::LeftButton);
+        QTest::mouseClick(item(screen, "tvDisplaysButton"), Qt::LeftButton);
+        QStringList names;
+        for (QWidget* panel : screen->sidePanels()) {
+            names << panel->objectName();
+        }
+        QCOMPARE(names, (QStringList { "tvColumn", "laneDisplaysColumn", "opsMonitorPanel" }));
+        QCOMPARE(screen->sidePanels().at(0)->width(), 300);
+        QCOMPARE(screen->sidePanels().at(1)->width(), 320);
+        QVERIFY(screen->findChild<ChampionHoldCard*>());
+        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("laneDisplaysNotReady")));
+        QCOMPARE(item(screen, "tvDisplaysButton")->styleSheet(), QStringLiteral("color: #FF9800;"));
+        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("closeLaneDisplays")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen->laneDisplaysPanelOpen(); }));
+        QVERIFY(screen->tvPanelOpen() && screen->operationsPanelOpen());
+    }
+
+    void backLeavesByTheStageOfTheFinal_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<bool>("leavesRange");
+        QTest::newRow("series 1 running") << 1 << false;
+        QTest::newRow("after the medals") << 2 << true;
+        QTest::newRow("aborted") << 3 << true;
+        QTest::newRow("no final") << 0 << true;
+    }
+
+    void backLeavesByTheStageOfTheFinal()
+    {
+        QFETCH(int, stage);
+        QFETCH(bool, leavesRange);
+        if (stage > 0) {
+            QCOMPARE(m_screens->rig->start(), QString());
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
+        }
+        if (stage == 2) {
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::pause);
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::stop);
+        } else if (stage == 3) {
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::abort);
+        }
+        FinalsLiveControlScreen* screen = open();
+        QTest::mouseClick(screen->titleBar()->backButton(), Qt::LeftButton);
+        if (leavesRange) {
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return qobject_cast<shell::RangeUseChooser*>(m_screens->nav->top()) != nullptr; }));
+            QCOMPARE(m_screens->nav->top()->findChild<QLabel*>(QStringLiteral("rangeUseQuestion"))->text(),
+                QStringLiteral("How do you want to use the range?"));
+            QCOMPARE(m_screens->nav->depth(), 1);
+            QCOMPARE(m_leaves, 1);
+        } else {
+            QVERIFY(tarvex::test::waitUntil([&] { return m_screens->nav->top() == m_below; }));
+            QCOMPARE(m_leaves, 0);
+            QVERIFY(m_screens->rig->service->isLoaded());
+            QVERIFY(!m_screens->rig->service->engine()->state().armedLanes.isEmpty());
+        }
+    }
+};
+
+TARVEX_TEST_MAIN(tst_FinalsLiveControlScreen)
+#include "tst_finals_live_control_screen.moc"
