@@ -132,15 +132,17 @@ private Q_SLOTS:
         {
             const QByteArray chunk
                 = "{\"NAME\":\"T1\"}\n{\"x\":1.0,\"y\":2.0,\"score\":9,\"decimalScore\":9.5}\n";
-            QTest::newRow("two objects in one chunk")
+            // Each whole line of a read is taken as a read of its own.
+            QTest::newRow("two lines in one chunk")
                 << Chunks { chunk }
                 << (received(chunk)
-                       + QStringList { QStringLiteral(">> TARGET NAME: T1"),
-                           QStringLiteral(R"(Received: {"NAME":"T1"})"),
+                       + QStringList { QStringLiteral(">> RECEIVED JSON: {\n  \"NAME\": \"T1\"\n}"),
+                           QStringLiteral(">> TARGET NAME: T1"), QStringLiteral(R"(>> PARSED: {"NAME":"T1"})"),
+                           QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 1.0,\n  \"y\": 2.0,\n  \"score\": 9,\n"
+                                          "  \"decimalScore\": 9.5\n}"),
                            QStringLiteral(">> PROCESSING SHOT: x=1.0, y=2.0"),
                            QStringLiteral(">> SHOT DETECTED: Score=9.5 | x=1.0, y=-2.0 | distance=2.24") })
-                << QStringList { QStringLiteral("name T1"), QStringLiteral("shot 9.5") }
-                << QStringLiteral("\n");
+                << QStringList { QStringLiteral("name T1"), QStringLiteral("shot 9.5") } << QString();
         }
         {
             const QByteArray first = "{\"x\":1.2,\"y\":-0.8,\"sc";
@@ -180,12 +182,26 @@ private Q_SLOTS:
         }
         {
             const QByteArray chunk = "{\"shot\":{\"x\":3.0,\"y\":4.0}}\n{\"NAME\":\"T2\"}\n";
-            QTest::newRow("nested object with another is cut and dropped")
+            // The buffer's cutting cannot nest: on a line of its own the nested object is taken whole.
+            QTest::newRow("a nested object on a line of its own beside another")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral(">> RECEIVED JSON: {\n  \"shot\": {\n    \"x\": 3.0,\n"
+                                                      "    \"y\": 4.0\n  }\n}"),
+                           QStringLiteral(R"(>> PROCESSING LEGACY SHOT: {"x":3.0,"y":4.0})"),
+                           QStringLiteral(">> SHOT DETECTED: Score=9.0 | x=3.0, y=-4.0 | distance=5.00"),
+                           QStringLiteral(">> RECEIVED JSON: {\n  \"NAME\": \"T2\"\n}"),
+                           QStringLiteral(">> TARGET NAME: T2"), QStringLiteral(R"(>> PARSED: {"NAME":"T2"})") })
+                << QStringList { QStringLiteral("name T2"), QStringLiteral("shot 9.0") } << QString();
+        }
+        {
+            const QByteArray chunk = "{\"shot\":{\"x\":3.0,\"y\":4.0}}{\"NAME\":\"T2\"}";
+            QTest::newRow("a nested object sharing a line is cut and dropped")
                 << Chunks { chunk }
                 << (received(chunk)
                        + QStringList { QStringLiteral(">> TARGET NAME: T2"),
                            QStringLiteral(R"(Received: {"NAME":"T2"})") })
-                << QStringList { QStringLiteral("name T2") } << QStringLiteral("\n");
+                << QStringList { QStringLiteral("name T2") } << QString();
         }
         {
             const QByteArray chunk = "{\"x\":1.0, ,\"y\":2.0,,\"score\":9,\"decimalScore\":9.5}";
