@@ -4,7 +4,7 @@
 // waits for) and the whole run until the last write is answered. Beside it, in the same run, the
 // bare reference: a QNetworkAccessManager PUT loop of the same number of writes to the same server.
 #include "bench/silent_bench_main.h"
-#include "competition/publishing/controller_live_publishing.h"
+#include "range/live_publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_realtime_database.h"

@@ -6,7 +6,7 @@
 // shown. The ratio says what the screen adds beyond the data it holds.
 #include "bench/silent_bench_main.h"
 #include "competition/competition_repository.h"
-#include "competition/ui/competition_players_screen.h"
+#include "range/competition_ui/competition_players_screen.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 

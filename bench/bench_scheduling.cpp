@@ -6,7 +6,7 @@
 #include "bench/bare_connection.h"
 #include "bench/silent_bench_main.h"
 #include "competition/competition_repository.h"
-#include "competition/scheduling/day_planner.h"
+#include "range/scheduling/day_planner.h"
 #include "storage/database_helper.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "competition/ui/competition_list_screen.h"
+#include "range/competition_ui/competition_list_screen.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"

@@ -1,6 +1,6 @@
 #include "relay_run_app.h"
 
-#include "competition/ui/event_registrations_screen.h"
+#include "range/competition_ui/event_registrations_screen.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "competition/publishing/firebase_push_service.h"
-#include "competition/ui/competition_list_screen.h"
+#include "range/competition_ui/competition_list_screen.h"
 #include "range/controller/timer_service.h"
 #include "relay_run_app.h"
 #include "shell/app_settings_repository.h"

@@ -19,7 +19,7 @@
 // "PEN" drive) and --rtdb publishes live results to that database.
 #include "competition/competition_repository.h"
 #include "platform/descriptor_limit.h"
-#include "competition/publishing/controller_live_publishing.h"
+#include "range/live_publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"

@@ -1,6 +1,6 @@
-#include "competition/ui/add_players_to_event_dialog.h"
+#include "range/competition_ui/add_players_to_event_dialog.h"
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "competition/ui/comp_player_form_dialog.h"
+#include "range/competition_ui/comp_player_form_dialog.h"
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"

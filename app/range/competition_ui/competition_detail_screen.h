@@ -2,7 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "competition/competition_repository.h"
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 
 #include <QCoroTask>
 #include <QHash>

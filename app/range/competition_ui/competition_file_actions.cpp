@@ -1,4 +1,4 @@
-#include "competition/ui/competition_file_actions.h"
+#include "range/competition_ui/competition_file_actions.h"
 
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
@@ -7,7 +7,7 @@
 #include "competition/exchange/player_list_files.h"
 #include "competition/exchange/relay_schedule_import.h"
 #include "competition/exchange/results_exports.h"
-#include "competition/ui/competition_players_screen.h"
+#include "range/competition_ui/competition_players_screen.h"
 #include "platform/error_text.h"
 #include "platform/paths.h"
 #include "shell/system_actions.h"

@@ -1,8 +1,8 @@
-#include "competition/ui/competition_form_screen.h"
+#include "range/competition_ui/competition_form_screen.h"
 
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
-#include "competition/ui/event_setup_wizard.h"
+#include "range/competition_ui/event_setup_wizard.h"
 #include "platform/paths.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"

@@ -1,4 +1,4 @@
-#include "competition/ui/competition_screens.h"
+#include "range/competition_ui/competition_screens.h"
 
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"

@@ -1,11 +1,11 @@
-#include "competition/ui/competition_ui_registration.h"
+#include "range/competition_ui/competition_ui_registration.h"
 
-#include "competition/ui/competition_list_screen.h"
-#include "competition/ui/competition_screens.h"
-#include "competition/ui/event_leaderboard_screen.h"
-#include "competition/ui/event_registrations_screen.h"
-#include "competition/ui/match_list_screen.h"
-#include "competition/ui/matches_screen.h"
+#include "range/competition_ui/competition_list_screen.h"
+#include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/event_leaderboard_screen.h"
+#include "range/competition_ui/event_registrations_screen.h"
+#include "range/competition_ui/match_list_screen.h"
+#include "range/competition_ui/matches_screen.h"
 #include "shell/ui/role_screens.h"
 
 namespace tarvex::competition

@@ -1,4 +1,4 @@
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 
 #include "competition/competition_documents.h"
 #include "competition/competition_publishing.h"

@@ -1,4 +1,4 @@
-#include "competition/ui/competition_web_actions.h"
+#include "range/competition_ui/competition_web_actions.h"
 
 #include "platform/debug_log.h"
 #include "shell/system_actions.h"

@@ -1,4 +1,4 @@
-#include "competition/ui/event_chip.h"
+#include "range/competition_ui/event_chip.h"
 
 #include "competition/competition_labels.h"
 

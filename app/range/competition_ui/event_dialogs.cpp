@@ -1,7 +1,7 @@
-#include "competition/ui/event_dialogs.h"
+#include "range/competition_ui/event_dialogs.h"
 
 #include "competition/competition_labels.h"
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
 #include "training/stored_names.h"
 

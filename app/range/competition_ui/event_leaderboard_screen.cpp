@@ -1,11 +1,11 @@
-#include "competition/ui/event_leaderboard_screen.h"
+#include "range/competition_ui/event_leaderboard_screen.h"
 
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/results_exports.h"
-#include "competition/ui/competition_screens.h"
-#include "competition/ui/match_views.h"
+#include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/match_views.h"
 #include "platform/error_text.h"
 #include "shell/system_actions.h"
 

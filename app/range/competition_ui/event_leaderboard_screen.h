@@ -1,7 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "platform/json.h"
 
 #include <QCoroTask>

@@ -1,11 +1,11 @@
-#include "competition/ui/event_registrations_screen.h"
+#include "range/competition_ui/event_registrations_screen.h"
 
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/results_exports.h"
-#include "competition/ui/add_players_to_event_dialog.h"
+#include "range/competition_ui/add_players_to_event_dialog.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_seams.h"

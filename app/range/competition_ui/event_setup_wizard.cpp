@@ -1,4 +1,4 @@
-#include "competition/ui/event_setup_wizard.h"
+#include "range/competition_ui/event_setup_wizard.h"
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"

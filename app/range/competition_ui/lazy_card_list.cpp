@@ -1,4 +1,4 @@
-#include "competition/ui/lazy_card_list.h"
+#include "range/competition_ui/lazy_card_list.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>

@@ -2,8 +2,8 @@
 
 #include "competition/competition_records.h"
 #include "competition/competition_repository.h"
-#include "competition/ui/competition_ui_support.h"
-#include "competition/ui/match_views.h"
+#include "range/competition_ui/competition_ui_support.h"
+#include "range/competition_ui/match_views.h"
 
 #include <QCoroTask>
 #include <QHash>

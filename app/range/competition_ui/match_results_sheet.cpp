@@ -1,10 +1,10 @@
-#include "competition/ui/match_results_sheet.h"
+#include "range/competition_ui/match_results_sheet.h"
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/results_exports.h"
-#include "competition/ui/competition_ui_support.h"
-#include "competition/ui/match_views.h"
+#include "range/competition_ui/competition_ui_support.h"
+#include "range/competition_ui/match_views.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "competition/ui/match_views.h"
+#include "range/competition_ui/match_views.h"
 
 #include "competition/competition_labels.h"
 #include "training/stored_names.h"

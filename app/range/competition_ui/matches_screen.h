@@ -1,8 +1,8 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "competition/ui/competition_ui_support.h"
-#include "competition/ui/match_views.h"
+#include "range/competition_ui/competition_ui_support.h"
+#include "range/competition_ui/match_views.h"
 
 #include <QCoroTask>
 #include <QHash>

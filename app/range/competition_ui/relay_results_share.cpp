@@ -1,4 +1,4 @@
-#include "competition/ui/relay_results_share.h"
+#include "range/competition_ui/relay_results_share.h"
 #include "platform/exported_file.h"
 
 #include "competition/competition_documents.h"

@@ -1,7 +1,7 @@
-#include "competition/ui/reprint_pdfs_sheet.h"
+#include "range/competition_ui/reprint_pdfs_sheet.h"
 
 #include "competition/competition_labels.h"
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QFrame>

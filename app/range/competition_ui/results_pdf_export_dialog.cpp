@@ -1,7 +1,7 @@
-#include "competition/ui/results_pdf_export_dialog.h"
+#include "range/competition_ui/results_pdf_export_dialog.h"
 
 #include "competition/competition_labels.h"
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "competition/ui/template_chooser_dialog.h"
+#include "range/competition_ui/template_chooser_dialog.h"
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
 
 #include <QHBoxLayout>

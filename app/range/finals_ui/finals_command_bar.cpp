@@ -1,6 +1,6 @@
 #include "range/finals_ui/finals_command_bar.h"
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "competition/finals/finals_session_service.h"
 #include "competition/finals/finals_tv_board.h"
 #include "range/finals_ui/finals_transfer_dialog.h"

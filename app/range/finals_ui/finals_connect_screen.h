@@ -1,6 +1,6 @@
 #pragma once
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "target/discovered_device.h"
 
 #include <QCoroTask>

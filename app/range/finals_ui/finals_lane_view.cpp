@@ -2,7 +2,7 @@
 #include "target/setup/hardware_commands.h"
 #include "target/setup/ui/led_brightness_slider.h"
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "range/finals_ui/lane_target_model.h"
 #include "range/finals_ui/series_strip.h"
 #include "shell/ui/modal_overlay.h"

@@ -2,8 +2,8 @@
 
 #include "competition/competition_repository.h"
 #include "competition/publishing/finals_cloud_sync.h"
-#include "competition/ui/competition_screens.h"
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "competition/finals/final_locked_exception.h"
 #include "competition/finals/finals_repository.h"
 #include "competition/finals/finals_session_service.h"

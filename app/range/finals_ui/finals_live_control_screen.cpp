@@ -38,7 +38,7 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "tv/ui/tv_displays_panel.h"
+#include "range/tv_ui/tv_displays_panel.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "range/finals_ui/finals_screens.h"
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "range/finals_ui/finals_setup_model.h"
 
 #include <QCoroTask>

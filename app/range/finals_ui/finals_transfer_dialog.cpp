@@ -1,6 +1,6 @@
 #include "range/finals_ui/finals_transfer_dialog.h"
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 

@@ -1,4 +1,4 @@
-#include "competition/publishing/controller_live_publishing.h"
+#include "range/live_publishing/controller_live_publishing.h"
 
 #include "range/ops/ops_log.h"
 

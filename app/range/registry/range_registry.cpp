@@ -9,7 +9,7 @@
 #include "competition/exchange/competition_file.h"
 #include "competition/exchange/competition_file_service.h"
 #include "competition/publishing/competition_cloud_sync.h"
-#include "competition/publishing/controller_live_publishing.h"
+#include "range/live_publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
-#include "competition/relay_run/comp_setup_flow.h"
+#include "range/relay_run/comp_setup_flow.h"
 
 #include "competition/competition_repository.h"
-#include "competition/relay_run/relay_run_texts.h"
+#include "range/relay_run/relay_run_texts.h"
 #include "competition/relays_locked_exception.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"

@@ -1,4 +1,4 @@
-#include "competition/relay_run/relay_results_flow.h"
+#include "range/relay_run/relay_results_flow.h"
 
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"

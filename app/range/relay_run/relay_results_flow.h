@@ -1,7 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "competition/relay_run/relay_run_texts.h"
+#include "range/relay_run/relay_run_texts.h"
 #include "platform/json.h"
 #include "range/controller/comp_session.h"
 

@@ -1,4 +1,4 @@
-#include "competition/scheduling/day_planner.h"
+#include "range/scheduling/day_planner.h"
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"

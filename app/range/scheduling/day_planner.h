@@ -1,9 +1,9 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "competition/scheduling/fair_distributor.h"
-#include "competition/scheduling/schedule_planner.h"
-#include "competition/scheduling/schedule_publishing.h"
+#include "range/scheduling/fair_distributor.h"
+#include "range/scheduling/schedule_planner.h"
+#include "range/scheduling/schedule_publishing.h"
 #include "platform/json.h"
 
 #include <QCoroTask>

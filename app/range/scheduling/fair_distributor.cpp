@@ -1,4 +1,4 @@
-#include "competition/scheduling/fair_distributor.h"
+#include "range/scheduling/fair_distributor.h"
 
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"

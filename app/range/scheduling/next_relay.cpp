@@ -1,4 +1,4 @@
-#include "competition/scheduling/next_relay.h"
+#include "range/scheduling/next_relay.h"
 
 #include <QDate>
 #include <QSet>

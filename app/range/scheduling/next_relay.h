@@ -1,7 +1,7 @@
 #pragma once
 
 #include "competition/competition_repository.h"
-#include "competition/scheduling/shooter_picker_filter.h"
+#include "range/scheduling/shooter_picker_filter.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "competition/scheduling/relay_editor.h"
+#include "range/scheduling/relay_editor.h"
 
 #include <QDate>
 #include <QSet>

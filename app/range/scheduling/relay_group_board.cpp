@@ -1,8 +1,8 @@
-#include "competition/scheduling/relay_group_board.h"
+#include "range/scheduling/relay_group_board.h"
 
 #include "competition/competition_labels.h"
 #include "competition/relays_locked_exception.h"
-#include "competition/scheduling/relay_setup.h"
+#include "range/scheduling/relay_setup.h"
 #include "platform/debug_log.h"
 
 #include <QRandomGenerator>

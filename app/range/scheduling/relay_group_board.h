@@ -2,9 +2,9 @@
 
 #include "competition/competition_records.h"
 #include "competition/competition_repository.h"
-#include "competition/scheduling/day_planner.h"
-#include "competition/scheduling/fair_distributor.h"
-#include "competition/scheduling/schedule_publishing.h"
+#include "range/scheduling/day_planner.h"
+#include "range/scheduling/fair_distributor.h"
+#include "range/scheduling/schedule_publishing.h"
 #include "platform/json.h"
 
 #include <QCoroTask>

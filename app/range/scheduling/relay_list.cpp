@@ -1,4 +1,4 @@
-#include "competition/scheduling/relay_list.h"
+#include "range/scheduling/relay_list.h"
 
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"

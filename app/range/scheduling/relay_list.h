@@ -1,7 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "competition/scheduling/day_planner.h"
+#include "range/scheduling/day_planner.h"
 #include "platform/json.h"
 
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "competition/scheduling/relay_setup.h"
+#include "range/scheduling/relay_setup.h"
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"

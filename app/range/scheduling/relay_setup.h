@@ -2,8 +2,8 @@
 
 #include "competition/competition_records.h"
 #include "competition/competition_repository.h"
-#include "competition/scheduling/day_planner.h"
-#include "competition/scheduling/schedule_publishing.h"
+#include "range/scheduling/day_planner.h"
+#include "range/scheduling/schedule_publishing.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "competition/scheduling/schedule_planner.h"
+#include "range/scheduling/schedule_planner.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "competition/scheduling/shooter_movement_service.h"
+#include "range/scheduling/shooter_movement_service.h"
 
 #include "competition/competition_records.h"
 #include "platform/debug_log.h"

@@ -1,4 +1,4 @@
-#include "competition/scheduling/shooter_picker_filter.h"
+#include "range/scheduling/shooter_picker_filter.h"
 
 #include "competition/competition_labels.h"
 #include "training/stored_names.h"

@@ -1,12 +1,12 @@
-#include "tv/ui/custom_rotation_editor.h"
+#include "range/tv_ui/custom_rotation_editor.h"
 
 #include "platform/debug_log.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tv/tv_preferences.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_form_dialog.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_form_dialog.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QAbstractItemModel>
 #include <QFrame>

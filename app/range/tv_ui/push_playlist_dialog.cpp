@@ -1,4 +1,4 @@
-#include "tv/ui/push_playlist_dialog.h"
+#include "range/tv_ui/push_playlist_dialog.h"
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"

@@ -1,8 +1,8 @@
-#include "tv/ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_bio_chip.h"
 
 #include "target/ui/tv_bio_colours.h"
 #include "target/ui/tv_bio_mark.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "tv/ui/tv_bio_curve_strip.h"
+#include "range/tv_ui/tv_bio_curve_strip.h"
 
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QPainter>
 

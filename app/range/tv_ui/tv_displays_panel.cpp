@@ -1,4 +1,4 @@
-#include "tv/ui/tv_displays_panel.h"
+#include "range/tv_ui/tv_displays_panel.h"
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -9,9 +9,9 @@
 #include "shell/ui/reveal_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tv/tv_playlist.h"
-#include "tv/ui/push_playlist_dialog.h"
-#include "tv/ui/tv_form_dialog.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/push_playlist_dialog.h"
+#include "range/tv_ui/tv_form_dialog.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QActionGroup>
 #include <QFrame>

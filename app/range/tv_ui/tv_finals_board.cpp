@@ -1,13 +1,13 @@
-#include "tv/ui/tv_finals_board.h"
+#include "range/tv_ui/tv_finals_board.h"
 
 #include "shell/bundled_pictures.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/app_dialog.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_bio_chip.h"
-#include "tv/ui/tv_finals_pieces.h"
-#include "tv/ui/tv_link_widgets.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_finals_pieces.h"
+#include "range/tv_ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tv/tv_view_data.h"
-#include "tv/ui/tv_finals_rules.h"
+#include "range/tv_ui/tv_finals_rules.h"
 
 #include <QPointer>
 #include <QWidget>

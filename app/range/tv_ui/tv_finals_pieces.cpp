@@ -1,11 +1,11 @@
-#include "tv/ui/tv_finals_pieces.h"
+#include "range/tv_ui/tv_finals_pieces.h"
 
 #include "shell/responsive_metrics.h"
 #include "target/ui/faces/painter_factory.h"
 #include "target/ui/tv_bio_block.h"
-#include "tv/ui/tv_bio_chip.h"
-#include "tv/ui/tv_finals_rules.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_finals_rules.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "tv/ui/tv_form_dialog.h"
+#include "range/tv_ui/tv_form_dialog.h"
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"

@@ -1,11 +1,11 @@
-#include "tv/ui/tv_lane_grid_view.h"
+#include "range/tv_ui/tv_lane_grid_view.h"
 
 #include "shell/responsive_metrics.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_lane_group_pager.h"
-#include "tv/ui/tv_lane_tile.h"
-#include "tv/ui/tv_link_widgets.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_lane_group_pager.h"
+#include "range/tv_ui/tv_lane_tile.h"
+#include "range/tv_ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "tv/ui/tv_lane_group_pager.h"
+#include "range/tv_ui/tv_lane_group_pager.h"
 
-#include "tv/ui/tv_lane_group_tile.h"
-#include "tv/ui/tv_tile_records.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_lane_group_tile.h"
+#include "range/tv_ui/tv_tile_records.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QPainter>
 #include <QShowEvent>

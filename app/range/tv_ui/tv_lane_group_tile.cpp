@@ -1,11 +1,11 @@
-#include "tv/ui/tv_lane_group_tile.h"
+#include "range/tv_ui/tv_lane_group_tile.h"
 
 #include "tv/tv_lane_focus.h"
-#include "tv/ui/tv_bio_chip.h"
-#include "tv/ui/tv_mini_target_face.h"
-#include "tv/ui/tv_tile_records.h"
-#include "tv/ui/tv_tile_text.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_mini_target_face.h"
+#include "range/tv_ui/tv_tile_records.h"
+#include "range/tv_ui/tv_tile_text.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QPainter>
 

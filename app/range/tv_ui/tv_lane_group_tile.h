@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tv/tv_view_data.h"
-#include "tv/ui/tv_lane_tile.h"
+#include "range/tv_ui/tv_lane_tile.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "tv/ui/tv_leaderboard_view.h"
+#include "range/tv_ui/tv_leaderboard_view.h"
 
 #include "shell/responsive_metrics.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_bio_chip.h"
-#include "tv/ui/tv_link_widgets.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "tv/ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_link_widgets.h"
 
 #include "shell/responsive_metrics.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

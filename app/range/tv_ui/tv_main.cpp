@@ -1,4 +1,4 @@
-#include "tv/ui/tv_main.h"
+#include "range/tv_ui/tv_main.h"
 #include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
@@ -10,16 +10,16 @@
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/training_door.h"
-#include "tv/ui/custom_rotation_editor.h"
-#include "tv/ui/tv_finals_board.h"
-#include "tv/ui/tv_lane_grid_view.h"
-#include "tv/ui/tv_link_widgets.h"
-#include "tv/ui/tv_operations_view.h"
-#include "tv/ui/tv_setup_screen.h"
-#include "tv/ui/tv_single_lane_view.h"
-#include "tv/ui/tv_top8_view.h"
-#include "tv/ui/tv_ui_kit.h"
-#include "tv/ui/tv_view_chooser.h"
+#include "range/tv_ui/custom_rotation_editor.h"
+#include "range/tv_ui/tv_finals_board.h"
+#include "range/tv_ui/tv_lane_grid_view.h"
+#include "range/tv_ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_operations_view.h"
+#include "range/tv_ui/tv_setup_screen.h"
+#include "range/tv_ui/tv_single_lane_view.h"
+#include "range/tv_ui/tv_top8_view.h"
+#include "range/tv_ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_view_chooser.h"
 
 #include <QCoroTimer>
 #include <QDateTime>

@@ -6,8 +6,8 @@
 #include "tv/tv_preferences.h"
 #include "tv/tv_view_data.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_finals_rules.h"
-#include "tv/ui/tv_leaderboard_view.h"
+#include "range/tv_ui/tv_finals_rules.h"
+#include "range/tv_ui/tv_leaderboard_view.h"
 
 #include <QCoroTask>
 #include <QPointer>

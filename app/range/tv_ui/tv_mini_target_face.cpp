@@ -1,10 +1,10 @@
-#include "tv/ui/tv_mini_target_face.h"
+#include "range/tv_ui/tv_mini_target_face.h"
 
 #include "target/ui/faces/painter_factory.h"
 #include "tv/tv_lane_focus.h"
-#include "tv/ui/tv_finals_rules.h"
-#include "tv/ui/tv_tile_records.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_finals_rules.h"
+#include "range/tv_ui/tv_tile_records.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
-#include "tv/ui/tv_operations_monitor.h"
+#include "range/tv_ui/tv_operations_monitor.h"
 
 #include "shell/responsive_metrics.h"
 #include "shell/ui/line_icon.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

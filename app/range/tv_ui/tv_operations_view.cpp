@@ -1,10 +1,10 @@
-#include "tv/ui/tv_operations_view.h"
+#include "range/tv_ui/tv_operations_view.h"
 
 #include "shell/responsive_metrics.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_link_widgets.h"
-#include "tv/ui/tv_operations_monitor.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_operations_monitor.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>

@@ -1,10 +1,10 @@
-#include "tv/ui/tv_setup_screen.h"
+#include "range/tv_ui/tv_setup_screen.h"
 
 #include "lane_display/controller_listing.h"
 #include "lane_display/ui/controller_picker.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QDateTime>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "tv/ui/tv_single_lane_rules.h"
+#include "range/tv_ui/tv_single_lane_rules.h"
 
 #include "tv/tv_lane_focus.h"
 

@@ -1,4 +1,4 @@
-#include "tv/ui/tv_single_lane_view.h"
+#include "range/tv_ui/tv_single_lane_view.h"
 
 #include "analysis/bio_curve_painters.h"
 #include "shell/responsive_metrics.h"
@@ -7,10 +7,10 @@
 #include "target/ui/tv_shot_bio_row.h"
 #include "target/ui/zoomable_target_view.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_bio_chip.h"
-#include "tv/ui/tv_bio_curve_strip.h"
-#include "tv/ui/tv_link_widgets.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_bio_curve_strip.h"
+#include "range/tv_ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "tv/tv_lane_focus.h"
 #include "tv/tv_view_data.h"
-#include "tv/ui/tv_single_lane_rules.h"
+#include "range/tv_ui/tv_single_lane_rules.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "tv/ui/tv_tile_text.h"
+#include "range/tv_ui/tv_tile_text.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>

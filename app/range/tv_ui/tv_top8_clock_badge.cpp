@@ -1,6 +1,6 @@
-#include "tv/ui/tv_top8_clock_badge.h"
+#include "range/tv_ui/tv_top8_clock_badge.h"
 
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
-#include "tv/ui/tv_top8_shot_list.h"
+#include "range/tv_ui/tv_top8_shot_list.h"
 
-#include "tv/ui/tv_tile_records.h"
-#include "tv/ui/tv_top8_shot_list_row.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_tile_records.h"
+#include "range/tv_ui/tv_top8_shot_list_row.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QEasingCurve>
 #include <QPainter>

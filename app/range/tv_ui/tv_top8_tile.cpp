@@ -1,13 +1,13 @@
-#include "tv/ui/tv_top8_tile.h"
+#include "range/tv_ui/tv_top8_tile.h"
 
 #include "shell/responsive_metrics.h"
 #include "tv/tv_lane_focus.h"
-#include "tv/ui/tv_bio_chip.h"
-#include "tv/ui/tv_mini_target_face.h"
-#include "tv/ui/tv_tile_records.h"
-#include "tv/ui/tv_tile_text.h"
-#include "tv/ui/tv_top8_shot_list.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_mini_target_face.h"
+#include "range/tv_ui/tv_tile_records.h"
+#include "range/tv_ui/tv_tile_text.h"
+#include "range/tv_ui/tv_top8_shot_list.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QPainter>
 #include <QPainterPath>

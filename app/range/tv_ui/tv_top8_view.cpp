@@ -1,11 +1,11 @@
-#include "tv/ui/tv_top8_view.h"
+#include "range/tv_ui/tv_top8_view.h"
 
 #include "shell/responsive_metrics.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_link_widgets.h"
-#include "tv/ui/tv_top8_clock_badge.h"
-#include "tv/ui/tv_top8_empty_slot_tile.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_top8_clock_badge.h"
+#include "range/tv_ui/tv_top8_empty_slot_tile.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QEasingCurve>
 #include <QEvent>

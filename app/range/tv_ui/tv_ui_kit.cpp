@@ -1,4 +1,4 @@
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "tv/ui/tv_view_chooser.h"
+#include "range/tv_ui/tv_view_chooser.h"
 
 #include "shell/responsive_metrics.h"
 #include "shell/ui/app_dialog.h"
 #include "tv/tv_ws_client.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_publishing.h"
 #include "competition/tests/competition_fixture.h"
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "range/controller/controller_seams.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/modal_overlay.h"

@@ -1,8 +1,8 @@
 #include "competition/competition_labels.h"
-#include "competition/ui/competition_detail_screen.h"
-#include "competition/ui/competition_list_screen.h"
-#include "competition/ui/competition_players_screen.h"
-#include "competition/ui/event_dialogs.h"
+#include "range/competition_ui/competition_detail_screen.h"
+#include "range/competition_ui/competition_list_screen.h"
+#include "range/competition_ui/competition_players_screen.h"
+#include "range/competition_ui/event_dialogs.h"
 #include "competition_ui_fixture.h"
 #include "tests/support/test_runner.h"
 

@@ -1,5 +1,5 @@
-#include "competition/ui/comp_player_form_dialog.h"
-#include "competition/ui/competition_players_screen.h"
+#include "range/competition_ui/comp_player_form_dialog.h"
+#include "range/competition_ui/competition_players_screen.h"
 #include "competition_ui_fixture.h"
 #include "tests/support/test_runner.h"
 

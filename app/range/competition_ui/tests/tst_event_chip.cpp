@@ -1,6 +1,6 @@
 #include "competition/competition_documents.h"
-#include "competition/ui/event_chip.h"
-#include "competition/ui/relay_results_share.h"
+#include "range/competition_ui/event_chip.h"
+#include "range/competition_ui/relay_results_share.h"
 #include "shell/tests/recording_system_actions.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/test_runner.h"

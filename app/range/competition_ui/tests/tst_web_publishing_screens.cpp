@@ -1,7 +1,7 @@
 #include "competition/publishing/competition_cloud_sync.h"
 #include "competition/publishing/firebase_push_service.h"
-#include "competition/ui/competition_detail_screen.h"
-#include "competition/ui/competition_list_screen.h"
+#include "range/competition_ui/competition_detail_screen.h"
+#include "range/competition_ui/competition_list_screen.h"
 #include "competition_ui_fixture.h"
 #include "platform/preference_store.h"
 

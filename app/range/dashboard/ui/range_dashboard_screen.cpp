@@ -65,7 +65,7 @@
 #include "target/network_scan.h"
 #include "training/session_repository.h"
 #include "analysis/sessions/practice_sessions_screen.h"
-#include "tv/ui/tv_displays_panel.h"
+#include "range/tv_ui/tv_displays_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

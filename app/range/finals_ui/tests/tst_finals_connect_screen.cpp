@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "target/connection/tests/loopback_scan.h"
 #include "tests/support/event_loop.h"

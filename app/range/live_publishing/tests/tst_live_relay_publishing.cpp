@@ -1,4 +1,4 @@
-#include "competition/publishing/controller_live_publishing.h"
+#include "range/live_publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "range/ops/ops_log.h"

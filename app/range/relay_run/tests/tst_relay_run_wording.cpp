@@ -1,4 +1,4 @@
-#include "competition/relay_run/relay_run_texts.h"
+#include "range/relay_run/relay_run_texts.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "competition/relay_run/comp_setup_flow.h"
+#include "range/relay_run/comp_setup_flow.h"
 
 #include <QWidget>
 

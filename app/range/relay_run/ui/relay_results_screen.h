@@ -1,6 +1,6 @@
 #pragma once
 
-#include "competition/relay_run/relay_results_flow.h"
+#include "range/relay_run/relay_results_flow.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "competition/relay_run/ui/relay_run_registration.h"
+#include "range/relay_run/ui/relay_run_registration.h"
 
-#include "competition/relay_run/ui/comp_setup_screen.h"
-#include "competition/relay_run/ui/relay_results_screen.h"
-#include "competition/ui/competition_screens.h"
+#include "range/relay_run/ui/comp_setup_screen.h"
+#include "range/relay_run/ui/relay_results_screen.h"
+#include "range/competition_ui/competition_screens.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "shell/ui/role_screens.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "competition/scheduling/day_planner.h"
+#include "range/scheduling/day_planner.h"
 #include "competition/tests/competition_fixture.h"
 
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "competition/scheduling/next_relay.h"
-#include "competition/scheduling/relay_editor.h"
+#include "range/scheduling/next_relay.h"
+#include "range/scheduling/relay_editor.h"
 #include "scheduling_fixture.h"
 
 #include <QTest>

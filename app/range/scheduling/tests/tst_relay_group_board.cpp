@@ -1,5 +1,5 @@
 #include "competition/competition_labels.h"
-#include "competition/scheduling/relay_group_board.h"
+#include "range/scheduling/relay_group_board.h"
 #include "scheduling_fixture.h"
 
 #include <QTest>

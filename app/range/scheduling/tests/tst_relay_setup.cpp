@@ -1,6 +1,6 @@
 #include "competition/competition_labels.h"
-#include "competition/scheduling/relay_list.h"
-#include "competition/scheduling/relay_setup.h"
+#include "range/scheduling/relay_list.h"
+#include "range/scheduling/relay_setup.h"
 #include "scheduling_fixture.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "competition/scheduling/fair_distributor.h"
-#include "competition/scheduling/schedule_planner.h"
+#include "range/scheduling/fair_distributor.h"
+#include "range/scheduling/schedule_planner.h"
 
 #include <QTest>
 

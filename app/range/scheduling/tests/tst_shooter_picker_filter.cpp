@@ -1,5 +1,5 @@
 #include "competition/competition_labels.h"
-#include "competition/scheduling/shooter_picker_filter.h"
+#include "range/scheduling/shooter_picker_filter.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "competition/scheduling/ui/assign_relay_screen.h"
+#include "range/scheduling/ui/assign_relay_screen.h"
 
 #include "competition/competition_repository.h"
-#include "competition/scheduling/relay_editor.h"
-#include "competition/scheduling/ui/schedule_dialogs.h"
-#include "competition/scheduling/ui/shooter_picker_sheet.h"
-#include "competition/ui/event_chip.h"
+#include "range/scheduling/relay_editor.h"
+#include "range/scheduling/ui/schedule_dialogs.h"
+#include "range/scheduling/ui/shooter_picker_sheet.h"
+#include "range/competition_ui/event_chip.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "competition/scheduling/shooter_picker_filter.h"
-#include "competition/ui/competition_ui_support.h"
+#include "range/scheduling/shooter_picker_filter.h"
+#include "range/competition_ui/competition_ui_support.h"
 
 #include <QCoroTask>
 #include <QList>

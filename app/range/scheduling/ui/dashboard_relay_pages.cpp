@@ -1,8 +1,8 @@
-#include "competition/scheduling/ui/dashboard_relay_pages.h"
+#include "range/scheduling/ui/dashboard_relay_pages.h"
 
 #include "competition/competition_repository.h"
-#include "competition/scheduling/ui/next_relay_sheet.h"
-#include "competition/scheduling/ui/shooter_picker_sheet.h"
+#include "range/scheduling/ui/next_relay_sheet.h"
+#include "range/scheduling/ui/shooter_picker_sheet.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "shell/service_locator.h"
 

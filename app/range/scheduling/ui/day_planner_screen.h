@@ -1,9 +1,9 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "competition/scheduling/day_planner.h"
+#include "range/scheduling/day_planner.h"
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 
 #include <QCoroTask>
 #include <QPointer>

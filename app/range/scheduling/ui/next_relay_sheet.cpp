@@ -1,8 +1,8 @@
-#include "competition/scheduling/ui/next_relay_sheet.h"
+#include "range/scheduling/ui/next_relay_sheet.h"
 
-#include "competition/scheduling/ui/shooter_picker_sheet.h"
-#include "competition/ui/competition_ui_support.h"
-#include "competition/ui/event_chip.h"
+#include "range/scheduling/ui/shooter_picker_sheet.h"
+#include "range/competition_ui/competition_ui_support.h"
+#include "range/competition_ui/event_chip.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "competition/scheduling/next_relay.h"
+#include "range/scheduling/next_relay.h"
 
 #include <QCoroTask>
 #include <QPointer>

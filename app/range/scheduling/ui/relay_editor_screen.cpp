@@ -1,8 +1,8 @@
-#include "competition/scheduling/ui/relay_editor_screen.h"
+#include "range/scheduling/ui/relay_editor_screen.h"
 
-#include "competition/scheduling/ui/schedule_dialogs.h"
-#include "competition/scheduling/ui/shooter_picker_sheet.h"
-#include "competition/ui/event_chip.h"
+#include "range/scheduling/ui/schedule_dialogs.h"
+#include "range/scheduling/ui/shooter_picker_sheet.h"
+#include "range/competition_ui/event_chip.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"

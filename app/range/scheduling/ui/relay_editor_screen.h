@@ -1,7 +1,7 @@
 #pragma once
 
-#include "competition/scheduling/relay_editor.h"
-#include "competition/ui/competition_ui_support.h"
+#include "range/scheduling/relay_editor.h"
+#include "range/competition_ui/competition_ui_support.h"
 
 #include <QCoroTask>
 

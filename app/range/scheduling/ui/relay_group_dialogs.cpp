@@ -1,7 +1,7 @@
-#include "competition/scheduling/ui/relay_group_dialogs.h"
+#include "range/scheduling/ui/relay_group_dialogs.h"
 
 #include "competition/competition_labels.h"
-#include "competition/scheduling/ui/schedule_dialogs.h"
+#include "range/scheduling/ui/schedule_dialogs.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 

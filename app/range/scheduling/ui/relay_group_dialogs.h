@@ -1,7 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "competition/scheduling/fair_distributor.h"
+#include "range/scheduling/fair_distributor.h"
 
 #include <QCoroTask>
 #include <QList>

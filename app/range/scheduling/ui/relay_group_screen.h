@@ -1,8 +1,8 @@
 #pragma once
 
-#include "competition/scheduling/relay_group_board.h"
+#include "range/scheduling/relay_group_board.h"
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 
 #include <QCoroTask>
 #include <QListWidget>

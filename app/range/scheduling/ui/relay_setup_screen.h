@@ -1,8 +1,8 @@
 #pragma once
 
-#include "competition/scheduling/relay_setup.h"
+#include "range/scheduling/relay_setup.h"
 
-#include "competition/ui/competition_ui_support.h"
+#include "range/competition_ui/competition_ui_support.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "competition/scheduling/ui/schedule_dialogs.h"
+#include "range/scheduling/ui/schedule_dialogs.h"
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "competition/scheduling/day_planner.h"
-#include "competition/scheduling/schedule_planner.h"
+#include "range/scheduling/day_planner.h"
+#include "range/scheduling/schedule_planner.h"
 
 #include <QCoroTask>
 #include <QFrame>

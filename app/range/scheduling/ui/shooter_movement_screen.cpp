@@ -1,7 +1,7 @@
-#include "competition/scheduling/ui/shooter_movement_screen.h"
+#include "range/scheduling/ui/shooter_movement_screen.h"
 
 #include "competition/competition_labels.h"
-#include "competition/scheduling/ui/schedule_dialogs.h"
+#include "range/scheduling/ui/schedule_dialogs.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"

@@ -1,8 +1,8 @@
-#include "competition/scheduling/ui/shooter_picker_sheet.h"
+#include "range/scheduling/ui/shooter_picker_sheet.h"
 
 #include "competition/competition_labels.h"
-#include "competition/scheduling/ui/relay_group_dialogs.h"
-#include "competition/ui/event_chip.h"
+#include "range/scheduling/ui/relay_group_dialogs.h"
+#include "range/competition_ui/event_chip.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/themed_bottom_sheet.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "competition/scheduling/shooter_picker_filter.h"
+#include "range/scheduling/shooter_picker_filter.h"
 
 #include <QCoroTask>
 #include <QPointer>

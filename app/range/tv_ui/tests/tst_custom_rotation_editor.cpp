@@ -1,4 +1,4 @@
-#include "tv/ui/custom_rotation_editor.h"
+#include "range/tv_ui/custom_rotation_editor.h"
 
 #include "range/display_link/tv_sessions.h"
 #include "range/display_link/ws_server.h"
@@ -12,12 +12,12 @@
 #include "tests/support/test_home.h"
 #include "tv/playlist_repo.h"
 #include "tv/tv_preferences.h"
-#include "tv/ui/push_playlist_dialog.h"
-#include "tv/ui/tests/tv_display_rig.h"
-#include "tv/ui/tv_displays_panel.h"
-#include "tv/ui/tv_main.h"
-#include "tv/ui/tv_setup_screen.h"
-#include "tv/ui/tv_view_chooser.h"
+#include "range/tv_ui/push_playlist_dialog.h"
+#include "range/tv_ui/tests/tv_display_rig.h"
+#include "range/tv_ui/tv_displays_panel.h"
+#include "range/tv_ui/tv_main.h"
+#include "range/tv_ui/tv_setup_screen.h"
+#include "range/tv_ui/tv_view_chooser.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

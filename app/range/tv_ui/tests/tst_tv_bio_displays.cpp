@@ -1,4 +1,4 @@
-#include "tv/ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_bio_chip.h"
 
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/manual_ticker.h"

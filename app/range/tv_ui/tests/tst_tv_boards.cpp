@@ -1,11 +1,11 @@
-#include "tv/ui/tv_bio_chip.h"
-#include "tv/ui/tv_finals_board.h"
-#include "tv/ui/tv_finals_pieces.h"
-#include "tv/ui/tv_leaderboard_view.h"
-#include "tv/ui/tv_link_widgets.h"
-#include "tv/ui/tv_main.h"
-#include "tv/ui/tv_setup_screen.h"
-#include "tv/ui/tv_view_chooser.h"
+#include "range/tv_ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_finals_board.h"
+#include "range/tv_ui/tv_finals_pieces.h"
+#include "range/tv_ui/tv_leaderboard_view.h"
+#include "range/tv_ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_main.h"
+#include "range/tv_ui/tv_setup_screen.h"
+#include "range/tv_ui/tv_view_chooser.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "range/display_link/tv_sessions.h"
@@ -15,7 +15,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
-#include "tv/ui/tests/tv_display_rig.h"
+#include "range/tv_ui/tests/tv_display_rig.h"
 #include <QApplication>
 
 #include <QDir>

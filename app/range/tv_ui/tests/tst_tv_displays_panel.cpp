@@ -1,4 +1,4 @@
-#include "tv/ui/tv_displays_panel.h"
+#include "range/tv_ui/tv_displays_panel.h"
 
 #include "range/display_link/tv_sessions.h"
 #include "range/display_link/ws_server.h"
@@ -10,9 +10,9 @@
 #include "tests/support/test_home.h"
 #include "tests/support/tv_test_client.h"
 #include "tv/playlist_repo.h"
-#include "tv/ui/push_playlist_dialog.h"
-#include "tv/ui/tests/tv_display_rig.h"
-#include "tv/ui/tv_ui_kit.h"
+#include "range/tv_ui/push_playlist_dialog.h"
+#include "range/tv_ui/tests/tv_display_rig.h"
+#include "range/tv_ui/tv_ui_kit.h"
 
 #include <QDateTime>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "tv/ui/tv_finals_rules.h"
+#include "range/tv_ui/tv_finals_rules.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "tv/ui/tv_lane_grid_view.h"
-#include "tv/ui/tv_lane_group_pager.h"
-#include "tv/ui/tv_lane_group_tile.h"
-#include "tv/ui/tv_lane_tile.h"
-#include "tv/ui/tv_mini_target_face.h"
+#include "range/tv_ui/tv_lane_grid_view.h"
+#include "range/tv_ui/tv_lane_group_pager.h"
+#include "range/tv_ui/tv_lane_group_tile.h"
+#include "range/tv_ui/tv_lane_tile.h"
+#include "range/tv_ui/tv_mini_target_face.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "shell/ui/bundled_fonts.h"
@@ -10,9 +10,9 @@
 #include "target/ui/faces/painter_factory.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_compare.h"
-#include "tv/ui/tests/tv_display_rig.h"
-#include "tv/ui/tv_bio_chip.h"
-#include "tv/ui/tv_finals_rules.h"
+#include "range/tv_ui/tests/tv_display_rig.h"
+#include "range/tv_ui/tv_bio_chip.h"
+#include "range/tv_ui/tv_finals_rules.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "tv/ui/tv_main.h"
+#include "range/tv_ui/tv_main.h"
 
 #include "range/display_link/tv_client.h"
 #include "range/display_link/tv_sessions.h"
@@ -8,13 +8,13 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
-#include "tv/ui/tests/tv_display_rig.h"
-#include "tv/ui/tv_finals_board.h"
-#include "tv/ui/tv_leaderboard_view.h"
-#include "tv/ui/tv_link_widgets.h"
-#include "tv/ui/tv_setup_screen.h"
-#include "tv/ui/tv_top8_view.h"
-#include "tv/ui/tv_view_chooser.h"
+#include "range/tv_ui/tests/tv_display_rig.h"
+#include "range/tv_ui/tv_finals_board.h"
+#include "range/tv_ui/tv_leaderboard_view.h"
+#include "range/tv_ui/tv_link_widgets.h"
+#include "range/tv_ui/tv_setup_screen.h"
+#include "range/tv_ui/tv_top8_view.h"
+#include "range/tv_ui/tv_view_chooser.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -1,16 +1,16 @@
-#include "tv/ui/tv_top8_clock_badge.h"
-#include "tv/ui/tv_top8_empty_slot_tile.h"
-#include "tv/ui/tv_top8_shot_list.h"
-#include "tv/ui/tv_top8_shot_list_row.h"
-#include "tv/ui/tv_top8_tile.h"
-#include "tv/ui/tv_top8_view.h"
+#include "range/tv_ui/tv_top8_clock_badge.h"
+#include "range/tv_ui/tv_top8_empty_slot_tile.h"
+#include "range/tv_ui/tv_top8_shot_list.h"
+#include "range/tv_ui/tv_top8_shot_list_row.h"
+#include "range/tv_ui/tv_top8_tile.h"
+#include "range/tv_ui/tv_top8_view.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
 #include "tests/support/event_loop.h"
-#include "tv/ui/tests/tv_display_rig.h"
-#include "tv/ui/tv_mini_target_face.h"
+#include "range/tv_ui/tests/tv_display_rig.h"
+#include "range/tv_ui/tv_mini_target_face.h"
 
 #include <QApplication>
 #include <QTest>

@@ -9,9 +9,9 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
-#include "tv/ui/tv_main.h"
-#include "tv/ui/tv_setup_screen.h"
-#include "tv/ui/tv_view_chooser.h"
+#include "range/tv_ui/tv_main.h"
+#include "range/tv_ui/tv_setup_screen.h"
+#include "range/tv_ui/tv_view_chooser.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "competition/exchange/competition_file.h"
-#include "competition/publishing/controller_live_publishing.h"
+#include "range/live_publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "range/controller/relay_clock.h"
 #include "range/controller/relay_resume.h"

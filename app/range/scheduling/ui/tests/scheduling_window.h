@@ -1,8 +1,8 @@
 #pragma once
 
-#include "competition/scheduling/tests/scheduling_fixture.h"
-#include "competition/scheduling/ui/day_planner_screen.h"
-#include "competition/ui/competition_screens.h"
+#include "range/scheduling/tests/scheduling_fixture.h"
+#include "range/scheduling/ui/day_planner_screen.h"
+#include "range/competition_ui/competition_screens.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"

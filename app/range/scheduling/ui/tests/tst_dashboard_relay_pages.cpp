@@ -1,5 +1,5 @@
-#include "competition/scheduling/ui/dashboard_relay_pages.h"
-#include "competition/scheduling/ui/next_relay_sheet.h"
+#include "range/scheduling/ui/dashboard_relay_pages.h"
+#include "range/scheduling/ui/next_relay_sheet.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/tests/comp_session_fixture.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"

@@ -1,5 +1,5 @@
-#include "competition/scheduling/ui/day_planner_screen.h"
-#include "competition/ui/competition_screens.h"
+#include "range/scheduling/ui/day_planner_screen.h"
+#include "range/competition_ui/competition_screens.h"
 #include "scheduling_window.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"

@@ -1,6 +1,6 @@
 #include "competition/competition_documents.h"
-#include "competition/scheduling/ui/relay_group_screen.h"
-#include "competition/scheduling/ui/relay_setup_screen.h"
+#include "range/scheduling/ui/relay_group_screen.h"
+#include "range/scheduling/ui/relay_setup_screen.h"
 #include "scheduling_window.h"
 #include "shell/tests/recording_system_actions.h"
 

@@ -1,8 +1,8 @@
 #include "competition/competition_labels.h"
-#include "competition/scheduling/ui/day_planner_screen.h"
-#include "competition/scheduling/ui/relay_list_screen.h"
-#include "competition/scheduling/ui/relay_setup_screen.h"
-#include "competition/ui/competition_detail_screen.h"
+#include "range/scheduling/ui/day_planner_screen.h"
+#include "range/scheduling/ui/relay_list_screen.h"
+#include "range/scheduling/ui/relay_setup_screen.h"
+#include "range/competition_ui/competition_detail_screen.h"
 #include "scheduling_window.h"
 
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "competition/scheduling/ui/assign_relay_screen.h"
-#include "competition/scheduling/ui/next_relay_sheet.h"
-#include "competition/scheduling/ui/relay_editor_screen.h"
-#include "competition/scheduling/ui/relay_list_screen.h"
-#include "competition/scheduling/ui/shooter_movement_screen.h"
-#include "competition/scheduling/ui/shooter_picker_sheet.h"
-#include "competition/ui/competition_detail_screen.h"
+#include "range/scheduling/ui/assign_relay_screen.h"
+#include "range/scheduling/ui/next_relay_sheet.h"
+#include "range/scheduling/ui/relay_editor_screen.h"
+#include "range/scheduling/ui/relay_list_screen.h"
+#include "range/scheduling/ui/shooter_movement_screen.h"
+#include "range/scheduling/ui/shooter_picker_sheet.h"
+#include "range/competition_ui/competition_detail_screen.h"
 #include "scheduling_window.h"
 
 #include <QLineEdit>
