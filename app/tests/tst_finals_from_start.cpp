@@ -561,6 +561,26 @@ private Q_SLOTS:
                     qPrintable(button->text()));
             }
         }
+        // A correction builds the rows of the open dialog anew; the dialog makes room for them again.
+        QVERIFY(session->correctLastShot(1, 10.4));
+        QString measured;
+        QVERIFY2(test::waitUntil(
+                     [&] {
+                         QWidget* row = dialog->findChild<QWidget*>(QStringLiteral("reviewRow1"));
+                         auto* shots = row ? row->findChild<QLabel*>(QStringLiteral("reviewShots")) : nullptr;
+                         if (shots == nullptr || !shots->text().endsWith(QStringLiteral("10.4"))) {
+                             return false;
+                         }
+                         measured = QStringLiteral("%1 px needed, %2 x %3 given in a %4 px dialog")
+                                        .arg(shots->heightForWidth(shots->width()))
+                                        .arg(shots->width())
+                                        .arg(shots->height())
+                                        .arg(dialog->height());
+                         return shots->isVisible()
+                             && shots->heightForWidth(shots->width()) <= shots->height();
+                     },
+                     5000),
+            qPrintable(measured));
         QTest::mouseClick(confirm, Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return !session->awaitingConfirm(); }));
         session->closeFinal();

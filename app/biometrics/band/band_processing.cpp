@@ -46,8 +46,24 @@ qint64 BandProcessing::now() const
     return m_now ? m_now() : QDateTime::currentMSecsSinceEpoch();
 }
 
+qint64 BandProcessing::takeRecordTime()
+{
+    const auto processed = static_cast<double>(now());
+    double at = processed;
+    if (m_recordClock) {
+        const double next = *m_recordClock + kRecordMs;
+        const double lag = processed - next;
+        if (lag > 0.0 && lag <= kLongestBacklogMs) {
+            at = next + lag * kLagPull;
+        }
+    }
+    m_recordClock = at;
+    return static_cast<qint64>(std::floor(at));
+}
+
 void BandProcessing::setupBandProcessors()
 {
+    m_recordClock.reset();
     m_eeg = std::make_unique<EegChain>();
     m_blink = std::make_unique<BlinkDetector>();
     m_readability.reset();
@@ -77,6 +93,7 @@ void BandProcessing::processRecord(const QByteArray& bytes, int offset)
     if (!m_eeg || !m_blink) {
         return;
     }
+    m_recordMs = takeRecordTime();
     const double eeg = m_eeg->filter(record.eeg);
     std::optional<double> ecg;
     if (ecgEnabled) {
@@ -100,7 +117,7 @@ void BandProcessing::processRecord(const QByteArray& bytes, int offset)
 
 void BandProcessing::processEegSample(double e, bool readable)
 {
-    const qint64 t = now();
+    const qint64 t = m_recordMs;
     ++m_eegSamples;
     if (!readable) {
         m_blink->observe(e);
@@ -146,10 +163,15 @@ void BandProcessing::onBlink(qint64 nowMs)
 
 bool BandProcessing::blinkWithin(qint64 ms) const
 {
+    return blinkWithin(ms, now());
+}
+
+bool BandProcessing::blinkWithin(qint64 ms, qint64 at) const
+{
     if (!m_blink || m_blink->lastBlinkMs() == 0) {
         return false;
     }
-    return now() - m_blink->lastBlinkMs() <= ms;
+    return at - m_blink->lastBlinkMs() <= ms;
 }
 
 void BandProcessing::onFocus(const FocusMetrics& metrics)
@@ -178,10 +200,10 @@ void BandProcessing::onFocus(const FocusMetrics& metrics)
         lowFocusAlert.set(false);
     }
     Json row = Json::object();
-    row["ts"] = now();
+    row["ts"] = m_recordMs;
     row["focus"] = metrics.focus;
     row["distraction"] = metrics.distraction;
-    row["blink_detected"] = blinkWithin(100) ? 1 : 0;
+    row["blink_detected"] = blinkWithin(100, m_recordMs) ? 1 : 0;
     row["delta"] = metrics.delta;
     row["theta"] = metrics.theta;
     row["alpha"] = metrics.alpha;
@@ -238,7 +260,7 @@ void BandProcessing::processEcgSample(double filtered, bool readable)
         const RPeak& beat = m_ecg.beats().back();
         // The beat is known 100 to 200 ms after its R peak: stamp the peak's own time.
         const int samplesSince = (m_ecg.sampleIndex() - 1) - beat.sampleTime;
-        const qint64 beatTime = now() - static_cast<qint64>(samplesSince) * 2;
+        const qint64 beatTime = m_recordMs - static_cast<qint64>(samplesSince) * 2;
         Json row = Json::object();
         row["ts"] = beatTime;
         row["sample_time"] = beat.sampleTime;
@@ -259,7 +281,7 @@ void BandProcessing::processEcgSample(double filtered, bool readable)
         changeValue(bpm, sample.bpm);
         changeValue(ecgQuality, sample.quality);
         Json row = Json::object();
-        row["ts"] = now();
+        row["ts"] = m_recordMs;
         row["bpm"] = sample.bpm;
         row["quality"] = sample.quality;
         pushRow(m_rows.bpmRows, std::move(row), kRowCap);
@@ -309,7 +331,7 @@ void BandProcessing::processEmgSample(double x)
         changeValue(emgEnvelope, sample.envelope);
         changeValue(emgQuality, sample.quality);
         Json row = Json::object();
-        row["ts"] = now();
+        row["ts"] = m_recordMs;
         row["envelope"] = sample.envelope;
         row["quality"] = sample.quality;
         pushRow(m_rows.emgRows, std::move(row), kRowCap);
@@ -383,6 +405,7 @@ void BandProcessing::clearRecorders()
 
 void BandProcessing::linkEnded(bool emptyRows)
 {
+    m_recordClock.reset();
     ecgEnabled = false;
     emgEnabled = false;
     m_openEmg.clear();

@@ -131,8 +131,24 @@ private:
     void clearRecorders();
     void pushRow(Json& buffer, Json row, int cap);
     qint64 now() const;
+    bool blinkWithin(qint64 ms, qint64 at) const;
+    // The time the record being processed was taken (see m_recordClock).
+    qint64 takeRecordTime();
 
     Clock m_now;
+    // When the records were taken. The band takes one every 2 ms; the time one is processed is only
+    // a bound: what a busy event loop did not take in time waits in the radio's queue and comes all
+    // at once, and stamping those records with the time they were processed would put a second of
+    // samples into one millisecond, after a gap the band never had. So each record is taken 2 ms
+    // after the one before, never later than it is processed, and at every record the clock closes
+    // a small share of its lag, so that a queue is worked off within about a second of records and
+    // a band a little slower than its rate (or a lost notification) leaves no lasting lag. A lag
+    // longer than the band's silence allows is data that never came: the clock starts again.
+    std::optional<double> m_recordClock;
+    qint64 m_recordMs = 0;
+    static constexpr double kRecordMs = 2.0;
+    static constexpr double kLagPull = 1.0 / 500.0;
+    static constexpr double kLongestBacklogMs = 3000.0;
     std::unique_ptr<EegChain> m_eeg;
     std::unique_ptr<BlinkDetector> m_blink;
     EcgProcessor m_ecg;

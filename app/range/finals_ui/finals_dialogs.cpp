@@ -194,6 +194,7 @@ shell::ModalOverlay* WindowConfirmDialog::open(QWidget* context, FinalsSessionSe
 void WindowConfirmDialog::rebuild()
 {
     if (!m_service || !m_service->pendingReview()) {
+        m_shown.reset();
         // Whatever cleared the review also closes the dialog, after this frame.
         QPointer<shell::ModalOverlay> overlay = m_overlay;
         QTimer::singleShot(0, m_overlay, [overlay] {
@@ -204,6 +205,14 @@ void WindowConfirmDialog::rebuild()
         return;
     }
     const ConfirmReview& review = *m_service->pendingReview();
+    // The service tells of one review more than once (set, then announced as a change) and of
+    // changes that leave it as it was. Rows made anew each time in the open dialog would drop a
+    // press held across the notice (its button gone before the release) and leave the dialog sized
+    // without them until the new rows are shown, a frame a busy machine draws and measures.
+    if (m_shown == review) {
+        return;
+    }
+    m_shown = review;
     m_title->setText(QStringLiteral("Confirm %1 — review shots").arg(review.label));
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         delete item->widget();

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -69,6 +71,8 @@ private:
     shell::ModalOverlay* m_overlay;
     QLabel* m_title;
     QVBoxLayout* m_rows;
+    // The review the rows show.
+    std::optional<ConfirmReview> m_shown;
 };
 
 // "Correct last shot": the value is checked before anything changes.

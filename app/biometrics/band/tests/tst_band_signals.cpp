@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -41,6 +42,7 @@ struct Feed {
     qint64 clockMs = 1766000000000;
     BandProcessing processing { [this] { return clockMs; } };
     long long sample = 0;
+    int stepMs = 20;
 
     Feed() { processing.setupBandProcessors(); }
 
@@ -53,11 +55,39 @@ struct Feed {
                 const auto [eeg, ecg, emg] = signal(sample);
                 notification.append(record(eeg, ecg, emg));
             }
-            clockMs += 20;
+            clockMs += stepMs;
             processing.onBandPacket(notification);
         }
     }
+
+    // A busy event loop: the band went on while nothing was taken, and what waited in the radio's
+    // queue comes all at once.
+    template <typename Signal> void queued(double seconds, Signal signal)
+    {
+        clockMs += std::llround(seconds * 1000);
+        stepMs = 0;
+        run(seconds, signal);
+        stepMs = 20;
+    }
 };
+
+QList<qint64> rowTimes(const Json& rows)
+{
+    QList<qint64> times;
+    for (const Json& row : rows) {
+        times.append(row.at("ts").get<qint64>());
+    }
+    return times;
+}
+
+qint64 longestGap(const QList<qint64>& times)
+{
+    qint64 longest = 0;
+    for (qsizetype i = 1; i < times.size(); ++i) {
+        longest = std::max(longest, times[i] - times[i - 1]);
+    }
+    return longest;
+}
 
 struct Channels {
     double eeg = 0.0;
@@ -159,6 +189,52 @@ private Q_SLOTS:
         QCOMPARE(feed.processing.distraction.value(), 0.0);
         // Zero focus still counts for the session.
         QCOMPARE(feed.processing.focusSessionMetrics.value().low, 0.0);
+    }
+
+    // The records a busy event loop took late keep the band's pace, so their rows show no gap the band
+    // never had (the analyses drop every shot with a gap over a second before it); a band that went
+    // quiet for longer than a queue lasts keeps its gap. Either way no row is later than the time it
+    // was made, and once the band is at pace again its rows are at their processing time.
+    void recordsTakenLateKeepTheBandsPace_data()
+    {
+        QTest::addColumn<double>("queuedSeconds");
+        QTest::addColumn<double>("silentSeconds");
+        QTest::addColumn<qint64>("gapFrom");
+        QTest::addColumn<qint64>("gapTo");
+        QTest::newRow("1.5 s queued") << 1.5 << 0.0 << qint64(100) << qint64(500);
+        QTest::newRow("2.8 s queued") << 2.8 << 0.0 << qint64(100) << qint64(700);
+        QTest::newRow("4 s silent") << 0.0 << 4.0 << qint64(4000) << qint64(4100);
+    }
+
+    void recordsTakenLateKeepTheBandsPace()
+    {
+        QFETCH(double, queuedSeconds);
+        QFETCH(double, silentSeconds);
+        QFETCH(qint64, gapFrom);
+        QFETCH(qint64, gapTo);
+        Feed feed;
+        const auto silence = [](long long) { return Channels {}; };
+        feed.run(2.0, silence);
+        QCOMPARE(longestGap(rowTimes(feed.processing.liveRows().focusRows)), qint64(100));
+        QList<qint64> times = rowTimes(feed.processing.drainLiveRows().focusRows);
+        QCOMPARE(times.last(), feed.clockMs);
+        if (queuedSeconds > 0.0) {
+            feed.queued(queuedSeconds, silence);
+        } else {
+            feed.clockMs += std::llround(silentSeconds * 1000);
+        }
+        const qint64 lateAt = feed.clockMs;
+        const QList<qint64> late = rowTimes(feed.processing.drainLiveRows().focusRows);
+        for (const qint64 t : late) {
+            QVERIFY(t <= lateAt);
+        }
+        times += late;
+        feed.run(3.0, silence);
+        times += rowTimes(feed.processing.liveRows().focusRows);
+        QCOMPARE(times.last(), feed.clockMs);
+        QVERIFY(std::is_sorted(times.cbegin(), times.cend()));
+        const qint64 gap = longestGap(times);
+        QVERIFY2(gap >= gapFrom && gap <= gapTo, qPrintable(QString::number(gap)));
     }
 
     void blinksCloserThanTheRefractoryCountOnce_data()
