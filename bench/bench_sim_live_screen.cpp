@@ -5,9 +5,10 @@
 // field fire about 0.7 shots a second together, so the time of one redraw is the screen's share
 // of a core at that pace: 10 ms a redraw is 0.7 %; at TARVEX_SIM_SPEED 20, 14 % per ms.
 // Beside it, in the same run, the bare reference: the same shot on the lane manager alone.
-// Closing note (Test build, -O0, shared machine): 51 lanes redrew in about 42 ms a shot before the
-// field list and the top ghosts kept their rows and the texts and styles were set only on change,
-// and in about 9 ms after; the bare shot took about 0.02 ms.
+// Closing note (Test build, -O0, shared machine under other builds): 29.8 ms a shot before the field
+// list and the top ghosts kept their rows and the texts and styles were set only on change, 6.9 ms
+// after (the lane cards in view, all repainted on every redraw, are most of what is left); the bare
+// shot 0.04 ms.
 #include "bench/silent_bench_main.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/sim_tick_source.h"
