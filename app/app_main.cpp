@@ -147,8 +147,8 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
         setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
     };
     hooks.recoverSessions = []() -> QCoro::Task<void> {
-        co_await recoverSessionsAtStartup(storage::DatabaseHelper::instance());
         // No range final outlives its controller, so rows still in progress were left by one that stopped.
+        // First: the recovery below would give its rows without shots placeholder shots to keep.
         try {
             storage::Database* db = co_await storage::DatabaseHelper::instance().database();
             const simulation::RangeFinalRowsClosed done = simulation::RangeFinalRows::closeInterrupted(*db);
@@ -162,6 +162,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
             debugPrint(QStringLiteral("[startup] Closing interrupted range final rows failed: ")
                 + QString::fromStdString(e.what()));
         }
+        co_await recoverSessionsAtStartup(storage::DatabaseHelper::instance());
     };
     hooks.showRoot = [&root, &migration, &migrationView, area, messenger = host.messenger](const BootHandoff& handoff) {
         if (!area) {
