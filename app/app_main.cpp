@@ -4,6 +4,7 @@
 #include "accounts/clubs/club_registry.h"
 #include "analysis/analysis_registry.h"
 #include "biometrics/biometrics_registry.h"
+#include "modes/range_simulation/range_final_rows.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
@@ -23,6 +24,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/desktop_picker_dialogs.h"
 #include "shell/ui/migration_view.h"
+#include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/migration_backup_service.h"
 #include "reports/match_film/frame_encoder_client.h"
@@ -145,6 +147,21 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
         setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
     };
     hooks.recoverSessions = []() -> QCoro::Task<void> {
+        // No range final outlives its controller, so rows still in progress were left by one that stopped.
+        // First: the recovery below would give its rows without shots placeholder shots to keep.
+        try {
+            storage::Database* db = co_await storage::DatabaseHelper::instance().database();
+            const simulation::RangeFinalRowsClosed done = simulation::RangeFinalRows::closeInterrupted(*db);
+            if (done.removed + done.closed > 0) {
+                debugPrint(QStringLiteral("[startup] Closed an interrupted range final's rows: %1 removed without shots, "
+                                          "%2 kept as abandoned")
+                               .arg(done.removed)
+                               .arg(done.closed));
+            }
+        } catch (const std::exception& e) {
+            debugPrint(QStringLiteral("[startup] Closing interrupted range final rows failed: ")
+                + QString::fromStdString(e.what()));
+        }
         co_await recoverSessionsAtStartup(storage::DatabaseHelper::instance());
     };
     hooks.showRoot = [&root, &migration, &migrationView, area, messenger = host.messenger](const BootHandoff& handoff) {

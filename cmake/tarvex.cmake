@@ -221,12 +221,13 @@ set(TARVEX_TEST_MACHINE_ENVIRONMENT
   # no sound server: a test that wants one starts its own.
   "QT_MEDIA_BACKEND=ffmpeg" "PULSE_SERVER=unix:/nonexistent/tarvex-tests-have-no-sound-server")
 
-# tarvex_add_test(NAME SOURCES ... [DEPENDS ...] [GUI] [ENVIRONMENT VAR=value ...] [NEEDS target ...])
+# tarvex_add_test(NAME SOURCES ... [DEPENDS ...] [GUI] [NULL_SINK] [ENVIRONMENT VAR=value ...] [NEEDS target ...])
 # One QTest class, registered with ctest under NAME. The classes of one folder
 # share one runner executable (built at the end of the folder); NAME selects the
 # class. The first source holds the class and ends in TARVEX_TEST_MAIN or one of
 # its variants (tests/support/test_runner.h). Tests find their data folder and
-# the source tree through TARVEX_TEST_DATA_DIR and TARVEX_SOURCE_DIR.
+# the source tree through TARVEX_TEST_DATA_DIR and TARVEX_SOURCE_DIR. NULL_SINK runs the test beside
+# a sound server of its own with only a null sink (tests/support/with_null_sink.sh).
 # Whether this machine gives a test a network namespace of its own (tests/support/own_network.sh
 # asks the same). Where it does not, the tests share the machine's one loopback, with its fixed
 # discovery ports and addresses, so they take turns: one network at a time is still a network
@@ -251,7 +252,7 @@ endif()
 function(tarvex_add_test name)
   # TIMEOUT lives here, with the test it belongs to: a tree with the tests off
   # defines none, and properties set outside this call would name a test that is not there.
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;NEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NULL_SINK" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;NEEDS" ${ARGN})
   if(NOT TARVEX_BUILD_TESTS)
     return()
   endif()
@@ -292,7 +293,12 @@ function(tarvex_add_test name)
   math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
   # In a network namespace of its own (tests/support/own_network.sh): no other test, checkout or
   # running application on the machine can answer its discovery or take its addresses.
-  add_test(NAME ${name} COMMAND /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/own_network.sh" $<TARGET_FILE:${runner}> ${name})
+  set(sound_server)
+  if(ARG_NULL_SINK)
+    set(sound_server /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/with_null_sink.sh")
+  endif()
+  add_test(NAME ${name} COMMAND /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/own_network.sh" ${sound_server}
+    $<TARGET_FILE:${runner}> ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT}"
     TIMEOUT ${ARG_TIMEOUT})

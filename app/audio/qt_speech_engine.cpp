@@ -20,6 +20,9 @@ struct SharedSpeech {
     // The engine whose line is out holds the turn; the others wait in order.
     QtSpeechEngine* holder = nullptr;
     QList<QPointer<QtSpeechEngine>> waiting;
+    // The line of an engine destroyed while it spoke: it is never cut (see stop()), so the turn
+    // waits until the synthesiser reports it ended.
+    bool ownerlessLine = false;
 };
 
 SharedSpeech& sharedSpeech()
@@ -34,6 +37,12 @@ QTextToSpeech* sharedEngine(const QString& engineName)
     QTextToSpeech*& engine = sharedSpeech().engines[engineName];
     if (engine == nullptr) {
         engine = engineName.isEmpty() ? new QTextToSpeech : new QTextToSpeech(engineName);
+        QObject::connect(engine, &QTextToSpeech::stateChanged, QCoreApplication::instance(),
+            [](QTextToSpeech::State state) {
+                if (state != QTextToSpeech::Speaking) {
+                    QtSpeechEngine::endOwnerlessLine();
+                }
+            });
     }
     return engine;
 }
@@ -71,10 +80,22 @@ QtSpeechEngine::~QtSpeechEngine()
         m_tts->disconnect(this);
     }
     if (speech.holder == this) {
-        if (m_tts && m_inFlight) {
-            m_tts->stop();
-        }
         speech.holder = nullptr;
+        if (m_inFlight) {
+            speech.ownerlessLine = true;
+            // A synthesiser that never reports back does not silence every later line.
+            QTimer::singleShot(10000, QCoreApplication::instance(), [] { endOwnerlessLine(); });
+        } else {
+            passTurnLater();
+        }
+    }
+}
+
+void QtSpeechEngine::endOwnerlessLine()
+{
+    SharedSpeech& speech = sharedSpeech();
+    if (speech.ownerlessLine) {
+        speech.ownerlessLine = false;
         passTurnLater();
     }
 }
@@ -196,15 +217,12 @@ QCoro::Task<> QtSpeechEngine::stop()
 {
     m_waiting.clear();
     sharedSpeech().waiting.removeAll(QPointer<QtSpeechEngine>(this));
-    if (m_inFlight && holdsTurn() && m_tts) {
-        if (m_speaking) {
-            m_cutting = true;
-        } else {
-            // Cut before it began: the engine may never report it, so the
-            // next line need not wait the full guard.
-            m_lineGuard.start(500);
-        }
-        m_tts->stop();
+    // The line already out is not cut: Qt 6.4's flite engine, stopped while its thread writes a
+    // line to a real sound server (a null sink is enough), frees that thread's audio output twice
+    // and takes the controller down, or leaves its UI thread waiting on the broken heap for ever.
+    // Lines are short; it ends by itself, unreported, and the next line waits for it.
+    if (m_inFlight && holdsTurn()) {
+        m_cutting = true;
     }
     co_return;
 }
@@ -238,7 +256,7 @@ void QtSpeechEngine::sayNext()
         return;
     }
     SharedSpeech& speech = sharedSpeech();
-    if (speech.holder != nullptr && speech.holder != this) {
+    if ((speech.holder != nullptr && speech.holder != this) || speech.ownerlessLine) {
         if (!speech.waiting.contains(this)) {
             speech.waiting.append(this);
         }
@@ -256,6 +274,7 @@ void QtSpeechEngine::sayNext()
 void QtSpeechEngine::finishLine()
 {
     m_inFlight = false;
+    m_cutting = false;
     m_lineGuard.stop();
     SharedSpeech& speech = sharedSpeech();
     if (speech.holder == this) {
@@ -273,7 +292,7 @@ void QtSpeechEngine::passTurnLater()
     // ended; the next one leaves from a later pass of the loop.
     QTimer::singleShot(50, QCoreApplication::instance(), [] {
         SharedSpeech& speech = sharedSpeech();
-        while (speech.holder == nullptr && !speech.waiting.isEmpty()) {
+        while (speech.holder == nullptr && !speech.ownerlessLine && !speech.waiting.isEmpty()) {
             const QPointer<QtSpeechEngine> next = speech.waiting.takeFirst();
             if (next) {
                 next->sayNext();
@@ -288,8 +307,7 @@ void QtSpeechEngine::onStateChanged(QTextToSpeech::State state)
         m_lineGuard.stop();
         if (!m_speaking) {
             m_speaking = true;
-            m_cutting = false;
-            if (m_handlers.onStart) {
+            if (m_handlers.onStart && !m_cutting) {
                 m_handlers.onStart();
             }
         }

@@ -20,12 +20,13 @@ namespace tarvex::audio
 // Qt's flite engine keeps one synthesiser thread for the whole process behind
 // every QTextToSpeech: destroying one QTextToSpeech while another lives, or
 // handing it a line while it still synthesises or winds down the one before
-// (a stop reports Ready before its thread is done), frees an audio output
-// twice and takes the process down. So every QtSpeechEngine of one engine name
-// speaks through one QTextToSpeech that lives as long as the application, each
-// with its own voice settings applied to its own lines, and the lines go out
-// one at a time across all of them; a line asked for meanwhile waits, and
-// stop() drops the waiting lines of its own engine.
+// (a stop reports Ready before its thread is done), or stopping a line it
+// plays into a sound server, frees an audio output twice and takes the process
+// down. So every QtSpeechEngine of one engine name speaks through one
+// QTextToSpeech that lives as long as the application, each with its own voice
+// settings applied to its own lines, and the lines go out one at a time across
+// all of them; a line asked for meanwhile waits, and stop() drops the waiting
+// lines of its own engine and lets the line already out end unreported.
 class QtSpeechEngine : public QObject, public SpeechEngine
 {
     Q_OBJECT
@@ -51,6 +52,9 @@ public:
     // Qt's rate runs from -1 to 1 with 0 as normal speed, its pitch likewise.
     static double qtRateOf(double rate);
     static double qtPitchOf(double pitch);
+    // The synthesiser left speaking: the line of an engine destroyed meanwhile has ended, so the
+    // next engine's line may go out.
+    static void endOwnerlessLine();
 
 private:
     void onStateChanged(QTextToSpeech::State state);

@@ -1,6 +1,7 @@
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 
 #include "modes/range_simulation/academy_lane_bridge.h"
+#include "modes/range_simulation/range_final_rows.h"
 #include "modes/range_simulation/simulation_session_row.h"
 #include "platform/debug_log.h"
 #include "storage/database.h"
@@ -72,7 +73,49 @@ QCoro::Task<> TxFinalsPersistenceService::startTxFinalsPersistence()
         }
         if (accepted) {
             m_registeredLanes.append(seat.lane);
+            continue;
         }
+        // A lane that refuses the row can store no shot in it: the row would stay in progress for ever.
+        debugLog("TxFinalsPersistenceService",
+            QStringLiteral("lane %1 refused the row of %2; the row is removed").arg(seat.lane).arg(player.name));
+        m_playerSessions.removeAll(QPair<QString, QString>(player.id, sessionId));
+        co_await closeRowsOf(m_database, { sessionId }, QString::fromLatin1(RangeFinalRows::abandonedStatus));
+        if (!self || m_disposed) {
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> TxFinalsPersistenceService::closeRows(QString status)
+{
+    if (m_rowsClosed) {
+        co_return;
+    }
+    m_rowsClosed = true;
+    QStringList ids;
+    for (const auto& pair : m_playerSessions) {
+        ids.append(pair.second);
+    }
+    co_await closeRowsOf(m_database, ids, status);
+}
+
+QCoro::Task<> TxFinalsPersistenceService::closeRowsOf(
+    QPointer<storage::DatabaseHelper> database, QStringList sessionIds, QString status)
+{
+    if (!database || sessionIds.isEmpty()) {
+        co_return;
+    }
+    try {
+        storage::Database* db = co_await database->database();
+        const RangeFinalRowsClosed done = RangeFinalRows::close(*db, sessionIds, status);
+        debugLog("TxFinalsPersistenceService",
+            QStringLiteral("rows closed as %1: %2 removed without shots, %3 kept with their shots")
+                .arg(status)
+                .arg(done.removed)
+                .arg(done.closed));
+    } catch (const std::exception& error) {
+        debugLog("TxFinalsPersistenceService",
+            QStringLiteral("closing the rows failed: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 

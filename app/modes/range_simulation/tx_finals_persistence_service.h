@@ -33,6 +33,10 @@ public:
     QCoro::Task<> startTxFinalsPersistence();
     // The lanes' registries are let go.
     void dispose();
+    // The rows closed with `status` (RangeFinalRows::close), so that a final that is left, completed
+    // or cut short in its start leaves none in progress. Once only; the ids are taken at the call,
+    // so it may come right before disposal and the work goes on after the service is gone.
+    QCoro::Task<> closeRows(QString status);
     QString sessionIdForLane(int lane) const;
     // The lane's last stored match shot removed (a reshoot) or given the jury's score with its
     // position kept; false when the lane has no row or no stored shot.
@@ -47,6 +51,7 @@ public:
 
 private:
     QCoro::Task<bool> changeLastStoredShot(int lane, QString sql, QList<Json> leading);
+    static QCoro::Task<> closeRowsOf(QPointer<storage::DatabaseHelper> database, QStringList sessionIds, QString status);
 
     AcademyCatalogEvent m_event;
     QList<RealLaneAssignment> m_seats;
@@ -57,6 +62,7 @@ private:
     QList<int> m_registeredLanes;
     bool m_started = false;
     bool m_disposed = false;
+    bool m_rowsClosed = false;
 };
 
 } // namespace tarvex::simulation

@@ -5,11 +5,13 @@
 #include "modes/range_simulation/finals_clock.h"
 #include "modes/range_simulation/finals_ghost_replayer.h"
 #include "modes/range_simulation/finals_window_shots.h"
+#include "modes/range_simulation/range_final_rows.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/records/tx_finals_clock_view.h"
 #include "modes/range_simulation/records/tx_finals_lineup.h"
 #include "modes/range_simulation/records/tx_finals_shot_row.h"
 #include "modes/range_simulation/setup_steps.h"
+#include "modes/range_simulation/simulation_session_row.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "modes/range_simulation/tx_finals_standings.h"
 #include "platform/preference_store.h"
@@ -152,6 +154,43 @@ training::Shot laneShot(double decimal, int index)
     shot.x = 0.5 * index;
     shot.index = index;
     return shot;
+}
+
+// Every session row as "id:status", in id order.
+QStringList rowStatuses(storage::Database& db)
+{
+    QStringList out;
+    for (const Json& row : db.rawQuery(QStringLiteral("SELECT id, status FROM sessions ORDER BY id"))) {
+        out.append(QString::fromStdString(row["id"].get<std::string>()) + QLatin1Char(':')
+            + QString::fromStdString(row["status"].get<std::string>()));
+    }
+    return out;
+}
+
+// One row as a range final (no snapshot) or a championship run (`state`) writes it, with `shots`
+// stored shots in its first series.
+void insertRunRow(storage::Database& db, const QString& id, const QString& player, std::optional<QString> state, int shots)
+{
+    db.insert(QStringLiteral("sessions"),
+        simulationSessionRow({ id, player, QStringLiteral("airPistol10m"), simulationRowTimeText(),
+            QStringLiteral("apm_final"), QStringLiteral("group-") + id, std::move(state) }));
+    Json series = Json::object();
+    series["id"] = id + QStringLiteral("-s0");
+    series["sessionId"] = id;
+    series["seriesIndex"] = 0;
+    db.insert(QStringLiteral("series"), series);
+    for (int i = 0; i < shots; ++i) {
+        Json shot = Json::object();
+        shot["seriesId"] = id + QStringLiteral("-s0");
+        shot["x"] = 0.0;
+        shot["y"] = 0.0;
+        shot["score"] = 10;
+        shot["decimalScore"] = 10.2;
+        shot["isInnerTen"] = 0;
+        shot["timestamp"] = 0;
+        shot["shotIndex"] = i;
+        db.insert(QStringLiteral("shots"), shot);
+    }
 }
 
 } // namespace
@@ -1202,6 +1241,91 @@ private Q_SLOTS:
         QCOMPARE(shots.size(), 1);
         QCOMPARE(shots.at(0)["decimalScore"].get<double>(), 9.8);
         QVERIFY(!QCoro::waitFor(service.voidLastStoredShot(4)));
+    }
+    // A lane that already holds a session refuses the final's row: that row could store no shot, so
+    // it goes at once; the other lane's row stays in progress and takes the shots.
+    void aLaneThatRefusesItsRowLeavesNoRowBehind()
+    {
+        training::test::SessionFixture f;
+        QVERIFY(f.db);
+        storage::test::insertPlayer(*f.db, QStringLiteral("ada"));
+        storage::test::insertPlayer(*f.db, QStringLiteral("bea"));
+        training::SessionRepository sessions(*f.store, f.players);
+        const std::optional<QString> busy = QCoro::waitFor(sessions.startLaneSession(
+            training::EventType::airPistol10m, 3, training::MatchMode::match60, QStringLiteral("bea")));
+        QVERIFY(busy.has_value());
+        TxFinalsPersistenceService service(
+            pistolFinal(), { realLane(3, QStringLiteral("Ada")), realLane(4, QStringLiteral("Bea")) }, *f.helper, sessions);
+        tarvex::test::LogCapture log;
+        QCoro::waitFor(service.startTxFinalsPersistence());
+        QCOMPARE(service.registeredLanes(), QList<int>({ 4 }));
+        QVERIFY(service.sessionIdForLane(3).isEmpty());
+        QVERIFY(log.contains(QStringLiteral("lane 3 refused the row of Ada; the row is removed")));
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND status = 'inProgress'"))
+                     .get<int>(),
+            1);
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT playerId FROM sessions WHERE isSimulation = 1")).get<std::string>(),
+            std::string("bea"));
+    }
+
+    // Closing a final's rows: a left or cut-short final removes the rows without a shot and keeps the
+    // others as abandoned; a completed final keeps every row, completed. None stays in progress.
+    void closingAFinalsRowsLeavesNoneInProgress_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("left") << QStringLiteral("abandoned")
+                              << QStringList { QStringLiteral("sim_a:abandoned"), QStringLiteral("sim_c:inProgress") };
+        QTest::newRow("completed") << QStringLiteral("completed")
+                                   << QStringList { QStringLiteral("sim_a:completed"), QStringLiteral("sim_b:completed"),
+                                          QStringLiteral("sim_c:inProgress") };
+    }
+
+    void closingAFinalsRowsLeavesNoneInProgress()
+    {
+        QFETCH(QString, status);
+        QFETCH(QStringList, expected);
+        training::test::SessionFixture f;
+        QVERIFY(f.db);
+        storage::test::insertPlayer(*f.db, QStringLiteral("p1"));
+        insertRunRow(*f.db, QStringLiteral("sim_a"), QStringLiteral("p1"), std::nullopt, 3);
+        insertRunRow(*f.db, QStringLiteral("sim_b"), QStringLiteral("p1"), std::nullopt, 0);
+        // Another final's row is not this final's to close.
+        insertRunRow(*f.db, QStringLiteral("sim_c"), QStringLiteral("p1"), std::nullopt, 0);
+        const RangeFinalRowsClosed done
+            = RangeFinalRows::close(*f.db, { QStringLiteral("sim_a"), QStringLiteral("sim_b") }, status);
+        QCOMPARE(rowStatuses(*f.db), expected);
+        QCOMPARE(done.closed + done.removed, 2);
+        // The kept row keeps its shots; a removed row takes its series with it.
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<int>(), 3);
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'sim_b'")).get<int>(),
+            status == QLatin1String("abandoned") ? 0 : 1);
+    }
+
+    // A controller that stopped in the middle of a final (a crash before or after "Introducing the
+    // finalists.") left its rows in progress; the next start closes them and touches nothing else.
+    void theNextStartClosesTheRowsOfAnInterruptedFinal()
+    {
+        training::test::SessionFixture f;
+        QVERIFY(f.db);
+        storage::test::insertPlayer(*f.db, QStringLiteral("p1"));
+        for (int start = 0; start < 5; ++start) {
+            insertRunRow(*f.db, QStringLiteral("sim_empty%1").arg(start), QStringLiteral("p1"), std::nullopt, 0);
+        }
+        insertRunRow(*f.db, QStringLiteral("sim_fired"), QStringLiteral("p1"), std::nullopt, 2);
+        // A championship run's rows carry their snapshot and resume; they are not a final's.
+        insertRunRow(*f.db, QStringLiteral("sim_run"), QStringLiteral("p1"), QStringLiteral("{\"version\":1}"), 0);
+        f.db->execute(QStringLiteral("UPDATE sessions SET status = 'completed' WHERE id = 'sim_empty4'"));
+        const RangeFinalRowsClosed done = RangeFinalRows::closeInterrupted(*f.db);
+        QCOMPARE(done.removed, 4);
+        QCOMPARE(done.closed, 1);
+        QCOMPARE(rowStatuses(*f.db),
+            QStringList({ QStringLiteral("sim_empty4:completed"), QStringLiteral("sim_fired:abandoned"),
+                QStringLiteral("sim_run:inProgress") }));
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<int>(), 2);
+        // A second start finds nothing left.
+        const RangeFinalRowsClosed again = RangeFinalRows::closeInterrupted(*f.db);
+        QCOMPARE(again.removed + again.closed, 0);
     }
 };
 

@@ -58,6 +58,14 @@ namespace
 
 const QColor kSimOrange(0xFF, 0x8A, 0x00);
 constexpr int kWideLayoutWidth = 900;
+
+// A style sheet set again, even the same one, restyles the widget: the redraw sets it only on change.
+void setStyleOnChange(QWidget* widget, const QString& style)
+{
+    if (widget->styleSheet() != style) {
+        widget->setStyleSheet(style);
+    }
+}
 constexpr int kFieldListWidth = 360;
 constexpr int kNarrowFieldListHeight = 280;
 
@@ -778,16 +786,16 @@ void ChampionshipSimLiveScreen::redraw()
     }
     m_clockText->setText(
         sighters ? formatMinSec(m_countdown->remainingMs()) : formatMinSec(m_clock->elapsedMs()));
-    m_clockText->setStyleSheet(sighters ? QStringLiteral("color: #ff8a00; font-weight: bold;")
-                                        : QStringLiteral("color: white; font-weight: bold;"));
+    setStyleOnChange(m_clockText, sighters ? QStringLiteral("color: #ff8a00; font-weight: bold;")
+                                           : QStringLiteral("color: white; font-weight: bold;"));
     if (m_controller) {
         const int tvs = tvCount();
         const int displays = laneDisplayCount();
         const QString highlighted = QStringLiteral("QPushButton { color: #ff8a00; font-weight: bold; }");
         m_tvToggle->setText(QStringLiteral("%1 TV").arg(tvs));
-        m_tvToggle->setStyleSheet(m_tvShown ? highlighted : QString());
+        setStyleOnChange(m_tvToggle, m_tvShown ? highlighted : QString());
         m_displaysToggle->setText(QStringLiteral("%1 Displays").arg(displays));
-        m_displaysToggle->setStyleSheet(m_displaysShown ? highlighted : QString());
+        setStyleOnChange(m_displaysToggle, m_displaysShown ? highlighted : QString());
         m_load->setCounts(m_lanes->laneCount(), tvs, displays);
     }
 

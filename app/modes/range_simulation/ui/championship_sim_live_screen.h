@@ -78,6 +78,8 @@ public:
     SimulationClock& clock() { return *m_clock; }
     SightersCountdown& countdown() { return *m_countdown; }
     AcademyLaneBridge& bridge() { return *m_bridge; }
+    // The range's lanes, or the screen's own without a controller.
+    range::LaneManager& lanes() { return *m_lanes; }
     AcademyPersistenceService* persistence() const { return m_persistence.get(); }
     int redrawCount() const { return m_redraws; }
     audio::ShotFx& shotFx() { return *m_shotFx; }

@@ -19,28 +19,39 @@ SimFieldList::SimFieldList(QWidget* parent)
 void SimFieldList::showRows(const QList<FieldStandingRow>& rows, bool decimal)
 {
     const QList<FieldStandingRow> ordered = fieldOrder(rows);
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
+    // The rows stay and only what changed is set again: building 51 styled labels on every redraw
+    // was most of the live screen's time.
+    while (m_rows->count() - 1 > ordered.size()) {
+        QLayoutItem* item = m_rows->takeAt(m_rows->count() - 2);
         delete item->widget();
         delete item;
     }
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         const FieldStandingRow& row = ordered[i];
-        const QString name = row.name.toHtmlEscaped();
-        auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("simFieldRow_%1").arg(i + 1));
+        auto* label = i < m_rows->count() - 1 ? qobject_cast<QLabel*>(m_rows->itemAt(static_cast<int>(i))->widget()) : nullptr;
+        if (label == nullptr) {
+            label = new QLabel(this);
+            label->setObjectName(QStringLiteral("simFieldRow_%1").arg(i + 1));
+            label->setTextFormat(Qt::RichText);
+            m_rows->insertWidget(m_rows->count() - 1, label);
+            label->show();
+        }
         label->setProperty("lane", row.lane);
-        label->setTextFormat(Qt::RichText);
-        label->setText(QStringLiteral("%1 %2%3 %4 %5 <span style='color:#8b949e'>%6</span>")
-                           .arg(i + 1)
-                           .arg(row.real ? QStringLiteral("\u25CF ") : QString(),
-                               row.real ? QStringLiteral("<b>%1</b>").arg(name) : name, row.nation.toHtmlEscaped(),
-                               standingScoreText(row.score, decimal))
-                           .arg(row.shots));
-        label->setStyleSheet(row.real ? QStringLiteral("QLabel { color: white; background: #1f2d3d; padding: 2px; }")
-                                      : QStringLiteral("QLabel { color: white; padding: 2px; }"));
-        m_rows->insertWidget(m_rows->count() - 1, label);
-        label->show();
+        const QString name = row.name.toHtmlEscaped();
+        const QString text = QStringLiteral("%1 %2%3 %4 %5 <span style='color:#8b949e'>%6</span>")
+                                 .arg(i + 1)
+                                 .arg(row.real ? QStringLiteral("\u25CF ") : QString(),
+                                     row.real ? QStringLiteral("<b>%1</b>").arg(name) : name, row.nation.toHtmlEscaped(),
+                                     standingScoreText(row.score, decimal))
+                                 .arg(row.shots);
+        if (label->text() != text) {
+            label->setText(text);
+        }
+        const QString style = row.real ? QStringLiteral("QLabel { color: white; background: #1f2d3d; padding: 2px; }")
+                                       : QStringLiteral("QLabel { color: white; padding: 2px; }");
+        if (label->styleSheet() != style) {
+            label->setStyleSheet(style);
+        }
     }
 }
 

@@ -40,24 +40,32 @@ int SimTopGhostsStrip::cardHeight() const
 void SimTopGhostsStrip::showRows(const QList<FieldStandingRow>& rows, bool decimal, int shotsTotal)
 {
     const QList<FieldStandingRow> best = topGhosts(rows);
-    while (m_cards->count() > 1) {
-        QLayoutItem* item = m_cards->takeAt(0);
+    // The cards stay and only their texts follow the field (see SimFieldList::showRows).
+    while (m_cards->count() - 1 > best.size()) {
+        QLayoutItem* item = m_cards->takeAt(m_cards->count() - 2);
         delete item->widget();
         delete item;
     }
     for (qsizetype i = 0; i < best.size(); ++i) {
-        auto* card = new QLabel(m_cards->parentWidget());
-        card->setObjectName(QStringLiteral("simTopGhost_%1").arg(i + 1));
-        card->setFixedSize(130, cardHeight());
-        card->setStyleSheet(QStringLiteral("QLabel { background: #161b22; color: white; border-radius: 6px; padding: 4px; }"));
+        auto* card = i < m_cards->count() - 1 ? qobject_cast<QLabel*>(m_cards->itemAt(static_cast<int>(i))->widget()) : nullptr;
+        if (card == nullptr) {
+            card = new QLabel(m_cards->parentWidget());
+            card->setObjectName(QStringLiteral("simTopGhost_%1").arg(i + 1));
+            card->setFixedSize(130, cardHeight());
+            card->setStyleSheet(
+                QStringLiteral("QLabel { background: #161b22; color: white; border-radius: 6px; padding: 4px; }"));
+            m_cards->insertWidget(m_cards->count() - 1, card);
+            card->show();
+        }
         const QString name = card->fontMetrics().elidedText(best[i].name, Qt::ElideRight, 100);
-        card->setText(QStringLiteral("#%1\n%2\n%3\n%4/%5")
-                          .arg(i + 1)
-                          .arg(name, standingScoreText(best[i].score, decimal))
-                          .arg(best[i].shots)
-                          .arg(shotsTotal));
-        m_cards->insertWidget(m_cards->count() - 1, card);
-        card->show();
+        const QString text = QStringLiteral("#%1\n%2\n%3\n%4/%5")
+                                 .arg(i + 1)
+                                 .arg(name, standingScoreText(best[i].score, decimal))
+                                 .arg(best[i].shots)
+                                 .arg(shotsTotal);
+        if (card->text() != text) {
+            card->setText(text);
+        }
     }
 }
 

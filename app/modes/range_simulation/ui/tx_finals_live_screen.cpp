@@ -6,6 +6,7 @@
 #include "competition/finals/announcer.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/range_officer_script.h"
+#include "modes/range_simulation/range_final_rows.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "modes/range_simulation/tx_finals_range_outputs.h"
 #include "modes/range_simulation/ui/sim_target_tools.h"
@@ -185,6 +186,11 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
              &AcademyFinalsSessionService::reviewChanged, &AcademyFinalsSessionService::completed }) {
         connect(m_engine.get(), signal, this, &TxFinalsLiveScreen::redraw);
     }
+    connect(m_engine.get(), &AcademyFinalsSessionService::completed, this, [this] {
+        if (m_persistence) {
+            m_persistence->closeRows(QString::fromLatin1(RangeFinalRows::completedStatus));
+        }
+    });
     connect(m_engine.get(), &AcademyFinalsSessionService::lastEliminationChanged, this,
         &TxFinalsLiveScreen::showElimination);
     connect(m_lanes, &range::LaneManager::changed, this, &TxFinalsLiveScreen::redrawViews);
@@ -231,8 +237,13 @@ void TxFinalsLiveScreen::closeFinal()
         }
     }
     // The engine goes first: its aborted push and wiped lanes still see the seats.
+    const bool complete = m_engine->isComplete();
     m_engine->dispose();
     if (m_persistence) {
+        // A final left before its end, or before it got going, leaves no row in progress.
+        if (!complete) {
+            m_persistence->closeRows(QString::fromLatin1(RangeFinalRows::abandonedStatus));
+        }
         m_persistence->dispose();
     }
 }
