@@ -125,6 +125,67 @@ private Q_SLOTS:
         controller.reset();
     }
 
+    // A 200-character name stays inside its own cell of the final results: the score column stays
+    // in the window, and the whole name is in the cell's tooltip.
+    void theFinalResultsKeepALongNameInItsCell()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        QString longName;
+        while (longName.size() < 200) {
+            longName += QStringLiteral("Maximiliana-Konstantinopoulou ");
+        }
+        longName = longName.left(200);
+        app.db().execute(QStringLiteral("UPDATE comp_players SET name = ? WHERE id = ?"),
+            { Json(longName), Json(app.players.first().id) });
+        const comp::RelayGroup group = app.addGroup();
+        comp::Relay only = app.addRelay(group, 1, 2, { 1, 2 }, 0, comp::RelayStatus::completed);
+        app.db().execute(QStringLiteral("UPDATE player_assignments SET status = 'completed', totalScore = 618, "
+                                        "totalDecimalScore = 618.4, shotsFired = 60"));
+
+        app.nav()->replace(new RangeUseChooser);
+        std::shared_ptr<range::ControllerService> controller
+            = range::startControllerService(ServiceLocator::instance());
+        range::CompetitionContext done;
+        done.active = true;
+        done.competition = app.competition;
+        done.event = app.event;
+        done.relay = only;
+        done.relayCount = 1;
+        controller->setCompetitionContext(done);
+        auto* results = qobject_cast<comp::RelayResultsScreen*>(range::buildRelayResultsScreen(app.competition, only));
+        QVERIFY(results != nullptr);
+        app.nav()->push(results);
+        QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
+        QCOMPARE(results->titleBar()->title(), QStringLiteral("Final Results"));
+        tarvex::test::spinFor(300);
+        QWidget* window = results->window();
+        QCOMPARE(window->size(), QSize(1280, 800));
+        const QRect inside = window->rect();
+        const QList<QLabel*> scores = results->findChildren<QLabel*>(QStringLiteral("scoreCell"));
+        QVERIFY(!scores.isEmpty());
+        for (QLabel* score : scores) {
+            const QRect area(score->mapTo(window, QPoint(0, 0)), score->size());
+            QVERIFY2(inside.contains(area) && score->visibleRegion().boundingRect().size() == score->size(),
+                qPrintable(QStringLiteral("%1 at %2..%3").arg(score->text()).arg(area.left()).arg(area.right())));
+            QVERIFY2(score->fontMetrics().horizontalAdvance(score->text()) <= score->contentsRect().width(),
+                qPrintable(score->text()));
+        }
+        bool found = false;
+        for (QLabel* name : results->findChildren<QLabel*>(QStringLiteral("nameCell"))) {
+            if (name->toolTip().startsWith(longName)) {
+                found = true;
+                QVERIFY(name->text() != name->toolTip());
+                QVERIFY(name->text().startsWith(QStringLiteral("Maximiliana")));
+                const QRect area(name->mapTo(window, QPoint(0, 0)), name->size());
+                QVERIFY(inside.contains(area));
+            }
+        }
+        QVERIFY(found);
+        controller.reset();
+    }
+
     void theResultsScreenLoadsTheNextRelay_data()
     {
         QTest::addColumn<QString>("road");

@@ -21,6 +21,7 @@
 #include "tests/support/test_home.h"
 #include "tests/support/text_room.h"
 #include "tests/support/tv_test_client.h"
+#include "tests/support/lane_tablet_client.h"
 #include "range/tv_ui/push_playlist_dialog.h"
 #include "range/tv_ui/tv_displays_panel.h"
 #include "range/tv_ui/tv_main.h"
@@ -68,6 +69,90 @@ class TstTvDisplaysFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+
+    void theDashboardKeepsItsWindowWithDisplaysConnected_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    // A lane display and two TVs widen the app bar's counts: the title gives way, the window keeps
+    // its size and every control of the bar stays inside it.
+    void theDashboardKeepsItsWindowWithDisplaysConnected()
+    {
+        QFETCH(QSize, size);
+        tarvex::test::TestHome appHome;
+        tarvex::range::WsServerSettings loopback;
+        loopback.bindAddress = QHostAddress::LocalHost;
+        loopback.port = 0;
+        loopback.discoveryPort = 0;
+        tarvex::range::setDisplayLinkSettings(loopback);
+        tarvex::test::AppWindow app(size);
+        QMainWindow& window = app.window;
+        tarvex::range::registerRangeDashboard();
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
+        QVERIFY(root != nullptr);
+        tarvex::shell::Navigator* nav = root->navigator();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<tarvex::shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        nav->replace(new tarvex::shell::RangeUseChooser);
+        tarvex::shell::RangeUseChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (chooser = qobject_cast<tarvex::shell::RangeUseChooser*>(nav->top())) != nullptr;
+        }));
+        chooser->cards().first()->activate();
+        tarvex::range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (dashboard = qobject_cast<tarvex::range::RangeDashboardScreen*>(nav->top())) != nullptr;
+        }));
+        tarvex::range::ControllerDisplayLink* link = tarvex::range::runningDisplayLink();
+        QVERIFY(link != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return link->isWired() && link->server().port() != 0; }));
+
+        tarvex::test::TvTestClient hall(QStringLiteral("tv-hall"), QStringLiteral("Hall"));
+        tarvex::test::TvTestClient door(QStringLiteral("tv-door"), QStringLiteral("Door"));
+        tarvex::test::LaneTabletClient tablet(3, QStringLiteral("tablet-3"));
+        QVERIFY(hall.open(link->server().port()));
+        hall.hello(0, QStringLiteral("leaderboard"));
+        QVERIFY(door.open(link->server().port()));
+        door.hello(0, QStringLiteral("leaderboard"));
+        QVERIFY(tablet.open(link->server().port()));
+        tablet.hello();
+        tarvex::range::DashboardAppBar* bar = dashboard->appBar();
+        const auto textOf = [bar](tarvex::range::AppBarControl control) {
+            auto* button = qobject_cast<QToolButton*>(bar->control(control));
+            return button != nullptr ? button->text() : QString();
+        };
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return textOf(tarvex::range::AppBarControl::laneDisplays).endsWith(QStringLiteral("(1)"))
+                && textOf(tarvex::range::AppBarControl::tvDisplays).endsWith(QStringLiteral("(2)"));
+        }));
+        tarvex::test::spinFor(300);
+        QCOMPARE(window.size(), size);
+        const QRect inside = window.rect();
+        for (tarvex::range::AppBarControl control : bar->controls()) {
+            QWidget* widget = bar->control(control);
+            if (widget == nullptr || !widget->isVisible()) {
+                continue;
+            }
+            const QRect area(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            QVERIFY2(inside.contains(area),
+                qPrintable(QStringLiteral("%1 at %2..%3 in %4")
+                               .arg(widget->objectName())
+                               .arg(area.left())
+                               .arg(area.right())
+                               .arg(inside.width())));
+        }
+        QCOMPARE(bar->title(), QStringLiteral("10M RANGE DASHBOARD"));
+        auto* title = bar->findChild<QLabel*>(QStringLiteral("dashboardTitle"));
+        if (title->text() != bar->title()) {
+            QCOMPARE(title->toolTip(), bar->title());
+        }
+        if (size.width() >= 1920) {
+            QCOMPARE(title->text(), bar->title());
+        }
+    }
+
     void cleanup()
     {
         tarvex::shell::roleScreens().rangeDashboard = {};

@@ -49,6 +49,13 @@ QString storedSettings(const QString& home)
     return row.executeStep() ? QString::fromStdString(row.getColumn(0).getString()) : QString();
 }
 
+QString relayStatus(const QString& home)
+{
+    SQLite::Database db(databaseOf(home).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement row(db, "SELECT status FROM relays WHERE id = 'relay-1'");
+    return row.executeStep() ? QString::fromStdString(row.getColumn(0).getString()) : QString();
+}
+
 // The first start of a range controller on a 25 m range with PIN 5093, up to its range-use chooser.
 bool setUpController(AppProcess& app)
 {
@@ -104,6 +111,7 @@ private Q_SLOTS:
         // Nothing was running: nothing is offered.
         tarvex::test::spinFor(300);
         QVERIFY(!again.shown(QStringLiteral("finalsListScreen")));
+        QVERIFY(!again.shown(QStringLiteral("resumeTitle")));
         QVERIFY(again.click(QStringLiteral("rangeUseCard0")));
         QVERIFY2(again.waitShown(QStringLiteral("dashboardTitle")), qPrintable(restartLogTail(again)));
         QCOMPARE(again.text(QStringLiteral("dashboardTitle")), QStringLiteral("25M RANGE DASHBOARD"));
@@ -134,6 +142,40 @@ private Q_SLOTS:
         QVERIFY(again.waitShown(QStringLiteral("finalCard_airRifle10m")));
         QVERIFY(!again.shown(QStringLiteral("rangeTypeScreen")));
         QVERIFY(again.closeAndWait());
+    }
+
+    // A relay that was shooting when the controller was killed is offered as it comes back: the relay
+    // run opens over the range-use chooser and asks to resume it, on the stored range and PIN.
+    void aRelayRunningAtTheKillIsOfferedAtTheRestart()
+    {
+        QTemporaryDir home;
+        {
+            AppProcess app(home.path(), restartDriver());
+            QVERIFY2(setUpController(app), qPrintable(restartLogTail(app)));
+            app.killHard();
+        }
+        {
+            SQLite::Database db(databaseOf(home.path()).toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("INSERT INTO competitions (id, name, startDate, createdAt, updatedAt) VALUES ('cup-1', "
+                    "'Autumn Cup', '2026-12-19', '2026-12-19T08:00:00', '2026-12-19T08:00:00')");
+            db.exec("INSERT INTO relay_groups (id, competitionId, eventType, name) VALUES ('group-1', 'cup-1', "
+                    "'airRifle10m', 'Air Rifle')");
+            db.exec("INSERT INTO relays (id, relayGroupId, relayNumber, status, targetCount, startedAt) VALUES "
+                    "('relay-1', 'group-1', 2, 'active', 4, '2026-12-19T09:00:00')");
+        }
+        AppProcess again(home.path(), restartDriver());
+        QVERIFY(again.connectDriver());
+        QVERIFY2(again.waitShown(QStringLiteral("resumeTitle")), qPrintable(restartLogTail(again)));
+        QCOMPARE(again.text(QStringLiteral("resumeTitle")), QStringLiteral("Resume Competition?"));
+        QCOMPARE(again.text(QStringLiteral("resumeCompetition")), QStringLiteral("Competition: Autumn Cup"));
+        QCOMPARE(again.text(QStringLiteral("resumeRelay")), QStringLiteral("Relay: #2"));
+        QVERIFY(!again.shown(QStringLiteral("rangeTypeScreen")));
+        QVERIFY(!again.shown(QStringLiteral("controllerPinEntryDialog")));
+        // Starting fresh ends the relay and leaves the relay run, over the chooser of the stored range.
+        QVERIFY(again.click(QStringLiteral("startFreshButton")));
+        QVERIFY(tarvex::test::waitUntil([&home] { return relayStatus(home.path()) == QLatin1String("completed"); }));
+        QVERIFY(again.closeAndWait());
+        QCOMPARE(storedSettings(home.path()), QStringLiteral("controller range25m 1"));
     }
 };
 

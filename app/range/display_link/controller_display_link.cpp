@@ -120,7 +120,12 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_journal = std::make_unique<LaneJournal>(m_database, sessionId);
         m_server->attachLaneDisplayServices(m_journal.get(), m_registry.get(), sessionId);
         m_lanes.setJournal(m_journal.get());
-        m_lanes.setOnPhase([this](int lane, training::MatchPhase) { release(lane, 0); });
+        m_lanes.setOnPhase([this](int lane, training::MatchPhase phase) {
+            if (phase == training::MatchPhase::sighting && showsFinalsMatch(lane)) {
+                announceFinalsMatch(lane);
+            }
+            release(lane, 0);
+        });
         m_lanes.setOnTimer([this](int lane, bool, qint64, training::MatchPhase) { release(lane, 0); });
         m_lanes.setOnShotVoid([this](int lane, const Json&) { release(lane, 0); });
         m_lanes.setOnShotOverride([this](int lane, const Json&) { release(lane, 0); });
@@ -130,7 +135,8 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_server->setSnapshotBuilder([this, service, hub](int lane) {
             Json snapshot
                 = buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub,
-                    lane, nowMicros(), service ? service->activeReview(lane) : Json(nullptr));
+                    lane, nowMicros(), service ? service->activeReview(lane) : Json(nullptr),
+                    showsFinalsMatch(lane));
             if (service) {
                 snapshot["finals_standings"] = service->finalsStandings();
             }
@@ -207,6 +213,43 @@ void ControllerDisplayLink::release(int lane, int committedShots)
             }
         }
     }
+}
+
+void ControllerDisplayLink::setFinalsShooting(bool shooting)
+{
+    if (m_scoreboard) {
+        m_scoreboard->setFinalsShooting(shooting);
+    }
+    if (shooting == m_finalsShooting) {
+        return;
+    }
+    m_finalsShooting = shooting;
+    if (!shooting) {
+        return;
+    }
+    // A resumed final starts its lanes in sighters before its stage is known here.
+    for (const LaneState& lane : m_lanes.getActiveLanes()) {
+        if (showsFinalsMatch(lane.lane)) {
+            announceFinalsMatch(lane.lane);
+            release(lane.lane, 0);
+        }
+    }
+}
+
+bool ControllerDisplayLink::showsFinalsMatch(int lane) const
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    return m_finalsShooting && state != nullptr && state->isSessionActive
+        && state->sessionType == SessionType::finals && state->phase == training::MatchPhase::sighting;
+}
+
+void ControllerDisplayLink::announceFinalsMatch(int lane)
+{
+    if (!m_journal) {
+        return;
+    }
+    Json message { { "type", "lane_phase" }, { "lane", lane }, { "phase", "MATCH" } };
+    m_journal->appendJournal(lane, message);
 }
 
 void ControllerDisplayLink::broadcastLanePosition(

@@ -89,6 +89,10 @@ public:
         int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext);
     // lane_finals_standings (the table's keys after "type" and "lane") to the lane's displays.
     void buildLaneFinalsStandings(int lane, const Json& table);
+    // While a final is past its sighting, its lanes' displays and the TVs show the match even when
+    // the targets are back in sighters between windows; a display told "SIGHTING" is told "MATCH".
+    void setFinalsShooting(bool shooting);
+    bool finalsShooting() const { return m_finalsShooting; }
 
 Q_SIGNALS:
     void wired();
@@ -98,6 +102,9 @@ private:
     void wireLaneDisplayServices();
     // Sends the lane's entries that may now be seen, in order.
     void release(int lane, int committedShots);
+    // A finals lane in sighters while its final shoots: its displays show the match.
+    bool showsFinalsMatch(int lane) const;
+    void announceFinalsMatch(int lane);
 
     LaneManager& m_lanes;
     OpsLog& m_opsLog;
@@ -112,6 +119,7 @@ private:
     std::unique_ptr<LaneBiometricRecorderBridge> m_bridge;
     std::unique_ptr<Scoreboard> m_scoreboard;
     CompetitionContext m_noCompetition;
+    bool m_finalsShooting = false;
     bool m_disposed = false;
 };
 

@@ -33,7 +33,7 @@ Json shotMaps(const ShotList& shots)
 } // namespace
 
 Json buildLaneSnapshot(const LaneManager& lanes, const CompetitionContext& competition,
-    const LaneBiometricsHub* biometrics, int laneNumber, qint64 nowUs, const Json& activeReview)
+    const LaneBiometricsHub* biometrics, int laneNumber, qint64 nowUs, const Json& activeReview, bool showsMatch)
 {
     snapshotDiag(QStringLiteral("_buildLaneSnapshot ENTER lane=%1").arg(laneNumber));
     const LaneState* lane = lanes.lanePointer(laneNumber);
@@ -60,16 +60,18 @@ Json buildLaneSnapshot(const LaneManager& lanes, const CompetitionContext& compe
             .arg(training::valueName(lane->phase)));
     const std::optional<target::SessionConfigMessage> config = laneSessionConfig(*lane, competition);
     snapshot["session_config"] = config ? config->toData() : Json(nullptr);
+    const training::MatchPhase shown
+        = showsMatch && lane->phase == training::MatchPhase::sighting ? training::MatchPhase::match : lane->phase;
     Json phase = nullptr;
     if (lane->isSessionActive) {
-        phase = phaseText(lane->phase);
+        phase = phaseText(shown);
     } else if (lane->phase == training::MatchPhase::complete) {
         phase = "COMPLETE";
     }
     Json timer = nullptr;
     if (lane->isSessionActive) {
         timer = Json { { "isPaused", lane->isPaused }, { "elapsed", lane->elapsedTime(nowUs) / 1000000 },
-            { "phase", phaseText(lane->phase) } };
+            { "phase", phaseText(shown) } };
     }
     Json shots = Json::array();
     Json sighters = Json::array();

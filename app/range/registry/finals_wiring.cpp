@@ -179,8 +179,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
     };
     hooks.onRelease = [arming] {
         arming->armedOnce.clear();
-        if (ControllerDisplayLink* link = runningDisplayLink(); link != nullptr && link->scoreboard() != nullptr) {
-            link->scoreboard()->setFinalsShooting(false);
+        if (ControllerDisplayLink* link = runningDisplayLink()) {
+            link->setFinalsShooting(false);
         }
     };
     // The finalist's old target ends its competition; the new lane takes the shooter, the final's
@@ -483,9 +483,10 @@ void registerFinalsSession(shell::ServiceLocator& locator)
         finals::FinalsSessionHooks hooks = rangeHooks(locator, arming);
         // Each published state reaches the hall after the step that published it.
         hooks.onState = [slot](const finals::FinalsEngineState& state) {
-            // The TVs' lane views follow the final's stage, not the targets' firing mode between windows.
-            if (ControllerDisplayLink* link = runningDisplayLink(); link != nullptr && link->scoreboard() != nullptr) {
-                link->scoreboard()->setFinalsShooting(
+            // The TVs' lane views and the lane displays follow the final's stage, not the targets'
+            // firing mode between windows.
+            if (ControllerDisplayLink* link = runningDisplayLink()) {
+                link->setFinalsShooting(
                     state.stage != finals::FinalsStage::setup && state.stage != finals::FinalsStage::presentation);
             }
             QPointer<finals::FinalsTvFanout> fanout = slot->fanout.get();

@@ -77,15 +77,24 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
         }
         Navigator* nav = Navigator::of(launch);
         replaceLaunch(launch, offer != nullptr ? offer : new ModeSelectionScreen);
-        // What the controller was running when it stopped is offered as it comes back; a relay is
-        // offered where it is loaded.
-        if (home && nav != nullptr && roleScreens().interruptedFinalOffer) {
+        // What the controller was running when it stopped is offered as it comes back, each where it
+        // resumes: a final by its finals list, a relay by the relay run that asks to resume it.
+        if (home && nav != nullptr) {
             QPointer<Navigator> stack(nav);
-            QWidget* finals = co_await roleScreens().interruptedFinalOffer();
-            if (finals != nullptr && stack && home && stack->top() == home) {
-                stack->push(finals);
-            } else {
-                delete finals;
+            for (const auto& offerOf : { roleScreens().interruptedFinalOffer, roleScreens().interruptedRelayOffer }) {
+                if (!offerOf) {
+                    continue;
+                }
+                QWidget* interrupted = co_await offerOf();
+                if (interrupted == nullptr) {
+                    continue;
+                }
+                if (stack && home && stack->top() == home) {
+                    stack->push(interrupted);
+                } else {
+                    delete interrupted;
+                }
+                break;
             }
         }
         break;

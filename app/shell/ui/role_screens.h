@@ -35,6 +35,9 @@ struct RoleScreens {
     // Over that first screen, the offer of a final the application stopped in (its finals list,
     // where it resumes), or none.
     std::function<QCoro::Task<QWidget*>()> interruptedFinalOffer;
+    // Over that first screen, the offer of a relay the application stopped in (the relay run, whose
+    // opening asks to resume it), or none.
+    std::function<QCoro::Task<QWidget*>()> interruptedRelayOffer;
     // The account chip of the entry screens and the player list, given the host's reload; without
     // a builder the screens keep their plain account button.
     std::function<QWidget*(std::function<void()>)> accountChip;

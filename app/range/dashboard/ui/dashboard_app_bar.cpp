@@ -5,7 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tarvex::range
 {
@@ -24,6 +27,9 @@ QString chipText(int count, const char* what)
 {
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(what));
 }
+
+// Room for the distance or the first letters of the title.
+constexpr int kTitleMinimumWidth = 48;
 
 } // namespace
 
@@ -48,6 +54,8 @@ DashboardAppBar::DashboardAppBar(AppBarActions actions, QWidget* parent)
     });
     m_title->setObjectName(QStringLiteral("dashboardTitle"));
     m_title->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    // Its whole text would hold the window wider than the screen once the counts grow.
+    m_title->setMinimumWidth(kTitleMinimumWidth);
     m_row->setContentsMargins(8, 4, 8, 4);
     m_row->addWidget(m_home);
     m_row->addWidget(m_title);
@@ -56,7 +64,44 @@ DashboardAppBar::DashboardAppBar(AppBarActions actions, QWidget* parent)
 
 QString DashboardAppBar::title() const
 {
-    return m_title->text();
+    return m_fullTitle;
+}
+
+void DashboardAppBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
+}
+
+void DashboardAppBar::fitTitle()
+{
+    const QMargins margins = m_row->contentsMargins();
+    int taken = margins.left() + margins.right();
+    int items = 0;
+    if (!m_home->isHidden()) {
+        taken += m_home->sizeHint().width();
+        ++items;
+    }
+    if (m_controls != nullptr) {
+        taken += m_controls->sizeHint().width();
+        ++items;
+    }
+    // The identity chip gives way first, down to its shortest form.
+    if (QWidget* chip = m_widgets.value(AppBarControl::identityChip)) {
+        const int shortest = chip->minimumWidth() > 0 ? chip->minimumWidth() : chip->minimumSizeHint().width();
+        taken -= std::max(0, chip->sizeHint().width() - shortest);
+    }
+    // The spacing between the title, the stretch and the other items.
+    taken += m_row->spacing() * (items + 1);
+    const int room = std::max(kTitleMinimumWidth, width() - taken);
+    const QString shown = m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, room);
+    if (shown != m_title->text()) {
+        m_title->setText(shown);
+    }
+    // What is shown is not squeezed further: the chip takes the rest of a shortage.
+    m_title->setMinimumWidth(std::max(kTitleMinimumWidth, m_title->fontMetrics().horizontalAdvance(shown)
+            + m_title->contentsMargins().left() + m_title->contentsMargins().right()));
+    m_title->setToolTip(shown == m_fullTitle ? QString() : m_fullTitle);
 }
 
 void DashboardAppBar::show(const AppBarView& view)
@@ -87,6 +132,9 @@ void DashboardAppBar::rebuild()
         }
     }
     m_row->addWidget(m_controls);
+    // Shown now rather than on the next turn of the loop, so that the room it takes is known
+    // before the window lays it out.
+    m_controls->show();
 }
 
 QToolButton* DashboardAppBar::button(AppBarControl control, const QString& wideText, const QString& tip)
@@ -183,7 +231,7 @@ void DashboardAppBar::update(const AppBarView& view)
 {
     const bool practice = !view.facts.competition;
     m_home->setVisible(practice);
-    m_title->setText(dashboardTitle(view.facts.competition, view.rangeType));
+    m_fullTitle = dashboardTitle(view.facts.competition, view.rangeType);
     const auto tool
         = [this](AppBarControl control) { return qobject_cast<QToolButton*>(m_widgets.value(control)); };
     if (QToolButton* players = tool(AppBarControl::players)) {
@@ -242,6 +290,7 @@ void DashboardAppBar::update(const AppBarView& view)
     }
     showCounts(
         view.liveLanes, view.knownLanes, view.connectedTargets, view.tvCount, view.facts.laneDisplayCount);
+    fitTitle();
 }
 
 void DashboardAppBar::showCounts(
@@ -264,6 +313,7 @@ void DashboardAppBar::showCounts(
     if (auto* gauge = qobject_cast<ServerLoadGauge*>(m_widgets.value(AppBarControl::loadGauge))) {
         gauge->setCounts(connectedTargets, tvCount, laneDisplays);
     }
+    fitTitle();
 }
 
 } // namespace tarvex::range

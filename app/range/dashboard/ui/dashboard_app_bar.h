@@ -59,9 +59,14 @@ public:
     QString title() const;
     const QList<MoreMenuItem>& moreItems() const { return m_moreItems; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     void update(const AppBarView& view);
+    // The title gives way to the controls: elided to the room they leave, whole in its tooltip.
+    void fitTitle();
     QWidget* make(AppBarControl control);
     QToolButton* button(AppBarControl control, const QString& wideText, const QString& tip);
 
@@ -72,6 +77,7 @@ private:
     QList<MoreMenuItem> m_moreItems;
     QToolButton* m_home;
     QLabel* m_title;
+    QString m_fullTitle;
     QHBoxLayout* m_row;
     QWidget* m_controls;
 };

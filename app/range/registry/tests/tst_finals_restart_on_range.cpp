@@ -28,6 +28,85 @@ class tst_FinalsRestartOnRange : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+
+    // What the lane's display was last told its phase is, by the frames in order.
+    static QString shownPhase(const test::LaneTabletClient& tablet)
+    {
+        QString phase;
+        for (const Json& frame : tablet.frames()) {
+            const std::string type = frame.value("type", std::string());
+            if (type == "lane_phase") {
+                phase = QString::fromStdString(frame.value("phase", std::string()));
+            } else if (type == "lane_snapshot" && frame.value("phase", Json()).is_string()) {
+                phase = QString::fromStdString(frame["phase"].get<std::string>());
+            }
+        }
+        return phase;
+    }
+
+    void theLaneDisplaysShowTheMatchThroughSeriesOne_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("window closed") << QStringLiteral("closed");
+        QTest::newRow("resumed in the window") << QStringLiteral("resumed open");
+        QTest::newRow("resumed awaiting confirmation") << QStringLiteral("resumed confirm");
+        QTest::newRow("resumed paused") << QStringLiteral("resumed paused");
+        QTest::newRow("restarted controller awaiting confirmation") << QStringLiteral("restarted confirm");
+    }
+
+    // Series 1 is the match whether or not its window is open: the finalists' targets go back to
+    // sighters between windows, but the lane displays keep showing the final's stage.
+    void theLaneDisplaysShowTheMatchThroughSeriesOne()
+    {
+        QFETCH(QString, moment);
+        RangeRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        test::LaneTabletClient& lane3 = *rig.tablets.at(3);
+        QCOMPARE(QCoro::waitFor(rig.session->startFinal(rig.final.id)), QString());
+        rig.session->sendFinalsCommand(FinalsCommand::start);
+        QVERIFY(test::waitUntil([&lane3] { return shownPhase(lane3) == QLatin1String("SIGHTING"); }));
+        rig.clock->advance(300);
+        rig.session->sendFinalsCommand(FinalsCommand::beginShooting);
+        QCOMPARE(rig.state().stage, FinalsStage::series1);
+        QVERIFY(test::waitUntil([&lane3] { return shownPhase(lane3) == QLatin1String("MATCH"); }));
+        QVERIFY(rig.fireArmed());
+        if (moment != QLatin1String("resumed open") && moment != QLatin1String("resumed paused")) {
+            for (int i = 1; i < 5; ++i) {
+                QVERIFY(rig.fireArmed());
+            }
+            QVERIFY(rig.session->awaitingConfirm());
+        } else if (moment == QLatin1String("resumed paused")) {
+            rig.session->sendFinalsCommand(FinalsCommand::pause);
+            QVERIFY(rig.lanesIn({ 3 }, training::MatchPhase::sighting));
+        }
+        if (moment.startsWith(QLatin1String("res"))) {
+            rig.settle();
+            rig.restartSession();
+            QVERIFY2(rig.ready, qPrintable(rig.failure));
+            if (moment.startsWith(QLatin1String("restarted"))) {
+                // A restarted controller's link has seen no final yet.
+                rig.link->setFinalsShooting(false);
+            }
+            lane3.clearFrames();
+            QCOMPARE(QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QString());
+            QCOMPARE(rig.state().stage, FinalsStage::series1);
+        }
+        // The tablet on the lane all along, and one that joins now.
+        QVERIFY(test::waitUntil([&lane3] { return shownPhase(lane3) == QLatin1String("MATCH"); }));
+        rig.settle();
+        QCOMPARE(shownPhase(lane3), QStringLiteral("MATCH"));
+        test::LaneTabletClient joining(3, QStringLiteral("joining"));
+        QVERIFY(joining.open(rig.link->server().port()));
+        joining.hello(0);
+        QVERIFY(joining.waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        const Json snapshot = joining.framesOfType(QStringLiteral("lane_snapshot")).last();
+        QVERIFY2(snapshot.value("phase", Json()) == "MATCH", snapshot.value("phase", Json()).dump().c_str());
+        QVERIFY(snapshot["timer_state"].value("phase", Json()) == "MATCH");
+        // The target's firing mode is untouched: its shots between windows are still not match shots.
+        if (moment != QLatin1String("resumed open")) {
+            QVERIFY(rig.lanesIn({ 3 }, training::MatchPhase::sighting));
+        }
+    }
     void restartInSeriesTwoResumesOnTheTargets_data()
     {
         QTest::addColumn<QString>("pending");

@@ -10,11 +10,13 @@
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
+#include "shell/ui/elided_lines.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +30,10 @@ namespace tarvex::competition
 
 namespace
 {
+
+const char* const kWholeNameProperty = "wholeName";
+// The name's lines in its cell, the club's line included.
+constexpr int kNameLines = 3;
 
 const QColor kResultsGold { 0xFF, 0xD7, 0x00 };
 const QColor kResultsSilver { 0xC0, 0xC0, 0xC0 };
@@ -382,6 +388,12 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
             name += QStringLiteral("\n") + club;
         }
         QLabel* nameCell = makeLabel(QStringLiteral("nameCell"), name, line);
+        // A long name is wrapped and shortened to its cell, whole in the tooltip, so that it never
+        // pushes the score columns out of the window.
+        nameCell->setProperty(kWholeNameProperty, name);
+        nameCell->setWordWrap(false);
+        nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        nameCell->installEventFilter(this);
         if (status == QStringLiteral("dns")) {
             QFont font = nameCell->font();
             font.setStrikeOut(true);
@@ -413,6 +425,23 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(list);
     return scroll;
+}
+
+bool RelayResultsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (auto* cell = qobject_cast<QLabel*>(watched)) {
+            const QString whole = cell->property(kWholeNameProperty).toString();
+            const QString shown
+                = shell::elidedLines(whole, cell->font(), cell->contentsRect().width(), kNameLines)
+                      .join(QLatin1Char('\n'));
+            if (shown != cell->text()) {
+                cell->setText(shown);
+            }
+            cell->setToolTip(shown == whole ? QString() : whole);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* buildRelayResultsScreen()

@@ -32,6 +32,9 @@ public:
 
     static RelayResultsServices registeredServices();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void redraw();
     QWidget* buildTable(const QList<Json>& rows, bool combined);

@@ -1,17 +1,40 @@
 #include "range/relay_run/ui/relay_run_registration.h"
 
+#include "competition/competition_repository.h"
+
 #include "range/relay_run/ui/comp_setup_screen.h"
 #include "range/relay_run/ui/relay_results_screen.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
+#include "shell/service_locator.h"
 #include "shell/ui/role_screens.h"
 
 namespace tarvex::competition
 {
 
+namespace
+{
+
+// The relay run, which asks to resume the relay the application stopped in; none without one.
+QCoro::Task<QWidget*> interruptedRelayRun()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    if (!locator.isRegistered<CompetitionRepository>()) {
+        co_return nullptr;
+    }
+    const std::optional<Json> active = co_await locator.lookup<CompetitionRepository>()->getActiveRelay();
+    if (!active) {
+        co_return nullptr;
+    }
+    co_return buildCompSetupScreen();
+}
+
+} // namespace
+
 void registerRelayRunScreens()
 {
     shell::roleScreens().competitionRelayRun = [] { return buildCompSetupScreen(); };
+    shell::roleScreens().interruptedRelayOffer = [] { return interruptedRelayRun(); };
     competitionScreens().relayRun = [] { return buildCompSetupScreen(); };
     competitionScreens().relayRunAt
         = [](const Competition& competition, const RelayGroup& group, const Relay& relay) {
