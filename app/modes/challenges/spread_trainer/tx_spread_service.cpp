@@ -213,75 +213,55 @@ QCoro::Task<> TXSpreadService::endSession(bool isSuccess, QString reason)
     if (!m_activeSession || !m_progress) {
         co_return;
     }
-    QPointer<TXSpreadService> self(this);
-    const TXSpreadSession run = *m_activeSession;
-    const TXSpreadProgress before = *m_progress;
-    m_championUnlockedByRun.clear();
-    try {
-        const QDateTime now = QDateTime::currentDateTime();
-        TXSpreadSession ended = run;
-        ended.isSuccess = isSuccess;
-        ended.endTime = now;
-        ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
-        ended.failureReason = isSuccess ? std::nullopt : std::optional<QString>(reason);
-        co_await m_database.updateSpreadSession(ended.toMap());
-        if (!self) {
-            co_return;
-        }
-        setActiveSession(ended);
-
-        const LadderMove<TXSpreadStage> move = moveLadder(before, run.stage, isSuccess, now);
-        const TXSpreadProgress& next = move.next;
-        if (move.beatBest) {
-            log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
-                    .arg(challengeStageLabel(run.stage))
-                    .arg(move.streak)
-                    .arg(*move.beatBest));
-        }
-        if (move.advancedTo) {
-            log(QStringLiteral(
-                "STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4\n   Total wins: "
-                "%5\n   New streak: 0/%6")
-                    .arg(challengeStageLabel(run.stage))
-                    .arg(move.streak)
-                    .arg(challengeRequiredWins(run.stage))
-                    .arg(challengeStageLabel(*move.advancedTo))
-                    .arg(next.totalWins)
-                    .arg(challengeRequiredWins(*move.advancedTo)));
-        }
-        const std::optional<TXSpreadProgress> saved
-            = co_await saveVerifiedLadder(next, [this](const QStringList& differences) {
-                  log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
-              });
-        if (!saved) {
-            co_return;
-        }
-        log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
-                .arg(training::valueName(saved->currentStage))
-                .arg(saved->currentStreak)
-                .arg(saved->totalWins)
-                .arg(saved->totalLosses));
-        // Published only once verified, so a failed save never shows as a new ladder.
-        setProgress(next);
-        if (move.advancedTo == TXSpreadStage::champion) {
-            m_championUnlockedByRun = ended.id;
-        }
-        Q_EMIT statusChanged();
-        log(QStringLiteral(
-            "DI Vedevu session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
-            "Total Wins: %3\n  Updated Progress - Total Losses: %4\n  Updated Progress - Current Stage: "
-            "%5")
-                .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
-                .arg(next.currentStreak)
-                .arg(next.totalWins)
-                .arg(next.totalLosses)
-                .arg(challengeStageLabel(next.currentStage)));
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to end session: ") + errorText(e));
-        }
-        throw;
+    const std::optional<LadderRunEnd<TXSpreadSession, TXSpreadStage>> end
+        = co_await endLadderRun(*m_activeSession, *m_progress, isSuccess, reason,
+            LadderRunEnding<TXSpreadSession, TXSpreadStage> { &storage::DatabaseHelper::updateSpreadSession, false,
+                [this](const TXSpreadSession& ended) { setActiveSession(ended); },
+                [this](const TXSpreadSession& run, const LadderMove<TXSpreadStage>& move) {
+                    if (move.beatBest) {
+                        log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                                .arg(challengeStageLabel(run.stage))
+                                .arg(move.streak)
+                                .arg(*move.beatBest));
+                    }
+                    if (move.advancedTo) {
+                        log(QStringLiteral("STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: "
+                                           "%4\n   Total wins: %5\n   New streak: 0/%6")
+                                .arg(challengeStageLabel(run.stage))
+                                .arg(move.streak)
+                                .arg(challengeRequiredWins(run.stage))
+                                .arg(challengeStageLabel(*move.advancedTo))
+                                .arg(move.next.totalWins)
+                                .arg(challengeRequiredWins(*move.advancedTo)));
+                    }
+                },
+                [this](const QStringList& differences) {
+                    log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
+                } });
+    if (!end) {
+        co_return;
     }
+    const TXSpreadProgress& next = end->move.next;
+    log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
+            .arg(training::valueName(end->saved.currentStage))
+            .arg(end->saved.currentStreak)
+            .arg(end->saved.totalWins)
+            .arg(end->saved.totalLosses));
+    // Published only once verified, so a failed save never shows as a new ladder.
+    setProgress(next);
+    if (end->move.advancedTo == TXSpreadStage::champion) {
+        m_championUnlockedByRun = end->ended.id;
+    }
+    Q_EMIT statusChanged();
+    log(QStringLiteral(
+        "DI Vedevu session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
+        "Total Wins: %3\n  Updated Progress - Total Losses: %4\n  Updated Progress - Current Stage: "
+        "%5")
+            .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
+            .arg(next.currentStreak)
+            .arg(next.totalWins)
+            .arg(next.totalLosses)
+            .arg(challengeStageLabel(next.currentStage)));
 }
 
 QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCertificate(

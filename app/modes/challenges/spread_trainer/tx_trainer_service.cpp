@@ -207,69 +207,48 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
         // Nothing was written: the caller must not show this as a result.
         throw std::runtime_error("No active VO Rerurav session or progress");
     }
-    QPointer<TXTrainerService> self(this);
-    const TXTrainerSession run = *m_activeSession;
-    const TXTrainerProgress before = *m_progress;
-    m_championUnlockedByRun.clear();
-    try {
-        const QDateTime now = QDateTime::currentDateTime();
-        TXTrainerSession ended = run;
-        ended.isSuccess = isSuccess;
-        ended.endTime = now;
-        ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
-        if (!isSuccess) {
-            ended.failureReason = reason;
-        }
-        co_await m_database.updateTrainerSession(ended.toMap());
-        if (!self) {
-            co_return;
-        }
-        setActiveSession(ended);
-
-        const LadderMove<TXTrainerStage> move = moveLadder(before, run.stage, isSuccess, now);
-        const TXTrainerProgress& next = move.next;
-        if (move.beatBest) {
-            log(QStringLiteral("🏆 NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
-                    .arg(training::valueName(run.stage))
-                    .arg(move.streak)
-                    .arg(*move.beatBest));
-        }
-        if (move.advancedTo) {
-            log(QStringLiteral(
-                "🎉🎉🎉 STAGE ADVANCEMENT! 🎉🎉🎉\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4\n   "
-                "Total wins: %5\n   New stage requires: %6 wins")
-                    .arg(challengeStageLabel(run.stage))
-                    .arg(move.streak)
-                    .arg(challengeRequiredWins(run.stage))
-                    .arg(challengeStageLabel(*move.advancedTo))
-                    .arg(next.totalWins)
-                    .arg(challengeRequiredWins(*move.advancedTo)));
-        }
-        const std::optional<TXTrainerProgress> saved
-            = co_await saveVerifiedLadder(next, [](const QStringList& differences) {
-                  trainerDebug(QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
-              });
-        if (!saved) {
-            co_return;
-        }
-        // Published only once verified, so a failed save never shows as a new ladder.
-        setProgress(next);
-        if (move.advancedTo == TXTrainerStage::champion) {
-            m_championUnlockedByRun = ended.id;
-        }
-        Q_EMIT statusChanged();
-        log(QStringLiteral("VO Rerurav session ended: %1, streak %2, wins %3, losses %4, stage %5")
-                .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
-                .arg(next.currentStreak)
-                .arg(next.totalWins)
-                .arg(next.totalLosses)
-                .arg(challengeStageLabel(next.currentStage)));
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to end session: ") + errorText(e));
-        }
-        throw;
+    const std::optional<LadderRunEnd<TXTrainerSession, TXTrainerStage>> end
+        = co_await endLadderRun(*m_activeSession, *m_progress, isSuccess, reason,
+            LadderRunEnding<TXTrainerSession, TXTrainerStage> { &storage::DatabaseHelper::updateTrainerSession, true,
+                [this](const TXTrainerSession& ended) { setActiveSession(ended); },
+                [this](const TXTrainerSession& run, const LadderMove<TXTrainerStage>& move) {
+                    if (move.beatBest) {
+                        log(QStringLiteral("🏆 NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                                .arg(training::valueName(run.stage))
+                                .arg(move.streak)
+                                .arg(*move.beatBest));
+                    }
+                    if (move.advancedTo) {
+                        log(QStringLiteral("🎉🎉🎉 STAGE ADVANCEMENT! 🎉🎉🎉\n   Completed: %1 (%2/%3 wins)\n   "
+                                           "Advanced to: %4\n   Total wins: %5\n   New stage requires: %6 wins")
+                                .arg(challengeStageLabel(run.stage))
+                                .arg(move.streak)
+                                .arg(challengeRequiredWins(run.stage))
+                                .arg(challengeStageLabel(*move.advancedTo))
+                                .arg(move.next.totalWins)
+                                .arg(challengeRequiredWins(*move.advancedTo)));
+                    }
+                },
+                [](const QStringList& differences) {
+                    trainerDebug(
+                        QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
+                } });
+    if (!end) {
+        co_return;
     }
+    const TXTrainerProgress& next = end->move.next;
+    // Published only once verified, so a failed save never shows as a new ladder.
+    setProgress(next);
+    if (end->move.advancedTo == TXTrainerStage::champion) {
+        m_championUnlockedByRun = end->ended.id;
+    }
+    Q_EMIT statusChanged();
+    log(QStringLiteral("VO Rerurav session ended: %1, streak %2, wins %3, losses %4, stage %5")
+            .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
+            .arg(next.currentStreak)
+            .arg(next.totalWins)
+            .arg(next.totalLosses)
+            .arg(challengeStageLabel(next.currentStage)));
 }
 
 QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerCertificate(
