@@ -42,7 +42,7 @@ CatchMeRandomSource unseededCatchMeRandom()
 
 CatchMeService::CatchMeService(
     storage::DatabaseHelper& database, CatchMeServiceKind kind, CatchMeRandomSource random, QObject* parent)
-    : TxLadderService(database, kind, "CatchMeService", QStringLiteral("Zirav Ov"),
+    : TxRunLadderService(database, kind, "CatchMeService", QStringLiteral("Zirav Ov"),
         { &storage::DatabaseHelper::getCatchMeProgress, &storage::DatabaseHelper::insertCatchMeProgress,
             &storage::DatabaseHelper::updateCatchMeProgress },
         parent)
@@ -56,18 +56,6 @@ void CatchMeService::setStatus(bool initialized, const QString& message)
 {
     m_status = { initialized, message };
     Q_EMIT statusChanged();
-}
-
-void CatchMeService::setProgress(std::optional<CatchMeProgress> progress)
-{
-    m_progress = std::move(progress);
-    Q_EMIT progressChanged();
-}
-
-void CatchMeService::setActiveSession(std::optional<CatchMeSession> run)
-{
-    m_activeSession = std::move(run);
-    Q_EMIT activeSessionChanged();
 }
 
 int CatchMeService::virtualShotCountFor(CatchMeStage stage)
@@ -395,20 +383,13 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
         const int wins = progressAfter.stageWinsFor(run.stage);
         const QDateTime now = QDateTime::currentDateTime();
         const qint64 ms = now.toMSecsSinceEpoch();
-        TXTrainerCertificate base;
-        base.playerId = run.playerId;
-        base.eventType = run.eventType;
-        base.totalShots = run.totalShots;
-        base.tarvex = run.shooterShots;
+        TXTrainerCertificate base = certificateBase(run, run.shooterShots, now, playerPhotoPath);
         base.threshold = run.targetScore;
-        base.sessionDuration = run.duration;
-        base.achievementDate = now;
-        base.playerPhotoPath = m_kind == CatchMeServiceKind::desktop ? playerPhotoPath : std::nullopt;
         const JourneyDates journey = progressAfter.stageUnlockDates;
 
         if (run.stage == CatchMeStage::champion) {
             const int streak = progressAfter.currentStreak;
-            if (streak < 10 || streak % 10 != 0) {
+            if (!olympicStreak(streak)) {
                 log(QStringLiteral("Zirav Ov Champion progress: %1/10 (no certificate)").arg(wins));
                 co_return std::nullopt;
             }

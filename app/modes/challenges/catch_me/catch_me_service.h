@@ -4,7 +4,7 @@
 #include "modes/challenges/challenge_ladder.h"
 #include "modes/challenges/catch_me/catch_me_progress.h"
 #include "modes/challenges/catch_me/catch_me_session.h"
-#include "modes/challenges/spread_trainer/tx_ladder_service.h"
+#include "modes/challenges/spread_trainer/tx_run_ladder_service.h"
 #include "modes/challenges/trainer_certificate.h"
 #include "training/event_type.h"
 #include "training/shot.h"
@@ -54,7 +54,7 @@ CatchMeRandomSource unseededCatchMeRandom();
 // Runs Zirav Ov for one player and event at a time: the ladder record, the ghost's shots and the
 // target, every shot's elimination check, and the end of the run with its certificates. The ladder's
 // store, signals and the run's end are the ones the stage challenges share.
-class CatchMeService : public TxLadderService
+class CatchMeService : public TxRunLadderService<CatchMeSession, CatchMeStage>
 {
     Q_OBJECT
 
@@ -63,8 +63,6 @@ public:
         CatchMeRandomSource random = unseededCatchMeRandom(), QObject* parent = nullptr);
     ~CatchMeService() override;
 
-    const std::optional<CatchMeProgress>& progress() const { return m_progress; }
-    const std::optional<CatchMeSession>& activeSession() const { return m_activeSession; }
     const CatchMeServiceStatus& status() const { return m_status; }
     const QList<training::Shot>& virtualShots() const { return m_virtualShots; }
     const std::optional<CatchMeSession>& lastCompletedSession() const { return m_lastCompletedSession; }
@@ -90,13 +88,9 @@ public:
 private:
     QCoro::Task<> endSession(bool isSuccess, QString reason);
     void setStatus(bool initialized, const QString& message);
-    void setProgress(std::optional<CatchMeProgress> progress);
-    void setActiveSession(std::optional<CatchMeSession> run);
     QCoro::Task<> storeCertificate(TXTrainerCertificate certificate);
 
     CatchMeRandomSource m_random;
-    std::optional<CatchMeProgress> m_progress;
-    std::optional<CatchMeSession> m_activeSession;
     CatchMeServiceStatus m_status;
     QList<training::Shot> m_virtualShots;
     std::optional<CatchMeSession> m_lastCompletedSession;

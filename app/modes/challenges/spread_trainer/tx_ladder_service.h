@@ -133,6 +133,25 @@ protected:
     static TXTrainerCertificate unlockCertificate(
         TXTrainerCertificate base, TXTrainerCertificateType type, const JourneyDates& journey, qint64 epochMs);
 
+    // The figures every certificate of `run` carries, `tarvex` its count of good shots or series;
+    // the photo only on the desktop.
+    template <typename Session>
+    TXTrainerCertificate certificateBase(
+        const Session& run, int tarvex, const QDateTime& now, std::optional<QString> playerPhotoPath) const
+    {
+        TXTrainerCertificate base;
+        base.playerId = run.playerId;
+        base.eventType = run.eventType;
+        base.totalShots = run.totalShots;
+        base.tarvex = tarvex;
+        base.sessionDuration = run.duration;
+        base.achievementDate = now;
+        base.playerPhotoPath = m_kind == ChallengeServiceKind::desktop ? playerPhotoPath : std::nullopt;
+        return base;
+    }
+    // A champion streak earns the olympic certificate at every tenth straight win.
+    static bool olympicStreak(int streak) { return streak >= 10 && streak % 10 == 0; }
+
     static QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
     QCoro::Task<std::optional<Json>> readLadder(QString playerId, training::EventType event);

@@ -24,7 +24,7 @@ QString mm1(double value)
 
 TXSpreadService::TXSpreadService(
     storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
-    : TxLadderService(database, kind, "TXSpreadService", QStringLiteral("DI Vedevu"),
+    : TxRunLadderService(database, kind, "TXSpreadService", QStringLiteral("DI Vedevu"),
         { &storage::DatabaseHelper::getSpreadProgress, &storage::DatabaseHelper::insertSpreadProgress,
             &storage::DatabaseHelper::updateSpreadProgress },
         parent)
@@ -33,22 +33,9 @@ TXSpreadService::TXSpreadService(
 
 TXSpreadService::~TXSpreadService() = default;
 
-void TXSpreadService::setProgress(std::optional<TXSpreadProgress> progress)
-{
-    m_progress = std::move(progress);
-    Q_EMIT progressChanged();
-}
-
-void TXSpreadService::setActiveSession(std::optional<TXSpreadSession> run)
-{
-    m_activeSession = std::move(run);
-    Q_EMIT activeSessionChanged();
-}
-
 QCoro::Task<bool> TXSpreadService::initialize(QString playerId, training::EventType event)
 {
-    return loadLadder<TXSpreadStage>(playerId, event, training::toStoredName(event), newSpreadProgress,
-        [this](TXSpreadProgress record) { setProgress(std::move(record)); });
+    return loadProgress(playerId, event, training::toStoredName(event), newSpreadProgress);
 }
 
 QCoro::Task<bool> TXSpreadService::startSpreadSession(QString trainingSessionId, TXSpreadStage stage)
@@ -280,20 +267,13 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
         const int wins = progressAfter.stageWinsFor(run.stage);
         const QDateTime now = QDateTime::currentDateTime();
         const qint64 ms = now.toMSecsSinceEpoch();
-        TXTrainerCertificate base;
-        base.playerId = run.playerId;
-        base.eventType = run.eventType;
-        base.totalShots = run.totalShots;
-        base.tarvex = run.seriesPassed;
+        TXTrainerCertificate base = certificateBase(run, run.seriesPassed, now, playerPhotoPath);
         base.threshold = run.spreadThreshold;
-        base.sessionDuration = run.duration;
-        base.achievementDate = now;
-        base.playerPhotoPath = m_kind == ChallengeServiceKind::desktop ? playerPhotoPath : std::nullopt;
         const JourneyDates journey = progressAfter.stageUnlockDates;
 
         if (run.stage == TXSpreadStage::champion) {
             const int streak = progressAfter.currentStreak;
-            if (streak < 10 || streak % 10 != 0) {
+            if (!olympicStreak(streak)) {
                 co_return std::nullopt;
             }
             const TXTrainerCertificate olympic

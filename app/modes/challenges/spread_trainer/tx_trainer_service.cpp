@@ -38,7 +38,7 @@ double minimumOf(const TXTrainerSession& run)
 
 TXTrainerService::TXTrainerService(
     storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
-    : TxLadderService(database, kind, "TXTrainerService", QStringLiteral("VO Rerurav"),
+    : TxRunLadderService(database, kind, "TXTrainerService", QStringLiteral("VO Rerurav"),
         { &storage::DatabaseHelper::getTrainerProgress, &storage::DatabaseHelper::insertTrainerProgress,
             &storage::DatabaseHelper::updateTrainerProgress },
         parent)
@@ -47,22 +47,9 @@ TXTrainerService::TXTrainerService(
 
 TXTrainerService::~TXTrainerService() = default;
 
-void TXTrainerService::setProgress(std::optional<TXTrainerProgress> progress)
-{
-    m_progress = std::move(progress);
-    Q_EMIT progressChanged();
-}
-
-void TXTrainerService::setActiveSession(std::optional<TXTrainerSession> run)
-{
-    m_activeSession = std::move(run);
-    Q_EMIT activeSessionChanged();
-}
-
 QCoro::Task<bool> TXTrainerService::initialize(QString playerId, training::EventType event)
 {
-    return loadLadder<TXTrainerStage>(playerId, event, QStringLiteral("EventType.") + training::valueName(event),
-        newTrainerProgress, [this](TXTrainerProgress record) { setProgress(std::move(record)); });
+    return loadProgress(playerId, event, QStringLiteral("EventType.") + training::valueName(event), newTrainerProgress);
 }
 
 QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTrainerStage stage)
@@ -268,19 +255,12 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
         const QDateTime now = QDateTime::currentDateTime();
         const qint64 ms = now.toMSecsSinceEpoch();
         const double championMinimum = shotMinimumFor(run.eventType, TXTrainerStage::champion);
-        TXTrainerCertificate base;
-        base.playerId = run.playerId;
-        base.eventType = run.eventType;
-        base.totalShots = run.totalShots;
-        base.tarvex = run.successfulShots;
-        base.sessionDuration = run.duration;
-        base.achievementDate = now;
-        base.playerPhotoPath = m_kind == ChallengeServiceKind::desktop ? playerPhotoPath : std::nullopt;
+        TXTrainerCertificate base = certificateBase(run, run.successfulShots, now, playerPhotoPath);
         const JourneyDates journey = progressAfter.stageUnlockDates;
 
         if (run.stage == TXTrainerStage::champion) {
             const int streak = progressAfter.currentStreak;
-            if (streak < 10 || streak % 10 != 0) {
+            if (!olympicStreak(streak)) {
                 log(QStringLiteral("Champion progress: %1/10 (no certificate stored)").arg(wins));
                 co_return std::nullopt;
             }
