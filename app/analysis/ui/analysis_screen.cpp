@@ -2,16 +2,20 @@
 
 #include "analysis/analysis_labels.h"
 #include "analysis/analysis_service.h"
+#include "analysis/chart_images.h"
 #include "analysis/session_statistics.h"
+#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "platform/debug_log.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/section_card.h"
 #include "training/session.h"
 
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -107,6 +111,14 @@ QCoro::Task<> AnalysisScreen::load()
     }
 }
 
+void AnalysisScreen::usePage(const AnalysisPage& page, const QString& key, const QString& exportTip)
+{
+    m_export = addAnalysisBarActions(
+        page, key, exportTip, [this] { reload(); }, [this] { exportReport(); });
+    m_body = page.body;
+    m_bodyLayout = page.bodyLayout;
+}
+
 void AnalysisScreen::showScrolledContent(const QString& key)
 {
     auto* scroll = new QScrollArea(m_body);
@@ -147,6 +159,35 @@ void AnalysisScreen::addFilterBars(QVBoxLayout* column)
                 self->setModeFilter(filter);
             }
         });
+}
+
+QWidget* AnalysisScreen::compareSessionsCard(QWidget* parent)
+{
+    QPointer<AnalysisScreen> self(this);
+    return new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
+        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
+            [self](const QList<SessionAnalysis>& chosen) {
+                if (self) {
+                    self->exportComparison(chosen);
+                }
+            },
+            parent),
+        false, parent);
+}
+
+AnalysisPdfInputs AnalysisScreen::reportInputs(const QString& eventCode, bool useDecimal) const
+{
+    AnalysisPdfInputs inputs;
+    inputs.playerName = m_player.name;
+    inputs.photoPath = m_player.photoPath;
+    inputs.club = m_player.club;
+    inputs.eventCode = eventCode;
+    inputs.eventType = players::primaryEventType(m_player);
+    inputs.useDecimal = useDecimal;
+    inputs.analyses = m_sessions;
+    inputs.positions = m_positions;
+    inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
+    return inputs;
 }
 
 shell::MatchReportRequest AnalysisScreen::matchReportRequest(const training::Session& session)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/analysis_documents.h"
 #include "analysis/session_analysis.h"
 #include "players/player.h"
 #include "shell/system_actions.h"
@@ -24,6 +25,8 @@ struct Session;
 
 namespace tarvex::analysis
 {
+
+struct AnalysisPage;
 
 // What the analysis screens share: one player's stored sessions read for a period and a mode
 // group, a load that a later one overtakes, the figures every screen shows, the page's scrolled
@@ -54,6 +57,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     virtual bool decimalDisplay() const = 0;
+    // The page's export button: the report of the sessions shown.
+    virtual QCoro::Task<> exportReport() = 0;
+    // The comparison report of the sessions the compare panel chose.
+    virtual QCoro::Task<> exportComparison(QList<SessionAnalysis> chosen) = 0;
     // Runs before the sessions are read.
     virtual QCoro::Task<> prepareLoad();
     // The screen's own figures of the sessions read; the step it returns keeps what it must, and
@@ -62,10 +69,17 @@ protected:
     virtual void rebuild() = 0;
     virtual void buildContent(QVBoxLayout* column) = 0;
 
+    // Takes the page's body and adds its refresh and export buttons, named after `key`.
+    void usePage(const AnalysisPage& page, const QString& key, const QString& exportTip);
     // The page's body as one scroll area of what buildContent adds, its parts named after `key`.
     void showScrolledContent(const QString& key);
     // The period and mode filter bars, each choice reloading the screen.
     void addFilterBars(QVBoxLayout* column);
+    // The card that picks sessions of the list and exports their comparison.
+    QWidget* compareSessionsCard(QWidget* parent);
+    // What every analysis report names: the player, the event under `eventCode`, the scoring and
+    // the sessions with their series figures and group-size trend.
+    AnalysisPdfInputs reportInputs(const QString& eventCode, bool useDecimal) const;
     // The report of a stored session as every analysis screen opens it; the caller names the
     // generation, the player, the event, the target and the scoring.
     static shell::MatchReportRequest matchReportRequest(const training::Session& session);

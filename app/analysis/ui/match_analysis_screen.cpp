@@ -76,12 +76,8 @@ MatchAnalysisScreen::MatchAnalysisScreen(
     titles->addWidget(title);
     titles->addWidget(subtitle);
     barRow->addLayout(titles, 1);
-    m_export = addAnalysisBarActions(
-        page, QStringLiteral("matchAnalysis"), QStringLiteral("Export PDF Report"), [this] { reload(); },
-        [this] { exportReport(); });
+    usePage(page, QStringLiteral("matchAnalysis"), QStringLiteral("Export PDF Report"));
     m_export->setVisible(false);
-    m_body = page.body;
-    m_bodyLayout = page.bodyLayout;
 
     // The opener's mode filter is not read: the screen always starts on All.
     m_modeFilter = AnalysisModeFilter::all;
@@ -136,7 +132,6 @@ void MatchAnalysisScreen::rebuild()
 void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
-    QPointer<MatchAnalysisScreen> self(this);
     addFilterBars(column);
 
     if (m_sessions.isEmpty()) {
@@ -168,15 +163,7 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
     if (QWidget* biometrics = biometricsSectionView(m_biometrics)) {
         column->addWidget(new shell::SectionCard(QStringLiteral("Velorin Biometrics"), QIcon(), biometrics, false, parent));
     }
-    column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
-        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
-            [self](const QList<SessionAnalysis>& chosen) {
-                if (self) {
-                    self->exportComparison(chosen);
-                }
-            },
-            parent),
-        false, parent));
+    column->addWidget(compareSessionsCard(parent));
 }
 
 void MatchAnalysisScreen::buildSummaryCards(QVBoxLayout* column)
@@ -342,22 +329,13 @@ QCoro::Task<> MatchAnalysisScreen::exportReport()
     QPointer<MatchAnalysisScreen> self(this);
     auto& locator = shell::ServiceLocator::instance();
     const training::EventType event = players::primaryEventType(m_player);
-    AnalysisPdfInputs inputs;
-    inputs.playerName = m_player.name;
-    inputs.photoPath = m_player.photoPath;
-    inputs.club = m_player.club;
+    AnalysisPdfInputs inputs = reportInputs(players::eventShortCode(event), decimalDisplay());
     inputs.coachName = m_player.coachName;
-    inputs.eventCode = players::eventShortCode(event);
-    inputs.eventType = event;
-    inputs.useDecimal = decimalDisplay();
-    inputs.analyses = m_sessions;
     inputs.summary = m_summary.value_or(AnalysisSummary {});
     inputs.clock = m_clock;
     inputs.rings = m_rings;
-    inputs.positions = m_positions;
     inputs.extremes = m_extremes;
     inputs.clockImage = clockChartImage(m_clock);
-    inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
     QStringList ids;
     for (const SessionAnalysis& session : std::as_const(m_sessions)) {
         ids << session.sessionId;

@@ -24,8 +24,8 @@ public:
     const BiometricTrend& biometrics() const { return m_biometrics; }
 
     // "Export PDF Report": the chart pictures and figures to the document builder, the file into Downloads.
-    QCoro::Task<> exportReport();
-    QCoro::Task<> exportComparison(QList<SessionAnalysis> chosen);
+    QCoro::Task<> exportReport() override;
+    QCoro::Task<> exportComparison(QList<SessionAnalysis> chosen) override;
 
 protected:
     bool decimalDisplay() const override;

@@ -65,12 +65,8 @@ PlayerAnalysisScreen::PlayerAnalysisScreen(
         shell::darkPalette.text, 15, true, bar);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     barRow->addWidget(title, 1);
-    m_export = addAnalysisBarActions(
-        page, QStringLiteral("playerAnalysis"), QStringLiteral("Export PDF"), [this] { reload(); },
-        [this] { exportReport(); });
+    usePage(page, QStringLiteral("playerAnalysis"), QStringLiteral("Export PDF"));
     m_export->setEnabled(false);
-    m_body = page.body;
-    m_bodyLayout = page.bodyLayout;
     m_modeFilter = AnalysisModeFilter::all;
     reload();
 }
@@ -123,7 +119,6 @@ void PlayerAnalysisScreen::rebuild()
 void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
-    QPointer<PlayerAnalysisScreen> self(this);
     addFilterBars(column);
     if (m_loading) {
         column->addWidget(analysisText(QStringLiteral("Loading…"), QStringLiteral("playerAnalysisLoading"),
@@ -154,15 +149,7 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     column->addWidget(new shell::SectionCard(
         QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Coach"), QIcon(), coachSectionView(m_coach), false, parent));
-    column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
-        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
-            [self](const QList<SessionAnalysis>& chosen) {
-                if (self) {
-                    self->exportComparison(chosen);
-                }
-            },
-            parent),
-        false, parent));
+    column->addWidget(compareSessionsCard(parent));
 }
 
 QWidget* PlayerAnalysisScreen::buildSummaryGrid()
@@ -284,21 +271,12 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     }
     const training::EventType event = players::primaryEventType(m_player);
     const bool useDecimal = decimalDisplay();
-    AnalysisPdfInputs inputs;
-    inputs.playerName = m_player.name;
-    inputs.photoPath = m_player.photoPath;
-    inputs.club = m_player.club;
-    inputs.eventCode = players::eventTypeDisplayName(event);
-    inputs.eventType = event;
-    inputs.useDecimal = useDecimal;
-    inputs.analyses = m_sessions;
+    AnalysisPdfInputs inputs = reportInputs(players::eventTypeDisplayName(event), useDecimal);
     inputs.summary = *m_summary;
     inputs.clock = clockDistribution(m_sessions);
     inputs.rings = ringDistribution(m_sessions);
-    inputs.positions = m_positions;
     inputs.extremes = findSeriesExtremes(m_sessions, useDecimal);
     inputs.clockImage = clockChartImage(inputs.clock);
-    inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
     inputs.coach = m_coach;
     // Without a headband recording source there are no trend rows and no blink events to count.
     inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});

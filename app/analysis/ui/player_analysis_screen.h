@@ -39,8 +39,8 @@ protected:
 
 private:
     QCoro::Task<> openSession(QString sessionId);
-    QCoro::Task<> exportComparison(QList<SessionAnalysis> chosen);
-    QCoro::Task<> exportReport();
+    QCoro::Task<> exportComparison(QList<SessionAnalysis> chosen) override;
+    QCoro::Task<> exportReport() override;
     QWidget* buildSummaryGrid();
     QWidget* buildSessionGroups();
     int columnsForWidth() const;
