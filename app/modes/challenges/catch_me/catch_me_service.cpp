@@ -366,10 +366,6 @@ QCoro::Task<> CatchMeService::endSession(bool isSuccess, QString reason)
             .arg(training::valueName(next.currentStage)));
 }
 
-QCoro::Task<> CatchMeService::storeCertificate(TXTrainerCertificate certificate)
-{
-    co_await m_database.insertTrainerCertificate(certificateToMap(certificate));
-}
 
 QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCertificate(
     CatchMeSession run, CatchMeProgress progressAfter, std::optional<QString> playerPhotoPath)
@@ -435,23 +431,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
 
 QCoro::Task<> CatchMeService::recordTimerExpiry()
 {
-    if (!m_progress) {
-        co_return;
-    }
-    QPointer<CatchMeService> self(this);
-    const CatchMeProgress next = ladderAfterTimeout(*m_progress);
-    try {
-        co_await updateLadder(next.toMap());
-        if (!self) {
-            co_return;
-        }
-        setProgress(next);
-        log(QStringLiteral("TIMER EXPIRY: streak reset, loss recorded"));
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to record timer expiry failure: ") + errorText(e));
-        }
-    }
+    return recordLadderTimeout();
 }
 
 void CatchMeService::dispose()

@@ -88,7 +88,6 @@ public:
 private:
     QCoro::Task<> endSession(bool isSuccess, QString reason);
     void setStatus(bool initialized, const QString& message);
-    QCoro::Task<> storeCertificate(TXTrainerCertificate certificate);
 
     CatchMeRandomSource m_random;
     CatchMeServiceStatus m_status;

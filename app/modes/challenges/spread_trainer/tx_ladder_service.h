@@ -152,6 +152,10 @@ protected:
     // A champion streak earns the olympic certificate at every tenth straight win.
     static bool olympicStreak(int streak) { return streak >= 10 && streak % 10 == 0; }
 
+    QCoro::Task<> storeCertificate(TXTrainerCertificate certificate);
+    // The challenge's name in the service's lines.
+    const QString& challenge() const { return m_challenge; }
+
     static QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
     QCoro::Task<std::optional<Json>> readLadder(QString playerId, training::EventType event);

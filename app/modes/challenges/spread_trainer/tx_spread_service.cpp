@@ -40,29 +40,16 @@ QCoro::Task<bool> TXSpreadService::initialize(QString playerId, training::EventT
 
 QCoro::Task<bool> TXSpreadService::startSpreadSession(QString trainingSessionId, TXSpreadStage stage)
 {
-    QPointer<TXSpreadService> self(this);
-    try {
-        requireUnlocked(m_progress, stage);
-        const TXSpreadSession run
-            = createSpreadSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
-        co_await m_database.insertSpreadSession(run.toMap());
-        if (!self) {
-            co_return false;
-        }
-        setActiveSession(run);
-        setSessionActive(true);
-        m_seriesShots.clear();
-        m_allShots.clear();
-        Q_EMIT statusChanged();
-        log(QStringLiteral("Started DI Vedevu session: %1, threshold: %2mm")
-                .arg(run.id, training::realText(run.spreadThreshold)));
-        co_return true;
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to start DI Vedevu session: ") + errorText(e));
-        }
-        co_return false;
-    }
+    return startLadderRun(trainingSessionId, stage,
+        { createSpreadSession, &storage::DatabaseHelper::insertSpreadSession,
+            [this] {
+                m_seriesShots.clear();
+                m_allShots.clear();
+            },
+            [](const TXSpreadSession& run) {
+                return QStringLiteral("Started DI Vedevu session: %1, threshold: %2mm")
+                    .arg(run.id, training::realText(run.spreadThreshold));
+            } });
 }
 
 QCoro::Task<TXSpreadShotResult> TXSpreadService::processShot(training::Shot shot)
@@ -278,7 +265,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
             }
             const TXTrainerCertificate olympic
                 = olympicCertificate(base, TXTrainerCertificateType::txSpreadOlympicCompletion, journey, ms);
-            co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
+            co_await storeCertificate(olympic);
             if (self) {
                 log(QStringLiteral("OLYMPIC GROUPER CERTIFICATE GENERATED!"));
             }
@@ -289,7 +276,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
         if (wins == required) {
             const TXTrainerCertificate earned = stageCertificate(base,
                 TXTrainerCertificateType::txSpreadStageCompletion, static_cast<TXTrainerStage>(run.stage), required, ms);
-            co_await m_database.insertTrainerCertificate(certificateToMap(earned));
+            co_await storeCertificate(earned);
             if (!self) {
                 co_return earned;
             }
@@ -300,7 +287,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
         if (run.stage == TXSpreadStage::pro && m_championUnlockedByRun == run.id) {
             const TXTrainerCertificate unlock
                 = unlockCertificate(base, TXTrainerCertificateType::txSpreadChampionUnlock, journey, ms);
-            co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
+            co_await storeCertificate(unlock);
             if (self) {
                 log(QStringLiteral("Champion Unlock certificate also saved!"));
             }
@@ -319,23 +306,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
 
 QCoro::Task<> TXSpreadService::recordTimerExpiry()
 {
-    if (!m_progress) {
-        co_return;
-    }
-    QPointer<TXSpreadService> self(this);
-    const TXSpreadProgress next = ladderAfterTimeout(*m_progress);
-    try {
-        co_await m_database.updateSpreadProgress(next.toMap());
-        if (!self) {
-            co_return;
-        }
-        setProgress(next);
-        log(QStringLiteral("TIMER EXPIRY: streak reset, loss recorded"));
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to record timer expiry failure: ") + errorText(e));
-        }
-    }
+    return recordLadderTimeout();
 }
 
 void TXSpreadService::resetSession()

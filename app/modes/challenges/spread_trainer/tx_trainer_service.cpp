@@ -54,26 +54,9 @@ QCoro::Task<bool> TXTrainerService::initialize(QString playerId, training::Event
 
 QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTrainerStage stage)
 {
-    QPointer<TXTrainerService> self(this);
-    try {
-        requireUnlocked(m_progress, stage);
-        const TXTrainerSession run
-            = createTrainerSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
-        co_await m_database.insertTrainerSession(run.toMap());
-        if (!self) {
-            co_return false;
-        }
-        setActiveSession(run);
-        setSessionActive(true);
-        Q_EMIT statusChanged();
-        log(QStringLiteral("Started VO Rerurav session: ") + run.id);
-        co_return true;
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to start VO Rerurav session: ") + errorText(e));
-        }
-        co_return false;
-    }
+    return startLadderRun(trainingSessionId, stage,
+        { createTrainerSession, &storage::DatabaseHelper::insertTrainerSession, {},
+            [](const TXTrainerSession& run) { return QStringLiteral("Started VO Rerurav session: ") + run.id; } });
 }
 
 QCoro::Task<TXTrainerShotResult> TXTrainerService::processShot(training::Shot shot)
@@ -267,7 +250,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
             TXTrainerCertificate olympic
                 = olympicCertificate(base, TXTrainerCertificateType::olympicCompletion, journey, ms);
             olympic.threshold = championMinimum;
-            co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
+            co_await storeCertificate(olympic);
             if (self) {
                 log(QStringLiteral("🏆 OLYMPIC CERTIFICATE GENERATED and saved!"));
             }
@@ -279,7 +262,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
             TXTrainerCertificate earned
                 = stageCertificate(base, TXTrainerCertificateType::stageCompletion, run.stage, required, ms);
             earned.threshold = shotMinimumFor(run.eventType, run.stage);
-            co_await m_database.insertTrainerCertificate(certificateToMap(earned));
+            co_await storeCertificate(earned);
             if (!self) {
                 co_return earned;
             }
@@ -293,7 +276,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
             TXTrainerCertificate unlock
                 = unlockCertificate(base, TXTrainerCertificateType::championUnlock, journey, ms);
             unlock.threshold = championMinimum;
-            co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
+            co_await storeCertificate(unlock);
             if (self) {
                 log(QStringLiteral("⭐ Champion Unlock certificate also saved!"));
             }
