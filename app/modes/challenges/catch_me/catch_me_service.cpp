@@ -307,11 +307,8 @@ QCoro::Task<CatchMeCompletion> CatchMeService::completeSession()
 
 QCoro::Task<> CatchMeService::endSession(bool isSuccess, QString reason)
 {
-    if (!m_activeSession || !m_progress) {
-        co_return;
-    }
     const std::optional<LadderRunEnd<CatchMeSession, CatchMeStage>> end
-        = co_await endLadderRun(*m_activeSession, *m_progress, isSuccess, reason,
+        = co_await endLadderRun(isSuccess, reason,
             LadderRunEnding<CatchMeSession, CatchMeStage> { &storage::DatabaseHelper::updateCatchMeSession, false, {},
                 [this](const CatchMeSession& run, const LadderMove<CatchMeStage>& move) {
                     if (move.beatBest) {
@@ -340,19 +337,12 @@ QCoro::Task<> CatchMeService::endSession(bool isSuccess, QString reason)
         co_return;
     }
     const CatchMeProgress& next = end->move.next;
-    log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
-            .arg(training::valueName(end->saved.currentStage))
-            .arg(end->saved.currentStreak)
-            .arg(end->saved.totalWins)
-            .arg(end->saved.totalLosses));
+    logVerified(end->saved);
 
     // Both kinds publish only verified progress, so a failed save never shows as a new ladder.
-    setProgress(next);
+    publishRunEnd(*end);
     if (m_kind == CatchMeServiceKind::lane) {
         m_lastCompletedSession = end->ended;
-    }
-    if (end->move.advancedTo == CatchMeStage::champion) {
-        m_championUnlockedByRun = end->ended.id;
     }
     setActiveSession(std::nullopt);
     setSessionActive(false);

@@ -31,27 +31,6 @@ struct TxLadderTable {
     QCoro::Task<> (storage::DatabaseHelper::*update)(Json row);
 };
 
-// How one service ends a run on its ladder: where the run row is written, and what the service
-// does and says between the steps.
-template <typename Session, typename Stage> struct LadderRunEnding {
-    QCoro::Task<> (storage::DatabaseHelper::*writeRun)(Json row);
-    // A successful run keeps the failure reason its row already has instead of clearing it.
-    bool successKeepsReason = false;
-    // The ended run once its row is written.
-    std::function<void(const Session&)> runWritten;
-    // The ladder's move, before it is saved.
-    std::function<void(const Session& run, const LadderMove<Stage>& move)> moved;
-    // The items in which the ladder read back differs from the one written.
-    std::function<void(const QStringList&)> mismatch;
-};
-
-// A run's end as stored: the ended run, the ladder's move and the ladder as read back.
-template <typename Session, typename Stage> struct LadderRunEnd {
-    Session ended;
-    LadderMove<Stage> move;
-    ChallengeProgress<Stage> saved;
-};
-
 // What the services of the stage challenges share: the store and the ladder table they keep
 // a player's ladder in, where their lines go, the signals the screens listen to, the run's active
 // flag and the run that unlocked champion.
@@ -91,13 +70,6 @@ protected:
     template <typename Stage>
     QCoro::Task<std::optional<ChallengeProgress<Stage>>> saveVerifiedLadder(
         ChallengeProgress<Stage> next, std::function<void(const QStringList&)> mismatch);
-
-    // The end of `run` on the ladder `before`: the run row stamped and written, the ladder moved,
-    // saved and verified; none when the service went meanwhile. The champion-unlock run is
-    // forgotten first. A failed step is logged and thrown.
-    template <typename Session, typename Stage>
-    QCoro::Task<std::optional<LadderRunEnd<Session, Stage>>> endLadderRun(Session run,
-        ChallengeProgress<Stage> before, bool isSuccess, QString reason, LadderRunEnding<Session, Stage> ending);
 
     // Throws unless there is a ladder and `stage` is open on it, so no run starts above the player.
     template <typename Stage>
@@ -238,45 +210,6 @@ QCoro::Task<std::optional<ChallengeProgress<Stage>>> TxLadderService::saveVerifi
             (QStringLiteral("DB verification failed: ") + differences.join(QStringLiteral("; "))).toStdString());
     }
     co_return saved;
-}
-
-template <typename Session, typename Stage>
-QCoro::Task<std::optional<LadderRunEnd<Session, Stage>>> TxLadderService::endLadderRun(Session run,
-    ChallengeProgress<Stage> before, bool isSuccess, QString reason, LadderRunEnding<Session, Stage> ending)
-{
-    QPointer<TxLadderService> self(this);
-    m_championUnlockedByRun.clear();
-    try {
-        const QDateTime now = QDateTime::currentDateTime();
-        Session ended = run;
-        ended.isSuccess = isSuccess;
-        ended.endTime = now;
-        ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
-        if (!isSuccess) {
-            ended.failureReason = reason;
-        } else if (!ending.successKeepsReason) {
-            ended.failureReason = std::nullopt;
-        }
-        co_await (m_database.*ending.writeRun)(ended.toMap());
-        if (!self) {
-            co_return std::nullopt;
-        }
-        if (ending.runWritten) {
-            ending.runWritten(ended);
-        }
-        LadderMove<Stage> move = moveLadder(before, run.stage, isSuccess, now);
-        ending.moved(run, move);
-        const std::optional<ChallengeProgress<Stage>> saved = co_await saveVerifiedLadder(move.next, ending.mismatch);
-        if (!saved) {
-            co_return std::nullopt;
-        }
-        co_return LadderRunEnd<Session, Stage> { std::move(ended), std::move(move), *saved };
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to end session: ") + errorText(e));
-        }
-        throw;
-    }
 }
 
 } // namespace tarvex::modes

@@ -11,6 +11,27 @@
 namespace tarvex::modes
 {
 
+// How one service ends a run on its ladder: where the run row is written, and what the service
+// does and says between the steps.
+template <typename Session, typename Stage> struct LadderRunEnding {
+    QCoro::Task<> (storage::DatabaseHelper::*writeRun)(Json row);
+    // A successful run keeps the failure reason its row already has instead of clearing it.
+    bool successKeepsReason = false;
+    // The ended run once its row is written.
+    std::function<void(const Session&)> runWritten;
+    // The ladder's move, before it is saved.
+    std::function<void(const Session& run, const LadderMove<Stage>& move)> moved;
+    // The items in which the ladder read back differs from the one written.
+    std::function<void(const QStringList&)> mismatch;
+};
+
+// A run's end as stored: the ended run, the ladder's move and the ladder as read back.
+template <typename Session, typename Stage> struct LadderRunEnd {
+    Session ended;
+    LadderMove<Stage> move;
+    ChallengeProgress<Stage> saved;
+};
+
 // How a service starts a run: the run it makes, where the run row goes, what else starts with it
 // and the line that tells of it.
 template <typename Session, typename Stage> struct LadderRunStart {
@@ -39,6 +60,52 @@ protected:
     {
         return loadLadder<Stage>(playerId, event, std::move(eventText), make,
             [this](Progress record) { setProgress(std::move(record)); });
+    }
+
+    // The end of the active run on the ladder: the run row stamped and written, the ladder moved,
+    // saved and verified; none without an active run and ladder, and when the service went
+    // meanwhile. The champion-unlock run is forgotten first. A failed step is logged and thrown.
+    QCoro::Task<std::optional<LadderRunEnd<Session, Stage>>> endLadderRun(
+        bool isSuccess, QString reason, LadderRunEnding<Session, Stage> ending)
+    {
+        if (!m_activeSession || !m_progress) {
+            co_return std::nullopt;
+        }
+        const Session run = *m_activeSession;
+        const Progress before = *m_progress;
+        QPointer<TxLadderService> self(this);
+        m_championUnlockedByRun.clear();
+        try {
+            const QDateTime now = QDateTime::currentDateTime();
+            Session ended = run;
+            ended.isSuccess = isSuccess;
+            ended.endTime = now;
+            ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
+            if (!isSuccess) {
+                ended.failureReason = reason;
+            } else if (!ending.successKeepsReason) {
+                ended.failureReason = std::nullopt;
+            }
+            co_await (m_database.*ending.writeRun)(ended.toMap());
+            if (!self) {
+                co_return std::nullopt;
+            }
+            if (ending.runWritten) {
+                ending.runWritten(ended);
+            }
+            LadderMove<Stage> move = moveLadder(before, run.stage, isSuccess, now);
+            ending.moved(run, move);
+            const std::optional<ChallengeProgress<Stage>> saved = co_await saveVerifiedLadder(move.next, ending.mismatch);
+            if (!saved) {
+                co_return std::nullopt;
+            }
+            co_return LadderRunEnd<Session, Stage> { std::move(ended), std::move(move), *saved };
+        } catch (const std::exception& e) {
+            if (self) {
+                log(QStringLiteral("Failed to end session: ") + errorText(e));
+            }
+            throw;
+        }
     }
 
     // A run of the training session at `stage`, stored and made active; false (and logged) when the
@@ -90,6 +157,45 @@ protected:
                 log(QStringLiteral("Failed to record timer expiry failure: ") + errorText(e));
             }
         }
+    }
+
+    // The ladder a run's end verified, published; the run that advanced to champion is kept, as
+    // it alone earns the champion-unlock certificate.
+    void publishRunEnd(const LadderRunEnd<Session, Stage>& end)
+    {
+        setProgress(end.move.next);
+        if (end.move.advancedTo == Stage::champion) {
+            m_championUnlockedByRun = end.ended.id;
+        }
+    }
+
+    // `pattern` with the run's result, then the ladder's streak, wins, losses and stage.
+    static QString endedLine(const QString& pattern, bool isSuccess, const Progress& next)
+    {
+        return pattern.arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
+            .arg(next.currentStreak)
+            .arg(next.totalWins)
+            .arg(next.totalLosses)
+            .arg(challengeStageLabel(next.currentStage));
+    }
+
+    // Only a run of all its shots can earn a certificate; a shorter one is logged.
+    bool allShotsFired(const Session& run) const
+    {
+        if (run.totalShots < Session::kShotsPerRun) {
+            log(QStringLiteral("No certificate - incomplete session (%1/60 shots)").arg(run.totalShots));
+            return false;
+        }
+        return true;
+    }
+
+    void logVerified(const Progress& saved) const
+    {
+        log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
+                .arg(training::valueName(saved.currentStage))
+                .arg(saved.currentStreak)
+                .arg(saved.totalWins)
+                .arg(saved.totalLosses));
     }
 
     void setProgress(std::optional<Progress> progress)

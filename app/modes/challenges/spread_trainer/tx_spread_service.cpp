@@ -184,11 +184,8 @@ QCoro::Task<ChallengeCompletion> TXSpreadService::completeSession()
 
 QCoro::Task<> TXSpreadService::endSession(bool isSuccess, QString reason)
 {
-    if (!m_activeSession || !m_progress) {
-        co_return;
-    }
     const std::optional<LadderRunEnd<TXSpreadSession, TXSpreadStage>> end
-        = co_await endLadderRun(*m_activeSession, *m_progress, isSuccess, reason,
+        = co_await endLadderRun(isSuccess, reason,
             LadderRunEnding<TXSpreadSession, TXSpreadStage> { &storage::DatabaseHelper::updateSpreadSession, false,
                 [this](const TXSpreadSession& ended) { setActiveSession(ended); },
                 [this](const TXSpreadSession& run, const LadderMove<TXSpreadStage>& move) {
@@ -216,26 +213,14 @@ QCoro::Task<> TXSpreadService::endSession(bool isSuccess, QString reason)
         co_return;
     }
     const TXSpreadProgress& next = end->move.next;
-    log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
-            .arg(training::valueName(end->saved.currentStage))
-            .arg(end->saved.currentStreak)
-            .arg(end->saved.totalWins)
-            .arg(end->saved.totalLosses));
+    logVerified(end->saved);
     // Published only once verified, so a failed save never shows as a new ladder.
-    setProgress(next);
-    if (end->move.advancedTo == TXSpreadStage::champion) {
-        m_championUnlockedByRun = end->ended.id;
-    }
+    publishRunEnd(*end);
     Q_EMIT statusChanged();
-    log(QStringLiteral(
-        "DI Vedevu session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
-        "Total Wins: %3\n  Updated Progress - Total Losses: %4\n  Updated Progress - Current Stage: "
-        "%5")
-            .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
-            .arg(next.currentStreak)
-            .arg(next.totalWins)
-            .arg(next.totalLosses)
-            .arg(challengeStageLabel(next.currentStage)));
+    log(endedLine(QStringLiteral("DI Vedevu session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated "
+                                 "Progress - Total Wins: %3\n  Updated Progress - Total Losses: %4\n  Updated "
+                                 "Progress - Current Stage: %5"),
+        isSuccess, next));
 }
 
 QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCertificate(
@@ -243,8 +228,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
 {
     QPointer<TXSpreadService> self(this);
     try {
-        if (run.totalShots < TXSpreadSession::kShotsPerRun) {
-            log(QStringLiteral("No certificate - incomplete session (%1/60 shots)").arg(run.totalShots));
+        if (!allShotsFired(run)) {
             co_return std::nullopt;
         }
         if (!run.isSuccess) {

@@ -178,7 +178,7 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
         throw std::runtime_error("No active VO Rerurav session or progress");
     }
     const std::optional<LadderRunEnd<TXTrainerSession, TXTrainerStage>> end
-        = co_await endLadderRun(*m_activeSession, *m_progress, isSuccess, reason,
+        = co_await endLadderRun(isSuccess, reason,
             LadderRunEnding<TXTrainerSession, TXTrainerStage> { &storage::DatabaseHelper::updateTrainerSession, true,
                 [this](const TXTrainerSession& ended) { setActiveSession(ended); },
                 [this](const TXTrainerSession& run, const LadderMove<TXTrainerStage>& move) {
@@ -208,17 +208,10 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
     }
     const TXTrainerProgress& next = end->move.next;
     // Published only once verified, so a failed save never shows as a new ladder.
-    setProgress(next);
-    if (end->move.advancedTo == TXTrainerStage::champion) {
-        m_championUnlockedByRun = end->ended.id;
-    }
+    publishRunEnd(*end);
     Q_EMIT statusChanged();
-    log(QStringLiteral("VO Rerurav session ended: %1, streak %2, wins %3, losses %4, stage %5")
-            .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
-            .arg(next.currentStreak)
-            .arg(next.totalWins)
-            .arg(next.totalLosses)
-            .arg(challengeStageLabel(next.currentStage)));
+    log(endedLine(
+        QStringLiteral("VO Rerurav session ended: %1, streak %2, wins %3, losses %4, stage %5"), isSuccess, next));
 }
 
 QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerCertificate(
@@ -226,8 +219,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
 {
     QPointer<TXTrainerService> self(this);
     try {
-        if (run.totalShots < TXTrainerSession::kShotsPerRun) {
-            log(QStringLiteral("No certificate - incomplete session (%1/60 shots)").arg(run.totalShots));
+        if (!allShotsFired(run)) {
             co_return std::nullopt;
         }
         if (!run.isSuccess || run.isPracticeMode) {
