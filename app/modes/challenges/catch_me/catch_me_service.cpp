@@ -402,14 +402,8 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
         }
         log(QStringLiteral("Zirav Ov stage completion certificate saved: ") + stageDisplayName(run.stage));
         // Only the run that actually unlocked champion earns the unlock certificate.
-        if (run.stage == CatchMeStage::pro && m_championUnlockedByRun == run.id) {
-            const TXTrainerCertificate unlock
-                = unlockCertificate(base, TXTrainerCertificateType::catchMeChampionUnlock, journey, ms);
-            co_await storeCertificate(unlock);
-            if (self) {
-                log(QStringLiteral("Zirav Ov Champion Unlock certificate also saved!"));
-            }
-        }
+        co_await storeUnlockCertificate(run, base, TXTrainerCertificateType::catchMeChampionUnlock, journey, ms,
+            QStringLiteral("Zirav Ov Champion Unlock certificate also saved!"));
         co_return earned;
     } catch (const std::exception& e) {
         if (self) {

@@ -179,6 +179,23 @@ protected:
             .arg(challengeStageLabel(next.currentStage));
     }
 
+    // The champion-unlock certificate built on `base`, stored and `line` logged, when `run` is the
+    // pro run that unlocked champion; none otherwise. A failed store throws.
+    QCoro::Task<std::optional<TXTrainerCertificate>> storeUnlockCertificate(const Session& run,
+        TXTrainerCertificate base, TXTrainerCertificateType type, JourneyDates journey, qint64 epochMs, QString line)
+    {
+        if (run.stage != Stage::pro || m_championUnlockedByRun != run.id) {
+            co_return std::nullopt;
+        }
+        QPointer<TxLadderService> self(this);
+        const TXTrainerCertificate unlock = unlockCertificate(std::move(base), type, journey, epochMs);
+        co_await storeCertificate(unlock);
+        if (self) {
+            log(line);
+        }
+        co_return unlock;
+    }
+
     // Only a run of all its shots can earn a certificate; a shorter one is logged.
     bool allShotsFired(const Session& run) const
     {

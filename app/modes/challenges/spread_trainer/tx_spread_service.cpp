@@ -268,18 +268,10 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
             answer = earned;
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
-        if (run.stage == TXSpreadStage::pro && m_championUnlockedByRun == run.id) {
-            const TXTrainerCertificate unlock
-                = unlockCertificate(base, TXTrainerCertificateType::txSpreadChampionUnlock, journey, ms);
-            co_await storeCertificate(unlock);
-            if (self) {
-                log(QStringLiteral("Champion Unlock certificate also saved!"));
-            }
-            if (!answer) {
-                answer = unlock;
-            }
-        }
-        co_return answer;
+        const std::optional<TXTrainerCertificate> unlock = co_await storeUnlockCertificate(run, base,
+            TXTrainerCertificateType::txSpreadChampionUnlock, journey, ms,
+            QStringLiteral("Champion Unlock certificate also saved!"));
+        co_return answer ? answer : unlock;
     } catch (const std::exception& e) {
         if (self) {
             log(QStringLiteral("Failed to generate certificate: ") + errorText(e));

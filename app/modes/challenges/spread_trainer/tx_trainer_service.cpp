@@ -264,19 +264,12 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
             log(QStringLiteral("Stage progress: %1/%2 (no certificate)").arg(wins).arg(required));
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
-        if (run.stage == TXTrainerStage::pro && m_championUnlockedByRun == run.id) {
-            TXTrainerCertificate unlock
-                = unlockCertificate(base, TXTrainerCertificateType::championUnlock, journey, ms);
-            unlock.threshold = championMinimum;
-            co_await storeCertificate(unlock);
-            if (self) {
-                log(QStringLiteral("⭐ Champion Unlock certificate also saved!"));
-            }
-            if (!answer) {
-                answer = unlock;
-            }
-        }
-        co_return answer;
+        TXTrainerCertificate unlockBase = base;
+        unlockBase.threshold = championMinimum;
+        const std::optional<TXTrainerCertificate> unlock = co_await storeUnlockCertificate(run, unlockBase,
+            TXTrainerCertificateType::championUnlock, journey, ms,
+            QStringLiteral("⭐ Champion Unlock certificate also saved!"));
+        co_return answer ? answer : unlock;
     } catch (const std::exception& e) {
         if (self) {
             log(QStringLiteral("Failed to generate certificate: ") + errorText(e));
