@@ -366,21 +366,17 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
             log(QStringLiteral("No certificate - session not successful"));
             co_return std::nullopt;
         }
-        const int wins = progressAfter.stageWinsFor(run.stage);
-        const QDateTime now = QDateTime::currentDateTime();
-        const qint64 ms = now.toMSecsSinceEpoch();
-        TXTrainerCertificate base = certificateBase(run, run.shooterShots, now, playerPhotoPath);
-        base.threshold = run.targetScore;
-        const JourneyDates journey = progressAfter.stageUnlockDates;
+        CertificateFrame frame = certificateFrame(run, progressAfter, run.shooterShots, playerPhotoPath);
+        frame.base.threshold = run.targetScore;
 
         if (run.stage == CatchMeStage::champion) {
             const int streak = progressAfter.currentStreak;
             if (!olympicStreak(streak)) {
-                log(QStringLiteral("Zirav Ov Champion progress: %1/10 (no certificate)").arg(wins));
+                log(QStringLiteral("Zirav Ov Champion progress: %1/10 (no certificate)").arg(frame.wins));
                 co_return std::nullopt;
             }
             TXTrainerCertificate olympic
-                = olympicCertificate(base, TXTrainerCertificateType::catchMeOlympicCompletion, journey, ms);
+                = olympicCertificate(frame.base, TXTrainerCertificateType::catchMeOlympicCompletion, frame.journey, frame.epochMs);
             olympic.threshold = catchMeBaseTarget(run.eventType, CatchMeStage::champion);
             co_await storeCertificate(olympic);
             if (self) {
@@ -389,20 +385,20 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
             co_return olympic;
         }
         const int required = requiredStreakFor(run.stage);
-        if (wins != required) {
-            log(QStringLiteral("Zirav Ov stage progress: %1/%2 (no certificate)").arg(wins).arg(required));
+        if (frame.wins != required) {
+            log(QStringLiteral("Zirav Ov stage progress: %1/%2 (no certificate)").arg(frame.wins).arg(required));
             co_return std::nullopt;
         }
-        const TXTrainerCertificate earned = stageCertificate(base, TXTrainerCertificateType::catchMeStageCompletion,
+        const TXTrainerCertificate earned = stageCertificate(frame.base, TXTrainerCertificateType::catchMeStageCompletion,
             training::fromStoredName<TXTrainerStage>(QStringLiteral("TXTrainerStage.") + training::valueName(run.stage)),
-            required, ms);
+            required, frame.epochMs);
         co_await storeCertificate(earned);
         if (!self) {
             co_return earned;
         }
         log(QStringLiteral("Zirav Ov stage completion certificate saved: ") + stageDisplayName(run.stage));
         // Only the run that actually unlocked champion earns the unlock certificate.
-        co_await storeUnlockCertificate(run, base, TXTrainerCertificateType::catchMeChampionUnlock, journey, ms,
+        co_await storeUnlockCertificate(run, frame.base, TXTrainerCertificateType::catchMeChampionUnlock, frame.journey, frame.epochMs,
             QStringLiteral("Zirav Ov Champion Unlock certificate also saved!"));
         co_return earned;
     } catch (const std::exception& e) {

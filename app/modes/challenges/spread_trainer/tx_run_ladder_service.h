@@ -179,6 +179,22 @@ protected:
             .arg(challengeStageLabel(next.currentStage));
     }
 
+    // What the certificates of a run are built from: its stage's wins on the ladder after it, the
+    // moment, the run's own figures (see certificateBase) and the stage unlock dates.
+    struct CertificateFrame {
+        int wins = 0;
+        qint64 epochMs = 0;
+        TXTrainerCertificate base;
+        JourneyDates journey;
+    };
+    CertificateFrame certificateFrame(
+        const Session& run, const Progress& after, int tarvex, std::optional<QString> playerPhotoPath) const
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        return { after.stageWinsFor(run.stage), now.toMSecsSinceEpoch(),
+            certificateBase(run, tarvex, now, std::move(playerPhotoPath)), after.stageUnlockDates };
+    }
+
     // The champion-unlock certificate built on `base`, stored and `line` logged, when `run` is the
     // pro run that unlocked champion; none otherwise. A failed store throws.
     QCoro::Task<std::optional<TXTrainerCertificate>> storeUnlockCertificate(const Session& run,

@@ -235,12 +235,8 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
             log(QStringLiteral("No certificate - session not successful"));
             co_return std::nullopt;
         }
-        const int wins = progressAfter.stageWinsFor(run.stage);
-        const QDateTime now = QDateTime::currentDateTime();
-        const qint64 ms = now.toMSecsSinceEpoch();
-        TXTrainerCertificate base = certificateBase(run, run.seriesPassed, now, playerPhotoPath);
-        base.threshold = run.spreadThreshold;
-        const JourneyDates journey = progressAfter.stageUnlockDates;
+        CertificateFrame frame = certificateFrame(run, progressAfter, run.seriesPassed, playerPhotoPath);
+        frame.base.threshold = run.spreadThreshold;
 
         if (run.stage == TXSpreadStage::champion) {
             const int streak = progressAfter.currentStreak;
@@ -248,7 +244,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
                 co_return std::nullopt;
             }
             const TXTrainerCertificate olympic
-                = olympicCertificate(base, TXTrainerCertificateType::txSpreadOlympicCompletion, journey, ms);
+                = olympicCertificate(frame.base, TXTrainerCertificateType::txSpreadOlympicCompletion, frame.journey, frame.epochMs);
             co_await storeCertificate(olympic);
             if (self) {
                 log(QStringLiteral("OLYMPIC GROUPER CERTIFICATE GENERATED!"));
@@ -257,9 +253,9 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
         }
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
-        if (wins == required) {
-            const TXTrainerCertificate earned = stageCertificate(base,
-                TXTrainerCertificateType::txSpreadStageCompletion, static_cast<TXTrainerStage>(run.stage), required, ms);
+        if (frame.wins == required) {
+            const TXTrainerCertificate earned = stageCertificate(frame.base,
+                TXTrainerCertificateType::txSpreadStageCompletion, static_cast<TXTrainerStage>(run.stage), required, frame.epochMs);
             co_await storeCertificate(earned);
             if (!self) {
                 co_return earned;
@@ -268,8 +264,8 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
             answer = earned;
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
-        const std::optional<TXTrainerCertificate> unlock = co_await storeUnlockCertificate(run, base,
-            TXTrainerCertificateType::txSpreadChampionUnlock, journey, ms,
+        const std::optional<TXTrainerCertificate> unlock = co_await storeUnlockCertificate(run, frame.base,
+            TXTrainerCertificateType::txSpreadChampionUnlock, frame.journey, frame.epochMs,
             QStringLiteral("Champion Unlock certificate also saved!"));
         co_return answer ? answer : unlock;
     } catch (const std::exception& e) {

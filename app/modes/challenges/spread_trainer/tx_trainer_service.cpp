@@ -226,21 +226,17 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
             log(QStringLiteral("No certificate - session not successful or is practice mode"));
             co_return std::nullopt;
         }
-        const int wins = progressAfter.stageWinsFor(run.stage);
-        const QDateTime now = QDateTime::currentDateTime();
-        const qint64 ms = now.toMSecsSinceEpoch();
+        CertificateFrame frame = certificateFrame(run, progressAfter, run.successfulShots, playerPhotoPath);
         const double championMinimum = shotMinimumFor(run.eventType, TXTrainerStage::champion);
-        TXTrainerCertificate base = certificateBase(run, run.successfulShots, now, playerPhotoPath);
-        const JourneyDates journey = progressAfter.stageUnlockDates;
 
         if (run.stage == TXTrainerStage::champion) {
             const int streak = progressAfter.currentStreak;
             if (!olympicStreak(streak)) {
-                log(QStringLiteral("Champion progress: %1/10 (no certificate stored)").arg(wins));
+                log(QStringLiteral("Champion progress: %1/10 (no certificate stored)").arg(frame.wins));
                 co_return std::nullopt;
             }
             TXTrainerCertificate olympic
-                = olympicCertificate(base, TXTrainerCertificateType::olympicCompletion, journey, ms);
+                = olympicCertificate(frame.base, TXTrainerCertificateType::olympicCompletion, frame.journey, frame.epochMs);
             olympic.threshold = championMinimum;
             co_await storeCertificate(olympic);
             if (self) {
@@ -250,9 +246,9 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
         }
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
-        if (wins == required) {
+        if (frame.wins == required) {
             TXTrainerCertificate earned
-                = stageCertificate(base, TXTrainerCertificateType::stageCompletion, run.stage, required, ms);
+                = stageCertificate(frame.base, TXTrainerCertificateType::stageCompletion, run.stage, required, frame.epochMs);
             earned.threshold = shotMinimumFor(run.eventType, run.stage);
             co_await storeCertificate(earned);
             if (!self) {
@@ -261,13 +257,13 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
             log(QStringLiteral("✅ Stage completion certificate saved: ") + challengeStageLabel(run.stage));
             answer = earned;
         } else {
-            log(QStringLiteral("Stage progress: %1/%2 (no certificate)").arg(wins).arg(required));
+            log(QStringLiteral("Stage progress: %1/%2 (no certificate)").arg(frame.wins).arg(required));
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
-        TXTrainerCertificate unlockBase = base;
+        TXTrainerCertificate unlockBase = frame.base;
         unlockBase.threshold = championMinimum;
         const std::optional<TXTrainerCertificate> unlock = co_await storeUnlockCertificate(run, unlockBase,
-            TXTrainerCertificateType::championUnlock, journey, ms,
+            TXTrainerCertificateType::championUnlock, frame.journey, frame.epochMs,
             QStringLiteral("⭐ Champion Unlock certificate also saved!"));
         co_return answer ? answer : unlock;
     } catch (const std::exception& e) {
