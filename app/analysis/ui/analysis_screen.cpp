@@ -4,8 +4,8 @@
 #include "analysis/analysis_service.h"
 #include "analysis/chart_images.h"
 #include "analysis/session_statistics.h"
-#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/analysis_section_views.h"
+#include "analysis/ui/compare_sessions_panel.h"
 #include "platform/debug_log.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_palette.h"
@@ -165,7 +165,8 @@ QWidget* AnalysisScreen::compareSessionsCard(QWidget* parent)
 {
     QPointer<AnalysisScreen> self(this);
     return new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
-        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
+        new CompareSessionsPanel(
+            m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
             [self](const QList<SessionAnalysis>& chosen) {
                 if (self) {
                     self->exportComparison(chosen);

@@ -65,7 +65,9 @@ protected:
     virtual QCoro::Task<> prepareLoad();
     // The screen's own figures of the sessions read; the step it returns keeps what it must, and
     // runs only while the load still counts.
-    virtual QCoro::Task<std::function<void()>> analyse(const QList<SessionAnalysis>& sessions, bool useDecimal) = 0;
+    virtual QCoro::Task<std::function<void()>> analyse(
+        const QList<SessionAnalysis>& sessions, bool useDecimal)
+        = 0;
     virtual void rebuild() = 0;
     virtual void buildContent(QVBoxLayout* column) = 0;
 

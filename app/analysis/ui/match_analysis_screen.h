@@ -4,9 +4,7 @@
 #include "analysis/session_analysis.h"
 #include "analysis/ui/analysis_screen.h"
 
-
 #include <QCoroTask>
-
 
 class QVBoxLayout;
 
@@ -29,7 +27,8 @@ public:
 
 protected:
     bool decimalDisplay() const override;
-    QCoro::Task<std::function<void()>> analyse(const QList<SessionAnalysis>& sessions, bool useDecimal) override;
+    QCoro::Task<std::function<void()>> analyse(
+        const QList<SessionAnalysis>& sessions, bool useDecimal) override;
     void rebuild() override;
     void buildContent(QVBoxLayout* column) override;
 

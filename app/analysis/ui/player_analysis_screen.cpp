@@ -94,7 +94,8 @@ QCoro::Task<> PlayerAnalysisScreen::prepareLoad()
 {
     m_coachService.reset();
     try {
-        const std::shared_ptr<MentorixService> coach = shell::ServiceLocator::instance().lookup<MentorixService>();
+        const std::shared_ptr<MentorixService> coach
+            = shell::ServiceLocator::instance().lookup<MentorixService>();
         m_coachService = coach;
         co_await coach->initMentorixService();
     } catch (const std::exception& error) {

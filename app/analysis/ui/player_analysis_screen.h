@@ -4,7 +4,6 @@
 #include "analysis/session_analysis.h"
 #include "analysis/ui/analysis_screen.h"
 
-
 #include <QCoroTask>
 
 #include <memory>
@@ -33,7 +32,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool decimalDisplay() const override;
     QCoro::Task<> prepareLoad() override;
-    QCoro::Task<std::function<void()>> analyse(const QList<SessionAnalysis>& sessions, bool useDecimal) override;
+    QCoro::Task<std::function<void()>> analyse(
+        const QList<SessionAnalysis>& sessions, bool useDecimal) override;
     void rebuild() override;
     void buildContent(QVBoxLayout* column) override;
 

@@ -25,7 +25,10 @@ template <typename Service, typename Stage> class TxLadderLevelChooser : public 
 public:
     using Progress = ChallengeProgress<Stage>;
 
-    const std::optional<Progress>& progress() const { return m_service ? m_service->progress() : m_guestProgress; }
+    const std::optional<Progress>& progress() const
+    {
+        return m_service ? m_service->progress() : m_guestProgress;
+    }
 
 protected:
     TxLadderLevelChooser(Look look, training::EventType event, QString displayName, QWidget* parent)
@@ -40,8 +43,8 @@ protected:
         if (database != nullptr && playerId) {
             m_service = std::make_unique<Service>(*database, ChallengeServiceKind::lane);
             connect(m_service.get(), &TxLadderService::progressChanged, this, &TxLadderLevelChooser::rebuild);
-            auto load = [](TxLadderLevelChooser* self, std::shared_ptr<bool> alive, Service* service, QString player,
-                            training::EventType loaded) -> QCoro::Task<> {
+            auto load = [](TxLadderLevelChooser* self, std::shared_ptr<bool> alive, Service* service,
+                            QString player, training::EventType loaded) -> QCoro::Task<> {
                 const bool ok = co_await service->initialize(player, loaded);
                 if (*alive) {
                     self->finishLoading(ok);

@@ -307,32 +307,34 @@ QCoro::Task<CatchMeCompletion> CatchMeService::completeSession()
 
 QCoro::Task<> CatchMeService::endSession(bool isSuccess, QString reason)
 {
-    const std::optional<LadderRunEnd<CatchMeSession, CatchMeStage>> end
-        = co_await endLadderRun(isSuccess, reason,
-            LadderRunEnding<CatchMeSession, CatchMeStage> { &storage::DatabaseHelper::updateCatchMeSession, false, {},
-                [this](const CatchMeSession& run, const LadderMove<CatchMeStage>& move) {
-                    if (move.beatBest) {
-                        log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
-                                .arg(stageDisplayName(run.stage))
-                                .arg(move.streak)
-                                .arg(*move.beatBest));
-                    }
-                    if (move.advancedTo) {
-                        log(QStringLiteral("STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4")
-                                .arg(stageDisplayName(run.stage))
-                                .arg(move.streak)
-                                .arg(requiredStreakFor(run.stage))
-                                .arg(stageDisplayName(*move.advancedTo)));
-                    }
+    const std::optional<LadderRunEnd<CatchMeSession, CatchMeStage>> end = co_await endLadderRun(isSuccess,
+        reason,
+        LadderRunEnding<CatchMeSession, CatchMeStage> { &storage::DatabaseHelper::updateCatchMeSession, false,
+            {},
+            [this](const CatchMeSession& run, const LadderMove<CatchMeStage>& move) {
+                if (move.beatBest) {
+                    log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                            .arg(stageDisplayName(run.stage))
+                            .arg(move.streak)
+                            .arg(*move.beatBest));
+                }
+                if (move.advancedTo) {
                     log(QStringLiteral(
-                        "BEFORE DATABASE SAVE:\n  Current Stage: %1\n  Current Streak: %2\n  Total Wins: %3")
-                            .arg(training::valueName(move.next.currentStage))
-                            .arg(move.next.currentStreak)
-                            .arg(move.next.totalWins));
-                },
-                [this](const QStringList& differences) {
-                    log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
-                } });
+                        "STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4")
+                            .arg(stageDisplayName(run.stage))
+                            .arg(move.streak)
+                            .arg(requiredStreakFor(run.stage))
+                            .arg(stageDisplayName(*move.advancedTo)));
+                }
+                log(QStringLiteral(
+                    "BEFORE DATABASE SAVE:\n  Current Stage: %1\n  Current Streak: %2\n  Total Wins: %3")
+                        .arg(training::valueName(move.next.currentStage))
+                        .arg(move.next.currentStreak)
+                        .arg(move.next.totalWins));
+            },
+            [this](const QStringList& differences) {
+                log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
+            } });
     if (!end) {
         co_return;
     }
@@ -347,15 +349,16 @@ QCoro::Task<> CatchMeService::endSession(bool isSuccess, QString reason)
     setActiveSession(std::nullopt);
     setSessionActive(false);
     m_virtualShots.clear();
-    setStatus(true, isSuccess ? QStringLiteral("Session completed successfully!") : QStringLiteral("Session failed"));
-    log(QStringLiteral("Zirav Ov session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
-                       "Total Wins: %3\n  Updated Progress - Current Stage: %4")
+    setStatus(true,
+        isSuccess ? QStringLiteral("Session completed successfully!") : QStringLiteral("Session failed"));
+    log(QStringLiteral(
+        "Zirav Ov session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
+        "Total Wins: %3\n  Updated Progress - Current Stage: %4")
             .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
             .arg(next.currentStreak)
             .arg(next.totalWins)
             .arg(training::valueName(next.currentStage)));
 }
-
 
 QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCertificate(
     CatchMeSession run, CatchMeProgress progressAfter, std::optional<QString> playerPhotoPath)
@@ -375,8 +378,8 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
                 log(QStringLiteral("Zirav Ov Champion progress: %1/10 (no certificate)").arg(frame.wins));
                 co_return std::nullopt;
             }
-            TXTrainerCertificate olympic
-                = olympicCertificate(frame.base, TXTrainerCertificateType::catchMeOlympicCompletion, frame.journey, frame.epochMs);
+            TXTrainerCertificate olympic = olympicCertificate(
+                frame.base, TXTrainerCertificateType::catchMeOlympicCompletion, frame.journey, frame.epochMs);
             olympic.threshold = catchMeBaseTarget(run.eventType, CatchMeStage::champion);
             co_await storeCertificate(olympic);
             if (self) {
@@ -386,20 +389,24 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
         }
         const int required = requiredStreakFor(run.stage);
         if (frame.wins != required) {
-            log(QStringLiteral("Zirav Ov stage progress: %1/%2 (no certificate)").arg(frame.wins).arg(required));
+            log(QStringLiteral("Zirav Ov stage progress: %1/%2 (no certificate)")
+                    .arg(frame.wins)
+                    .arg(required));
             co_return std::nullopt;
         }
-        const TXTrainerCertificate earned = stageCertificate(frame.base, TXTrainerCertificateType::catchMeStageCompletion,
-            training::fromStoredName<TXTrainerStage>(QStringLiteral("TXTrainerStage.") + training::valueName(run.stage)),
-            required, frame.epochMs);
+        const TXTrainerCertificate earned
+            = stageCertificate(frame.base, TXTrainerCertificateType::catchMeStageCompletion,
+                training::fromStoredName<TXTrainerStage>(
+                    QStringLiteral("TXTrainerStage.") + training::valueName(run.stage)),
+                required, frame.epochMs);
         co_await storeCertificate(earned);
         if (!self) {
             co_return earned;
         }
         log(QStringLiteral("Zirav Ov stage completion certificate saved: ") + stageDisplayName(run.stage));
         // Only the run that actually unlocked champion earns the unlock certificate.
-        co_await storeUnlockCertificate(run, frame.base, TXTrainerCertificateType::catchMeChampionUnlock, frame.journey, frame.epochMs,
-            QStringLiteral("Zirav Ov Champion Unlock certificate also saved!"));
+        co_await storeUnlockCertificate(run, frame.base, TXTrainerCertificateType::catchMeChampionUnlock,
+            frame.journey, frame.epochMs, QStringLiteral("Zirav Ov Champion Unlock certificate also saved!"));
         co_return earned;
     } catch (const std::exception& e) {
         if (self) {

@@ -74,7 +74,8 @@ SoloTxSpreadOutcome SoloTxSpreadOutcome::fromJson(const Json& json)
 }
 
 SoloTxSpread::SoloTxSpread(storage::DatabaseHelper& database, ModeTimerSource& timers)
-    : TxLaneChallenge({ "SoloTxSpread", "txSpreadStage", TXSpreadSession::kShotsPerRun, &TXSpreadService::startSpreadSession, &TXSpreadService::resetSession },
+    : TxLaneChallenge({ "SoloTxSpread", "txSpreadStage", TXSpreadSession::kShotsPerRun,
+                          &TXSpreadService::startSpreadSession, &TXSpreadService::resetSession },
         database, timers)
 {
 }

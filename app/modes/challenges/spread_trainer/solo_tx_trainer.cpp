@@ -85,7 +85,8 @@ SoloTxTrainerOutcome SoloTxTrainerOutcome::fromJson(const Json& json)
 }
 
 SoloTxTrainer::SoloTxTrainer(storage::DatabaseHelper& database, ModeTimerSource& timers)
-    : TxLaneChallenge({ "SoloTxTrainer", "txTrainerStage", TXTrainerSession::kShotsPerRun, &TXTrainerService::startSession, &TXTrainerService::clearTrainerSession },
+    : TxLaneChallenge({ "SoloTxTrainer", "txTrainerStage", TXTrainerSession::kShotsPerRun,
+                          &TXTrainerService::startSession, &TXTrainerService::clearTrainerSession },
         database, timers)
 {
 }

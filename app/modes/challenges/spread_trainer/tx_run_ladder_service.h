@@ -35,7 +35,8 @@ template <typename Session, typename Stage> struct LadderRunEnd {
 // How a service starts a run: the run it makes, where the run row goes, what else starts with it
 // and the line that tells of it.
 template <typename Session, typename Stage> struct LadderRunStart {
-    Session (*make)(training::EventType event, const QString& playerId, const QString& trainingSessionId, Stage stage);
+    Session (*make)(
+        training::EventType event, const QString& playerId, const QString& trainingSessionId, Stage stage);
     QCoro::Task<> (storage::DatabaseHelper::*insertRun)(Json row);
     std::function<void()> begun;
     std::function<QString(const Session&)> line;
@@ -95,7 +96,8 @@ protected:
             }
             LadderMove<Stage> move = moveLadder(before, run.stage, isSuccess, now);
             ending.moved(run, move);
-            const std::optional<ChallengeProgress<Stage>> saved = co_await saveVerifiedLadder(move.next, ending.mismatch);
+            const std::optional<ChallengeProgress<Stage>> saved
+                = co_await saveVerifiedLadder(move.next, ending.mismatch);
             if (!saved) {
                 co_return std::nullopt;
             }
@@ -110,12 +112,14 @@ protected:
 
     // A run of the training session at `stage`, stored and made active; false (and logged) when the
     // stage is not open, the row could not be written or the service went.
-    QCoro::Task<bool> startLadderRun(QString trainingSessionId, Stage stage, LadderRunStart<Session, Stage> start)
+    QCoro::Task<bool> startLadderRun(
+        QString trainingSessionId, Stage stage, LadderRunStart<Session, Stage> start)
     {
         QPointer<TxLadderService> self(this);
         try {
             requireUnlocked(m_progress, stage);
-            const Session run = start.make(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
+            const Session run
+                = start.make(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
             co_await (m_database.*start.insertRun)(run.toMap());
             if (!self) {
                 co_return false;
@@ -169,6 +173,18 @@ protected:
         }
     }
 
+    // `pattern` with the stage `from` and its streak and required wins, then the stage reached, the
+    // ladder's wins and the new stage's required wins.
+    static QString advancementLine(const QString& pattern, Stage from, const LadderMove<Stage>& move)
+    {
+        return pattern.arg(challengeStageLabel(from))
+            .arg(move.streak)
+            .arg(challengeRequiredWins(from))
+            .arg(challengeStageLabel(*move.advancedTo))
+            .arg(move.next.totalWins)
+            .arg(challengeRequiredWins(*move.advancedTo));
+    }
+
     // `pattern` with the run's result, then the ladder's streak, wins, losses and stage.
     static QString endedLine(const QString& pattern, bool isSuccess, const Progress& next)
     {
@@ -198,7 +214,8 @@ protected:
     // The champion-unlock certificate built on `base`, stored and `line` logged, when `run` is the
     // pro run that unlocked champion; none otherwise. A failed store throws.
     QCoro::Task<std::optional<TXTrainerCertificate>> storeUnlockCertificate(const Session& run,
-        TXTrainerCertificate base, TXTrainerCertificateType type, JourneyDates journey, qint64 epochMs, QString line)
+        TXTrainerCertificate base, TXTrainerCertificateType type, JourneyDates journey, qint64 epochMs,
+        QString line)
     {
         if (run.stage != Stage::pro || m_championUnlockedByRun != run.id) {
             co_return std::nullopt;

@@ -184,31 +184,27 @@ QCoro::Task<ChallengeCompletion> TXSpreadService::completeSession()
 
 QCoro::Task<> TXSpreadService::endSession(bool isSuccess, QString reason)
 {
-    const std::optional<LadderRunEnd<TXSpreadSession, TXSpreadStage>> end
-        = co_await endLadderRun(isSuccess, reason,
-            LadderRunEnding<TXSpreadSession, TXSpreadStage> { &storage::DatabaseHelper::updateSpreadSession, false,
-                [this](const TXSpreadSession& ended) { setActiveSession(ended); },
-                [this](const TXSpreadSession& run, const LadderMove<TXSpreadStage>& move) {
-                    if (move.beatBest) {
-                        log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
-                                .arg(challengeStageLabel(run.stage))
-                                .arg(move.streak)
-                                .arg(*move.beatBest));
-                    }
-                    if (move.advancedTo) {
-                        log(QStringLiteral("STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: "
-                                           "%4\n   Total wins: %5\n   New streak: 0/%6")
-                                .arg(challengeStageLabel(run.stage))
-                                .arg(move.streak)
-                                .arg(challengeRequiredWins(run.stage))
-                                .arg(challengeStageLabel(*move.advancedTo))
-                                .arg(move.next.totalWins)
-                                .arg(challengeRequiredWins(*move.advancedTo)));
-                    }
-                },
-                [this](const QStringList& differences) {
-                    log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
-                } });
+    const std::optional<LadderRunEnd<TXSpreadSession, TXSpreadStage>> end = co_await endLadderRun(isSuccess,
+        reason,
+        LadderRunEnding<TXSpreadSession, TXSpreadStage> { &storage::DatabaseHelper::updateSpreadSession,
+            false, [this](const TXSpreadSession& ended) { setActiveSession(ended); },
+            [this](const TXSpreadSession& run, const LadderMove<TXSpreadStage>& move) {
+                if (move.beatBest) {
+                    log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                            .arg(challengeStageLabel(run.stage))
+                            .arg(move.streak)
+                            .arg(*move.beatBest));
+                }
+                if (move.advancedTo) {
+                    log(advancementLine(
+                        QStringLiteral("STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: "
+                                       "%4\n   Total wins: %5\n   New streak: 0/%6"),
+                        run.stage, move));
+                }
+            },
+            [this](const QStringList& differences) {
+                log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
+            } });
     if (!end) {
         co_return;
     }
@@ -217,9 +213,10 @@ QCoro::Task<> TXSpreadService::endSession(bool isSuccess, QString reason)
     // Published only once verified, so a failed save never shows as a new ladder.
     publishRunEnd(*end);
     Q_EMIT statusChanged();
-    log(endedLine(QStringLiteral("DI Vedevu session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated "
-                                 "Progress - Total Wins: %3\n  Updated Progress - Total Losses: %4\n  Updated "
-                                 "Progress - Current Stage: %5"),
+    log(endedLine(
+        QStringLiteral("DI Vedevu session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated "
+                       "Progress - Total Wins: %3\n  Updated Progress - Total Losses: %4\n  Updated "
+                       "Progress - Current Stage: %5"),
         isSuccess, next));
 }
 
@@ -243,8 +240,8 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
             if (!olympicStreak(streak)) {
                 co_return std::nullopt;
             }
-            const TXTrainerCertificate olympic
-                = olympicCertificate(frame.base, TXTrainerCertificateType::txSpreadOlympicCompletion, frame.journey, frame.epochMs);
+            const TXTrainerCertificate olympic = olympicCertificate(frame.base,
+                TXTrainerCertificateType::txSpreadOlympicCompletion, frame.journey, frame.epochMs);
             co_await storeCertificate(olympic);
             if (self) {
                 log(QStringLiteral("OLYMPIC GROUPER CERTIFICATE GENERATED!"));
@@ -254,8 +251,9 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
         if (frame.wins == required) {
-            const TXTrainerCertificate earned = stageCertificate(frame.base,
-                TXTrainerCertificateType::txSpreadStageCompletion, static_cast<TXTrainerStage>(run.stage), required, frame.epochMs);
+            const TXTrainerCertificate earned
+                = stageCertificate(frame.base, TXTrainerCertificateType::txSpreadStageCompletion,
+                    static_cast<TXTrainerStage>(run.stage), required, frame.epochMs);
             co_await storeCertificate(earned);
             if (!self) {
                 co_return earned;

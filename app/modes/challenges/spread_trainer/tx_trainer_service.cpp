@@ -49,14 +49,17 @@ TXTrainerService::~TXTrainerService() = default;
 
 QCoro::Task<bool> TXTrainerService::initialize(QString playerId, training::EventType event)
 {
-    return loadProgress(playerId, event, QStringLiteral("EventType.") + training::valueName(event), newTrainerProgress);
+    return loadProgress(
+        playerId, event, QStringLiteral("EventType.") + training::valueName(event), newTrainerProgress);
 }
 
 QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTrainerStage stage)
 {
     return startLadderRun(trainingSessionId, stage,
         { createTrainerSession, &storage::DatabaseHelper::insertTrainerSession, {},
-            [](const TXTrainerSession& run) { return QStringLiteral("Started VO Rerurav session: ") + run.id; } });
+            [](const TXTrainerSession& run) {
+                return QStringLiteral("Started VO Rerurav session: ") + run.id;
+            } });
 }
 
 QCoro::Task<TXTrainerShotResult> TXTrainerService::processShot(training::Shot shot)
@@ -177,32 +180,28 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
         // Nothing was written: the caller must not show this as a result.
         throw std::runtime_error("No active VO Rerurav session or progress");
     }
-    const std::optional<LadderRunEnd<TXTrainerSession, TXTrainerStage>> end
-        = co_await endLadderRun(isSuccess, reason,
-            LadderRunEnding<TXTrainerSession, TXTrainerStage> { &storage::DatabaseHelper::updateTrainerSession, true,
-                [this](const TXTrainerSession& ended) { setActiveSession(ended); },
-                [this](const TXTrainerSession& run, const LadderMove<TXTrainerStage>& move) {
-                    if (move.beatBest) {
-                        log(QStringLiteral("🏆 NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
-                                .arg(training::valueName(run.stage))
-                                .arg(move.streak)
-                                .arg(*move.beatBest));
-                    }
-                    if (move.advancedTo) {
-                        log(QStringLiteral("🎉🎉🎉 STAGE ADVANCEMENT! 🎉🎉🎉\n   Completed: %1 (%2/%3 wins)\n   "
-                                           "Advanced to: %4\n   Total wins: %5\n   New stage requires: %6 wins")
-                                .arg(challengeStageLabel(run.stage))
-                                .arg(move.streak)
-                                .arg(challengeRequiredWins(run.stage))
-                                .arg(challengeStageLabel(*move.advancedTo))
-                                .arg(move.next.totalWins)
-                                .arg(challengeRequiredWins(*move.advancedTo)));
-                    }
-                },
-                [](const QStringList& differences) {
-                    trainerDebug(
-                        QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
-                } });
+    const std::optional<LadderRunEnd<TXTrainerSession, TXTrainerStage>> end = co_await endLadderRun(isSuccess,
+        reason,
+        LadderRunEnding<TXTrainerSession, TXTrainerStage> { &storage::DatabaseHelper::updateTrainerSession,
+            true, [this](const TXTrainerSession& ended) { setActiveSession(ended); },
+            [this](const TXTrainerSession& run, const LadderMove<TXTrainerStage>& move) {
+                if (move.beatBest) {
+                    log(QStringLiteral("🏆 NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                            .arg(training::valueName(run.stage))
+                            .arg(move.streak)
+                            .arg(*move.beatBest));
+                }
+                if (move.advancedTo) {
+                    log(advancementLine(
+                        QStringLiteral("🎉🎉🎉 STAGE ADVANCEMENT! 🎉🎉🎉\n   Completed: %1 (%2/%3 wins)\n   "
+                                       "Advanced to: %4\n   Total wins: %5\n   New stage requires: %6 wins"),
+                        run.stage, move));
+                }
+            },
+            [](const QStringList& differences) {
+                trainerDebug(
+                    QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
+            } });
     if (!end) {
         co_return;
     }
@@ -210,8 +209,8 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
     // Published only once verified, so a failed save never shows as a new ladder.
     publishRunEnd(*end);
     Q_EMIT statusChanged();
-    log(endedLine(
-        QStringLiteral("VO Rerurav session ended: %1, streak %2, wins %3, losses %4, stage %5"), isSuccess, next));
+    log(endedLine(QStringLiteral("VO Rerurav session ended: %1, streak %2, wins %3, losses %4, stage %5"),
+        isSuccess, next));
 }
 
 QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerCertificate(
@@ -235,8 +234,8 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
                 log(QStringLiteral("Champion progress: %1/10 (no certificate stored)").arg(frame.wins));
                 co_return std::nullopt;
             }
-            TXTrainerCertificate olympic
-                = olympicCertificate(frame.base, TXTrainerCertificateType::olympicCompletion, frame.journey, frame.epochMs);
+            TXTrainerCertificate olympic = olympicCertificate(
+                frame.base, TXTrainerCertificateType::olympicCompletion, frame.journey, frame.epochMs);
             olympic.threshold = championMinimum;
             co_await storeCertificate(olympic);
             if (self) {
@@ -247,8 +246,8 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
         if (frame.wins == required) {
-            TXTrainerCertificate earned
-                = stageCertificate(frame.base, TXTrainerCertificateType::stageCompletion, run.stage, required, frame.epochMs);
+            TXTrainerCertificate earned = stageCertificate(
+                frame.base, TXTrainerCertificateType::stageCompletion, run.stage, required, frame.epochMs);
             earned.threshold = shotMinimumFor(run.eventType, run.stage);
             co_await storeCertificate(earned);
             if (!self) {
@@ -262,9 +261,9 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
         // Only the run that actually unlocked champion earns the unlock certificate.
         TXTrainerCertificate unlockBase = frame.base;
         unlockBase.threshold = championMinimum;
-        const std::optional<TXTrainerCertificate> unlock = co_await storeUnlockCertificate(run, unlockBase,
-            TXTrainerCertificateType::championUnlock, frame.journey, frame.epochMs,
-            QStringLiteral("⭐ Champion Unlock certificate also saved!"));
+        const std::optional<TXTrainerCertificate> unlock
+            = co_await storeUnlockCertificate(run, unlockBase, TXTrainerCertificateType::championUnlock,
+                frame.journey, frame.epochMs, QStringLiteral("⭐ Champion Unlock certificate also saved!"));
         co_return answer ? answer : unlock;
     } catch (const std::exception& e) {
         if (self) {

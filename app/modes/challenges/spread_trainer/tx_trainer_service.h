@@ -44,7 +44,6 @@ public:
     TXTrainerService(storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent = nullptr);
     ~TXTrainerService() override;
 
-
     // Loads or creates the ladder only: a run becomes active through startSession or through
     // restoreUnfinishedSession of its own training session, never because it is the newest.
     QCoro::Task<bool> initialize(QString playerId, training::EventType event);
@@ -69,7 +68,6 @@ public:
 
 private:
     QCoro::Task<> endSession(bool isSuccess, QString reason);
-
 };
 
 } // namespace tarvex::modes
