@@ -29,7 +29,6 @@
 #include "training/session_repository.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -58,8 +57,7 @@ QString usDate(const QDateTime& time)
 
 MatchAnalysisScreen::MatchAnalysisScreen(
     const players::Player& player, AnalysisModeFilter /*modeFilter*/, QWidget* parent)
-    : QWidget(parent)
-    , m_player(player)
+    : AnalysisScreen(player, parent)
 {
     setObjectName(QStringLiteral("matchAnalysisScreen"));
     const AnalysisPage page = buildAnalysisPage(this, QStringLiteral("matchAnalysisBack"));
@@ -78,47 +76,12 @@ MatchAnalysisScreen::MatchAnalysisScreen(
     titles->addWidget(title);
     titles->addWidget(subtitle);
     barRow->addLayout(titles, 1);
-    m_export = addAnalysisBarActions(
-        page, QStringLiteral("matchAnalysis"), QStringLiteral("Export PDF Report"), [this] { reload(); },
-        [this] { exportReport(); });
+    usePage(page, QStringLiteral("matchAnalysis"), QStringLiteral("Export PDF Report"));
     m_export->setVisible(false);
-    m_body = page.body;
-    m_bodyLayout = page.bodyLayout;
 
     // The opener's mode filter is not read: the screen always starts on All.
     m_modeFilter = AnalysisModeFilter::all;
     reload();
-}
-
-void MatchAnalysisScreen::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        reload();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void MatchAnalysisScreen::setModeFilter(AnalysisModeFilter filter)
-{
-    m_modeFilter = filter;
-    reload();
-}
-
-void MatchAnalysisScreen::setCustomRange(const shell::DateRange& range)
-{
-    m_customRange = range;
-}
-
-void MatchAnalysisScreen::setPeriod(AnalysisPeriod period)
-{
-    m_period = period;
-    reload();
-}
-
-void MatchAnalysisScreen::reload()
-{
-    load();
 }
 
 bool MatchAnalysisScreen::decimalDisplay() const
@@ -126,55 +89,22 @@ bool MatchAnalysisScreen::decimalDisplay() const
     return matchAnalysisUsesDecimal(players::primaryEventType(m_player), m_modeFilter);
 }
 
-QCoro::Task<> MatchAnalysisScreen::load()
+QCoro::Task<std::function<void()>> MatchAnalysisScreen::analyse(
+    const QList<SessionAnalysis>& sessions, bool useDecimal)
 {
-    QPointer<MatchAnalysisScreen> self(this);
-    const int number = ++m_loadNumber;
-    m_loading = true;
-    m_error.reset();
-    rebuild();
-    const QString playerId = m_player.id;
-    const AnalysisPeriod period = m_period;
-    const CustomBounds bounds = customBounds(m_period, m_customRange);
-    const AnalysisModeFilter filter = m_modeFilter;
-    const bool useDecimal = decimalDisplay();
-    try {
-        auto service = shell::ServiceLocator::instance().lookup<AnalysisService>();
-        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, bounds.start, bounds.end, filter);
-        // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.
-        if (!self || number != m_loadNumber) {
-            co_return;
-        }
-        m_summary = summarizeAnalyses(sessions, useDecimal);
-        m_rings = ringDistribution(sessions);
-        m_clock = clockDistribution(sessions);
-        m_positions = seriesPositionStats(sessions, useDecimal);
-        m_extremes = findSeriesExtremes(sessions, useDecimal);
-        m_biometrics = {};
-        BiometricTrend biometrics = co_await loadBiometricTrend(sessions, playerId,
-            players::primaryEventType(m_player), [](QString id) -> QCoro::Task<std::optional<training::Session>> {
-                auto& locator = shell::ServiceLocator::instance();
-                if (!locator.isRegistered<training::SessionRepository>()) {
-                    co_return std::nullopt;
-                }
-                co_return co_await locator.lookup<training::SessionRepository>()->getSession(id);
-            });
-        if (!self || number != m_loadNumber) {
-            co_return;
-        }
-        m_biometrics = std::move(biometrics);
-        m_sessions = std::move(sessions);
-        m_loading = false;
-        rebuild();
-    } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("Analysis load error: %1").arg(QString::fromUtf8(error.what())));
-        if (!self || number != m_loadNumber) {
-            co_return;
-        }
-        m_loading = false;
-        m_error = QString::fromUtf8(error.what());
-        rebuild();
-    }
+    m_rings = ringDistribution(sessions);
+    m_clock = clockDistribution(sessions);
+    m_extremes = findSeriesExtremes(sessions, useDecimal);
+    m_biometrics = {};
+    BiometricTrend biometrics = co_await loadBiometricTrend(sessions, m_player.id,
+        players::primaryEventType(m_player), [](QString id) -> QCoro::Task<std::optional<training::Session>> {
+            auto& locator = shell::ServiceLocator::instance();
+            if (!locator.isRegistered<training::SessionRepository>()) {
+                co_return std::nullopt;
+            }
+            co_return co_await locator.lookup<training::SessionRepository>()->getSession(id);
+        });
+    co_return [this, trend = std::move(biometrics)]() mutable { m_biometrics = std::move(trend); };
 }
 
 void MatchAnalysisScreen::rebuild()
@@ -196,45 +126,13 @@ void MatchAnalysisScreen::rebuild()
         m_bodyLayout->addWidget(box);
         return;
     }
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setObjectName(QStringLiteral("matchAnalysisScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("matchAnalysisContent"));
-    content->setStyleSheet(QStringLiteral("#matchAnalysisContent { background: %1; }")
-                               .arg(shell::darkPalette.background.name()));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 8, 12, 12);
-    column->setSpacing(10);
-    buildContent(column);
-    column->addStretch(1);
-    scroll->setWidget(content);
-    m_bodyLayout->addWidget(scroll);
+    showScrolledContent(QStringLiteral("matchAnalysis"));
 }
 
 void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
-    QPointer<MatchAnalysisScreen> self(this);
-    addAnalysisFilterBars(
-        column, m_period, m_customRange, m_modeFilter,
-        [self](AnalysisPeriod period) {
-            if (self) {
-                self->setPeriod(period);
-            }
-        },
-        [self](shell::DateRange range) {
-            if (self) {
-                self->setCustomRange(range);
-            }
-        },
-        [self](AnalysisModeFilter filter) {
-            if (self) {
-                self->setModeFilter(filter);
-            }
-        });
+    addFilterBars(column);
 
     if (m_sessions.isEmpty()) {
         column->addSpacing(40);
@@ -265,15 +163,7 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
     if (QWidget* biometrics = biometricsSectionView(m_biometrics)) {
         column->addWidget(new shell::SectionCard(QStringLiteral("Velorin Biometrics"), QIcon(), biometrics, false, parent));
     }
-    column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
-        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
-            [self](const QList<SessionAnalysis>& chosen) {
-                if (self) {
-                    self->exportComparison(chosen);
-                }
-            },
-            parent),
-        false, parent));
+    column->addWidget(compareSessionsCard(parent));
 }
 
 void MatchAnalysisScreen::buildSummaryCards(QVBoxLayout* column)
@@ -423,22 +313,11 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
         co_return;
     }
     const training::EventType event = players::primaryEventType(m_player);
-    shell::MatchReportRequest request;
+    shell::MatchReportRequest request = matchReportRequest(*session);
     request.generation = 1;
-    request.sessionId = session->id;
-    request.series = session->series;
     request.targetType = players::targetTypeForEvent(event);
     request.decimalScoring = sessionUsesDecimal(event, session->matchType);
-    request.totalScore = session->totalScore;
-    request.totalDecimalScore = session->totalDecimalScore;
-    request.startTime = session->startTime;
     request.player = player;
-    request.modeLabel = sessionModeLabel(session->matchType);
-    request.duration = session->duration;
-    request.includedPrepTime = session->includedPrepTime;
-    request.includedSightingTime = session->includedSightingTime;
-    request.matchMode = session->matchType;
-    request.expectedShots = expectedShotCount(session->matchType);
     request.eventType = event;
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         shell::openMatchReport(*nav, request);
@@ -450,22 +329,13 @@ QCoro::Task<> MatchAnalysisScreen::exportReport()
     QPointer<MatchAnalysisScreen> self(this);
     auto& locator = shell::ServiceLocator::instance();
     const training::EventType event = players::primaryEventType(m_player);
-    AnalysisPdfInputs inputs;
-    inputs.playerName = m_player.name;
-    inputs.photoPath = m_player.photoPath;
-    inputs.club = m_player.club;
+    AnalysisPdfInputs inputs = reportInputs(players::eventShortCode(event), decimalDisplay());
     inputs.coachName = m_player.coachName;
-    inputs.eventCode = players::eventShortCode(event);
-    inputs.eventType = event;
-    inputs.useDecimal = decimalDisplay();
-    inputs.analyses = m_sessions;
     inputs.summary = m_summary.value_or(AnalysisSummary {});
     inputs.clock = m_clock;
     inputs.rings = m_rings;
-    inputs.positions = m_positions;
     inputs.extremes = m_extremes;
     inputs.clockImage = clockChartImage(m_clock);
-    inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
     QStringList ids;
     for (const SessionAnalysis& session : std::as_const(m_sessions)) {
         ids << session.sessionId;

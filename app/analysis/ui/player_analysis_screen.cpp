@@ -27,12 +27,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,7 +43,6 @@ namespace
 {
 
 constexpr int kGroupRows = 20;
-constexpr int kPagePadding = 12;
 constexpr int kGridGap = 8;
 
 bool reportUsesDecimal(training::MatchMode mode)
@@ -58,8 +55,7 @@ bool reportUsesDecimal(training::MatchMode mode)
 
 PlayerAnalysisScreen::PlayerAnalysisScreen(
     const players::Player& player, AnalysisModeFilter /*modeFilter*/, QWidget* parent)
-    : QWidget(parent)
-    , m_player(player)
+    : AnalysisScreen(player, parent)
 {
     setObjectName(QStringLiteral("playerAnalysisScreen"));
     const AnalysisPage page = buildAnalysisPage(this, QStringLiteral("playerAnalysisBack"));
@@ -69,23 +65,10 @@ PlayerAnalysisScreen::PlayerAnalysisScreen(
         shell::darkPalette.text, 15, true, bar);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     barRow->addWidget(title, 1);
-    m_export = addAnalysisBarActions(
-        page, QStringLiteral("playerAnalysis"), QStringLiteral("Export PDF"), [this] { reload(); },
-        [this] { exportReport(); });
+    usePage(page, QStringLiteral("playerAnalysis"), QStringLiteral("Export PDF"));
     m_export->setEnabled(false);
-    m_body = page.body;
-    m_bodyLayout = page.bodyLayout;
     m_modeFilter = AnalysisModeFilter::all;
     reload();
-}
-
-void PlayerAnalysisScreen::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        reload();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void PlayerAnalysisScreen::resizeEvent(QResizeEvent* event)
@@ -102,79 +85,28 @@ int PlayerAnalysisScreen::columnsForWidth() const
     return width < 600 ? 2 : width < 1200 ? 3 : 4;
 }
 
-void PlayerAnalysisScreen::setModeFilter(AnalysisModeFilter filter)
-{
-    m_modeFilter = filter;
-    reload();
-}
-
-void PlayerAnalysisScreen::setCustomRange(const shell::DateRange& range)
-{
-    m_customRange = range;
-}
-
-void PlayerAnalysisScreen::setPeriod(AnalysisPeriod period)
-{
-    m_period = period;
-    reload();
-}
-
-void PlayerAnalysisScreen::reload()
-{
-    load();
-}
-
 bool PlayerAnalysisScreen::decimalDisplay() const
 {
     return players::primaryEventType(m_player) == training::EventType::airRifle10m;
 }
 
-QCoro::Task<> PlayerAnalysisScreen::load()
+QCoro::Task<> PlayerAnalysisScreen::prepareLoad()
 {
-    QPointer<PlayerAnalysisScreen> self(this);
-    const int number = ++m_loadNumber;
-    m_loading = true;
-    m_error.reset();
-    rebuild();
-    const QString playerId = m_player.id;
-    const AnalysisPeriod period = m_period;
-    const CustomBounds bounds = customBounds(m_period, m_customRange);
-    const AnalysisModeFilter filter = m_modeFilter;
-    const bool useDecimal = decimalDisplay();
-    auto& locator = shell::ServiceLocator::instance();
-    std::shared_ptr<MentorixService> coach;
+    m_coachService.reset();
     try {
-        coach = locator.lookup<MentorixService>();
+        const std::shared_ptr<MentorixService> coach
+            = shell::ServiceLocator::instance().lookup<MentorixService>();
+        m_coachService = coach;
         co_await coach->initMentorixService();
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("Mentorix: dashboard init failed - %1").arg(QString::fromUtf8(error.what())));
     }
-    if (!self || number != m_loadNumber) {
-        co_return;
-    }
-    try {
-        auto service = locator.lookup<AnalysisService>();
-        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, bounds.start, bounds.end, filter);
-        // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.
-        if (!self || number != m_loadNumber) {
-            co_return;
-        }
-        m_summary = summarizeAnalyses(sessions, useDecimal);
-        m_positions = seriesPositionStats(sessions, useDecimal);
-        m_coach = coachSummary(coach.get(), m_player, sessions);
-        m_sessions = std::move(sessions);
-        m_loading = false;
-        rebuild();
-    } catch (const std::exception& error) {
-        // A failed load is shown, not left as a spinner that never stops.
-        debugPrint(QStringLiteral("Analysis load error: %1").arg(QString::fromUtf8(error.what())));
-        if (!self || number != m_loadNumber) {
-            co_return;
-        }
-        m_loading = false;
-        m_error = QString::fromUtf8(error.what());
-        rebuild();
-    }
+}
+
+QCoro::Task<std::function<void()>> PlayerAnalysisScreen::analyse(
+    const QList<SessionAnalysis>& sessions, bool /*useDecimal*/)
+{
+    co_return [this, coach = coachSummary(m_coachService.get(), m_player, sessions)] { m_coach = coach; };
 }
 
 void PlayerAnalysisScreen::rebuild()
@@ -182,45 +114,13 @@ void PlayerAnalysisScreen::rebuild()
     clearAnalysisLayout(m_bodyLayout);
     m_export->setEnabled(!m_loading && !m_error && m_summary.has_value());
     m_columns = columnsForWidth();
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setObjectName(QStringLiteral("playerAnalysisScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("playerAnalysisContent"));
-    content->setStyleSheet(QStringLiteral("#playerAnalysisContent { background: %1; }")
-                               .arg(shell::darkPalette.background.name()));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kPagePadding, 8, kPagePadding, 12);
-    column->setSpacing(10);
-    buildContent(column);
-    column->addStretch(1);
-    scroll->setWidget(content);
-    m_bodyLayout->addWidget(scroll);
+    showScrolledContent(QStringLiteral("playerAnalysis"));
 }
 
 void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
-    QPointer<PlayerAnalysisScreen> self(this);
-    addAnalysisFilterBars(
-        column, m_period, m_customRange, m_modeFilter,
-        [self](AnalysisPeriod period) {
-            if (self) {
-                self->setPeriod(period);
-            }
-        },
-        [self](shell::DateRange range) {
-            if (self) {
-                self->setCustomRange(range);
-            }
-        },
-        [self](AnalysisModeFilter filter) {
-            if (self) {
-                self->setModeFilter(filter);
-            }
-        });
+    addFilterBars(column);
     if (m_loading) {
         column->addWidget(analysisText(QStringLiteral("Loading…"), QStringLiteral("playerAnalysisLoading"),
             shell::darkPalette.mutedText, 11, false, parent));
@@ -250,15 +150,7 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     column->addWidget(new shell::SectionCard(
         QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Coach"), QIcon(), coachSectionView(m_coach), false, parent));
-    column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
-        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
-            [self](const QList<SessionAnalysis>& chosen) {
-                if (self) {
-                    self->exportComparison(chosen);
-                }
-            },
-            parent),
-        false, parent));
+    column->addWidget(compareSessionsCard(parent));
 }
 
 QWidget* PlayerAnalysisScreen::buildSummaryGrid()
@@ -362,22 +254,11 @@ QCoro::Task<> PlayerAnalysisScreen::openSession(QString sessionId)
     if (!self || !session) {
         co_return;
     }
-    shell::MatchReportRequest request;
+    shell::MatchReportRequest request = matchReportRequest(*session);
     request.generation = 2;
-    request.sessionId = session->id;
-    request.series = session->series;
     request.targetType = session->targetType;
     request.decimalScoring = reportUsesDecimal(session->matchType);
-    request.totalScore = session->totalScore;
-    request.totalDecimalScore = session->totalDecimalScore;
-    request.startTime = session->startTime;
     request.player = m_player;
-    request.modeLabel = sessionModeLabel(session->matchType);
-    request.duration = session->duration;
-    request.includedPrepTime = session->includedPrepTime;
-    request.includedSightingTime = session->includedSightingTime;
-    request.matchMode = session->matchType;
-    request.expectedShots = expectedShotCount(session->matchType);
     request.eventType = players::primaryEventType(m_player);
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         shell::openMatchReport(*nav, request);
@@ -391,21 +272,12 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     }
     const training::EventType event = players::primaryEventType(m_player);
     const bool useDecimal = decimalDisplay();
-    AnalysisPdfInputs inputs;
-    inputs.playerName = m_player.name;
-    inputs.photoPath = m_player.photoPath;
-    inputs.club = m_player.club;
-    inputs.eventCode = players::eventTypeDisplayName(event);
-    inputs.eventType = event;
-    inputs.useDecimal = useDecimal;
-    inputs.analyses = m_sessions;
+    AnalysisPdfInputs inputs = reportInputs(players::eventTypeDisplayName(event), useDecimal);
     inputs.summary = *m_summary;
     inputs.clock = clockDistribution(m_sessions);
     inputs.rings = ringDistribution(m_sessions);
-    inputs.positions = m_positions;
     inputs.extremes = findSeriesExtremes(m_sessions, useDecimal);
     inputs.clockImage = clockChartImage(inputs.clock);
-    inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
     inputs.coach = m_coach;
     // Without a headband recording source there are no trend rows and no blink events to count.
     inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "modes/ui/tx_challenge_status_panel.h"
 
 #include <optional>
 
@@ -10,26 +10,25 @@ namespace tarvex::modes
 {
 
 class SoloTxSpread;
-class StreakCounter;
 
 // The lane's live DI Vedevu row: the stage badge, the streak, and the run's group against its
 // threshold. Empty while the adapter's service holds no ladder.
-class TxSpreadStatusPanel : public QWidget
+class TxSpreadStatusPanel : public TxChallengeStatusPanel
 {
     Q_OBJECT
 
 public:
     TxSpreadStatusPanel(SoloTxSpread& run, QWidget* parent = nullptr);
 
-    void refresh();
     // "12.3 / 2.2mm", or "0.0 / - mm" before the run started.
     static QString readoutText(double spread, std::optional<double> threshold);
 
+protected:
+    std::optional<LadderNow> ladderNow() const override;
+    void refreshMeasure() override;
+
 private:
     SoloTxSpread& m_run;
-    QWidget* m_row = nullptr;
-    QLabel* m_badge = nullptr;
-    StreakCounter* m_streak = nullptr;
     QLabel* m_readout = nullptr;
 };
 

@@ -1,32 +1,28 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "modes/ui/tx_challenge_status_panel.h"
 
 namespace tarvex::modes
 {
 
 class GreenRedCounter;
 class SoloTxTrainer;
-class StreakCounter;
 
 // The lane's live VE Divodavodo row: the stage badge, the streak, and the run's GREEN and RED
 // counts. Empty while the adapter's service holds no ladder.
-class TxTrainerStatusPanel : public QWidget
+class TxTrainerStatusPanel : public TxChallengeStatusPanel
 {
     Q_OBJECT
 
 public:
     TxTrainerStatusPanel(SoloTxTrainer& run, QWidget* parent = nullptr);
 
-    void refresh();
+protected:
+    std::optional<LadderNow> ladderNow() const override;
+    void refreshMeasure() override;
 
 private:
     SoloTxTrainer& m_run;
-    QWidget* m_row = nullptr;
-    QLabel* m_badge = nullptr;
-    StreakCounter* m_streak = nullptr;
     GreenRedCounter* m_counts = nullptr;
 };
 

@@ -23,11 +23,6 @@ QString catchMeYesNo(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString exceptionText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
 double truncatedToTenths(double value)
 {
     return std::floor(value * 10.0) / 10.0;
@@ -47,42 +42,20 @@ CatchMeRandomSource unseededCatchMeRandom()
 
 CatchMeService::CatchMeService(
     storage::DatabaseHelper& database, CatchMeServiceKind kind, CatchMeRandomSource random, QObject* parent)
-    : QObject(parent)
-    , m_database(database)
-    , m_kind(kind)
+    : TxRunLadderService(database, kind, "CatchMeService", QStringLiteral("Zirav Ov"),
+        { &storage::DatabaseHelper::getCatchMeProgress, &storage::DatabaseHelper::insertCatchMeProgress,
+            &storage::DatabaseHelper::updateCatchMeProgress },
+        parent)
     , m_random(random ? std::move(random) : unseededCatchMeRandom())
 {
 }
 
 CatchMeService::~CatchMeService() = default;
 
-void CatchMeService::log(const QString& line) const
-{
-    challengeLog(m_kind, "CatchMeService", line);
-}
-
 void CatchMeService::setStatus(bool initialized, const QString& message)
 {
     m_status = { initialized, message };
     Q_EMIT statusChanged();
-}
-
-void CatchMeService::setProgress(std::optional<CatchMeProgress> progress)
-{
-    m_progress = std::move(progress);
-    Q_EMIT progressChanged();
-}
-
-void CatchMeService::setActiveSession(std::optional<CatchMeSession> run)
-{
-    m_activeSession = std::move(run);
-    Q_EMIT activeSessionChanged();
-}
-
-void CatchMeService::setSessionActive(bool active)
-{
-    m_isSessionActive = active;
-    Q_EMIT sessionActiveChanged();
 }
 
 int CatchMeService::virtualShotCountFor(CatchMeStage stage)
@@ -169,14 +142,14 @@ QCoro::Task<bool> CatchMeService::initializeForPlayer(QString playerId, training
             .arg(playerId, training::toStoredName(event)));
     setStatus(false, QStringLiteral("Initializing..."));
     try {
-        std::optional<Json> row = co_await m_database.getCatchMeProgress(playerId, training::toStoredName(event));
+        std::optional<Json> row = co_await readLadder(playerId, event);
         if (!self) {
             co_return false;
         }
         CatchMeProgress record;
         if (!row) {
             record = newCatchMeProgress(event, playerId);
-            co_await m_database.insertCatchMeProgress(record.toMap());
+            co_await insertLadder(record.toMap());
             if (!self) {
                 co_return false;
             }
@@ -192,8 +165,8 @@ QCoro::Task<bool> CatchMeService::initializeForPlayer(QString playerId, training
         if (!self) {
             co_return false;
         }
-        log(QStringLiteral("Failed to initialize Zirav Ov: ") + exceptionText(e));
-        setStatus(false, QStringLiteral("Initialization failed: ") + exceptionText(e));
+        log(QStringLiteral("Failed to initialize Zirav Ov: ") + errorText(e));
+        setStatus(false, QStringLiteral("Initialization failed: ") + errorText(e));
         co_return false;
     }
 }
@@ -238,7 +211,7 @@ QCoro::Task<std::optional<QList<training::Shot>>> CatchMeService::startSession(
         co_return QList<training::Shot>(m_virtualShots);
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to start Zirav Ov session: ") + exceptionText(e));
+            log(QStringLiteral("Failed to start Zirav Ov session: ") + errorText(e));
         }
         co_return std::nullopt;
     }
@@ -285,7 +258,7 @@ QCoro::Task<CatchMeShotResult> CatchMeService::processShot(training::Shot shot, 
         co_return CatchMeShotResult { value, total, target, needAvg, remaining, gameOver, reached, isOver };
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to process shot: ") + exceptionText(e));
+            log(QStringLiteral("Failed to process shot: ") + errorText(e));
         }
         co_return CatchMeShotResult::failure();
     }
@@ -326,7 +299,7 @@ QCoro::Task<CatchMeCompletion> CatchMeService::completeSession()
         co_return isSuccess ? CatchMeCompletion::success : CatchMeCompletion::failure;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to complete session: ") + exceptionText(e));
+            log(QStringLiteral("Failed to complete session: ") + errorText(e));
         }
         co_return CatchMeCompletion::notRecorded;
     }
@@ -334,100 +307,57 @@ QCoro::Task<CatchMeCompletion> CatchMeService::completeSession()
 
 QCoro::Task<> CatchMeService::endSession(bool isSuccess, QString reason)
 {
-    if (!m_activeSession || !m_progress) {
+    const std::optional<LadderRunEnd<CatchMeSession, CatchMeStage>> end = co_await endLadderRun(isSuccess,
+        reason,
+        LadderRunEnding<CatchMeSession, CatchMeStage> { &storage::DatabaseHelper::updateCatchMeSession, false,
+            {},
+            [this](const CatchMeSession& run, const LadderMove<CatchMeStage>& move) {
+                if (move.beatBest) {
+                    log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                            .arg(stageDisplayName(run.stage))
+                            .arg(move.streak)
+                            .arg(*move.beatBest));
+                }
+                if (move.advancedTo) {
+                    log(QStringLiteral(
+                        "STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4")
+                            .arg(stageDisplayName(run.stage))
+                            .arg(move.streak)
+                            .arg(requiredStreakFor(run.stage))
+                            .arg(stageDisplayName(*move.advancedTo)));
+                }
+                log(QStringLiteral(
+                    "BEFORE DATABASE SAVE:\n  Current Stage: %1\n  Current Streak: %2\n  Total Wins: %3")
+                        .arg(training::valueName(move.next.currentStage))
+                        .arg(move.next.currentStreak)
+                        .arg(move.next.totalWins));
+            },
+            [this](const QStringList& differences) {
+                log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
+            } });
+    if (!end) {
         co_return;
     }
-    QPointer<CatchMeService> self(this);
-    const CatchMeSession run = *m_activeSession;
-    const CatchMeProgress before = *m_progress;
-    m_championUnlockedByRun.clear();
-    try {
-        const QDateTime now = QDateTime::currentDateTime();
-        CatchMeSession ended = run;
-        ended.isSuccess = isSuccess;
-        ended.endTime = now;
-        ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
-        ended.failureReason = isSuccess ? std::nullopt : std::optional<QString>(reason);
-        co_await m_database.updateCatchMeSession(ended.toMap());
-        if (!self) {
-            co_return;
-        }
+    const CatchMeProgress& next = end->move.next;
+    logVerified(end->saved);
 
-        const LadderMove<CatchMeStage> move = moveLadder(before, run.stage, isSuccess, now);
-        const CatchMeProgress& next = move.next;
-        const bool advancedToChampion = move.advancedTo == CatchMeStage::champion;
-        if (move.beatBest) {
-            log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
-                    .arg(stageDisplayName(run.stage))
-                    .arg(move.streak)
-                    .arg(*move.beatBest));
-        }
-        if (move.advancedTo) {
-            log(QStringLiteral("STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4")
-                    .arg(stageDisplayName(run.stage))
-                    .arg(move.streak)
-                    .arg(requiredStreakFor(run.stage))
-                    .arg(stageDisplayName(*move.advancedTo)));
-        }
-        log(QStringLiteral("BEFORE DATABASE SAVE:\n  Current Stage: %1\n  Current Streak: %2\n  Total Wins: %3")
-                .arg(training::valueName(next.currentStage))
-                .arg(next.currentStreak)
-                .arg(next.totalWins));
-        co_await m_database.updateCatchMeProgress(next.toMap());
-        if (!self) {
-            co_return;
-        }
-
-        const std::optional<Json> row
-            = co_await m_database.getCatchMeProgress(next.playerId, training::toStoredName(next.eventType));
-        if (!self) {
-            co_return;
-        }
-        if (!row) {
-            throw std::runtime_error("DB verification failed: read-back returned null after write");
-        }
-        const CatchMeProgress saved = CatchMeProgress::fromMap(*row);
-        const QStringList differences = ladderDifferences(saved, next);
-        if (!differences.isEmpty()) {
-            log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
-            throw std::runtime_error(
-                (QStringLiteral("DB verification failed: ") + differences.join(QStringLiteral("; "))).toStdString());
-        }
-        log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
-                .arg(training::valueName(saved.currentStage))
-                .arg(saved.currentStreak)
-                .arg(saved.totalWins)
-                .arg(saved.totalLosses));
-
-        // Both kinds publish only verified progress, so a failed save never shows as a new ladder.
-        setProgress(next);
-        if (m_kind == CatchMeServiceKind::lane) {
-            m_lastCompletedSession = ended;
-        }
-        if (advancedToChampion) {
-            m_championUnlockedByRun = ended.id;
-        }
-        setActiveSession(std::nullopt);
-        setSessionActive(false);
-        m_virtualShots.clear();
-        setStatus(true, isSuccess ? QStringLiteral("Session completed successfully!") : QStringLiteral("Session failed"));
-        log(QStringLiteral("Zirav Ov session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
-                           "Total Wins: %3\n  Updated Progress - Current Stage: %4")
-                .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
-                .arg(next.currentStreak)
-                .arg(next.totalWins)
-                .arg(training::valueName(next.currentStage)));
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to end session: ") + exceptionText(e));
-        }
-        throw;
+    // Both kinds publish only verified progress, so a failed save never shows as a new ladder.
+    publishRunEnd(*end);
+    if (m_kind == CatchMeServiceKind::lane) {
+        m_lastCompletedSession = end->ended;
     }
-}
-
-QCoro::Task<> CatchMeService::storeCertificate(TXTrainerCertificate certificate)
-{
-    co_await m_database.insertTrainerCertificate(certificateToMap(certificate));
+    setActiveSession(std::nullopt);
+    setSessionActive(false);
+    m_virtualShots.clear();
+    setStatus(true,
+        isSuccess ? QStringLiteral("Session completed successfully!") : QStringLiteral("Session failed"));
+    log(QStringLiteral(
+        "Zirav Ov session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
+        "Total Wins: %3\n  Updated Progress - Current Stage: %4")
+            .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
+            .arg(next.currentStreak)
+            .arg(next.totalWins)
+            .arg(training::valueName(next.currentStage)));
 }
 
 QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCertificate(
@@ -439,37 +369,18 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
             log(QStringLiteral("No certificate - session not successful"));
             co_return std::nullopt;
         }
-        const int wins = progressAfter.stageWinsFor(run.stage);
-        const QDateTime now = QDateTime::currentDateTime();
-        const qint64 ms = now.toMSecsSinceEpoch();
-        TXTrainerCertificate base;
-        base.playerId = run.playerId;
-        base.eventType = run.eventType;
-        base.totalShots = run.totalShots;
-        base.tarvex = run.shooterShots;
-        base.threshold = run.targetScore;
-        base.sessionDuration = run.duration;
-        base.achievementDate = now;
-        base.playerPhotoPath = m_kind == CatchMeServiceKind::desktop ? playerPhotoPath : std::nullopt;
-        const JourneyDates journey = progressAfter.stageUnlockDates;
+        CertificateFrame frame = certificateFrame(run, progressAfter, run.shooterShots, playerPhotoPath);
+        frame.base.threshold = run.targetScore;
 
         if (run.stage == CatchMeStage::champion) {
             const int streak = progressAfter.currentStreak;
-            if (streak < 10 || streak % 10 != 0) {
-                log(QStringLiteral("Zirav Ov Champion progress: %1/10 (no certificate)").arg(wins));
+            if (!olympicStreak(streak)) {
+                log(QStringLiteral("Zirav Ov Champion progress: %1/10 (no certificate)").arg(frame.wins));
                 co_return std::nullopt;
             }
-            TXTrainerCertificate olympic = base;
-            olympic.certificateType = TXTrainerCertificateType::catchMeOlympicCompletion;
-            olympic.stage = TXTrainerStage::champion;
-            olympic.id = trainerCertificateId(run.playerId, run.eventType, olympic.certificateType, olympic.stage, ms);
-            olympic.currentStreak = 10;
-            olympic.requiredStreak = 10;
-            olympic.totalShots = 600;
-            olympic.tarvex = 600;
+            TXTrainerCertificate olympic = olympicCertificate(
+                frame.base, TXTrainerCertificateType::catchMeOlympicCompletion, frame.journey, frame.epochMs);
             olympic.threshold = catchMeBaseTarget(run.eventType, CatchMeStage::champion);
-            olympic.sessionDuration = std::chrono::milliseconds(0);
-            olympic.journeyDates = journey;
             co_await storeCertificate(olympic);
             if (self) {
                 log(QStringLiteral("CATCH ME OLYMPIC CERTIFICATE GENERATED!"));
@@ -477,39 +388,29 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
             co_return olympic;
         }
         const int required = requiredStreakFor(run.stage);
-        if (wins != required) {
-            log(QStringLiteral("Zirav Ov stage progress: %1/%2 (no certificate)").arg(wins).arg(required));
+        if (frame.wins != required) {
+            log(QStringLiteral("Zirav Ov stage progress: %1/%2 (no certificate)")
+                    .arg(frame.wins)
+                    .arg(required));
             co_return std::nullopt;
         }
-        TXTrainerCertificate stageCertificate = base;
-        stageCertificate.certificateType = TXTrainerCertificateType::catchMeStageCompletion;
-        stageCertificate.stage = training::fromStoredName<TXTrainerStage>(
-            QStringLiteral("TXTrainerStage.") + training::valueName(run.stage));
-        stageCertificate.id = trainerCertificateId(
-            run.playerId, run.eventType, stageCertificate.certificateType, stageCertificate.stage, ms);
-        stageCertificate.currentStreak = required;
-        stageCertificate.requiredStreak = required;
-        co_await storeCertificate(stageCertificate);
+        const TXTrainerCertificate earned
+            = stageCertificate(frame.base, TXTrainerCertificateType::catchMeStageCompletion,
+                training::fromStoredName<TXTrainerStage>(
+                    QStringLiteral("TXTrainerStage.") + training::valueName(run.stage)),
+                required, frame.epochMs);
+        co_await storeCertificate(earned);
         if (!self) {
-            co_return stageCertificate;
+            co_return earned;
         }
         log(QStringLiteral("Zirav Ov stage completion certificate saved: ") + stageDisplayName(run.stage));
         // Only the run that actually unlocked champion earns the unlock certificate.
-        if (run.stage == CatchMeStage::pro && m_championUnlockedByRun == run.id) {
-            TXTrainerCertificate unlock = base;
-            unlock.certificateType = TXTrainerCertificateType::catchMeChampionUnlock;
-            unlock.stage = TXTrainerStage::champion;
-            unlock.id = trainerCertificateId(run.playerId, run.eventType, unlock.certificateType, unlock.stage, ms);
-            unlock.journeyDates = journey;
-            co_await storeCertificate(unlock);
-            if (self) {
-                log(QStringLiteral("Zirav Ov Champion Unlock certificate also saved!"));
-            }
-        }
-        co_return stageCertificate;
+        co_await storeUnlockCertificate(run, frame.base, TXTrainerCertificateType::catchMeChampionUnlock,
+            frame.journey, frame.epochMs, QStringLiteral("Zirav Ov Champion Unlock certificate also saved!"));
+        co_return earned;
     } catch (const std::exception& e) {
         if (self) {
-            log(QStringLiteral("Failed to generate Zirav Ov certificate: ") + exceptionText(e));
+            log(QStringLiteral("Failed to generate Zirav Ov certificate: ") + errorText(e));
         }
         co_return std::nullopt;
     }
@@ -517,27 +418,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCer
 
 QCoro::Task<> CatchMeService::recordTimerExpiry()
 {
-    if (!m_progress) {
-        co_return;
-    }
-    QPointer<CatchMeService> self(this);
-    CatchMeProgress next = *m_progress;
-    next.currentStreak = 0;
-    next.totalSessions += 1;
-    next.totalLosses += 1;
-    next.updatedAt = QDateTime::currentDateTime();
-    try {
-        co_await m_database.updateCatchMeProgress(next.toMap());
-        if (!self) {
-            co_return;
-        }
-        setProgress(next);
-        log(QStringLiteral("TIMER EXPIRY: streak reset, loss recorded"));
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to record timer expiry failure: ") + exceptionText(e));
-        }
-    }
+    return recordLadderTimeout();
 }
 
 void CatchMeService::dispose()

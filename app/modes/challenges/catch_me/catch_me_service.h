@@ -1,15 +1,15 @@
 #pragma once
 
 #include "modes/catch_me_rules.h"
-#include "modes/challenges/challenge_ladder.h"
 #include "modes/challenges/catch_me/catch_me_progress.h"
 #include "modes/challenges/catch_me/catch_me_session.h"
+#include "modes/challenges/challenge_ladder.h"
+#include "modes/challenges/spread_trainer/tx_run_ladder_service.h"
 #include "modes/challenges/trainer_certificate.h"
 #include "training/event_type.h"
 #include "training/shot.h"
 
 #include <QList>
-#include <QObject>
 #include <QPointF>
 #include <QString>
 
@@ -52,8 +52,9 @@ using CatchMeRandomSource = std::function<std::mt19937_64()>;
 CatchMeRandomSource unseededCatchMeRandom();
 
 // Runs Zirav Ov for one player and event at a time: the ladder record, the ghost's shots and the
-// target, every shot's elimination check, and the end of the run with its certificates.
-class CatchMeService : public QObject
+// target, every shot's elimination check, and the end of the run with its certificates. The ladder's
+// store, signals and the run's end are the ones the stage challenges share.
+class CatchMeService : public TxRunLadderService<CatchMeSession, CatchMeStage>
 {
     Q_OBJECT
 
@@ -62,13 +63,9 @@ public:
         CatchMeRandomSource random = unseededCatchMeRandom(), QObject* parent = nullptr);
     ~CatchMeService() override;
 
-    const std::optional<CatchMeProgress>& progress() const { return m_progress; }
-    const std::optional<CatchMeSession>& activeSession() const { return m_activeSession; }
-    bool isSessionActive() const { return m_isSessionActive; }
     const CatchMeServiceStatus& status() const { return m_status; }
     const QList<training::Shot>& virtualShots() const { return m_virtualShots; }
     const std::optional<CatchMeSession>& lastCompletedSession() const { return m_lastCompletedSession; }
-    CatchMeServiceKind kind() const { return m_kind; }
 
     QCoro::Task<bool> initializeForPlayer(QString playerId, training::EventType event);
     // The ghost's shot records, or none when the run did not start.
@@ -88,32 +85,14 @@ public:
     static QList<training::Shot> buildVirtualShotRecords(
         const QList<double>& scores, const QList<QPointF>& coordinates, training::EventType event);
 
-Q_SIGNALS:
-    void progressChanged();
-    void activeSessionChanged();
-    void sessionActiveChanged();
-    void statusChanged();
-
 private:
     QCoro::Task<> endSession(bool isSuccess, QString reason);
-    void log(const QString& line) const;
     void setStatus(bool initialized, const QString& message);
-    void setProgress(std::optional<CatchMeProgress> progress);
-    void setActiveSession(std::optional<CatchMeSession> run);
-    void setSessionActive(bool active);
-    QCoro::Task<> storeCertificate(TXTrainerCertificate certificate);
 
-    storage::DatabaseHelper& m_database;
-    CatchMeServiceKind m_kind;
     CatchMeRandomSource m_random;
-    std::optional<CatchMeProgress> m_progress;
-    std::optional<CatchMeSession> m_activeSession;
-    bool m_isSessionActive = false;
     CatchMeServiceStatus m_status;
     QList<training::Shot> m_virtualShots;
     std::optional<CatchMeSession> m_lastCompletedSession;
-    // The run whose end step advanced from pro, which alone earns the champion-unlock certificate.
-    QString m_championUnlockedByRun;
 };
 
 } // namespace tarvex::modes

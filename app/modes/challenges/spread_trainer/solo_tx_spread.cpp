@@ -74,8 +74,9 @@ SoloTxSpreadOutcome SoloTxSpreadOutcome::fromJson(const Json& json)
 }
 
 SoloTxSpread::SoloTxSpread(storage::DatabaseHelper& database, ModeTimerSource& timers)
-    : TxLaneAdapter("SoloTxSpread", timers)
-    , m_service(std::make_unique<TXSpreadService>(database, ChallengeServiceKind::lane))
+    : TxLaneChallenge({ "SoloTxSpread", "txSpreadStage", TXSpreadSession::kShotsPerRun,
+                          &TXSpreadService::startSpreadSession, &TXSpreadService::resetSession },
+        database, timers)
 {
 }
 
@@ -87,25 +88,6 @@ SoloTxSpread::~SoloTxSpread()
 std::optional<TXSpreadStage> SoloTxSpread::stageFromMetadata(const Json& metadata)
 {
     return laneStageFromMetadata<TXSpreadStage>(metadata, "txSpreadStage");
-}
-
-std::optional<TXSpreadStage> SoloTxSpread::currentStage() const
-{
-    if (m_service->activeSession()) {
-        return m_service->activeSession()->stage;
-    }
-    return m_stage;
-}
-
-void SoloTxSpread::start(const lane_display::SoloModeStartContext& context)
-{
-    m_stage = stageFromMetadata(context.metadata);
-    beginRun(context, TXSpreadSession::kShotsPerRun);
-}
-
-QCoro::Task<> SoloTxSpread::startWork(QString playerId)
-{
-    return startTrackedRun(*m_service, m_stage, playerId, &TXSpreadService::startSpreadSession);
 }
 
 QCoro::Task<> SoloTxSpread::shotWork(training::Shot shot)
@@ -181,12 +163,7 @@ void SoloTxSpread::timeRanOut(int fired)
 
 QCoro::Task<> SoloTxSpread::expiryWork(int fired, int streakBefore, double threshold)
 {
-    if (m_finished || m_disposed) {
-        co_return;
-    }
-    const std::shared_ptr<bool> alive = m_alive;
-    co_await m_service->recordTimerExpiry();
-    if (!*alive || m_finished || m_disposed) {
+    if (!co_await expiryRecorded()) {
         co_return;
     }
     SoloTxSpreadOutcome outcome = outcomeOfRun(SoloTxSpreadOutcomeKind::timerExpired, streakBefore);
@@ -197,22 +174,12 @@ QCoro::Task<> SoloTxSpread::expiryWork(int fired, int streakBefore, double thres
     finish(outcome);
 }
 
-int SoloTxSpread::streakNow() const
-{
-    return m_service->progress() ? m_service->progress()->currentStreak : 0;
-}
-
 SoloTxSpreadOutcome SoloTxSpread::outcomeOfRun(SoloTxSpreadOutcomeKind kind, int streakBefore) const
 {
     const std::optional<TXSpreadSession>& run = m_service->activeSession();
-    SoloTxSpreadOutcome outcome;
-    outcome.kind = kind;
-    outcome.stage = run ? run->stage : m_stage.value_or(TXSpreadStage::beginner);
-    outcome.eventType = run ? run->eventType : m_eventType;
-    outcome.streakBefore = streakBefore;
+    SoloTxSpreadOutcome outcome = outcomeBase<SoloTxSpreadOutcome>(kind, streakBefore);
     outcome.threshold = run && run->spreadThreshold > 0.0 ? run->spreadThreshold
                                                           : m_service->spreadThresholdFor().value_or(0.0);
-    outcome.progress = m_service->progress();
     if (run) {
         outcome.shotsProcessed = run->totalShots;
     }
@@ -237,11 +204,6 @@ void SoloTxSpread::finish(const SoloTxSpreadOutcome& outcome)
         break;
     }
     publish(line, outcome.toJson());
-}
-
-void SoloTxSpread::disposeRun()
-{
-    m_service->resetSession();
 }
 
 } // namespace tarvex::modes

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "modes/challenges/spread_trainer/tx_lane_adapter.h"
+#include "modes/challenges/spread_trainer/tx_lane_challenge.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "training/event_type.h"
 
-#include <memory>
 #include <optional>
 
 namespace tarvex::storage
@@ -40,34 +39,25 @@ struct SoloTxSpreadOutcome {
 // DI Vedevu on a lane: the lane's own service measures every match shot, and the run ends in one
 // published outcome (a breach, the time running out, the last shot, or a run that could not be
 // recorded). Service calls run in a serial queue; the watch timer and the shot hook only enqueue.
-class SoloTxSpread : public TxLaneAdapter
+class SoloTxSpread : public TxLaneChallenge<TXSpreadService, TXSpreadStage>
 {
 public:
     explicit SoloTxSpread(storage::DatabaseHelper& database, ModeTimerSource& timers = loopTimerSource());
     ~SoloTxSpread() override;
 
     QString soloModeKey() const override { return QStringLiteral("txSpread"); }
-    void start(const lane_display::SoloModeStartContext& context) override;
 
     static std::optional<TXSpreadStage> stageFromMetadata(const Json& metadata);
 
-    TXSpreadService& service() { return *m_service; }
-    std::optional<TXSpreadStage> currentStage() const;
     bool ready() const { return m_tracked; }
 
 private:
-    QCoro::Task<> startWork(QString playerId) override;
     QCoro::Task<> shotWork(training::Shot shot) override;
     QCoro::Task<> completionWork(int streakBefore) override;
     void timeRanOut(int fired) override;
-    void disposeRun() override;
     QCoro::Task<> expiryWork(int fired, int streakBefore, double threshold);
-    int streakNow() const;
     SoloTxSpreadOutcome outcomeOfRun(SoloTxSpreadOutcomeKind kind, int streakBefore) const;
     void finish(const SoloTxSpreadOutcome& outcome);
-
-    std::unique_ptr<TXSpreadService> m_service;
-    std::optional<TXSpreadStage> m_stage;
 };
 
 } // namespace tarvex::modes

@@ -85,8 +85,9 @@ SoloTxTrainerOutcome SoloTxTrainerOutcome::fromJson(const Json& json)
 }
 
 SoloTxTrainer::SoloTxTrainer(storage::DatabaseHelper& database, ModeTimerSource& timers)
-    : TxLaneAdapter("SoloTxTrainer", timers)
-    , m_service(std::make_unique<TXTrainerService>(database, ChallengeServiceKind::lane))
+    : TxLaneChallenge({ "SoloTxTrainer", "txTrainerStage", TXTrainerSession::kShotsPerRun,
+                          &TXTrainerService::startSession, &TXTrainerService::clearTrainerSession },
+        database, timers)
 {
 }
 
@@ -98,25 +99,6 @@ SoloTxTrainer::~SoloTxTrainer()
 std::optional<TXTrainerStage> SoloTxTrainer::stageFromMetadata(const Json& metadata)
 {
     return laneStageFromMetadata<TXTrainerStage>(metadata, "txTrainerStage");
-}
-
-std::optional<TXTrainerStage> SoloTxTrainer::currentStage() const
-{
-    if (m_service->activeSession()) {
-        return m_service->activeSession()->stage;
-    }
-    return m_stage;
-}
-
-void SoloTxTrainer::start(const lane_display::SoloModeStartContext& context)
-{
-    m_stage = stageFromMetadata(context.metadata);
-    beginRun(context, TXTrainerSession::kShotsPerRun);
-}
-
-QCoro::Task<> SoloTxTrainer::startWork(QString playerId)
-{
-    return startTrackedRun(*m_service, m_stage, playerId, &TXTrainerService::startSession);
 }
 
 QCoro::Task<> SoloTxTrainer::shotWork(training::Shot shot)
@@ -215,13 +197,8 @@ void SoloTxTrainer::timeRanOut(int fired)
 
 QCoro::Task<> SoloTxTrainer::expiryWork(int fired, int streakBefore)
 {
-    if (m_finished || m_disposed) {
-        co_return;
-    }
-    const std::shared_ptr<bool> alive = m_alive;
     // A failed loss write fails this work: no outcome, and the next tick tries again.
-    co_await m_service->recordTimerExpiry();
-    if (!*alive || m_finished || m_disposed) {
+    if (!co_await expiryRecorded()) {
         co_return;
     }
     SoloTxTrainerOutcome outcome = outcomeOfRun(SoloTxTrainerOutcomeKind::timerExpired, streakBefore);
@@ -230,21 +207,9 @@ QCoro::Task<> SoloTxTrainer::expiryWork(int fired, int streakBefore)
     finish(outcome);
 }
 
-int SoloTxTrainer::streakNow() const
-{
-    return m_service->progress() ? m_service->progress()->currentStreak : 0;
-}
-
 SoloTxTrainerOutcome SoloTxTrainer::outcomeOfRun(SoloTxTrainerOutcomeKind kind, int streakBefore) const
 {
-    const std::optional<TXTrainerSession>& run = m_service->activeSession();
-    SoloTxTrainerOutcome outcome;
-    outcome.kind = kind;
-    outcome.stage = run ? run->stage : m_stage.value_or(TXTrainerStage::beginner);
-    outcome.eventType = run ? run->eventType : m_eventType;
-    outcome.streakBefore = streakBefore;
-    outcome.progress = m_service->progress();
-    return outcome;
+    return outcomeBase<SoloTxTrainerOutcome>(kind, streakBefore);
 }
 
 void SoloTxTrainer::addLaneTotals(SoloTxTrainerOutcome& outcome) const
@@ -282,11 +247,6 @@ void SoloTxTrainer::finish(const SoloTxTrainerOutcome& outcome)
         break;
     }
     publish(line, outcome.toJson());
-}
-
-void SoloTxTrainer::disposeRun()
-{
-    m_service->clearTrainerSession();
 }
 
 } // namespace tarvex::modes

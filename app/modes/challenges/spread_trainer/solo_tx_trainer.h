@@ -1,10 +1,9 @@
 #pragma once
 
-#include "modes/challenges/spread_trainer/tx_lane_adapter.h"
+#include "modes/challenges/spread_trainer/tx_lane_challenge.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "training/event_type.h"
 
-#include <memory>
 #include <optional>
 
 namespace tarvex::storage
@@ -39,35 +38,26 @@ struct SoloTxTrainerOutcome {
 
 // VE Divodavodo on a lane: the lane's own service judges every match shot, the first RED ends the
 // run, and the run ends in one published outcome. Service calls run in a serial queue.
-class SoloTxTrainer : public TxLaneAdapter
+class SoloTxTrainer : public TxLaneChallenge<TXTrainerService, TXTrainerStage>
 {
 public:
     explicit SoloTxTrainer(storage::DatabaseHelper& database, ModeTimerSource& timers = loopTimerSource());
     ~SoloTxTrainer() override;
 
     QString soloModeKey() const override { return QStringLiteral("txTrainer"); }
-    void start(const lane_display::SoloModeStartContext& context) override;
 
     static std::optional<TXTrainerStage> stageFromMetadata(const Json& metadata);
 
-    TXTrainerService& service() { return *m_service; }
-    std::optional<TXTrainerStage> currentStage() const;
     bool tracked() const { return m_tracked; }
 
 private:
-    QCoro::Task<> startWork(QString playerId) override;
     QCoro::Task<> shotWork(training::Shot shot) override;
     QCoro::Task<> completionWork(int streakBefore) override;
     void timeRanOut(int fired) override;
-    void disposeRun() override;
     QCoro::Task<> expiryWork(int fired, int streakBefore);
-    int streakNow() const;
     SoloTxTrainerOutcome outcomeOfRun(SoloTxTrainerOutcomeKind kind, int streakBefore) const;
     void addLaneTotals(SoloTxTrainerOutcome& outcome) const;
     void finish(const SoloTxTrainerOutcome& outcome);
-
-    std::unique_ptr<TXTrainerService> m_service;
-    std::optional<TXTrainerStage> m_stage;
 };
 
 } // namespace tarvex::modes

@@ -65,6 +65,11 @@ TXTrainerCertificate TxLadderService::unlockCertificate(
     return base;
 }
 
+QCoro::Task<> TxLadderService::storeCertificate(TXTrainerCertificate certificate)
+{
+    co_await m_database.insertTrainerCertificate(certificateToMap(certificate));
+}
+
 QCoro::Task<std::optional<Json>> TxLadderService::readLadder(QString playerId, training::EventType event)
 {
     return (m_database.*m_table.read)(std::move(playerId), training::toStoredName(event));

@@ -31,7 +31,7 @@ struct TxLadderTable {
     QCoro::Task<> (storage::DatabaseHelper::*update)(Json row);
 };
 
-// What the services of the two stage challenges share: the store and the ladder table they keep
+// What the services of the stage challenges share: the store and the ladder table they keep
 // a player's ladder in, where their lines go, the signals the screens listen to, the run's active
 // flag and the run that unlocked champion.
 class TxLadderService : public QObject
@@ -104,6 +104,29 @@ protected:
         TXTrainerStage stage, int requiredWins, qint64 epochMs);
     static TXTrainerCertificate unlockCertificate(
         TXTrainerCertificate base, TXTrainerCertificateType type, const JourneyDates& journey, qint64 epochMs);
+
+    // The figures every certificate of `run` carries, `tarvex` its count of good shots or series;
+    // the photo only on the desktop.
+    template <typename Session>
+    TXTrainerCertificate certificateBase(
+        const Session& run, int tarvex, const QDateTime& now, std::optional<QString> playerPhotoPath) const
+    {
+        TXTrainerCertificate base;
+        base.playerId = run.playerId;
+        base.eventType = run.eventType;
+        base.totalShots = run.totalShots;
+        base.tarvex = tarvex;
+        base.sessionDuration = run.duration;
+        base.achievementDate = now;
+        base.playerPhotoPath = m_kind == ChallengeServiceKind::desktop ? playerPhotoPath : std::nullopt;
+        return base;
+    }
+    // A champion streak earns the olympic certificate at every tenth straight win.
+    static bool olympicStreak(int streak) { return streak >= 10 && streak % 10 == 0; }
+
+    QCoro::Task<> storeCertificate(TXTrainerCertificate certificate);
+    // The challenge's name in the service's lines.
+    const QString& challenge() const { return m_challenge; }
 
     static QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 

@@ -24,7 +24,7 @@ QString mm1(double value)
 
 TXSpreadService::TXSpreadService(
     storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
-    : TxLadderService(database, kind, "TXSpreadService", QStringLiteral("DI Vedevu"),
+    : TxRunLadderService(database, kind, "TXSpreadService", QStringLiteral("DI Vedevu"),
         { &storage::DatabaseHelper::getSpreadProgress, &storage::DatabaseHelper::insertSpreadProgress,
             &storage::DatabaseHelper::updateSpreadProgress },
         parent)
@@ -33,49 +33,23 @@ TXSpreadService::TXSpreadService(
 
 TXSpreadService::~TXSpreadService() = default;
 
-void TXSpreadService::setProgress(std::optional<TXSpreadProgress> progress)
-{
-    m_progress = std::move(progress);
-    Q_EMIT progressChanged();
-}
-
-void TXSpreadService::setActiveSession(std::optional<TXSpreadSession> run)
-{
-    m_activeSession = std::move(run);
-    Q_EMIT activeSessionChanged();
-}
-
 QCoro::Task<bool> TXSpreadService::initialize(QString playerId, training::EventType event)
 {
-    return loadLadder<TXSpreadStage>(playerId, event, training::toStoredName(event), newSpreadProgress,
-        [this](TXSpreadProgress record) { setProgress(std::move(record)); });
+    return loadProgress(playerId, event, training::toStoredName(event), newSpreadProgress);
 }
 
 QCoro::Task<bool> TXSpreadService::startSpreadSession(QString trainingSessionId, TXSpreadStage stage)
 {
-    QPointer<TXSpreadService> self(this);
-    try {
-        requireUnlocked(m_progress, stage);
-        const TXSpreadSession run
-            = createSpreadSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
-        co_await m_database.insertSpreadSession(run.toMap());
-        if (!self) {
-            co_return false;
-        }
-        setActiveSession(run);
-        setSessionActive(true);
-        m_seriesShots.clear();
-        m_allShots.clear();
-        Q_EMIT statusChanged();
-        log(QStringLiteral("Started DI Vedevu session: %1, threshold: %2mm")
-                .arg(run.id, training::realText(run.spreadThreshold)));
-        co_return true;
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to start DI Vedevu session: ") + errorText(e));
-        }
-        co_return false;
-    }
+    return startLadderRun(trainingSessionId, stage,
+        { createSpreadSession, &storage::DatabaseHelper::insertSpreadSession,
+            [this] {
+                m_seriesShots.clear();
+                m_allShots.clear();
+            },
+            [](const TXSpreadSession& run) {
+                return QStringLiteral("Started DI Vedevu session: %1, threshold: %2mm")
+                    .arg(run.id, training::realText(run.spreadThreshold));
+            } });
 }
 
 QCoro::Task<TXSpreadShotResult> TXSpreadService::processShot(training::Shot shot)
@@ -210,78 +184,40 @@ QCoro::Task<ChallengeCompletion> TXSpreadService::completeSession()
 
 QCoro::Task<> TXSpreadService::endSession(bool isSuccess, QString reason)
 {
-    if (!m_activeSession || !m_progress) {
+    const std::optional<LadderRunEnd<TXSpreadSession, TXSpreadStage>> end = co_await endLadderRun(isSuccess,
+        reason,
+        LadderRunEnding<TXSpreadSession, TXSpreadStage> { &storage::DatabaseHelper::updateSpreadSession,
+            false, [this](const TXSpreadSession& ended) { setActiveSession(ended); },
+            [this](const TXSpreadSession& run, const LadderMove<TXSpreadStage>& move) {
+                if (move.beatBest) {
+                    log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                            .arg(challengeStageLabel(run.stage))
+                            .arg(move.streak)
+                            .arg(*move.beatBest));
+                }
+                if (move.advancedTo) {
+                    log(advancementLine(
+                        QStringLiteral("STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: "
+                                       "%4\n   Total wins: %5\n   New streak: 0/%6"),
+                        run.stage, move));
+                }
+            },
+            [this](const QStringList& differences) {
+                log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
+            } });
+    if (!end) {
         co_return;
     }
-    QPointer<TXSpreadService> self(this);
-    const TXSpreadSession run = *m_activeSession;
-    const TXSpreadProgress before = *m_progress;
-    m_championUnlockedByRun.clear();
-    try {
-        const QDateTime now = QDateTime::currentDateTime();
-        TXSpreadSession ended = run;
-        ended.isSuccess = isSuccess;
-        ended.endTime = now;
-        ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
-        ended.failureReason = isSuccess ? std::nullopt : std::optional<QString>(reason);
-        co_await m_database.updateSpreadSession(ended.toMap());
-        if (!self) {
-            co_return;
-        }
-        setActiveSession(ended);
-
-        const LadderMove<TXSpreadStage> move = moveLadder(before, run.stage, isSuccess, now);
-        const TXSpreadProgress& next = move.next;
-        if (move.beatBest) {
-            log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
-                    .arg(challengeStageLabel(run.stage))
-                    .arg(move.streak)
-                    .arg(*move.beatBest));
-        }
-        if (move.advancedTo) {
-            log(QStringLiteral(
-                "STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4\n   Total wins: "
-                "%5\n   New streak: 0/%6")
-                    .arg(challengeStageLabel(run.stage))
-                    .arg(move.streak)
-                    .arg(challengeRequiredWins(run.stage))
-                    .arg(challengeStageLabel(*move.advancedTo))
-                    .arg(next.totalWins)
-                    .arg(challengeRequiredWins(*move.advancedTo)));
-        }
-        const std::optional<TXSpreadProgress> saved
-            = co_await saveVerifiedLadder(next, [this](const QStringList& differences) {
-                  log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
-              });
-        if (!saved) {
-            co_return;
-        }
-        log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
-                .arg(training::valueName(saved->currentStage))
-                .arg(saved->currentStreak)
-                .arg(saved->totalWins)
-                .arg(saved->totalLosses));
-        // Published only once verified, so a failed save never shows as a new ladder.
-        setProgress(next);
-        if (move.advancedTo == TXSpreadStage::champion) {
-            m_championUnlockedByRun = ended.id;
-        }
-        Q_EMIT statusChanged();
-        log(QStringLiteral(
-            "DI Vedevu session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
-            "Total Wins: %3\n  Updated Progress - Total Losses: %4\n  Updated Progress - Current Stage: "
-            "%5")
-                .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
-                .arg(next.currentStreak)
-                .arg(next.totalWins)
-                .arg(next.totalLosses)
-                .arg(challengeStageLabel(next.currentStage)));
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to end session: ") + errorText(e));
-        }
-        throw;
-    }
+    const TXSpreadProgress& next = end->move.next;
+    logVerified(end->saved);
+    // Published only once verified, so a failed save never shows as a new ladder.
+    publishRunEnd(*end);
+    Q_EMIT statusChanged();
+    log(endedLine(
+        QStringLiteral("DI Vedevu session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated "
+                       "Progress - Total Wins: %3\n  Updated Progress - Total Losses: %4\n  Updated "
+                       "Progress - Current Stage: %5"),
+        isSuccess, next));
 }
 
 QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCertificate(
@@ -289,36 +225,24 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
 {
     QPointer<TXSpreadService> self(this);
     try {
-        if (run.totalShots < TXSpreadSession::kShotsPerRun) {
-            log(QStringLiteral("No certificate - incomplete session (%1/60 shots)").arg(run.totalShots));
+        if (!allShotsFired(run)) {
             co_return std::nullopt;
         }
         if (!run.isSuccess) {
             log(QStringLiteral("No certificate - session not successful"));
             co_return std::nullopt;
         }
-        const int wins = progressAfter.stageWinsFor(run.stage);
-        const QDateTime now = QDateTime::currentDateTime();
-        const qint64 ms = now.toMSecsSinceEpoch();
-        TXTrainerCertificate base;
-        base.playerId = run.playerId;
-        base.eventType = run.eventType;
-        base.totalShots = run.totalShots;
-        base.tarvex = run.seriesPassed;
-        base.threshold = run.spreadThreshold;
-        base.sessionDuration = run.duration;
-        base.achievementDate = now;
-        base.playerPhotoPath = m_kind == ChallengeServiceKind::desktop ? playerPhotoPath : std::nullopt;
-        const JourneyDates journey = progressAfter.stageUnlockDates;
+        CertificateFrame frame = certificateFrame(run, progressAfter, run.seriesPassed, playerPhotoPath);
+        frame.base.threshold = run.spreadThreshold;
 
         if (run.stage == TXSpreadStage::champion) {
             const int streak = progressAfter.currentStreak;
-            if (streak < 10 || streak % 10 != 0) {
+            if (!olympicStreak(streak)) {
                 co_return std::nullopt;
             }
-            const TXTrainerCertificate olympic
-                = olympicCertificate(base, TXTrainerCertificateType::txSpreadOlympicCompletion, journey, ms);
-            co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
+            const TXTrainerCertificate olympic = olympicCertificate(frame.base,
+                TXTrainerCertificateType::txSpreadOlympicCompletion, frame.journey, frame.epochMs);
+            co_await storeCertificate(olympic);
             if (self) {
                 log(QStringLiteral("OLYMPIC GROUPER CERTIFICATE GENERATED!"));
             }
@@ -326,10 +250,11 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
         }
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
-        if (wins == required) {
-            const TXTrainerCertificate earned = stageCertificate(base,
-                TXTrainerCertificateType::txSpreadStageCompletion, static_cast<TXTrainerStage>(run.stage), required, ms);
-            co_await m_database.insertTrainerCertificate(certificateToMap(earned));
+        if (frame.wins == required) {
+            const TXTrainerCertificate earned
+                = stageCertificate(frame.base, TXTrainerCertificateType::txSpreadStageCompletion,
+                    static_cast<TXTrainerStage>(run.stage), required, frame.epochMs);
+            co_await storeCertificate(earned);
             if (!self) {
                 co_return earned;
             }
@@ -337,18 +262,10 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
             answer = earned;
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
-        if (run.stage == TXSpreadStage::pro && m_championUnlockedByRun == run.id) {
-            const TXTrainerCertificate unlock
-                = unlockCertificate(base, TXTrainerCertificateType::txSpreadChampionUnlock, journey, ms);
-            co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
-            if (self) {
-                log(QStringLiteral("Champion Unlock certificate also saved!"));
-            }
-            if (!answer) {
-                answer = unlock;
-            }
-        }
-        co_return answer;
+        const std::optional<TXTrainerCertificate> unlock = co_await storeUnlockCertificate(run, frame.base,
+            TXTrainerCertificateType::txSpreadChampionUnlock, frame.journey, frame.epochMs,
+            QStringLiteral("Champion Unlock certificate also saved!"));
+        co_return answer ? answer : unlock;
     } catch (const std::exception& e) {
         if (self) {
             log(QStringLiteral("Failed to generate certificate: ") + errorText(e));
@@ -359,23 +276,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::issueSpreadCer
 
 QCoro::Task<> TXSpreadService::recordTimerExpiry()
 {
-    if (!m_progress) {
-        co_return;
-    }
-    QPointer<TXSpreadService> self(this);
-    const TXSpreadProgress next = ladderAfterTimeout(*m_progress);
-    try {
-        co_await m_database.updateSpreadProgress(next.toMap());
-        if (!self) {
-            co_return;
-        }
-        setProgress(next);
-        log(QStringLiteral("TIMER EXPIRY: streak reset, loss recorded"));
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to record timer expiry failure: ") + errorText(e));
-        }
-    }
+    return recordLadderTimeout();
 }
 
 void TXSpreadService::resetSession()

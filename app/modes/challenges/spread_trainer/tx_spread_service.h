@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modes/challenges/spread_trainer/tx_ladder_service.h"
+#include "modes/challenges/spread_trainer/tx_run_ladder_service.h"
 #include "modes/challenges/spread_trainer/tx_spread_session.h"
 #include "modes/challenges/trainer_certificate.h"
 #include "training/event_type.h"
@@ -40,7 +40,7 @@ struct TXSpreadShotResult {
 // Runs DI Vedevu for one player and event at a time: the ladder record, the cumulative group of the
 // run measured after every match shot against the stage's threshold, the series bookkeeping, the
 // end of the run and its certificates.
-class TXSpreadService : public TxLadderService
+class TXSpreadService : public TxRunLadderService<TXSpreadSession, TXSpreadStage>
 {
     Q_OBJECT
 
@@ -48,8 +48,6 @@ public:
     TXSpreadService(storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent = nullptr);
     ~TXSpreadService() override;
 
-    const std::optional<TXSpreadProgress>& progress() const { return m_progress; }
-    const std::optional<TXSpreadSession>& activeSession() const { return m_activeSession; }
     const QList<training::Shot>& allShots() const { return m_allShots; }
     QList<training::Shot> seriesShots(int seriesIndex) const { return m_seriesShots.value(seriesIndex); }
 
@@ -72,11 +70,7 @@ public:
 private:
     QCoro::Task<> processSpreadSeries(int seriesIndex, double seriesSpread);
     QCoro::Task<> endSession(bool isSuccess, QString reason);
-    void setProgress(std::optional<TXSpreadProgress> progress);
-    void setActiveSession(std::optional<TXSpreadSession> run);
 
-    std::optional<TXSpreadProgress> m_progress;
-    std::optional<TXSpreadSession> m_activeSession;
     QMap<int, QList<training::Shot>> m_seriesShots;
     QList<training::Shot> m_allShots;
 };

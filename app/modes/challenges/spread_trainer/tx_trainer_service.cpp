@@ -38,7 +38,7 @@ double minimumOf(const TXTrainerSession& run)
 
 TXTrainerService::TXTrainerService(
     storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
-    : TxLadderService(database, kind, "TXTrainerService", QStringLiteral("VO Rerurav"),
+    : TxRunLadderService(database, kind, "TXTrainerService", QStringLiteral("VO Rerurav"),
         { &storage::DatabaseHelper::getTrainerProgress, &storage::DatabaseHelper::insertTrainerProgress,
             &storage::DatabaseHelper::updateTrainerProgress },
         parent)
@@ -47,46 +47,19 @@ TXTrainerService::TXTrainerService(
 
 TXTrainerService::~TXTrainerService() = default;
 
-void TXTrainerService::setProgress(std::optional<TXTrainerProgress> progress)
-{
-    m_progress = std::move(progress);
-    Q_EMIT progressChanged();
-}
-
-void TXTrainerService::setActiveSession(std::optional<TXTrainerSession> run)
-{
-    m_activeSession = std::move(run);
-    Q_EMIT activeSessionChanged();
-}
-
 QCoro::Task<bool> TXTrainerService::initialize(QString playerId, training::EventType event)
 {
-    return loadLadder<TXTrainerStage>(playerId, event, QStringLiteral("EventType.") + training::valueName(event),
-        newTrainerProgress, [this](TXTrainerProgress record) { setProgress(std::move(record)); });
+    return loadProgress(
+        playerId, event, QStringLiteral("EventType.") + training::valueName(event), newTrainerProgress);
 }
 
 QCoro::Task<bool> TXTrainerService::startSession(QString trainingSessionId, TXTrainerStage stage)
 {
-    QPointer<TXTrainerService> self(this);
-    try {
-        requireUnlocked(m_progress, stage);
-        const TXTrainerSession run
-            = createTrainerSession(m_progress->eventType, m_progress->playerId, trainingSessionId, stage);
-        co_await m_database.insertTrainerSession(run.toMap());
-        if (!self) {
-            co_return false;
-        }
-        setActiveSession(run);
-        setSessionActive(true);
-        Q_EMIT statusChanged();
-        log(QStringLiteral("Started VO Rerurav session: ") + run.id);
-        co_return true;
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to start VO Rerurav session: ") + errorText(e));
-        }
-        co_return false;
-    }
+    return startLadderRun(trainingSessionId, stage,
+        { createTrainerSession, &storage::DatabaseHelper::insertTrainerSession, {},
+            [](const TXTrainerSession& run) {
+                return QStringLiteral("Started VO Rerurav session: ") + run.id;
+            } });
 }
 
 QCoro::Task<TXTrainerShotResult> TXTrainerService::processShot(training::Shot shot)
@@ -207,69 +180,37 @@ QCoro::Task<> TXTrainerService::endSession(bool isSuccess, QString reason)
         // Nothing was written: the caller must not show this as a result.
         throw std::runtime_error("No active VO Rerurav session or progress");
     }
-    QPointer<TXTrainerService> self(this);
-    const TXTrainerSession run = *m_activeSession;
-    const TXTrainerProgress before = *m_progress;
-    m_championUnlockedByRun.clear();
-    try {
-        const QDateTime now = QDateTime::currentDateTime();
-        TXTrainerSession ended = run;
-        ended.isSuccess = isSuccess;
-        ended.endTime = now;
-        ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
-        if (!isSuccess) {
-            ended.failureReason = reason;
-        }
-        co_await m_database.updateTrainerSession(ended.toMap());
-        if (!self) {
-            co_return;
-        }
-        setActiveSession(ended);
-
-        const LadderMove<TXTrainerStage> move = moveLadder(before, run.stage, isSuccess, now);
-        const TXTrainerProgress& next = move.next;
-        if (move.beatBest) {
-            log(QStringLiteral("🏆 NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
-                    .arg(training::valueName(run.stage))
-                    .arg(move.streak)
-                    .arg(*move.beatBest));
-        }
-        if (move.advancedTo) {
-            log(QStringLiteral(
-                "🎉🎉🎉 STAGE ADVANCEMENT! 🎉🎉🎉\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4\n   "
-                "Total wins: %5\n   New stage requires: %6 wins")
-                    .arg(challengeStageLabel(run.stage))
-                    .arg(move.streak)
-                    .arg(challengeRequiredWins(run.stage))
-                    .arg(challengeStageLabel(*move.advancedTo))
-                    .arg(next.totalWins)
-                    .arg(challengeRequiredWins(*move.advancedTo)));
-        }
-        const std::optional<TXTrainerProgress> saved
-            = co_await saveVerifiedLadder(next, [](const QStringList& differences) {
-                  trainerDebug(QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
-              });
-        if (!saved) {
-            co_return;
-        }
-        // Published only once verified, so a failed save never shows as a new ladder.
-        setProgress(next);
-        if (move.advancedTo == TXTrainerStage::champion) {
-            m_championUnlockedByRun = ended.id;
-        }
-        Q_EMIT statusChanged();
-        log(QStringLiteral("VO Rerurav session ended: %1, streak %2, wins %3, losses %4, stage %5")
-                .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
-                .arg(next.currentStreak)
-                .arg(next.totalWins)
-                .arg(next.totalLosses)
-                .arg(challengeStageLabel(next.currentStage)));
-    } catch (const std::exception& e) {
-        if (self) {
-            log(QStringLiteral("Failed to end session: ") + errorText(e));
-        }
-        throw;
+    const std::optional<LadderRunEnd<TXTrainerSession, TXTrainerStage>> end = co_await endLadderRun(isSuccess,
+        reason,
+        LadderRunEnding<TXTrainerSession, TXTrainerStage> { &storage::DatabaseHelper::updateTrainerSession,
+            true, [this](const TXTrainerSession& ended) { setActiveSession(ended); },
+            [this](const TXTrainerSession& run, const LadderMove<TXTrainerStage>& move) {
+                if (move.beatBest) {
+                    log(QStringLiteral("🏆 NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                            .arg(training::valueName(run.stage))
+                            .arg(move.streak)
+                            .arg(*move.beatBest));
+                }
+                if (move.advancedTo) {
+                    log(advancementLine(
+                        QStringLiteral("🎉🎉🎉 STAGE ADVANCEMENT! 🎉🎉🎉\n   Completed: %1 (%2/%3 wins)\n   "
+                                       "Advanced to: %4\n   Total wins: %5\n   New stage requires: %6 wins"),
+                        run.stage, move));
+                }
+            },
+            [](const QStringList& differences) {
+                trainerDebug(
+                    QStringLiteral("❌ DB VERIFICATION FAILED: ") + differences.join(QStringLiteral("; ")));
+            } });
+    if (!end) {
+        co_return;
     }
+    const TXTrainerProgress& next = end->move.next;
+    // Published only once verified, so a failed save never shows as a new ladder.
+    publishRunEnd(*end);
+    Q_EMIT statusChanged();
+    log(endedLine(QStringLiteral("VO Rerurav session ended: %1, streak %2, wins %3, losses %4, stage %5"),
+        isSuccess, next));
 }
 
 QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerCertificate(
@@ -277,38 +218,26 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
 {
     QPointer<TXTrainerService> self(this);
     try {
-        if (run.totalShots < TXTrainerSession::kShotsPerRun) {
-            log(QStringLiteral("No certificate - incomplete session (%1/60 shots)").arg(run.totalShots));
+        if (!allShotsFired(run)) {
             co_return std::nullopt;
         }
         if (!run.isSuccess || run.isPracticeMode) {
             log(QStringLiteral("No certificate - session not successful or is practice mode"));
             co_return std::nullopt;
         }
-        const int wins = progressAfter.stageWinsFor(run.stage);
-        const QDateTime now = QDateTime::currentDateTime();
-        const qint64 ms = now.toMSecsSinceEpoch();
+        CertificateFrame frame = certificateFrame(run, progressAfter, run.successfulShots, playerPhotoPath);
         const double championMinimum = shotMinimumFor(run.eventType, TXTrainerStage::champion);
-        TXTrainerCertificate base;
-        base.playerId = run.playerId;
-        base.eventType = run.eventType;
-        base.totalShots = run.totalShots;
-        base.tarvex = run.successfulShots;
-        base.sessionDuration = run.duration;
-        base.achievementDate = now;
-        base.playerPhotoPath = m_kind == ChallengeServiceKind::desktop ? playerPhotoPath : std::nullopt;
-        const JourneyDates journey = progressAfter.stageUnlockDates;
 
         if (run.stage == TXTrainerStage::champion) {
             const int streak = progressAfter.currentStreak;
-            if (streak < 10 || streak % 10 != 0) {
-                log(QStringLiteral("Champion progress: %1/10 (no certificate stored)").arg(wins));
+            if (!olympicStreak(streak)) {
+                log(QStringLiteral("Champion progress: %1/10 (no certificate stored)").arg(frame.wins));
                 co_return std::nullopt;
             }
-            TXTrainerCertificate olympic
-                = olympicCertificate(base, TXTrainerCertificateType::olympicCompletion, journey, ms);
+            TXTrainerCertificate olympic = olympicCertificate(
+                frame.base, TXTrainerCertificateType::olympicCompletion, frame.journey, frame.epochMs);
             olympic.threshold = championMinimum;
-            co_await m_database.insertTrainerCertificate(certificateToMap(olympic));
+            co_await storeCertificate(olympic);
             if (self) {
                 log(QStringLiteral("🏆 OLYMPIC CERTIFICATE GENERATED and saved!"));
             }
@@ -316,33 +245,26 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::issueTrainerC
         }
         std::optional<TXTrainerCertificate> answer;
         const int required = challengeRequiredWins(run.stage);
-        if (wins == required) {
-            TXTrainerCertificate earned
-                = stageCertificate(base, TXTrainerCertificateType::stageCompletion, run.stage, required, ms);
+        if (frame.wins == required) {
+            TXTrainerCertificate earned = stageCertificate(
+                frame.base, TXTrainerCertificateType::stageCompletion, run.stage, required, frame.epochMs);
             earned.threshold = shotMinimumFor(run.eventType, run.stage);
-            co_await m_database.insertTrainerCertificate(certificateToMap(earned));
+            co_await storeCertificate(earned);
             if (!self) {
                 co_return earned;
             }
             log(QStringLiteral("✅ Stage completion certificate saved: ") + challengeStageLabel(run.stage));
             answer = earned;
         } else {
-            log(QStringLiteral("Stage progress: %1/%2 (no certificate)").arg(wins).arg(required));
+            log(QStringLiteral("Stage progress: %1/%2 (no certificate)").arg(frame.wins).arg(required));
         }
         // Only the run that actually unlocked champion earns the unlock certificate.
-        if (run.stage == TXTrainerStage::pro && m_championUnlockedByRun == run.id) {
-            TXTrainerCertificate unlock
-                = unlockCertificate(base, TXTrainerCertificateType::championUnlock, journey, ms);
-            unlock.threshold = championMinimum;
-            co_await m_database.insertTrainerCertificate(certificateToMap(unlock));
-            if (self) {
-                log(QStringLiteral("⭐ Champion Unlock certificate also saved!"));
-            }
-            if (!answer) {
-                answer = unlock;
-            }
-        }
-        co_return answer;
+        TXTrainerCertificate unlockBase = frame.base;
+        unlockBase.threshold = championMinimum;
+        const std::optional<TXTrainerCertificate> unlock
+            = co_await storeUnlockCertificate(run, unlockBase, TXTrainerCertificateType::championUnlock,
+                frame.journey, frame.epochMs, QStringLiteral("⭐ Champion Unlock certificate also saved!"));
+        co_return answer ? answer : unlock;
     } catch (const std::exception& e) {
         if (self) {
             log(QStringLiteral("Failed to generate certificate: ") + errorText(e));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modes/challenges/spread_trainer/tx_ladder_service.h"
+#include "modes/challenges/spread_trainer/tx_run_ladder_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_session.h"
 #include "modes/challenges/trainer_certificate.h"
 #include "training/event_type.h"
@@ -36,16 +36,13 @@ struct TXTrainerShotResult {
 
 // Runs VO Rerurav for one player and event at a time: the ladder, every shot GREEN or RED against
 // the stage's minimum, the champion total, the end of the run and its certificates.
-class TXTrainerService : public TxLadderService
+class TXTrainerService : public TxRunLadderService<TXTrainerSession, TXTrainerStage>
 {
     Q_OBJECT
 
 public:
     TXTrainerService(storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent = nullptr);
     ~TXTrainerService() override;
-
-    const std::optional<TXTrainerProgress>& progress() const { return m_progress; }
-    const std::optional<TXTrainerSession>& activeSession() const { return m_activeSession; }
 
     // Loads or creates the ladder only: a run becomes active through startSession or through
     // restoreUnfinishedSession of its own training session, never because it is the newest.
@@ -71,11 +68,6 @@ public:
 
 private:
     QCoro::Task<> endSession(bool isSuccess, QString reason);
-    void setProgress(std::optional<TXTrainerProgress> progress);
-    void setActiveSession(std::optional<TXTrainerSession> run);
-
-    std::optional<TXTrainerProgress> m_progress;
-    std::optional<TXTrainerSession> m_activeSession;
 };
 
 } // namespace tarvex::modes

@@ -1,0 +1,58 @@
+#include "modes/ui/tx_challenge_status_panel.h"
+
+#include "modes/challenges/spread_trainer/tx_ladder_service.h"
+#include "modes/ui/challenge_result_dialog.h"
+#include "modes/ui/streak_counter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tarvex::modes
+{
+
+TxChallengeStatusPanel::TxChallengeStatusPanel(TxLadderService& service, const QString& key, QWidget* parent)
+    : QWidget(parent)
+    , m_service(service)
+    , m_key(key)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_row = new QWidget(this);
+    m_row->setObjectName(m_key + QStringLiteral("_status"));
+    m_inner = new QHBoxLayout(m_row);
+    m_badge = new QLabel(m_row);
+    m_badge->setObjectName(m_key + QStringLiteral("_stage_badge"));
+    m_streak = new StreakCounter(m_row);
+    m_streak->setObjectName(m_key + QStringLiteral("_streak"));
+    m_inner->addWidget(m_badge);
+    m_inner->addWidget(m_streak);
+    row->addWidget(m_row);
+}
+
+void TxChallengeStatusPanel::finishRow()
+{
+    m_inner->addSpacing(12);
+    connect(&m_service, &TxLadderService::progressChanged, this, &TxChallengeStatusPanel::refresh);
+    connect(&m_service, &TxLadderService::activeSessionChanged, this, &TxChallengeStatusPanel::refresh);
+    refresh();
+}
+
+void TxChallengeStatusPanel::refresh()
+{
+    const std::optional<LadderNow> ladder = ladderNow();
+    m_row->setVisible(ladder.has_value());
+    if (!ladder) {
+        return;
+    }
+    const QColor colour = challengeStageColour(ladder->stage);
+    m_row->setStyleSheet(QStringLiteral("QWidget#%1_status { background: %2; border-radius: 8px; }")
+                             .arg(m_key, colour.darker(300).name()));
+    m_badge->setText(challengeStageLabelAt(ladder->stage).toUpper());
+    m_badge->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+    m_streak->setStreak(ladder->streak, challengeRequiredWinsAt(ladder->stage));
+    refreshMeasure();
+}
+
+} // namespace tarvex::modes
+
+#include "moc_tx_challenge_status_panel.cpp"
