@@ -8,8 +8,8 @@ namespace tarvex::storage::upgrade_steps
 {
 
 // The steps that migrate the players: their PINs, photos, events, preferences and profile fields,
-// the built-in players, and the player statistics tables. Each step is named after the version it brings the
-// file to.
+// the built-in players and the performance table. Each step is named after the version it brings the file
+// to.
 class PlayerUpgradeSteps : public UpgradeStepKit
 {
 public:
