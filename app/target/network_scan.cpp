@@ -1,10 +1,12 @@
 #include "target/network_scan.h"
 
+#include "target/discovery_announce.h"
+
 #include "platform/debug_log.h"
-#include "platform/network_environment.h"
-#include "target/saved_device_repo.h"
 #include "platform/error_text.h"
+#include "platform/network_environment.h"
 #include "platform/signal_wait.h"
+#include "target/saved_device_repo.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,12 +33,9 @@ namespace
 constexpr const char* kNetworkScanTag = "NetworkScan";
 const QByteArray kDiscoveryText = QByteArrayLiteral("TX_DISCOVER_V2");
 const QByteArray kEchoLine = QByteArrayLiteral("{\"ECHO\":1}\n");
-const QString kAnnouncePrefix = QStringLiteral("TARVEX_ANNOUNCE:");
 const QString kAccessPointAddress = QStringLiteral("192.168.109.109");
 const QString kAccessPointSubnet = QStringLiteral("192.168.109");
 const QString kAccessPointHost = QStringLiteral("109");
-constexpr int kAnnounceFields = 8;
-constexpr int kDefaultAnnouncePort = 10901;
 
 const QStringList& broadcastAddressTexts()
 {
@@ -58,15 +57,9 @@ void scanLog(const QString& text)
     debugLog(kNetworkScanTag, text);
 }
 
-
 QString braced(const QStringList& items)
 {
     return QLatin1Char('{') + items.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 // Strict UTF-8: malformed bytes give none.
@@ -85,30 +78,6 @@ QString ipv4Text(const QHostAddress& address)
     bool ok = false;
     const quint32 value = address.toIPv4Address(&ok);
     return ok ? QHostAddress(value).toString() : address.toString();
-}
-
-bool linkStateOn(const QString& field)
-{
-    const QString state = field.trimmed().toUpper();
-    return state == QLatin1String("GREEN") || state == QLatin1String("AMBER") || state == QLatin1String("1");
-}
-
-std::optional<qint64> announceVersionCode(const QString& field)
-{
-    QString text = field.trimmed();
-    if (text.startsWith(QLatin1Char('V')) || text.startsWith(QLatin1Char('v'))) {
-        text.remove(0, 1);
-    }
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() < 3) {
-        return std::nullopt;
-    }
-    const auto part = [&parts](int index) {
-        bool ok = false;
-        const qint64 value = parts[index].toLongLong(&ok);
-        return ok ? value : 0;
-    };
-    return part(0) * 100 + part(1) * 10 + part(2);
 }
 
 struct DeleteLater {
@@ -452,68 +421,12 @@ void NetworkScan::onDatagrams()
 
 bool NetworkScan::isAnnounce(const QString& text)
 {
-    const QStringList fields = text.split(QLatin1Char(','));
-    if (fields.size() <= kAnnounceFields - 1) {
-        return false;
-    }
-    bool ok = false;
-    const int port = fields[3].trimmed().toInt(&ok);
-    return ok && port >= 1 && port <= 65535;
+    return isDiscoveryAnnounce(text);
 }
 
 std::optional<DiscoveredDevice> NetworkScan::parseAnnounce(const QString& senderAddress, const QString& text)
 {
-    try {
-        QString body = text;
-        if (body.startsWith(kAnnouncePrefix)) {
-            body.remove(0, kAnnouncePrefix.size());
-        }
-        QStringList fields = body.split(QLatin1Char(','));
-        if (fields.size() < kAnnounceFields) {
-            return std::nullopt;
-        }
-        for (QString& field : fields) {
-            field = field.trimmed();
-        }
-        bool ok = false;
-        int port = fields[3].toInt(&ok);
-        if (!ok) {
-            port = kDefaultAnnouncePort;
-        }
-        qint64 totalShots = fields[5].toLongLong(&ok);
-        if (!ok) {
-            totalShots = 0;
-        }
-        const bool wifiOn = linkStateOn(fields[6]);
-        const bool lanOn = linkStateOn(fields[7]);
-        const NetworkMode mode = networkModeForIp(senderAddress);
-
-        scanLog(QStringLiteral("Parsed device: ") + fields[0] + QStringLiteral(", STA:") + fields[1]
-            + QStringLiteral(", ETH:") + fields[2] + QStringLiteral(", WiFi:") + boolText(wifiOn)
-            + QStringLiteral(", LAN:") + boolText(lanOn) + QStringLiteral(", Mode:")
-            + networkModeLabel(mode));
-
-        DiscoveredDevice device;
-        device.ip = senderAddress;
-        device.port = port;
-        device.name = fields[0];
-        device.mode = mode;
-        device.versionCode = announceVersionCode(fields[4]);
-        if (wifiOn) {
-            device.staIp = fields[1];
-        }
-        if (lanOn) {
-            device.ethIp = fields[2];
-        }
-        device.lastSeen = QDateTime::currentDateTime();
-        device.raw = Json { { "NAME", fields[0] }, { "STA_IP", fields[1] }, { "ETH_IP", fields[2] },
-            { "PORT", port }, { "VERSION", fields[4] }, { "TOTAL_SHOTS", totalShots },
-            { "WIFI_STATE", wifiOn }, { "LAN_STATE", lanOn } };
-        return device;
-    } catch (...) {
-        scanLog(QStringLiteral("Error parsing discovery response: ") + errorText(std::current_exception()));
-        return std::nullopt;
-    }
+    return parseDiscoveryAnnounce(senderAddress, text);
 }
 
 // ---- probes ----
@@ -532,7 +445,8 @@ QCoro::Task<std::optional<DiscoveredDevice>> NetworkScan::probeDevice(QString ad
     }
     scanLog(QStringLiteral("Probing device at ") + address + QLatin1Char(':') + QString::number(port));
     if (!mayContact(address)) {
-        scanLog(QStringLiteral("Probe failed for ") + address + QStringLiteral(": not allowed on this network"));
+        scanLog(
+            QStringLiteral("Probe failed for ") + address + QStringLiteral(": not allowed on this network"));
         co_return std::nullopt;
     }
     QPointer<NetworkScan> self(this);
@@ -577,7 +491,8 @@ void NetworkScan::probeKnownDevices()
     for (const QString& key : keys) {
         const QString host = key.section(QLatin1Char(':'), 0, 0);
         if (isProtectedIp(key) || isProtectedIp(host)) {
-            scanLog(QStringLiteral("Skipping live target ") + key + QStringLiteral(" (controller connected)"));
+            scanLog(
+                QStringLiteral("Skipping live target ") + key + QStringLiteral(" (controller connected)"));
             restorePrevious(key);
             continue;
         }
@@ -588,7 +503,8 @@ void NetworkScan::probeKnownDevices()
         } else if (const int keyPort = key.section(QLatin1Char(':'), 1, 1).toInt(&ok); ok) {
             port = static_cast<quint16>(keyPort);
         }
-        scanLog(QStringLiteral("TCP probing known device: ") + host + QLatin1Char(':') + QString::number(port));
+        scanLog(
+            QStringLiteral("TCP probing known device: ") + host + QLatin1Char(':') + QString::number(port));
         QCoro::connect(probeKnown(key, host, port), this, [] {});
     }
     if (!m_knownSet.contains(kAccessPointAddress)) {
@@ -717,8 +633,8 @@ QCoro::Task<> NetworkScan::detectLocalNetwork()
                 continue;
             }
             const QString subnet = parts.mid(0, 3).join(QLatin1Char('.'));
-            scanLog(QStringLiteral("Detected local network: ") + address + QStringLiteral(" (subnet: ") + subnet
-                + QLatin1Char(')'));
+            scanLog(QStringLiteral("Detected local network: ") + address + QStringLiteral(" (subnet: ")
+                + subnet + QLatin1Char(')'));
             sweepSubnet(subnet, false);
         }
     } catch (...) {
@@ -864,7 +780,8 @@ void NetworkScan::addOrUpdate(const DiscoveredDevice& device)
         return;
     }
     if (!known) {
-        scanLog(QStringLiteral("NEW device found: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
+        scanLog(
+            QStringLiteral("NEW device found: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
         publishNow();
         Q_EMIT deviceFound(device);
     } else {
@@ -901,7 +818,8 @@ QCoro::Task<> NetworkScan::autoSave(DiscoveredDevice device)
         if (!self) {
             co_return;
         }
-        scanLog(QStringLiteral("Auto-saved device: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
+        scanLog(
+            QStringLiteral("Auto-saved device: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
     } catch (...) {
         scanLog(QStringLiteral("Error auto-saving device: ") + errorText(std::current_exception()));
     }

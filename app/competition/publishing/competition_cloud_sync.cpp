@@ -1,5 +1,8 @@
 #include "competition/publishing/competition_cloud_sync.h"
 
+#include "competition/publishing/cloud_sync_rows.h"
+#include "competition/publishing/competition_results_backfill.h"
+
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"
@@ -22,16 +25,6 @@ namespace tarvex::competition
 namespace
 {
 
-void syncLog(const QString& line)
-{
-    debugPrint(QStringLiteral("[CompSync] ") + line);
-}
-
-QString pathOf(const QString& competitionId, const QString& rest = {})
-{
-    return QStringLiteral("/competitions/") + competitionId + rest;
-}
-
 QString isoText(const QDateTime& moment)
 {
     return moment.isValid() ? moment.toString(Qt::ISODateWithMs) : QString();
@@ -40,25 +33,6 @@ QString isoText(const QDateTime& moment)
 training::EventType eventTypeOfName(const QString& name)
 {
     return training::tryFromValueName<training::EventType>(name).value_or(training::EventType::airRifle10m);
-}
-
-QString optionalText(const Json& row, const char* key)
-{
-    const auto found = row.find(key);
-    return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
-                                                    : QString();
-}
-
-double numberOf(const Json& row, const char* key)
-{
-    const auto found = row.find(key);
-    return found != row.end() && found->is_number() ? found->get<double>() : 0.0;
-}
-
-std::optional<qint64> optionalNumber(const Json& row, const char* key)
-{
-    const auto found = row.find(key);
-    return found != row.end() && found->is_number() ? std::optional(found->get<qint64>()) : std::nullopt;
 }
 
 const QByteArray kPut("PUT");
@@ -98,7 +72,8 @@ std::optional<QStringList> webCompetitionIds(const QByteArray& body)
         if (usable) {
             listed.append(id);
         } else {
-            syncLog(QStringLiteral("listCompetitionsOnWebapp: a key that names no competition was left out"));
+            cloudSyncLog(
+                QStringLiteral("listCompetitionsOnWebapp: a key that names no competition was left out"));
         }
     }
     return listed;
@@ -129,6 +104,16 @@ CompetitionCloudSync::CompetitionCloudSync(FirebasePushService& push, Competitio
               ? std::optional(liveSiteHost->trimmed())
               : std::nullopt)
 {
+    QPointer<CompetitionCloudSync> self(this);
+    m_backfill = new CompetitionResultsBackfill(
+        m_push, m_repository,
+        [self](QString path, Json body) -> QCoro::Task<bool> {
+            if (!self) {
+                co_return false;
+            }
+            co_return co_await self->syncPut(std::move(path), std::move(body));
+        },
+        [self] { return self ? self->m_failedWrites : 0; }, this);
 }
 
 QString CompetitionCloudSync::releaseChoiceKey(const QString& competitionId)
@@ -182,13 +167,13 @@ QCoro::Task<bool> CompetitionCloudSync::syncPut(QString path, Json body)
         if (answer.size() > 200) {
             answer = answer.left(200) + QStringLiteral("…");
         }
-        syncLog(QStringLiteral("Write REJECTED (%1) %2 [%3B]: %4")
-                    .arg(result.status)
-                    .arg(path)
-                    .arg(length)
-                    .arg(answer));
+        cloudSyncLog(QStringLiteral("Write REJECTED (%1) %2 [%3B]: %4")
+                         .arg(result.status)
+                         .arg(path)
+                         .arg(length)
+                         .arg(answer));
     } else {
-        syncLog(QStringLiteral("Write failed: %1 — %2").arg(path, result.error));
+        cloudSyncLog(QStringLiteral("Write failed: %1 — %2").arg(path, result.error));
     }
     co_return false;
 }
@@ -209,7 +194,7 @@ QCoro::Task<bool> CompetitionCloudSync::syncDelete(QString path)
     const QString why = result.status != 0 ? QStringLiteral("HTTP %1").arg(result.status)
         : result.sent                      ? result.error
                                            : QStringLiteral("address refused");
-    syncLog(QStringLiteral("Delete failed: %1 — %2").arg(path, why));
+    cloudSyncLog(QStringLiteral("Delete failed: %1 — %2").arg(path, why));
     co_return false;
 }
 
@@ -219,8 +204,8 @@ QCoro::Task<void> CompetitionCloudSync::syncCompetitionFull(Competition competit
         co_return;
     }
     if (m_syncing.contains(competition.id)) {
-        syncLog(QStringLiteral("Sync already in progress for %1 — skipping duplicate request")
-                    .arg(competition.name));
+        cloudSyncLog(QStringLiteral("Sync already in progress for %1 — skipping duplicate request")
+                         .arg(competition.name));
         co_return;
     }
     QPointer<CompetitionCloudSync> self(this);
@@ -236,16 +221,16 @@ QCoro::Task<void> CompetitionCloudSync::runFullSync(Competition competition)
 {
     QPointer<CompetitionCloudSync> self(this);
     const QString id = competition.id;
-    syncLog(QStringLiteral("Starting full sync for %1...").arg(competition.name));
+    cloudSyncLog(QStringLiteral("Starting full sync for %1...").arg(competition.name));
     const auto failed = [](int step, const std::exception& error) {
-        syncLog(QStringLiteral("step %1/7 FAILED: %2").arg(step).arg(errorText(error)));
+        cloudSyncLog(QStringLiteral("step %1/7 FAILED: %2").arg(step).arg(errorText(error)));
     };
     try {
         co_await writeConfig(competition);
         if (!self) {
             co_return;
         }
-        syncLog(QStringLiteral("step 1/7: config OK"));
+        cloudSyncLog(QStringLiteral("step 1/7: config OK"));
     } catch (const std::exception& error) {
         failed(1, error);
     }
@@ -255,7 +240,7 @@ QCoro::Task<void> CompetitionCloudSync::runFullSync(Competition competition)
         if (!self) {
             co_return;
         }
-        syncLog(QStringLiteral("step 2/7: players OK"));
+        cloudSyncLog(QStringLiteral("step 2/7: players OK"));
     } catch (const std::exception& error) {
         failed(2, error);
     }
@@ -280,10 +265,10 @@ QCoro::Task<void> CompetitionCloudSync::runFullSync(Competition competition)
             }
             ++pushed;
         }
-        syncLog(QStringLiteral("step 3/7: %1/%2 events OK (skipped %3 empty)")
-                    .arg(pushed)
-                    .arg(events.size())
-                    .arg(events.size() - pushed));
+        cloudSyncLog(QStringLiteral("step 3/7: %1/%2 events OK (skipped %3 empty)")
+                         .arg(pushed)
+                         .arg(events.size())
+                         .arg(events.size() - pushed));
     } catch (const std::exception& error) {
         failed(3, error);
     }
@@ -296,12 +281,12 @@ QCoro::Task<void> CompetitionCloudSync::runFullSync(Competition competition)
         for (const CompRegistration& registration : registrations) {
             byEvent[registration.compEventId.toStdString()][registration.playerId.toStdString()] = true;
         }
-        const QString path = pathOf(id, QStringLiteral("/registrations"));
+        const QString path = syncPathOf(id, QStringLiteral("/registrations"));
         co_await syncPut(path, byEvent);
         if (!self) {
             co_return;
         }
-        syncLog(QStringLiteral("step 4/7: %1 registrations OK").arg(registrations.size()));
+        cloudSyncLog(QStringLiteral("step 4/7: %1 registrations OK").arg(registrations.size()));
     } catch (const std::exception& error) {
         failed(4, error);
     }
@@ -334,37 +319,37 @@ QCoro::Task<void> CompetitionCloudSync::runFullSync(Competition competition)
                     co_return;
                 }
             } catch (const std::exception& error) {
-                syncLog(QStringLiteral("step 5/7: group \"%1\" FAILED: %2")
-                            .arg(relayGroupDisplayName(group), errorText(error)));
+                cloudSyncLog(QStringLiteral("step 5/7: group \"%1\" FAILED: %2")
+                                 .arg(relayGroupDisplayName(group), errorText(error)));
             }
         }
-        syncLog(QStringLiteral("step 5/7: %1 relay groups OK").arg(groups.size()));
+        cloudSyncLog(QStringLiteral("step 5/7: %1 relay groups OK").arg(groups.size()));
     } catch (const std::exception& error) {
-        syncLog(QStringLiteral("step 5/7 (outer) FAILED: ") + errorText(error));
+        cloudSyncLog(QStringLiteral("step 5/7 (outer) FAILED: ") + errorText(error));
     }
     try {
         co_await writeDaySchedules(id, groups, relaysByGroup);
         if (!self) {
             co_return;
         }
-        syncLog(QStringLiteral("step 6/7: day schedule OK"));
+        cloudSyncLog(QStringLiteral("step 6/7: day schedule OK"));
     } catch (const std::exception& error) {
         failed(6, error);
     }
     try {
         // The choice made on this machine holds; a schedule never hidden is released.
         const bool released = rememberedRelease(id);
-        const QString path = pathOf(id, QStringLiteral("/config/scheduleReleased"));
+        const QString path = syncPathOf(id, QStringLiteral("/config/scheduleReleased"));
         const Json pathBody(released);
         co_await syncPut(path, pathBody);
         if (!self) {
             co_return;
         }
-        syncLog(QStringLiteral("step 7/7: scheduleReleased=%1 OK").arg(released ? "true" : "false"));
+        cloudSyncLog(QStringLiteral("step 7/7: scheduleReleased=%1 OK").arg(released ? "true" : "false"));
     } catch (const std::exception& error) {
         failed(7, error);
     }
-    syncLog(
+    cloudSyncLog(
         QStringLiteral("Full sync complete for %1 (failures: %2)").arg(competition.name).arg(m_failedWrites));
 }
 
@@ -380,11 +365,11 @@ QCoro::Task<void> CompetitionCloudSync::writeConfig(Competition competition)
         if (image.open(QIODevice::ReadOnly)) {
             logo = QString::fromLatin1(image.readAll().toBase64());
         } else {
-            syncLog(QStringLiteral("Logo read error: ") + image.errorString());
+            cloudSyncLog(QStringLiteral("Logo read error: ") + image.errorString());
         }
     } else if (competition.logoPath && !competition.logoPath->isEmpty()
         && QFile::exists(*competition.logoPath)) {
-        syncLog(QStringLiteral("Logo read error: the logo is not in the logo folder"));
+        cloudSyncLog(QStringLiteral("Logo read error: the logo is not in the logo folder"));
     }
     const QString id = competition.id;
     const int players = co_await m_repository.countCompPlayers(id);
@@ -407,7 +392,7 @@ QCoro::Task<void> CompetitionCloudSync::writeConfig(Competition competition)
     if (logo) {
         config["logo"] = *logo;
     }
-    const QString path = pathOf(id, QStringLiteral("/config"));
+    const QString path = syncPathOf(id, QStringLiteral("/config"));
     co_await syncPut(path, config);
     if (!self) {
         co_return;
@@ -434,7 +419,7 @@ QCoro::Task<void> CompetitionCloudSync::writeConfig(Competition competition)
             }
         }
     }
-    syncLog(QStringLiteral("Competition synced: ") + competition.name);
+    cloudSyncLog(QStringLiteral("Competition synced: ") + competition.name);
 }
 
 Json CompetitionCloudSync::playerEntry(
@@ -487,16 +472,16 @@ QCoro::Task<void> CompetitionCloudSync::writeAllPlayers(QString competitionId, i
     for (const CompPlayer& player : players) {
         all[player.id.toStdString()] = playerEntry(player, numbersOf.value(player.id), referenceYear);
     }
-    const QString path = pathOf(competitionId, QStringLiteral("/players"));
+    const QString path = syncPathOf(competitionId, QStringLiteral("/players"));
     co_await syncPut(path, all);
     if (!self) {
         co_return;
     }
-    const QString total = pathOf(competitionId, QStringLiteral("/config/totalPlayers"));
+    const QString total = syncPathOf(competitionId, QStringLiteral("/config/totalPlayers"));
     const Json totalBody(players.size());
     co_await syncPut(total, totalBody);
     if (self) {
-        syncLog(QStringLiteral("All %1 players synced for %2").arg(players.size()).arg(competitionId));
+        cloudSyncLog(QStringLiteral("All %1 players synced for %2").arg(players.size()).arg(competitionId));
     }
 }
 
@@ -513,7 +498,7 @@ QCoro::Task<void> CompetitionCloudSync::writePlayer(
         co_return;
     }
     QPointer<CompetitionCloudSync> self(this);
-    const QString path = pathOf(competitionId, QStringLiteral("/players/") + player.id);
+    const QString path = syncPathOf(competitionId, QStringLiteral("/players/") + player.id);
     const Json entry = playerEntry(player, matchNumbers, referenceYear);
     co_await syncPut(path, entry);
     if (!self) {
@@ -529,7 +514,7 @@ QCoro::Task<void> CompetitionCloudSync::writePlayerTotal(QString competitionId)
     if (!self) {
         co_return;
     }
-    const QString total = pathOf(competitionId, QStringLiteral("/config/totalPlayers"));
+    const QString total = syncPathOf(competitionId, QStringLiteral("/config/totalPlayers"));
     const Json totalBody(count);
     co_await syncPut(total, totalBody);
 }
@@ -541,7 +526,7 @@ QCoro::Task<void> CompetitionCloudSync::writeEventTotal(QString competitionId)
     if (!self) {
         co_return;
     }
-    const QString total = pathOf(competitionId, QStringLiteral("/config/totalEvents"));
+    const QString total = syncPathOf(competitionId, QStringLiteral("/config/totalEvents"));
     const Json totalBody(events.size());
     co_await syncPut(total, totalBody);
 }
@@ -552,7 +537,7 @@ QCoro::Task<void> CompetitionCloudSync::removePlayer(QString competitionId, QStr
         co_return;
     }
     QPointer<CompetitionCloudSync> self(this);
-    const QString path = pathOf(competitionId, QStringLiteral("/players/") + playerId);
+    const QString path = syncPathOf(competitionId, QStringLiteral("/players/") + playerId);
     co_await syncDelete(path);
     if (!self) {
         co_return;
@@ -576,7 +561,7 @@ QCoro::Task<void> CompetitionCloudSync::writeEvent(
         { "category", categoryLabel(event.participantCategory) },
         { "shotCount", shotCountForMatch(event.matchType) }, { "registrationCount", registrationCount },
         { "status", training::valueName(event.status) } };
-    const QString path = pathOf(competitionId, QStringLiteral("/events/") + event.id);
+    const QString path = syncPathOf(competitionId, QStringLiteral("/events/") + event.id);
     co_await syncPut(path, node);
     if (!self) {
         co_return;
@@ -590,12 +575,12 @@ QCoro::Task<void> CompetitionCloudSync::removeEvent(QString competitionId, QStri
         co_return;
     }
     QPointer<CompetitionCloudSync> self(this);
-    const QString eventPath = pathOf(competitionId, QStringLiteral("/events/") + eventId);
+    const QString eventPath = syncPathOf(competitionId, QStringLiteral("/events/") + eventId);
     co_await syncDelete(eventPath);
     if (!self) {
         co_return;
     }
-    const QString registrationsPath = pathOf(competitionId, QStringLiteral("/registrations/") + eventId);
+    const QString registrationsPath = syncPathOf(competitionId, QStringLiteral("/registrations/") + eventId);
     co_await syncDelete(registrationsPath);
     if (!self) {
         co_return;
@@ -610,7 +595,8 @@ QCoro::Task<void> CompetitionCloudSync::writeRegistration(
         co_return;
     }
     QPointer<CompetitionCloudSync> self(this);
-    const QString path = pathOf(competitionId, QStringLiteral("/registrations/%1/%2").arg(eventId, playerId));
+    const QString path
+        = syncPathOf(competitionId, QStringLiteral("/registrations/%1/%2").arg(eventId, playerId));
     if (registered) {
         const Json pathBody(true);
         co_await syncPut(path, pathBody);
@@ -625,7 +611,7 @@ QCoro::Task<void> CompetitionCloudSync::writeRegistration(
         co_return;
     }
     const QString countPath
-        = pathOf(competitionId, QStringLiteral("/events/%1/registrationCount").arg(eventId));
+        = syncPathOf(competitionId, QStringLiteral("/events/%1/registrationCount").arg(eventId));
     const Json countPathBody(count);
     co_await syncPut(countPath, countPathBody);
 }
@@ -666,10 +652,10 @@ QCoro::Task<void> CompetitionCloudSync::writeRelayGroupSchedule(QString competit
         { "ruleSet", group.filterRuleSet.value_or(QString()) },
         { "gender", group.filterGender.value_or(QString()) }, { "relayCount", relays.size() },
         { "relays", relayNodes } };
-    const QString path = pathOf(competitionId, QStringLiteral("/schedule/") + group.id);
+    const QString path = syncPathOf(competitionId, QStringLiteral("/schedule/") + group.id);
     co_await syncPut(path, node);
     if (self) {
-        syncLog(QStringLiteral("Relay group synced: %1 (%2 relays)").arg(name).arg(relays.size()));
+        cloudSyncLog(QStringLiteral("Relay group synced: %1 (%2 relays)").arg(name).arg(relays.size()));
     }
 }
 
@@ -702,8 +688,8 @@ QCoro::Task<void> CompetitionCloudSync::writeDaySchedules(
     Json node = Json::object();
     for (auto& [day, relays] : days) {
         std::stable_sort(relays.begin(), relays.end(), [](const Json& a, const Json& b) {
-            QString timeA = optionalText(a, "scheduledTime");
-            QString timeB = optionalText(b, "scheduledTime");
+            QString timeA = syncRowText(a, "scheduledTime");
+            QString timeB = syncRowText(b, "scheduledTime");
             timeA = timeA.isEmpty() ? QStringLiteral("99:99") : timeA;
             timeB = timeB.isEmpty() ? QStringLiteral("99:99") : timeB;
             if (timeA != timeB) {
@@ -719,10 +705,10 @@ QCoro::Task<void> CompetitionCloudSync::writeDaySchedules(
             = Json { { "label", QStringLiteral("Day %1").arg(day) }, { "relays", listed } };
     }
     QPointer<CompetitionCloudSync> self(this);
-    const QString path = pathOf(competitionId, QStringLiteral("/daySchedule"));
+    const QString path = syncPathOf(competitionId, QStringLiteral("/daySchedule"));
     co_await syncPut(path, node);
     if (self) {
-        syncLog(QStringLiteral("Day schedule pushed: %1 day(s)").arg(days.size()));
+        cloudSyncLog(QStringLiteral("Day schedule pushed: %1 day(s)").arg(days.size()));
     }
 }
 
@@ -746,10 +732,10 @@ QCoro::Task<void> CompetitionCloudSync::writePlannedDaySchedule(QString competit
                   { "relays", listed } };
     }
     QPointer<CompetitionCloudSync> self(this);
-    const QString path = pathOf(competitionId, QStringLiteral("/daySchedule"));
+    const QString path = syncPathOf(competitionId, QStringLiteral("/daySchedule"));
     co_await syncPut(path, node);
     if (self) {
-        syncLog(QStringLiteral("Day schedule synced for ") + competitionId);
+        cloudSyncLog(QStringLiteral("Day schedule synced for ") + competitionId);
     }
 }
 
@@ -759,18 +745,19 @@ QCoro::Task<void> CompetitionCloudSync::writeScheduleReleased(QString competitio
         co_return;
     }
     QPointer<CompetitionCloudSync> self(this);
-    const QString path = pathOf(competitionId, QStringLiteral("/config/scheduleReleased"));
+    const QString path = syncPathOf(competitionId, QStringLiteral("/config/scheduleReleased"));
     const Json pathBody(released);
     co_await syncPut(path, pathBody);
     if (self) {
-        syncLog((released ? QStringLiteral("Schedule released for ") : QStringLiteral("Schedule hidden for "))
+        cloudSyncLog(
+            (released ? QStringLiteral("Schedule released for ") : QStringLiteral("Schedule hidden for "))
             + competitionId);
     }
 }
 
 QCoro::Task<void> CompetitionCloudSync::writeStatus(QString competitionId, QString status)
 {
-    const QString path = pathOf(competitionId, QStringLiteral("/config/status"));
+    const QString path = syncPathOf(competitionId, QStringLiteral("/config/status"));
     const Json pathBody(status);
     co_await syncPut(path, pathBody);
 }
@@ -782,10 +769,10 @@ QCoro::Task<bool> CompetitionCloudSync::removeCompetition(QString competitionId)
         co_return false;
     }
     QPointer<CompetitionCloudSync> self(this);
-    const QString path = pathOf(competitionId);
+    const QString path = syncPathOf(competitionId);
     const bool removed = co_await syncDelete(path);
     if (self && removed) {
-        syncLog(QStringLiteral("Competition deleted: ") + competitionId);
+        cloudSyncLog(QStringLiteral("Competition deleted: ") + competitionId);
     }
     co_return removed;
 }
@@ -796,288 +783,33 @@ QCoro::Task<void> CompetitionCloudSync::removeRelayGroup(QString competitionId, 
         co_return;
     }
     QPointer<CompetitionCloudSync> self(this);
-    const QString path = pathOf(competitionId, QStringLiteral("/schedule/") + relayGroupId);
+    const QString path = syncPathOf(competitionId, QStringLiteral("/schedule/") + relayGroupId);
     co_await syncDelete(path);
     if (self) {
-        syncLog(QStringLiteral("Relay group deleted from Firebase: ") + relayGroupId);
+        cloudSyncLog(QStringLiteral("Relay group deleted from Firebase: ") + relayGroupId);
     }
 }
 
 QString CompetitionCloudSync::eventKeyForType(const QString& eventTypeName)
 {
-    if (const std::optional<training::EventType> type
-        = training::tryFromValueName<training::EventType>(eventTypeName)) {
-        return firebaseEventKey(eventTypeShortCode(*type));
-    }
-    return firebaseEventKey(eventTypeName);
+    return CompetitionResultsBackfill::eventKeyForType(eventTypeName);
 }
 
 QCoro::Task<void> CompetitionCloudSync::backfillResults(Competition competition)
 {
-    if (!isSyncConfigured()) {
-        co_return;
-    }
-    QPointer<CompetitionCloudSync> self(this);
-    syncLog(QStringLiteral("Backfilling results for %1...").arg(competition.name));
-    const QList<CompEvent> events = co_await m_repository.getCompEvents(competition.id);
-    if (!self) {
-        co_return;
-    }
-    QHash<QString, int> shotsByType;
-    QHash<QString, CompEvent> eventByType;
-    for (const CompEvent& event : events) {
-        const QString type = training::valueName(event.eventType);
-        if (!shotsByType.contains(type)) {
-            shotsByType.insert(type, shotCountForMatch(event.matchType));
-        }
-        const auto kept = eventByType.constFind(type);
-        if (kept == eventByType.constEnd()
-            || (kept->participantCategory != ParticipantCategory::open
-                && event.participantCategory == ParticipantCategory::open)) {
-            eventByType.insert(type, event);
-        }
-    }
-    int done = 0;
-    const QList<RelayGroup> groups = co_await m_repository.getRelayGroups(competition.id);
-    if (!self) {
-        co_return;
-    }
-    for (const RelayGroup& group : groups) {
-        const QList<Relay> relays = co_await m_repository.getRelaysForGroup(group.id);
-        if (!self) {
-            co_return;
-        }
-        for (const Relay& relay : relays) {
-            if (relay.status != RelayStatus::completed) {
-                continue;
-            }
-            try {
-                co_await backfillRelayResults(competition, relay, group.eventType, shotsByType, eventByType);
-                if (!self) {
-                    co_return;
-                }
-                ++done;
-            } catch (const std::exception& error) {
-                syncLog(QStringLiteral("backfill relay %1 FAILED: %2")
-                            .arg(relay.relayNumber)
-                            .arg(errorText(error)));
-            }
-        }
-    }
-    syncLog(QStringLiteral("Backfill complete: %1 relay(s) for %2 (failures: %3)")
-                .arg(done)
-                .arg(competition.name)
-                .arg(m_failedWrites));
-    co_await backfillEventStandings(competition);
+    return m_backfill->backfillResults(std::move(competition));
 }
 
 QCoro::Task<void> CompetitionCloudSync::backfillRelayResults(Competition competition, Relay relay,
     QString groupEventType, QHash<QString, int> shotsByType, QHash<QString, CompEvent> eventByType)
 {
-    if (!isSyncConfigured()) {
-        co_return;
-    }
-    QPointer<CompetitionCloudSync> self(this);
-    const QList<Json> rows = co_await m_repository.getScoreboard(relay.id);
-    if (!self || rows.isEmpty()) {
-        co_return;
-    }
-    const QString id = competition.id;
-    Json results = Json::object();
-    int position = 0;
-    for (const Json& row : rows) {
-        ++position;
-        const QString playerId = optionalText(row, "playerId");
-        if (playerId.isEmpty()) {
-            continue;
-        }
-        const QString typeName = optionalText(row, "eventType");
-        const QString eventKey = eventKeyForType(typeName);
-        const std::optional<CompEvent> event
-            = eventByType.contains(typeName) ? std::optional(eventByType.value(typeName)) : std::nullopt;
-        const int shotsTotal = shotsByType.value(typeName, 60);
-        const std::optional<qint64> assignmentId = optionalNumber(row, "assignmentId");
-        double penalty = 0.0;
-        QStringList remarks;
-        Json series = Json::array();
-        if (assignmentId) {
-            const QList<Json> corrections = co_await m_repository.getShotCorrections(*assignmentId);
-            if (!self) {
-                co_return;
-            }
-            for (const Json& correction : corrections) {
-                const QString type = optionalText(correction, "correctionType");
-                const QString reason = optionalText(correction, "reason");
-                if (type == QLatin1String("penalty")) {
-                    penalty += numberOf(correction, "newScore");
-                } else if (type != QLatin1String("note")) {
-                    continue;
-                }
-                if (!reason.isEmpty()) {
-                    remarks.append(reason);
-                }
-            }
-            QList<CompShot> shots = co_await m_repository.getShotsForAssignment(*assignmentId);
-            if (!self) {
-                co_return;
-            }
-            std::stable_sort(shots.begin(), shots.end(),
-                [](const CompShot& a, const CompShot& b) { return a.shotNumber < b.shotNumber; });
-            Json shotNodes = Json::object();
-            std::map<int, std::pair<double, double>> seriesSums;
-            for (const CompShot& shot : std::as_const(shots)) {
-                if (shot.isSighter || shot.isVoided) {
-                    continue;
-                }
-                const bool atCentre = shot.x == 0.0 && shot.y == 0.0;
-                shotNodes[std::to_string(shot.shotNumber)]
-                    = Json { { "shotNum", shot.shotNumber }, { "series", shot.seriesNumber },
-                          { "score", atCentre ? 0 : static_cast<int>(std::floor(shot.decimalScore)) },
-                          { "decimal", shot.decimalScore }, { "x", shot.x }, { "y", shot.y },
-                          { "innerTen", shot.isInnerTen } };
-                auto& sums = seriesSums[shot.seriesNumber];
-                sums.first += shot.decimalScore;
-                sums.second += shot.score;
-            }
-            const QString shotsPath
-                = pathOf(id, QStringLiteral("/shots/%1/r%2").arg(playerId).arg(relay.relayNumber));
-            co_await syncPut(shotsPath, shotNodes);
-            if (!self) {
-                co_return;
-            }
-            for (const auto& [number, sums] : seriesSums) {
-                series.push_back(Json { { "score", std::round(sums.first * 10.0) / 10.0 },
-                    { "scoreInt", static_cast<qint64>(std::llround(sums.second)) } });
-            }
-        }
-        const QString juryRemark = remarks.join(QStringLiteral(" | "));
-        const QString status = optionalText(row, "status").isEmpty() ? QStringLiteral("completed")
-                                                                     : optionalText(row, "status");
-        const qint64 bib = optionalNumber(row, "bibNumber").value_or(0);
-        const qint64 lane = optionalNumber(row, "laneNumber").value_or(0);
-        const double total = publishedTotal(numberOf(row, "totalDecimalScore"));
-        const qint64 totalInt = static_cast<qint64>(numberOf(row, "totalScore"));
-        const qint64 innerTens = optionalNumber(row, "innerTens").value_or(0);
-        const qint64 fired = optionalNumber(row, "shotsFired").value_or(0);
-        Json entry { { "name", optionalText(row, "name") }, { "club", optionalText(row, "club") },
-            { "district", optionalText(row, "district") }, { "state", optionalText(row, "state") },
-            { "bib", bib }, { "nraiId", "" }, { "lane", lane }, { "relay", relay.relayNumber },
-            { "matchNumber", event ? event->matchNumber.value_or(QString()) : QString() },
-            { "ruleSet", event ? training::valueName(event->ruleSet) : QStringLiteral("issf") },
-            { "gender", event ? genderLabel(event->gender) : QString() },
-            { "category", event ? categoryLabel(event->participantCategory) : QString() },
-            { "eventKey", eventKey }, { "eventType", typeName }, { "totalScore", total },
-            { "totalScoreInt", totalInt }, { "shotsFired", fired }, { "shotsTotal", shotsTotal },
-            { "seriesScores", series }, { "innerTens", innerTens }, { "status", status } };
-        if (penalty != 0.0) {
-            entry["penalty"] = penalty;
-        }
-        if (!juryRemark.isEmpty()) {
-            entry["juryRemark"] = juryRemark;
-        }
-        entry["lastUpdated"] = m_push.now();
-        const QString entryPath = pathOf(id, QStringLiteral("/leaderboard/%1/%2").arg(eventKey, playerId));
-        co_await syncPut(entryPath, entry);
-        if (!self) {
-            co_return;
-        }
-        const QString flagPath = pathOf(id, QStringLiteral("/config/events/") + eventKey);
-        const Json flagPathBody(true);
-        co_await syncPut(flagPath, flagPathBody);
-        if (!self) {
-            co_return;
-        }
-        Json result { { "name", optionalText(row, "name") }, { "club", optionalText(row, "club") },
-            { "bib", bib }, { "lane", lane }, { "totalScore", total }, { "totalScoreInt", totalInt },
-            { "innerTens", innerTens }, { "shotsFired", fired }, { "seriesScores", series },
-            { "rank", position }, { "status", status },
-            { "event", typeName.isEmpty() ? QString() : eventKey } };
-        if (penalty != 0.0) {
-            result["penalty"] = penalty;
-        }
-        if (!juryRemark.isEmpty()) {
-            result["juryRemark"] = juryRemark;
-        }
-        results[playerId.toStdString()] = result;
-    }
-    const Json node { { "event", eventKeyForType(groupEventType) }, { "relayNumber", relay.relayNumber },
-        { "status", "completed" },
-        { "endTime", relay.completedAt ? relay.completedAt->toMSecsSinceEpoch() : m_push.now() },
-        { "results", results } };
-    const QString path = pathOf(id, QStringLiteral("/relays/") + relay.id);
-    co_await syncPut(path, node);
+    return m_backfill->backfillRelayResults(std::move(competition), std::move(relay),
+        std::move(groupEventType), std::move(shotsByType), std::move(eventByType));
 }
 
 QCoro::Task<void> CompetitionCloudSync::backfillEventStandings(Competition competition)
 {
-    if (!isSyncConfigured()) {
-        co_return;
-    }
-    QPointer<CompetitionCloudSync> self(this);
-    syncLog(QStringLiteral("Backfilling event standings for %1...").arg(competition.name));
-    const QList<CompEvent> events = co_await m_repository.getCompEvents(competition.id);
-    if (!self) {
-        co_return;
-    }
-    int done = 0;
-    for (const CompEvent& event : events) {
-        try {
-            const QList<Json> rows = co_await m_repository.getMatchResults(event.id);
-            if (!self) {
-                co_return;
-            }
-            const bool useDecimal = competition.useDecimalScoringForAR && event.ruleSet == RuleSet::issf
-                && event.eventType == training::EventType::airRifle10m;
-            const int shotsTotal = shotCountForMatch(event.matchType);
-            Json results = Json::object();
-            int position = 0;
-            for (const Json& row : rows) {
-                ++position;
-                const QString playerId = optionalText(row, "playerId");
-                if (playerId.isEmpty()) {
-                    continue;
-                }
-                const QString name = optionalText(row, "name");
-                const QString status = optionalText(row, "status");
-                results[playerId.toStdString()] = Json { { "rank", position },
-                    { "name", name.isEmpty() ? QStringLiteral("Unknown") : name },
-                    { "club", optionalText(row, "club") }, { "district", optionalText(row, "district") },
-                    { "state", optionalText(row, "state") },
-                    { "bib",
-                        optionalNumber(row, "bibNumber")
-                            .value_or(optionalNumber(row, "playerBib").value_or(0)) },
-                    { "totalScore", publishedTotal(numberOf(row, "totalDecimalScore")) },
-                    { "totalScoreInt", static_cast<qint64>(numberOf(row, "totalScore")) },
-                    { "innerTens", optionalNumber(row, "innerTens").value_or(0) },
-                    { "shotsFired", optionalNumber(row, "shotsFired").value_or(0) },
-                    { "shotsTotal", shotsTotal },
-                    { "status", status.isEmpty() ? QStringLiteral("completed") : status } };
-            }
-            const Json node { { "eventId", event.id },
-                { "eventKey", eventKeyForType(training::valueName(event.eventType)) },
-                { "eventType", training::valueName(event.eventType) },
-                { "matchNumber", event.matchNumber.value_or(QString()) },
-                { "gender", event.gender == Gender::men ? "Men" : "Women" },
-                { "category", categoryLabel(event.participantCategory) },
-                { "ruleSet", event.ruleSet == RuleSet::nr ? "NR" : "ISSF" }, { "useDecimal", useDecimal },
-                { "label", compEventTitle(event) }, { "shotsTotal", shotsTotal },
-                { "shooterCount", results.size() }, { "sortOrder", static_cast<int>(event.eventType) },
-                { "updatedAt", m_push.now() }, { "results", results } };
-            const QString path = pathOf(competition.id, QStringLiteral("/eventStandings/") + event.id);
-            co_await syncPut(path, node);
-            if (!self) {
-                co_return;
-            }
-            ++done;
-        } catch (const std::exception& error) {
-            syncLog(QStringLiteral("event standings %1 FAILED: %2")
-                        .arg(event.matchNumber.value_or(QString()), errorText(error)));
-        }
-    }
-    syncLog(QStringLiteral("Event standings complete: %1 event(s) for %2 (failures: %3)")
-                .arg(done)
-                .arg(competition.name)
-                .arg(m_failedWrites));
+    return m_backfill->backfillEventStandings(std::move(competition));
 }
 
 QCoro::Task<void> CompetitionCloudSync::publishCompetition(QString competitionId)
@@ -1128,7 +860,7 @@ QCoro::Task<QList<WebCompetitionEntry>> CompetitionCloudSync::listCompetitionsOn
         co_return entries;
     }
     if (listing.status == 0 && listing.sent) {
-        syncLog(QStringLiteral("listCompetitionsOnWebapp failed: ") + listing.error);
+        cloudSyncLog(QStringLiteral("listCompetitionsOnWebapp failed: ") + listing.error);
         co_return entries;
     }
     if (listing.status != 200) {
@@ -1136,12 +868,12 @@ QCoro::Task<QList<WebCompetitionEntry>> CompetitionCloudSync::listCompetitionsOn
     }
     const std::optional<QStringList> ids = webCompetitionIds(listing.body);
     if (!ids) {
-        syncLog(QStringLiteral("listCompetitionsOnWebapp failed: the answer is not a JSON object"));
+        cloudSyncLog(QStringLiteral("listCompetitionsOnWebapp failed: the answer is not a JSON object"));
         co_return entries;
     }
     for (const QString& id : *ids) {
         WebCompetitionEntry entry { id, id };
-        const QString namePath = pathOf(id, QStringLiteral("/config/name"));
+        const QString namePath = syncPathOf(id, QStringLiteral("/config/name"));
         const RestResult name = co_await m_push.send(kGet, namePath, kNoBody, m_timing.nameTimeoutMs);
         if (!self) {
             co_return entries;

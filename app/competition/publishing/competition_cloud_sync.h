@@ -25,6 +25,7 @@ namespace tarvex::competition
 {
 
 class CompetitionRepository;
+class CompetitionResultsBackfill;
 
 struct CompetitionSyncTiming {
     int putTimeoutMs = 20000;
@@ -92,7 +93,7 @@ public:
     QCoro::Task<bool> removeCompetition(QString competitionId);
     QCoro::Task<void> removeRelayGroup(QString competitionId, QString relayGroupId);
 
-    // The results backfill.
+    // The results backfill (its own object).
     QCoro::Task<void> backfillResults(Competition competition);
     QCoro::Task<void> backfillRelayResults(Competition competition, Relay relay, QString groupEventType,
         QHash<QString, int> shotsByType, QHash<QString, CompEvent> eventByType);
@@ -144,6 +145,7 @@ private:
     int m_failedWrites = 0;
     QSet<QString> m_syncing;
     std::function<QCoro::Task<int>(Competition)> m_finalsBackfill;
+    CompetitionResultsBackfill* m_backfill = nullptr;
 };
 
 } // namespace tarvex::competition

@@ -1,5 +1,9 @@
 #include "range/controller/comp_session.h"
 
+#include "range/controller/comp_relay_close.h"
+#include "range/controller/comp_replies.h"
+#include "range/controller/comp_shot_reconciler.h"
+
 #include "competition/competition_repository.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
@@ -35,37 +39,6 @@ using competition::Relay;
 namespace
 {
 
-constexpr const char* kCompSessionTag = "CompSession";
-
-void compLog(const QString& text)
-{
-    debugLog(kCompSessionTag, text);
-}
-
-void compSyncLog(const QString& text)
-{
-    debugLog("Sync", text);
-}
-
-bool replyFlag(const std::optional<Json>& reply, const char* key)
-{
-    if (!reply || !reply->is_object()) {
-        return false;
-    }
-    const auto it = reply->find(key);
-    return it != reply->end() && it->is_boolean() && it->get<bool>();
-}
-
-QString compReplyText(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return {};
-    }
-    return it->is_string() ? QString::fromStdString(it->get<std::string>())
-                           : QString::fromStdString(it->dump());
-}
-
 std::optional<int> paperTimeFor(training::EventType event)
 {
     switch (event) {
@@ -81,30 +54,6 @@ std::optional<int> paperTimeFor(training::EventType event)
 RuleSet laneRuleSet(competition::RuleSet ruleSet)
 {
     return ruleSet == competition::RuleSet::nr ? RuleSet::nr : RuleSet::issf;
-}
-
-bool isDoneStatus(AssignmentStatus status)
-{
-    return status == AssignmentStatus::dns || status == AssignmentStatus::dnf
-        || status == AssignmentStatus::completed;
-}
-
-QString countsText(const QMap<int, int>& counts)
-{
-    QStringList parts;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        parts.append(QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
-    }
-    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
-
-QString numbersText(const QList<int>& numbers)
-{
-    QStringList parts;
-    for (int n : numbers) {
-        parts.append(QString::number(n));
-    }
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
 // Phase durations in seconds, for a late shooter's back-dated start.
@@ -145,9 +94,25 @@ CompSession::CompSession(ControllerService& controller, competition::Competition
     , m_database(database)
     , m_timing(timing)
 {
-    m_periodicSync.setInterval(m_timing.periodicSyncMs);
-    connect(&m_periodicSync, &QTimer::timeout, this, [this] { periodicReconcileTick(); });
     QPointer<CompSession> self(this);
+    m_reconciler = std::make_unique<CompShotReconciler>(
+        m_controller, database, m_timing, [this](const QString& targetKey) { return senderFor(targetKey); },
+        [this](int lane) -> std::optional<int> {
+            const auto it = m_resumedSighters.constFind(lane);
+            return it == m_resumedSighters.constEnd() ? std::nullopt : std::optional<int>(*it);
+        });
+    m_relayClose = std::make_unique<CompRelayClose>(
+        m_controller, repository, *m_reconciler,
+        [self](QString targetKey, Json command, QString name) -> QCoro::Task<std::optional<Json>> {
+            if (!self) {
+                co_return std::nullopt;
+            }
+            co_return co_await self->waitForTargetAck(targetKey, command, name);
+        },
+        [this] {
+            m_lanePhases.clear();
+            Q_EMIT changed();
+        });
     m_controller.setCompetitionAckHook([self](const QString& key, const Json& object) {
         if (self) {
             self->handleTargetAck(key, object);
@@ -169,7 +134,7 @@ CompSession::CompSession(ControllerService& controller, competition::Competition
 
 CompSession::~CompSession()
 {
-    m_periodicSync.stop();
+    m_reconciler->stopPeriodicSync();
     QObject::disconnect(m_controllerChanged);
     m_controller.setCompetitionAckHook({});
     m_controller.setLaneConfigResend({});
@@ -303,21 +268,12 @@ void CompSession::handleCompShot(const QString& targetKey, const Json& record)
 
 int CompSession::committedShotCount(int lane, bool sighters) const
 {
-    const LaneState* state = m_lanes.lanePointer(lane);
-    if (state == nullptr) {
-        return 0;
-    }
-    const int onLane = static_cast<int>(sighters ? state->sightingShots.size() : state->matchShotCount);
-    return std::max(0, onLane - m_controller.shotIntake().uncommittedShots(lane, sighters));
+    return m_reconciler->committedShotCount(lane, sighters);
 }
 
 std::optional<QString> CompSession::connectedTargetKey(int lane) const
 {
-    const LaneState* state = m_lanes.lanePointer(lane);
-    if (state == nullptr || !state->targetIp || state->targetIp->isEmpty() || !state->connected) {
-        return std::nullopt;
-    }
-    return *state->targetIp;
+    return m_reconciler->connectedTargetKey(lane);
 }
 
 target::CompSendAndWait CompSession::senderFor(const QString& targetKey)
@@ -471,12 +427,12 @@ QCoro::Task<> CompSession::configureTarget(Assignment assignment, CompEvent even
             result->failures.insert(lane, QStringLiteral("No ACK from target"));
             co_return;
         }
-        if (!replyFlag(reply, "OK")) {
+        if (!compReplyFlag(reply, "OK")) {
             const QString error = compReplyText(*reply, "ERROR");
             result->failures.insert(lane, error.isEmpty() ? QStringLiteral("SET_COMP rejected") : error);
             co_return;
         }
-        if (replyFlag(reply, "RESUMED")) {
+        if (compReplyFlag(reply, "RESUMED")) {
             compLog(QStringLiteral("Lane %1 RESUMED: match=%2, sight=%3")
                         .arg(lane)
                         .arg(compReplyText(*reply, "MATCH"), compReplyText(*reply, "SIGHT")));
@@ -679,7 +635,7 @@ QCoro::Task<bool> CompSession::resendLaneConfig(int lane, training::EventType ev
         if (!self) {
             co_return false;
         }
-        if (replyFlag(reply, "OK")) {
+        if (compReplyFlag(reply, "OK")) {
             m_controller.laneCommands().sendSessionConfig(lane);
             compLog(QStringLiteral("Lane %1 re-configured: %2 → %3")
                         .arg(lane)
@@ -735,7 +691,7 @@ QCoro::Task<bool> CompSession::addShooterToLiveRelay(
         if (!self) {
             co_return false;
         }
-        if (!replyFlag(reply, "OK")) {
+        if (!compReplyFlag(reply, "OK")) {
             co_await m_repository->deleteAssignment(*id);
             compLog(QStringLiteral("addShooter: SET_COMP rejected on lane %1").arg(lane));
             co_return false;
@@ -850,412 +806,82 @@ QCoro::Task<RelayLoadResult> CompSession::loadFinalIntoLanes(FinalLoad final)
     co_return co_await loadRelayIntoLanes(assignments, finals, *competition, playerEvents, relay, 1);
 }
 
-QCoro::Task<QSet<int>> CompSession::storedShotNumbers(qint64 assignmentId)
+bool CompSession::isPeriodicSyncRunning() const
 {
-    QPointer<CompSession> self(this);
-    QSet<int> numbers;
-    if (!m_database) {
-        co_return numbers;
-    }
-    try {
-        storage::Database* db = co_await m_database->database();
-        if (!self || db == nullptr) {
-            co_return numbers;
-        }
-        const QList<Json> rows
-            = db->rawQuery(QStringLiteral("SELECT shotNumber FROM comp_shots WHERE assignmentId = ?"),
-                QList<Json> { assignmentId });
-        for (const Json& row : rows) {
-            numbers.insert(target::compInt(row.value("shotNumber", Json()), 0));
-        }
-    } catch (const std::exception&) {
-        numbers.clear();
-    }
-    co_return numbers;
-}
-
-int CompSession::unbrokenRun(const QSet<int>& numbers, bool sighters)
-{
-    int run = 0;
-    while (numbers.contains(sighters ? -(run + 1) : run + 1)) {
-        ++run;
-    }
-    return run;
+    return m_reconciler->isPeriodicSyncRunning();
 }
 
 QCoro::Task<int> CompSession::reconcileLane(int lane)
 {
-    QPointer<CompSession> self(this);
-    const std::optional<QString> key = connectedTargetKey(lane);
-    const std::optional<Assignment> assignment = m_controller.assignmentForLane(lane);
-    const LaneState* state = m_lanes.lanePointer(lane);
-    // A final's assignments are not stored: its lanes have no voided rows to count.
-    const bool finalLane = state != nullptr && state->sessionType == SessionType::finals;
-    if (!key || !assignment || (!assignment->id && !finalLane) || !m_controller.competitionContext().relay) {
-        co_return 0;
-    }
-    // Shots held in the zero-score review are known: the target is not asked for them again.
-    int match = committedShotCount(lane, false) + m_controller.zeroReview().heldShotCount(lane, false);
-    int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
-    if (assignment->id) {
-        // What is held, not how many: the counts sent are the unbroken runs of numbers held from the
-        // first shot on (voided ones included), so the target sends everything from the first gap, and
-        // a count that matches while a number is missing or doubled does not pass for synced.
-        QSet<int> numbers = co_await storedShotNumbers(*assignment->id);
-        if (!self) {
-            co_return 0;
-        }
-        numbers.unite(m_controller.shotIntake().heldShotNumbers(*assignment->id));
-        match = unbrokenRun(numbers, false) + m_controller.zeroReview().heldShotCount(lane, false);
-        sight = unbrokenRun(numbers, true) + m_controller.zeroReview().heldShotCount(lane, true);
-    }
-    const int takenBefore = assignment->id ? m_controller.shotIntake().takenShotCount(*assignment->id) : 0;
-    if (finalLane && m_resumedSighters.contains(lane)) {
-        sight = std::max(sight, m_resumedSighters.value(lane));
-    }
-    const target::ReconcileWaits waits { m_timing.ackTimeoutMs, m_timing.compShotsTimeoutMs };
-    const target::ReconcileResult result
-        = co_await target::reconcileTarget(match, sight, senderFor(*key), waits);
-    if (!self) {
-        co_return 0;
-    }
-    if (!result.synced && result.espMatch >= 0 && result.sent != 0) {
-        compLog(QStringLiteral("Reconciled lane %1: app=%2/%3, fw=%4/%5, missing=%6 — recovered %7")
-                    .arg(lane)
-                    .arg(match)
-                    .arg(sight)
-                    .arg(result.espMatch)
-                    .arg(result.espSight)
-                    .arg(numbersText(result.missing))
-                    .arg(result.sent));
-        // The target sends from the first gap on: only the shots the lane did not hold are recovered.
-        const int recovered = assignment->id
-            ? m_controller.shotIntake().takenShotCount(*assignment->id) - takenBefore
-            : result.sent;
-        if (recovered > 0) {
-            m_controller.opsLog().logBlackBoxSync(lane, recovered);
-        }
-        co_return std::max(0, recovered);
-    }
-    co_return 0;
+    return m_reconciler->reconcileLane(lane);
 }
 
 QCoro::Task<QMap<int, int>> CompSession::reconcileAllLanes()
 {
-    QPointer<CompSession> self(this);
-    QMap<int, int> recovered;
-    const QList<Assignment> assignments = m_controller.competitionContext().assignments;
-    for (const Assignment& assignment : assignments) {
-        if (isDoneStatus(assignment.status)) {
-            continue;
-        }
-        const int count = co_await reconcileLane(assignment.laneNumber);
-        if (!self) {
-            co_return recovered;
-        }
-        if (count > 0) {
-            recovered.insert(assignment.laneNumber, count);
-        }
-    }
-    if (!recovered.isEmpty()) {
-        compLog(QStringLiteral("Reconciliation complete: ") + countsText(recovered));
-    }
-    co_return recovered;
-}
-
-QCoro::Task<> CompSession::blackBoxSweep()
-{
-    QPointer<CompSession> self(this);
-    try {
-        const QMap<int, int> recovered = co_await reconcileAllLanes();
-        if (!self) {
-            co_return;
-        }
-        int total = 0;
-        for (auto it = recovered.cbegin(); it != recovered.cend(); ++it) {
-            compSyncLog(QStringLiteral("Recovered %1 shots on lane %2").arg(it.value()).arg(it.key()));
-            total += it.value();
-        }
-        if (total == 0) {
-            compSyncLog(QStringLiteral("All lanes in sync"));
-        } else {
-            compSyncLog(QStringLiteral("Total recovered: %1 shots").arg(total));
-            m_controller.refreshScoreboard();
-        }
-    } catch (const std::exception& e) {
-        compSyncLog(QStringLiteral("Error (ignored): ") + errorText(e));
-    }
-}
-
-void CompSession::startPeriodicSync()
-{
-    m_periodicSync.stop();
-    m_periodicSync.start();
-    compLog(QStringLiteral("Periodic sync started (%1s interval)").arg(m_timing.periodicSyncMs / 1000));
-}
-
-void CompSession::stopPeriodicSync()
-{
-    m_periodicSync.stop();
-}
-
-QCoro::Task<QMap<int, int>> CompSession::reconcileConnectedLanes(QString errorPrefix)
-{
-    QPointer<CompSession> self(this);
-    QMap<int, int> counts;
-    const QList<Assignment> assignments = m_controller.competitionContext().assignments;
-    for (const Assignment& assignment : assignments) {
-        const int lane = assignment.laneNumber;
-        if (!connectedTargetKey(lane)) {
-            continue;
-        }
-        try {
-            const int count = co_await reconcileLane(lane);
-            if (!self) {
-                co_return counts;
-            }
-            counts.insert(lane, count);
-        } catch (const std::exception& e) {
-            compLog(QStringLiteral("%1 error on lane %2: %3").arg(errorPrefix).arg(lane).arg(errorText(e)));
-            counts.insert(lane, -1);
-        }
-    }
-    co_return counts;
-}
-
-QCoro::Task<> CompSession::periodicReconcileTick()
-{
-    QPointer<CompSession> self(this);
-    const QString prefix = QStringLiteral("Periodic sync");
-    const QMap<int, int> counts = co_await reconcileConnectedLanes(prefix);
-    if (!self) {
-        co_return;
-    }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > 0) {
-            compLog(
-                QStringLiteral("Periodic sync: recovered %1 shots on lane %2").arg(it.value()).arg(it.key()));
-        }
-    }
+    return m_reconciler->reconcileAllLanes();
 }
 
 QCoro::Task<QMap<int, int>> CompSession::manualSyncLanes()
 {
-    const QString prefix = QStringLiteral("Manual sync");
-    co_return co_await reconcileConnectedLanes(prefix);
+    return m_reconciler->manualSyncLanes();
 }
 
 QCoro::Task<QMap<int, int>> CompSession::manualSyncAllLanes()
 {
-    QPointer<CompSession> self(this);
-    if (!m_controller.competitionContext().active) {
-        co_return {};
-    }
-    try {
-        const QMap<int, int> recovered = co_await reconcileAllLanes();
-        if (!self) {
-            co_return {};
-        }
-        int sum = 0;
-        for (int count : recovered) {
-            sum += count;
-        }
-        if (sum > 0) {
-            m_controller.refreshScoreboard();
-        }
-        co_return recovered;
-    } catch (const std::exception& e) {
-        compSyncLog(QStringLiteral("Manual sync error: ") + errorText(e));
-        co_return {};
-    }
-}
-
-void CompSession::reconcileReconnectedLanes()
-{
-    const QSet<int> lanes = m_controller.takePendingReconcileLanes();
-    for (int lane : lanes) {
-        reconcileAfterReconnect(lane);
-    }
+    return m_reconciler->manualSyncAllLanes();
 }
 
 QCoro::Task<> CompSession::reconcileAfterReconnect(int lane)
 {
-    QPointer<CompSession> self(this);
-    try {
-        const int recovered = co_await reconcileLane(lane);
-        if (!self) {
-            co_return;
-        }
-        if (recovered == 0) {
-            compLog(QStringLiteral("Reconnect reconciliation: lane %1 in sync").arg(lane));
-        } else {
-            if (target::ConnectionHealth* health = m_controller.health()) {
-                health->logShotsRecovered(lane, recovered);
-            }
-            compLog(QStringLiteral("Reconnect reconciliation: recovered %1 shots for lane %2")
-                        .arg(recovered)
-                        .arg(lane));
-        }
-    } catch (const std::exception& e) {
-        compLog(
-            QStringLiteral("Reconnect reconciliation failed for lane %1: %2").arg(lane).arg(errorText(e)));
-    }
+    return m_reconciler->reconcileAfterReconnect(lane);
+}
+
+void CompSession::reconcileReconnectedLanes()
+{
+    m_reconciler->reconcileReconnectedLanes();
+}
+
+QCoro::Task<> CompSession::blackBoxSweep()
+{
+    return m_reconciler->blackBoxSweep();
+}
+
+void CompSession::startPeriodicSync()
+{
+    m_reconciler->startPeriodicSync();
+}
+
+void CompSession::stopPeriodicSync()
+{
+    m_reconciler->stopPeriodicSync();
+}
+
+QCoro::Task<> CompSession::periodicReconcileTick()
+{
+    return m_reconciler->periodicReconcileTick();
 }
 
 std::pair<AssignmentStatus, std::optional<QString>> CompSession::endStatusFor(
     const QString& text, const QString& reason)
 {
-    const QString given = text.trimmed().toLower();
-    if (given == QStringLiteral("dns")) {
-        return { AssignmentStatus::dns, reason.isEmpty() ? QStringLiteral("dns") : reason };
-    }
-    static const QSet<QString> kDnf { QStringLiteral("dnf"), QStringLiteral("withdrawn"),
-        QStringLiteral("equipment"), QStringLiteral("medical"), QStringLiteral("disqualified") };
-    if (kDnf.contains(given)) {
-        return { AssignmentStatus::dnf, reason.isEmpty() ? given : reason };
-    }
-    return { AssignmentStatus::completed, std::nullopt };
+    return CompRelayClose::endStatusFor(text, reason);
 }
 
 QCoro::Task<> CompSession::applyRelayEndStatuses(
     QHash<int, QString> statusByLane, QHash<int, QString> reasonByLane, QString relayEndReason)
 {
-    QPointer<CompSession> self(this);
-    QSet<int> notCompleted;
-    const QList<Assignment> assignments = m_controller.competitionContext().assignments;
-    for (const Assignment& assignment : assignments) {
-        const int lane = assignment.laneNumber;
-        const QString text = statusByLane.value(lane, QStringLiteral("completed"));
-        if (text.trimmed().toLower() != QStringLiteral("completed")) {
-            notCompleted.insert(lane);
-        }
-        if (!assignment.id) {
-            continue;
-        }
-        const auto [status, reason] = endStatusFor(text, reasonByLane.value(lane));
-        m_controller.setAssignmentStatus(*assignment.id, status, reason);
-        if (m_repository) {
-            co_await m_repository->updateAssignmentStatus(*assignment.id, status, reason);
-            if (!self) {
-                co_return;
-            }
-        }
-    }
-    const QString endReason
-        = relayEndReason == QStringLiteral("Normal Completion") ? QString() : relayEndReason;
-    co_await runFinalReconciliation(endReason, notCompleted);
+    return m_relayClose->applyRelayEndStatuses(
+        std::move(statusByLane), std::move(reasonByLane), std::move(relayEndReason));
 }
 
 QCoro::Task<> CompSession::runFinalReconciliation(QString relayEndReason, QSet<int> notCompletedLanes)
 {
-    QPointer<CompSession> self(this);
-    compLog(QStringLiteral("Running final shot reconciliation..."));
-    const QMap<int, int> recovered = co_await reconcileAllLanes();
-    if (!self) {
-        co_return;
-    }
-    if (!recovered.isEmpty()) {
-        compLog(QStringLiteral("Final reconciliation recovered: ") + countsText(recovered));
-    }
-    const QList<Assignment> assignments = m_controller.competitionContext().assignments;
-    if (m_repository) {
-        for (const Assignment& assignment : assignments) {
-            if (assignment.id && assignment.status != AssignmentStatus::dns) {
-                co_await m_repository->recalculateAssignmentScores(*assignment.id);
-                if (!self) {
-                    co_return;
-                }
-            }
-        }
-        compLog(QStringLiteral("Assignment scores recalculated from DB"));
-    }
-    std::vector<QCoro::Task<>> finals;
-    for (const Assignment& assignment : assignments) {
-        if (assignment.status == AssignmentStatus::dns || assignment.status == AssignmentStatus::dnf) {
-            continue;
-        }
-        if (!connectedTargetKey(assignment.laneNumber)) {
-            if (assignment.id && !notCompletedLanes.contains(assignment.laneNumber) && m_repository) {
-                co_await m_repository->completeAssignment(*assignment.id);
-                if (!self) {
-                    co_return;
-                }
-            }
-            continue;
-        }
-        finals.push_back(finalizeLaneOnTarget(assignment, notCompletedLanes));
-    }
-    for (QCoro::Task<>& lane : finals) {
-        co_await lane;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (const std::optional<Relay> relay = m_controller.competitionContext().relay) {
-        Relay done = *relay;
-        done.status = competition::RelayStatus::completed;
-        done.completedAt = QDateTime::currentDateTime();
-        done.endReason = relayEndReason.isEmpty() ? std::nullopt : std::optional<QString>(relayEndReason);
-        m_controller.setRelayRecord(done);
-        // A relay the officer ended is finished in the live results as one that ran out.
-        m_controller.pushRelayResults();
-        if (m_repository) {
-            co_await m_repository->updateRelay(done);
-            if (!self) {
-                co_return;
-            }
-        }
-    }
-    stopPeriodicSync();
-    m_lanePhases.clear();
-    Q_EMIT changed();
+    return m_relayClose->runFinalReconciliation(std::move(relayEndReason), std::move(notCompletedLanes));
 }
 
 QCoro::Task<> CompSession::finalizeLaneOnTarget(Assignment assignment, QSet<int> notCompletedLanes)
 {
-    QPointer<CompSession> self(this);
-    const int lane = assignment.laneNumber;
-    try {
-        const std::optional<QString> key = connectedTargetKey(lane);
-        if (!key) {
-            co_return;
-        }
-        // The end counts leave voided shots out: the target archives what stands.
-        const int match = committedShotCount(lane, false);
-        const int sight = committedShotCount(lane, true);
-        const Json check { { "COMP_CHECK", 1 }, { "MATCH", match }, { "SIGHT", sight } };
-        const QString checkName = QStringLiteral("COMP_CHECK");
-        const std::optional<Json> checked = co_await waitForTargetAck(*key, check, checkName);
-        if (!self) {
-            co_return;
-        }
-        if (checked && checked->is_object() && checked->contains("SYNCED") && !replyFlag(checked, "SYNCED")) {
-            compLog(QStringLiteral("Lane %1 MISMATCH: app=%2/%3, fw=%4/%5")
-                        .arg(lane)
-                        .arg(match)
-                        .arg(sight)
-                        .arg(target::compInt(checked->value("ESP_MATCH", Json()), match))
-                        .arg(target::compInt(checked->value("ESP_SIGHT", Json()), sight)));
-        }
-        const Json end { { "COMP_END", 1 } };
-        const QString endName = QStringLiteral("COMP_END");
-        const std::optional<Json> ended = co_await waitForTargetAck(*key, end, endName);
-        if (!self) {
-            co_return;
-        }
-        if (replyFlag(ended, "OK")) {
-            compLog(QStringLiteral("Lane %1 archived: match=%2, sight=%3")
-                        .arg(lane)
-                        .arg(compReplyText(*ended, "MATCH"), compReplyText(*ended, "SIGHT")));
-        } else {
-            compLog(QStringLiteral("Lane %1 COMP_END not acknowledged — not archived").arg(lane));
-        }
-        if (assignment.id && !notCompletedLanes.contains(lane) && m_repository) {
-            co_await m_repository->completeAssignment(*assignment.id);
-        }
-    } catch (const std::exception& e) {
-        compLog(QStringLiteral("COMP_END failed lane %1: %2").arg(lane).arg(errorText(e)));
-    }
+    return m_relayClose->finalizeLaneOnTarget(std::move(assignment), std::move(notCompletedLanes));
 }
 
 } // namespace tarvex::range

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 
 #include <QCoroTask>
 
@@ -34,6 +33,8 @@ class DatabaseHelper;
 namespace tarvex::range
 {
 
+class CompRelayClose;
+class CompShotReconciler;
 class ControllerService;
 class LaneManager;
 
@@ -85,7 +86,8 @@ private:
 // acknowledgement waits (keyed "<target>/<COMMAND>"), loading a relay onto the targets, phase
 // changes, late shooters, the Black Box records the targets send again and the reconciliation of
 // every lane's shots with its target (on a timer, after a reconnect, on demand and at the relay's
-// end). It installs itself as the controller's competition hook for as long as it lives.
+// end). It installs itself as the controller's competition hook for as long as it lives; the
+// reconciliation and the relay's close are its two collaborators.
 class CompSession : public QObject
 {
     Q_OBJECT
@@ -134,7 +136,7 @@ public:
     QCoro::Task<> blackBoxSweep();
     void startPeriodicSync();
     void stopPeriodicSync();
-    bool isPeriodicSyncRunning() const { return m_periodicSync.isActive(); }
+    bool isPeriodicSyncRunning() const;
     QCoro::Task<> periodicReconcileTick();
 
     // The relay's end: lane statuses stored, then the final pass.
@@ -172,12 +174,6 @@ private:
         competition::Competition competition, std::shared_ptr<RelayLoadResult> result,
         competition::CompPlayer player, competition::Relay relay);
     QCoro::Task<> phaseOnLane(QString phase, int lane, QString targetKey);
-    // Every shot number stored for the assignment, voided ones included; empty when unreadable.
-    QCoro::Task<QSet<int>> storedShotNumbers(qint64 assignmentId);
-    // How many numbers from the first shot on (1, 2, ... or -1, -2, ...) are all held.
-    static int unbrokenRun(const QSet<int>& numbers, bool sighters);
-    // reconcileLane for every relay lane with a connected target: lane to recovered, -1 where it failed.
-    QCoro::Task<QMap<int, int>> reconcileConnectedLanes(QString errorPrefix);
     target::CompSendAndWait senderFor(const QString& targetKey);
 
     ControllerService& m_controller;
@@ -190,7 +186,8 @@ private:
     // does not get its sighting stage back, which the final no longer counts: those are not asked again.
     QHash<int, int> m_resumedSighters;
     QHash<QString, QPointer<CompAckWaiter>> m_ackWaiters;
-    QTimer m_periodicSync;
+    std::unique_ptr<CompShotReconciler> m_reconciler;
+    std::unique_ptr<CompRelayClose> m_relayClose;
     QMetaObject::Connection m_controllerChanged;
 };
 

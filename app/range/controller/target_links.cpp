@@ -1,5 +1,7 @@
 #include "range/controller/target_links.h"
 
+#include "range/controller/target_socket_io.h"
+
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/network_environment.h"
@@ -42,179 +44,12 @@ QString commandText(const Json& command)
     return QString::fromStdString(command.dump());
 }
 
-QByteArray commandLine(const Json& command)
-{
-    QByteArray line = QByteArray::fromStdString(command.dump());
-    line.append('\n');
-    return line;
-}
-
-// Writes one command line; false with the reason when the socket cannot take it.
-bool writeCommand(QTcpSocket* socket, const Json& command, QString* error = nullptr)
-{
-    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
-        if (error != nullptr) {
-            *error = QStringLiteral("socket is not connected");
-        }
-        return false;
-    }
-    if (socket->write(commandLine(command)) < 0) {
-        if (error != nullptr) {
-            *error = socket->errorString();
-        }
-        return false;
-    }
-    return true;
-}
-
-QString hostOfKey(const QString& key)
-{
-    const qsizetype colon = key.indexOf(QLatin1Char(':'));
-    return colon < 0 ? key : key.left(colon);
-}
-
-quint16 portOfKey(const QString& key)
-{
-    const qsizetype colon = key.indexOf(QLatin1Char(':'));
-    if (colon < 0) {
-        return static_cast<quint16>(kDefaultTargetPort);
-    }
-    bool ok = false;
-    const int port = key.mid(colon + 1).toInt(&ok);
-    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port)
-                                           : static_cast<quint16>(kDefaultTargetPort);
-}
-
-// The MAC a reply or a scanned device reports, normalised; none without one.
-std::optional<QString> reportedMac(const Json& object)
-{
-    const auto mac = object.is_object() ? object.find("MAC") : object.end();
-    return object.is_object() && mac != object.end() ? target::normalizeMac(&*mac) : std::nullopt;
-}
-
 qint64 epochMillis()
 {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// Connects within the time; the error text, empty on success.
-QCoro::Task<QString> openTargetSocket(QPointer<QTcpSocket> socket, QString host, quint16 port, int timeoutMs)
-{
-    const QHostAddress address(host);
-    if (address.isNull() || !NetworkEnvironment::isAllowedPeer(address)) {
-        co_return QStringLiteral("peer %1 is not allowed on this network").arg(host);
-    }
-    QDeadlineTimer deadline(timeoutMs);
-    socket->connectToHost(address, port);
-    while (socket && socket->state() != QAbstractSocket::ConnectedState) {
-        if (socket->state() == QAbstractSocket::UnconnectedState) {
-            co_return socket->errorString();
-        }
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining <= 0) {
-            socket->abort();
-            co_return QStringLiteral("Connection timed out");
-        }
-        co_await SignalWait(remaining)
-            .on(socket.data(), &QAbstractSocket::connected)
-            .on(socket.data(), &QAbstractSocket::errorOccurred);
-    }
-    if (!socket) {
-        co_return QStringLiteral("socket destroyed while connecting");
-    }
-    co_return QString();
-}
-
-// Feeds what the socket delivers to take until it says stop or the deadline passes.
-// False when the socket went away or closed first.
-QCoro::Task<bool> readUntil(
-    QPointer<QTcpSocket> socket, QDeadlineTimer deadline, std::function<bool(const QByteArray&)> take)
-{
-    while (true) {
-        if (!socket) {
-            co_return false;
-        }
-        if (socket->bytesAvailable() > 0) {
-            if (take(socket->readAll())) {
-                co_return true;
-            }
-            continue;
-        }
-        if (socket->state() != QAbstractSocket::ConnectedState) {
-            co_return false;
-        }
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining <= 0) {
-            co_return true;
-        }
-        co_await SignalWait(remaining)
-            .on(socket.data(), &QIODevice::readyRead)
-            .on(socket.data(), &QAbstractSocket::disconnected);
-    }
-}
-
 } // namespace
-
-QString targetModelLabel(qint64 model)
-{
-    switch (model) {
-    case 1:
-        return QStringLiteral("Model 1 (10m Air Target)");
-    case 2:
-        return QStringLiteral("Model 2 (25m/50m Target)");
-    case 3:
-        return QStringLiteral("Model 3 (50m Rifle Target)");
-    case 4:
-        return QStringLiteral("Model 4 (Birch Score, 10m Air Target)");
-    default:
-        return {};
-    }
-}
-
-QString rangeLabel(shell::RangeType range)
-{
-    switch (range) {
-    case shell::RangeType::range25m:
-        return QStringLiteral("25m Range");
-    case shell::RangeType::range50m:
-        return QStringLiteral("50m Range");
-    case shell::RangeType::range10m:
-        break;
-    }
-    return QStringLiteral("10m Range");
-}
-
-bool isModelCompatible(qint64 model, shell::RangeType range)
-{
-    const int distance = range == shell::RangeType::range25m ? 25
-        : range == shell::RangeType::range50m                ? 50
-                                                             : 10;
-    switch (model) {
-    case 1:
-    case 4:
-        return distance == 10;
-    case 2:
-        return distance == 25 || distance == 50;
-    case 3:
-        return distance == 50;
-    default:
-        return true;
-    }
-}
-
-bool isStaleLockReply(const Json& reply)
-{
-    if (!reply.is_object()) {
-        return false;
-    }
-    const auto locked = reply.find("CTRL_LOCKED");
-    const auto grace = reply.find("CTRL_GRACE");
-    const bool isLocked = locked != reply.end() && locked->is_boolean() && locked->get<bool>();
-    const bool inGrace = grace != reply.end()
-        && ((grace->is_boolean() && grace->get<bool>())
-            || (grace->is_string() && grace->get_ref<const std::string&>() == "true"));
-    return isLocked && inGrace;
-}
 
 TargetLinks::TargetLinks(LaneManager& lanes, OpsLog& opsLog, target::ConnectionHealth* health,
     target::NetworkScan* scan, StressTestService& stressTest, TargetLinkTiming timing, QObject* parent)
@@ -324,7 +159,7 @@ QSet<QString> TargetLinks::protectedHosts() const
     QSet<QString> hosts;
     for (auto it = m_links.constBegin(); it != m_links.constEnd(); ++it) {
         hosts.insert(it.key());
-        hosts.insert(hostOfKey(it.key()));
+        hosts.insert(targetKeyHost(it.key()));
     }
     return hosts;
 }
@@ -358,8 +193,8 @@ QCoro::Task<Json> TargetLinks::echoWindow(
 {
     Json reply = Json::object();
     QString ignored;
-    writeCommand(socket.data(), Json { { "ECHO", 1 } }, &ignored);
-    co_await readUntil(socket, QDeadlineTimer(m_timing.echoWindowMs), [&](const QByteArray& bytes) {
+    writeTargetCommand(socket.data(), Json { { "ECHO", 1 } }, &ignored);
+    co_await readTargetUntil(socket, QDeadlineTimer(m_timing.echoWindowMs), [&](const QByteArray& bytes) {
         QString error;
         for (Json& object : handshake->collector.append(bytes, &error)) {
             if (TargetMessageRouter::isShotObject(object)) {
@@ -383,10 +218,10 @@ QCoro::Task<std::optional<Json>> TargetLinks::sendAndAwaitAck(
 {
     std::optional<Json> reply;
     const std::string wanted = ackName.toStdString();
-    if (!writeCommand(socket.data(), command)) {
+    if (!writeTargetCommand(socket.data(), command)) {
         co_return std::nullopt;
     }
-    co_await readUntil(socket, QDeadlineTimer(m_timing.ackTimeoutMs), [&](const QByteArray& bytes) {
+    co_await readTargetUntil(socket, QDeadlineTimer(m_timing.ackTimeoutMs), [&](const QByteArray& bytes) {
         // The whole chunk is read: a shot behind the reply in the same read is kept too.
         for (Json& object : handshake->collector.append(bytes)) {
             if (TargetMessageRouter::isShotObject(object)) {
@@ -459,7 +294,7 @@ QCoro::Task<TargetLinks::LockOutcome> TargetLinks::acquireCtrlLock(
 void TargetLinks::sendSyncTime(QTcpSocket* socket, const QString& label)
 {
     const qint64 t = epochMillis();
-    writeCommand(socket, Json { { "SYNC_TIME", t } });
+    writeTargetCommand(socket, Json { { "SYNC_TIME", t } });
     linkLog(QStringLiteral("SYNC_TIME sent to %1: %2").arg(label).arg(t));
 }
 
@@ -659,7 +494,7 @@ void TargetLinks::unregisterLaneSocket(const QString& targetKey)
                                               : std::pair<std::optional<QString>, std::optional<QString>>();
             m_health->logDisconnect(lane, ids.first, lastRssi, ids.second, sessionActive);
         }
-        m_opsLog.logTargetDisconnected(lane, hostOfKey(targetKey), lastRssi);
+        m_opsLog.logTargetDisconnected(lane, targetKeyHost(targetKey), lastRssi);
         if (m_stressTest.isRunning()) {
             countStressDisconnect(m_stressTest, m_opsLog, lane);
         }
@@ -754,7 +589,7 @@ bool TargetLinks::sendToLane(int lane, const Json& command)
         return false;
     }
     QString error;
-    if (!writeCommand((*it)->socket, command, &error)) {
+    if (!writeTargetCommand((*it)->socket, command, &error)) {
         linkLog(QStringLiteral("Failed to send to lane %1: %2").arg(lane).arg(error));
         return false;
     }
@@ -789,7 +624,7 @@ bool TargetLinks::sendToIp(const QString& targetKey, const Json& command)
         return false;
     }
     QString error;
-    if (!writeCommand((*it)->socket, command, &error)) {
+    if (!writeTargetCommand((*it)->socket, command, &error)) {
         linkLog(QStringLiteral("Failed to send to %1: %2").arg(targetKey, error));
         return false;
     }
@@ -802,7 +637,7 @@ int TargetLinks::sendToLanes(const Json& command)
     int sent = 0;
     for (auto it = m_links.constBegin(); it != m_links.constEnd(); ++it) {
         QString error;
-        if (writeCommand((*it)->socket, command, &error)) {
+        if (writeTargetCommand((*it)->socket, command, &error)) {
             ++sent;
         } else {
             linkLog(QStringLiteral("Failed to send to %1: %2").arg(it.key(), error));
@@ -821,7 +656,7 @@ QCoro::Task<> TargetLinks::releaseTarget(QString targetKey)
         cancelSubscription(**it);
         socket = (*it)->socket;
     }
-    if (socket && writeCommand(socket, Json { { "CTRL_UNLOCK", 1 } })) {
+    if (socket && writeTargetCommand(socket, Json { { "CTRL_UNLOCK", 1 } })) {
         co_await SignalWait(m_timing.releaseWaitMs).on(socket.data(), &QObject::destroyed);
         if (!self) {
             co_return;
@@ -844,7 +679,7 @@ void TargetLinks::closeAllTargetSockets()
 {
     const auto links = m_links;
     for (const std::shared_ptr<Link>& link : links) {
-        writeCommand(link->socket, Json { { "CTRL_UNLOCK", 1 } });
+        writeTargetCommand(link->socket, Json { { "CTRL_UNLOCK", 1 } });
     }
     for (const std::shared_ptr<Link>& link : links) {
         cancelSubscription(*link);
@@ -864,7 +699,7 @@ QCoro::Task<> TargetLinks::unlockAllForExit()
     QPointer<TargetLinks> self(this);
     QList<QPointer<QTcpSocket>> sockets;
     for (const std::shared_ptr<Link>& link : std::as_const(m_links)) {
-        if (link->socket && writeCommand(link->socket, Json { { "CTRL_UNLOCK", 1 } })) {
+        if (link->socket && writeTargetCommand(link->socket, Json { { "CTRL_UNLOCK", 1 } })) {
             link->socket->flush();
             sockets.append(link->socket);
         }
@@ -915,7 +750,7 @@ void TargetLinks::livenessTick()
             continue;
         }
         QString error;
-        if (!writeCommand((*it)->socket, Json { { "GET_NAME", 0 } }, &error)) {
+        if (!writeTargetCommand((*it)->socket, Json { { "GET_NAME", 0 } }, &error)) {
             linkLog(QStringLiteral("Liveness check failed for %1: %2").arg(key, error));
             onSocketLost(key);
         }
@@ -955,9 +790,9 @@ std::optional<QString> TargetLinks::findMovedTarget(int lane, const QString& key
         return std::nullopt;
     }
     for (const target::DiscoveredDevice& device : m_scan->devices()) {
-        const std::optional<QString> found = reportedMac(device.raw);
+        const std::optional<QString> found = reportedTargetMac(device.raw);
         const QString candidate = device.key();
-        if (found && *found == *mac && candidate != key && device.ip != hostOfKey(key)
+        if (found && *found == *mac && candidate != key && device.ip != targetKeyHost(key)
             && !m_links.contains(candidate)) {
             return candidate;
         }
@@ -1028,7 +863,7 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
     QPointer<QTcpSocket> socket = new QTcpSocket(this);
     try {
         const QString error = co_await openTargetSocket(
-            socket, hostOfKey(targetKey), portOfKey(targetKey), m_timing.reconnectConnectTimeoutMs);
+            socket, targetKeyHost(targetKey), targetKeyPort(targetKey), m_timing.reconnectConnectTimeoutMs);
         if (!self) {
             co_return false;
         }
@@ -1050,7 +885,7 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
             co_return false;
         }
         if (requiredMac) {
-            const std::optional<QString> answered = reportedMac(reply);
+            const std::optional<QString> answered = reportedTargetMac(reply);
             if (!answered || *answered != *requiredMac) {
                 linkLog(QStringLiteral("MAC-follow: %1 answered ECHO with another MAC, not followed")
                             .arg(targetKey));
@@ -1085,7 +920,7 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
         registerLaneSocket(targetKey, socket, lane);
         m_lanes.setLaneConnected(lane, true);
         auto info = std::make_shared<const target::DeviceInfo>(
-            target::DeviceInfo::fromEcho(reply, hostOfKey(targetKey)));
+            target::DeviceInfo::fromEcho(reply, targetKeyHost(targetKey)));
         m_lanes.updateLane(lane, [&](const LaneState& state) {
             LaneChanges c;
             c.deviceInfo = info;

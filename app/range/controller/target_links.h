@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "range/controller/target_frame_reader.h"
+#include "range/controller/target_model_fit.h"
 #include "range/controller/target_motor_settings.h"
 #include "shell/range_type.h"
 #include "target/discovered_device.h"
@@ -49,15 +50,6 @@ struct TargetLinkTiming {
     int exitFlushMs = 400;
     int displayHeartbeatLimitMs = 60000;
 };
-
-// "Model 2 (25m/50m Target)"; empty for a number outside 1 to 4.
-QString targetModelLabel(qint64 model);
-// A MODEL outside 1 to 4 suits every range.
-bool isModelCompatible(qint64 model, shell::RangeType range);
-// "10m Range", "25m Range", "50m Range".
-QString rangeLabel(shell::RangeType range);
-// A status reply whose owner is gone: CTRL_LOCKED true and CTRL_GRACE true or "true".
-bool isStaleLockReply(const Json& reply);
 
 // The controller's link to every lane target: one socket per target key
 // (hostPortLabel of address and port), registration with ECHO, model check,

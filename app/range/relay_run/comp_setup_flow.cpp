@@ -1,5 +1,7 @@
 #include "range/relay_run/comp_setup_flow.h"
 
+#include "range/relay_run/relay_start_sequence.h"
+
 #include "competition/competition_repository.h"
 #include "range/relay_run/relay_run_texts.h"
 #include "competition/relays_locked_exception.h"
@@ -53,6 +55,14 @@ CompSetupFlow::CompSetupFlow(CompSetupServices services, CompSetupPrompts prompt
     , m_services(std::move(services))
     , m_prompts(std::move(prompts))
 {
+    RelayStartSequence::Parts start;
+    start.services = m_services;
+    start.prompts = m_prompts;
+    start.focusRelay = [this] { return focusRelay(); };
+    start.relayCount = [this](const Relay& relay) { return relayCountFor(relay); };
+    start.closed = [this] { return m_closed; };
+    start.message = [this](const QString& text, SetupMessageKind kind) { message(text, kind); };
+    m_startSequence = std::make_unique<RelayStartSequence>(std::move(start), m_state);
 }
 
 CompSetupFlow::~CompSetupFlow()
@@ -849,27 +859,6 @@ int CompSetupFlow::relayCountFor(const Relay& relay) const
     return static_cast<int>(m_state.relays.size());
 }
 
-QStringList CompSetupFlow::missingLaneDisplayLines(const QList<Assignment>& shooters) const
-{
-    QStringList lines;
-    range::LaneDisplayRegistry* registry = m_services.laneDisplays ? m_services.laneDisplays() : nullptr;
-    if (registry == nullptr) {
-        return lines;
-    }
-    const qint64 now = m_services.laneDisplayClockMs ? m_services.laneDisplayClockMs()
-                                                     : QDateTime::currentMSecsSinceEpoch();
-    for (const Assignment& shooter : shooters) {
-        qint64 newest = -1;
-        for (const range::LaneDisplayClientPtr& client : registry->clientsForLane(shooter.laneNumber)) {
-            newest = std::max(newest, client->lastSeenMs);
-        }
-        if (newest < 0 || (now - newest) / 1000 > 30) {
-            lines.append(QStringLiteral("Lane %1 — no Lane Display connected").arg(shooter.laneNumber));
-        }
-    }
-    return lines;
-}
-
 QCoro::Task<> CompSetupFlow::start()
 {
     // START acts once while it runs.
@@ -879,115 +868,10 @@ QCoro::Task<> CompSetupFlow::start()
     m_starting = true;
     update();
     QPointer<CompSetupFlow> self(this);
-    co_await runStart();
+    co_await m_startSequence->run();
     if (self) {
         m_starting = false;
         update();
-    }
-}
-
-QCoro::Task<> CompSetupFlow::runStart()
-{
-    QPointer<CompSetupFlow> self(this);
-    const std::optional<Relay> focus = focusRelay();
-    std::shared_ptr<range::ControllerService> controller = m_services.controller;
-    range::CompSession* session = m_services.session ? m_services.session() : nullptr;
-    if (!focus || !controller || session == nullptr || !m_state.selectedCompetition) {
-        co_return;
-    }
-    QPointer<range::CompSession> sessionGuard(session);
-    const Relay relay = *focus;
-    // Every refusal comes before the controller is reset, so it leaves a running relay alone.
-    if (relay.status == RelayStatus::active || relay.status == RelayStatus::completed) {
-        message(relayAlreadyRunningText(relay), SetupMessageKind::warning);
-        co_return;
-    }
-    const QList<Assignment> all = m_state.assignmentsByRelay.value(relay.id);
-    if (all.isEmpty()) {
-        co_return;
-    }
-    if (!m_state.selectedEvent) {
-        message(QStringLiteral("No matching event found for this relay group"), SetupMessageKind::error);
-        co_return;
-    }
-    const CompEvent event = *m_state.selectedEvent;
-    const Competition competition = *m_state.selectedCompetition;
-    QList<Assignment> shooters;
-    for (const Assignment& assignment : all) {
-        if (assignment.status != AssignmentStatus::dns) {
-            shooters.append(assignment);
-        }
-    }
-    const QHash<QString, CompEvent> perPlayer
-        = co_await session->resolveMixedWeapon(shooters, competition.id, event.eventType);
-    if (!self || m_closed || !sessionGuard) {
-        co_return;
-    }
-    const QStringList missing = missingLaneDisplayLines(shooters);
-    if (!missing.isEmpty()) {
-        bool loadAnyway = false;
-        if (m_prompts.confirmMissingLaneDisplays) {
-            loadAnyway = co_await m_prompts.confirmMissingLaneDisplays(missing);
-        }
-        if (!self || m_closed || !loadAnyway) {
-            co_return;
-        }
-    }
-    co_await controller->resetForNewSession();
-    if (!self || m_closed || !sessionGuard) {
-        co_return;
-    }
-    range::LaneManager& lanes = controller->lanes();
-    for (const Assignment& shooter : std::as_const(shooters)) {
-        const auto player = m_state.playersById.constFind(shooter.playerId);
-        const range::LaneState* lane = lanes.lanePointer(shooter.laneNumber);
-        if (player == m_state.playersById.constEnd() || lane == nullptr || !lane->connected) {
-            continue;
-        }
-        session->configureLaneFor(
-            shooter.laneNumber, *player, perPlayer.value(shooter.playerId, event), competition);
-    }
-    if (event.status != CompEventStatus::active) {
-        CompEvent stored = event;
-        stored.status = CompEventStatus::active;
-        co_await m_services.repository->updateCompEvent(stored);
-        if (!self) {
-            co_return;
-        }
-    }
-    if (competition.status != CompetitionStatus::active) {
-        Competition stored = competition;
-        stored.status = CompetitionStatus::active;
-        co_await m_services.repository->updateCompetition(stored);
-        if (!self) {
-            co_return;
-        }
-    }
-    Relay loaded = relay;
-    loaded.targetCount = static_cast<int>(m_state.connectedTargets.size());
-    const int relayCount = relayCountFor(relay);
-    if (!sessionGuard) {
-        co_return;
-    }
-    const range::RelayLoadResult result
-        = co_await session->loadRelayIntoLanes(shooters, event, competition, perPlayer, loaded, relayCount);
-    if (!self || m_closed) {
-        co_return;
-    }
-    const int started = static_cast<int>(result.liveLanes.size());
-    const int failed = static_cast<int>(result.failures.size());
-    if (failed > 0) {
-        message(startCountsMessage(started, failed),
-            started == 0 ? SetupMessageKind::error : SetupMessageKind::warning);
-    }
-    if (started > 0 && m_prompts.usbPreStart) {
-        co_await m_prompts.usbPreStart();
-        if (!self || m_closed) {
-            co_return;
-        }
-    }
-    if (started > 0 && m_prompts.openDashboard) {
-        m_prompts.openDashboard();
     }
 }
 

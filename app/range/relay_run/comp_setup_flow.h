@@ -36,6 +36,7 @@ namespace tarvex::competition
 {
 
 class CompetitionRepository;
+class RelayStartSequence;
 
 // What the wizard opens with; all optional.
 struct CompSetupInputs {
@@ -179,14 +180,13 @@ private:
     QCoro::Task<> loadAssignments();
     QCoro::Task<> distributePlayersToLanes();
     QCoro::Task<> reloadAssignments();
-    QCoro::Task<> runStart();
-    QStringList missingLaneDisplayLines(const QList<Assignment>& shooters) const;
     int relayCountFor(const Relay& relay) const;
 
     CompSetupServices m_services;
     CompSetupPrompts m_prompts;
     CompSetupState m_state;
     std::unique_ptr<range::CrashRecovery> m_recovery;
+    std::unique_ptr<RelayStartSequence> m_startSequence;
     bool m_closed = false;
     bool m_starting = false;
     int m_groupRelayCount = 0;

@@ -1,12 +1,14 @@
 #include "accounts/clubs/ui/club_admin_screen.h"
 
+#include "accounts/clubs/ui/club_coach_flows.h"
+
 #include "accounts/auth_service.h"
 #include "accounts/clubs/club_admin_data.h"
 #include "accounts/clubs/club_cloud_sync.h"
 #include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/club_invite_service.h"
-#include "accounts/clubs/club_pin.h"
 #include "accounts/clubs/club_name_stamp.h"
+#include "accounts/clubs/club_pin.h"
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_roster_service.h"
@@ -14,15 +16,15 @@
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/sync_consent_service.h"
-#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/add_players_dialog.h"
 #include "accounts/clubs/ui/admin_gate.h"
 #include "accounts/clubs/ui/club_choice_dialog.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/clubs/ui/club_text_dialog.h"
+#include "accounts/clubs/ui/club_title.h"
+#include "accounts/clubs/ui/coach_profile_dialog.h"
 #include "accounts/clubs/ui/code_dialog.h"
 #include "accounts/clubs/ui/consent_dialog.h"
-#include "accounts/clubs/ui/coach_profile_dialog.h"
 #include "accounts/clubs/ui/create_club_form.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -113,9 +115,10 @@ QString consentLine(ConsentStatus status)
 // "2026-03-02T09:00:00.123" → "2026-03-02 09:00:00".
 QString auditTime(const QDateTime& at)
 {
-    return at.toString(Qt::ISODateWithMs).section(QLatin1Char('.'), 0, 0).replace(QLatin1Char('T'), QLatin1Char(' '));
+    return at.toString(Qt::ISODateWithMs)
+        .section(QLatin1Char('.'), 0, 0)
+        .replace(QLatin1Char('T'), QLatin1Char(' '));
 }
-
 
 } // namespace
 
@@ -124,6 +127,16 @@ ClubAdminScreen::ClubAdminScreen(QWidget* parent)
     , m_body(new QWidget(this))
 {
     setObjectName(QStringLiteral("clubAdminScreen"));
+    ClubCoachFlows::Parts coaches;
+    coaches.coaches = [] { return adminService<CoachService>(); };
+    coaches.invites = [] { return adminService<ClubInviteService>(); };
+    coaches.repository = [] { return adminService<ClubRepository>(); };
+    coaches.data = [this]() -> const ClubAdminData& { return m_data; };
+    coaches.clubCoaches = [this] { return this->coaches(); };
+    coaches.nameOf = [this](const QString& profileId) { return nameOf(profileId); };
+    coaches.gate = [this](QString actionText) { return gate(std::move(actionText)); };
+    coaches.reload = [this] { return load(false); };
+    m_coachFlows = new ClubCoachFlows(std::move(coaches), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_body, 1);
@@ -312,8 +325,8 @@ void ClubAdminScreen::rebuild()
     m_tabs->setObjectName(QStringLiteral("clubAdminTabs"));
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
-    for (const QString& title : { QStringLiteral("ROSTER"), QStringLiteral("COACHES"), QStringLiteral("PENDING"),
-             QStringLiteral("RECYCLE BIN"), QStringLiteral("AUDIT") }) {
+    for (const QString& title : { QStringLiteral("ROSTER"), QStringLiteral("COACHES"),
+             QStringLiteral("PENDING"), QStringLiteral("RECYCLE BIN"), QStringLiteral("AUDIT") }) {
         m_tabs->addTab(title);
     }
     layout->addWidget(m_tabs);
@@ -338,8 +351,8 @@ QWidget* ClubAdminScreen::rosterPage()
     auto* add = rowButton(QStringLiteral("Add players"), QStringLiteral("rosterAddPlayers"), body);
     connect(add, &QPushButton::clicked, this, [this] { addPlayers(); });
     column->addWidget(add);
-    auto* restampButton
-        = rowButton(QStringLiteral("Re-stamp club name on all members"), QStringLiteral("rosterRestamp"), body);
+    auto* restampButton = rowButton(
+        QStringLiteral("Re-stamp club name on all members"), QStringLiteral("rosterRestamp"), body);
     connect(restampButton, &QPushButton::clicked, this, [this] { restamp(); });
     column->addWidget(restampButton);
     const QList<players::Player> shown = athletes();
@@ -356,8 +369,8 @@ QWidget* ClubAdminScreen::rosterPage()
         if (!consent.isEmpty()) {
             QPushButton* line = rowButton(consent, QStringLiteral("rosterConsent_") + player.id, card);
             // A style of its own drops the flat look: the theme's orange would sit behind the amber.
-            line->setStyleSheet(QStringLiteral(
-                "QPushButton { background: transparent; border: none; padding: 0px; color: #FFB300; text-align: left; }"));
+            line->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; "
+                                               "padding: 0px; color: #FFB300; text-align: left; }"));
             connect(line, &QPushButton::clicked, this, [this, player] { askConsent(player); });
             texts->addWidget(line);
         }
@@ -376,7 +389,7 @@ QWidget* ClubAdminScreen::rosterPage()
         QAction* remove = menu->addAction(QStringLiteral("Remove / Delete"));
         remove->setObjectName(QStringLiteral("remove"));
         connect(view, &QAction::triggered, this, [this, id = player.id] { viewProfile(id); });
-        connect(assign, &QAction::triggered, this, [this, player] { assignCoach(player); });
+        connect(assign, &QAction::triggered, this, [this, player] { m_coachFlows->assignCoach(player); });
         connect(exported, &QAction::triggered, this, [this, player] { exportPlayer(player); });
         connect(remove, &QAction::triggered, this, [this, player] { removeOrDelete(player); });
         menuButton->setMenu(menu);
@@ -392,7 +405,7 @@ QWidget* ClubAdminScreen::coachesPage()
     QVBoxLayout* column = scrollingColumn(page);
     QWidget* body = column->parentWidget();
     auto* add = rowButton(QStringLiteral("Add coach"), QStringLiteral("coachesAdd"), body);
-    connect(add, &QPushButton::clicked, this, [this] { addCoach(); });
+    connect(add, &QPushButton::clicked, this, [this] { m_coachFlows->addCoach(); });
     column->addWidget(add);
     for (const Membership& coach : coaches()) {
         QHBoxLayout* row = cardRow(column, QStringLiteral("coachCard_") + coach.profileId);
@@ -405,12 +418,13 @@ QWidget* ClubAdminScreen::coachesPage()
         head->setObjectName(QStringLiteral("coachHead_") + coach.profileId);
         head->setChecked(coach.coachScope == CoachScope::allClub);
         // The switch shows the stored scope; a refused gate rebuilds it as it was.
-        connect(head, &QCheckBox::clicked, this, [this, coach](bool on) { changeHeadCoach(coach, on); });
+        connect(head, &QCheckBox::clicked, this,
+            [this, coach](bool on) { m_coachFlows->changeHeadCoach(coach, on); });
         texts->addWidget(head);
         row->addLayout(texts, 1);
         auto* remove = rowButton(QStringLiteral("✖"), QStringLiteral("coachRemove_") + coach.profileId, card);
         remove->setToolTip(QStringLiteral("Remove coach"));
-        connect(remove, &QPushButton::clicked, this, [this, coach] { removeCoach(coach); });
+        connect(remove, &QPushButton::clicked, this, [this, coach] { m_coachFlows->removeCoach(coach); });
         row->addWidget(remove);
     }
     return page;
@@ -445,7 +459,8 @@ QWidget* ClubAdminScreen::pendingPage()
         QHBoxLayout* row = cardRow(column, QStringLiteral("pendingInvite_") + invite.id);
         QWidget* card = row->parentWidget();
         auto* texts = new QVBoxLayout;
-        texts->addWidget(rowLine(QStringLiteral("Invite — ") + rolesText(invite.roles).split(QLatin1Char(',')).join(QStringLiteral(", ")),
+        texts->addWidget(rowLine(QStringLiteral("Invite — ")
+                + rolesText(invite.roles).split(QLatin1Char(',')).join(QStringLiteral(", ")),
             QStringLiteral("pendingInviteText"), card));
         QLabel* code = rowLine(invite.token.left(16).toUpper(), QStringLiteral("pendingInviteCode"), card);
         code->setFont(mono);
@@ -478,7 +493,8 @@ QWidget* ClubAdminScreen::recycleBinPage()
     QVBoxLayout* column = scrollingColumn(page);
     QWidget* body = column->parentWidget();
     if (m_data.deletions.isEmpty()) {
-        column->addWidget(rowLine(QStringLiteral("Recycle bin is empty."), QStringLiteral("recycleBinEmpty"), body));
+        column->addWidget(
+            rowLine(QStringLiteral("Recycle bin is empty."), QStringLiteral("recycleBinEmpty"), body));
     }
     for (const Json& deletion : std::as_const(m_data.deletions)) {
         const QString profileId = rowText(deletion, "profileId");
@@ -504,12 +520,14 @@ QWidget* ClubAdminScreen::auditPage()
     QVBoxLayout* column = scrollingColumn(page);
     QWidget* body = column->parentWidget();
     if (m_data.auditEntries.isEmpty()) {
-        column->addWidget(rowLine(QStringLiteral("No club actions recorded yet."), QStringLiteral("auditEmpty"), body));
+        column->addWidget(
+            rowLine(QStringLiteral("No club actions recorded yet."), QStringLiteral("auditEmpty"), body));
     }
     const QStringList texts = auditTexts();
     for (int i = 0; i < texts.size(); ++i) {
-        column->addWidget(rowLine(texts.at(i) + QLatin1Char('\n') + auditTime(m_data.auditEntries.at(i).createdAt),
-            QStringLiteral("auditLine"), body));
+        column->addWidget(
+            rowLine(texts.at(i) + QLatin1Char('\n') + auditTime(m_data.auditEntries.at(i).createdAt),
+                QStringLiteral("auditLine"), body));
     }
     return page;
 }
@@ -552,8 +570,9 @@ QCoro::Task<> ClubAdminScreen::renameClub()
         }
         const Club current = *m_data.club;
         const std::optional<QString> name = co_await askClubText(this,
-            { QStringLiteral("Rename club"), QStringLiteral("The new name is stamped on every active member's club field."),
-                {}, QStringLiteral("Rename"), QStringLiteral("renameClubDialog"), current.name });
+            { QStringLiteral("Rename club"),
+                QStringLiteral("The new name is stamped on every active member's club field."), {},
+                QStringLiteral("Rename"), QStringLiteral("renameClubDialog"), current.name });
         if (!self || !name || name->isEmpty() || *name == current.name) {
             co_return;
         }
@@ -563,7 +582,8 @@ QCoro::Task<> ClubAdminScreen::renameClub()
         }
         co_await load(false);
         showClubSnack(messenger,
-            QStringLiteral("Renamed to ") + *name + QStringLiteral(" — club name stamped on all active members"));
+            QStringLiteral("Renamed to ") + *name
+                + QStringLiteral(" — club name stamped on all active members"));
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] rename failed: ") + errorText(e));
     }
@@ -599,7 +619,8 @@ QCoro::Task<> ClubAdminScreen::addPlayers()
     for (const Membership& coach : coaches()) {
         coachChoices.append({ coach.profileId, nameOf(coach.profileId) });
     }
-    const std::optional<AddPlayersChoice> choice = co_await showAddPlayersDialog(this, candidates, coachChoices);
+    const std::optional<AddPlayersChoice> choice
+        = co_await showAddPlayersDialog(this, candidates, coachChoices);
     if (!self || !choice || choice->playerIds.isEmpty()) {
         co_return;
     }
@@ -647,8 +668,8 @@ QCoro::Task<> ClubAdminScreen::restamp()
         }
         const QString quoted = QStringLiteral("\"") + club.name + QStringLiteral("\"");
         showClubSnack(messenger,
-            stamped > 0 ? QStringLiteral("Stamped ") + quoted + QStringLiteral(" on ") + QString::number(stamped)
-                    + QStringLiteral(" member(s)")
+            stamped > 0 ? QStringLiteral("Stamped ") + quoted + QStringLiteral(" on ")
+                    + QString::number(stamped) + QStringLiteral(" member(s)")
                         : QStringLiteral("All members already carry ") + quoted);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] re-stamp failed: ") + errorText(e));
@@ -685,17 +706,20 @@ QCoro::Task<> ClubAdminScreen::removeOrDelete(players::Player player)
         const std::optional<int> answer = co_await askClubChoice(this,
             { managed ? QStringLiteral("Delete profile?") : QStringLiteral("Remove from club?"),
                 managed ? player.name
-                        + QStringLiteral(" is a club-created profile. It moves to the recycle bin for 30 days, then "
-                                         "its data is permanently deleted.")
+                        + QStringLiteral(
+                            " is a club-created profile. It moves to the recycle bin for 30 days, then "
+                            "its data is permanently deleted.")
                         : player.name
-                        + QStringLiteral(" registered themselves — the club can only remove them from the club. "
-                                         "Their profile and data stay theirs."),
+                        + QStringLiteral(
+                            " registered themselves — the club can only remove them from the club. "
+                            "Their profile and data stay theirs."),
                 { QStringLiteral("Cancel"), managed ? QStringLiteral("DELETE") : QStringLiteral("REMOVE") },
                 QStringLiteral("removeOrDeleteDialog") });
         if (!self || answer != 1) {
             co_return;
         }
-        if (!co_await gate((managed ? QStringLiteral("Delete ") : QStringLiteral("Remove ")) + player.name) || !self) {
+        if (!co_await gate((managed ? QStringLiteral("Delete ") : QStringLiteral("Remove ")) + player.name)
+            || !self) {
             co_return;
         }
         if (managed) {
@@ -764,8 +788,8 @@ QCoro::Task<> ClubAdminScreen::showClaimCode(ProfileClaim claim)
     }
     const auto it = m_data.playersById.constFind(claim.profileId);
     co_await showCodeDialog(this,
-        QStringLiteral("Claim code — ") + (it != m_data.playersById.constEnd() ? it->name : QString()), claim.token,
-        QStringLiteral("The athlete uses this to take ownership."));
+        QStringLiteral("Claim code — ") + (it != m_data.playersById.constEnd() ? it->name : QString()),
+        claim.token, QStringLiteral("The athlete uses this to take ownership."));
 }
 
 QCoro::Task<> ClubAdminScreen::undoDeletion(QString profileId)
@@ -786,206 +810,12 @@ QCoro::Task<> ClubAdminScreen::undoDeletion(QString profileId)
     }
 }
 
-QCoro::Task<> ClubAdminScreen::addCoach()
-{
-    QPointer<ClubAdminScreen> self(this);
-    const std::optional<int> choice = co_await askClubChoice(this,
-        { QStringLiteral("Add coach"), {},
-            { QStringLiteral("Add from this device's players"),
-                QStringLiteral("Create new coach\nA coach who is not a player — coach role only, never appears in "
-                               "rosters"),
-                QStringLiteral("Invite by code (coach joins remotely)") },
-            QStringLiteral("addCoachSheet") });
-    if (!self || !choice) {
-        co_return;
-    }
-    if (*choice == 0) {
-        co_await addLocalCoach();
-    } else if (*choice == 1) {
-        co_await createNewCoach();
-    } else {
-        co_await inviteCoach();
-    }
-}
-
-QCoro::Task<> ClubAdminScreen::addLocalCoach()
-{
-    QPointer<ClubAdminScreen> self(this);
-    if (!m_data.club) {
-        co_return;
-    }
-    const Club club = *m_data.club;
-    QSet<QString> coachIds;
-    for (const Membership& coach : coaches()) {
-        coachIds.insert(coach.profileId);
-    }
-    QList<players::Player> candidates;
-    for (const players::Player& player : std::as_const(m_data.playersById)) {
-        if (!coachIds.contains(player.id)) {
-            candidates << player;
-        }
-    }
-    std::sort(candidates.begin(), candidates.end(),
-        [](const players::Player& a, const players::Player& b) { return a.name < b.name; });
-    QStringList names;
-    for (const players::Player& player : std::as_const(candidates)) {
-        names << player.name;
-    }
-    const std::optional<int> picked = co_await askClubChoice(
-        this, { QStringLiteral("Pick the coach"), {}, names, QStringLiteral("pickCoachDialog") });
-    if (!self || !picked || *picked < 0 || *picked >= candidates.size()) {
-        co_return;
-    }
-    try {
-        co_await adminService<CoachService>()->makeCoach(club.id, club.ownerUid, candidates.at(*picked).id);
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[ClubAdmin] making a coach failed: ") + errorText(e));
-        co_return;
-    }
-    if (self) {
-        co_await load(false);
-    }
-}
-
-QCoro::Task<> ClubAdminScreen::createNewCoach()
-{
-    QPointer<ClubAdminScreen> self(this);
-    if (!m_data.club) {
-        co_return;
-    }
-    const Club club = *m_data.club;
-    try {
-        if (!co_await askAndCreateCoach(this,
-                { QStringLiteral("New coach"), QStringLiteral("Coach name"), QStringLiteral("Coach PIN (4 digits)"), false,
-                    QStringLiteral("newCoachDialog") },
-                { club.id, club.ownerUid, jsonText(Json { { "createdNew", true } }),
-                    QStringLiteral("Coach needs a name and a 4-digit PIN"), QStringLiteral("Could not create the coach") })) {
-            co_return;
-        }
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[ClubAdmin] coach creation failed: ") + errorText(e));
-        co_return;
-    }
-    if (self) {
-        co_await load(false);
-    }
-}
-
-QCoro::Task<> ClubAdminScreen::inviteCoach()
-{
-    QPointer<ClubAdminScreen> self(this);
-    if (!m_data.club) {
-        co_return;
-    }
-    const QString clubId = m_data.club->id;
-    ClubInvite invite;
-    try {
-        invite = co_await adminService<ClubInviteService>()->createClubInvite(clubId, RoleSet { MembershipRole::coach });
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[ClubAdmin] coach invite failed: ") + errorText(e));
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
-    // Made by the person in front of the device just now: shown at once.
-    co_await showCodeDialog(this, QStringLiteral("Coach invite"), ClubInviteCode { clubId, invite.token }.text(),
-        QStringLiteral("The coach enters this code in their app (home → MY CLUB) to join as coach from their own "
-                       "device."));
-    if (self) {
-        co_await load(false);
-    }
-}
-
-QCoro::Task<> ClubAdminScreen::changeHeadCoach(Membership coach, bool headCoach)
-{
-    QPointer<ClubAdminScreen> self(this);
-    const QString name = nameOf(coach.profileId);
-    try {
-        const bool passed = co_await gate(headCoach
-                ? QStringLiteral("Make ") + name + QStringLiteral(" head coach")
-                : QStringLiteral("Remove head coach from ") + name);
-        if (!self) {
-            co_return;
-        }
-        if (passed) {
-            co_await adminService<CoachService>()->setHeadCoach(ownerUid(), coach, headCoach);
-        }
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[ClubAdmin] head coach change failed: ") + errorText(e));
-    }
-    if (self) {
-        co_await load(false);
-    }
-}
-
-QCoro::Task<> ClubAdminScreen::removeCoach(Membership coach)
-{
-    QPointer<ClubAdminScreen> self(this);
-    try {
-        if (!co_await gate(QStringLiteral("Remove coach ") + nameOf(coach.profileId)) || !self) {
-            co_return;
-        }
-        co_await adminService<CoachService>()->removeCoach(ownerUid(), coach);
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[ClubAdmin] removing the coach failed: ") + errorText(e));
-        co_return;
-    }
-    if (self) {
-        co_await load(false);
-    }
-}
-
-QCoro::Task<> ClubAdminScreen::assignCoach(players::Player player)
-{
-    QPointer<ClubAdminScreen> self(this);
-    const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
-    const QList<Membership> clubCoaches = coaches();
-    if (!m_data.club) {
-        co_return;
-    }
-    if (clubCoaches.isEmpty()) {
-        showClubSnack(messenger, QStringLiteral("Add a coach first (COACHES tab)"));
-        co_return;
-    }
-    const Club club = *m_data.club;
-    try {
-        QSet<QString> current;
-        for (const CoachLink& link : co_await adminService<ClubRepository>()->activeLinksOfAthlete(player.id)) {
-            if (link.clubId && *link.clubId == club.id) {
-                current.insert(link.coachProfileId);
-            }
-        }
-        if (!self) {
-            co_return;
-        }
-        QStringList options;
-        for (const Membership& coach : clubCoaches) {
-            options << nameOf(coach.profileId)
-                    + (current.contains(coach.profileId) ? QStringLiteral("  (already assigned)") : QString());
-        }
-        const std::optional<int> picked = co_await askClubChoice(this,
-            { QStringLiteral("Assign a coach to ") + player.name, {}, options, QStringLiteral("assignCoachDialog") });
-        if (!self || !picked || *picked < 0 || *picked >= clubCoaches.size()
-            || current.contains(clubCoaches.at(*picked).profileId)) {
-            co_return;
-        }
-        co_await adminService<CoachService>()->createClubCoachLink(
-            club.id, club.ownerUid, clubCoaches.at(*picked).profileId, player.id);
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[ClubAdmin] assigning a coach failed: ") + errorText(e));
-        co_return;
-    }
-    if (self) {
-        co_await load(false);
-    }
-}
-
 QCoro::Task<> ClubAdminScreen::exportPlayer(players::Player player)
 {
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     try {
-        const QString path = co_await adminService<players::PlayerTransferService>()->exportPlayerToFile(player);
+        const QString path
+            = co_await adminService<players::PlayerTransferService>()->exportPlayerToFile(player);
         showClubSnack(messenger, QStringLiteral("Exported ") + path);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] export failed: ") + errorText(e));

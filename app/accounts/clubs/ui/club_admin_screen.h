@@ -27,6 +27,8 @@ class QTabBar;
 namespace tarvex::clubs
 {
 
+class ClubCoachFlows;
+
 // The club of this device run from one screen: roster, coaches, what waits for an answer, the
 // recycle bin and the audit log, with the destructive actions behind the admin gate. The oldest
 // club of the device is the one shown; without one the creation form stands in its place.
@@ -73,7 +75,6 @@ private:
     QCoro::Task<> restamp();
     QCoro::Task<> viewProfile(QString profileId);
     QCoro::Task<> removeOrDelete(players::Player player);
-    QCoro::Task<> assignCoach(players::Player player);
     QCoro::Task<> exportPlayer(players::Player player);
     QCoro::Task<> askConsent(players::Player player);
     QCoro::Task<> syncToCloud();
@@ -82,12 +83,6 @@ private:
     QCoro::Task<> showInviteCode(ClubInvite invite);
     QCoro::Task<> showClaimCode(ProfileClaim claim);
     QCoro::Task<> undoDeletion(QString profileId);
-    QCoro::Task<> addCoach();
-    QCoro::Task<> addLocalCoach();
-    QCoro::Task<> createNewCoach();
-    QCoro::Task<> inviteCoach();
-    QCoro::Task<> changeHeadCoach(Membership coach, bool headCoach);
-    QCoro::Task<> removeCoach(Membership coach);
     QCoro::Task<> reloadAfter(QString action);
 
     bool m_loading = true;
@@ -98,6 +93,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     int m_shownTab = rosterTab;
+    ClubCoachFlows* m_coachFlows = nullptr;
 };
 
 } // namespace tarvex::clubs

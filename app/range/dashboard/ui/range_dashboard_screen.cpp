@@ -1,62 +1,44 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
-#include "range/dashboard/ui/academy_history_slot.h"
-#include "range/setup/ui/lane_hardware_dialogs.h"
-#include "range/dashboard/ui/competition_dashboard_pages.h"
 
 #include "competition/competition_repository.h"
-#include "platform/debug_log.h"
-#include "range/display_link/ui/lane_biometrics_panel.h"
-#include "range/display_link/ui/lane_headband_chip.h"
 #include "platform/secret_store.h"
 #include "players/player_repository.h"
-#include "players/ui/add_shooter_dialog.h"
-#include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_picker_panel.h"
-#include "players/ui/player_session_history_dialog.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
-#include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/practice_black_boxes.h"
 #include "range/controller/relay_resume.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/dashboard_finish_flows.h"
 #include "range/dashboard/ui/dashboard_operations.h"
+#include "range/dashboard/ui/dashboard_relay_flow.h"
+#include "range/dashboard/ui/dashboard_tools_menu.h"
 #include "range/dashboard/ui/lane_action_flows.h"
+#include "range/dashboard/ui/lane_detail_flow.h"
+#include "range/dashboard/ui/players_overlay_flow.h"
+#include "range/dashboard/ui/quick_start_flow.h"
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/dashboard/ui/relay_control_bar.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
-#include "range/lane_tools/lane_transfer.h"
+#include "range/display_link/ui/lane_biometrics_panel.h"
+#include "range/display_link/ui/lane_headband_chip.h"
+#include "range/firmware/range_ota_batch.h"
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/practice_live_sync.h"
 #include "range/lane_tools/practice_template_service.h"
-#include "range/lane_tools/shot_corrections.h"
-#include "range/lane_tools/ui/lane_competition_dialogs.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
-#include "range/lane_tools/ui/quick_start_matrix.h"
-#include "range/lane_tools/ui/replace_machine_dialog.h"
-#include "range/lane_tools/ui/session_complete_flow.h"
-#include "range/lane_tools/ui/squads_screen.h"
 #include "range/lane_tools/ui/zero_review_prompt.h"
 #include "range/lane_tools/ui/zero_review_views.h"
-#include "range/lanes/quick_start_all.h"
-#include "range/lanes/ui/quick_start_all_dialog.h"
 #include "range/registry/range_registry.h"
+#include "range/stress/stress_test_service.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
-#include "range/firmware/range_ota_batch.h"
-#include "range/firmware/ui/range_firmware_update_screen.h"
-#include "range/stress/stress_test_service.h"
-#include "range/stress/ui/stress_test_panel.h"
 #include "shell/system_actions.h"
-#include "shell/ui/app_dialog.h"
-#include "shell/ui/controller_settings_dialog.h"
-#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
-#include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "range/usb_backup/usb_backup_service.h"
@@ -64,22 +46,17 @@
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
-#include "analysis/sessions/practice_sessions_screen.h"
 #include "range/tv_ui/tv_displays_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace tarvex::range
 {
@@ -90,31 +67,12 @@ namespace
 const QColor kNoticeRed(0xF8, 0x51, 0x49);
 const QColor kNoticeGreen(0x3F, 0xB9, 0x50);
 const QColor kUsbNoticeOrange(0xFF, 0x98, 0x00);
-const QColor kNoticeGrey(0x21, 0x26, 0x2D);
-constexpr int kOpsPort = 11090;
 constexpr int kZeroReviewBannerSeconds = 30;
 constexpr int kZeroReviewBannerTickMs = 5000;
-
-QCoro::Task<bool> startThroughDashboardLane(QPointer<RangeDashboardPresenter> presenter, int lane);
 
 template <typename T> std::shared_ptr<T> lookupIfRegistered(shell::ServiceLocator& locator)
 {
     return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
-}
-
-QLabel* dialogHeading(const QString& text, QWidget* parent)
-{
-    auto* title = new QLabel(text, parent);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-    return title;
-}
-
-QPushButton* dialogButton(const QString& text, const QString& name, bool flat, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFlat(flat);
-    return button;
 }
 
 // The sync of every relay lane with its target's Black Box; empty once the session is gone.
@@ -155,16 +113,15 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
     commands.setPracticeFinish(
         [self](const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records) {
             if (self) {
-                self->showPracticeFinish(finished, records);
+                self->m_finish->showPracticeFinish(finished, records);
             }
         });
-    if (auto usb = lookupIfRegistered<UsbBackupService>(shell::ServiceLocator::instance())) {
-        m_usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
-    }
+    buildFlows();
     buildLayout();
     connect(m_presenter.get(), &RangeDashboardPresenter::changed, this, &RangeDashboardScreen::redraw);
-    if (auto stressTest = lookupIfRegistered<stress::StressTestService>(shell::ServiceLocator::instance())) {
-        connect(stressTest.get(), &stress::StressTestService::changed, this, &RangeDashboardScreen::redraw);
+    if (m_options.stressTest) {
+        connect(m_options.stressTest.get(), &stress::StressTestService::changed, this,
+            &RangeDashboardScreen::redraw);
     }
     connect(m_presenter.get(), &RangeDashboardPresenter::laneSetChanged, this,
         &RangeDashboardScreen::rebuildGrid);
@@ -191,13 +148,8 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
         });
     }
     watchDisplayLink();
-    if (m_usbBackup) {
-        connect(m_usbBackup.get(), &storage::UsbBackupService::changed, this, [this] {
-            if (m_relayBar) {
-                m_relayBar->refresh();
-            }
-        });
-        m_usbBackup->setUsbEventCallback([self](bool connected, QString message) {
+    if (m_options.usbBackup) {
+        m_options.usbBackup->setUsbEventCallback([self](bool connected, QString message) {
             if (self) {
                 self->showNotice(
                     message, connected ? kNoticeGreen : kUsbNoticeOrange, connected ? 3000 : 5000);
@@ -218,16 +170,41 @@ RangeDashboardScreen::~RangeDashboardScreen()
         [](std::shared_ptr<PracticeLiveSync> held) -> QCoro::Task<> { co_await held->stop(); }(sync);
     }
     disconnect(m_registryConnection);
-    if (m_usbBackup) {
-        m_usbBackup->setUsbEventCallback({});
+    if (m_options.usbBackup) {
+        m_options.usbBackup->setUsbEventCallback({});
     }
     m_presenter->dispose();
-    delete m_playersOverlay.data();
+    m_playersFlow->dismiss();
 }
 
 players::PlayerPickerPanel* RangeDashboardScreen::playersOverlay() const
 {
-    return m_playersOverlay.data();
+    return m_playersFlow->overlay();
+}
+
+LaneDetailPanel* RangeDashboardScreen::laneDetailPanel() const
+{
+    return m_laneDetail->panel();
+}
+
+RelayClockHeader* RangeDashboardScreen::relayClockHeader() const
+{
+    return m_relay->clockHeader();
+}
+
+RelayControlBar* RangeDashboardScreen::relayControlBar() const
+{
+    return m_relay->bar();
+}
+
+RelayRunPrompts* RangeDashboardScreen::relayPrompts() const
+{
+    return m_relay->prompts();
+}
+
+LaneActionFlows* RangeDashboardScreen::laneActionFlows() const
+{
+    return m_relay->laneFlows();
 }
 
 bool RangeDashboardScreen::isShown() const
@@ -342,6 +319,102 @@ void RangeDashboardScreen::fillTargetControls()
     m_targetBar->actions().setBlackBoxAccess(std::move(blackBoxes));
 }
 
+void RangeDashboardScreen::buildFlows()
+{
+    QPointer<RangeDashboardScreen> self(this);
+    const auto shown = [self] { return self && self->isShown(); };
+    const auto notice = [self](const QString& text, const QColor& colour, int ms) {
+        if (self) {
+            self->showNotice(text, colour, ms);
+        }
+    };
+    const auto targetBar = [self]() -> TargetControlsBar* { return self ? self->m_targetBar : nullptr; };
+    RangeDashboardPresenter* presenter = m_presenter.get();
+
+    DashboardToolsMenu::Parts tools;
+    tools.presenter = presenter;
+    tools.controller = m_services.controller;
+    tools.lanes = m_services.lanes;
+    tools.settings = m_services.settings;
+    tools.players = m_options.players;
+    tools.squads = m_options.squads;
+    tools.stressTest = m_options.stressTest;
+    tools.otaBatch = m_options.otaBatch;
+    tools.manualEntry = m_options.manualEntry;
+    tools.shown = shown;
+    m_tools = new DashboardToolsMenu(std::move(tools), this);
+    QPointer<DashboardToolsMenu> toolsMenu(m_tools);
+    const auto notAvailable = [toolsMenu](const QString& title) {
+        if (toolsMenu) {
+            toolsMenu->openNotAvailable(title);
+        }
+    };
+
+    LaneDetailFlow::Parts detail;
+    detail.presenter = presenter;
+    detail.controller = m_services.controller;
+    detail.lanes = m_services.lanes;
+    detail.scan = m_services.scan;
+    detail.players = m_options.players;
+    detail.timing = m_options.laneDetail;
+    detail.competitionRecords = m_options.competitionRecords;
+    detail.competition = m_services.competition;
+    detail.relayResume = m_options.relayResume;
+    detail.restoreShotsToNewTarget = m_options.restoreShotsToNewTarget;
+    detail.targetBar = targetBar;
+    detail.notAvailable = notAvailable;
+    detail.shown = shown;
+    detail.notice = notice;
+    m_laneDetail = new LaneDetailFlow(std::move(detail), this);
+
+    PlayersOverlayFlow::Parts players;
+    players.presenter = presenter;
+    players.controller = m_services.controller;
+    players.lanes = m_services.lanes;
+    players.players = m_options.players;
+    players.sessions = m_services.sessions;
+    players.anchor = [self]() -> QWidget* {
+        return self && self->m_appBar ? self->m_appBar->control(AppBarControl::players) : nullptr;
+    };
+    players.notice = notice;
+    m_playersFlow = new PlayersOverlayFlow(std::move(players), this);
+
+    QuickStartFlow::Parts quickStart;
+    quickStart.presenter = presenter;
+    quickStart.controller = m_services.controller;
+    quickStart.players = m_options.players;
+    quickStart.squads = m_options.squads;
+    quickStart.templates = m_options.templates;
+    quickStart.liveSync = m_options.liveSync;
+    quickStart.shown = shown;
+    quickStart.notice = notice;
+    m_quickStart = new QuickStartFlow(std::move(quickStart), this);
+
+    DashboardRelayFlow::Parts relay;
+    relay.screen = this;
+    relay.presenter = presenter;
+    relay.controller = m_services.controller;
+    relay.compSession = m_services.compSession;
+    relay.shown = shown;
+    relay.competition = m_services.competition;
+    relay.actions = m_options.actions;
+    relay.timing = m_options.relayPrompts;
+    relay.usbBackup = m_options.usbBackup;
+    relay.targetBar = targetBar;
+    relay.notice = notice;
+    m_relay = new DashboardRelayFlow(std::move(relay), this);
+
+    DashboardFinishFlows::Parts finish;
+    finish.presenter = presenter;
+    finish.controller = m_services.controller;
+    finish.lanes = m_services.lanes;
+    finish.actions = m_options.actions;
+    finish.leaveCompetitionMode = m_options.leaveCompetitionMode;
+    finish.notAvailable = notAvailable;
+    finish.shown = shown;
+    m_finish = new DashboardFinishFlows(std::move(finish), this);
+}
+
 void RangeDashboardScreen::buildLayout()
 {
     DashboardOperations::Parts operations;
@@ -360,7 +433,7 @@ void RangeDashboardScreen::buildLayout()
     AppBarActions actions;
     actions.home = [this] { runHomeFlow(); };
     actions.pressed = [this](AppBarControl control) { onAppBarPressed(control); };
-    actions.moreChosen = [this](const QString& value) { onMoreChosen(value); };
+    actions.moreChosen = [this](const QString& value) { m_tools->choose(value); };
     actions.identityChip = [this](QWidget* parent) -> QWidget* {
         if (!m_services.controller) {
             return nullptr;
@@ -387,27 +460,7 @@ void RangeDashboardScreen::buildLayout()
     m_laneColumn = new QVBoxLayout(laneColumn);
     m_laneColumn->setContentsMargins(0, 0, 0, 0);
     m_laneColumn->setSpacing(0);
-    if (m_presenter->isCompetition() && m_services.controller) {
-        QPointer<ControllerService> controller(m_services.controller.get());
-        m_relayHeader = new RelayClockHeader(
-            m_services.controller->relayClock().clockState(),
-            relayHeaderLabel(m_services.controller->competitionContext()),
-            [controller] {
-                if (controller) {
-                    controller->relayClock().pauseRelayClock();
-                    controller->laneCommands().pauseAllLanes();
-                }
-            },
-            [controller] {
-                if (controller) {
-                    controller->relayClock().resumeRelayClock();
-                    controller->laneCommands().resumeAllLanes();
-                }
-            },
-            laneColumn);
-        m_laneColumn->addWidget(m_relayHeader);
-    }
-    buildRelayParts(m_laneColumn);
+    m_relay->build(m_laneColumn);
 
     if (m_services.controller) {
         m_laneColumn->addWidget(new ZeroReviewBanner(m_services.controller->zeroReview(),
@@ -467,153 +520,17 @@ void RangeDashboardScreen::buildLayout()
     auto* side = new QHBoxLayout(m_sidePanel);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
-    m_sideRow = side;
+    m_laneDetail->setSidePanel(m_sidePanel, side);
     m_tvPanel = new tv::TvDisplaysPanel(m_displayLink ? &m_displayLink->server() : nullptr, m_sidePanel);
     side->addWidget(m_tvPanel);
     m_operations->setSideRow(side);
     body->addWidget(m_sidePanel);
 }
 
-void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
-{
-    if (m_lanePanel && (!lane || m_lanePanel->lane() != *lane)) {
-        delete m_lanePanel.data();
-    }
-    if (!lane || m_lanePanel) {
-        return;
-    }
-    QPointer<RangeDashboardScreen> self(this);
-    const int n = *lane;
-    const auto command = [self, n](QCoro::Task<> (LaneSessionCommands::*run)(int)) {
-        return [self, n, run] {
-            if (self) {
-                (self->m_presenter->commands().*run)(n);
-            }
-        };
-    };
-    LaneDetailActions actions;
-    actions.onClose = [self] {
-        if (self) {
-            self->m_presenter->clearSelectedLane();
-        }
-    };
-    actions.onStart = command(&LaneSessionCommands::startSessionOnLane);
-    actions.onPause = command(&LaneSessionCommands::pauseSessionOnLane);
-    actions.onResume = command(&LaneSessionCommands::resumeSessionOnLane);
-    actions.onStop = command(&LaneSessionCommands::stopSessionOnLane);
-    actions.onSkipSighting = command(&LaneSessionCommands::skipSightingPhaseOnLane);
-    actions.onClear = [self, n] {
-        if (self) {
-            self->clearLane(n);
-        }
-    };
-    actions.onReconnect = [self, n]() -> QCoro::Task<bool> {
-        if (!self || !self->m_targetBar) {
-            co_return false;
-        }
-        co_return co_await self->m_targetBar->actions().reconnectLane(n);
-    };
-    actions.onDisconnect = [self, n] {
-        if (self) {
-            self->disconnectLane(n);
-        }
-    };
-    actions.onMotorSettings = [self, n] {
-        if (self && self->m_services.controller) {
-            openMotorDialog(self, *self->m_services.controller, n);
-        }
-    };
-    actions.onReplaceMachine = [self, n] {
-        if (self) {
-            self->openReplaceMachine(n);
-        }
-    };
-    actions.onCorrectShots = [self, n](const ShotList& matchShots) {
-        if (!self) {
-            return;
-        }
-        ShotCorrections* corrections = self->competitionCorrections();
-        const LaneState* state = self->m_services.lanes->lanePointer(n);
-        if (corrections == nullptr || state == nullptr || !self->m_lanePanel) {
-            self->openNotAvailable(QStringLiteral("Shot correction"));
-            return;
-        }
-        runShotCorrection(self->m_lanePanel, *corrections, n, matchShots, state->useDecimal);
-    };
-    actions.onTransferLane = [self, n] {
-        if (!self) {
-            return;
-        }
-        LaneTransfer* transfer = self->competitionTransfer();
-        if (transfer == nullptr || !self->m_lanePanel) {
-            self->openNotAvailable(QStringLiteral("Lane transfer"));
-            return;
-        }
-        runLaneTransfer(self->m_lanePanel, *transfer, *self->m_services.lanes, n);
-    };
-    LaneDetailServices services;
-    services.lanes = m_services.lanes.get();
-    services.controller = m_services.controller.get();
-    services.players = m_options.players;
-    m_lanePanel
-        = new LaneDetailPanel(n, std::move(services), std::move(actions), m_options.laneDetail, m_sidePanel);
-    m_lanePanel->setScreenWidth(width());
-    m_sideRow->insertWidget(0, m_lanePanel);
-}
-
-ShotCorrections* RangeDashboardScreen::competitionCorrections()
-{
-    if (!m_corrections && m_services.controller) {
-        if (auto repository
-            = lookupIfRegistered<competition::CompetitionRepository>(shell::ServiceLocator::instance())) {
-            m_competitionRepository = repository;
-            m_corrections = new ShotCorrections(*m_services.controller, *repository, this);
-        }
-    }
-    return m_corrections;
-}
-
-LaneTransfer* RangeDashboardScreen::competitionTransfer()
-{
-    if (!m_transfer && m_services.controller) {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-        if (auto repository = lookupIfRegistered<competition::CompetitionRepository>(locator)) {
-            m_competitionRepository = repository;
-            m_relayResume = lookupIfRegistered<RelayResume>(locator);
-            m_transfer = new LaneTransfer(*m_services.controller, *repository, m_relayResume.get(), {}, this);
-        }
-    }
-    return m_transfer;
-}
-
-void RangeDashboardScreen::clearLane(int lane)
-{
-    m_services.lanes->clearLaneConfig(lane);
-    m_presenter->clearSelectedLane();
-    debugPrint(QStringLiteral("[Dashboard] Cleared lane %1").arg(lane));
-}
-
-void RangeDashboardScreen::disconnectLane(int lane)
-{
-    const LaneState* state = m_services.lanes->lanePointer(lane);
-    if (state == nullptr || !state->targetIp || !m_services.controller) {
-        return;
-    }
-    // Not awaited: the release unlocks the target and closes its socket on its own.
-    m_services.controller->links().releaseTarget(*state->targetIp);
-    m_services.lanes->setLaneConnected(lane, false);
-    if (isShown()) {
-        showNotice(QStringLiteral("Disconnected Lane %1").arg(lane), kNoticeGrey, 4000);
-        debugPrint(QStringLiteral("[Dashboard] Disconnected lane %1").arg(lane));
-    }
-}
-
 void RangeDashboardScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_lanePanel) {
-        m_lanePanel->setScreenWidth(width());
-    }
+    m_laneDetail->setScreenWidth(width());
     const WidthClass now = widthClassFor(width());
     if (now != m_widthClass) {
         m_widthClass = now;
@@ -702,13 +619,13 @@ LaneCardActions RangeDashboardScreen::actionsFor(int lane)
         }
     };
     actions.onLongPress = [self, lane] {
-        if (self && self->m_laneFlows) {
-            self->m_laneFlows->markDnf(lane);
+        if (self && self->laneActionFlows()) {
+            self->laneActionFlows()->markDnf(lane);
         }
     };
     actions.onAddShooter = [self, lane] {
-        if (self && self->m_laneFlows) {
-            self->m_laneFlows->lateJoin(lane);
+        if (self && self->laneActionFlows()) {
+            self->laneActionFlows()->lateJoin(lane);
         }
     };
     return actions;
@@ -727,8 +644,8 @@ void RangeDashboardScreen::redraw()
     LaneDisplayRegistry* registry = m_displayLink ? m_displayLink->registry() : nullptr;
     view.facts.displaySyncReady = registry != nullptr && m_displayLink->syncChecker() != nullptr;
     view.facts.laneDisplayCount = registry ? registry->count() : 0;
-    if (auto stressTest = lookupIfRegistered<stress::StressTestService>(shell::ServiceLocator::instance())) {
-        view.facts.stressTestRunning = stressTest->isRunning();
+    if (m_options.stressTest) {
+        view.facts.stressTestRunning = m_options.stressTest->isRunning();
     }
     view.rangeType = m_presenter->rangeType();
     view.playersHighlighted = m_presenter->showPlayersPanel();
@@ -741,12 +658,12 @@ void RangeDashboardScreen::redraw()
     view.connectedTargets = m_services.lanes->connectedLaneCount().value();
     m_appBar->show(view);
 
-    showLaneDetail(m_presenter->selectedLane());
+    m_laneDetail->show(m_presenter->selectedLane());
     m_tvPanel->setVisible(m_presenter->showTvPanel());
     m_operations->sync(m_presenter->showLaneDisplaysPanel(), m_presenter->showOpsMonitor());
     m_sidePanel->setVisible(m_presenter->selectedLane() || m_presenter->showTvPanel()
         || m_presenter->showLaneDisplaysPanel() || m_presenter->showOpsMonitor());
-    showPlayersOverlay(m_presenter->showPlayersPanel());
+    m_playersFlow->sync(m_presenter->showPlayersPanel());
     if (m_targetBar) {
         m_targetBar->refresh();
     }
@@ -778,39 +695,31 @@ void RangeDashboardScreen::onAppBarPressed(AppBarControl control)
         }
         break;
     case AppBarControl::squads:
-        onMoreChosen(QStringLiteral("squads"));
+        m_tools->choose(QStringLiteral("squads"));
         break;
     case AppBarControl::pastSessions:
-        onMoreChosen(QStringLiteral("past_sessions"));
+        m_tools->choose(QStringLiteral("past_sessions"));
         break;
     case AppBarControl::opsBrowser:
-        onMoreChosen(QStringLiteral("ops_browser"));
+        m_tools->choose(QStringLiteral("ops_browser"));
         break;
     case AppBarControl::settings:
-        onMoreChosen(QStringLiteral("settings"));
+        m_tools->choose(QStringLiteral("settings"));
         break;
     case AppBarControl::firmwareUpdate:
-        onMoreChosen(QStringLiteral("ota"));
+        m_tools->choose(QStringLiteral("ota"));
         break;
     case AppBarControl::stressTest:
-        onMoreChosen(QStringLiteral("stress"));
+        m_tools->choose(QStringLiteral("stress"));
         break;
     case AppBarControl::practiceFinals:
-        if (competitionDashboardPages().practiceFinals) {
-            competitionDashboardPages().practiceFinals(this);
-        } else {
-            openNotAvailable(QStringLiteral("Practice finals"));
-        }
+        m_finish->openPracticeFinals();
         break;
     case AppBarControl::academyHistory:
-        if (const AcademyHistoryOpener& open = academyHistorySheet()) {
-            open(this);
-        } else {
-            openNotAvailable(QStringLiteral("TX Academy history"));
-        }
+        m_tools->openAcademyHistory();
         break;
     case AppBarControl::zeroReviews:
-        openZeroReviewLog();
+        m_tools->openZeroReviewLog();
         break;
     case AppBarControl::exitCompetition:
         runExitCompetitionFlow();
@@ -823,217 +732,12 @@ void RangeDashboardScreen::onAppBarPressed(AppBarControl control)
     }
 }
 
-void RangeDashboardScreen::onMoreChosen(const QString& value)
-{
-    if (value == QStringLiteral("squads")) {
-        openSquads();
-    } else if (value == QStringLiteral("past_sessions")) {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->push(new training::PracticeSessionsScreen);
-        }
-    } else if (value == QStringLiteral("ops_browser")) {
-        openOpsInBrowser();
-    } else if (value == QStringLiteral("settings")) {
-        openSettings();
-    } else if (value == QStringLiteral("ota")) {
-        openFirmwareUpdate();
-    } else if (value == QStringLiteral("stress")) {
-        openStressTest();
-    }
-}
-
-void RangeDashboardScreen::openStressTest()
-{
-    auto stressTest = lookupIfRegistered<stress::StressTestService>(shell::ServiceLocator::instance());
-    if (!stressTest || !m_services.controller || !m_services.lanes) {
-        openNotAvailable(QStringLiteral("Stress test"));
-        return;
-    }
-    auto* panel = new stress::StressTestPanel(stressTest, m_services.lanes, m_services.controller, window());
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->open();
-}
-
-void RangeDashboardScreen::openFirmwareUpdate()
-{
-    auto batch = lookupIfRegistered<firmware::RangeOtaBatch>(shell::ServiceLocator::instance());
-    if (!batch || !m_services.controller || !m_services.lanes) {
-        openNotAvailable(QStringLiteral("Firmware update"));
-        return;
-    }
-    if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->push(new firmware::RangeFirmwareUpdateScreen(m_services.controller, m_services.lanes, batch));
-    }
-}
-
-void RangeDashboardScreen::openNotAvailable(const QString& title)
-{
-    if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->push(new shell::NotAvailablePage(title));
-    }
-}
-
-void RangeDashboardScreen::openSquads()
-{
-    if (!m_options.squads) {
-        openNotAvailable(QStringLiteral("Squads"));
-        return;
-    }
-    if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->push(new SquadsScreen(m_options.squads, m_options.players));
-    }
-}
-
-QCoro::Task<> RangeDashboardScreen::openReplaceMachine(int lane)
-{
-    HardwareSwapInputs inputs;
-    inputs.controller = m_services.controller.get();
-    inputs.lanes = m_services.lanes.get();
-    inputs.scan = m_services.scan.get();
-    inputs.lane = lane;
-    if (m_presenter->isCompetition()) {
-        inputs.restoreShots = m_options.restoreShotsToNewTarget;
-    }
-    co_await ReplaceMachineDialog::ask(this, std::move(inputs));
-}
-
-void RangeDashboardScreen::openZeroReviewLog()
-{
-    shell::Navigator* nav = shell::Navigator::of(this);
-    if (nav == nullptr || !m_services.controller) {
-        return;
-    }
-    ControllerService& controller = *m_services.controller;
-    // The loaded competition's reviews, else those of this controller run.
-    ZeroReviewLogPanel::Filter filter = controller.controllerId();
-    if (const std::optional<competition::Competition>& loaded = controller.competitionContext().competition) {
-        if (const std::optional<qint64> id = training::integerId(loaded->id)) {
-            filter = *id;
-        }
-    }
-    nav->push(new ZeroReviewLogPanel(&controller.zeroReviewLog(), filter));
-}
-
-void RangeDashboardScreen::openOpsInBrowser()
-{
-    shell::systemActions()->openUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(kOpsPort)));
-}
-
-QCoro::Task<> RangeDashboardScreen::openSettings()
-{
-    QPointer<RangeDashboardScreen> self(this);
-    co_await shell::showControllerSettingsDialog(
-        this, m_services.settings,
-        [self] {
-            if (self && self->isShown()) {
-                if (shell::Navigator* nav = shell::Navigator::of(self)) {
-                    nav->replace(new shell::RangeUseChooser);
-                }
-            }
-        },
-        [self](shell::RangeType type) {
-            if (self) {
-                self->m_presenter->setRangeType(type);
-            }
-        },
-        [password = m_options.manualEntry](QString typed) -> QCoro::Task<bool> {
-            target::ManualEntryPassword& store
-                = password ? *password : target::ManualEntryPassword::instance();
-            co_return co_await store.set(std::move(typed));
-        });
-}
-
 void RangeDashboardScreen::showNotice(const QString& text, const QColor& colour, int durationMs)
 {
     if (!isShown()) {
         return;
     }
     shell::SnackBarMessenger::of(this)->showSnackBar(text, colour, durationMs);
-}
-
-void RangeDashboardScreen::showPlayersOverlay(bool shown)
-{
-    if (!shown) {
-        // Its own buttons close it: it goes once their handlers have returned.
-        if (m_playersOverlay) {
-            m_playersOverlay->hide();
-            m_playersOverlay->deleteLater();
-            m_playersOverlay = nullptr;
-        }
-        return;
-    }
-    if (m_playersOverlay) {
-        return;
-    }
-    QWidget* anchor = m_appBar->control(AppBarControl::players);
-    std::shared_ptr<players::PlayerRepository> repository = m_options.players;
-    if (anchor == nullptr || !repository) {
-        return;
-    }
-    QPointer<RangeDashboardScreen> self(this);
-    players::PlayerPickerPanel::Callbacks callbacks;
-    callbacks.onClose = [self] {
-        if (self) {
-            self->m_presenter->setShowPlayersPanel(false);
-        }
-    };
-    callbacks.onAssignToLane = [self](const players::Player& player) {
-        if (self) {
-            self->assignPlayer(player);
-        }
-    };
-    callbacks.onViewSessions = [self](const players::Player& player) {
-        if (!self) {
-            return;
-        }
-        self->m_presenter->setShowPlayersPanel(false);
-        players::PlayerSessionHistoryDialog::open(self, player, self->m_services.sessions);
-    };
-    callbacks.onAddNew = [self] {
-        if (!self) {
-            return;
-        }
-        self->m_presenter->setShowPlayersPanel(false);
-        players::AddShooterDialog::open(self, [self](const players::Player& player) {
-            if (self) {
-                self->addPlayer(player);
-            }
-        });
-    };
-    m_playersOverlay = new players::PlayerPickerPanel(
-        anchor, rangeDistanceMetres(m_presenter->rangeType()), std::move(callbacks), repository);
-    m_playersOverlay->setObjectName(QStringLiteral("playersOverlay"));
-    m_playersOverlay->show();
-    m_playersOverlay->raise();
-}
-
-QCoro::Task<> RangeDashboardScreen::assignPlayer(players::Player player)
-{
-    const std::optional<int> lane = m_presenter->selectedLane();
-    if (!lane) {
-        showNotice(QStringLiteral("Select a lane first to assign this player"), kNoticeGrey, 2000);
-        co_return;
-    }
-    const std::optional<LaneState> state = m_services.lanes->getLane(*lane);
-    const SessionType type = state && state->sessionType ? *state->sessionType : SessionType::unlimited;
-    if (m_services.controller) {
-        controllerLaneCommands(*m_services.controller)
-            .assignShooterToLane(*lane, player, players::primaryEventType(player), type);
-    }
-    m_presenter->setShowPlayersPanel(false);
-}
-
-QCoro::Task<> RangeDashboardScreen::addPlayer(players::Player player)
-{
-    QPointer<RangeDashboardScreen> self(this);
-    std::shared_ptr<players::PlayerRepository> repository = m_options.players;
-    if (!repository) {
-        co_return;
-    }
-    const std::optional<players::Player> stored = co_await repository->createPlayer(player);
-    if (self && stored) {
-        self->showNotice(QStringLiteral("Added %1").arg(stored->name), kNoticeGreen, 4000);
-    }
 }
 
 QCoro::Task<> RangeDashboardScreen::runZeroReviewCard()
@@ -1057,207 +761,46 @@ QCoro::Task<> RangeDashboardScreen::runZeroReviewCard()
 
 QCoro::Task<> RangeDashboardScreen::runHomeFlow()
 {
-    QPointer<RangeDashboardScreen> self(this);
-    shell::ModalOverlay* overlay = players::openPlayerDialog(
-        window(),
-        [](shell::ModalOverlay* where) {
-            auto* content = new QWidget;
-            content->setObjectName(QStringLiteral("returnHomeDialog"));
-            auto* column = new QVBoxLayout(content);
-            column->setContentsMargins(24, 24, 24, 16);
-            column->addWidget(dialogHeading(QStringLiteral("Return to home?"), content));
-            auto* text = new QLabel(
-                QStringLiteral(
-                    "This ends the current range session and returns to the mode selection screen."),
-                content);
-            text->setWordWrap(true);
-            column->addWidget(text);
-            auto* row = new QHBoxLayout;
-            row->addStretch(1);
-            QPushButton* cancel
-                = dialogButton(QStringLiteral("CANCEL"), QStringLiteral("homeCancel"), true, content);
-            QPushButton* home
-                = dialogButton(QStringLiteral("HOME"), QStringLiteral("homeConfirm"), false, content);
-            row->addWidget(cancel);
-            row->addWidget(home);
-            column->addLayout(row);
-            QObject::connect(cancel, &QPushButton::clicked, where, [where] { where->close(false); });
-            QObject::connect(home, &QPushButton::clicked, where, [where] { where->close(true); });
-            return content;
-        },
-        true);
-    if (overlay == nullptr) {
-        co_return;
-    }
-    const std::optional<QVariant> answer = co_await overlay->result();
-    if (!self || !self->isShown() || !answer || !answer->toBool()) {
-        co_return;
-    }
-    if (shell::Navigator* nav = shell::Navigator::of(self)) {
-        nav->replace(new shell::RangeUseChooser);
-    }
-    // The screen is on its way out: nothing of it is touched from here on.
-    co_await leaveCompetitionMode(shell::ServiceLocator::instance());
+    return m_finish->runHomeFlow();
 }
 
 QCoro::Task<> RangeDashboardScreen::runExitCompetitionFlow()
 {
-    QPointer<RangeDashboardScreen> self(this);
-    shell::ModalOverlay* overlay = players::openPlayerDialog(
-        window(),
-        [](shell::ModalOverlay* where) {
-            auto* content = new QWidget;
-            content->setObjectName(QStringLiteral("exitCompetitionDialog"));
-            auto* column = new QVBoxLayout(content);
-            column->setContentsMargins(24, 24, 24, 16);
-            column->addWidget(dialogHeading(QStringLiteral("Exit Competition Mode"), content));
-            auto* text
-                = new QLabel(QStringLiteral("This will end the active relay and exit competition mode. All "
-                                            "saved scores will be preserved."),
-                    content);
-            text->setWordWrap(true);
-            column->addWidget(text);
-            column->addWidget(new QLabel(QStringLiteral("Type EXIT to confirm:"), content));
-            auto* field = new QLineEdit(content);
-            field->setObjectName(QStringLiteral("exitConfirmField"));
-            column->addWidget(field);
-            auto* row = new QHBoxLayout;
-            row->addStretch(1);
-            QPushButton* cancel
-                = dialogButton(QStringLiteral("CANCEL"), QStringLiteral("exitCancel"), true, content);
-            QPushButton* confirm
-                = dialogButton(QStringLiteral("CONFIRM"), QStringLiteral("exitConfirm"), false, content);
-            row->addWidget(cancel);
-            row->addWidget(confirm);
-            column->addLayout(row);
-            QObject::connect(cancel, &QPushButton::clicked, where, [where] { where->close(false); });
-            QObject::connect(confirm, &QPushButton::clicked, where, [where, field] {
-                if (exitConfirmationMatches(field->text())) {
-                    where->close(true);
-                }
-            });
-            return content;
-        },
-        false);
-    if (overlay == nullptr) {
-        co_return;
-    }
-    const std::optional<QVariant> answer = co_await overlay->result();
-    if (!self || !answer || !answer->toBool()) {
-        co_return;
-    }
-    co_await leaveCompetitionMode(shell::ServiceLocator::instance());
-    if (!self || !self->isShown()) {
-        co_return;
-    }
-    if (shell::Navigator* nav = shell::Navigator::of(self)) {
-        nav->replaceAll(new shell::RangeUseChooser);
-    }
+    return m_finish->runExitCompetitionFlow();
+}
+
+QCoro::Task<> RangeDashboardScreen::exportToUsbNow()
+{
+    return m_relay->exportToUsbNow();
 }
 
 QCoro::Task<> RangeDashboardScreen::quickStartTargetLanes()
 {
-    const QList<LaneState> lanes = m_presenter->targetLanes();
-    if (lanes.isEmpty()) {
-        co_return;
-    }
-    const QSize window = this->window() ? this->window()->size() : size();
-    if (std::min(window.width(), window.height()) < kQuickStartMatrixMinSide) {
-        co_await openQuickStartAllDialog(this, lanes);
-        co_return;
-    }
-    QPointer<RangeDashboardScreen> self(this);
-    QuickStartMatrixServices matrixServices { m_options.templates, m_options.players, m_options.squads };
-    const shell::RangeType range = m_presenter->rangeType();
-    const std::optional<MatrixStarts> starts
-        = co_await QuickStartMatrix::ask(this, range, lanes, matrixServices);
-    if (!self || !starts || starts->isEmpty() || !self->isShown()) {
-        co_return;
-    }
-    co_await self->startLanesFromMatrix(*starts);
+    return m_quickStart->quickStartTargetLanes();
 }
 
 QCoro::Task<> RangeDashboardScreen::startLanesFromMatrix(MatrixStarts starts)
 {
-    if (!m_services.controller) {
-        co_return;
-    }
-    QPointer<RangeDashboardScreen> self(this);
-    QuickStartLaneSteps steps = controllerQuickStartSteps(*m_services.controller);
-    QPointer<RangeDashboardPresenter> guarded(m_presenter.get());
-    steps.start
-        = [guarded](int lane, training::MatchPhase) { return startThroughDashboardLane(guarded, lane); };
-    const int started = co_await range::startLanesFromMatrix(std::move(starts), std::move(steps));
-    if (!self || started == 0) {
-        co_return;
-    }
-    showNotice(matrixStartNotice(started), kNoticeGreen, 2000);
-    // Not awaited: publishing runs beside the range.
-    startPracticeLiveSync(started);
+    return m_quickStart->startLanesFromMatrix(std::move(starts));
 }
 
 QCoro::Task<> RangeDashboardScreen::startPracticeLiveSync(int laneCount)
 {
-    if (m_presenter->isCompetition() || !m_options.liveSync) {
-        co_return;
-    }
-    const std::shared_ptr<PracticeLiveSync> sync = m_options.liveSync;
-    co_await sync->start(laneCount);
+    return m_quickStart->startPracticeLiveSync(laneCount);
 }
 
 QCoro::Task<> RangeDashboardScreen::stopPracticeLiveSync()
 {
-    if (!m_options.liveSync) {
-        co_return;
-    }
-    const std::shared_ptr<PracticeLiveSync> sync = m_options.liveSync;
-    co_await sync->stop();
+    return m_quickStart->stopPracticeLiveSync();
 }
-
-void RangeDashboardScreen::showPracticeFinish(
-    const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records)
-{
-    if (!isShown()) {
-        return;
-    }
-    debugPrint(QStringLiteral("[Dashboard] Practice range finished: %1 lanes").arg(finished.size()));
-    SessionSummaryScreen::Services summary;
-    summary.controller = m_services.controller;
-    summary.lanes = m_services.lanes;
-    summary.actions = m_options.actions;
-    runSessionCompleteFlow(this, finished, records, m_presenter->rangeType(), std::move(summary));
-}
-
-namespace
-{
-
-QCoro::Task<bool> startThroughDashboardLane(QPointer<RangeDashboardPresenter> presenter, int lane)
-{
-    if (presenter) {
-        co_await presenter->commands().startSessionOnLane(lane);
-    }
-    co_return presenter && presenter->lanes().lanePointer(lane) != nullptr
-        && presenter->lanes().lanePointer(lane)->isSessionActive;
-}
-
-} // namespace
 
 QCoro::Task<> openQuickStartAllDialog(RangeDashboardScreen* screen, QList<LaneState> lanes)
 {
-    if (screen == nullptr || !screen->presenter().services().controller) {
+    if (screen == nullptr) {
         co_return;
     }
-    QList<int> numbers;
-    for (const LaneState& lane : lanes) {
-        numbers.append(static_cast<int>(lane.lane));
-    }
-    RangeDashboardPresenter* presenter = &screen->presenter();
-    QuickStartLaneSteps steps = controllerQuickStartSteps(*presenter->services().controller);
-    QPointer<RangeDashboardPresenter> guarded(presenter);
-    steps.start
-        = [guarded](int lane, training::MatchPhase) { return startThroughDashboardLane(guarded, lane); };
-    co_await runQuickStartAll(
-        screen, numbers, presenter->rangeType(), screen->playerRepository(), std::move(steps));
+    co_await QuickStartFlow::runCompactDialog(
+        screen, &screen->presenter(), screen->playerRepository(), std::move(lanes));
 }
 
 QWidget* buildRangeDashboardScreen()
@@ -1290,14 +833,23 @@ QWidget* buildRangeDashboardScreen()
             = std::shared_ptr<target::ManualEntryPassword>(new target::ManualEntryPassword(*secrets),
                 [secrets](target::ManualEntryPassword* password) { delete password; });
     }
-    options.restoreShotsToNewTarget = [](int lane) -> QCoro::Task<bool> {
-        std::shared_ptr<RelayResume> resume
-            = lookupIfRegistered<RelayResume>(shell::ServiceLocator::instance());
+    // Looked up at each use: leaving the range session drops the relay resume for a new one.
+    options.restoreShotsToNewTarget = [&locator](int lane) -> QCoro::Task<bool> {
+        std::shared_ptr<RelayResume> resume = lookupIfRegistered<RelayResume>(locator);
         if (!resume) {
             co_return false;
         }
         co_return co_await resume->restoreShotsToNewTarget(lane);
     };
+    if (auto usb = lookupIfRegistered<UsbBackupService>(locator)) {
+        options.usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
+    }
+    options.stressTest = lookupIfRegistered<stress::StressTestService>(locator);
+    options.otaBatch = [&locator] { return lookupIfRegistered<firmware::RangeOtaBatch>(locator); };
+    options.competitionRecords
+        = [&locator] { return lookupIfRegistered<competition::CompetitionRepository>(locator); };
+    options.relayResume = [&locator] { return lookupIfRegistered<RelayResume>(locator); };
+    options.leaveCompetitionMode = [&locator] { return leaveCompetitionMode(locator); };
     return new RangeDashboardScreen(std::move(services), std::move(options));
 }
 

@@ -42,6 +42,16 @@ namespace tarvex::storage
 class UsbBackupService;
 }
 
+namespace tarvex::range::firmware
+{
+class RangeOtaBatch;
+}
+
+namespace tarvex::range::stress
+{
+class StressTestService;
+}
+
 namespace tarvex::target
 {
 class ManualEntryPassword;
@@ -52,14 +62,18 @@ namespace tarvex::range
 
 class ControllerDisplayLink;
 class DashboardAppBar;
-class LaneActionFlows;
+class DashboardFinishFlows;
 class DashboardOperations;
+class DashboardRelayFlow;
+class DashboardToolsMenu;
+class LaneActionFlows;
+class LaneDetailFlow;
+class PlayersOverlayFlow;
 class PracticeGroupService;
 class PracticeLiveSync;
 class PracticeTemplateService;
-class LaneTransfer;
+class QuickStartFlow;
 class RelayResume;
-class ShotCorrections;
 class RelayClockHeader;
 class RelayControlBar;
 class TargetControlsBar;
@@ -67,7 +81,9 @@ class TargetControlsBar;
 // The range controller's main screen: the app bar, the lane column (relay
 // clock header in competition mode, the lane grid, the target controls slot)
 // and the side panels, with the Players overlay over it all. It lays out and
-// forwards; the presenter holds the state and the flows.
+// forwards; the presenter holds the state, and one object per flow runs what the
+// bars and panels start: the lane detail panel, the Players overlay, the Quick
+// Start, the relay side, the tools menu and the ends of the range session.
 class RangeDashboardScreen : public QWidget
 {
     Q_OBJECT
@@ -92,6 +108,17 @@ public:
         std::shared_ptr<target::ManualEntryPassword> manualEntry;
         // The competition session's restore of a lane's shots onto its replaced target.
         std::function<QCoro::Task<bool>(int lane)> restoreShotsToNewTarget;
+        // The drive backup whose notices the screen shows and whose tools the relay bar has.
+        std::shared_ptr<storage::UsbBackupService> usbBackup;
+        std::shared_ptr<stress::StressTestService> stressTest;
+        // Services built on their first lookup: asked for only when a flow needs them.
+        std::function<std::shared_ptr<firmware::RangeOtaBatch>()> otaBatch;
+        // The competition records of the lane panel's corrections and transfer (the injected
+        // services' when this gives none).
+        std::function<std::shared_ptr<competition::CompetitionRepository>()> competitionRecords;
+        std::function<std::shared_ptr<RelayResume>()> relayResume;
+        // Ends the range session and competition mode after Home or Exit; nothing to end when empty.
+        std::function<QCoro::Task<>()> leaveCompetitionMode;
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
@@ -106,13 +133,13 @@ public:
     // The bar in the slot; none without a controller.
     TargetControlsBar* targetControlsBar() const { return m_targetBar; }
     // The selected lane's detail panel; none while no lane is selected.
-    LaneDetailPanel* laneDetailPanel() const { return m_lanePanel.data(); }
+    LaneDetailPanel* laneDetailPanel() const;
     QWidget* sidePanel() const { return m_sidePanel; }
-    RelayClockHeader* relayClockHeader() const { return m_relayHeader; }
+    RelayClockHeader* relayClockHeader() const;
     // The competition relay bar; none outside competition mode.
-    RelayControlBar* relayControlBar() const { return m_relayBar; }
-    RelayRunPrompts* relayPrompts() const { return m_relayPrompts; }
-    LaneActionFlows* laneActionFlows() const { return m_laneFlows; }
+    RelayControlBar* relayControlBar() const;
+    RelayRunPrompts* relayPrompts() const;
+    LaneActionFlows* laneActionFlows() const;
     // The Lane Displays panel, the operations monitor and button, the health strip.
     DashboardOperations* operations() const { return m_operations; }
     players::PlayerPickerPanel* playersOverlay() const;
@@ -138,36 +165,15 @@ protected:
 
 private:
     void buildLayout();
+    void buildFlows();
     void redraw();
     void rebuildGrid();
     void redrawLane(int lane);
     LaneCardInputs inputsFor(int lane) const;
     LaneCardActions actionsFor(int lane);
     void onAppBarPressed(AppBarControl control);
-    void onMoreChosen(const QString& value);
-    void showPlayersOverlay(bool shown);
-    QCoro::Task<> assignPlayer(players::Player player);
-    QCoro::Task<> addPlayer(players::Player player);
-    void openFirmwareUpdate();
-    void openStressTest();
-    void openNotAvailable(const QString& title);
-    void openSquads();
-    QCoro::Task<> openReplaceMachine(int lane);
-    QCoro::Task<> openSettings();
-    void openOpsInBrowser();
-    void openZeroReviewLog();
-    void showPracticeFinish(const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records);
-    void showLaneDetail(std::optional<int> lane);
-    void clearLane(int lane);
-    void disconnectLane(int lane);
-    // The jury's corrections and the lane transfer of a competition relay; null without competition data.
-    ShotCorrections* competitionCorrections();
-    LaneTransfer* competitionTransfer();
     void watchDisplayLink();
     void fillTargetControls();
-    // The relay prompts, the lane action flows and, in competition mode, the relay bar.
-    void buildRelayParts(QVBoxLayout* laneColumn);
-    void onRelayTool(const QString& value);
     bool isShown() const;
 
     DashboardServices m_services;
@@ -177,10 +183,6 @@ private:
     WidthClass m_widthClass = WidthClass::narrow;
     DashboardAppBar* m_appBar = nullptr;
     QVBoxLayout* m_laneColumn = nullptr;
-    RelayClockHeader* m_relayHeader = nullptr;
-    RelayControlBar* m_relayBar = nullptr;
-    RelayRunPrompts* m_relayPrompts = nullptr;
-    LaneActionFlows* m_laneFlows = nullptr;
     QStackedWidget* m_gridStack = nullptr;
     QWidget* m_emptyState = nullptr;
     QScrollArea* m_scroll = nullptr;
@@ -188,19 +190,15 @@ private:
     QWidget* m_targetControlsSlot = nullptr;
     TargetControlsBar* m_targetBar = nullptr;
     QWidget* m_sidePanel = nullptr;
-    QVBoxLayout* m_sideColumn = nullptr;
-    QHBoxLayout* m_sideRow = nullptr;
-    QPointer<LaneDetailPanel> m_lanePanel;
     QWidget* m_tvPanel = nullptr;
     DashboardOperations* m_operations = nullptr;
-    QPointer<players::PlayerPickerPanel> m_playersOverlay;
+    LaneDetailFlow* m_laneDetail = nullptr;
+    PlayersOverlayFlow* m_playersFlow = nullptr;
+    QuickStartFlow* m_quickStart = nullptr;
+    DashboardRelayFlow* m_relay = nullptr;
+    DashboardToolsMenu* m_tools = nullptr;
+    DashboardFinishFlows* m_finish = nullptr;
     QMetaObject::Connection m_registryConnection;
-    std::shared_ptr<competition::CompetitionRepository> m_competitionRepository;
-    std::shared_ptr<RelayResume> m_relayResume;
-    // The drive backup whose notices this screen shows while it lives.
-    std::shared_ptr<storage::UsbBackupService> m_usbBackup;
-    ShotCorrections* m_corrections = nullptr;
-    LaneTransfer* m_transfer = nullptr;
 };
 
 // Puts the dashboard in as the range-use chooser's "Practice" screen.

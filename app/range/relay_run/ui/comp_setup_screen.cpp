@@ -1,5 +1,7 @@
 #include "range/relay_run/ui/comp_setup_screen.h"
 
+#include "range/relay_run/ui/comp_setup_dialogs.h"
+
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
 #include "range/relay_run/relay_run_texts.h"
@@ -135,89 +137,6 @@ QList<CompEvent> matchesAtDistance(
     return matches;
 }
 
-// Three-button dialogs answer the value of the button pressed; a tap outside answers none.
-QCoro::Task<std::optional<QString>> askChoice(QWidget* context, const QString& objectName,
-    const QString& title, QStringList texts, QList<std::pair<QString, QString>> buttons)
-{
-    shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
-        auto* content = new QWidget;
-        content->setObjectName(objectName);
-        auto* layout = new QVBoxLayout(content);
-        layout->setContentsMargins(24, 24, 24, 16);
-        layout->addWidget(makeLabel(QStringLiteral("choiceTitle"), title, content, 16, true));
-        for (const QString& text : texts) {
-            QLabel* label = makeLabel(QStringLiteral("choiceText"), text, content);
-            label->setWordWrap(true);
-            layout->addWidget(label);
-        }
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        for (const auto& [label, value] : buttons) {
-            QPushButton* button = makeButton(QStringLiteral("choice_") + value, label, content);
-            const QString answer = value;
-            QObject::connect(
-                button, &QPushButton::clicked, overlay, [overlay, answer] { overlay->close(answer); });
-            row->addWidget(button);
-        }
-        layout->addLayout(row);
-        return content;
-    };
-    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
-    if (!answer) {
-        co_return std::nullopt;
-    }
-    co_return answer->toString();
-}
-
-QCoro::Task<bool> askResumeRelay(QWidget* context, Json row)
-{
-    const auto text = [&row](const char* key) {
-        if (!row.contains(key) || row[key].is_null()) {
-            return QString();
-        }
-        return row[key].is_string() ? QString::fromStdString(row[key].get<std::string>())
-                                    : QString::fromStdString(row[key].dump());
-    };
-    const QString competition = text("compName");
-    const QString event = text("eventType");
-    const QString relay = text("relayNumber");
-    shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("resumeDialog"));
-        auto* layout = new QVBoxLayout(content);
-        layout->setContentsMargins(24, 24, 24, 16);
-        layout->addWidget(makeLabel(
-            QStringLiteral("resumeTitle"), QStringLiteral("Resume Competition?"), content, 16, true));
-        layout->addWidget(makeLabel(QString(), QStringLiteral("An active relay was found:"), content));
-        const QList<std::pair<QString, QString>> lines { { QStringLiteral("Competition"), competition },
-            { QStringLiteral("Event"), event }, { QStringLiteral("Relay"), QStringLiteral("#") + relay } };
-        for (const auto& [label, value] : lines) {
-            layout->addWidget(
-                makeLabel(QStringLiteral("resume") + label, label + QStringLiteral(": ") + value, content));
-        }
-        layout->addWidget(makeLabel(QString(),
-            QStringLiteral("Resume this relay? You'll need to reconnect targets first."), content));
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        QPushButton* fresh
-            = makeButton(QStringLiteral("startFreshButton"), QStringLiteral("NO, START FRESH"), content);
-        QPushButton* resume = makeButton(
-            QStringLiteral("resumeButton"), QStringLiteral("RESUME & RECONNECT"), content, kSetupOrange);
-        QObject::connect(fresh, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
-        QObject::connect(resume, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-        row->addWidget(fresh);
-        row->addWidget(resume);
-        layout->addLayout(row);
-        return content;
-    };
-    shell::ModalOverlay* overlay = shell::openAppDialog(context, builder, false);
-    if (overlay == nullptr) {
-        co_return false;
-    }
-    const std::optional<QVariant> answer = co_await overlay->result();
-    co_return answer && answer->toBool();
-}
-
 } // namespace
 
 CompSetupServices CompSetupScreen::registeredServices()
@@ -337,7 +256,7 @@ CompSetupPrompts CompSetupScreen::prompts()
                                                                QStringLiteral("cancel") },
             { QStringLiteral("Set Up Manually"), QStringLiteral("manual") },
             { QStringLiteral("Auto-Create %1 Relays").arg(relays), QStringLiteral("create") } };
-        co_return co_await askChoice(
+        co_return co_await askSetupChoice(
             self, QStringLiteral("noRelaysDialog"), QStringLiteral("No relays set up"), texts, buttons);
     };
     prompts.targetMismatch
@@ -354,7 +273,7 @@ CompSetupPrompts CompSetupScreen::prompts()
         const QString title = (texts.missing ? QStringLiteral("\u26A0 ") : QStringLiteral("\u2139 "))
             + QStringLiteral("Target Mismatch");
         std::optional<QString> answer
-            = co_await askChoice(self, QStringLiteral("targetMismatchDialog"), title, lines, buttons);
+            = co_await askSetupChoice(self, QStringLiteral("targetMismatchDialog"), title, lines, buttons);
         co_return answer.value_or(QStringLiteral("cancel"));
     };
     prompts.openRelaySetup = [self]() -> QCoro::Task<> {

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "range/controller/comp_session.h"
+#include "target/comp_reconcile.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+} // namespace tarvex::storage
+
+namespace tarvex::range
+{
+
+class ControllerService;
+class LaneManager;
+
+// The reconciliation of every competition lane's shots with its target's Black Box: the counts the
+// lane holds sent to the target, which sends again what the lane is missing. It runs on the periodic
+// timer, on the controller's sync sweep, after a lane reconnects, on demand and at the relay's end.
+class CompShotReconciler : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The command sender of a target, through the competition session's acknowledgement waits.
+    using SenderFor = std::function<target::CompSendAndWait(const QString& targetKey)>;
+    // The sighters a final's target held when it resumed; none when it did not resume.
+    using ResumedSighters = std::function<std::optional<int>(int lane)>;
+
+    CompShotReconciler(ControllerService& controller, storage::DatabaseHelper* database,
+        CompSessionTiming timing, SenderFor senderFor, ResumedSighters resumedSighters,
+        QObject* parent = nullptr);
+    ~CompShotReconciler() override;
+
+    QCoro::Task<int> reconcileLane(int lane);
+    QCoro::Task<QMap<int, int>> reconcileAllLanes();
+    QCoro::Task<QMap<int, int>> manualSyncLanes();
+    QCoro::Task<QMap<int, int>> manualSyncAllLanes();
+    QCoro::Task<> reconcileAfterReconnect(int lane);
+    void reconcileReconnectedLanes();
+    QCoro::Task<> blackBoxSweep();
+    void startPeriodicSync();
+    void stopPeriodicSync();
+    bool isPeriodicSyncRunning() const { return m_periodicSync.isActive(); }
+    QCoro::Task<> periodicReconcileTick();
+
+    // The lane's shots whose rows are committed (sighters, or match shots).
+    int committedShotCount(int lane, bool sighters) const;
+    // The key of the lane's target while it is connected.
+    std::optional<QString> connectedTargetKey(int lane) const;
+
+private:
+    // Every shot number stored for the assignment, voided ones included; empty when unreadable.
+    QCoro::Task<QSet<int>> storedShotNumbers(qint64 assignmentId);
+    // How many numbers from the first shot on (1, 2, ... or -1, -2, ...) are all held.
+    static int unbrokenRun(const QSet<int>& numbers, bool sighters);
+    // reconcileLane for every relay lane with a connected target: lane to recovered, -1 where it failed.
+    QCoro::Task<QMap<int, int>> reconcileConnectedLanes(QString errorPrefix);
+
+    ControllerService& m_controller;
+    LaneManager& m_lanes;
+    QPointer<storage::DatabaseHelper> m_database;
+    CompSessionTiming m_timing;
+    SenderFor m_senderFor;
+    ResumedSighters m_resumedSighters;
+    QTimer m_periodicSync;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/json.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <utility>
+
+class QWidget;
+
+namespace tarvex::competition
+{
+
+// The relay run wizard's questions to the operator, over the window of context.
+
+// A titled dialog of texts and buttons (label, value): the value of the button pressed; a tap
+// outside answers none.
+QCoro::Task<std::optional<QString>> askSetupChoice(QWidget* context, const QString& objectName,
+    const QString& title, QStringList texts, QList<std::pair<QString, QString>> buttons);
+// "Resume Competition?" for the active relay row (compName, eventType, relayNumber): true for
+// RESUME & RECONNECT, false for NO, START FRESH.
+QCoro::Task<bool> askResumeRelay(QWidget* context, Json row);
+
+} // namespace tarvex::competition
