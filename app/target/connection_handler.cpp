@@ -768,31 +768,25 @@ bool ConnectionHandler::takeWholeObject(const QByteArray& repaired)
 
 bool ConnectionHandler::takeWholeLines(const QByteArray& repaired)
 {
-    const QList<QByteArray> lines = repaired.split('\n');
-    if (lines.size() < 2) {
+    const qsizetype prefix = wholeLinesPrefix(repaired);
+    if (prefix == 0) {
         return false;
     }
     const quint64 generation = m_bufferGeneration;
-    bool tookAny = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].trimmed().isEmpty()) {
+    for (const QByteArray& line : repaired.first(prefix).split('\n')) {
+        if (line.trimmed().isEmpty()) {
             continue;
         }
-        if (!takeWholeObject(lines[i])) {
-            if (!tookAny) {
-                return false;
-            }
-            // From the first line that is not a whole object on, the text goes the buffer's way.
-            processBuffer(lines.mid(i).join('\n'));
-            return true;
-        }
-        tookAny = true;
+        takeWholeObject(line);
         if (generation != m_bufferGeneration) {
             // A teardown under this read: what is left of it belongs to no link.
             return true;
         }
     }
-    return tookAny;
+    if (prefix < repaired.size()) {
+        processBuffer(repaired.mid(prefix));
+    }
+    return true;
 }
 
 void ConnectionHandler::runFullChain(Json& reply, const QByteArray& repaired)

@@ -1,5 +1,7 @@
 #include "target/message_framing.h"
 
+#include "target/reply_parser.h"
+
 #include <cstring>
 #include <utility>
 
@@ -75,6 +77,30 @@ bool mayBeWholeObject(QByteArrayView utf8)
         --last;
     }
     return last - first >= 2 && utf8[first] == '{' && utf8[last - 1] == '}';
+}
+
+qsizetype wholeLinesPrefix(QByteArrayView text)
+{
+    if (!text.contains('\n')) {
+        return 0;
+    }
+    qsizetype end = 0;
+    bool anyObject = false;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype feed = text.indexOf('\n', from);
+        const qsizetype lineEnd = feed < 0 ? text.size() : feed;
+        const QByteArrayView line = text.sliced(from, lineEnd - from);
+        if (!line.trimmed().isEmpty()) {
+            if (!mayBeWholeObject(line) || !parseReply(line).is_object()) {
+                break;
+            }
+            anyObject = true;
+        }
+        from = feed < 0 ? text.size() : feed + 1;
+        end = from;
+    }
+    return anyObject ? end : 0;
 }
 
 qsizetype utf16Length(QByteArrayView utf8)

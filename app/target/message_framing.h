@@ -25,6 +25,12 @@ std::optional<ObjectSpan> findNextObject(QByteArrayView buffer, qsizetype from =
 // Lets a chunk that is plainly a piece of a message skip the whole-chunk parse.
 bool mayBeWholeObject(QByteArrayView utf8);
 
+// Targets send one object a line, and a busy link delivers several lines in one read. Where the
+// leading run of the read's lines that are each one whole JSON object ends (past its last line
+// feed, or the end): those lines are taken one by one, the rest goes the buffer's way. 0 for a read
+// of one line, or one whose first line is not a whole object.
+qsizetype wholeLinesPrefix(QByteArrayView text);
+
 // The length of UTF-8 text in UTF-16 code units, the characters of a QString.
 qsizetype utf16Length(QByteArrayView utf8);
 

@@ -189,12 +189,19 @@ QList<ConsoleShotCard> parseShotCards(const QString& line, QString& pending)
         return cards;
     }
     // A read that decodes whole has its own received JSON line, which gives its card, and never
-    // enters the link's buffer. Any other read is a piece or holds several messages: the link
-    // buffers it and cuts its objects at the braces, logging no JSON line for a shot among them,
-    // so its objects are cut here as the link cuts them, a piece waiting for the read that ends it.
-    const QString text = line.mid(marker + received.size());
+    // enters the link's buffer; so does each whole line that leads a read of several lines. Any
+    // other read is a piece or holds several messages: the link buffers it and cuts its objects at
+    // the braces, logging no JSON line for a shot among them, so its objects are cut here as the
+    // link cuts them, a piece waiting for the read that ends it.
+    QString text = line.mid(marker + received.size());
     if (target::mayBeWholeObject(text.toUtf8()) && embeddedJson(text).has_value()) {
         return cards;
+    }
+    if (pending.isEmpty()) {
+        const QByteArray utf8 = text.toUtf8();
+        if (const qsizetype prefix = target::wholeLinesPrefix(utf8); prefix > 0) {
+            text = QString::fromUtf8(utf8.mid(prefix));
+        }
     }
     pending += text;
     qsizetype from = 0;

@@ -65,8 +65,12 @@ private Q_SLOTS:
         QTest::newRow("10 m") << QStringLiteral(R"(>> SHOT JSON: {"x":1.5,"y":-2,"shot":7})") << true << QStringLiteral("10m") << false << 1.5;
         QTest::newRow("received report") << QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 2.0,\n  \"y\": 1,\n  \"shot\": 1\n}")
                                          << true << QStringLiteral("10m") << false << 2.0;
-        QTest::newRow("report in a read shared with another message")
-            << QStringLiteral("15:36:19: >> RECEIVED: {\"ECHO\":1,\"NAME\":\"T\"}\n{\"x\":1.5,\"y\":-2.0,\"shot\":1}\n") << true
+        QTest::newRow("report sharing a line with another message")
+            << QStringLiteral("15:36:19: >> RECEIVED: {\"ECHO\":1,\"NAME\":\"T\"}{\"x\":1.5,\"y\":-2.0,\"shot\":1}\n") << true
+            << QStringLiteral("10m") << false << 1.5;
+        // Whole lines of a shared read give their cards through their received JSON lines.
+        QTest::newRow("report on a line of its own in a shared read")
+            << QStringLiteral("15:36:19: >> RECEIVED: {\"ECHO\":1,\"NAME\":\"T\"}\n{\"x\":1.5,\"y\":-2.0,\"shot\":1}\n") << false
             << QStringLiteral("10m") << false << 1.5;
         // A read that decodes whole gives its card through its received JSON line alone.
         QTest::newRow("whole read") << QStringLiteral(R"(>> RECEIVED: {"x":1.5,"y":-2.0,"shot":1})") << false << QString()
@@ -103,11 +107,29 @@ private Q_SLOTS:
         }
     }
 
+    // Each whole line that leads a shared read is logged as received JSON, which gives its card;
+    // the read itself adds none for them, so no shot is counted twice.
     void aSharedReadGivesACardPerShot()
     {
         QString pending;
-        const QList<ConsoleShotCard> cards = parseShotCards(QStringLiteral(
+        QList<ConsoleShotCard> cards = parseShotCards(QStringLiteral(
             ">> RECEIVED: {\"x\":1,\"y\":2,\"shot\":4}\n{\"ECHO\":1}\n{\"x\":3,\"y\":4,\"shot\":5}\n{\"x\":"), pending);
+        QVERIFY(cards.isEmpty());
+        cards += parseShotCards(QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 1,\n  \"y\": 2,\n  \"shot\": 4\n}"), pending);
+        cards += parseShotCards(QStringLiteral(">> RECEIVED JSON: {\n  \"ECHO\": 1\n}"), pending);
+        cards += parseShotCards(QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 3,\n  \"y\": 4,\n  \"shot\": 5\n}"), pending);
+        QCOMPARE(cards.size(), 2);
+        QVERIFY(cards.at(0).shotNum == 4);
+        QVERIFY(cards.at(1).shotNum == 5);
+        QCOMPARE(pending, QStringLiteral("{\"x\":"));
+    }
+
+    // Objects that share a line go through the link's buffer, and are cut here as it cuts them.
+    void objectsSharingALineGiveACardEach()
+    {
+        QString pending;
+        const QList<ConsoleShotCard> cards = parseShotCards(
+            QStringLiteral(">> RECEIVED: {\"x\":1,\"y\":2,\"shot\":4}{\"x\":3,\"y\":4,\"shot\":5}\n"), pending);
         QCOMPARE(cards.size(), 2);
         QVERIFY(cards.at(0).shotNum == 4);
         QVERIFY(cards.at(1).shotNum == 5);
@@ -117,7 +139,8 @@ private Q_SLOTS:
     void aReportReadInPiecesGivesOneCard()
     {
         QString pending;
-        QVERIFY(parseShotCards(QStringLiteral(">> RECEIVED: {\"x\":1,\"y\":2,\"shot\":4}\n{\"x\":3,"), pending).size() == 1);
+        QVERIFY(parseShotCards(QStringLiteral(">> RECEIVED: {\"x\":1,\"y\":2,\"shot\":4}\n{\"x\":3,"), pending).isEmpty());
+        QVERIFY(parseShotCards(QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 1,\n  \"y\": 2,\n  \"shot\": 4\n}"), pending).size() == 1);
         QVERIFY(parseShotCards(QStringLiteral("15:36:19: >> RECEIVED: \"y\":4,"), pending).isEmpty());
         QVERIFY(parseShotCards(QStringLiteral(">> RECEIVED JSON: {\n  \"ECHO\": 1\n}"), pending).isEmpty());
         const QList<ConsoleShotCard> cards = parseShotCards(QStringLiteral(">> RECEIVED: \"shot\":5}\n"), pending);
