@@ -10,7 +10,7 @@
 #include "analysis/records/rag_service.h"
 #include "analysis/records/rag_session_source.h"
 #include "bench/bare_connection.h"
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "bench/silent_bench_main.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -285,7 +285,7 @@ void BM_BareGroupStats60(benchmark::State& state)
     CoachFixture f;
     double sum = 0.0;
     for (auto _ : state) {
-        const ShotGroupStats group(f.shots);
+        const training::ShotGroupStats group(f.shots);
         sum += group.groupSizeMm;
     }
     benchmark::DoNotOptimize(sum);

@@ -2,7 +2,7 @@
 // again (one smallest enclosing circle over every shot so far) and the run row written, shot after
 // shot, through the lane service. Beside it, in the same run, the bare reference: the same circle
 // from analysis plus a raw SQLite update of the same row with a statement compiled once.
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 #include "bench/bare_connection.h"
 #include "bench/silent_bench_main.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
@@ -103,7 +103,7 @@ void BM_BareTxSpreadShots(benchmark::State& state)
         std::string scores;
         for (int i = 0; i < TXSpreadSession::kShotsPerRun; ++i) {
             shots.append(spiralShot(i));
-            checksum += 2.0 * analysis::minEnclosingCircle(shots, false).radius;
+            checksum += 2.0 * training::minEnclosingCircle(shots, false).radius;
             scores += scores.empty() ? "10.2" : ",10.2";
             bench::BareConnection::bindText(update, 1, session);
             sqlite3_bind_int(update, 2, i + 1);

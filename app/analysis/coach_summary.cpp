@@ -3,7 +3,7 @@
 #include "analysis/coaching/baseline_repository.h"
 #include "analysis/coaching/cross_session_trends.h"
 #include "analysis/coaching/mentorix_service.h"
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 #include "players/player_labels.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ QList<TrendPoint> buildTrendPoints(const QList<SessionAnalysis>& sessions)
                 hits.append(QPointF(shot.x, shot.y));
             }
         }
-        point.groupSizeMm = hits.size() >= 2 ? 2.0 * smallestEnclosingCircle(hits).radius : 0.0;
+        point.groupSizeMm = hits.size() >= 2 ? 2.0 * training::smallestEnclosingCircle(hits).radius : 0.0;
         point.mpiX = session.mpiX;
         point.mpiY = session.mpiY;
         point.meanRadiusMm = session.meanRadius;

@@ -1,7 +1,7 @@
 #include "analysis/report_statistics.h"
 
 #include "analysis/coaching/clock_hours.h"
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "reports/coach_report_pages.h"
 
 #include "analysis/coaching/instant_analysis.h"
-#include "reports/ascii_for_pdf.h"
-#include "reports/pdf_elements.h"
-#include "reports/pdf_pages.h"
+#include "pdf/ascii_for_pdf.h"
+#include "pdf/pdf_elements.h"
+#include "pdf/pdf_pages.h"
 
 #include <QStringList>
 

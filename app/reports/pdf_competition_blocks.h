@@ -1,7 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "reports/pdf_elements.h"
+#include "pdf/pdf_elements.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #include "reports/practice_snapshot_pdf.h"
 
-#include "reports/pdf_document.h"
-#include "reports/pdf_pages.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_pages.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -39,7 +39,7 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"

@@ -10,7 +10,7 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/support_contact.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
 #include "tests/support/film_probe.h"

@@ -1,5 +1,5 @@
 #include "modes/academy/ui/academy_certificate_screen.h"
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -18,7 +18,7 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/tests/recording_system_actions.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_timings.h"
@@ -441,7 +441,7 @@ private Q_SLOTS:
             for (const training::Series& series : c.state.series) {
                 fired.append(series.shots);
             }
-            const double group = fired.size() >= 4 ? analysis::groupSizeMm(fired) : 0.0;
+            const double group = fired.size() >= 4 ? training::groupSizeMm(fired) : 0.0;
             QVERIFY(shot < 3 || group > 0.0);
             const QString expected = QString::number(group, 'f', 1) + QStringLiteral(" / 20mm");
             QVERIFY2(tarvex::test::waitUntil([&] { return readout() == expected; }, 3000),

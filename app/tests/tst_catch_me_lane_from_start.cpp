@@ -31,7 +31,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 #include "standalone_lane_app.h"
 #include "storage/database_helper.h"
 #include "target/connection/display_target.h"

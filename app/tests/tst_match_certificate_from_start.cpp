@@ -1,7 +1,7 @@
 #include "solo_trainer_app.h"
 
 #include "reports/match_report/ui/match_report_registration.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/solo_flow_timings.h"
 

@@ -3,7 +3,7 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/certificate_page.h"
 #include "reports/match_report/ui/match_report_screen.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "tests/support/test_runner.h"
 #include "training/match_mode_titles.h"
 #include "analysis/sessions/mode_sessions_screen.h"

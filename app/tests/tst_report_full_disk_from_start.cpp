@@ -5,7 +5,7 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/session/session_report_figures.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/pdf_probe.h"

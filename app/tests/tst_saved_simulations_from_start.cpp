@@ -1,6 +1,6 @@
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
-#include "shell/ui/velorin_analysis_slot.h"
+#include "players/ui/velorin_analysis_slot.h"
 #include "saved_simulations_app.h"
 
 #include "tests/support/test_runner.h"

@@ -11,7 +11,7 @@
 #include "solo/screen/phase_timer.h"
 #include "shell/system_actions.h"
 #include "shell/tests/recording_system_actions.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "tests/support/log_capture.h"

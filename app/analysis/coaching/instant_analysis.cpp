@@ -6,7 +6,7 @@
 #include "analysis/coaching/cross_session_trends.h"
 #include "analysis/coaching/robust_stats.h"
 #include "analysis/coaching/technique_findings.h"
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "platform/decimal_text.h"
 
 #include <QStringList>
@@ -455,7 +455,7 @@ InstantAnalysis buildInstantAnalysis(const BaselineRepository& baselines, const 
     v.averageScore = averageScore;
 
     // 2. Group statistics of the hits.
-    const ShotGroupStats group(shots);
+    const training::ShotGroupStats group(shots);
     v.groupSizeMm = group.groupSizeMm;
     v.meanRadiusMm = group.meanRadiusMm;
 

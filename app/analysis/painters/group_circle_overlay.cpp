@@ -1,6 +1,6 @@
 #include "analysis/painters/group_circle_overlay.h"
 
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 #include "analysis/painters/target_plane_scale.h"
 
 #include <QPainter>
@@ -10,7 +10,7 @@ namespace tarvex::analysis
 
 GroupCircle shotGroupCircle(const QList<QPointF>& points, const QColor& colour)
 {
-    const EnclosingCircle circle = smallestEnclosingCircle(points);
+    const training::EnclosingCircle circle = training::smallestEnclosingCircle(points);
     return { circle.centreX, circle.centreY, circle.radius, colour };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "training/session_enums.h"
 #include "training/shot.h"
 
@@ -21,13 +21,13 @@ public:
 
     void paint(QPainter& painter, QSizeF size) const;
     bool shouldRepaint(const MatchReportGroupOverlay& previous) const;
-    const ShotGroupStats& stats() const { return m_stats; }
+    const training::ShotGroupStats& stats() const { return m_stats; }
 
 private:
     double m_zoom;
     training::TargetType m_targetType;
     // Worked out once, when the overlay is made.
-    ShotGroupStats m_stats;
+    training::ShotGroupStats m_stats;
     bool m_hasHit = false;
 };
 

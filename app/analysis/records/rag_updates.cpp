@@ -1,7 +1,7 @@
 #include "analysis/records/rag_updates.h"
 
 #include "analysis/coaching/robust_stats.h"
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "shell/service_locator.h"
 #include "shell/shared_formatters.h"
 #include "shell/ui/dark_theme.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"

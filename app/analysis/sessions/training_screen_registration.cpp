@@ -1,6 +1,6 @@
 #include "analysis/sessions/training_screen_registration.h"
 
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 #include "analysis/sessions/mode_sessions_screen.h"
 
 namespace tarvex::training

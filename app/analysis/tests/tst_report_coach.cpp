@@ -8,7 +8,7 @@
 #include "players/player_repository.h"
 #include "records_home.h"
 #include "reports/coach_report_pages.h"
-#include "reports/pdf_document.h"
+#include "pdf/pdf_document.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"

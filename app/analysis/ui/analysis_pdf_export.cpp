@@ -2,7 +2,7 @@
 #include "platform/exported_file.h"
 
 #include "platform/paths.h"
-#include "reports/pdf_files.h"
+#include "pdf/pdf_files.h"
 #include "shell/system_actions.h"
 #include "shell/service_locator.h"
 #include "shell/ui/export_complete_dialog.h"

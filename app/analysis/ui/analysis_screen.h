@@ -4,7 +4,7 @@
 #include "analysis/session_analysis.h"
 #include "players/player.h"
 #include "shell/system_actions.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 
 #include <QSet>
 #include <QString>

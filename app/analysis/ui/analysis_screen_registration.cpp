@@ -2,7 +2,7 @@
 
 #include "analysis/ui/match_analysis_screen.h"
 #include "analysis/ui/player_analysis_screen.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 
 namespace tarvex::analysis
 {

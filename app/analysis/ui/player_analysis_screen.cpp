@@ -20,7 +20,7 @@
 #include "players/player_labels.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_palette.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
 #include "training/session_repository.h"

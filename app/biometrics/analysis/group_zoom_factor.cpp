@@ -18,7 +18,7 @@ double groupZoomFactor(const GroupCircleFunction& groupCircle, const QList<train
         const double share = faceRadius > 0.0 ? std::hypot(shot.x, shot.y) / faceRadius : 1.0;
         zoom = 6.0 - 5.0 * std::clamp(share, 0.0, 1.0);
     } else {
-        const analysis::EnclosingCircle circle = groupCircle(shots);
+        const training::EnclosingCircle circle = groupCircle(shots);
         const double divisor = (std::hypot(circle.centreX, circle.centreY) + circle.radius) * 1.3;
         if (divisor > 0.0)
             zoom = faceRadius / divisor;
@@ -26,9 +26,9 @@ double groupZoomFactor(const GroupCircleFunction& groupCircle, const QList<train
     return std::clamp(zoom, 1.0, 8.0);
 }
 
-analysis::EnclosingCircle scoringGroupCircle(const QList<training::Shot>& shots)
+training::EnclosingCircle scoringGroupCircle(const QList<training::Shot>& shots)
 {
-    return analysis::minEnclosingCircle(shots);
+    return training::minEnclosingCircle(shots);
 }
 
 } // namespace tarvex::biometrics

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 #include "training/shot.h"
 
 #include <QList>
@@ -10,13 +10,13 @@
 namespace tarvex::biometrics
 {
 
-using GroupCircleFunction = std::function<analysis::EnclosingCircle(const QList<training::Shot>&)>;
+using GroupCircleFunction = std::function<training::EnclosingCircle(const QList<training::Shot>&)>;
 
 // How far the film and the shot review zoom into the face so the group fills it, 1 to 8;
 // faceRadius in mm.
 double groupZoomFactor(const GroupCircleFunction& groupCircle, const QList<training::Shot>& shots, double faceRadius);
 
 // The group of the analysis screens: the enclosing circle of the shots that scored.
-analysis::EnclosingCircle scoringGroupCircle(const QList<training::Shot>& shots);
+training::EnclosingCircle scoringGroupCircle(const QList<training::Shot>& shots);
 
 } // namespace tarvex::biometrics

@@ -1,6 +1,6 @@
 #include "biometrics/data/film_logo.h"
 
-#include "reports/pdf_files.h"
+#include "pdf/pdf_files.h"
 
 namespace tarvex::biometrics
 {

@@ -1,7 +1,7 @@
 #include "biometrics/painters/film_frame_painter.h"
 
 #include "biometrics/painters/shot_window_card_painter.h"
-#include "reports/pdf_files.h"
+#include "pdf/pdf_files.h"
 #include "shell/ui/bundled_fonts.h"
 #include "target/ui/faces/painter_factory.h"
 #include "training/stored_names.h"

@@ -4,7 +4,7 @@
 #include "competition/competition_repository.h"
 #include "competition/exchange/results_exports.h"
 #include "platform/paths.h"
-#include "reports/file_names.h"
+#include "competition/file_names.h"
 
 #include <QDir>
 #include <QHash>

@@ -6,8 +6,8 @@
 #include "platform/csv_field.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"
-#include "reports/file_names.h"
-#include "reports/registration_rows.h"
+#include "competition/file_names.h"
+#include "competition/registration_rows.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "modes/ui/tx_spread_status_panel.h"
 
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/ui/challenge_result_dialog.h"
 
@@ -48,7 +48,7 @@ void TxSpreadStatusPanel::refreshMeasure()
     std::optional<double> threshold;
     if (m_run.ready() && service.activeSession()) {
         const QList<training::Shot>& shots = service.allShots();
-        spread = shots.size() >= 2 ? analysis::groupSizeMm(shots, false) : 0.0;
+        spread = shots.size() >= 2 ? training::groupSizeMm(shots, false) : 0.0;
         threshold = service.spreadThresholdFor();
     }
     m_readout->setText(readoutText(spread, threshold));

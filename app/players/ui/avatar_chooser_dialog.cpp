@@ -4,7 +4,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/bundled_pictures.h"
 #include "shell/ui/modal_overlay.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>

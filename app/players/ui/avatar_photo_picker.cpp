@@ -6,7 +6,7 @@
 #include "shell/avatar_asset.h"
 #include "shell/system_actions.h"
 #include "shell/bundled_pictures.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QImageReader>

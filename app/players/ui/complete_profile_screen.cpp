@@ -8,7 +8,7 @@
 #include "players/ui/player_screen_bar.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCheckBox>

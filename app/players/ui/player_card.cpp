@@ -3,7 +3,7 @@
 #include "players/player_labels.h"
 #include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

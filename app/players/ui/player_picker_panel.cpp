@@ -5,11 +5,12 @@
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_view_services.h"
 #include "shell/ui/modal_overlay.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>

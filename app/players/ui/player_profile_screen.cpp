@@ -20,9 +20,9 @@
 #include "shell/system_actions.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 #include "training/event_rules.h"
 #include "training/session_repository.h"
 

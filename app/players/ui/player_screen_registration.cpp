@@ -1,7 +1,7 @@
 #include "players/ui/player_screen_registration.h"
 
 #include "players/ui/player_stats_screen.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 
 namespace tarvex::players
 {

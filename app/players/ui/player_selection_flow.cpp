@@ -9,7 +9,7 @@
 #include "players/ui/player_management_screen.h"
 #include "players/ui/player_pin_check.h"
 #include "players/ui/profile_completion_intro_dialog.h"
-#include "shell/ui/match_selector_screen.h"
+#include "players/ui/match_selector_screen.h"
 #include "shell/ui/navigator.h"
 #include "storage/database_helper.h"
 

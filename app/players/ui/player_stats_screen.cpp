@@ -16,7 +16,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 #include "shell/ui/exit_training_dialog.h"
 
 #include <QFrame>

@@ -13,7 +13,7 @@
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
 

@@ -1,7 +1,7 @@
 #include "players/ui/profile_session_history.h"
 
 #include "players/ui/player_profile_texts.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "training/event_rules.h"
 #include "training/stored_names.h"

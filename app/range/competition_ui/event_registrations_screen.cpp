@@ -9,7 +9,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_seams.h"
-#include "reports/file_names.h"
+#include "competition/file_names.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"

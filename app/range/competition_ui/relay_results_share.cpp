@@ -3,7 +3,7 @@
 
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
-#include "reports/file_names.h"
+#include "competition/file_names.h"
 #include "shell/system_actions.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "range/lane_tools/lane_shot_list_model.h"
 
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "solo/views/shot_table_summary.h"
 
 #include <QtMath>
@@ -102,7 +102,7 @@ LaneShotListModel laneShotListModel(
         tens += shot.score >= 10 ? 1 : 0;
         innerTens += shot.isInnerTen ? 1 : 0;
     }
-    const QPointF centre = analysis::meanPointOfImpact(shots);
+    const QPointF centre = training::meanPointOfImpact(shots);
     model.summary = {
         { QStringLiteral("Total"),
             useDecimal ? oneDecimalText(decimalTotal)

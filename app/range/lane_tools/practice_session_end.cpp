@@ -4,9 +4,9 @@
 #include "platform/paths.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
-#include "reports/practice_lane_texts.h"
-#include "reports/practice_session_csv.h"
-#include "reports/practice_session_pdf.h"
+#include "range/lane_tools/practice_lane_texts.h"
+#include "range/lane_tools/practice_session_csv.h"
+#include "range/lane_tools/practice_session_pdf.h"
 #include "shell/system_actions.h"
 
 #include <QDir>

@@ -22,7 +22,7 @@ void TvBioCurveStrip::setInputs(Inputs inputs)
     const bool relabelled = inputs.label != m_inputs.label;
     m_inputs = std::move(inputs);
     setObjectName(QStringLiteral("tv_curve_strip_") + m_inputs.label.toLower());
-    const analysis::BioCurvePainter drawn = painter();
+    const target::BioCurvePainter drawn = painter();
     if (!m_drawn || drawn.shouldRepaint(*m_drawn) || relabelled) {
         ++m_curveRepaints;
         update();
@@ -41,9 +41,9 @@ QFont TvBioCurveStrip::labelFont() const
     return font;
 }
 
-analysis::BioCurvePainter TvBioCurveStrip::painter() const
+target::BioCurvePainter TvBioCurveStrip::painter() const
 {
-    return analysis::BioCurvePainter(m_inputs.values, m_inputs.colour, 100.0, m_inputs.marker);
+    return target::BioCurvePainter(m_inputs.values, m_inputs.colour, 100.0, m_inputs.marker);
 }
 
 QSize TvBioCurveStrip::sizeHint() const

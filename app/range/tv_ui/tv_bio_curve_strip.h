@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/bio_curve_painters.h"
+#include "target/ui/bio_curve_painters.h"
 
 #include <QColor>
 #include <QList>
@@ -43,10 +43,10 @@ protected:
 
 private:
     QFont labelFont() const;
-    analysis::BioCurvePainter painter() const;
+    target::BioCurvePainter painter() const;
 
     Inputs m_inputs;
-    std::optional<analysis::BioCurvePainter> m_drawn;
+    std::optional<target::BioCurvePainter> m_drawn;
     int m_curveRepaints = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "range/tv_ui/tv_single_lane_view.h"
 
-#include "analysis/bio_curve_painters.h"
+#include "target/ui/bio_curve_painters.h"
 #include "shell/responsive_metrics.h"
 #include "target/ui/tv_bio_colours.h"
 #include "target/ui/tv_bio_mark.h"
@@ -76,7 +76,7 @@ public:
         for (int value : history) {
             values.append(value);
         }
-        analysis::FocusSparklinePainter next(std::move(values));
+        target::FocusSparklinePainter next(std::move(values));
         if (!m_painter || next.shouldRepaint(*m_painter)) {
             update();
         }
@@ -96,7 +96,7 @@ protected:
     }
 
 private:
-    std::optional<analysis::FocusSparklinePainter> m_painter;
+    std::optional<target::FocusSparklinePainter> m_painter;
 };
 
 // One series: its label, its shot chips wrapping onto further lines, its total.

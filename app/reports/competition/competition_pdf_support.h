@@ -2,7 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "platform/json.h"
-#include "reports/pdf_document.h"
+#include "pdf/pdf_document.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -6,8 +6,8 @@
 #include "competition/finals/finals_repository.h"
 #include "reports/competition/competition_pdf_support.h"
 #include "reports/pdf_competition_blocks.h"
-#include "reports/pdf_pages.h"
-#include "reports/pdf_table.h"
+#include "pdf/pdf_pages.h"
+#include "pdf/pdf_table.h"
 #include "training/stored_names.h"
 
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
 #include "reports/competition/competition_pdf_support.h"
-#include "reports/file_names.h"
+#include "competition/file_names.h"
 #include "reports/pdf_competition_blocks.h"
-#include "reports/pdf_pages.h"
-#include "reports/pdf_table.h"
-#include "reports/registration_rows.h"
+#include "pdf/pdf_pages.h"
+#include "pdf/pdf_table.h"
+#include "competition/registration_rows.h"
 
 #include <QDir>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "platform/json.h"
-#include "reports/pdf_elements.h"
+#include "pdf/pdf_elements.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -4,8 +4,8 @@
 #include "competition/competition_repository.h"
 #include "reports/competition/competition_pdf_support.h"
 #include "reports/pdf_competition_blocks.h"
-#include "reports/pdf_pages.h"
-#include "reports/pdf_table.h"
+#include "pdf/pdf_pages.h"
+#include "pdf/pdf_table.h"
 
 #include <QLocale>
 #include <QPointer>

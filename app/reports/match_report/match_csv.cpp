@@ -5,7 +5,7 @@
 #include "platform/csv_field.h"
 #include "platform/download_files.h"
 #include "platform/paths.h"
-#include "reports/file_names.h"
+#include "competition/file_names.h"
 #include "reports/match_report/report_figures.h"
 #include "solo/views/shot_clock.h"
 

@@ -1,7 +1,7 @@
 #include "reports/session/analysis_pdf_service.h"
 
-#include "analysis/enclosing_circle.h"
-#include "reports/pdf_pages.h"
+#include "training/enclosing_circle.h"
+#include "pdf/pdf_pages.h"
 #include "reports/session/analysis_report_images.h"
 
 #include <QLocale>
@@ -125,7 +125,7 @@ PdfElementPtr labelValueTable(const QList<std::pair<QString, QString>>& rows)
 
 PdfCircle pdfEnclosingCircle(const QList<QPointF>& points, const QColor& colour)
 {
-    const analysis::EnclosingCircle circle = analysis::smallestEnclosingCircle(points);
+    const training::EnclosingCircle circle = training::smallestEnclosingCircle(points);
     return { circle.centreX, circle.centreY, circle.radius, colour };
 }
 

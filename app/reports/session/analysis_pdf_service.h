@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/session_analysis.h"
-#include "reports/pdf_document.h"
-#include "reports/pdf_elements.h"
-#include "reports/pdf_table.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_elements.h"
+#include "pdf/pdf_table.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "reports/session/analysis_report_images.h"
 
 #include "analysis/chart_images.h"
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 #include "analysis/painters/group_circle_overlay.h"
 #include "analysis/painters/shot_overlay_chart.h"
 #include "target/ui/faces/auto_zoom.h"

@@ -1,6 +1,6 @@
 #include "reports/session/analysis_report_pages.h"
 
-#include "reports/ascii_for_pdf.h"
+#include "pdf/ascii_for_pdf.h"
 
 #include <QMap>
 

@@ -1,8 +1,10 @@
 #include "reports/session/headband_report_pages.h"
 
+#include "reports/session/focus_score_report_chart.h"
+
 #include "analysis/biometric_trend_chart.h"
 #include "analysis/chart_images.h"
-#include "reports/ascii_for_pdf.h"
+#include "pdf/ascii_for_pdf.h"
 #include "reports/session/analysis_pdf_service.h"
 #include "reports/session/analysis_report_pages.h"
 
@@ -69,7 +71,8 @@ PdfElementPtr biometricSessionsTable(const QList<analysis::BiometricTrendPoint>&
 
 FocusScoreSource& focusScoreSource()
 {
-    static FocusScoreSource source;
+    // The headband's own chart unless someone puts another source in its place.
+    static FocusScoreSource source = biometrics::focusScoreReportAnalysis;
     return source;
 }
 

@@ -2,8 +2,8 @@
 
 #include "analysis/biometric_trend.h"
 #include "platform/json.h"
-#include "reports/pdf_document.h"
-#include "reports/pdf_elements.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_elements.h"
 
 #include <QByteArray>
 #include <QList>

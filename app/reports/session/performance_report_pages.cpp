@@ -1,7 +1,7 @@
 #include "reports/session/performance_report_pages.h"
 
-#include "analysis/shot_group_stats.h"
-#include "reports/pdf_table.h"
+#include "training/shot_group_stats.h"
+#include "pdf/pdf_table.h"
 #include "reports/session/session_pdf_blocks.h"
 #include "reports/session/session_report_figures.h"
 #include "reports/session/session_report_pages.h"
@@ -153,13 +153,13 @@ PdfElementPtr summaryColumn(const PerformancePageData& d)
         group << perfBox(perfText(QStringLiteral("No shots fired\nfor analysis"), false, 9, kPerfDark, PdfTextAlign::center),
             QColor(0xFE, 0xF3, 0xC7));
     } else {
-        const QPointF mpi = analysis::meanPointOfImpact(d.shots);
+        const QPointF mpi = training::meanPointOfImpact(d.shots);
         QList<PdfElementPtr> lines { perfText(QStringLiteral("MPI (Mean Point of Impact)"), true, 8),
             perfText(QStringLiteral("X = ") + QString::number(mpi.x(), 'f', 2) + QStringLiteral("mm, Y = ")
                     + QString::number(mpi.y(), 'f', 2) + QStringLiteral("mm"),
                 true, 9) };
         if (shots >= 2) {
-            lines << statRow(QStringLiteral("Group Size"), oneDecimal(analysis::groupSizeMm(d.shots)) + QStringLiteral(" mm"),
+            lines << statRow(QStringLiteral("Group Size"), oneDecimal(training::groupSizeMm(d.shots)) + QStringLiteral(" mm"),
                 QColor(0xDC, 0x26, 0x26));
         }
         lines << statRow(QStringLiteral("Mean Radius"), oneDecimal(meanRadiusMm(d.shots)) + QStringLiteral(" mm"),

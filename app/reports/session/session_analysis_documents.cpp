@@ -1,7 +1,7 @@
 #include "reports/session/session_analysis_documents.h"
 
-#include "reports/pdf_document.h"
-#include "reports/pdf_files.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_files.h"
 #include "reports/session/analysis_report_images.h"
 #include "reports/session/analysis_report_pages.h"
 #include "shell/service_locator.h"

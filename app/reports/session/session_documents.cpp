@@ -2,11 +2,11 @@
 
 #include "analysis/coaching/halves_comparison.h"
 #include "analysis/coaching/session_shot_pattern.h"
-#include "analysis/shot_group_stats.h"
-#include "reports/ascii_for_pdf.h"
+#include "training/shot_group_stats.h"
+#include "pdf/ascii_for_pdf.h"
 #include "reports/coach_report_pages.h"
 #include "reports/match_report/report_figures.h"
-#include "reports/pdf_document.h"
+#include "pdf/pdf_document.h"
 #include "reports/session/performance_report_pages.h"
 #include "reports/session/session_report_figures.h"
 #include "reports/session/session_report_images.h"
@@ -162,8 +162,8 @@ QByteArray buildSessionReportPdf(const SessionReportInput& input)
     }
 
     // Group figures and distributions.
-    c.mpi = n > 0 ? analysis::meanPointOfImpact(c.allShots) : QPointF();
-    c.groupSize = n >= 2 ? analysis::groupSizeMm(c.allShots) : 0.0;
+    c.mpi = n > 0 ? training::meanPointOfImpact(c.allShots) : QPointF();
+    c.groupSize = n >= 2 ? training::groupSizeMm(c.allShots) : 0.0;
     c.meanRadius = n > 0 ? meanRadiusMm(c.allShots) : 0.0;
     c.spread = n > 0 ? shotSpreadMm(c.allShots) : ShotSpread {};
     c.durationText = match_report::formatReportDuration(input.duration);
@@ -238,8 +238,8 @@ QByteArray buildSessionSummaryDocument(const SessionReportInput& input)
     }
     d.average = sessionAverage(input, n);
     d.durationText = match_report::formatReportDuration(input.duration);
-    d.mpi = n > 0 ? analysis::meanPointOfImpact(d.shots) : QPointF();
-    d.groupSize = n >= 2 ? analysis::groupSizeMm(d.shots) : 0.0;
+    d.mpi = n > 0 ? training::meanPointOfImpact(d.shots) : QPointF();
+    d.groupSize = n >= 2 ? training::groupSizeMm(d.shots) : 0.0;
     d.meanRadius = n > 0 ? meanRadiusMm(d.shots) : 0.0;
     d.hasHeadbandData = input.focusFlag;
     d.logo = input.logo;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/pdf_document.h"
-#include "reports/pdf_elements.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_elements.h"
 
 #include <QByteArray>
 #include <QColor>

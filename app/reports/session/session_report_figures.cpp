@@ -1,7 +1,7 @@
 #include "reports/session/session_report_figures.h"
 
-#include "analysis/shot_group_stats.h"
-#include "reports/file_names.h"
+#include "training/shot_group_stats.h"
+#include "competition/file_names.h"
 #include "reports/match_report/report_figures.h"
 #include "solo/views/shot_clock.h"
 
@@ -139,7 +139,7 @@ double meanRadiusMm(const QList<training::Shot>& shots)
     if (shots.isEmpty()) {
         return 0.0;
     }
-    const QPointF mpi = analysis::meanPointOfImpact(shots);
+    const QPointF mpi = training::meanPointOfImpact(shots);
     double sum = 0.0;
     int hits = 0;
     for (const training::Shot& shot : shots) {

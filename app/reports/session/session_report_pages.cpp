@@ -1,7 +1,7 @@
 #include "reports/session/session_report_pages.h"
 
 #include "reports/match_report/report_figures.h"
-#include "reports/pdf_table.h"
+#include "pdf/pdf_table.h"
 #include "reports/session/session_pdf_blocks.h"
 #include "shell/shared_formatters.h"
 #include "solo/views/shot_clock.h"

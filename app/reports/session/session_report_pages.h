@@ -2,8 +2,8 @@
 
 #include "analysis/coaching/halves_comparison.h"
 #include "analysis/coaching/session_shot_pattern.h"
-#include "reports/pdf_document.h"
-#include "reports/pdf_elements.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_elements.h"
 #include "reports/session/session_report_figures.h"
 #include "training/series.h"
 #include "training/shot.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/pdf_document.h"
+#include "pdf/pdf_document.h"
 #include "training/shot.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "reports/ascii_for_pdf.h"
+#include "pdf/ascii_for_pdf.h"
 #include "reports/coach_report_pages.h"
-#include "reports/pdf_document.h"
+#include "pdf/pdf_document.h"
 
 #include "tests/support/test_home.h"
 

@@ -1,8 +1,8 @@
 #include "reports/velorin/velorin_session_pdf.h"
 
-#include "reports/pdf_heading.h"
-#include "reports/pdf_pages.h"
-#include "reports/to_pdf_ascii.h"
+#include "pdf/pdf_heading.h"
+#include "pdf/pdf_pages.h"
+#include "pdf/to_pdf_ascii.h"
 
 #include <algorithm>
 #include <cmath>

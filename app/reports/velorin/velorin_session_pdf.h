@@ -3,7 +3,7 @@
 #include "biometrics/analysis/biometric_insights.h"
 #include "biometrics/analysis/shot_bucket_analyses.h"
 #include "biometrics/data/release_patterns.h"
-#include "reports/pdf_elements.h"
+#include "pdf/pdf_elements.h"
 #include "reports/velorin/velorin_charts.h"
 
 #include <QByteArray>

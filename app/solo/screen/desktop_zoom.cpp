@@ -1,6 +1,6 @@
 #include "solo/screen/desktop_zoom.h"
 
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,7 @@ double autoZoomForShots(const QList<training::Shot>& shots, double targetRadius)
         return std::clamp(6.0 - 5.0 * r, lowest, highest);
     }
     // The group is the hits': a miss far off the face must not pull the zoom out.
-    const analysis::EnclosingCircle circle = analysis::minEnclosingCircle(shots);
+    const training::EnclosingCircle circle = training::minEnclosingCircle(shots);
     const double reach = (std::hypot(circle.centreX, circle.centreY) + circle.radius) * 1.3;
     return std::clamp(reach > 0.0 ? targetRadius / reach : 6.0, lowest, highest);
 }

@@ -1,6 +1,6 @@
 #include "solo/views/score_panel.h"
 
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/score_panel_texts.h"
 #include "solo/views/shot_info_texts.h"

@@ -1,7 +1,7 @@
 #include "solo/views/spread_readouts.h"
 
-#include "analysis/enclosing_circle.h"
-#include "analysis/shot_group_stats.h"
+#include "training/enclosing_circle.h"
+#include "training/shot_group_stats.h"
 
 namespace tarvex::solo
 {
@@ -23,7 +23,7 @@ QList<Shot> spreadShots(const QList<Shot>& challengeShots, const QList<training:
 
 double currentGroupSize(const QList<Shot>& shots)
 {
-    return shots.size() >= 4 ? analysis::groupSizeMm(shots) : 0.0;
+    return shots.size() >= 4 ? training::groupSizeMm(shots) : 0.0;
 }
 
 std::optional<QPointF> spreadCircleCentre(const QList<Shot>& challengeShots, const QList<Shot>& spread)
@@ -33,7 +33,7 @@ std::optional<QPointF> spreadCircleCentre(const QList<Shot>& challengeShots, con
     if (source == nullptr) {
         return std::nullopt;
     }
-    const auto circle = analysis::minEnclosingCircle(*source);
+    const auto circle = training::minEnclosingCircle(*source);
     return QPointF(circle.centreX, circle.centreY);
 }
 

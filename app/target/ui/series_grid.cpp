@@ -1,6 +1,6 @@
 #include "target/ui/series_grid.h"
 
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/palette_notifier.h"
 #include "shell/ui/real_time_ticker.h"
@@ -586,7 +586,7 @@ void SeriesGrid::showSeriesRow(const Metrics& m, int i, BuiltRow& built)
         const Shot* shot = j < series.shots.size() ? &series.shots[j] : nullptr;
         std::optional<bool> verdict;
         if (shot && m_inputs.spreadMode) {
-            const double size = j == 0 ? 0.0 : analysis::groupSizeMm(series.shots.mid(0, j + 1), false);
+            const double size = j == 0 ? 0.0 : training::groupSizeMm(series.shots.mid(0, j + 1), false);
             verdict = !(m_inputs.spreadThreshold && size > *m_inputs.spreadThreshold);
         }
         showCell(m, shot, key, false, verdict, built.cells[j]);

@@ -1,6 +1,6 @@
 #include "target/ui/tv_shot_review_block.h"
 
-#include "analysis/bio_curve_painters.h"
+#include "target/ui/bio_curve_painters.h"
 #include "target/ui/tv_bio_colours.h"
 #include "target/ui/tv_shot_bio_row.h"
 
@@ -72,7 +72,7 @@ void TvShotReviewBlock::applyInputs()
     }
     m_row->setInputs(m_snapshot, m_unit);
     // The curve is drawn again only when it, its marker or its colour changed.
-    const analysis::BioCurvePainter drawn = focusCurvePainter();
+    const target::BioCurvePainter drawn = focusCurvePainter();
     if (!m_drawn || drawn.shouldRepaint(*m_drawn)) {
         ++m_traceRepaints;
         m_trace->update();
@@ -85,7 +85,7 @@ bool TvShotReviewBlock::showsFocusTrace() const
     return m_snapshot.focusCurve.size() >= 2;
 }
 
-analysis::BioCurvePainter TvShotReviewBlock::focusCurvePainter() const
+target::BioCurvePainter TvShotReviewBlock::focusCurvePainter() const
 {
     QList<double> values;
     values.reserve(m_snapshot.focusCurve.size());
@@ -96,7 +96,7 @@ analysis::BioCurvePainter TvShotReviewBlock::focusCurvePainter() const
     if (m_snapshot.focusAtShot) {
         marker = *m_snapshot.focusAtShot;
     }
-    return analysis::BioCurvePainter(values, tv_bio::kFocusCyan, 100.0, marker);
+    return target::BioCurvePainter(values, tv_bio::kFocusCyan, 100.0, marker);
 }
 
 QList<QPointF> TvShotReviewBlock::focusTrace(QSizeF area) const

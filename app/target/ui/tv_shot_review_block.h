@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/bio_curve_painters.h"
+#include "target/ui/bio_curve_painters.h"
 #include "target/shot_bio_snapshot.h"
 
 #include <QWidget>
@@ -28,7 +28,7 @@ public:
     // The trace's points in the trace area, 0 to 100 upward; empty without a trace.
     QList<QPointF> focusTrace(QSizeF area) const;
     // The shot's focus curve in cyan with the focus at the shot marked.
-    analysis::BioCurvePainter focusCurvePainter() const;
+    target::BioCurvePainter focusCurvePainter() const;
     // How often the trace was asked to draw again.
     int traceRepaints() const { return m_traceRepaints; }
 
@@ -38,7 +38,7 @@ private:
     ShotBioSnapshot m_snapshot;
     double m_unit;
     QWidget* m_trace;
-    std::optional<analysis::BioCurvePainter> m_drawn;
+    std::optional<target::BioCurvePainter> m_drawn;
     int m_traceRepaints = 0;
     TvShotBioRow* m_row;
 };

@@ -9,7 +9,7 @@
 #include "players/ui/player_result_screen.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 #include "platform/download_files.h"
 #include "reports/session/session_analysis_documents.h"
 #include "shell/tests/recording_system_actions.h"

@@ -2,7 +2,6 @@
 
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/ui/analysis/analysis_page_parts.h"
-#include "biometrics/ui/analysis/focus_score_report_chart.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -84,7 +83,6 @@ void VelorinAnalysisRoute::showScreen(const QString& biometricSessionId)
 
 void registerVelorinAnalysisScreens()
 {
-    provideFocusScoreReportChart();
     shell::velorinAnalysisBuilder() = [](const shell::VelorinAnalysisRequest& request) -> QWidget* {
         auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
         return new VelorinAnalysisRoute(request, QPointer<storage::DatabaseHelper>(helper.get()));

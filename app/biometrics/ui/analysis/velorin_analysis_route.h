@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/velorin_analysis_slot.h"
+#include "players/ui/velorin_analysis_slot.h"
 
 #include <QPointer>
 #include <QWidget>

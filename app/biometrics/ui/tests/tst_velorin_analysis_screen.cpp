@@ -1,6 +1,6 @@
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/ui/analysis/focus_history_screen.h"
-#include "biometrics/ui/analysis/focus_score_report_chart.h"
+#include "reports/session/focus_score_report_chart.h"
 #include "biometrics/ui/analysis/pattern_table_view.h"
 #include "biometrics/analysis/pattern_table_cards.h"
 #include "shell/responsive_metrics.h"

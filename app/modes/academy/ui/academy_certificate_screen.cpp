@@ -3,7 +3,7 @@
 #include "modes/academy/certificate_texts.h"
 #include "modes/academy/ui/certificate_full_view.h"
 #include "reports/match_report/ui/academy_certificate_share.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 

@@ -5,8 +5,8 @@
 #include "modes/academy/ui/academy_mode_detail.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_tour_dialog.h"
-#include "shell/ui/academy_tour_service.h"
-#include "shell/ui/match_selector_screen.h"
+#include "players/ui/academy_tour_service.h"
+#include "players/ui/match_selector_screen.h"
 #include "shell/ui/navigator.h"
 
 #include <QHBoxLayout>

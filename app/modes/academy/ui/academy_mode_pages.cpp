@@ -2,7 +2,7 @@
 
 #include "modes/academy/academy_modes.h"
 #include "shell/ui/not_available_page.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 
 namespace tarvex::academy
 {

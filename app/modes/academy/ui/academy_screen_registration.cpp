@@ -12,7 +12,7 @@
 #include "solo/views/advanced_features_hold_gauge_slot.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "platform/preference_store.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 
 #include <QCoreApplication>
 

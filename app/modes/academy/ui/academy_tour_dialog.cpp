@@ -3,7 +3,7 @@
 #include "modes/academy/ui/academy_dialog_frame.h"
 #include "modes/academy/ui/academy_mode_pages.h"
 #include "modes/academy/ui/academy_tour_page_card.h"
-#include "shell/ui/academy_tour_service.h"
+#include "players/ui/academy_tour_service.h"
 #include "shell/ui/navigator.h"
 
 #include <QAbstractButton>

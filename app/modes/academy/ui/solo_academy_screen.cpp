@@ -11,7 +11,7 @@
 #include "lane_display/ui/offline_practice_picker.h"
 #include "platform/debug_log.h"
 #include "platform/signal_wait.h"
-#include "shell/ui/academy_tour_service.h"
+#include "players/ui/academy_tour_service.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"

@@ -1,6 +1,6 @@
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "storage/database_helper.h"
 #include "training/record_values.h"
 
@@ -67,7 +67,7 @@ QCoro::Task<TXSpreadShotResult> TXSpreadService::processShot(training::Shot shot
         group.append(shot);
         QList<training::Shot> series = m_seriesShots.value(seriesIndex);
         series.append(shot);
-        const double spread = analysis::groupSizeMm(group, false);
+        const double spread = training::groupSizeMm(group, false);
         const double threshold = run.spreadThreshold;
         const bool exceeded = spread > threshold;
 
@@ -111,7 +111,7 @@ QCoro::Task<TXSpreadShotResult> TXSpreadService::processShot(training::Shot shot
             }
             result.gameOver = true;
         } else if (position == TXSpreadSession::kShotsPerSeries - 1) {
-            const double seriesSpread = series.size() >= 2 ? analysis::groupSizeMm(series, false) : 0.0;
+            const double seriesSpread = series.size() >= 2 ? training::groupSizeMm(series, false) : 0.0;
             co_await processSpreadSeries(seriesIndex, seriesSpread);
             if (!self) {
                 co_return TXSpreadShotResult::failure();

@@ -3,9 +3,9 @@
 #include "platform/debug_log.h"
 #include "modes/range_simulation/documents/academy_pdf_parts.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
-#include "reports/pdf_document.h"
-#include "reports/pdf_pages.h"
-#include "reports/pdf_table.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_pages.h"
+#include "pdf/pdf_table.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 
 #include "modes/range_simulation/records/elapsed_text.h"
 #include "modes/range_simulation/documents/academy_pdf_parts.h"
-#include "reports/pdf_document.h"
-#include "reports/pdf_pages.h"
-#include "reports/pdf_table.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_pages.h"
+#include "pdf/pdf_table.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/pdf_elements.h"
+#include "pdf/pdf_elements.h"
 
 #include <QByteArray>
 #include <QColor>

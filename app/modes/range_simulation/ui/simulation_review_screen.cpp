@@ -11,7 +11,7 @@
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
-#include "shell/ui/velorin_analysis_slot.h"
+#include "players/ui/velorin_analysis_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database.h"

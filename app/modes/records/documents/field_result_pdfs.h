@@ -1,7 +1,7 @@
 #pragma once
 
 #include "modes/records/field_pdf_records.h"
-#include "reports/pdf_files.h"
+#include "pdf/pdf_files.h"
 
 #include <QByteArray>
 #include <QString>

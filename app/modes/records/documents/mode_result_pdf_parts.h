@@ -1,8 +1,8 @@
 #pragma once
 
 #include "modes/records/shadow_finals_result.h"
-#include "reports/pdf_elements.h"
-#include "reports/pdf_files.h"
+#include "pdf/pdf_elements.h"
+#include "pdf/pdf_files.h"
 #include "training/event_type.h"
 #include "training/shot.h"
 

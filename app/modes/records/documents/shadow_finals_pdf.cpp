@@ -1,10 +1,10 @@
 #include "modes/records/documents/shadow_finals_pdf.h"
 
-#include "reports/ascii_for_pdf.h"
+#include "pdf/ascii_for_pdf.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
-#include "reports/pdf_document.h"
-#include "reports/pdf_pages.h"
-#include "reports/pdf_table.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_pages.h"
+#include "pdf/pdf_table.h"
 
 #include <QBuffer>
 #include <QImage>

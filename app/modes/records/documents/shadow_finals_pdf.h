@@ -1,7 +1,7 @@
 #pragma once
 
 #include "modes/records/shadow_finals_result.h"
-#include "reports/pdf_files.h"
+#include "pdf/pdf_files.h"
 
 #include <QByteArray>
 

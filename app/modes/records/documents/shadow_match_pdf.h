@@ -2,7 +2,7 @@
 
 #include "modes/records/shadow_match_result.h"
 #include "modes/records/documents/shadow_finals_pdf.h"
-#include "reports/pdf_files.h"
+#include "pdf/pdf_files.h"
 
 #include <QByteArray>
 

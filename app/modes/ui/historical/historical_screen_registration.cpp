@@ -8,7 +8,7 @@
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "shell/service_locator.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 #include "storage/database_helper.h"
 
 namespace tarvex::historical

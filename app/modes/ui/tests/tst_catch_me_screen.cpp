@@ -5,7 +5,7 @@
 #include "modes/ui/catch_me_result_dialog.h"
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/catch_me_tracker_card.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"

@@ -11,7 +11,7 @@
 #include "platform/paths.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"

@@ -4,9 +4,9 @@
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/player_stats_screen.h"
 #include "shell/ui/manual_ticker.h"
-#include "shell/ui/match_selector_screen.h"
+#include "players/ui/match_selector_screen.h"
 #include "shell/ui/not_available_page.h"
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 #include "training/session.h"
 
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include "shell/ui/solo_home_screens.h"
+#include "players/ui/solo_home_screens.h"
 
 #include <QLineEdit>
 #include <QPushButton>

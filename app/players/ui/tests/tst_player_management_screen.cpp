@@ -5,7 +5,7 @@
 #include "players/ui/player_pin_settings_screen.h"
 #include "players/ui/tests/players_ui_fixture.h"
 #include "shell/ui/dark_theme.h"
-#include "shell/ui/match_selector_screen.h"
+#include "players/ui/match_selector_screen.h"
 #include "players/player_preference_lookups.h"
 #include "storage/built_in_players.h"
 #include "tests/support/log_capture.h"

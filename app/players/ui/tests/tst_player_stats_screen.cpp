@@ -9,7 +9,7 @@
 #include "players/ui/profile_session_history.h"
 #include "profile_home_fixture.h"
 #include "shell/ui/mode_selection_screen.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 #include "tests/support/clear_text.h"
 #include "tests/support/log_capture.h"
 

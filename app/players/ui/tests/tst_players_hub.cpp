@@ -11,7 +11,7 @@
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
-#include "shell/ui/match_selector_screen.h"
+#include "players/ui/match_selector_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"

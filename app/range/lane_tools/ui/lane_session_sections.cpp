@@ -11,7 +11,7 @@
 #include "range/lane_tools/ui/lane_series_grid.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
-#include "shell/ui/player_avatar.h"
+#include "players/ui/player_avatar.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 
 #include <QCoroTask>
 #include <QWidget>

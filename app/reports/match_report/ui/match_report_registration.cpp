@@ -7,7 +7,7 @@
 #include "reports/match_report/ui/session_pdf_exports.h"
 #include "reports/ui/pdf_print_dialog.h"
 #include "shell/service_locator.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 
 namespace tarvex::match_report
 {

@@ -1,6 +1,6 @@
 #include "reports/match_report/ui/match_report_screen.h"
 
-#include "shell/ui/velorin_analysis_slot.h"
+#include "players/ui/velorin_analysis_slot.h"
 
 #include "analysis/ui/report_pager.h"
 #include "players/player_labels.h"

@@ -3,7 +3,7 @@
 #include "analysis/coaching/coaching_input.h"
 #include "analysis/report_coach.h"
 #include "analysis/report_statistics.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "target/ui/faces/target_painter.h"
 
 #include <QPointer>

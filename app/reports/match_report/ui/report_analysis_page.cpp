@@ -1,7 +1,7 @@
 #include "reports/match_report/ui/report_analysis_page.h"
 
 #include "analysis/report_coach.h"
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/match_report/ui/report_section_card.h"
@@ -130,7 +130,7 @@ ReportAnalysisPage::ReportAnalysisPage(MatchReportScreen& screen, QWidget* paren
         averageScoreText(
             request.series, request.decimalScoring, request.totalScore, request.totalDecimalScore));
     figures->addRow(QStringLiteral("Group Size"),
-        analysisMm(second ? analysis::groupSizeMm(shots) : widestShotSpread(shots)));
+        analysisMm(second ? training::groupSizeMm(shots) : widestShotSpread(shots)));
     figures->addRow(QStringLiteral("Mean Radius"),
         analysisMm(second ? reportMeanRadius(shots) : meanRadiusAllShots(shots)));
     if (second) {

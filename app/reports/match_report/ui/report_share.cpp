@@ -6,7 +6,7 @@
 #include "reports/match_report/match_csv.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
-#include "reports/pdf_document.h"
+#include "pdf/pdf_document.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/export_complete_dialog.h"

@@ -10,7 +10,7 @@
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/match_report/ui/report_share.h"
-#include "reports/pdf_files.h"
+#include "pdf/pdf_files.h"
 #include "reports/session/session_analysis_documents.h"
 #include "reports/session/session_report_figures.h"
 #include "reports/ui/session_saved_dialogs.h"

@@ -1,4 +1,4 @@
-#include "reports/to_pdf_ascii.h"
+#include "pdf/to_pdf_ascii.h"
 #include "reports/velorin/velorin_session_pdf.h"
 
 #include "tests/support/pdf_probe.h"

@@ -3,7 +3,7 @@
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
 #include "shell/ui/manual_ticker.h"
-#include "shell/ui/match_selector_screen.h"
+#include "players/ui/match_selector_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"

@@ -7,7 +7,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/modal_overlay.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"

@@ -6,7 +6,7 @@
 #include "shell/ui/contact_info_dialog.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/manual_ticker.h"
-#include "shell/ui/match_selector_screen.h"
+#include "players/ui/match_selector_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"

@@ -218,7 +218,7 @@ void drawThresholdCircle(QPainter& painter, QPointF at, double thresholdDiameter
         withOpacity(kGroupBlue, 0.5), 1.5 * s);
 }
 
-void drawGroupTarget(QPainter& painter, QPointF centre, double s, const analysis::EnclosingCircle& group,
+void drawGroupTarget(QPainter& painter, QPointF centre, double s, const training::EnclosingCircle& group,
     double thresholdDiameter, bool groupCircle)
 {
     const QPointF at = centre + QPointF(group.centreX * s, group.centreY * s);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 #include "target/ui/faces/face_geometry.h"
 #include "training/shot.h"
 
@@ -57,7 +57,7 @@ void drawOpponentMarks(QPainter& painter, const QList<training::Shot>& shots, QP
 void drawThresholdCircle(QPainter& painter, QPointF at, double thresholdDiameter, double s);
 // The group target: the threshold circle on the group's centre, with groupCircle the group's
 // own circle (red when wider than the threshold, else green), and a white cross at the centre.
-void drawGroupTarget(QPainter& painter, QPointF centre, double s, const analysis::EnclosingCircle& group,
+void drawGroupTarget(QPainter& painter, QPointF centre, double s, const training::EnclosingCircle& group,
     double thresholdDiameter, bool groupCircle);
 
 // A whole face without extras: background, black, rings, bars, the shots and,

@@ -1,6 +1,6 @@
 #include "target/ui/faces/overlay_target_painter.h"
 
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 #include "target/ui/faces/face_drawing.h"
 #include "target/ui/faces/zoom_clamp_log.h"
 
@@ -77,7 +77,7 @@ void TenMetreFacePainter<Face>::drawGroupTarget(QPainter& painter, QPointF centr
     if (!m_options.groupSize) {
         return;
     }
-    face_drawing::drawGroupTarget(painter, centre, s, analysis::minEnclosingCircle(group, false),
+    face_drawing::drawGroupTarget(painter, centre, s, training::minEnclosingCircle(group, false),
         *m_options.thresholdDiameter, m_shots.size() > 1);
 }
 

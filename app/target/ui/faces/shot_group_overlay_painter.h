@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/shot_group_stats.h"
+#include "training/shot_group_stats.h"
 #include "target/ui/faces/target_painter.h"
 #include "training/session_enums.h"
 #include "training/shot.h"
@@ -20,13 +20,13 @@ public:
     void paint(QPainter& painter, QSizeF size) const override;
     bool differsFrom(const TargetPainter& previous) const override;
 
-    const analysis::ShotGroupStats& stats() const { return m_stats; }
+    const training::ShotGroupStats& stats() const { return m_stats; }
 
     // Pixels per millimetre for a target type, the zoom as given.
     static double scaleFor(training::TargetType targetType, double viewWidth, double zoom);
 
 private:
-    analysis::ShotGroupStats m_stats;
+    training::ShotGroupStats m_stats;
     double m_zoom;
     training::TargetType m_targetType;
 };

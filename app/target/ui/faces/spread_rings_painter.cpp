@@ -14,7 +14,7 @@ SpreadRingsPainter::SpreadRingsPainter(training::EventType event, QList<training
     , m_groupShots(std::move(groupShots))
     , m_threshold(thresholdMm)
     , m_zoom(zoom)
-    , m_circle(analysis::minEnclosingCircle(m_groupShots, false))
+    , m_circle(training::minEnclosingCircle(m_groupShots, false))
 {
 }
 

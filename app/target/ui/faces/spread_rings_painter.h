@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/enclosing_circle.h"
+#include "training/enclosing_circle.h"
 #include "target/ui/faces/target_painter.h"
 #include "training/event_type.h"
 #include "training/shot.h"
@@ -25,7 +25,7 @@ public:
     void paint(QPainter& painter, QSizeF size) const override;
     bool differsFrom(const TargetPainter& previous) const override;
 
-    const analysis::EnclosingCircle& groupCircle() const { return m_circle; }
+    const training::EnclosingCircle& groupCircle() const { return m_circle; }
     const QList<training::Shot>& groupShots() const { return m_groupShots; }
     std::optional<double> threshold() const { return m_threshold; }
 
@@ -35,7 +35,7 @@ private:
     std::optional<double> m_threshold;
     double m_zoom;
     // Worked out once: a view paints far more often than its group changes.
-    analysis::EnclosingCircle m_circle;
+    training::EnclosingCircle m_circle;
 };
 
 } // namespace tarvex::target

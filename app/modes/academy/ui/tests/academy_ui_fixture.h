@@ -2,7 +2,7 @@
 
 #include "players/player.h"
 #include "players/player_repository.h"
-#include "shell/ui/academy_tour_service.h"
+#include "players/ui/academy_tour_service.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"

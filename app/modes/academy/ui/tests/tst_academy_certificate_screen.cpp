@@ -4,7 +4,7 @@
 #include "reports/match_report/ui/academy_certificate_share.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"

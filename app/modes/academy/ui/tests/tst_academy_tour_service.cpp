@@ -1,5 +1,5 @@
 #include "modes/academy/ui/tests/academy_ui_fixture.h"
-#include "shell/ui/academy_tour_service.h"
+#include "players/ui/academy_tour_service.h"
 #include "tests/support/log_capture.h"
 
 #include <QTest>

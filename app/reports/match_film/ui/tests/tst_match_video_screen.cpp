@@ -3,7 +3,7 @@
 #include "reports/match_film/ui/match_video_opener.h"
 #include "reports/match_film/ui/match_video_screen.h"
 #include "reports/match_report/ui/match_report_screen.h"
-#include "shell/ui/match_report_slot.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"

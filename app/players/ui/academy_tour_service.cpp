@@ -1,0 +1,196 @@
+#include "players/ui/academy_tour_service.h"
+
+#include "platform/debug_log.h"
+#include "players/player.h"
+#include "players/player_repository.h"
+#include "shell/player_preference_blobs.h"
+#include "shell/service_locator.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+
+#include <stdexcept>
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+TrainingAppTrainingPreferences trainingSlotOf(const QString& stored)
+{
+    return trainingPreferencesOf(decodePrefBlob(trainingPreferencesBlobCodec(), stored));
+}
+
+AcademyTourState markedSeen(const AcademyTourState& state, const QString& key)
+{
+    AcademyTourState next = state;
+    next.modeDetailsSeen.insert(key, true);
+    return next;
+}
+
+AcademyTourState markedDismissed(const AcademyTourState& state)
+{
+    AcademyTourState next = state;
+    next.tourDismissed = true;
+    return next;
+}
+
+} // namespace
+
+AcademyTourService& AcademyTourService::shared()
+{
+    static AcademyTourService service;
+    return service;
+}
+
+std::optional<QString> AcademyTourService::eventGroupCodeFor(const players::Player& player)
+{
+    const QString sex = player.isMale ? QStringLiteral("M") : QStringLiteral("W");
+    switch (players::primaryEventType(player)) {
+    case training::EventType::airPistol10m:
+        return QStringLiteral("AP") + sex;
+    case training::EventType::airRifle10m:
+        return QStringLiteral("AR") + sex;
+    default:
+        return std::nullopt;
+    }
+}
+
+void AcademyTourService::setTourEventGroup(const players::Player& player)
+{
+    m_eventGroupCode = eventGroupCodeFor(player);
+}
+
+bool AcademyTourService::shouldShowTour(const players::Player& player) const
+{
+    return isAcademyTourOpen(player);
+}
+
+AcademyTourState AcademyTourService::academyTourStateOf(const std::optional<players::Player>& player)
+{
+    if (!player) {
+        return {};
+    }
+    return trainingSlotOf(player->trainingPreferences).academyTour;
+}
+
+bool AcademyTourService::isAcademyTourOpen(const std::optional<players::Player>& player)
+{
+    return !academyTourStateOf(player).tourDismissed;
+}
+
+storage::DatabaseHelper* AcademyTourService::database() const
+{
+    if (m_database != nullptr) {
+        return m_database;
+    }
+    ServiceLocator& locator = ServiceLocator::instance();
+    return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>().get()
+                                                           : nullptr;
+}
+
+bool AcademyTourService::playerRepositoryRegistered() const
+{
+    if (m_database != nullptr) {
+        return true;
+    }
+    try {
+        return ServiceLocator::instance().isRegistered<players::PlayerRepository>();
+    } catch (const std::exception& error) {
+        debugPrint(QStringLiteral("[AcademyTour] no player repository: ") + QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+QCoro::Task<QString> AcademyTourService::storeTourChange(QString playerId, TourChange change)
+{
+    storage::DatabaseHelper* helper = database();
+    if (helper == nullptr) {
+        throw std::runtime_error("no database");
+    }
+    storage::Database* db = co_await helper->database();
+    co_return db->transaction([&](storage::Database& d) {
+        const QList<Json> rows = d.query(QStringLiteral("players"), QStringLiteral("id = ?"),
+            { Json(playerId) }, {}, 1, { QStringLiteral("trainingPreferences") });
+        if (rows.isEmpty()) {
+            throw std::runtime_error(("no player row " + playerId).toStdString());
+        }
+        const Json& stored = rows.first()["trainingPreferences"];
+        TrainingPreferencesBlob blob = decodePrefBlob(trainingPreferencesBlobCodec(), stored);
+        TrainingAppTrainingPreferences slot = trainingPreferencesOf(blob);
+        slot.academyTour = change(slot.academyTour);
+        blob.training = slot;
+        const QString text = encodePrefBlob(trainingPreferencesBlobCodec(), blob);
+        Json values = Json::object();
+        values["trainingPreferences"] = text;
+        d.update(QStringLiteral("players"), values, QStringLiteral("id = ?"), { Json(playerId) });
+        return text;
+    });
+}
+
+QCoro::Task<players::Player> AcademyTourService::changeOrKeep(
+    players::Player player, TourChange change, QString failureText)
+{
+    try {
+        players::Player changed = player;
+        changed.trainingPreferences = co_await storeTourChange(player.id, std::move(change));
+        co_return changed;
+    } catch (const std::exception& error) {
+        debugPrint(failureText + QString::fromUtf8(error.what()));
+    }
+    co_return player;
+}
+
+QCoro::Task<players::Player> AcademyTourService::markModeSeen(players::Player player, QString modeKey)
+{
+    if (academyTourStateOf(player).modeDetailsSeen.value(modeKey, false)) {
+        co_return player;
+    }
+    co_return co_await changeOrKeep(
+        std::move(player), [modeKey](const AcademyTourState& state) { return markedSeen(state, modeKey); },
+        QStringLiteral("AcademyTourService.markModeSeen: update failed: "));
+}
+
+QCoro::Task<players::Player> AcademyTourService::markDismissed(players::Player player)
+{
+    co_return co_await changeOrKeep(std::move(player), &markedDismissed,
+        QStringLiteral("AcademyTourService.markDismissed: update failed: "));
+}
+
+QCoro::Task<std::optional<players::Player>> AcademyTourService::updateAcademyTourViaRepository(
+    std::optional<players::Player> player, TourChange change)
+{
+    if (!player) {
+        co_return std::nullopt;
+    }
+    if (!playerRepositoryRegistered()) {
+        players::Player changed = *player;
+        TrainingPreferencesBlob blob
+            = decodePrefBlob(trainingPreferencesBlobCodec(), changed.trainingPreferences);
+        TrainingAppTrainingPreferences slot = trainingPreferencesOf(blob);
+        slot.academyTour = change(slot.academyTour);
+        blob.training = slot;
+        changed.trainingPreferences = encodePrefBlob(trainingPreferencesBlobCodec(), blob);
+        co_return changed;
+    }
+    co_return co_await changeOrKeep(
+        std::move(*player), std::move(change), QStringLiteral("[AcademyTour] preference write failed: "));
+}
+
+QCoro::Task<std::optional<players::Player>> AcademyTourService::markDismissedViaRepository(
+    std::optional<players::Player> player)
+{
+    co_return co_await updateAcademyTourViaRepository(std::move(player), &markedDismissed);
+}
+
+QCoro::Task<std::optional<players::Player>> AcademyTourService::markModeSeenIfNeeded(
+    std::optional<players::Player> player, QString modeKey)
+{
+    if (!player || academyTourStateOf(player).modeDetailsSeen.value(modeKey, false)) {
+        co_return player;
+    }
+    co_return co_await updateAcademyTourViaRepository(
+        std::move(player), [modeKey](const AcademyTourState& state) { return markedSeen(state, modeKey); });
+}
+
+} // namespace tarvex::shell

@@ -1,0 +1,58 @@
+#include "players/ui/match_report_slot.h"
+
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "players/player_labels.h"
+
+namespace tarvex::shell
+{
+
+MatchReportRequest matchReportRequestFor(
+    int generation, const training::Session& session, const std::optional<players::Player>& player)
+{
+    MatchReportRequest request;
+    request.generation = generation;
+    request.sessionId = session.id;
+    request.series = session.series;
+    request.totalScore = session.totalScore;
+    request.totalDecimalScore = session.totalDecimalScore;
+    request.startTime = session.startTime;
+    request.player = player;
+    request.duration = session.duration;
+    request.includedPrepTime = session.includedPrepTime;
+    request.includedSightingTime = session.includedSightingTime;
+    request.matchMode = session.matchType;
+    if (player) {
+        request.eventType = players::primaryEventType(*player);
+        request.targetType = players::targetTypeForEvent(*request.eventType);
+    }
+    return request;
+}
+
+std::function<QWidget*(const MatchReportRequest& request)>& matchReportBuilder()
+{
+    static std::function<QWidget*(const MatchReportRequest& request)> builder;
+    return builder;
+}
+
+void openMatchReport(Navigator& navigator, const MatchReportRequest& request)
+{
+    const auto& builder = matchReportBuilder();
+    QWidget* page = builder ? builder(request) : nullptr;
+    navigator.push(page != nullptr ? page : new NotAvailablePage(QStringLiteral("Match report")));
+}
+
+std::function<QWidget*(const CertificateRequest& request)>& certificateBuilder()
+{
+    static std::function<QWidget*(const CertificateRequest& request)> builder;
+    return builder;
+}
+
+void openCertificate(Navigator& navigator, const CertificateRequest& request)
+{
+    const auto& builder = certificateBuilder();
+    QWidget* page = builder ? builder(request) : nullptr;
+    navigator.push(page != nullptr ? page : new NotAvailablePage(QStringLiteral("Certificate")));
+}
+
+} // namespace tarvex::shell

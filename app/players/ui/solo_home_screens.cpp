@@ -1,0 +1,68 @@
+#include "players/ui/solo_home_screens.h"
+
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+void pushOrNotAvailable(Navigator& navigator, QWidget* page, const QString& title)
+{
+    navigator.push(page != nullptr ? page : new NotAvailablePage(title));
+}
+
+} // namespace
+
+SoloHomeScreens& soloHomeScreens()
+{
+    static SoloHomeScreens screens;
+    return screens;
+}
+
+void openAnalysisDashboard(Navigator& navigator, const players::Player& player)
+{
+    const auto& builder = soloHomeScreens().analysisDashboard;
+    pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Analysis"));
+}
+
+void openPlayerAnalysis(Navigator& navigator, const players::Player& player)
+{
+    const auto& builder = soloHomeScreens().playerAnalysis;
+    pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Analysis"));
+}
+
+void openPlayerProfile(Navigator& navigator, const players::Player& player)
+{
+    const auto& builder = soloHomeScreens().playerProfile;
+    pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Player profile"));
+}
+
+void openSessionBrowser(Navigator& navigator, const players::Player& player, training::MatchMode mode)
+{
+    const auto& builder = soloHomeScreens().sessionBrowser;
+    pushOrNotAvailable(
+        navigator, builder ? builder(player, mode) : nullptr, QStringLiteral("Saved sessions"));
+}
+
+void openAcademyTourPage(Navigator& navigator, const players::Player& player,
+    SoloHomeScreens::TourClosed closed, const std::optional<QString>& modeKey)
+{
+    const auto& builder = soloHomeScreens().academyTour;
+    pushOrNotAvailable(navigator, builder ? builder(player, std::move(closed), modeKey) : nullptr,
+        QStringLiteral("Academy tour"));
+}
+
+void openAcademyHub(Navigator& navigator, const players::Player& player)
+{
+    const auto& builder = soloHomeScreens().academyHub;
+    if (QWidget* hub = builder ? builder(player) : nullptr) {
+        navigator.replace(hub);
+        return;
+    }
+    navigator.push(new NotAvailablePage(QStringLiteral("TX Academy")));
+}
+
+} // namespace tarvex::shell

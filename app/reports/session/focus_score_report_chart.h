@@ -1,0 +1,19 @@
+#pragma once
+
+#include "reports/session/headband_report_pages.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace tarvex::biometrics
+{
+
+// The analysis PDF's focus-versus-score chart, drawn by the headband's painter; none without points.
+std::optional<reports::session::FocusScoreAnalysis> focusScoreReportAnalysis(
+    const QList<reports::session::FocusScorePoint>& points);
+
+// Puts the headband's chart back as the analysis PDF's focus-versus-score source.
+void provideFocusScoreReportChart();
+
+} // namespace tarvex::biometrics
