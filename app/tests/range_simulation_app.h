@@ -85,7 +85,7 @@ struct SimulationTargets {
             discoveryPort = target.discoveryPort();
         }
         shell::ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort, probePort,
+            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort, probePort,
                 target::test::scaledScanTiming()));
     }
 

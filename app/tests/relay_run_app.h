@@ -103,7 +103,7 @@ struct RelayRunApp {
             discoveryPort = target.discoveryPort();
         }
         ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort,
+            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
                 probePort, target::test::scaledScanTiming()));
         ServiceLocator::instance().registerInstance<SystemActions>(actions);
         // The process keeps one database: each case starts without the competitions of the one before.

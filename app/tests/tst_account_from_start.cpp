@@ -1,4 +1,5 @@
 #include "accounts/account_sync_coordinator.h"
+#include "shell/application_services.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
 #include "accounts/tests/account_test_session.h"
@@ -112,8 +113,8 @@ struct AccountApp {
         setAccountSessionPush({});
         setStartupAccountSync({});
         setTiedPlayerRemoval({});
-        storage::DatabaseHelper::resetInstance();
-        AppSettingsRepository::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     Navigator* nav() const { return root->navigator(); }
@@ -159,7 +160,7 @@ struct AccountApp {
         return click(QStringLiteral("accountChipSignIn")) && waitForTop<SignInScreen>()
             && click(QStringLiteral("signInGoogle"));
     }
-    QString database() const { return storage::DatabaseHelper::instance().databasePath(); }
+    QString database() const { return tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(); }
 
     AccountChip* chip() const
     {
@@ -235,8 +236,8 @@ private Q_SLOTS:
         setAccountSessionPush({});
         setStartupAccountSync({});
         setTiedPlayerRemoval({});
-        storage::DatabaseHelper::resetInstance();
-        AppSettingsRepository::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     void googleSignInTiesTheShooterSyncsAndSignsOutFromTheChip()

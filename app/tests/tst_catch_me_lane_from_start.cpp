@@ -249,8 +249,8 @@ private Q_SLOTS:
         shell::ServiceLocator::instance().reset();
         shell::CloudBackend::resetForTests();
         // Each case opens its own home's database.
-        storage::DatabaseHelper::resetInstance();
-        shell::AppSettingsRepository::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     // A saved player's Beginner run on a stand-alone lane: the ghost's shots arrive on the held

@@ -1,4 +1,5 @@
 #include "club_from_start_app.h"
+#include "shell/service_locator.h"
 
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/coach_service.h"
@@ -24,8 +25,8 @@ private Q_SLOTS:
         setAccountSessionPush({});
         setStartupAccountSync({});
         setTiedPlayerRemoval({});
-        storage::DatabaseHelper::resetInstance();
-        AppSettingsRepository::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     void managementListsThePlayersAndAProfileOpensItsAnalysis()

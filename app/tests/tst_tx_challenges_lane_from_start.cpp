@@ -258,7 +258,7 @@ private Q_SLOTS:
         shell::ServiceLocator::instance().reset();
         shell::CloudBackend::resetForTests();
         // The next case opens its own home's database, not this one's.
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // A new player's VE Divodavodo: only Beginner open, the 10 m air rifle Champion card's rule, the

@@ -1,4 +1,5 @@
 #include "competition/publishing/firebase_push_service.h"
+#include "shell/service_locator.h"
 #include "competition/ui/competition_list_screen.h"
 #include "range/controller/timer_service.h"
 #include "relay_run_app.h"
@@ -66,8 +67,8 @@ std::shared_ptr<storage::UsbBackupService> resumeBackUpTo(
 void resumeEndMachine()
 {
     tarvex::relayrun::endRelayRunApp();
-    storage::DatabaseHelper::resetInstance();
-    shell::AppSettingsRepository::resetInstance();
+    tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+    tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
 }
 
 // A start with the controller role already stored on this machine.

@@ -937,9 +937,9 @@ QCoro::Task<> RangeDashboardScreen::openSettings()
             }
         },
         [password = m_options.manualEntry](QString typed) -> QCoro::Task<bool> {
-            target::ManualEntryPassword& store
-                = password ? *password : target::ManualEntryPassword::instance();
-            co_return co_await store.set(std::move(typed));
+            const std::shared_ptr<target::ManualEntryPassword> store
+                = password ? password : target::ManualEntryPassword::overSystemKeychain();
+            co_return co_await store->set(std::move(typed));
         });
 }
 
