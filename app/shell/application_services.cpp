@@ -1,11 +1,34 @@
 #include "shell/application_services.h"
 
 #include "shell/app_settings_repository.h"
+#include "shell/player_preference_blobs.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
 
 namespace tarvex::shell
 {
+
+namespace
+{
+
+storage::PreferenceDefaults preferenceDefaults()
+{
+    storage::PreferenceDefaults defaults;
+    defaults.trainingPreferences = [] {
+        const auto& codec = trainingPreferencesBlobCodec();
+        return encodePrefBlob(codec, codec.defaultEnvelope());
+    };
+    defaults.announcementPreferences = [] { return defaultAnnouncementPreferencesBlob(); };
+    return defaults;
+}
+
+} // namespace
+
+void prepareDatabaseHelper(storage::DatabaseHelper& helper)
+{
+    helper.setPreferenceDefaults(preferenceDefaults());
+    helper.useStandardUpgradeChain();
+}
 
 std::shared_ptr<storage::DatabaseHelper> applicationDatabaseHelper(ServiceLocator& locator)
 {
@@ -13,6 +36,7 @@ std::shared_ptr<storage::DatabaseHelper> applicationDatabaseHelper(ServiceLocato
         return locator.lookup<storage::DatabaseHelper>();
     }
     auto helper = std::make_shared<storage::DatabaseHelper>();
+    prepareDatabaseHelper(*helper);
     locator.registerInstance<storage::DatabaseHelper>(helper);
     return helper;
 }

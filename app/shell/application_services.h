@@ -13,8 +13,11 @@ namespace tarvex::shell
 class AppSettingsRepository;
 class ServiceLocator;
 
-// The application's database helper: the one the registry holds, else a new one (with the
-// preference defaults and upgrade chain of prepareDatabaseHelper's caller still to come) that the
+// Gives the database helper the preference defaults it seeds with and the upgrade chain; the boot
+// gate may open the database before the registry runs.
+void prepareDatabaseHelper(storage::DatabaseHelper& helper);
+
+// The application's database helper: the one the registry holds, else a new prepared one that the
 // registry holds from now on. The boot gate needs it before the registry fills.
 std::shared_ptr<storage::DatabaseHelper> applicationDatabaseHelper(ServiceLocator& locator);
 

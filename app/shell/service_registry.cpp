@@ -49,17 +49,6 @@ void registryLine(const char* text)
     debugPrint(QString::fromUtf8(text));
 }
 
-storage::PreferenceDefaults preferenceDefaults()
-{
-    storage::PreferenceDefaults defaults;
-    defaults.trainingPreferences = [] {
-        const auto& codec = trainingPreferencesBlobCodec();
-        return encodePrefBlob(codec, codec.defaultEnvelope());
-    };
-    defaults.announcementPreferences = [] { return defaultAnnouncementPreferencesBlob(); };
-    return defaults;
-}
-
 // Started, not awaited: the finals copies are ready shortly after start.
 QCoro::Task<void> loadFinalsStandingsSwitch(std::shared_ptr<AppSettingsRepository> settings)
 {
@@ -113,12 +102,6 @@ void registerCloudServices(ServiceLocator& locator)
 }
 
 } // namespace
-
-void prepareDatabaseHelper(storage::DatabaseHelper& helper)
-{
-    helper.setPreferenceDefaults(preferenceDefaults());
-    helper.useStandardUpgradeChain();
-}
 
 QCoro::Task<void> runServiceLocator()
 {

@@ -7,6 +7,7 @@
 #include "players/player_repository.h"
 #include "shell/battery_service.h"
 #include "shell/process_state.h"
+#include "shell/advanced_features_service.h"
 #include "shell/service_locator.h"
 #include "biometrics/band/velorin_band_service.h"
 #include "biometrics/recording/training_biometrics_recorder.h"
@@ -69,6 +70,7 @@ public:
     std::shared_ptr<target::NetworkScan> scan;
     std::shared_ptr<target::SavedDeviceRepo> savedDevices;
     std::shared_ptr<target::DeviceDetection> detection;
+    std::shared_ptr<shell::AdvancedFeaturesService> advancedFeatures;
     std::shared_ptr<biometrics::TrainingBiometricsRecorder> headbandRecorder;
     std::shared_ptr<storage::DatabaseHelper> database;
     std::unique_ptr<AppServiceHooks> serviceHooks;
@@ -94,6 +96,7 @@ QWidget* buildSoloScreen(
     resources->scan = shell::lookupIfRegistered<target::NetworkScan>(locator);
     resources->savedDevices = shell::lookupIfRegistered<target::SavedDeviceRepo>(locator);
     resources->detection = shell::lookupIfRegistered<target::DeviceDetection>(locator);
+    resources->advancedFeatures = shell::lookupIfRegistered<shell::AdvancedFeaturesService>(locator);
     resources->headband = shell::lookupIfRegistered<biometrics::VelorinBandService>(locator);
     resources->secrets = std::make_unique<target::KeychainSecretStore>();
     resources->password = std::make_unique<target::ManualEntryPassword>(*resources->secrets);
@@ -154,6 +157,7 @@ QWidget* buildSoloScreen(
     options.battery = resources->battery.get();
     options.password = resources->password.get();
     options.staSetup = resources->staSetup.get();
+    options.advancedFeatures = resources->advancedFeatures.get();
     auto* screen = new HomeScreen(*controller, options);
     resources->hooks.setScreen(screen);
     // Deleted after the screen's own teardown has disposed the controller.
