@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/academy_persistence_service.h"
 #include "modes/range_simulation/simulation_clock.h"
@@ -125,7 +126,7 @@ struct SimulationRun {
         shell::roleScreens().rangeDashboard = {};
         shell::roleScreens().championshipSimulationChooser = {};
         range::academyHistorySheet() = {};
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "competition/competition_records.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "competition/relay_run/ui/comp_setup_screen.h"
@@ -397,7 +398,7 @@ inline void endRelayRunApp()
     roleScreens() = {};
     comp::competitionScreens() = {};
     range::competitionDashboardPages() = {};
-    ServiceLocator::instance().reset();
+    tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }
 

@@ -1,4 +1,5 @@
 #include "accounts/account_sync_coordinator.h"
+#include "app_services_reset.h"
 #include "shell/application_services.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
@@ -108,7 +109,7 @@ struct AccountApp {
     {
         app.reset();
         root = nullptr;
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         setAccountSessionPush({});
         setStartupAccountSync({});
@@ -227,7 +228,7 @@ private Q_SLOTS:
     {
         soloHomeScreens() = {};
         roleScreens().playersHub = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         roleScreens().accountChip = {};
         roleScreens().signIn = {};

@@ -1,4 +1,5 @@
 #include "analysis/analysis_labels.h"
+#include "app_services_reset.h"
 #include "shell/application_services.h"
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_screen_registration.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

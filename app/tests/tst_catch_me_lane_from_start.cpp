@@ -1,4 +1,5 @@
 #include "academy/solo_academy_audio.h"
+#include "app_services_reset.h"
 #include "academy/ui/academy_screen_registration.h"
 #include "academy/ui/solo_academy_screen.h"
 #include "app_main.h"
@@ -246,7 +247,7 @@ private Q_SLOTS:
         lane_display::setSoloAcademyBuilder({});
         // The Academy's sounds go with its screens, while the application runs.
         shell::soloHomeScreens() = {};
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // Each case opens its own home's database.
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();

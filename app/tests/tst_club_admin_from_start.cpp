@@ -1,4 +1,5 @@
 #include "club_from_start_app.h"
+#include "app_services_reset.h"
 #include "shell/service_locator.h"
 
 #include "accounts/clubs/club_pin_verifier.h"
@@ -221,7 +222,7 @@ private Q_SLOTS:
         players::athleteClubCardBuilder() = {};
         matchReportBuilder() = {};
         attemptGuard() = AttemptGuard();
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         setAccountSessionPush({});
         setStartupAccountSync({});

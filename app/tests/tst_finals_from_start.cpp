@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "shell/service_lookup.h"
 #include "competition/competition_repository.h"
 #include "competition/ui/competition_detail_screen.h"
@@ -373,7 +374,7 @@ private Q_SLOTS:
         competition::competitionScreens() = competition::CompetitionScreens();
         range::competitionDashboardPages().practiceFinals = {};
         finals::finalsScreens() = finals::FinalsScreens();
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "shell/service_lookup.h"
 #include "players/ui/player_picker_panel.h"
 #include "range/controller/controller_service.h"
@@ -100,7 +101,7 @@ private Q_SLOTS:
     void cleanup()
     {
         roleScreens().rangeDashboard = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "shell/service_lookup.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
@@ -73,7 +74,7 @@ private Q_SLOTS:
     {
         tarvex::shell::roleScreens().rangeDashboard = {};
         tarvex::shell::roleScreens().tvDisplay = {};
-        tarvex::shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         tarvex::shell::CloudBackend::resetForTests();
         tarvex::range::setDisplayLinkSettings({});
     }

@@ -1,4 +1,5 @@
 #include "academy/ui/academy_screen_registration.h"
+#include "app_services_reset.h"
 #include "academy/ui/solo_academy_screen.h"
 #include "academy/ui/solo_certificate_screen.h"
 #include "app_main.h"
@@ -255,7 +256,7 @@ private Q_SLOTS:
         modes::uninstallTxChallengeLaneViews();
         shell::roleScreens().laneDisplaySetup = {};
         lane_display::setSoloAcademyBuilder({});
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // The next case opens its own home's database, not this one's.
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();

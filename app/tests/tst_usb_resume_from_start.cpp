@@ -1,4 +1,5 @@
 #include "competition/publishing/firebase_push_service.h"
+#include "app_services_reset.h"
 #include "shell/service_locator.h"
 #include "competition/ui/competition_list_screen.h"
 #include "range/controller/timer_service.h"
@@ -85,7 +86,7 @@ void resumeStoreControllerRole()
         ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
     roleScreens() = {};
     comp::competitionScreens() = {};
-    ServiceLocator::instance().reset();
+    tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }
 
