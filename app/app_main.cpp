@@ -12,6 +12,7 @@
 #include "range/registry/range_registry.h"
 #include "range/display_link/display_link_port.h"
 #include "reports/session/session_analysis_documents.h"
+#include "shell/application_services.h"
 #include "shell/lifecycle_handler.h"
 #include "shell/migration_diagnostics_share.h"
 #include "shell/migration_ui_controller.h"
@@ -65,11 +66,11 @@ void showStartupFailure(QWidget* area, const QString& error)
 
 // On standard output whatever the logging rules, so that whoever started the window knows where its
 // records go.
-void printDataLocations()
+void printDataLocations(const storage::DatabaseHelper& helper)
 {
     QString database;
     try {
-        database = storage::DatabaseHelper::instance().databasePath();
+        database = helper.databasePath();
     } catch (const std::exception& e) {
         database = QString::fromStdString(e.what());
     }
@@ -97,12 +98,15 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     // The desktop SQLite binding is the only one; wake lock, orientation and
     // system bars have no meaning for a desktop window.
 
-    composition::prepareDatabaseHelper(storage::DatabaseHelper::instance());
+    // The application's one database helper, held by the registry; the boot gate opens it first.
+    const std::shared_ptr<storage::DatabaseHelper> database = applicationDatabaseHelper(ServiceLocator::instance());
+    prepareDatabaseHelper(*database);
 
     // The migration screens exist only when the boot gate asks for them, and go when the root view comes.
     QPointer<MigrationUiController> migration;
     QPointer<MigrationView> migrationView;
     BootDependencies deps;
+    deps.database = database;
     deps.controller = [&migration, &migrationView, area]() -> MigrationUiController* {
         if (!migration && area) {
             migration = new MigrationUiController(
@@ -146,25 +150,29 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
         // The controller service starts with the controller role.
         setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
     };
-    hooks.recoverSessions = []() -> QCoro::Task<void> {
-        // No range final outlives its controller, so rows still in progress were left by one that stopped.
-        // First: the recovery below would give its rows without shots placeholder shots to keep.
-        try {
-            storage::Database* db = co_await storage::DatabaseHelper::instance().database();
-            const simulation::RangeFinalRowsClosed done = simulation::RangeFinalRows::closeInterrupted(*db);
-            if (done.removed + done.closed > 0) {
-                debugPrint(QStringLiteral("[startup] Closed an interrupted range final's rows: %1 removed without shots, "
-                                          "%2 kept as abandoned")
-                               .arg(done.removed)
-                               .arg(done.closed));
+    hooks.recoverSessions = [database] {
+        // The helper travels as an argument, so the frame holds it whatever becomes of the hook.
+        return [](std::shared_ptr<storage::DatabaseHelper> helper) -> QCoro::Task<void> {
+            // No range final outlives its controller, so rows still in progress were left by one that
+            // stopped. First: the recovery below would give its rows without shots placeholder shots to keep.
+            try {
+                storage::Database* db = co_await helper->database();
+                const simulation::RangeFinalRowsClosed done = simulation::RangeFinalRows::closeInterrupted(*db);
+                if (done.removed + done.closed > 0) {
+                    debugPrint(QStringLiteral("[startup] Closed an interrupted range final's rows: %1 removed without "
+                                              "shots, %2 kept as abandoned")
+                                   .arg(done.removed)
+                                   .arg(done.closed));
+                }
+            } catch (const std::exception& e) {
+                debugPrint(QStringLiteral("[startup] Closing interrupted range final rows failed: ")
+                    + QString::fromStdString(e.what()));
             }
-        } catch (const std::exception& e) {
-            debugPrint(QStringLiteral("[startup] Closing interrupted range final rows failed: ")
-                + QString::fromStdString(e.what()));
-        }
-        co_await recoverSessionsAtStartup(storage::DatabaseHelper::instance());
+            co_await recoverSessionsAtStartup(*helper);
+        }(database);
     };
-    hooks.showRoot = [&root, &migration, &migrationView, area, messenger = host.messenger](const BootHandoff& handoff) {
+    hooks.showRoot = [&root, &migration, &migrationView, area, database, messenger = host.messenger](
+                         const BootHandoff& handoff) {
         if (!area) {
             return;
         }
@@ -188,7 +196,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
             root->runAfterFirstFrame([action = handoff.afterFirstFrame] { action(); });
         }
         root->show();
-        printDataLocations();
+        printDataLocations(*database);
     };
 
     try {

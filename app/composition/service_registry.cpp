@@ -21,7 +21,9 @@
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
 #include "players/tablet_player_store.h"
+#include "shell/advanced_features_service.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/player_preference_blobs.h"
 #include "shell/process_state.h"
@@ -30,6 +32,7 @@
 #include "shell/sysfs_battery_service.h"
 #include "storage/database_helper.h"
 #include "target/connection_health.h"
+#include "target/device_detection.h"
 #include "target/network_scan.h"
 #include "target/saved_device_repo.h"
 #include "training/session_repository.h"
@@ -47,17 +50,6 @@ namespace
 void registryLine(const char* text)
 {
     debugPrint(QString::fromUtf8(text));
-}
-
-storage::PreferenceDefaults preferenceDefaults()
-{
-    storage::PreferenceDefaults defaults;
-    defaults.trainingPreferences = [] {
-        const auto& codec = trainingPreferencesBlobCodec();
-        return encodePrefBlob(codec, codec.defaultEnvelope());
-    };
-    defaults.announcementPreferences = [] { return defaultAnnouncementPreferencesBlob(); };
-    return defaults;
 }
 
 // Started, not awaited: the finals copies are ready shortly after start.
@@ -114,25 +106,17 @@ void registerCloudServices(ServiceLocator& locator)
 
 } // namespace
 
-void prepareDatabaseHelper(storage::DatabaseHelper& helper)
-{
-    helper.setPreferenceDefaults(preferenceDefaults());
-    helper.useStandardUpgradeChain();
-}
-
 QCoro::Task<void> runServiceLocator()
 {
     auto& locator = ServiceLocator::instance();
     registryLine("[ServiceLocator] Initializing services...");
 
-    // The one helper exists already; the locator only hands it out. The
-    // built-in players are seeded with these blobs when the file is created.
-    storage::DatabaseHelper& helper = storage::DatabaseHelper::instance();
-    prepareDatabaseHelper(helper);
-    locator.registerInstance<storage::DatabaseHelper>(
-        std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
-    co_await locator.lookup<storage::DatabaseHelper>()->database();
-    co_await helper.logDatabaseStats();
+    // The boot gate has usually made the one helper already; the registry holds it and hands it
+    // out. The built-in players are seeded with these blobs when the file is created.
+    const std::shared_ptr<storage::DatabaseHelper> database = applicationDatabaseHelper(locator);
+    prepareDatabaseHelper(*database);
+    co_await database->database();
+    co_await database->logDatabaseStats();
     registryLine("[ServiceLocator] Database initialized");
 
     locator.registerLazySingleton<players::PlayerRepository>([&locator] {
@@ -253,16 +237,27 @@ QCoro::Task<void> runServiceLocator()
             });
     });
 
-    locator.registerInstance<AppSettingsRepository>(AppSettingsRepository::instance());
-    co_await locator.lookup<AppSettingsRepository>()->ensureAppSettingsTable();
+    co_await applicationSettingsRepository(locator)->ensureAppSettingsTable();
     registryLine("[ServiceLocator] AppSettingsRepository registered");
+    // The unlocked state of the hardware tools lasts as long as this registration, the run.
+    locator.registerLazySingleton<AdvancedFeaturesService>([database] {
+        return std::make_shared<AdvancedFeaturesService>(
+            QString(), [database] { return database->database(); });
+    });
 
     // The one scan and its saved devices; the application owns both.
+    auto savedDevices = std::make_shared<target::SavedDeviceRepo>(*database);
+    auto scan = std::make_shared<target::NetworkScan>(savedDevices.get());
     locator.registerInstance<target::SavedDeviceRepo>(std::shared_ptr<target::SavedDeviceRepo>(
-        &target::SavedDeviceRepo::instance(), [](target::SavedDeviceRepo*) {}));
-    locator.registerInstance<target::NetworkScan>(
-        std::shared_ptr<target::NetworkScan>(&target::NetworkScan::instance(), [](target::NetworkScan*) {}));
+        savedDevices.get(), [savedDevices, database](target::SavedDeviceRepo*) mutable { savedDevices.reset(); }));
+    locator.registerInstance<target::NetworkScan>(std::shared_ptr<target::NetworkScan>(
+        scan.get(), [scan, savedDevices](target::NetworkScan*) mutable {
+            scan.reset();
+            savedDevices.reset();
+        }));
     registryLine("[ServiceLocator] NetworkScanService registered");
+    // The connected target's identity, fed by the solo link.
+    locator.registerLazySingleton<target::DeviceDetection>([] { return std::make_shared<target::DeviceDetection>(); });
 
     locator.registerLazySingleton<target::ConnectionHealth>([&locator] {
         return std::make_shared<target::ConnectionHealth>(locator.lookup<storage::DatabaseHelper>().get());

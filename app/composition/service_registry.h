@@ -1,18 +1,11 @@
 #pragma once
 
-#include <QCoroTask>
+#include "shell/application_services.h"
 
-namespace tarvex::storage
-{
-class DatabaseHelper;
-}
+#include <QCoroTask>
 
 namespace tarvex::composition
 {
-
-// Gives the database helper the preference defaults it seeds with and the upgrade chain; the boot
-// gate may open the database before the registry runs.
-void prepareDatabaseHelper(storage::DatabaseHelper& helper);
 
 // Fills the service registry once, in its fixed order, after the boot gate.
 QCoro::Task<void> runServiceLocator();

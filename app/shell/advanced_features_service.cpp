@@ -4,7 +4,7 @@
 #include "platform/json.h"
 #include "platform/preference_store.h"
 #include "storage/database.h"
-#include "storage/database_helper.h"
+#include "storage/database_exception.h"
 #include "platform/error_text.h"
 
 #include <QPointer>
@@ -39,7 +39,10 @@ AdvancedFeaturesService::AdvancedFeaturesService(
     , m_clock(std::move(clock))
 {
     if (!m_database) {
-        m_database = [] { return storage::DatabaseHelper::instance().database(); };
+        m_database = []() -> QCoro::Task<storage::Database*> {
+            throw storage::DatabaseException(QStringLiteral("No database was handed to the advanced features"));
+            co_return nullptr;
+        };
     }
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
@@ -47,12 +50,6 @@ AdvancedFeaturesService::AdvancedFeaturesService(
 }
 
 AdvancedFeaturesService::~AdvancedFeaturesService() = default;
-
-AdvancedFeaturesService& AdvancedFeaturesService::instance()
-{
-    static AdvancedFeaturesService* service = new AdvancedFeaturesService();
-    return *service;
-}
 
 qint64 AdvancedFeaturesService::now() const
 {

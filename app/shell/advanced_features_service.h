@@ -44,14 +44,11 @@ public:
     // Milliseconds since the Unix epoch.
     using Clock = std::function<qint64()>;
 
-    // An empty store path means the application's preference file; no database
-    // source means the shared application database.
+    // An empty store path means the application's preference file; without a
+    // database source the audit row cannot be written (logged like any failed write).
     explicit AdvancedFeaturesService(const QString& preferenceFile = {}, DatabaseSource database = {},
         Clock clock = {}, QObject* parent = nullptr);
     ~AdvancedFeaturesService() override;
-
-    // The process-wide service, made on first use.
-    static AdvancedFeaturesService& instance();
 
     bool isUnlocked() const { return m_unlocked; }
     std::optional<QDateTime> unlockTime() const { return m_unlockTime; }

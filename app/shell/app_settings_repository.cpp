@@ -46,12 +46,6 @@ public:
     }
 };
 
-std::shared_ptr<AppSettingsRepository>& sharedInstance()
-{
-    static std::shared_ptr<AppSettingsRepository> repository;
-    return repository;
-}
-
 // Salting never leaves the digits in the row, the cache or a log line.
 AppSettings withStoredPin(AppSettings settings)
 {
@@ -75,21 +69,6 @@ AppSettingsRepository::AppSettingsRepository(HelperSource helper, QObject* paren
 }
 
 AppSettingsRepository::~AppSettingsRepository() = default;
-
-std::shared_ptr<AppSettingsRepository> AppSettingsRepository::instance()
-{
-    auto& repository = sharedInstance();
-    if (!repository) {
-        repository = std::make_shared<AppSettingsRepository>(
-            HelperSource([]() -> storage::DatabaseHelper& { return storage::DatabaseHelper::instance(); }));
-    }
-    return repository;
-}
-
-void AppSettingsRepository::resetInstance()
-{
-    sharedInstance().reset();
-}
 
 QCoro::Task<storage::Database*> AppSettingsRepository::database()
 {

@@ -21,8 +21,8 @@ namespace tarvex::shell
 {
 
 // Owner of the app_settings table: creates it and its later columns, keeps row
-// 1 in memory once read, and writes the whole row on every change. The process
-// has one (instance()), shared with the service registry; tests make their own.
+// 1 in memory once read, and writes the whole row on every change. The
+// application has one, owned by the service registry; tests make their own.
 //
 // Failures to open the database or to create the table pass to the caller; a
 // failed read gives the default record, a failed write false. A setter whose
@@ -36,14 +36,9 @@ public:
     using HelperSource = std::function<storage::DatabaseHelper&()>;
 
     explicit AppSettingsRepository(storage::DatabaseHelper& helper, QObject* parent = nullptr);
-    // The helper is asked for on every call (the process-wide one can be replaced in tests).
+    // The helper is asked for on every call.
     explicit AppSettingsRepository(HelperSource helper, QObject* parent = nullptr);
     ~AppSettingsRepository() override;
-
-    // The process-wide repository over the process-wide database helper.
-    static std::shared_ptr<AppSettingsRepository> instance();
-    // Drops the process-wide repository (tests only).
-    static void resetInstance();
 
     QCoro::Task<void> ensureAppSettingsTable();
     QCoro::Task<AppSettings> loadAppSettings();

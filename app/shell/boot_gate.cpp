@@ -6,6 +6,7 @@
 #include "shell/migration_ui_controller.h"
 #include "shell/player_preference_blobs.h"
 #include "storage/database.h"
+#include "storage/database_exception.h"
 #include "storage/database_helper.h"
 #include "storage/training_db_locator.h"
 #include "storage/training_db_migrator.h"
@@ -23,6 +24,20 @@ using storage::TrainingMigrationResult;
 using storage::TrainingMigrationState;
 
 namespace {
+
+// The helper travels by value into the frame: the gate's lambdas may go before the open ends.
+QCoro::Task<QString> helperDatabasePath(std::shared_ptr<storage::DatabaseHelper> database)
+{
+    co_return database ? database->databasePath() : storage::DatabaseHelper().databasePath();
+}
+
+QCoro::Task<storage::Database*> openHelperAt(std::shared_ptr<storage::DatabaseHelper> database, QString path)
+{
+    if (!database) {
+        throw storage::DatabaseException(QStringLiteral("The boot gate was handed no database helper"));
+    }
+    co_return co_await storage::TrainingDbMigrator::openMigrationTarget(*database, std::move(path));
+}
 
 struct BootEvaluation {
     MigrationBootAction action = MigrationBootAction::skip;
@@ -160,7 +175,7 @@ BootGate::BootGate(const BootDependencies& deps)
     : m_deps(deps)
 {
     if (!m_deps.databasePath) {
-        m_deps.databasePath = []() -> QCoro::Task<QString> { co_return storage::DatabaseHelper::instance().databasePath(); };
+        m_deps.databasePath = [database = m_deps.database] { return helperDatabasePath(database); };
     }
     if (!m_deps.fingerprint) {
         m_deps.fingerprint = [](const QString& path) { return storage::TrainingDbLocator::fingerprint(path); };
@@ -175,7 +190,7 @@ BootGate::BootGate(const BootDependencies& deps)
         m_deps.backupService = [clock = m_deps.clock] { return std::make_unique<storage::MigrationBackupService>(QString(), clock); };
     }
     if (!m_deps.opener) {
-        m_deps.opener = [](QString path) { return storage::TrainingDbMigrator::openMigrationTarget(storage::DatabaseHelper::instance(), path); };
+        m_deps.opener = [database = m_deps.database](QString path) { return openHelperAt(database, std::move(path)); };
     }
     if (!m_deps.preferences) {
         m_deps.preferences = std::make_shared<PreferenceStore>();

@@ -19,6 +19,7 @@ class PreferenceStore;
 namespace tarvex::storage
 {
 class Database;
+class DatabaseHelper;
 }
 
 namespace tarvex::shell {
@@ -27,6 +28,8 @@ class MigrationUiController;
 
 // What start-up hands the boot gate. Every member left empty takes the real collaborator.
 struct BootDependencies {
+    // The application's database helper: the default path and opener are its.
+    std::shared_ptr<storage::DatabaseHelper> database;
     // This edition's database path (the shared helper's).
     std::function<QCoro::Task<QString>()> databasePath;
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };

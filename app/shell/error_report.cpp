@@ -5,7 +5,6 @@
 #include "platform/download_files.h"
 #include "platform/error_text.h"
 #include "storage/database.h"
-#include "storage/database_helper.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
@@ -164,12 +163,6 @@ QCoro::Task<ExportResult> ErrorReport::generateErrorReport(ErrorReportSources so
     }
     if (!sources.appLog) {
         sources.appLog = [] { return AppLogger::readAppLog(); };
-    }
-    if (!sources.zeroReviews) {
-        sources.zeroReviews = []() -> QCoro::Task<QList<Json>> {
-            storage::Database* db = co_await storage::DatabaseHelper::instance().database();
-            co_return loadSoloZeroReviews(*db);
-        };
     }
     const QDateTime now = sources.clock();
     QString version = QStringLiteral("unknown");

@@ -34,6 +34,7 @@ struct ErrorReportSources {
     std::function<QString()> platform;
     std::function<std::optional<ErrorReportTarget>()> target;
     std::function<QString()> appLog;
+    // The solo zero reviews; unset, the report lists none.
     std::function<QCoro::Task<QList<Json>>()> zeroReviews;
 };
 

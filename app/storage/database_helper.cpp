@@ -29,12 +29,6 @@ namespace tarvex::storage
 namespace
 {
 
-std::unique_ptr<DatabaseHelper>& sharedInstance()
-{
-    static std::unique_ptr<DatabaseHelper> helper;
-    return helper;
-}
-
 
 DatabaseException helperGone()
 {
@@ -53,20 +47,6 @@ DatabaseHelper::DatabaseHelper(StorageSettings settings, QObject* parent)
 }
 
 DatabaseHelper::~DatabaseHelper() = default;
-
-DatabaseHelper& DatabaseHelper::instance()
-{
-    auto& helper = sharedInstance();
-    if (!helper) {
-        helper = std::make_unique<DatabaseHelper>();
-    }
-    return *helper;
-}
-
-void DatabaseHelper::resetInstance()
-{
-    sharedInstance().reset();
-}
 
 void DatabaseHelper::setPreferenceDefaults(PreferenceDefaults defaults)
 {

@@ -19,7 +19,8 @@ namespace tarvex::storage
 {
 
 // Owner of the application database: the file, its schema version, and the one shared connection
-// every repository uses. The process has one (instance()); tests make their own with a path.
+// every repository uses. The application has one, which the service registry owns and hands to
+// whoever needs it; tests make their own with a path.
 //
 // The connection is opened by the first call of database(); callers that come while the open is in
 // progress wait in 100 ms steps and get the same connection. A failed open is passed to its caller
@@ -32,11 +33,6 @@ class DatabaseHelper : public QObject
 public:
     explicit DatabaseHelper(StorageSettings settings = {}, QObject* parent = nullptr);
     ~DatabaseHelper() override;
-
-    // The process-wide helper, made on first use with the default settings.
-    static DatabaseHelper& instance();
-    // Drops the process-wide helper and its connection (tests only).
-    static void resetInstance();
 
     // Collaborators from the modules above storage; set them before the first open.
     void setPreferenceDefaults(PreferenceDefaults defaults);

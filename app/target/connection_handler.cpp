@@ -98,7 +98,8 @@ ConnectionHandler::ConnectionHandler(
     , m_callbacks(std::move(callbacks))
     , m_services(std::move(services))
     , m_timing(timing)
-    , m_detection(m_services.detection != nullptr ? m_services.detection : &DeviceDetection::instance())
+    , m_ownDetection(m_services.detection != nullptr ? nullptr : std::make_unique<DeviceDetection>())
+    , m_detection(m_services.detection != nullptr ? m_services.detection : m_ownDetection.get())
     , m_shotParser([this](const TargetLogLine& line) { message(line); }, m_services.factoryResetPassword)
 {
     m_keepAliveTimer.setSingleShot(false);

@@ -231,6 +231,8 @@ private:
     ConnectionCallbacks m_callbacks;
     ConnectionServices m_services;
     ConnectionTiming m_timing;
+    // The link's own holder when it was handed none.
+    std::unique_ptr<DeviceDetection> m_ownDetection;
     DeviceDetection* m_detection;
     ShotReportParser m_shotParser;
 

@@ -10,12 +10,6 @@ DeviceDetection::DeviceDetection(QObject* parent)
 {
 }
 
-DeviceDetection& DeviceDetection::instance()
-{
-    static DeviceDetection detection;
-    return detection;
-}
-
 DeviceInfoPtr DeviceDetection::parseEcho(const Json& reply, const std::optional<QString>& connectionIp)
 {
     auto info = std::make_shared<const DeviceInfo>(DeviceInfo::fromEcho(reply, connectionIp));

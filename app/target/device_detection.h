@@ -20,9 +20,6 @@ class DeviceDetection : public QObject
 public:
     explicit DeviceDetection(QObject* parent = nullptr);
 
-    // The process-wide holder, made on first use.
-    static DeviceDetection& instance();
-
     DeviceInfoPtr parseEcho(const Json& reply, const std::optional<QString>& connectionIp);
     void clear();
     DeviceValidationResult validate(TargetModel model, training::EventType event);

@@ -189,12 +189,6 @@ NetworkScan::~NetworkScan()
     m_publishTimer.stop();
 }
 
-NetworkScan& NetworkScan::instance()
-{
-    static NetworkScan scan(&SavedDeviceRepo::instance());
-    return scan;
-}
-
 QString NetworkScan::statusText(ScanStatus status)
 {
     return training::toStoredName(status);

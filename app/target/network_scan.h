@@ -65,9 +65,6 @@ public:
         quint16 probePort = kProbePort, NetworkScanTiming timing = {}, QObject* parent = nullptr);
     ~NetworkScan() override;
 
-    // The process-wide scan on the application's saved devices.
-    static NetworkScan& instance();
-
     // One scan; gives the devices as they stand resultDelayMs after the start.
     // A start while a scan runs logs "Scan already in progress" and gives the
     // current list at once.

@@ -81,12 +81,6 @@ SavedDeviceRepo::SavedDeviceRepo(storage::DatabaseHelper& helper, IdSource newId
 {
 }
 
-SavedDeviceRepo& SavedDeviceRepo::instance()
-{
-    static SavedDeviceRepo repo(storage::DatabaseHelper::instance());
-    return repo;
-}
-
 QString SavedDeviceRepo::newId() const
 {
     return m_newId ? m_newId() : QUuid::createUuid().toString(QUuid::WithoutBraces);

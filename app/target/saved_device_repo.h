@@ -54,9 +54,6 @@ public:
     explicit SavedDeviceRepo(
         storage::DatabaseHelper& helper, IdSource newId = {}, Clock now = {}, QObject* parent = nullptr);
 
-    // The process-wide repository on the application database.
-    static SavedDeviceRepo& instance();
-
     QCoro::Task<QList<SavedDevice>> getAll();
     QCoro::Task<QList<SavedDevice>> getFavorites();
     QCoro::Task<QList<SavedDevice>> getDefaultDevices();

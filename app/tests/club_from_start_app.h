@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/auth_service.h"
+#include "shell/application_services.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/ui/account_club_section.h"
 #include "accounts/clubs/ui/cloud_club_screen.h"
@@ -99,7 +100,7 @@ struct ClubApp {
     }
 
     Navigator* nav() const { return root->navigator(); }
-    QString database() const { return storage::DatabaseHelper::instance().databasePath(); }
+    QString database() const { return tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(); }
     QString sql(const QString& query) const { return test::sqliteRead(database(), query); }
     SnackBarMessenger* messenger() const { return SnackBarMessenger::of(root); }
 
@@ -289,7 +290,7 @@ struct ClubApp {
     // Writes to the running application's database, as a second program on the machine would.
     void execute(const QString& statement) const
     {
-        QCoro::waitFor(storage::DatabaseHelper::instance().database())->execute(statement);
+        QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database())->execute(statement);
     }
 
     // From the start screen: the account screen with its club block drawn.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "biometrics/band/velorin_band_service.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "headband_from_start.h"
 #include "host/frame_encoder_channel.h"
 #include "platform/download_files.h"
@@ -71,7 +73,7 @@ inline reports::MatchVideoScreen* shootAndOpenMatchVideo(SoloTrainerApp& app, in
     if (solo == nullptr || !tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band)) {
         return nullptr;
     }
-    const QString db = storage::DatabaseHelper::instance().databasePath();
+    const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
     for (int shot = 0; shot < shots; ++shot) {
         app.target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
         QTest::qWait(300);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "practice_range_targets.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -118,7 +119,7 @@ struct PracticeRangeRun {
     {
         shell::roleScreens().controllerSetup = {};
         shell::roleScreens().rangeDashboard = {};
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
     }
 };

@@ -34,7 +34,7 @@ struct PracticeRangeTargets {
             discoveryPort = target.discoveryPort();
         }
         shell::ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort,
+            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
                 probePort, target::test::scaledScanTiming()));
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/academy_persistence_service.h"
 #include "modes/range_simulation/simulation_clock.h"
@@ -85,7 +86,7 @@ struct SimulationTargets {
             discoveryPort = target.discoveryPort();
         }
         shell::ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort, probePort,
+            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort, probePort,
                 target::test::scaledScanTiming()));
     }
 
@@ -125,7 +126,7 @@ struct SimulationRun {
         shell::roleScreens().rangeDashboard = {};
         shell::roleScreens().championshipSimulationChooser = {};
         range::academyHistorySheet() = {};
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
     }
 };

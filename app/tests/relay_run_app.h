@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "competition/competition_records.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "range/relay_run/ui/comp_setup_screen.h"
@@ -103,7 +104,7 @@ struct RelayRunApp {
             discoveryPort = target.discoveryPort();
         }
         ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort,
+            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
                 probePort, target::test::scaledScanTiming()));
         ServiceLocator::instance().registerInstance<SystemActions>(actions);
         // The process keeps one database: each case starts without the competitions of the one before.
@@ -397,7 +398,7 @@ inline void endRelayRunApp()
     roleScreens() = {};
     comp::competitionScreens() = {};
     range::competitionDashboardPages() = {};
-    ServiceLocator::instance().reset();
+    tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "platform/preference_store.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
@@ -56,7 +57,7 @@ inline void endSoloTrainerApp()
 {
     shell::soloHomeScreens() = {};
     shell::setSoloScreenFactory({});
-    shell::ServiceLocator::instance().reset();
+    tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();
 }
 

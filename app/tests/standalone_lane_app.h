@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/academy/ui/academy_screen_registration.h"
+#include "app_services_reset.h"
 #include "modes/academy/ui/solo_academy_screen.h"
 #include "app_main.h"
 #include "lane_display/lane_practice.h"
@@ -121,7 +122,7 @@ inline void resetStandaloneLane()
     lane_display::setSoloAcademyBuilder({});
     lane_display::setAcademyModeLauncher({});
     historical::setLaneHistoricalStarts({});
-    shell::ServiceLocator::instance().reset();
+    tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();
 }
 

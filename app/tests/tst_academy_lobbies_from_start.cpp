@@ -1,4 +1,5 @@
 #include "modes/academy/ui/academy_hub_page.h"
+#include "shell/service_locator.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/historical/historical_queries.h"
@@ -165,7 +166,7 @@ private Q_SLOTS:
         historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // Solo home → TX ACADEMY → the Zive Da tile: the lobby over the shipped tiers of the player's

@@ -1,4 +1,5 @@
 #include "modes/academy/ui/academy_certificate_screen.h"
+#include "shell/service_locator.h"
 #include "training/shot_group_stats.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
@@ -217,7 +218,7 @@ private Q_SLOTS:
         shell::certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // Start screen → the guest → TX ACADEMY → VE Divodavodo: the ladder at the guest's stage, START

@@ -1,4 +1,6 @@
 #include "accounts/account_sync_coordinator.h"
+#include "app_services_reset.h"
+#include "shell/application_services.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
 #include "accounts/tests/account_test_session.h"
@@ -107,13 +109,13 @@ struct AccountApp {
     {
         app.reset();
         root = nullptr;
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         setAccountSessionPush({});
         setStartupAccountSync({});
         setTiedPlayerRemoval({});
-        storage::DatabaseHelper::resetInstance();
-        AppSettingsRepository::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     Navigator* nav() const { return root->navigator(); }
@@ -159,7 +161,7 @@ struct AccountApp {
         return click(QStringLiteral("accountChipSignIn")) && waitForTop<SignInScreen>()
             && click(QStringLiteral("signInGoogle"));
     }
-    QString database() const { return storage::DatabaseHelper::instance().databasePath(); }
+    QString database() const { return tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(); }
 
     AccountChip* chip() const
     {
@@ -226,7 +228,7 @@ private Q_SLOTS:
     {
         soloHomeScreens() = {};
         roleScreens().playersHub = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         roleScreens().accountChip = {};
         roleScreens().signIn = {};
@@ -235,8 +237,8 @@ private Q_SLOTS:
         setAccountSessionPush({});
         setStartupAccountSync({});
         setTiedPlayerRemoval({});
-        storage::DatabaseHelper::resetInstance();
-        AppSettingsRepository::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     void googleSignInTiesTheShooterSyncsAndSignsOutFromTheChip()

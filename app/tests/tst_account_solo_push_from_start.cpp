@@ -1,4 +1,6 @@
 #include "accounts/account_link_service.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "accounts/app_user.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/tests/test_browser.h"
@@ -32,8 +34,8 @@ private Q_SLOTS:
         shell::setAccountSessionPush({});
         shell::setStartupAccountSync({});
         shell::setTiedPlayerRemoval({});
-        storage::DatabaseHelper::resetInstance();
-        shell::AppSettingsRepository::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     void aSessionCompletedOnTheSoloScreenIsPushedOnceAsOneBatch()
@@ -75,7 +77,7 @@ private Q_SLOTS:
 
         shell::MatchSelectorScreen* soloHome = trainer.openSoloHome();
         QVERIFY(soloHome != nullptr);
-        const QString database = storage::DatabaseHelper::instance().databasePath();
+        const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         QCoro::waitFor(
             shell::ServiceLocator::instance().lookup<accounts::AccountLinkService>()->linkAccountPlayer(
                 uid, QStringLiteral("builtin-guest")));

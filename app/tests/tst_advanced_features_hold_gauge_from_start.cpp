@@ -1,4 +1,5 @@
 #include "target_maintenance_app.h"
+#include "shell/service_locator.h"
 
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/academy/ui/advanced_features_hold_gauge.h"
@@ -51,7 +52,7 @@ private Q_SLOTS:
             = screen->findChild<AdvancedFeaturesHoldGauge*>(QStringLiteral("advancedFeaturesHoldGauge"));
         QVERIFY(gauge != nullptr);
         QVERIFY(gauge->isVisible());
-        shell::AdvancedFeaturesService& service = shell::AdvancedFeaturesService::instance();
+        shell::AdvancedFeaturesService& service = (*tarvex::shell::ServiceLocator::instance().lookup<tarvex::shell::AdvancedFeaturesService>());
         QVERIFY(!service.isUnlocked());
 
         QVERIFY(holdTo(gauge, 0.65));

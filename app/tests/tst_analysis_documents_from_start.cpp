@@ -1,4 +1,6 @@
 #include "analysis/analysis_labels.h"
+#include "app_services_reset.h"
+#include "shell/application_services.h"
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_screen_registration.h"
 #include "analysis/ui/match_analysis_screen.h"
@@ -98,7 +100,7 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 
@@ -171,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(screen->sessions().size(), 10);
 
         // What the exports must leave as it is.
-        const QString database = storage::DatabaseHelper::instance().databasePath();
+        const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         const QString stored = QStringLiteral("SELECT id, status, totalScore FROM sessions ORDER BY id; "
                                               "SELECT count(*) FROM shots; SELECT id, coachName FROM players ORDER BY id;");
         const QString before = tarvex::test::sqliteRead(database, stored);

@@ -1,4 +1,5 @@
 #include "channel/messenger_link.h"
+#include "app_services_reset.h"
 #include "channel/method_channel.h"
 #include "platform/startup_log.h"
 #include "shell/cloud_backend.h"
@@ -31,7 +32,7 @@ class tst_AppRoot : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

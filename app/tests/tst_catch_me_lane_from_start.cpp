@@ -1,4 +1,5 @@
 #include "modes/academy/solo_academy_audio.h"
+#include "app_services_reset.h"
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/academy/ui/solo_academy_screen.h"
 #include "app_main.h"
@@ -246,11 +247,11 @@ private Q_SLOTS:
         lane_display::setSoloAcademyBuilder({});
         // The Academy's sounds go with its screens, while the application runs.
         shell::soloHomeScreens() = {};
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // Each case opens its own home's database.
-        storage::DatabaseHelper::resetInstance();
-        shell::AppSettingsRepository::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     // A saved player's Beginner run on a stand-alone lane: the ghost's shots arrive on the held

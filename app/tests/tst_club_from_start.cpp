@@ -1,4 +1,6 @@
 #include "club_from_start_app.h"
+#include "app_services_reset.h"
+#include "shell/service_locator.h"
 
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/coach_service.h"
@@ -19,13 +21,13 @@ private Q_SLOTS:
         soloHomeScreens() = {};
         roleScreens() = {};
         accounts::clubScreenSlots() = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         setAccountSessionPush({});
         setStartupAccountSync({});
         setTiedPlayerRemoval({});
-        storage::DatabaseHelper::resetInstance();
-        AppSettingsRepository::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     void managementListsThePlayersAndAProfileOpensItsAnalysis()

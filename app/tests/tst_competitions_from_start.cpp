@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "range/competition_ui/comp_player_form_dialog.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_form_screen.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void cleanup()
     {
         roleScreens().competitionList = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "range/lanes/ui/range_type_screen.h"
@@ -35,7 +36,7 @@ private Q_SLOTS:
     void cleanup()
     {
         roleScreens().controllerSetup = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

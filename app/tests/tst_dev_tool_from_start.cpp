@@ -1,4 +1,5 @@
 #include "target_maintenance_app.h"
+#include "shell/service_locator.h"
 
 #include "shell/advanced_features_service.h"
 #include "solo/screen/shot_intake.h"
@@ -72,7 +73,7 @@ private Q_SLOTS:
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
         QVERIFY(ledControl(app) != nullptr);
-        QVERIFY(QCoro::waitFor(shell::AdvancedFeaturesService::instance().unlockAdvancedFeatures()));
+        QVERIFY(QCoro::waitFor(tarvex::shell::ServiceLocator::instance().lookup<tarvex::shell::AdvancedFeaturesService>()->unlockAdvancedFeatures()));
 
         longPress(ledControl(app));
         QVERIFY(enterPassword(app.shown(), QStringLiteral("d3v~tool")));
@@ -138,8 +139,8 @@ private Q_SLOTS:
         installPace(std::chrono::milliseconds(400));
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
-        QVERIFY(QCoro::waitFor(shell::AdvancedFeaturesService::instance().unlockAdvancedFeatures())
-            || shell::AdvancedFeaturesService::instance().isUnlocked());
+        QVERIFY(QCoro::waitFor(tarvex::shell::ServiceLocator::instance().lookup<tarvex::shell::AdvancedFeaturesService>()->unlockAdvancedFeatures())
+            || tarvex::shell::ServiceLocator::instance().lookup<tarvex::shell::AdvancedFeaturesService>()->isUnlocked());
         VirtualShotInjector* sheet = openInjector(app);
         QVERIFY(sheet != nullptr);
 

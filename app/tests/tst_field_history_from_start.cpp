@@ -1,4 +1,5 @@
 #include "modes/academy/academy_mode_repository.h"
+#include "shell/service_locator.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -115,7 +116,7 @@ private Q_SLOTS:
         field::uninstallFieldScreens();
         historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     void anEmptyZiveDaTrackRecordShowsDashes()

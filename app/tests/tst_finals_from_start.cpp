@@ -1,4 +1,6 @@
 #include "app_main.h"
+#include "app_services_reset.h"
+#include "shell/service_lookup.h"
 #include "competition/competition_repository.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_list_screen.h"
@@ -254,7 +256,7 @@ struct FinalsRange {
             discoveryPort = target.discoveryPort();
         }
         ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort,
+            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
                 probePort, target::test::scaledScanTiming()));
         auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
         storage::Database& db = *QCoro::waitFor(helper->database());
@@ -372,7 +374,7 @@ private Q_SLOTS:
         competition::competitionScreens() = competition::CompetitionScreens();
         range::competitionDashboardPages().practiceFinals = {};
         finals::finalsScreens() = finals::FinalsScreens();
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 
@@ -421,7 +423,11 @@ private Q_SLOTS:
             test::sqliteRead(database,
                 QStringLiteral(
                     "SELECT COUNT(DISTINCT lower(trim(name))) FROM players WHERE trim(name) != ''")));
-        QVERIFY(test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000));
+        QVERIFY(test::waitUntil([] {
+            const auto scan = tarvex::shell::lookupIfRegistered<tarvex::target::NetworkScan>(
+                tarvex::shell::ServiceLocator::instance());
+            return !scan || !scan->isScanning();
+        }, 20000));
         test::spinFor(int(target::NetworkScanTiming {}.resultDelayMs) + 200);
     }
 

@@ -1,4 +1,6 @@
 #include "analysis/ui/analysis_screen_registration.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "analysis/ui/match_analysis_screen.h"
 #include "biometrics/band/velorin_band_service.h"
 #include "headband_from_start.h"
@@ -51,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(solo);
         auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
-        const QString db = storage::DatabaseHelper::instance().databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         for (int shot = 0; shot < 5; ++shot) {
             app.target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });

@@ -1,4 +1,6 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "headband_from_start.h"
 #include "platform/ble/simulated_band.h"
 #include "recorded_band_from_start.h"
@@ -20,7 +22,7 @@ namespace
 
 QString sqlOf(const QString& query)
 {
-    return tarvex::test::sqliteRead(storage::DatabaseHelper::instance().databasePath(), query);
+    return tarvex::test::sqliteRead(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(), query);
 }
 
 } // namespace

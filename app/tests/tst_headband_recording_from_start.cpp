@@ -1,4 +1,6 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "headband_from_start.h"
 #include "platform/ble/simulated_band.h"
 #include "solo_trainer_app.h"
@@ -28,7 +30,7 @@ private Q_SLOTS:
         auto* simulated = dynamic_cast<ble::SimulatedBandCentral*>(&band->central());
         QVERIFY(simulated);
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
-        const QString db = storage::DatabaseHelper::instance().databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
 
         // Five shots, a link drop with the band's own reconnect, five more.

@@ -1,4 +1,6 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "headband_from_start.h"
@@ -28,7 +30,7 @@ namespace
 
 QString sqlOf(const QString& query)
 {
-    return tarvex::test::sqliteRead(storage::DatabaseHelper::instance().databasePath(), query);
+    return tarvex::test::sqliteRead(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(), query);
 }
 
 // The value of a Session Summary tile, empty when the tile is not there.

@@ -1,4 +1,5 @@
 #include "analysis/ui/analysis_screen_registration.h"
+#include "app_services_reset.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
 #include "app_main.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
         soloHomeScreens() = {};
         matchReportBuilder() = {};
         certificateBuilder() = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

@@ -1,4 +1,5 @@
 #include "solo_trainer_app.h"
+#include "shell/service_locator.h"
 
 #include "reports/match_report/ui/match_report_registration.h"
 #include "players/ui/match_report_slot.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
         certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // The card of an ordinary match is followed, the scaled 15 s later, by the certificate of the

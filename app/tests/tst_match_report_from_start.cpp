@@ -1,4 +1,5 @@
 #include "solo_trainer_app.h"
+#include "shell/service_locator.h"
 
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/certificate_page.h"
@@ -43,7 +44,7 @@ private Q_SLOTS:
         certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     void theSoloScreensReviewAndCertificateOpenTheirPages()

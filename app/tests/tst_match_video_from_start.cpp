@@ -1,4 +1,5 @@
 #include "match_video_from_start.h"
+#include "shell/service_locator.h"
 
 #include "tests/support/test_runner.h"
 
@@ -73,7 +74,7 @@ private Q_SLOTS:
         shell::matchReportBuilder() = {};
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     void aRecordedSessionBecomesAShareFilmInDownloads()

@@ -1,4 +1,6 @@
 #include "match_video_from_start.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 
 #include "tests/support/test_runner.h"
 
@@ -38,7 +40,7 @@ private Q_SLOTS:
         solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
         QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
-        const QString db = storage::DatabaseHelper::instance().databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         for (int shot = 0; shot < 6; ++shot) {
             app.target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
             QTest::qWait(300);

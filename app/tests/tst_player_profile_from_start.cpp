@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_registration.h"
@@ -81,7 +82,7 @@ private Q_SLOTS:
         soloHomeScreens() = {};
         matchReportBuilder() = {};
         certificateBuilder() = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

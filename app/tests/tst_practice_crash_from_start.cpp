@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "practice_range_dashboard.h"
 #include "practice_range_targets.h"
@@ -131,7 +132,7 @@ private Q_SLOTS:
         // The run ends here, without Stop All and without the quit handshake.
         roleScreens().controllerSetup = {};
         roleScreens().rangeDashboard = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         QCOMPARE(inProgress(database), QStringLiteral("8"));
         const QString stored = test::sqliteRead(database, kStoredTotals);
@@ -160,7 +161,7 @@ private Q_SLOTS:
             test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("7"));
         roleScreens().controllerSetup = {};
         roleScreens().rangeDashboard = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 };

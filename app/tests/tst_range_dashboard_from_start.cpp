@@ -1,4 +1,6 @@
 #include "app_main.h"
+#include "app_services_reset.h"
+#include "shell/service_lookup.h"
 #include "players/ui/player_picker_panel.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -62,11 +64,15 @@ range::RangeDashboardScreen* openPracticeDashboard(Navigator* nav)
     return dashboard;
 }
 
-// The dashboard's opening scan runs on the process-wide scanner and hands its list over a fixed
+// The dashboard's opening scan runs on the registered scanner and hands its list over a fixed
 // time after it began; let that pass before the process ends, so no scan is left waiting.
 bool letTheOpeningScanEnd(const QElapsedTimer& sinceOpening)
 {
-    if (!test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000)) {
+    if (!test::waitUntil([] {
+            const auto scan = tarvex::shell::lookupIfRegistered<tarvex::target::NetworkScan>(
+                tarvex::shell::ServiceLocator::instance());
+            return !scan || !scan->isScanning();
+        }, 20000)) {
         return false;
     }
     const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
@@ -95,7 +101,7 @@ private Q_SLOTS:
     void cleanup()
     {
         roleScreens().rangeDashboard = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "practice_range_targets.h"
 #include "range/controller/controller_service.h"
@@ -54,7 +55,7 @@ private Q_SLOTS:
     {
         roleScreens().controllerSetup = {};
         roleScreens().rangeDashboard = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

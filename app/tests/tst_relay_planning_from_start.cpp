@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_records.h"
@@ -44,7 +45,7 @@ private Q_SLOTS:
     {
         roleScreens().competitionList = {};
         competition::competitionScreens() = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

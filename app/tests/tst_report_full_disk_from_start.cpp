@@ -1,4 +1,5 @@
 #include "first_generation_report.h"
+#include "shell/service_locator.h"
 #include "solo_trainer_app.h"
 
 #include "reports/match_report/ui/match_csv_export.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
         certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // Each document of the Match Report saved once, then again on a disk that takes no more: the

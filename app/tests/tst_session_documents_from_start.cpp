@@ -1,4 +1,6 @@
 #include "platform/paths.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "first_generation_report.h"
 #include "solo_trainer_app.h"
 
@@ -60,7 +62,7 @@ QString pdfImagesList(const QString& path)
 
 QString storedSession(const QString& sessionId)
 {
-    const QString database = storage::DatabaseHelper::instance().databasePath();
+    const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
     return tarvex::test::sqliteRead(database,
                QStringLiteral("SELECT * FROM sessions WHERE id = '") + sessionId + QStringLiteral("';"))
         + tarvex::test::sqliteRead(database, QStringLiteral("SELECT r.*, s.* FROM shots s JOIN series r ON s.seriesId = r.id WHERE r.sessionId = '")

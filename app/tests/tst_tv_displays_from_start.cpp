@@ -1,4 +1,6 @@
 #include "app_main.h"
+#include "app_services_reset.h"
+#include "shell/service_lookup.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/display_link/controller_display_link.h"
@@ -157,7 +159,7 @@ private Q_SLOTS:
     {
         tarvex::shell::roleScreens().rangeDashboard = {};
         tarvex::shell::roleScreens().tvDisplay = {};
-        tarvex::shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         tarvex::shell::CloudBackend::resetForTests();
         tarvex::range::setDisplayLinkSettings({});
     }
@@ -339,7 +341,11 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([] { return tarvex::range::runningControllerService() == nullptr; }));
         // The dashboard's opening scan hands its list over a fixed time after it began; let it end.
         QVERIFY(tarvex::test::waitUntil(
-            [] { return !tarvex::target::NetworkScan::instance().isScanning(); }, 20000));
+            [] {
+            const auto scan = tarvex::shell::lookupIfRegistered<tarvex::target::NetworkScan>(
+                tarvex::shell::ServiceLocator::instance());
+            return !scan || !scan->isScanning();
+        }, 20000));
         const qint64 resultDelayMs = tarvex::target::NetworkScanTiming {}.resultDelayMs;
         tarvex::test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
     }

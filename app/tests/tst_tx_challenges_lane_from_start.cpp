@@ -1,4 +1,5 @@
 #include "modes/academy/ui/academy_screen_registration.h"
+#include "app_services_reset.h"
 #include "modes/academy/ui/solo_academy_screen.h"
 #include "modes/academy/ui/solo_certificate_screen.h"
 #include "app_main.h"
@@ -255,10 +256,10 @@ private Q_SLOTS:
         modes::uninstallTxChallengeLaneViews();
         shell::roleScreens().laneDisplaySetup = {};
         lane_display::setSoloAcademyBuilder({});
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // The next case opens its own home's database, not this one's.
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // A new player's VE Divodavodo: only Beginner open, the 10 m air rifle Champion card's rule, the

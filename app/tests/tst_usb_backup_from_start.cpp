@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/competition_file_service.h"
 #include "range/competition_ui/competition_detail_screen.h"
@@ -116,7 +117,7 @@ private Q_SLOTS:
     void cleanup()
     {
         shell::roleScreens().competitionList = {};
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
     }
 
@@ -298,7 +299,7 @@ private Q_SLOTS:
                 shell::ServiceLocator::instance().lookup<shell::AppSettingsRepository>()->saveAppSettings(
                     settings)));
             shell::roleScreens().competitionList = {};
-            shell::ServiceLocator::instance().reset();
+            tarvex::test::resetAppServices();
             shell::CloudBackend::resetForTests();
         }
         writeUsbTestBackup(pen, localId, 1760000000000);

@@ -1,4 +1,6 @@
 #include "competition/publishing/firebase_push_service.h"
+#include "app_services_reset.h"
+#include "shell/service_locator.h"
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/controller/timer_service.h"
 #include "relay_run_app.h"
@@ -66,8 +68,8 @@ std::shared_ptr<storage::UsbBackupService> resumeBackUpTo(
 void resumeEndMachine()
 {
     tarvex::relayrun::endRelayRunApp();
-    storage::DatabaseHelper::resetInstance();
-    shell::AppSettingsRepository::resetInstance();
+    tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+    tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
 }
 
 // A start with the controller role already stored on this machine.
@@ -84,7 +86,7 @@ void resumeStoreControllerRole()
         ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
     roleScreens() = {};
     comp::competitionScreens() = {};
-    ServiceLocator::instance().reset();
+    tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }
 

@@ -1,4 +1,6 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/film_frame_view.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
@@ -87,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(solo);
         auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
-        const QString db = storage::DatabaseHelper::instance().databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         for (int shot = 0; shot < 4; ++shot) {
             app.target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
@@ -184,7 +186,7 @@ private Q_SLOTS:
         auto* velorin = report->findChild<QToolButton*>(QStringLiteral("reportAction_velorin"));
         QVERIFY(velorin);
         QTest::qWait(200);
-        storage::Database* db = QCoro::waitFor(storage::DatabaseHelper::instance().database());
+        storage::Database* db = QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
         const std::uint64_t before = db->statementsRun();
         QTest::mouseClick(velorin, Qt::LeftButton);
         biometrics::VelorinAnalysisRoute* route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top());

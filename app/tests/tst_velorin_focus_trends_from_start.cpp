@@ -1,4 +1,6 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "biometrics/ui/analysis/focus_history_screen.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
@@ -49,7 +51,7 @@ private Q_SLOTS:
             = app.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m")); });
         QVERIFY(home);
         auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
-        const QString db = storage::DatabaseHelper::instance().databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         const QList<int> practices { 2, 2, 60 };
         int windows = 0;

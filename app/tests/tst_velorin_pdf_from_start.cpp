@@ -1,4 +1,6 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "headband_from_start.h"
@@ -60,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
         auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
-        const QString db = storage::DatabaseHelper::instance().databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         const QList<double> decimals { 10.2, 9.4, 10.7, 8.9, 10.0, 9.8 };
         for (qsizetype shot = 0; shot < decimals.size(); ++shot) {

@@ -1,4 +1,6 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "headband_from_start.h"
@@ -76,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
         // The shooter waits for the band to read a heart rate before the first shot.
         QVERIFY(tarvex::test::waitUntil([&] { return band->bpm.value() > 0; }, 30000));
-        const QString db = storage::DatabaseHelper::instance().databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         for (int shot = 0; shot < 20; ++shot) {
             const double value = 9.0 + 0.1 * double((shot * 7) % 15);

@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services_reset.h"
 #include "competition/competition_repository.h"
 #include "range/live_publishing/controller_live_publishing.h"
 #include "range/competition_ui/competition_detail_screen.h"
@@ -61,7 +62,7 @@ private Q_SLOTS:
     void cleanup()
     {
         roleScreens().competitionList = {};
-        ServiceLocator::instance().reset();
+        tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
 

@@ -11,6 +11,7 @@
 // "confirm", and "state K", which first prints "state-K " and the session's state as JSON.
 // --db is taken for the other host's command line: the database is the home's.
 #include "competition/finals/finals_enums.h"
+#include "shell/application_services.h"
 #include "competition/finals/finals_repository.h"
 #include "competition/finals/finals_session_service.h"
 #include "range/controller/comp_session.h"
@@ -121,7 +122,7 @@ QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool re
         co_return;
     }
     test::hostLine(QStringLiteral("ws-port %1").arg(link->server().port()));
-    test::hostLine(QStringLiteral("db ") + storage::DatabaseHelper::instance().databasePath());
+    test::hostLine(QStringLiteral("db ") + tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath());
     // All at once, as the range connects them: each link waits for its ECHO window.
     std::vector<QCoro::Task<bool>> connecting;
     for (const test::HostTarget& target : targets) {

@@ -2,7 +2,6 @@
 
 #include "competition/competition_repository.h"
 #include "players/player_repository.h"
-#include "shell/service_locator.h"
 
 #include <QSet>
 
@@ -28,12 +27,6 @@ competition::Competition newPracticeFinalsCompetition(const QDateTime& now)
     home.createdAt = now;
     home.updatedAt = now;
     return home;
-}
-
-PracticeFinalsHome::PracticeFinalsHome()
-    : PracticeFinalsHome(shell::ServiceLocator::instance().lookup<competition::CompetitionRepository>(),
-        shell::ServiceLocator::instance().lookup<players::PlayerRepository>())
-{
 }
 
 PracticeFinalsHome::PracticeFinalsHome(std::shared_ptr<competition::CompetitionRepository> competitions,

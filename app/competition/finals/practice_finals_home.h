@@ -25,8 +25,6 @@ namespace tarvex::finals
 class PracticeFinalsHome
 {
 public:
-    // With the registry's competition and player repositories.
-    PracticeFinalsHome();
     PracticeFinalsHome(std::shared_ptr<competition::CompetitionRepository> competitions,
         std::shared_ptr<players::PlayerRepository> players);
 

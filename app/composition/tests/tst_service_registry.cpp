@@ -1,4 +1,5 @@
 #include "audio/crowd_fx.h"
+#include "shell/application_services.h"
 #include "competition/competition_repository.h"
 #include "competition/finals/finals_repository.h"
 #include "platform/preference_store.h"
@@ -34,8 +35,8 @@ private Q_SLOTS:
     void cleanup()
     {
         ServiceLocator::instance().reset();
-        AppSettingsRepository::resetInstance();
-        DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
         CloudBackend::resetForTests();
         setFinalsChampionHoldSeconds(6);
         setFinalsLdStandingsEnabled(true);
@@ -57,14 +58,14 @@ private Q_SLOTS:
         QVERIFY(locator.lookup<players::PlayerAutoBackup>() != nullptr);
         auto finalsRepository = locator.lookup<tarvex::finals::FinalsRepository>();
         QVERIFY(finalsRepository != nullptr);
-        QCOMPARE(&finalsRepository->databaseHelper(), &DatabaseHelper::instance());
+        QCOMPARE(&finalsRepository->databaseHelper(), tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance()).get());
         // Lazy singletons: built on the first lookup, the same one afterwards.
         auto sessions = locator.lookup<training::SessionRepository>();
         QVERIFY(sessions != nullptr);
         QCOMPARE(locator.lookup<training::SessionRepository>().get(), sessions.get());
-        QCOMPARE(locator.lookup<DatabaseHelper>().get(), &DatabaseHelper::instance());
+        QCOMPARE(locator.lookup<DatabaseHelper>().get(), tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance()).get());
         // The registry hands out the one repository, so both share its cache.
-        QCOMPARE(locator.lookup<AppSettingsRepository>().get(), AppSettingsRepository::instance().get());
+        QCOMPARE(locator.lookup<AppSettingsRepository>().get(), tarvex::shell::applicationSettingsRepository(tarvex::shell::ServiceLocator::instance()).get());
 
         const QStringList expected {
             QStringLiteral("[ServiceLocator] Initializing services..."),
@@ -94,7 +95,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         QCoro::waitFor(runServiceLocator());
-        storage::Database* db = QCoro::waitFor(DatabaseHelper::instance().database());
+        storage::Database* db = QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
         const QList<Json> rows = db->rawQuery(QStringLiteral(
             "SELECT trainingPreferences, announcementPreferences FROM players WHERE isBuiltIn = 1"));
         QVERIFY(!rows.isEmpty());
@@ -109,7 +110,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         {
-            AppSettingsRepository writer(DatabaseHelper::instance());
+            AppSettingsRepository writer(*tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance()));
             AppSettings stored;
             stored.finalsChampionHoldSeconds = 9;
             stored.finalsLdStandingsEnabled = false;

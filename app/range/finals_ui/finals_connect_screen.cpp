@@ -87,7 +87,7 @@ FinalsConnectServices FinalsConnectServices::registered()
         services.controller = range::startControllerService(locator);
     }
     services.scan = locator.isRegistered<target::NetworkScan>() ? locator.lookup<target::NetworkScan>().get()
-                                                                : &target::NetworkScan::instance();
+                                                                : nullptr;
     return services;
 }
 

@@ -1,6 +1,7 @@
 #include "range/finals_ui/finals_list_screen.h"
 
 #include "competition/competition_repository.h"
+#include "players/player_repository.h"
 #include "competition/publishing/finals_cloud_sync.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/competition_ui_support.h"
@@ -403,7 +404,9 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
 QCoro::Task<> openPracticeFinals(QWidget* context)
 {
     QPointer<QWidget> shown(context);
-    PracticeFinalsHome home;
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    PracticeFinalsHome home(
+        locator.lookup<competition::CompetitionRepository>(), locator.lookup<players::PlayerRepository>());
     const competition::Competition practice = co_await home.ensurePracticeFinalsHome();
     if (!competition::isStillShown(shown)) {
         co_return;

@@ -126,7 +126,7 @@ std::shared_ptr<SecretStore> registeredSecretStore(shell::ServiceLocator& locato
 {
     return locator.isRegistered<SecretStore>()
         ? locator.lookup<SecretStore>()
-        : std::shared_ptr<SecretStore>(&target::KeychainSecretStore::instance(), [](SecretStore*) {});
+        : std::make_shared<target::KeychainSecretStore>();
 }
 
 QCoro::Task<void> loadStoredFirebaseToken(

@@ -19,6 +19,11 @@
 #include <memory>
 #include <optional>
 
+namespace tarvex::shell
+{
+class AppSettingsRepository;
+}
+
 namespace tarvex::target
 {
 class NetworkScan;
@@ -106,6 +111,8 @@ struct CompSetupServices {
     std::function<range::LaneDisplayRegistry*()> laneDisplays;
     std::function<qint64()> laneDisplayClockMs;
     range::CrashRecoveryTiming recoveryTiming;
+    // The controller's name on the identity chip; none shows the chip without it.
+    std::shared_ptr<shell::AppSettingsRepository> settings;
 };
 
 // The relay run wizard: one relay of a competition taken onto the range in four steps (competition,

@@ -282,11 +282,6 @@ QCoro::Task<void> onUnlockHoldCompleted(QWidget* screen, AdvancedFeaturesService
         shown, QStringLiteral("✅ Advanced features already unlocked"), palette::success, 2000, kCheckGlyph);
 }
 
-QCoro::Task<void> onUnlockHoldCompleted(QWidget* screen)
-{
-    co_await onUnlockHoldCompleted(screen, AdvancedFeaturesService::instance());
-}
-
 } // namespace tarvex::shell
 
 #include "moc_advanced_features_dialog.cpp"

@@ -46,6 +46,5 @@ private:
 // dialog while the tools can be unlocked, the reason when they cannot, or a
 // note that they are already unlocked. Messages go to screen's window.
 QCoro::Task<void> onUnlockHoldCompleted(QWidget* screen, AdvancedFeaturesService& service);
-QCoro::Task<void> onUnlockHoldCompleted(QWidget* screen);
 
 } // namespace tarvex::shell

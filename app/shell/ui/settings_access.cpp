@@ -1,5 +1,6 @@
 #include "shell/ui/settings_access.h"
 
+#include "shell/application_services.h"
 #include "shell/service_locator.h"
 
 namespace tarvex::shell
@@ -7,11 +8,7 @@ namespace tarvex::shell
 
 std::shared_ptr<AppSettingsRepository> appSettingsRepository()
 {
-    auto& locator = ServiceLocator::instance();
-    if (locator.isRegistered<AppSettingsRepository>()) {
-        return locator.lookup<AppSettingsRepository>();
-    }
-    return AppSettingsRepository::instance();
+    return applicationSettingsRepository(ServiceLocator::instance());
 }
 
 } // namespace tarvex::shell

@@ -7,8 +7,7 @@
 namespace tarvex::shell
 {
 
-// The settings repository for screens: the registry's when it holds one (the
-// same process-wide instance at run time), else the process-wide one.
+// The settings repository for screens: the registry's, made there on first need.
 std::shared_ptr<AppSettingsRepository> appSettingsRepository();
 
 } // namespace tarvex::shell

@@ -12,11 +12,13 @@
 namespace tarvex::solo
 {
 
-AdvancedUnlockHold::AdvancedUnlockHold(QAbstractButton* control, QWidget* screen, std::function<void()> action)
+AdvancedUnlockHold::AdvancedUnlockHold(QAbstractButton* control, QWidget* screen, std::function<void()> action,
+    shell::AdvancedFeaturesService* service)
     : QObject(control)
     , m_control(control)
     , m_screen(screen)
     , m_action(std::move(action))
+    , m_service(service)
 {
     m_recognition.setSingleShot(true);
     m_recognition.setInterval(kRecognitionMs);
@@ -71,7 +73,7 @@ void AdvancedUnlockHold::onRecognised()
         // The press no longer ends in a click.
         m_control->setDown(false);
     }
-    if (shell::AdvancedFeaturesService::instance().isUnlocked()) {
+    if (m_service && m_service->isUnlocked()) {
         if (m_action) {
             m_action();
         }
@@ -95,8 +97,8 @@ void AdvancedUnlockHold::onTick()
     }
     // The ring stays full until the finger is lifted.
     m_ticker.stop();
-    if (m_screen) {
-        shell::onUnlockHoldCompleted(m_screen);
+    if (m_screen && m_service) {
+        shell::onUnlockHoldCompleted(m_screen, *m_service);
     }
 }
 

@@ -10,6 +10,11 @@
 class QAbstractButton;
 class QWidget;
 
+namespace tarvex::shell
+{
+class AdvancedFeaturesService;
+}
+
 namespace tarvex::solo
 {
 
@@ -25,7 +30,9 @@ public:
     static constexpr int kHoldMs = 10000;
     static constexpr int kTickMs = 100;
 
-    AdvancedUnlockHold(QAbstractButton* control, QWidget* screen, std::function<void()> action);
+    // Without a service the features count as locked and a finished hold opens nothing.
+    AdvancedUnlockHold(QAbstractButton* control, QWidget* screen, std::function<void()> action,
+        shell::AdvancedFeaturesService* service);
 
     // 0 … 1 while a hold runs; a finished hold stays at 1 until the finger is lifted.
     double progress() const { return m_progress; }
@@ -43,6 +50,7 @@ private:
     QPointer<QAbstractButton> m_control;
     QPointer<QWidget> m_screen;
     std::function<void()> m_action;
+    QPointer<shell::AdvancedFeaturesService> m_service;
     QTimer m_recognition;
     QTimer m_ticker;
     QElapsedTimer m_held;

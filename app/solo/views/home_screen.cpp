@@ -151,7 +151,8 @@ void HomeScreen::buildPage()
     if (const AdvancedFeaturesGaugeFactory& gauge = advancedFeaturesGaugeFactory()) {
         // Once the advanced features are unlocked, its long press leads to the developer tools.
         if (QAbstractButton* bulb = gauge(
-                this, 24, [this] { openDevToolPassword(this, m_controller); }, m_titleBar)) {
+                this, 24, [this] { openDevToolPassword(this, m_controller); }, m_options.advancedFeatures,
+                m_titleBar)) {
             m_titleBar->addControl(bulb);
         }
     }
@@ -213,7 +214,7 @@ void HomeScreen::buildPage()
     // A long press on the LED control leads to the developer simulator once the advanced
     // features are unlocked.
     new AdvancedUnlockHold(m_controlBar->button(QStringLiteral("LED")), this,
-        [this] { openDevToolPassword(this, m_controller); });
+        [this] { openDevToolPassword(this, m_controller); }, m_options.advancedFeatures);
     connect(m_controlBar, &ControlBar::paperPressed, this, [this] { openPaperControls(this, m_controller); });
     connect(m_controlBar, &ControlBar::trainingPressed, this,
         [this] { openTrainingControls(this, m_controller); });

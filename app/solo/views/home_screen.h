@@ -19,6 +19,7 @@
 
 namespace tarvex::shell
 {
+class AdvancedFeaturesService;
 class AnimatedValue;
 class FrameTicker;
 class ModalOverlay;
@@ -64,6 +65,8 @@ public:
         target::ManualEntryPassword* password = nullptr;
         // The target's Wi-Fi setup keeps the router's name and password there; null offers none.
         target::StaSetupStore* staSetup = nullptr;
+        // The long presses towards the developer tools unlock through it; null never unlocks.
+        shell::AdvancedFeaturesService* advancedFeatures = nullptr;
     };
 
     HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);

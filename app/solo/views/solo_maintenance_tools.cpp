@@ -60,7 +60,7 @@ std::shared_ptr<SecretStore> maintenanceSecretStore()
     auto& locator = shell::ServiceLocator::instance();
     return locator.isRegistered<SecretStore>()
         ? locator.lookup<SecretStore>()
-        : std::shared_ptr<SecretStore>(&target::KeychainSecretStore::instance(), [](SecretStore*) {});
+        : std::make_shared<target::KeychainSecretStore>();
 }
 
 std::optional<int> factoryResetGuardNumber()

@@ -7,6 +7,7 @@
 #include "players/player_repository.h"
 #include "shell/battery_service.h"
 #include "shell/process_state.h"
+#include "shell/advanced_features_service.h"
 #include "shell/service_locator.h"
 #include "biometrics/band/velorin_band_service.h"
 #include "biometrics/recording/training_biometrics_recorder.h"
@@ -26,6 +27,7 @@
 #include "target/connection/sta_setup_store.h"
 #include "target/firmware/ota_service.h"
 #include "target/network_scan.h"
+#include "target/device_detection.h"
 #include "target/saved_device_repo.h"
 #include "training/session_metadata_store.h"
 #include "training/session_repository.h"
@@ -67,6 +69,8 @@ public:
     std::shared_ptr<shell::BatteryService> battery;
     std::shared_ptr<target::NetworkScan> scan;
     std::shared_ptr<target::SavedDeviceRepo> savedDevices;
+    std::shared_ptr<target::DeviceDetection> detection;
+    std::shared_ptr<shell::AdvancedFeaturesService> advancedFeatures;
     std::shared_ptr<biometrics::TrainingBiometricsRecorder> headbandRecorder;
     std::shared_ptr<storage::DatabaseHelper> database;
     std::unique_ptr<AppServiceHooks> serviceHooks;
@@ -91,6 +95,8 @@ QWidget* buildSoloScreen(
     resources->battery = shell::lookupIfRegistered<shell::BatteryService>(locator);
     resources->scan = shell::lookupIfRegistered<target::NetworkScan>(locator);
     resources->savedDevices = shell::lookupIfRegistered<target::SavedDeviceRepo>(locator);
+    resources->detection = shell::lookupIfRegistered<target::DeviceDetection>(locator);
+    resources->advancedFeatures = shell::lookupIfRegistered<shell::AdvancedFeaturesService>(locator);
     resources->headband = shell::lookupIfRegistered<biometrics::VelorinBandService>(locator);
     resources->secrets = std::make_unique<target::KeychainSecretStore>();
     resources->password = std::make_unique<target::ManualEntryPassword>(*resources->secrets);
@@ -121,6 +127,7 @@ QWidget* buildSoloScreen(
     }
     resources->ota = ota;
     services.connectionServices.firmwareUpdate = ota.get();
+    services.connectionServices.detection = resources->detection.get();
     // A registered record paces the target's hardware settings (tests shorten it).
     if (auto timings = shell::lookupIfRegistered<HardwareSyncTimings>(locator)) {
         services.timings.hardwareSync = *timings;
@@ -150,6 +157,7 @@ QWidget* buildSoloScreen(
     options.battery = resources->battery.get();
     options.password = resources->password.get();
     options.staSetup = resources->staSetup.get();
+    options.advancedFeatures = resources->advancedFeatures.get();
     auto* screen = new HomeScreen(*controller, options);
     resources->hooks.setScreen(screen);
     // Deleted after the screen's own teardown has disposed the controller.

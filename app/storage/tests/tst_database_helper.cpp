@@ -114,14 +114,13 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        DatabaseHelper::resetInstance();
         m_home.reset();
     }
 
     void firstStartCreatesSchemaAndGuest()
     {
         LogCapture capture;
-        DatabaseHelper& helper = DatabaseHelper::instance();
+        DatabaseHelper helper;
         helper.setPreferenceDefaults(fixedDefaults());
         Database* db = openedDatabase(helper);
         QVERIFY(db);

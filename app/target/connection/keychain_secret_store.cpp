@@ -90,12 +90,6 @@ KeychainSecretStore::KeychainSecretStore(
 {
 }
 
-KeychainSecretStore& KeychainSecretStore::instance()
-{
-    static KeychainSecretStore store;
-    return store;
-}
-
 QCoro::Task<bool> KeychainSecretStore::writeSecret(QString key, QString value)
 {
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);

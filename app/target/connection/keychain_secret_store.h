@@ -26,9 +26,6 @@ public:
     QCoro::Task<std::optional<QString>> readSecret(QString key) override;
     QCoro::Task<bool> removeSecret(QString key) override;
 
-    // The process-wide store.
-    static KeychainSecretStore& instance();
-
 private:
     QString m_service;
     std::chrono::milliseconds m_jobTimeout;

@@ -35,10 +35,11 @@ ManualEntryPassword::ManualEntryPassword(SecretStore& secrets)
 {
 }
 
-ManualEntryPassword& ManualEntryPassword::instance()
+std::shared_ptr<ManualEntryPassword> ManualEntryPassword::overSystemKeychain()
 {
-    static ManualEntryPassword password(KeychainSecretStore::instance());
-    return password;
+    auto secrets = std::make_shared<KeychainSecretStore>();
+    return std::shared_ptr<ManualEntryPassword>(
+        new ManualEntryPassword(*secrets), [secrets](ManualEntryPassword* password) { delete password; });
 }
 
 bool ManualEntryPassword::isWellFormed(const QString& password)

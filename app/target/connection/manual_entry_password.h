@@ -4,6 +4,8 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 namespace tarvex
 {
 class SecretStore;
@@ -24,8 +26,9 @@ public:
     // The store must outlive this object and every task it started.
     explicit ManualEntryPassword(SecretStore& secrets);
 
-    // The process-wide one over the system's secret store.
-    static ManualEntryPassword& instance();
+    // A password over the system's keychain, which the result keeps alive: for a screen that was
+    // handed no store of its own.
+    static std::shared_ptr<ManualEntryPassword> overSystemKeychain();
 
     // Two capital letters followed by three digits.
     static bool isWellFormed(const QString& password);

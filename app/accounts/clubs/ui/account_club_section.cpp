@@ -44,10 +44,11 @@ QCoro::Task<> reloadQuietly(std::shared_ptr<WorkspaceModel> model, QString profi
 
 } // namespace
 
-AccountClubSection::AccountClubSection(
-    std::shared_ptr<WorkspaceModel> model, QString uid, QString profileId, QWidget* parent)
+AccountClubSection::AccountClubSection(std::shared_ptr<WorkspaceModel> model, ClubSectionServices services,
+    QString uid, QString profileId, QWidget* parent)
     : QWidget(parent)
     , m_model(std::move(model))
+    , m_services(std::move(services))
     , m_uid(std::move(uid))
     , m_profileId(std::move(profileId))
 {
@@ -75,7 +76,7 @@ void AccountClubSection::followCurrent()
         m_sharingCard->setParent(nullptr);
         m_sharingCard->deleteLater();
     }
-    m_sharingCard = clubCard(new ClubSharingList(m_profileId, [this] { refreshWorkspaces(); }),
+    m_sharingCard = clubCard(new ClubSharingList(m_profileId, m_services, [this] { refreshWorkspaces(); }),
         QStringLiteral("sharingCard"), this);
     m_layout->insertWidget(1, m_sharingCard);
     const ActingContext& current = m_model->current();
@@ -92,7 +93,7 @@ void AccountClubSection::followCurrent()
         m_panel = nullptr;
     }
     if (clubId) {
-        m_panel = new ClubAdminPanel(*clubId, [this] { refreshWorkspaces(); });
+        m_panel = new ClubAdminPanel(*clubId, m_services, [this] { refreshWorkspaces(); });
         m_layout->addWidget(clubCard(m_panel, QStringLiteral("clubAdminCard"), this));
     }
 }

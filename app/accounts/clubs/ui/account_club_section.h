@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/clubs/ui/club_section_services.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -19,8 +21,8 @@ class AccountClubSection : public QWidget
     Q_OBJECT
 
 public:
-    AccountClubSection(
-        std::shared_ptr<WorkspaceModel> model, QString uid, QString profileId, QWidget* parent = nullptr);
+    AccountClubSection(std::shared_ptr<WorkspaceModel> model, ClubSectionServices services, QString uid,
+        QString profileId, QWidget* parent = nullptr);
 
     ClubAdminPanel* adminPanel() const { return m_panel; }
 
@@ -29,6 +31,7 @@ private:
     void refreshWorkspaces();
 
     std::shared_ptr<WorkspaceModel> m_model;
+    ClubSectionServices m_services;
     QString m_uid;
     QString m_profileId;
     QVBoxLayout* m_layout = nullptr;

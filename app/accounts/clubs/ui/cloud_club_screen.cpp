@@ -9,7 +9,6 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
-#include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
@@ -44,8 +43,9 @@ QLabel* centredText(const QString& text, const QString& name, QWidget* parent)
 
 } // namespace
 
-CloudClubScreen::CloudClubScreen(QWidget* parent)
+CloudClubScreen::CloudClubScreen(Services services, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("cloudClubScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -80,8 +80,7 @@ QString CloudClubScreen::titleText() const
 QCoro::Task<> CloudClubScreen::start()
 {
     QPointer<CloudClubScreen> self(this);
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    auto auth = shell::lookupIfRegistered<accounts::AuthService>(locator);
+    auto auth = m_services.auth ? m_services.auth() : nullptr;
     const accounts::AuthState state = auth ? auth->state() : accounts::AuthState {};
     if (!state.user || state.user->uid.isEmpty()) {
         m_busy = false;
@@ -98,7 +97,7 @@ QCoro::Task<> CloudClubScreen::start()
         if (!stored.isEmpty()) {
             clubId = stored;
         } else {
-            clubId = co_await locator.lookup<RemoteClubService>()->findOwnedClubId(uid);
+            clubId = co_await m_services.remoteClubs()->findOwnedClubId(uid);
         }
         if (!self) {
             co_return;
@@ -127,7 +126,7 @@ QCoro::Task<> CloudClubScreen::loadClub(QString clubId)
 {
     QPointer<CloudClubScreen> self(this);
     const ClubCloudView view
-        = co_await shell::ServiceLocator::instance().lookup<RemoteClubService>()->loadClubView(
+        = co_await m_services.remoteClubs()->loadClubView(
             clubId, m_uid.value_or(QString()));
     if (!self) {
         co_return;
@@ -156,7 +155,7 @@ QCoro::Task<> CloudClubScreen::connectWithCode()
     m_message.reset();
     rebuild();
     try {
-        co_await shell::ServiceLocator::instance().lookup<RemoteClubService>()->joinClubAsRemoteCoach(
+        co_await m_services.remoteClubs()->joinClubAsRemoteCoach(
             code->clubId, m_uid.value_or(QString()), code->token);
         if (!self) {
             co_return;
@@ -294,7 +293,7 @@ QCoro::Task<> CloudClubScreen::openSession(Json session)
     std::optional<Json> shots;
     if (!key.isEmpty() && m_remoteClubId) {
         try {
-            shots = co_await shell::ServiceLocator::instance().lookup<RemoteClubService>()->fetchSessionShots(
+            shots = co_await m_services.remoteClubs()->fetchSessionShots(
                 *m_remoteClubId, key);
         } catch (const std::exception& e) {
             debugPrint(QStringLiteral("[Clubs] session shots read failed: ") + errorText(e));

@@ -6,11 +6,18 @@
 
 #include <QCoroTask>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
+
+namespace tarvex::accounts
+{
+class AuthService;
+}
 
 namespace tarvex::clubs
 {
@@ -22,7 +29,14 @@ class CloudClubScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit CloudClubScreen(QWidget* parent = nullptr);
+    // Handed over by the screen's factory and asked for when the screen needs them: a missing
+    // cloud service fails the step that needs it, a missing sign-in service reads as signed out.
+    struct Services {
+        std::function<std::shared_ptr<accounts::AuthService>()> auth;
+        std::function<std::shared_ptr<RemoteClubService>()> remoteClubs;
+    };
+
+    explicit CloudClubScreen(Services services, QWidget* parent = nullptr);
 
     bool isBusy() const { return m_busy; }
     const std::optional<QString>& message() const { return m_message; }
@@ -39,6 +53,7 @@ private:
     QWidget* inviteEntry();
     QWidget* clubList();
 
+    Services m_services;
     bool m_busy = true;
     std::optional<QString> m_uid;
     std::optional<QString> m_remoteClubId;

@@ -7,7 +7,6 @@
 #include "accounts/clubs/ui/club_text_dialog.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "shell/service_locator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,9 +42,11 @@ QLabel* adminRowText(const QString& text, QWidget* parent)
 
 } // namespace
 
-ClubAdminPanel::ClubAdminPanel(QString clubId, std::function<void()> onChanged, QWidget* parent)
+ClubAdminPanel::ClubAdminPanel(
+    QString clubId, ClubSectionServices services, std::function<void()> onChanged, QWidget* parent)
     : ClubCardPanel(QStringLiteral("\U0001F6E1  Manage club"), QStringLiteral("clubAdminPanel"), parent)
     , m_clubId(std::move(clubId))
+    , m_services(std::move(services))
     , m_onChanged(std::move(onChanged))
 {
     rebuild();
@@ -124,7 +125,7 @@ QCoro::Task<> ClubAdminPanel::load()
     QPointer<ClubAdminPanel> self(this);
     const QString clubId = m_clubId;
     try {
-        auto repository = shell::ServiceLocator::instance().lookup<ClubRepository>();
+        auto repository = m_services.repository();
         QList<JoinRequest> requests = co_await repository->pendingJoinRequestsOfClub(clubId);
         QList<ClubInvite> invites = co_await repository->pendingInvitesOfClub(clubId);
         QList<ProfileClaim> managed = co_await repository->unclaimedClaimsOfClub(clubId);
@@ -159,7 +160,7 @@ QCoro::Task<> ClubAdminPanel::approve(QString requestId)
 {
     QPointer<ClubAdminPanel> self(this);
     try {
-        co_await shell::ServiceLocator::instance().lookup<ClubInviteService>()->approveJoinRequest(requestId);
+        co_await m_services.invites()->approveJoinRequest(requestId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] approving the request failed: ") + errorText(e));
         co_return;
@@ -173,7 +174,7 @@ QCoro::Task<> ClubAdminPanel::decline(QString requestId)
 {
     QPointer<ClubAdminPanel> self(this);
     try {
-        co_await shell::ServiceLocator::instance().lookup<ClubInviteService>()->declineJoinRequest(requestId);
+        co_await m_services.invites()->declineJoinRequest(requestId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] declining the request failed: ") + errorText(e));
         co_return;
@@ -187,7 +188,7 @@ QCoro::Task<> ClubAdminPanel::revoke(QString inviteId)
 {
     QPointer<ClubAdminPanel> self(this);
     try {
-        co_await shell::ServiceLocator::instance().lookup<ClubInviteService>()->revokeInvite(inviteId);
+        co_await m_services.invites()->revokeInvite(inviteId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] revoking the invite failed: ") + errorText(e));
         co_return;
@@ -203,7 +204,7 @@ QCoro::Task<> ClubAdminPanel::createInviteCode()
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     ClubInvite invite;
     try {
-        invite = co_await shell::ServiceLocator::instance().lookup<ClubInviteService>()->createClubInvite(
+        invite = co_await m_services.invites()->createClubInvite(
             m_clubId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] invite creation failed: ") + errorText(e));
@@ -228,7 +229,7 @@ QCoro::Task<> ClubAdminPanel::addManagedShooter()
         co_return;
     }
     try {
-        co_await shell::ServiceLocator::instance().lookup<ManagedProfileService>()->createManagedProfile(
+        co_await m_services.managedProfiles()->createManagedProfile(
             m_clubId, *name);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] managed shooter creation failed: ") + errorText(e));

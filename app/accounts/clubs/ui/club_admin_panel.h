@@ -4,6 +4,7 @@
 #include "accounts/clubs/join_request.h"
 #include "accounts/clubs/profile_claim.h"
 #include "accounts/clubs/ui/club_card_panel.h"
+#include "accounts/clubs/ui/club_section_services.h"
 
 #include <QList>
 #include <QWidget>
@@ -24,7 +25,8 @@ class ClubAdminPanel : public ClubCardPanel
     Q_OBJECT
 
 public:
-    ClubAdminPanel(QString clubId, std::function<void()> onChanged, QWidget* parent = nullptr);
+    ClubAdminPanel(QString clubId, ClubSectionServices services, std::function<void()> onChanged,
+        QWidget* parent = nullptr);
 
     const QString& clubId() const { return m_clubId; }
     bool isLoading() const { return m_loading; }
@@ -44,6 +46,7 @@ private:
     void rebuild();
 
     QString m_clubId;
+    ClubSectionServices m_services;
     std::function<void()> m_onChanged;
     bool m_loading = true;
     QList<JoinRequest> m_requests;

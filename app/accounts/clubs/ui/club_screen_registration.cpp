@@ -1,5 +1,10 @@
 #include "accounts/clubs/ui/club_screen_registration.h"
 
+#include "accounts/auth_service.h"
+#include "accounts/clubs/club_invite_service.h"
+#include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/club_service.h"
+#include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/remote_club_service.h"
 #include "accounts/clubs/ui/account_club_section.h"
 #include "accounts/clubs/ui/athlete_club_card.h"
@@ -17,16 +22,44 @@
 namespace tarvex::clubs
 {
 
+namespace
+{
+
+// Looked up when an action runs, as the block's panels did: a service the registry lacks throws.
+template <typename Service> std::function<std::shared_ptr<Service>()> registeredLookup()
+{
+    return [] { return shell::ServiceLocator::instance().lookup<Service>(); };
+}
+
+ClubSectionServices registeredSectionServices()
+{
+    ClubSectionServices services;
+    services.repository = registeredLookup<ClubRepository>();
+    services.clubs = registeredLookup<ClubService>();
+    services.invites = registeredLookup<ClubInviteService>();
+    services.managedProfiles = registeredLookup<ManagedProfileService>();
+    return services;
+}
+
+} // namespace
+
 void registerClubScreens()
 {
     accounts::ClubScreenSlots& screenSlots = accounts::clubScreenSlots();
     screenSlots.accountClubSection = [](QString uid, QString profileId) -> QWidget* {
         auto model = shell::lookupIfRegistered<WorkspaceModel>(shell::ServiceLocator::instance());
-        return model ? new AccountClubSection(std::move(model), std::move(uid), std::move(profileId))
+        return model ? new AccountClubSection(
+                           std::move(model), registeredSectionServices(), std::move(uid), std::move(profileId))
                      : nullptr;
     };
     screenSlots.clubPlayers = [] { return new ClubPlayersScreen; };
-    screenSlots.cloudClub = [] { return new CloudClubScreen; };
+    screenSlots.cloudClub = [] {
+        CloudClubScreen::Services services;
+        services.auth
+            = [] { return shell::lookupIfRegistered<accounts::AuthService>(shell::ServiceLocator::instance()); };
+        services.remoteClubs = registeredLookup<RemoteClubService>();
+        return new CloudClubScreen(std::move(services));
+    };
     screenSlots.cloudClubAvailable
         = [] { return shell::ServiceLocator::instance().isRegistered<RemoteClubService>(); };
     screenSlots.clubAdmin = [] { return new ClubAdminScreen; };

@@ -4,7 +4,6 @@
 #include "accounts/clubs/club_service.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "shell/service_locator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,9 +14,11 @@
 namespace tarvex::clubs
 {
 
-ClubSharingList::ClubSharingList(QString profileId, std::function<void()> onChanged, QWidget* parent)
+ClubSharingList::ClubSharingList(
+    QString profileId, ClubSectionServices services, std::function<void()> onChanged, QWidget* parent)
     : ClubCardPanel(QStringLiteral("\U0001F517  Sharing"), QStringLiteral("clubSharingList"), parent)
     , m_profileId(std::move(profileId))
+    , m_services(std::move(services))
     , m_onChanged(std::move(onChanged))
 {
     rebuild();
@@ -67,7 +68,7 @@ QCoro::Task<> ClubSharingList::load()
     QPointer<ClubSharingList> self(this);
     const QString profileId = m_profileId;
     try {
-        auto repository = shell::ServiceLocator::instance().lookup<ClubRepository>();
+        auto repository = m_services.repository();
         QList<QPair<QString, QString>> clubs;
         QStringList seen;
         for (const ShareGrant& grant : co_await repository->activeGrantsOfProfile(profileId)) {
@@ -96,7 +97,7 @@ QCoro::Task<> ClubSharingList::leave(QString clubId)
 {
     QPointer<ClubSharingList> self(this);
     try {
-        auto clubs = shell::ServiceLocator::instance().lookup<ClubService>();
+        auto clubs = m_services.clubs();
         co_await clubs->leaveClub(clubId, m_profileId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] leaving the club failed: ") + errorText(e));

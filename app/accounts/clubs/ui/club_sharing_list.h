@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/clubs/ui/club_card_panel.h"
+#include "accounts/clubs/ui/club_section_services.h"
 
 #include <QList>
 #include <QPair>
@@ -22,7 +23,8 @@ class ClubSharingList : public ClubCardPanel
     Q_OBJECT
 
 public:
-    ClubSharingList(QString profileId, std::function<void()> onChanged, QWidget* parent = nullptr);
+    ClubSharingList(QString profileId, ClubSectionServices services, std::function<void()> onChanged,
+        QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     // The shown club texts in order.
@@ -35,6 +37,7 @@ private:
     void rebuild();
 
     QString m_profileId;
+    ClubSectionServices m_services;
     std::function<void()> m_onChanged;
     bool m_loading = true;
     // Club id and its text, in the order of the grants.

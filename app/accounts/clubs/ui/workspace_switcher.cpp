@@ -9,7 +9,6 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

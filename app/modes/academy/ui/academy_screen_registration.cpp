@@ -63,8 +63,9 @@ void registerAcademyScreens()
     shell::soloHomeScreens().academyModePages.insert(QStringLiteral("catchMe"),
         [](const players::Player& player) -> QWidget* { return new CatchMePage(player); });
     solo::setAdvancedFeaturesGaugeFactory(
-        [](QWidget* screen, int size, std::function<void()> unlocked, QWidget* parent) -> QAbstractButton* {
-            return new AdvancedFeaturesHoldGauge(size, std::move(unlocked), screen, parent);
+        [](QWidget* screen, int size, std::function<void()> unlocked, shell::AdvancedFeaturesService* service,
+            QWidget* parent) -> QAbstractButton* {
+            return new AdvancedFeaturesHoldGauge(size, std::move(unlocked), screen, service, parent);
         });
 }
 

@@ -10,8 +10,8 @@
 namespace tarvex::academy
 {
 
-AdvancedFeaturesHoldGauge::AdvancedFeaturesHoldGauge(
-    int size, std::function<void()> unlocked, QWidget* screen, QWidget* parent)
+AdvancedFeaturesHoldGauge::AdvancedFeaturesHoldGauge(int size, std::function<void()> unlocked, QWidget* screen,
+    shell::AdvancedFeaturesService* service, QWidget* parent)
     : QToolButton(parent)
     , m_size(size)
 {
@@ -19,7 +19,7 @@ AdvancedFeaturesHoldGauge::AdvancedFeaturesHoldGauge(
     setFixedSize(size, size);
     setAutoRaise(true);
     setToolTip(QStringLiteral("Advanced features"));
-    m_hold = new solo::AdvancedUnlockHold(this, screen, std::move(unlocked));
+    m_hold = new solo::AdvancedUnlockHold(this, screen, std::move(unlocked), service);
     m_pulse = new QVariantAnimation(this);
     m_pulse->setStartValue(0.0);
     m_pulse->setEndValue(1.0);

@@ -7,6 +7,11 @@
 
 class QVariantAnimation;
 
+namespace tarvex::shell
+{
+class AdvancedFeaturesService;
+}
+
 namespace tarvex::solo
 {
 class AdvancedUnlockHold;
@@ -24,8 +29,8 @@ class AdvancedFeaturesHoldGauge : public QToolButton
     Q_OBJECT
 
 public:
-    AdvancedFeaturesHoldGauge(
-        int size, std::function<void()> unlocked, QWidget* screen, QWidget* parent = nullptr);
+    AdvancedFeaturesHoldGauge(int size, std::function<void()> unlocked, QWidget* screen,
+        shell::AdvancedFeaturesService* service, QWidget* parent = nullptr);
     ~AdvancedFeaturesHoldGauge() override;
 
     bool holding() const;

@@ -12,8 +12,6 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
@@ -31,8 +29,9 @@
 namespace tarvex::simulation
 {
 
-ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent event, QWidget* parent)
+ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent event, QWidget* parent, SimulationServices handed)
     : QWidget(parent)
+    , m_services(std::move(handed))
     , m_event(std::move(event))
 {
     styleSimulationPage(this, QStringLiteral("championshipSimLineup"));
@@ -120,7 +119,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     footer->addWidget(m_start);
     outer->addLayout(footer);
 
-    m_scan = shell::lookupIfRegistered<target::NetworkScan>(shell::ServiceLocator::instance());
+    m_scan = m_services.scan;
     if (m_scan) {
         connect(m_scan.get(), &target::NetworkScan::devicesChanged, this, [this] { refreshTargets(); });
         if (!m_scan->isScanning()) {
@@ -168,7 +167,7 @@ void ChampionshipSimLineupScreen::loadLineupData()
         m_ghostSummary->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
         m_start->setEnabled(false);
     }
-    loadLineupPlayers(this, [this](QList<players::Player> all) { m_players = std::move(all); });
+    loadLineupPlayers(this, m_services.players, [this](QList<players::Player> all) { m_players = std::move(all); });
 }
 
 void ChampionshipSimLineupScreen::fillGhostField()
@@ -354,7 +353,7 @@ void ChampionshipSimLineupScreen::startMatch()
     }
     m_message->clear();
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->push(new ChampionshipSimLiveScreen(lineup));
+        nav->push(new ChampionshipSimLiveScreen(lineup, std::nullopt, nullptr, 0, m_services));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/historical/historical_competitor_source.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 #include "modes/range_simulation/records/simulation_lineup.h"
 
 #include <QWidget>
@@ -27,7 +28,8 @@ class ChampionshipSimLineupScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit ChampionshipSimLineupScreen(AcademyCatalogEvent event, QWidget* parent = nullptr);
+    explicit ChampionshipSimLineupScreen(AcademyCatalogEvent event, QWidget* parent = nullptr,
+        SimulationServices services = registeredSimulationServices());
     ~ChampionshipSimLineupScreen() override;
 
     const QList<RealLaneAssignment>& lanes() const { return m_lanes; }
@@ -48,6 +50,7 @@ public:
     void startMatch();
 
 private:
+    SimulationServices m_services;
     void loadLineupData();
     void refreshTargets();
     void rebuildLanes();

@@ -30,8 +30,6 @@
 #include "range/display_link/ws_server.h"
 #include "range/registry/range_registry.h"
 #include "shell/app_settings_repository.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -91,8 +89,9 @@ void setScoreboardCaption(const std::optional<QString>& caption, bool integerRan
 } // namespace
 
 ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
-    SimulationLineup lineup, std::optional<SimResumeContext> resume, QWidget* parent, qint64 resumeElapsedMs)
+    SimulationLineup lineup, std::optional<SimResumeContext> resume, QWidget* parent, qint64 resumeElapsedMs, SimulationServices handed)
     : QWidget(parent)
+    , m_services(std::move(handed))
     , m_lineup(std::move(lineup))
     , m_ticks(simulationTickSlot())
     , m_controller(range::runningControllerService())
@@ -158,7 +157,7 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     SimTargetToolsParts toolParts;
     toolParts.lanes = m_lanes;
     toolParts.controller = m_controller.get();
-    toolParts.scan = shell::lookupIfRegistered<target::NetworkScan>(shell::ServiceLocator::instance()).get();
+    toolParts.scan = m_services.scan.get();
     toolParts.realLanes = lineupLanes();
     toolParts.selection = [this] { return m_selection; };
     toolParts.ask = [this](SimToolQuestion question) {
@@ -252,8 +251,8 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
     if (range::ControllerDisplayLink* link = m_controller ? range::runningDisplayLink() : nullptr) {
         connect(&link->server(), &range::WsServer::changed, this, &ChampionshipSimLiveScreen::scheduleRedraw);
     }
-    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
-    auto sessions = shell::lookupIfRegistered<training::SessionRepository>(shell::ServiceLocator::instance());
+    auto database = m_services.database;
+    auto sessions = m_services.sessions;
     if (database && sessions) {
         m_persistence = std::make_unique<AcademyPersistenceService>(
             m_lineup, std::move(resume), *m_clock, *database, *sessions, *m_ticks);
@@ -304,7 +303,7 @@ void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
         QPointer<range::ControllerDisplayLink> linked = link;
         auto* chip = new range::ControllerIdentityChip(
             m_controller,
-            shell::lookupIfRegistered<shell::AppSettingsRepository>(shell::ServiceLocator::instance()),
+            m_services.settings,
             [linked] { return linked ? linked->server().localIps() : QStringList(); }, this);
         chip->setObjectName(QStringLiteral("simIdentityChip"));
         titleBar->addWidget(chip);
@@ -470,8 +469,7 @@ void ChampionshipSimLiveScreen::resumeAtSavedTime(qint64 elapsedMs)
             return;
         }
         [](QPointer<ChampionshipSimLiveScreen> self) -> QCoro::Task<> {
-            auto sessions
-                = shell::lookupIfRegistered<training::SessionRepository>(shell::ServiceLocator::instance());
+            auto sessions = self->m_services.sessions;
             if (self->m_resume && sessions) {
                 AcademyResumeLoader loader(self->m_lineup, *self->m_resume, *self->m_lanes, *sessions);
                 const int restored = co_await loader.hydrateLanes();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/academy_sim_state.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 #include "modes/range_simulation/records/simulation_lineup.h"
 #include "modes/range_simulation/sim_tick_source.h"
 #include "range/controller/lane_state.h"
@@ -59,7 +60,8 @@ public:
     // A resume elapsed time above 0 opens the match at once at that replayed time, the real lanes
     // given back their stored shots.
     ChampionshipSimLiveScreen(SimulationLineup lineup, std::optional<SimResumeContext> resume = std::nullopt,
-        QWidget* parent = nullptr, qint64 resumeElapsedMs = 0);
+        QWidget* parent = nullptr, qint64 resumeElapsedMs = 0,
+        SimulationServices services = registeredSimulationServices());
     ~ChampionshipSimLiveScreen() override;
 
     // The range scoreboard's caption of the run.
@@ -100,6 +102,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    SimulationServices m_services;
     void scheduleRedraw();
     void redraw();
     void endCheck();

@@ -11,8 +11,6 @@
 #include "players/player_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/registry/range_registry.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
@@ -40,8 +38,9 @@ constexpr int kLoadNoticeMs = 4000;
 
 } // namespace
 
-ChampionshipSimLoadScreen::ChampionshipSimLoadScreen(QWidget* parent)
+ChampionshipSimLoadScreen::ChampionshipSimLoadScreen(QWidget* parent, SimulationServices handed)
     : QWidget(parent)
+    , m_services(std::move(handed))
 {
     styleSimulationPage(this, QStringLiteral("championshipSimLoadScreen"));
     auto* outer = new QVBoxLayout(this);
@@ -142,7 +141,7 @@ void ChampionshipSimLoadScreen::showEntries()
 
 void ChampionshipSimLoadScreen::loadSavedSimulations()
 {
-    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
+    auto database = m_services.database;
     if (!database) {
         showError(QStringLiteral("no database"));
         return;
@@ -165,7 +164,7 @@ void ChampionshipSimLoadScreen::chooseEntry(const SavedSimulationEntry& entry)
 {
     if (entry.status == QLatin1String("completed")) {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->push(new SimulationReviewScreen(entry.groupId));
+            nav->push(new SimulationReviewScreen(entry.groupId, nullptr, m_services));
         }
         return;
     }
@@ -178,7 +177,7 @@ void ChampionshipSimLoadScreen::openCleanup()
     if (!nav) {
         return;
     }
-    auto* cleanup = new CleanupPastMatchesScreen;
+    auto* cleanup = new CleanupPastMatchesScreen(nullptr, m_services);
     QPointer<CleanupPastMatchesScreen> opened(cleanup);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(nav, &shell::Navigator::topChanged, this, [this, opened, connection](QWidget* top) {
@@ -214,7 +213,7 @@ void ChampionshipSimLoadScreen::showMessage(const QString& text)
 
 void ChampionshipSimLoadScreen::resumeSavedSimulation(const SavedSimulationEntry& entry)
 {
-    auto repository = shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
+    auto repository = m_services.players;
     [](QPointer<ChampionshipSimLoadScreen> self, SavedSimulationEntry entry,
         std::shared_ptr<players::PlayerRepository> repository) -> QCoro::Task<> {
         std::optional<SimulationLineup> lineup;
@@ -261,7 +260,7 @@ void ChampionshipSimLoadScreen::resumeSavedSimulation(const SavedSimulationEntry
         }
         const std::optional<SimResumeContext> resume = resumeContextFor(entry);
         if (shell::Navigator* nav = shell::Navigator::of(self)) {
-            nav->push(new ChampionshipSimLiveScreen(*lineup, resume, nullptr, entry.elapsedMs));
+            nav->push(new ChampionshipSimLiveScreen(*lineup, resume, nullptr, entry.elapsedMs, self->m_services));
         }
     }(this, entry, repository);
 }

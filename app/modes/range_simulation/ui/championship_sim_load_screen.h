@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/saved_simulation_entry.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 
 #include <QWidget>
 
@@ -18,7 +19,8 @@ class ChampionshipSimLoadScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit ChampionshipSimLoadScreen(QWidget* parent = nullptr);
+    explicit ChampionshipSimLoadScreen(QWidget* parent = nullptr,
+        SimulationServices services = registeredSimulationServices());
 
     const QList<SavedSimulationEntry>& entries() const { return m_entries; }
     bool isLoading() const { return m_loading; }
@@ -29,6 +31,7 @@ public:
     void openCleanup();
 
 private:
+    SimulationServices m_services;
     void showLoading();
     void showError(const QString& error);
     void showEntries();

@@ -3,8 +3,6 @@
 #include "modes/range_simulation/saved_sim_past_matches.h"
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
@@ -41,8 +39,9 @@ QLabel* cleanupChip(const QString& text, const QString& colour, QWidget* parent,
 
 } // namespace
 
-CleanupPastMatchesScreen::CleanupPastMatchesScreen(QWidget* parent)
+CleanupPastMatchesScreen::CleanupPastMatchesScreen(QWidget* parent, SimulationServices handed)
     : QWidget(parent)
+    , m_services(std::move(handed))
 {
     styleSimulationPage(this, QStringLiteral("cleanupPastMatchesScreen"));
     auto* outer = new QVBoxLayout(this);
@@ -80,7 +79,7 @@ void CleanupPastMatchesScreen::showMessage(const QString& text)
 
 void CleanupPastMatchesScreen::reload()
 {
-    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
+    auto database = m_services.database;
     m_loading = true;
     clearBody();
     auto* progress = new QLabel(QStringLiteral("Loading…"), this);
@@ -237,8 +236,8 @@ void CleanupPastMatchesScreen::confirmDelete()
     if (m_selection.isEmpty()) {
         return;
     }
-    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
-    auto sessions = shell::lookupIfRegistered<training::SessionRepository>(shell::ServiceLocator::instance());
+    auto database = m_services.database;
+    auto sessions = m_services.sessions;
     QStringList groups;
     for (const CleanupEntry& entry : m_entries) {
         if (m_selection.contains(entry.groupId)) {

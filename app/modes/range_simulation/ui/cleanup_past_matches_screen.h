@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/saved_sim_cleanup.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 
 #include <QSet>
 #include <QWidget>
@@ -17,7 +18,8 @@ class CleanupPastMatchesScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit CleanupPastMatchesScreen(QWidget* parent = nullptr);
+    explicit CleanupPastMatchesScreen(QWidget* parent = nullptr,
+        SimulationServices services = registeredSimulationServices());
 
     const QList<CleanupEntry>& entries() const { return m_entries; }
     const QSet<QString>& selection() const { return m_selection; }
@@ -30,6 +32,7 @@ public:
     void confirmDelete();
 
 private:
+    SimulationServices m_services;
     void clearBody();
     void showEntries();
     void showMessage(const QString& text);

@@ -1,8 +1,6 @@
 #include "modes/range_simulation/ui/lineup_players.h"
 
 #include "players/player_repository.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
 #include <QPointer>
@@ -11,9 +9,9 @@
 namespace tarvex::simulation
 {
 
-void loadLineupPlayers(QWidget* screen, std::function<void(QList<players::Player>)> loaded)
+void loadLineupPlayers(QWidget* screen, std::shared_ptr<players::PlayerRepository> repository,
+    std::function<void(QList<players::Player>)> loaded)
 {
-    auto repository = shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
     if (!repository) {
         return;
     }

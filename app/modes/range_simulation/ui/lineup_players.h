@@ -6,15 +6,22 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
+
+namespace tarvex::players
+{
+class PlayerRepository;
+}
 
 namespace tarvex::simulation
 {
 
-// Hands `loaded` every stored player, for a lineup to seat, when the players' store is there;
+// Hands `loaded` every stored player, for a lineup to seat, when there is a players' store;
 // nothing once `screen` is gone.
-void loadLineupPlayers(QWidget* screen, std::function<void(QList<players::Player>)> loaded);
+void loadLineupPlayers(QWidget* screen, std::shared_ptr<players::PlayerRepository> repository,
+    std::function<void(QList<players::Player>)> loaded);
 
 // Offers a lane's players on the pick sheet that `sheet` builds over `screen`, and hands `chosen`
 // the player of `everyone` whose id the sheet closes with. Nothing happens when the sheet is

@@ -2,8 +2,6 @@
 
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_review_screen.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "storage/database_helper.h"
@@ -33,9 +31,10 @@ QString pastStatusColour(const QString& status)
 
 } // namespace
 
-PastMatchesSheet::PastMatchesSheet(shell::ModalOverlay* overlay, QWidget* parent)
+PastMatchesSheet::PastMatchesSheet(shell::ModalOverlay* overlay, SimulationServices services, QWidget* parent)
     : QWidget(parent)
     , m_overlay(overlay)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("pastMatchesSheet"));
     setAttribute(Qt::WA_StyledBackground);
@@ -70,7 +69,7 @@ void PastMatchesSheet::clearBody()
 
 void PastMatchesSheet::load()
 {
-    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
+    auto database = m_services.database;
     m_loading = true;
     clearBody();
     m_body->addWidget(new QLabel(QStringLiteral("Loading…"), this), 0, Qt::AlignCenter);
@@ -140,13 +139,13 @@ void PastMatchesSheet::showEntries()
     m_body->addStretch(1);
 }
 
-QCoro::Task<> PastMatchesSheet::open(QWidget* context)
+QCoro::Task<> PastMatchesSheet::open(QWidget* context, SimulationServices services)
 {
     QPointer<QWidget> shown(context);
     const int maxHeight = context && context->window() ? context->window()->height() * 7 / 10 : 480;
     const std::optional<QVariant> answer
-        = co_await shell::showThemedBottomSheet(context, [maxHeight](shell::ModalOverlay* overlay) -> QWidget* {
-              auto* sheet = new PastMatchesSheet(overlay, overlay);
+        = co_await shell::showThemedBottomSheet(context, [maxHeight, services](shell::ModalOverlay* overlay) -> QWidget* {
+              auto* sheet = new PastMatchesSheet(overlay, services, overlay);
               sheet->setMaximumHeight(maxHeight);
               sheet->setMinimumHeight(std::min(maxHeight, 320));
               return sheet;
@@ -155,7 +154,7 @@ QCoro::Task<> PastMatchesSheet::open(QWidget* context)
         co_return;
     }
     if (shell::Navigator* nav = shell::Navigator::of(shown)) {
-        nav->push(new SimulationReviewScreen(answer->toString()));
+        nav->push(new SimulationReviewScreen(answer->toString(), nullptr, services));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/saved_sim_past_matches.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -21,13 +22,13 @@ class PastMatchesSheet : public QWidget
     Q_OBJECT
 
 public:
-    explicit PastMatchesSheet(shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    PastMatchesSheet(shell::ModalOverlay* overlay, SimulationServices services, QWidget* parent = nullptr);
 
     const QList<PastMatchEntry>& entries() const { return m_entries; }
     bool isLoading() const { return m_loading; }
 
     // Opens the sheet over the window of context; a chosen run opens its review on context's navigator.
-    static QCoro::Task<> open(QWidget* context);
+    static QCoro::Task<> open(QWidget* context, SimulationServices services);
 
 private:
     void load();
@@ -35,6 +36,7 @@ private:
     void showEntries();
 
     shell::ModalOverlay* m_overlay;
+    SimulationServices m_services;
     QList<PastMatchEntry> m_entries;
     bool m_loading = false;
     QVBoxLayout* m_body = nullptr;

@@ -7,8 +7,6 @@
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "players/player_repository.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "players/ui/velorin_analysis_slot.h"
@@ -57,8 +55,9 @@ QPushButton* exportButton(const QString& text, const QString& name, bool filled,
 
 } // namespace
 
-SimulationReviewScreen::SimulationReviewScreen(QString groupId, QWidget* parent)
+SimulationReviewScreen::SimulationReviewScreen(QString groupId, QWidget* parent, SimulationServices handed)
     : QWidget(parent)
+    , m_services(std::move(handed))
     , m_groupId(std::move(groupId))
 {
     styleSimulationPage(this, QStringLiteral("simulationReviewScreen"));
@@ -80,8 +79,8 @@ void SimulationReviewScreen::clearBody()
 
 void SimulationReviewScreen::load()
 {
-    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
-    auto repository = shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
+    auto database = m_services.database;
+    auto repository = m_services.players;
     m_loading = true;
     clearBody();
     m_body->addWidget(reviewLabel(QStringLiteral("Loading…"), this, QStringLiteral("simReviewProgress"),
@@ -203,7 +202,7 @@ void SimulationReviewScreen::showMessage(const QString& text)
 
 void SimulationReviewScreen::showReviewRowDetail(const SavedMatchPlayerRow& row)
 {
-    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
+    auto database = m_services.database;
     [](QPointer<SimulationReviewScreen> self, std::shared_ptr<storage::DatabaseHelper> database,
         SavedMatchPlayerRow row) -> QCoro::Task<> {
         std::optional<QString> recording;
@@ -267,7 +266,7 @@ void SimulationReviewScreen::showReviewRowDetail(const SavedMatchPlayerRow& row)
 
 void SimulationReviewScreen::openRecording(const SavedMatchPlayerRow& row, const QString& recordingId)
 {
-    auto sessions = shell::lookupIfRegistered<training::SessionRepository>(shell::ServiceLocator::instance());
+    auto sessions = m_services.sessions;
     [](QPointer<SimulationReviewScreen> self, std::shared_ptr<training::SessionRepository> sessions,
         SavedMatchPlayerRow row, QString recordingId) -> QCoro::Task<> {
         std::optional<training::Session> session;
@@ -300,7 +299,7 @@ void SimulationReviewScreen::exportReviewedMatch(AcademyMatchCompleteAction scop
     if (!m_review) {
         return;
     }
-    auto sessions = shell::lookupIfRegistered<training::SessionRepository>(shell::ServiceLocator::instance());
+    auto sessions = m_services.sessions;
     [](QPointer<SimulationReviewScreen> self, std::shared_ptr<training::SessionRepository> sessions,
         SimulationReview review, AcademyMatchCompleteAction scope) -> QCoro::Task<> {
         const QString eventId = review.stateText("event_id");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/academy_phase.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 #include "modes/range_simulation/simulation_review_load.h"
 
 #include <QWidget>
@@ -19,7 +20,8 @@ class SimulationReviewScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit SimulationReviewScreen(QString groupId, QWidget* parent = nullptr);
+    explicit SimulationReviewScreen(QString groupId, QWidget* parent = nullptr,
+        SimulationServices services = registeredSimulationServices());
 
     const QString& groupId() const { return m_groupId; }
     bool isLoading() const { return m_loading; }
@@ -29,6 +31,7 @@ public:
     void exportReviewedMatch(AcademyMatchCompleteAction scope);
 
 private:
+    SimulationServices m_services;
     void load();
     void clearBody();
     void showError(const QString& error);

@@ -15,8 +15,6 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -52,8 +50,9 @@ void openTxFinalsLineup(QWidget* from, const AcademyCatalogEvent& event)
     }
 }
 
-TxFinalsLineupScreen::TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* parent)
+TxFinalsLineupScreen::TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* parent, SimulationServices handed)
     : QWidget(parent)
+    , m_services(std::move(handed))
     , m_event(std::move(event))
 {
     styleSimulationPage(this, QStringLiteral("txFinalsLineup"));
@@ -116,7 +115,7 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* p
     footer->addWidget(m_start);
     outer->addLayout(footer);
 
-    m_scan = shell::lookupIfRegistered<target::NetworkScan>(shell::ServiceLocator::instance());
+    m_scan = m_services.scan;
     if (m_scan) {
         connect(m_scan.get(), &target::NetworkScan::devicesChanged, this, [this] { refreshTargets(); });
         if (!m_scan->isScanning()) {
@@ -139,7 +138,7 @@ void TxFinalsLineupScreen::loadLineupData()
         m_error = QString::fromUtf8(error.what());
         m_message->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
     }
-    loadLineupPlayers(this, [this](QList<players::Player> all) { m_players = std::move(all); });
+    loadLineupPlayers(this, m_services.players, [this](QList<players::Player> all) { m_players = std::move(all); });
 }
 
 void TxFinalsLineupScreen::rescanTargets()
@@ -355,7 +354,7 @@ void TxFinalsLineupScreen::startRangeFinal()
         }
         m_message->clear();
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->push(new TxFinalsLiveScreen(lineup));
+            nav->push(new TxFinalsLiveScreen(lineup, nullptr, m_services));
         }
     } catch (const std::exception& error) {
         showFailure(QStringLiteral("Could not start final: ") + QString::fromUtf8(error.what()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/historical/historical_competitor_source.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 #include "modes/range_simulation/records/tx_finals_lineup.h"
 
 #include <QWidget>
@@ -27,7 +28,8 @@ class TxFinalsLineupScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* parent = nullptr);
+    explicit TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* parent = nullptr,
+        SimulationServices services = registeredSimulationServices());
     ~TxFinalsLineupScreen() override;
 
     const AcademyCatalogEvent& event() const { return m_event; }
@@ -52,6 +54,7 @@ public:
     static QList<int> numberLanes(const QList<std::optional<target::DiscoveredDevice>>& targets);
 
 private:
+    SimulationServices m_services;
     void loadLineupData();
     void refreshTargets();
     void rebuildLanes();

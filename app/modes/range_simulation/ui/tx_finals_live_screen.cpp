@@ -25,8 +25,6 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
 #include "shell/process_state.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -90,14 +88,14 @@ QList<int> laneNumbersOf(const TxFinalsLineup& lineup)
 
 } // namespace
 
-TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
+TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent, SimulationServices handed)
     : QWidget(parent)
+    , m_services(std::move(handed))
     , m_lineup(std::move(lineup))
     , m_ticks(simulationTickSlot())
     , m_controller(range::runningControllerService())
 {
     styleSimulationPage(this, QStringLiteral("txFinalsLive"));
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     // The build order: lanes, announcer and controller; subtitle; music; engine; saved rows.
     if (m_controller) {
         m_lanes = &m_controller->lanes();
@@ -105,8 +103,8 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
         m_ownLanes = std::make_unique<range::LaneManager>();
         m_lanes = m_ownLanes.get();
     }
-    m_announcer = shell::lookupIfRegistered<finals::Announcer>(locator);
-    m_crowd = shell::lookupIfRegistered<audio::CrowdFx>(locator);
+    m_announcer = m_services.announcer;
+    m_crowd = m_services.crowd;
     const QString subtitle = AcademyFinalsSessionService::subtitleOf(m_lineup.event);
     m_music = std::make_unique<audio::BreakMusicPlayer>();
     m_music->loadOperatorTracks();
@@ -125,10 +123,10 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent)
         }
     };
     m_engine = std::make_unique<AcademyFinalsSessionService>(*m_lanes, m_lineup, *m_ticks, services,
-        m_controller ? rangeFinalsOutputs(locator, laneNumbersOf(m_lineup)) : AcademyFinalsSessionService::Outputs {},
+        m_controller && m_services.finalsOutputs ? m_services.finalsOutputs(laneNumbersOf(m_lineup)) : AcademyFinalsSessionService::Outputs {},
         subtitle, shell::finalsChampionHoldSeconds());
-    auto database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
-    auto sessions = shell::lookupIfRegistered<training::SessionRepository>(locator);
+    auto database = m_services.database;
+    auto sessions = m_services.sessions;
     if (database && sessions) {
         m_persistence = std::make_unique<TxFinalsPersistenceService>(
             m_lineup.event, m_lineup.realLanes, *database, *sessions);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/academy_finals_session_service.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 #include "modes/range_simulation/records/tx_finals_lineup.h"
 
 #include <QHash>
@@ -53,7 +54,8 @@ class TxFinalsLiveScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent = nullptr);
+    explicit TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent = nullptr,
+        SimulationServices services = registeredSimulationServices());
     ~TxFinalsLiveScreen() override;
 
     AcademyFinalsSessionService& engine() { return *m_engine; }
@@ -66,6 +68,7 @@ public:
     void openLanePanel(int lane);
 
 private:
+    SimulationServices m_services;
     QCoro::Task<> start();
     void buildControls(QVBoxLayout* outer);
     void buildLaneTools();

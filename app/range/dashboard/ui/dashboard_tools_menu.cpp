@@ -151,9 +151,9 @@ QCoro::Task<> DashboardToolsMenu::openSettings()
             }
         },
         [password = m_parts.manualEntry](QString typed) -> QCoro::Task<bool> {
-            target::ManualEntryPassword& store
-                = password ? *password : target::ManualEntryPassword::instance();
-            co_return co_await store.set(std::move(typed));
+            const std::shared_ptr<target::ManualEntryPassword> store
+                = password ? password : target::ManualEntryPassword::overSystemKeychain();
+            co_return co_await store->set(std::move(typed));
         });
 }
 

@@ -176,8 +176,11 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
 {
     Q_ASSERT(m_parts.controller != nullptr);
     setObjectName(QStringLiteral("targetControlsBar"));
+    if (m_parts.manualEntry == nullptr) {
+        m_ownManualEntry = target::ManualEntryPassword::overSystemKeychain();
+    }
     target::ManualEntryPassword& manualEntry
-        = m_parts.manualEntry != nullptr ? *m_parts.manualEntry : target::ManualEntryPassword::instance();
+        = m_parts.manualEntry != nullptr ? *m_parts.manualEntry : *m_ownManualEntry;
     m_actions = new TargetActions(*m_parts.controller, m_parts.scan, manualEntry, m_parts.timing, this);
 
     QPointer<TargetControlsBar> self(this);

@@ -12,6 +12,7 @@
 #include <array>
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QLabel;
@@ -130,6 +131,8 @@ private:
     TestRunnerView testView();
 
     TargetControlsParts m_parts;
+    // The bar's own password over the system keychain when it was handed none.
+    std::shared_ptr<target::ManualEntryPassword> m_ownManualEntry;
     TargetActions* m_actions;
     bool m_refreshQueued = false;
     // Lane changes, a shot among them, redraw the bar a few times a second at most.

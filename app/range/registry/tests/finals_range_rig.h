@@ -1,6 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
+#include "shell/application_services.h"
 #include "competition/finals/finals_repository.h"
 #include "competition/finals/finals_session_service.h"
 #include "competition/finals/finals_tv_fanout.h"
@@ -202,7 +203,7 @@ inline QCoro::Task<bool> connectTarget(ControllerService& controller, test::Fake
 // A competition's final of eight on lanes 1 to 8 in the home's database ("final-ar").
 inline finals::Final seedFinal(finals::FinalsRepository& repository)
 {
-    storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
+    storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
     namespace comp = tarvex::competition;
     comp::Competition cup = comp::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
     db.insert(QStringLiteral("competitions"), comp::competitionToMap(cup));
@@ -281,7 +282,7 @@ struct RangeRig : RigSetup {
         controller.reset();
         targets.clear();
         shell::ServiceLocator::instance().reset();
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // The session as the registry builds it, with the confirmation gate of the stored settings.
@@ -309,7 +310,7 @@ struct RangeRig : RigSetup {
 
     QString db(const QString& query) const
     {
-        return test::sqliteRead(storage::DatabaseHelper::instance().databasePath(), query);
+        return test::sqliteRead(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(), query);
     }
 
     // Every pending write of the session has reached the file.

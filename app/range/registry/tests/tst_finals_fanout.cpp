@@ -1,4 +1,5 @@
 #include "competition/competition_records.h"
+#include "shell/application_services.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "competition/finals/finals_output_hooks.h"
 #include "competition/finals/finals_repository.h"
@@ -94,7 +95,7 @@ struct FanoutRig : finals_test::RigSetup {
         }
         locator.lookup<competition::FirebasePushService>()->configureFromDeployment(cloud.baseUrl());
 
-        storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
+        storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
         competition::Competition cup
             = competition::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
         cup.id = QStringLiteral("cup");
@@ -157,7 +158,7 @@ struct FanoutRig : finals_test::RigSetup {
         }
         controller.reset();
         shell::ServiceLocator::instance().reset();
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     QString serverLatest() const

@@ -375,7 +375,7 @@ private Q_SLOTS:
                           .arg(downShots));
         range.host->killHard();
         shell::ServiceLocator::instance().reset();
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 };
 

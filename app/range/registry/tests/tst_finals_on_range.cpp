@@ -1,4 +1,6 @@
 #include "competition/finals/announcer.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "competition/finals/finals_session_service.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -232,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(rig.db(QStringLiteral("SELECT count(*) FROM finals_shots")), QStringLiteral("42"));
 
         // An unreadable state after a restart arms nothing.
-        storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
+        storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
         rig.restartSession();
         QVERIFY2(rig.ready, qPrintable(rig.failure));
         db.execute(QStringLiteral("UPDATE finals SET snapshot = '{\"stage\":\"medal\"}'"));

@@ -1,4 +1,5 @@
 #include "competition/competition_records.h"
+#include "shell/application_services.h"
 #include "competition/finals/finals_repository.h"
 #include "competition/finals/finals_session_service.h"
 #include "players/player.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
         session->closeFinal();
         controller->dispose();
         locator.reset();
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     void finalistsOfACompetitionGoOnTheirTargets()
@@ -84,7 +85,7 @@ private Q_SLOTS:
         auto& locator = shell::ServiceLocator::instance();
         std::shared_ptr<ControllerService> controller = finals_test::startRange(locator);
         QVERIFY(controller);
-        storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
+        storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
 
         namespace comp = tarvex::competition;
         comp::Competition competition
@@ -169,7 +170,7 @@ private Q_SLOTS:
         session->closeFinal();
         controller->dispose();
         locator.reset();
-        storage::DatabaseHelper::resetInstance();
+        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }
 };
 

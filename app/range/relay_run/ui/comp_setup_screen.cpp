@@ -152,8 +152,9 @@ CompSetupServices CompSetupScreen::registeredServices()
     }
     if (locator.isRegistered<target::NetworkScan>()) {
         services.scanner = locator.lookup<target::NetworkScan>().get();
-    } else {
-        services.scanner = &target::NetworkScan::instance();
+    }
+    if (locator.isRegistered<shell::AppSettingsRepository>()) {
+        services.settings = locator.lookup<shell::AppSettingsRepository>();
     }
     services.session = [] {
         shell::ServiceLocator& where = shell::ServiceLocator::instance();
@@ -180,15 +181,12 @@ CompSetupScreen::CompSetupScreen(CompSetupServices services, CompSetupInputs inp
     setObjectName(QStringLiteral("compSetupScreen"));
     const bool hasController = services.controller != nullptr;
     std::shared_ptr<range::ControllerService> controller = services.controller;
+    std::shared_ptr<shell::AppSettingsRepository> settings = services.settings;
     m_flow = std::make_unique<CompSetupFlow>(std::move(services), prompts());
     m_bar = new CompetitionTitleBar(m_flow->title(), this);
     QVBoxLayout* layout = layOutScreen(this, m_bar, false);
     connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] { m_flow->back(); });
     if (hasController) {
-        std::shared_ptr<shell::AppSettingsRepository> settings
-            = shell::ServiceLocator::instance().isRegistered<shell::AppSettingsRepository>()
-            ? shell::ServiceLocator::instance().lookup<shell::AppSettingsRepository>()
-            : nullptr;
         auto* chip = new range::ControllerIdentityChip(controller, settings, [] {
             range::ControllerDisplayLink* link = range::runningDisplayLink();
             return link ? link->server().localIps() : QStringList();

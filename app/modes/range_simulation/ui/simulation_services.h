@@ -1,0 +1,66 @@
+#pragma once
+
+#include "modes/range_simulation/academy_finals_session_service.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+namespace tarvex::audio
+{
+class CrowdFx;
+}
+
+namespace tarvex::finals
+{
+class Announcer;
+}
+
+namespace tarvex::players
+{
+class PlayerRepository;
+}
+
+namespace tarvex::shell
+{
+class AppSettingsRepository;
+}
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+}
+
+namespace tarvex::target
+{
+class NetworkScan;
+}
+
+namespace tarvex::training
+{
+class SessionRepository;
+}
+
+namespace tarvex::simulation
+{
+
+// What the simulation's screens work with, handed to each by whoever opens it. A missing one
+// leaves out what needs it (no stored runs, no players to seat, no scan), as it did when the
+// registry lacked it.
+struct SimulationServices {
+    std::shared_ptr<storage::DatabaseHelper> database;
+    std::shared_ptr<players::PlayerRepository> players;
+    std::shared_ptr<training::SessionRepository> sessions;
+    std::shared_ptr<target::NetworkScan> scan;
+    std::shared_ptr<shell::AppSettingsRepository> settings;
+    std::shared_ptr<finals::Announcer> announcer;
+    std::shared_ptr<audio::CrowdFx> crowd;
+    // The finals engine's sends to the range's TVs and lanes for these real lanes.
+    std::function<AcademyFinalsSessionService::Outputs(const QList<int>& realLanes)> finalsOutputs;
+};
+
+// The registry's services, looked up when a screen of the simulation is made.
+SimulationServices registeredSimulationServices();
+
+} // namespace tarvex::simulation
