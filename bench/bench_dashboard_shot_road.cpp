@@ -154,8 +154,8 @@ struct ControllerRig {
     {
         controller->dispose();
         controller.reset();
+        // The registry holds the database helper, so its reset closes the helper too.
         shell::ServiceLocator::instance().reset();
-        storage::DatabaseHelper::resetInstance();
     }
 
     test::TestHome home;

@@ -132,8 +132,8 @@ struct FanoutBench {
         fanout.reset();
         controller->dispose();
         controller.reset();
+        // The registry holds the database helper, so its reset closes the helper too.
         shell::ServiceLocator::instance().reset();
-        storage::DatabaseHelper::resetInstance();
     }
 
     // Lets the sockets carry what was written.

@@ -29,6 +29,7 @@
 #include <memory>
 
 using tarvex::Json;
+using namespace tarvex;
 using namespace tarvex::analysis;
 using namespace tarvex::bench;
 using tarvex::storage::Database;

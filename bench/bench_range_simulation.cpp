@@ -127,8 +127,8 @@ struct RangeRig {
         tv.close();
         controller->dispose();
         controller.reset();
+        // The registry holds the database helper, so its reset closes the helper too.
         shell::ServiceLocator::instance().reset();
-        storage::DatabaseHelper::resetInstance();
     }
 
     void drain()

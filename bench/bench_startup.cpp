@@ -25,8 +25,8 @@ namespace {
 
 void resetProcess()
 {
+    // The registry holds the database helper, so its reset closes the helper too.
     shell::ServiceLocator::instance().reset();
-    storage::DatabaseHelper::resetInstance();
     shell::CloudBackend::resetForTests();
     AppLogger::flush();
     AppLogger::resetForTests();
