@@ -29,15 +29,20 @@
 #include "tests/support/test_paths.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoroTask>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "tests/support/test_runner.h"
@@ -62,6 +67,11 @@ QStringList overlayTexts(QWidget& window, const QString& name)
 
 // The application started with recording system actions, on its list of competitions.
 struct CompetitionsApp {
+    explicit CompetitionsApp(QSize size = QSize(1280, 800))
+        : app(size)
+    {
+    }
+
     tarvex::test::AppWindow app;
     std::shared_ptr<tarvex::shell::test::RecordingSystemActions> actions
         = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
@@ -356,6 +366,81 @@ private Q_SLOTS:
             rows << QString::fromStdString(row.dump());
         }
         QCOMPARE(rows, QStringList({ "{\"n\":45,\"same\":45}", "{\"n\":45,\"same\":45}" }));
+    }
+
+    void theAddMenuOpensInsideTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // The "+" at the right end of the list's bar: its menu and every entry in it lie inside the
+    // window, each entry tall and wide enough for its text, also when the window does not reach
+    // the screen's right edge.
+    void theAddMenuOpensInsideTheWindow()
+    {
+        QFETCH(QSize, size);
+        tarvex::test::TestHome appHome;
+        CompetitionsApp competitions(size);
+        QVERIFY(competitions.start());
+        QMainWindow& window = competitions.app.window;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        window.move(screen.right() + 1 - 120 - size.width(), screen.top());
+        QCOMPARE(window.size(), size);
+        auto* add = competitions.list->findChild<QToolButton*>(QStringLiteral("addCompetition"));
+        QVERIFY(add != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return add->isVisible(); }));
+
+        struct Entry {
+            QString text;
+            QRect area;
+        };
+        QRect opened;
+        QList<Entry> entries;
+        int textHeight = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (shown == nullptr || !shown->isVisible() || opened.isValid()) {
+                return;
+            }
+            QCOMPARE(shown->objectName(), QStringLiteral("addCompetitionMenu"));
+            opened = shown->geometry();
+            textHeight = shown->fontMetrics().height();
+            for (QAction* action : shown->actions()) {
+                const QRect local = shown->actionGeometry(action);
+                entries.append({ action->text(),
+                    QRect(shown->mapToGlobal(local.topLeft()), local.size()) });
+            }
+            shown->close();
+        });
+        poll.start();
+        QTest::mouseClick(add, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return opened.isValid(); }));
+        poll.stop();
+
+        const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
+        const auto describe = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QVERIFY2(area.contains(opened),
+            qPrintable(QStringLiteral("menu %1 in window %2").arg(describe(opened), describe(area))));
+        QVERIFY(opened.top() >= add->mapToGlobal(QPoint(0, 0)).y());
+        QStringList texts;
+        for (const Entry& entry : std::as_const(entries)) {
+            texts << entry.text;
+            QVERIFY2(area.contains(entry.area) && opened.contains(entry.area),
+                qPrintable(QStringLiteral("\"%1\" at %2").arg(entry.text, describe(entry.area))));
+            QVERIFY2(entry.area.height() >= textHeight,
+                qPrintable(QStringLiteral("\"%1\" %2 px high").arg(entry.text).arg(entry.area.height())));
+            QVERIFY2(QFontMetrics(competitions.list->font()).horizontalAdvance(entry.text) < entry.area.width(),
+                qPrintable(QStringLiteral("\"%1\" in %2 px").arg(entry.text).arg(entry.area.width())));
+        }
+        QCOMPARE(texts,
+            QStringList({ QStringLiteral("New Competition"), QStringLiteral("From Template"),
+                QStringLiteral("Import .txc File") }));
     }
 };
 

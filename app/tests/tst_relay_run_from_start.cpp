@@ -575,6 +575,105 @@ private Q_SLOTS:
         }
     }
 
+    // Step 2 at 1280 x 800: each relay is one card reading its own lane count, however often the
+    // operator goes back to the competitions and in again, and when the wizard is opened anew after
+    // a relay was added.
+    void theRelayStepListsEveryRelayOnceWithItsLanes()
+    {
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        QCOMPARE(app.app.window.size(), QSize(1280, 800));
+        app.seedCompetition(12);
+        const comp::RelayGroup group = app.addGroup();
+        app.addRelay(group, 1, 4, { 1, 2, 3, 4 }, 0);
+        app.addRelay(group, 2, 4, { 1, 2, 3 }, 4);
+        QHash<int, int> lanesByRelay { { 1, 4 }, { 2, 3 } };
+        for (int opening = 0; opening < 2; ++opening) {
+            comp::CompSetupScreen* wizard = app.openWizard();
+            QVERIFY(wizard != nullptr);
+            for (int pass = 0; pass < 2; ++pass) {
+                QVERIFY(app.click(QStringLiteral("competitionCard")));
+                QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 1; }));
+                QVERIFY2(tarvex::test::waitUntil([&] { return relayCardLines(wizard) == expectedLines(lanesByRelay); }),
+                    qPrintable(relayCardLines(wizard).join(QStringLiteral(" | "))));
+                QCOMPARE(visibleCount(wizard, QStringLiteral("relayList")), 1);
+                QCOMPARE(visibleCount(wizard, QStringLiteral("relayHeadline")), 1);
+                QVERIFY(app.click(QStringLiteral("backButton")));
+                QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 0; }));
+                QVERIFY(tarvex::test::waitUntil(
+                    [&] { return visibleCount(wizard, QStringLiteral("competitionList")) == 1; }));
+                QCOMPARE(visibleCount(wizard, QStringLiteral("relayCard")), 0);
+            }
+            app.addRelay(group, 3, 4, { 1, 2 }, 7);
+            lanesByRelay.insert(3, 2);
+        }
+    }
+
+    // Step 2 of a competition whose groups have no relays yet: each group is one card.
+    void theGroupStepListsEveryGroupOnce()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(4);
+        app.addGroup();
+        app.addGroup(true);
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.click(QStringLiteral("competitionCard")));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            const QList<QLabel*> summaries = visible<QLabel>(wizard, QStringLiteral("groupSummary"));
+            return summaries.size() >= 2
+                && std::none_of(summaries.begin(), summaries.end(),
+                    [](QLabel* label) { return label->text() == QStringLiteral("Loading..."); });
+        }));
+        QCOMPARE(visibleCount(wizard, QStringLiteral("relayGroupCard")), 2);
+        QCOMPARE(visibleCount(wizard, QStringLiteral("relayGroupList")), 1);
+    }
+
+private:
+    template <typename W = QWidget> static QList<W*> visible(QWidget* screen, const QString& name)
+    {
+        QList<W*> shown;
+        for (W* widget : screen->findChildren<W*>(name)) {
+            if (widget->isVisible()) {
+                shown.append(widget);
+            }
+        }
+        return shown;
+    }
+    static int visibleCount(QWidget* screen, const QString& name)
+    {
+        return static_cast<int>(visible(screen, name).size());
+    }
+    // "Relay <n>: ... <lanes> lanes" for every relay card on show, top to bottom.
+    static QStringList relayCardLines(QWidget* screen)
+    {
+        QList<QWidget*> cards = visible(screen, QStringLiteral("relayCard"));
+        std::stable_sort(cards.begin(), cards.end(), [screen](QWidget* a, QWidget* b) {
+            return a->mapTo(screen, QPoint()).y() < b->mapTo(screen, QPoint()).y();
+        });
+        QStringList lines;
+        for (QWidget* card : cards) {
+            auto* line = card->findChild<QLabel*>(QStringLiteral("relayLine"));
+            const QRegularExpression lanes(QStringLiteral("(\\d+) lanes"));
+            const QRegularExpressionMatch match = lanes.match(line ? line->text() : QString());
+            lines.append(QStringLiteral("Relay %1: %2 lanes")
+                             .arg(card->property("relayNumber").toInt())
+                             .arg(match.hasMatch() ? match.captured(1) : QStringLiteral("?")));
+        }
+        return lines;
+    }
+    static QStringList expectedLines(const QHash<int, int>& lanesByRelay)
+    {
+        QList<int> numbers = lanesByRelay.keys();
+        std::sort(numbers.begin(), numbers.end());
+        QStringList lines;
+        for (int number : numbers) {
+            lines.append(QStringLiteral("Relay %1: %2 lanes").arg(number).arg(lanesByRelay.value(number)));
+        }
+        return lines;
+    }
+
 private:
     // One home for the process: its database lives as long as the process.
     std::unique_ptr<tarvex::test::TestHome> m_home;

@@ -372,6 +372,20 @@ void CompSetupScreen::openDashboard()
 
 void CompSetupScreen::redraw()
 {
+    if (m_drawing) {
+        m_redrawAgain = true;
+        return;
+    }
+    m_drawing = true;
+    do {
+        m_redrawAgain = false;
+        drawBody();
+    } while (m_redrawAgain);
+    m_drawing = false;
+}
+
+void CompSetupScreen::drawBody()
+{
     const CompSetupState& state = m_flow->state();
     m_bar->setTitle(m_flow->title());
     m_usbButton->setVisible(state.selectedCompetition.has_value() && m_usbBackup != nullptr);

@@ -39,6 +39,7 @@ public:
 
 private:
     void redraw();
+    void drawBody();
     QWidget* buildCompetitionStep();
     QWidget* buildRelayStep();
     QWidget* buildRelayCard(const RelayGroup& group, const Relay& relay, int laneCount);
@@ -64,6 +65,10 @@ private:
     QHash<QString, int> m_laneCounts;
     QHash<QString, QString> m_groupSummaries;
     bool m_handedOver = false;
+    // A step's loaders may answer while the step is still being built (the database answers at
+    // once): their redraw waits for the one under way, so only one body is ever in the layout.
+    bool m_drawing = false;
+    bool m_redrawAgain = false;
 };
 
 // The wizard with the registry's services.
