@@ -24,6 +24,7 @@
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_timings.h"
 #include "solo/screen/solo_match.h"
+#include "players/ui/academy_entry_card.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
 #include "tests/support/drawn_contrast.h"
@@ -37,6 +38,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -219,6 +221,39 @@ private Q_SLOTS:
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+    }
+
+    // Start screen → the guest: the new player's tour and the home's Academy card name the same
+    // count of competitions, the one the Academy's data hold.
+    void theHomeCardAndTheTourCountTheSameCompetitions()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
+        modes::registerSoloModes();
+        academy::registerAcademyScreens();
+        QVERIFY(trainer.openSoloHome(seedAmateurGuest));
+        Navigator* nav = trainer.nav;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
+        const QRegularExpression counted(QStringLiteral("([0-9][0-9,]*) ISSF competitions"));
+        QString tourCount;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
+                const QRegularExpressionMatch match = counted.match(label->text());
+                if (label->isVisible() && match.hasMatch()) {
+                    tourCount = match.captured(1);
+                    return true;
+                }
+            }
+            return false;
+        }, 10000));
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
+        MatchSelectorScreen* home = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }));
+        auto* card = home->findChild<shell::AcademyEntryCard*>();
+        QVERIFY(card);
+        QVERIFY2(card->description().startsWith(tourCount + QStringLiteral(" real ISSF competitions")),
+            qPrintable(card->description() + QStringLiteral(" / the tour: ") + tourCount));
     }
 
     // Start screen → the guest → TX ACADEMY → VE Divodavodo: the ladder at the guest's stage, START
