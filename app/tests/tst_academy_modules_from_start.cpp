@@ -1,6 +1,4 @@
 #include "modes/academy/ui/academy_certificate_screen.h"
-#include "shell/service_locator.h"
-#include "training/shot_group_stats.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -16,20 +14,22 @@
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
 #include "platform/paths.h"
+#include "players/ui/academy_entry_card.h"
+#include "players/ui/match_report_slot.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
+#include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
-#include "players/ui/match_report_slot.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_timings.h"
 #include "solo/screen/solo_match.h"
-#include "players/ui/academy_entry_card.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/file_type.h"
 #include "tests/support/sqlite_tool.h"
+#include "training/shot_group_stats.h"
 
 #include "shell/ui/bundled_fonts.h"
 
@@ -236,16 +236,18 @@ private Q_SLOTS:
             [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
         const QRegularExpression counted(QStringLiteral("([0-9][0-9,]*) ISSF competitions"));
         QString tourCount;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
-                const QRegularExpressionMatch match = counted.match(label->text());
-                if (label->isVisible() && match.hasMatch()) {
-                    tourCount = match.captured(1);
-                    return true;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
+                    const QRegularExpressionMatch match = counted.match(label->text());
+                    if (label->isVisible() && match.hasMatch()) {
+                        tourCount = match.captured(1);
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, 10000));
+                return false;
+            },
+            10000));
         QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
         MatchSelectorScreen* home = nullptr;
         QVERIFY(tarvex::test::waitUntil(

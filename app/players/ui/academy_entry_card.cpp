@@ -305,7 +305,8 @@ QString AcademyEntryCard::description() const
         ? QLocale(QLocale::English, QLocale::UnitedStates).toString(*m_competitions)
         : QStringLiteral("826");
     return competitions
-        + QStringLiteral(" real ISSF competitions \u00B7 Olympic & World Cup fields \u00B7 race them shot-for-shot.");
+        + QStringLiteral(
+            " real ISSF competitions \u00B7 Olympic & World Cup fields \u00B7 race them shot-for-shot.");
 }
 
 QString AcademyEntryCard::pillText() const

@@ -100,11 +100,12 @@ void TxChallengerPage::build()
             auto* top = new QHBoxLayout;
             top->setSpacing(6);
             lines->addLayout(top);
-            for (QLabel* label : { pageLabel(certificateIconGlyph(certificateIcon(certificate.certificateType)),
-                                       QStringLiteral("academyCertificateIcon"), card,
-                                       tinted + QStringLiteral(" font-size: 18px;")),
-                     pageLabel(certificateStageName(certificate.stage).toUpper(),
-                         QStringLiteral("academyCertificateStage"), card, tinted) }) {
+            for (QLabel* label :
+                { pageLabel(certificateIconGlyph(certificateIcon(certificate.certificateType)),
+                      QStringLiteral("academyCertificateIcon"), card,
+                      tinted + QStringLiteral(" font-size: 18px;")),
+                    pageLabel(certificateStageName(certificate.stage).toUpper(),
+                        QStringLiteral("academyCertificateStage"), card, tinted) }) {
                 label->setWordWrap(false);
                 label->setAttribute(Qt::WA_TransparentForMouseEvents);
                 top->addWidget(label);
@@ -112,8 +113,8 @@ void TxChallengerPage::build()
             top->addStretch();
             line(certificateTypeLabel(certificate.certificateType), QStringLiteral("academyCertificateType"),
                 QStringLiteral("color: #F0F6FC;"));
-            QLabel* title = line(
-                {}, QStringLiteral("academyCertificateTitle"), QStringLiteral("color: #F0F6FC; font-weight: bold;"));
+            QLabel* title = line({}, QStringLiteral("academyCertificateTitle"),
+                QStringLiteral("color: #F0F6FC; font-weight: bold;"));
             title->setWordWrap(true);
             // At most two lines: a longer title ends in an ellipsis.
             const QFontMetrics metrics(title->font());

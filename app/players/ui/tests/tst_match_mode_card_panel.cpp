@@ -1,9 +1,9 @@
 #include "players/ui/academy_entry_card.h"
-#include "shell/ui/animation_clock.h"
-#include "shell/ui/manual_ticker.h"
 #include "players/ui/match_mode_card.h"
 #include "players/ui/match_mode_card_panel.h"
 #include "players/ui/solo_home_screens.h"
+#include "shell/ui/animation_clock.h"
+#include "shell/ui/manual_ticker.h"
 #include "tests/support/test_home.h"
 
 #include <QScopeGuard>

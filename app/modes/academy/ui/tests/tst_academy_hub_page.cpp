@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -98,19 +98,21 @@ private Q_SLOTS:
         w.navigator->push(hub);
         QVERIFY(tarvex::test::waitUntil([&] { return hub->grid()->columnCount() == 4; }));
         tarvex::test::spinFor(30);
-        const QList<AcademyModeEntry> entries = academyModeEntries(training::EventType::airRifle10m, AcademyHost::desktop);
+        const QList<AcademyModeEntry> entries
+            = academyModeEntries(training::EventType::airRifle10m, AcademyHost::desktop);
         QCOMPARE(entries.size(), 8);
         for (const AcademyModeEntry& entry : entries) {
             QWidget* tile = hub->grid()->tile(entry.key);
             QVERIFY(tile);
-            const QList<std::pair<QString, QString>> texts { { QStringLiteral("academyTileTitle"), entry.title },
+            const QList<std::pair<QString, QString>> texts { { QStringLiteral("academyTileTitle"),
+                                                                 entry.title },
                 { QStringLiteral("academyTileDescription"), entry.description } };
             for (const auto& [name, whole] : texts) {
                 auto* label = tile->findChild<QLabel*>(name);
                 QVERIFY(label);
                 const QFontMetrics metrics(label->font());
-                const QRect needed
-                    = metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+                const QRect needed = metrics.boundingRect(
+                    QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
                 QVERIFY2(needed.height() <= label->height() && needed.width() <= label->width(),
                     qPrintable(entry.title + QStringLiteral(": ") + label->text() + QStringLiteral(" needs ")
                         + QString::number(needed.height()) + QStringLiteral(" of ")

@@ -1,6 +1,6 @@
-#include "modes/academy/ui/catch_me_page.h"
 #include "modes/academy/certificate_texts.h"
 #include "modes/academy/ui/academy_certificate_screen.h"
+#include "modes/academy/ui/catch_me_page.h"
 #include "modes/academy/ui/module_stage_card_view.h"
 #include "modes/academy/ui/tests/academy_ui_fixture.h"
 #include "modes/academy/ui/tx_challenger_page.h"
@@ -13,10 +13,10 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 
-#include <QLabel>
 #include <QApplication>
-#include <QScopeGuard>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -202,15 +202,17 @@ private Q_SLOTS:
         const QList<QPushButton*> cards
             = page->findChildren<QPushButton*>(QStringLiteral("academyCertificateRow"));
         QCOMPARE(cards.size(), stages.size());
-        QVERIFY(tarvex::test::waitUntil([&] { return cards.first()->isVisible() && cards.first()->height() > 0; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return cards.first()->isVisible() && cards.first()->height() > 0; }));
         for (QPushButton* card : cards) {
-            for (const QString& name : { QStringLiteral("academyCertificateStage"),
-                     QStringLiteral("academyCertificateType"), QStringLiteral("academyCertificateTitle"),
-                     QStringLiteral("academyCertificateDate") }) {
+            for (const QString& name :
+                { QStringLiteral("academyCertificateStage"), QStringLiteral("academyCertificateType"),
+                    QStringLiteral("academyCertificateTitle"), QStringLiteral("academyCertificateDate") }) {
                 auto* label = card->findChild<QLabel*>(name);
                 QVERIFY(label);
                 const double contrast = tarvex::test::drawnContrastWithin(*card, label->geometry());
-                QVERIFY2(contrast >= 4.5, qPrintable(label->text() + QStringLiteral(": ") + QString::number(contrast)));
+                QVERIFY2(contrast >= 4.5,
+                    qPrintable(label->text() + QStringLiteral(": ") + QString::number(contrast)));
             }
             auto* date = card->findChild<QLabel*>(QStringLiteral("academyCertificateDate"));
             const QRect inStrip(date->mapTo(strip->viewport(), QPoint(0, 0)), date->size());
@@ -218,9 +220,9 @@ private Q_SLOTS:
                          .intersected(QRect(QPoint(0, 0), QSize(1, strip->viewport()->height())))
                     == QRect(QPoint(0, inStrip.top()), QSize(1, inStrip.height())),
                 qPrintable(QStringLiteral("date %1-%2 in a strip %3 high")
-                        .arg(inStrip.top())
-                        .arg(inStrip.bottom())
-                        .arg(strip->viewport()->height())));
+                               .arg(inStrip.top())
+                               .arg(inStrip.bottom())
+                               .arg(strip->viewport()->height())));
             QVERIFY(date->height() >= date->sizeHint().height());
         }
     }
