@@ -1,6 +1,4 @@
 #include "modes/academy/ui/academy_certificate_screen.h"
-#include "shell/service_locator.h"
-#include "training/shot_group_stats.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -16,10 +14,12 @@
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
 #include "platform/paths.h"
+#include "players/ui/academy_entry_card.h"
+#include "players/ui/match_report_slot.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
+#include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
-#include "players/ui/match_report_slot.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_timings.h"
@@ -29,6 +29,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/file_type.h"
 #include "tests/support/sqlite_tool.h"
+#include "training/shot_group_stats.h"
 
 #include "shell/ui/bundled_fonts.h"
 
@@ -37,6 +38,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -219,6 +221,41 @@ private Q_SLOTS:
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+    }
+
+    // Start screen → the guest: the new player's tour and the home's Academy card name the same
+    // count of competitions, the one the Academy's data hold.
+    void theHomeCardAndTheTourCountTheSameCompetitions()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
+        modes::registerSoloModes();
+        academy::registerAcademyScreens();
+        QVERIFY(trainer.openSoloHome(seedAmateurGuest));
+        Navigator* nav = trainer.nav;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
+        const QRegularExpression counted(QStringLiteral("([0-9][0-9,]*) ISSF competitions"));
+        QString tourCount;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
+                    const QRegularExpressionMatch match = counted.match(label->text());
+                    if (label->isVisible() && match.hasMatch()) {
+                        tourCount = match.captured(1);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000));
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
+        MatchSelectorScreen* home = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }));
+        auto* card = home->findChild<shell::AcademyEntryCard*>();
+        QVERIFY(card);
+        QVERIFY2(card->description().startsWith(tourCount + QStringLiteral(" real ISSF competitions")),
+            qPrintable(card->description() + QStringLiteral(" / the tour: ") + tourCount));
     }
 
     // Start screen → the guest → TX ACADEMY → VE Divodavodo: the ladder at the guest's stage, START

@@ -8,6 +8,7 @@
 #include "shell/ui/paint_helpers.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -288,12 +289,24 @@ QString AcademyEntryCard::tagline() const
                     : QStringLiteral("COMPETE AGAINST REAL CHAMPIONS");
 }
 
+void AcademyEntryCard::setCompetitionCount(std::optional<int> count)
+{
+    m_competitions = count;
+    update();
+}
+
 QString AcademyEntryCard::description() const
 {
-    return m_locked
-        ? QStringLiteral("Switch to a 10m event to enter.")
-        : QStringLiteral(
-            "826 real ISSF competitions \u00B7 Olympic & World Cup fields \u00B7 race them shot-for-shot.");
+    if (m_locked) {
+        return QStringLiteral("Switch to a 10m event to enter.");
+    }
+    // The figure is the data's own, as the tour counts it, so the two never disagree.
+    const QString competitions = m_competitions
+        ? QLocale(QLocale::English, QLocale::UnitedStates).toString(*m_competitions)
+        : QStringLiteral("826");
+    return competitions
+        + QStringLiteral(
+            " real ISSF competitions \u00B7 Olympic & World Cup fields \u00B7 race them shot-for-shot.");
 }
 
 QString AcademyEntryCard::pillText() const

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tarvex::shell
 {
@@ -56,6 +57,8 @@ public:
     bool isFirst() const { return m_first; }
     void setFirst(bool first) { m_first = first; }
     void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
+    // The competitions the Academy's data hold, named in the description; none: the card's own figure.
+    void setCompetitionCount(std::optional<int> count);
     // None: the tiles only light up; no tile reacts.
     void setOnAcademyMode(std::function<void(const QString& key)> onAcademyMode);
 
@@ -93,6 +96,7 @@ private:
     bool m_selected = false;
     bool m_locked = false;
     bool m_first = false;
+    std::optional<int> m_competitions;
 };
 
 } // namespace tarvex::shell

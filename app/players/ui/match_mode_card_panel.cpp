@@ -2,6 +2,7 @@
 
 #include "players/ui/academy_entry_card.h"
 #include "players/ui/match_mode_card.h"
+#include "players/ui/solo_home_screens.h"
 
 #include <numeric>
 
@@ -115,6 +116,9 @@ MatchModeCardPanel::MatchModeCardPanel(QList<MatchMode> modes, std::optional<Mat
             m_academy->setLocked(!academyAvailable);
             m_academy->setSelected(selected == MatchMode::txAcademy);
             m_academy->setFirst(i == 0);
+            if (const auto& count = soloHomeScreens().academyCompetitionCount) {
+                m_academy->setCompetitionCount(count());
+            }
             if (academyAvailable) {
                 m_academy->setOnTap(callbacks.enterAcademy);
                 m_academy->setOnAcademyMode(callbacks.academyMode);

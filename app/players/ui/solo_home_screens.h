@@ -37,6 +37,9 @@ struct SoloHomeScreens {
     // The page that plays an Academy mode, by mode key: the competition lobbies and the training
     // module pages. An Academy mode without one opens "<title> is not available yet.".
     QHash<QString, PlayerPage> academyModePages;
+    // How many competitions the Academy's data hold, as its tour counts them; none: the home's
+    // Academy card keeps its own figure.
+    std::function<int()> academyCompetitionCount;
 };
 
 SoloHomeScreens& soloHomeScreens();

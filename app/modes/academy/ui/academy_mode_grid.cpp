@@ -1,5 +1,7 @@
 #include "modes/academy/ui/academy_mode_grid.h"
 
+#include "shell/ui/elided_lines.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +15,53 @@ namespace tarvex::academy
 
 namespace
 {
+
+// A label that keeps its text to a number of lines of its own width, the last cut with an
+// ellipsis and the whole text in its tooltip.
+class LinesLabel : public QLabel
+{
+public:
+    LinesLabel(QString text, int maxLines, QWidget* parent)
+        : QLabel(parent)
+        , m_whole(std::move(text))
+        , m_maxLines(maxLines)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            fit();
+        }
+    }
+
+private:
+    void fit()
+    {
+        const double room = width() - 2 * margin() - contentsMargins().left() - contentsMargins().right();
+        const QStringList lines = shell::elidedLines(m_whole, font(), std::max(1.0, room), m_maxLines);
+        const QString shown = lines.join(QLatin1Char('\n'));
+        if (shown != text()) {
+            setText(shown);
+        }
+        const bool cut = shown.endsWith(QChar(0x2026)) && !m_whole.endsWith(QChar(0x2026));
+        setToolTip(cut ? m_whole : QString());
+    }
+
+    QString m_whole;
+    int m_maxLines;
+};
 
 // One mode: badge, "What is this?", title, description and group.
 class AcademyModeTile : public QWidget
@@ -55,14 +104,13 @@ public:
         });
         top->addWidget(help);
         column->addLayout(top);
-        auto* title = new QLabel(entry.title, this);
+        auto* title = new LinesLabel(entry.title, 1, this);
         title->setObjectName(QStringLiteral("academyTileTitle"));
         title->setStyleSheet(QStringLiteral("color: #F3F4F6; font-size: 18px; font-weight: 800;"));
         column->addWidget(title);
-        auto* description = new QLabel(entry.enabled ? entry.description : academyUnavailableText(), this);
+        auto* description
+            = new LinesLabel(entry.enabled ? entry.description : academyUnavailableText(), 3, this);
         description->setObjectName(QStringLiteral("academyTileDescription"));
-        description->setWordWrap(true);
-        description->setMaximumHeight(description->fontMetrics().lineSpacing() * 3 + 2);
         description->setStyleSheet(QStringLiteral("color: #C9CED6;"));
         column->addWidget(description, 1);
         auto* group = new QLabel(entry.group, this);

@@ -55,6 +55,8 @@ void registerAcademyScreens()
                                             lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
         return new SoloAcademyScreen(service, std::move(environment), services);
     });
+    shell::soloHomeScreens().academyCompetitionCount
+        = [services] { return services->stats->fetchLiveStats().totalCompetitions; };
     // The three training modules' own pages, under the hub's mode keys.
     shell::soloHomeScreens().academyModePages.insert(QStringLiteral("challenger"),
         [](const players::Player& player) -> QWidget* { return new TxChallengerPage(player); });

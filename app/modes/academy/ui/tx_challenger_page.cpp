@@ -77,11 +77,17 @@ void TxChallengerPage::build()
             const QColor colour = modes::challengeStageColour(static_cast<std::size_t>(certificate.stage));
             const int cardWidth = std::clamp(qRound(width() * 0.35), 240, 400);
             card->setFixedWidth(cardWidth);
+            // The card draws on a face of its own: the style's orange button face would swallow the
+            // stage colours and the date.
             card->setStyleSheet(
-                QStringLiteral("QPushButton { text-align: left; border: 1px solid %1; padding: 8px; }")
+                QStringLiteral("QPushButton { text-align: left; background: #161B22; border: 1px solid %1; "
+                               "border-radius: 10px; padding: 0; }"
+                               "QPushButton:hover { background: #1C2330; }"
+                               "QPushButton:pressed { background: #21262D; }")
                     .arg(colour.name()));
             auto* lines = new QVBoxLayout(card);
-            lines->setContentsMargins(10, 8, 10, 8);
+            lines->setContentsMargins(10, 6, 10, 6);
+            lines->setSpacing(2);
             const QString tinted = QStringLiteral("color: %1; font-weight: bold;").arg(colour.name());
             const auto line = [&](const QString& text, const QString& name, const QString& style) {
                 QLabel* label = pageLabel(text, name, card, style);
@@ -89,14 +95,26 @@ void TxChallengerPage::build()
                 lines->addWidget(label);
                 return label;
             };
-            line(certificateIconGlyph(certificateIcon(certificate.certificateType)),
-                QStringLiteral("academyCertificateIcon"), tinted + QStringLiteral(" font-size: 20px;"));
-            line(certificateStageName(certificate.stage).toUpper(), QStringLiteral("academyCertificateStage"),
-                tinted);
+            // The type icon leads the stage name on one line, so the card keeps its date inside the
+            // strip's lowest height.
+            auto* top = new QHBoxLayout;
+            top->setSpacing(6);
+            lines->addLayout(top);
+            for (QLabel* label :
+                { pageLabel(certificateIconGlyph(certificateIcon(certificate.certificateType)),
+                      QStringLiteral("academyCertificateIcon"), card,
+                      tinted + QStringLiteral(" font-size: 18px;")),
+                    pageLabel(certificateStageName(certificate.stage).toUpper(),
+                        QStringLiteral("academyCertificateStage"), card, tinted) }) {
+                label->setWordWrap(false);
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+                top->addWidget(label);
+            }
+            top->addStretch();
             line(certificateTypeLabel(certificate.certificateType), QStringLiteral("academyCertificateType"),
-                {});
-            QLabel* title
-                = line({}, QStringLiteral("academyCertificateTitle"), QStringLiteral("font-weight: bold;"));
+                QStringLiteral("color: #F0F6FC;"));
+            QLabel* title = line({}, QStringLiteral("academyCertificateTitle"),
+                QStringLiteral("color: #F0F6FC; font-weight: bold;"));
             title->setWordWrap(true);
             // At most two lines: a longer title ends in an ellipsis.
             const QFontMetrics metrics(title->font());
@@ -105,7 +123,7 @@ void TxChallengerPage::build()
             title->setMaximumHeight(2 * metrics.lineSpacing() + 2);
             line(english.toString(certificate.achievementDate.date(), QStringLiteral("MMM d, yyyy"))
                     + QStringLiteral("  \u203A"),
-                QStringLiteral("academyCertificateDate"), {});
+                QStringLiteral("academyCertificateDate"), QStringLiteral("color: #C9D1D9;"));
             card->setMinimumHeight(lines->sizeHint().height());
             connect(card, &QPushButton::clicked, this, [this, certificate] {
                 if (shell::Navigator* navigator = shell::Navigator::of(this)) {

@@ -1,10 +1,12 @@
 #include "players/ui/academy_entry_card.h"
-#include "shell/ui/animation_clock.h"
-#include "shell/ui/manual_ticker.h"
 #include "players/ui/match_mode_card.h"
 #include "players/ui/match_mode_card_panel.h"
+#include "players/ui/solo_home_screens.h"
+#include "shell/ui/animation_clock.h"
+#include "shell/ui/manual_ticker.h"
 #include "tests/support/test_home.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -139,6 +141,24 @@ private Q_SLOTS:
         auto lone = makePanel(
             Modes { MatchMode::practice, MatchMode::match40 }, false, calls, &ticker, QSize(600, 400));
         QVERIFY(lone->card(MatchMode::practice)->isLead());
+    }
+
+    // The open card names the competitions the Academy counts; with no count given, its own figure.
+    void theOpenCardNamesTheAcademysCountOfCompetitions()
+    {
+        ManualTicker ticker;
+        Calls calls;
+        const auto restore = qScopeGuard([] { soloHomeScreens().academyCompetitionCount = {}; });
+        const QString rest = QStringLiteral(
+            " real ISSF competitions \u00B7 Olympic & World Cup fields \u00B7 race them shot-for-shot.");
+        auto own = makePanel(kWithoutFinals, true, calls, &ticker, QSize(1220, 610));
+        QCOMPARE(own->academyCard()->description(), QStringLiteral("826") + rest);
+        soloHomeScreens().academyCompetitionCount = [] { return 1234; };
+        auto counted = makePanel(kWithoutFinals, true, calls, &ticker, QSize(1220, 610));
+        QCOMPARE(counted->academyCard()->description(), QStringLiteral("1,234") + rest);
+        soloHomeScreens().academyCompetitionCount = [] { return 10; };
+        auto few = makePanel(kWithoutFinals, true, calls, &ticker, QSize(1220, 610));
+        QCOMPARE(few->academyCard()->description(), QStringLiteral("10") + rest);
     }
 
     void lockedAcademyIgnoresTapsAndHasNoTiles()

@@ -6,12 +6,15 @@
 #include "modes/academy/ui/academy_tour_dialog.h"
 #include "modes/academy/ui/academy_tour_page_card.h"
 #include "modes/academy/ui/tests/academy_ui_fixture.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "tests/support/event_loop.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -72,6 +75,56 @@ private Q_SLOTS:
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
         tarvex::test::spinFor(30);
         QCOMPARE(w.navigator->top(), hub);
+    }
+
+    void everyTileShowsItsTextsWholeOrCutWithAnEllipsis_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+
+    // Under the application's style no tile's title or description is clipped: each is whole, or
+    // kept to its lines with an ellipsis and the whole text in the tooltip.
+    void everyTileShowsItsTextsWholeOrCutWithAnEllipsis()
+    {
+        QFETCH(QSize, window);
+        const QString previousStyle = qApp->styleSheet();
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        const auto restore = qScopeGuard([&] { qApp->setStyleSheet(previousStyle); });
+        AcademyHome h;
+        HubWindow w(window);
+        auto* hub = new AcademyHubPage(w.services, h.player);
+        w.navigator->push(hub);
+        QVERIFY(tarvex::test::waitUntil([&] { return hub->grid()->columnCount() == 4; }));
+        tarvex::test::spinFor(30);
+        const QList<AcademyModeEntry> entries
+            = academyModeEntries(training::EventType::airRifle10m, AcademyHost::desktop);
+        QCOMPARE(entries.size(), 8);
+        for (const AcademyModeEntry& entry : entries) {
+            QWidget* tile = hub->grid()->tile(entry.key);
+            QVERIFY(tile);
+            const QList<std::pair<QString, QString>> texts { { QStringLiteral("academyTileTitle"),
+                                                                 entry.title },
+                { QStringLiteral("academyTileDescription"), entry.description } };
+            for (const auto& [name, whole] : texts) {
+                auto* label = tile->findChild<QLabel*>(name);
+                QVERIFY(label);
+                const QFontMetrics metrics(label->font());
+                const QRect needed = metrics.boundingRect(
+                    QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+                QVERIFY2(needed.height() <= label->height() && needed.width() <= label->width(),
+                    qPrintable(entry.title + QStringLiteral(": ") + label->text() + QStringLiteral(" needs ")
+                        + QString::number(needed.height()) + QStringLiteral(" of ")
+                        + QString::number(label->height())));
+                const QString shown = QString(label->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+                if (shown != whole) {
+                    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(label->text()));
+                    QVERIFY(whole.startsWith(shown.chopped(1).trimmed().section(QLatin1Char(' '), 0, 1)));
+                    QCOMPARE(label->toolTip(), whole);
+                }
+            }
+        }
     }
 
     void aKeyWithoutATourPageShowsTheIntroWithoutAnOpenAction()

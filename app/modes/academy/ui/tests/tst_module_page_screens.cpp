@@ -1,6 +1,6 @@
-#include "modes/academy/ui/catch_me_page.h"
 #include "modes/academy/certificate_texts.h"
 #include "modes/academy/ui/academy_certificate_screen.h"
+#include "modes/academy/ui/catch_me_page.h"
 #include "modes/academy/ui/module_stage_card_view.h"
 #include "modes/academy/ui/tests/academy_ui_fixture.h"
 #include "modes/academy/ui/tx_challenger_page.h"
@@ -8,11 +8,16 @@
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -159,6 +164,67 @@ private Q_SLOTS:
         auto* opened = qobject_cast<AcademyCertificateScreen*>(w.navigator->top());
         QVERIFY(opened != nullptr);
         QCOMPARE(opened->certificate().id, stored.at(0).id);
+    }
+
+    void theCertificateCardsReadWhole_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+
+    // Under the application's style every stage's card keeps its own face: the stage, the texts and
+    // the date read clearly and the date stays inside the strip.
+    void theCertificateCardsReadWhole()
+    {
+        QFETCH(QSize, window);
+        const QString previousStyle = qApp->styleSheet();
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        const auto restore = qScopeGuard([&] { qApp->setStyleSheet(previousStyle); });
+        AcademyHome h;
+        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+            std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
+        const QList<modes::TXTrainerStage> stages { modes::TXTrainerStage::beginner,
+            modes::TXTrainerStage::amateur, modes::TXTrainerStage::pro, modes::TXTrainerStage::champion };
+        for (qsizetype i = 0; i < stages.size(); ++i) {
+            QCoro::waitFor(h.helper.insertTrainerCertificate(modes::certificateToMap(
+                certificateOf(modes::TXTrainerCertificateType::txSpreadStageCompletion, stages.at(i),
+                    QDateTime(QDate(2026, 12, 20 + int(i)), QTime(9, 0)), h.player.id))));
+        }
+        PageWindow w;
+        w.window.resize(window);
+        w.navigator->setGeometry(w.window.rect());
+        auto* page = new TxChallengerPage(h.player, [] { return kClock; });
+        w.navigator->push(page);
+        QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
+        auto* strip = page->findChild<QScrollArea*>(QStringLiteral("academyAchievementsStrip"));
+        QVERIFY(strip);
+        const QList<QPushButton*> cards
+            = page->findChildren<QPushButton*>(QStringLiteral("academyCertificateRow"));
+        QCOMPARE(cards.size(), stages.size());
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return cards.first()->isVisible() && cards.first()->height() > 0; }));
+        for (QPushButton* card : cards) {
+            for (const QString& name :
+                { QStringLiteral("academyCertificateStage"), QStringLiteral("academyCertificateType"),
+                    QStringLiteral("academyCertificateTitle"), QStringLiteral("academyCertificateDate") }) {
+                auto* label = card->findChild<QLabel*>(name);
+                QVERIFY(label);
+                const double contrast = tarvex::test::drawnContrastWithin(*card, label->geometry());
+                QVERIFY2(contrast >= 4.5,
+                    qPrintable(label->text() + QStringLiteral(": ") + QString::number(contrast)));
+            }
+            auto* date = card->findChild<QLabel*>(QStringLiteral("academyCertificateDate"));
+            const QRect inStrip(date->mapTo(strip->viewport(), QPoint(0, 0)), date->size());
+            QVERIFY2(QRect(QPoint(0, inStrip.top()), QSize(1, inStrip.height()))
+                         .intersected(QRect(QPoint(0, 0), QSize(1, strip->viewport()->height())))
+                    == QRect(QPoint(0, inStrip.top()), QSize(1, inStrip.height())),
+                qPrintable(QStringLiteral("date %1-%2 in a strip %3 high")
+                               .arg(inStrip.top())
+                               .arg(inStrip.bottom())
+                               .arg(strip->viewport()->height())));
+            QVERIFY(date->height() >= date->sizeHint().height());
+        }
     }
 
     // The DI Vedevu page's statistics and a best dated by the page's clock.
