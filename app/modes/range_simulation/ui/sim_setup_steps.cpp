@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tarvex::simulation
 {
 
@@ -48,6 +50,15 @@ QPushButton* setupChoiceCard(const SetupChoice& choice, QColor accent, QWidget* 
 }
 
 } // namespace
+
+void styleSetupRow(QPushButton* row, QColor border)
+{
+    row->setStyleSheet(QString::fromLatin1(kDarkButtonFace).arg(border.name()));
+    row->ensurePolished();
+    if (QLayout* layout = row->layout()) {
+        row->setMinimumHeight(std::max(row->minimumHeight(), layout->sizeHint().height()));
+    }
+}
 
 QLabel* setupStepLine(const QString& text, QColor accent, QWidget* parent)
 {
@@ -117,7 +128,7 @@ QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     row->setMinimumHeight(64);
-    row->setStyleSheet(QString::fromLatin1(kDarkButtonFace).arg(QStringLiteral("#30363d")));
+    styleSetupRow(row, QColor(0x30, 0x36, 0x3d));
     return row;
 }
 
