@@ -39,6 +39,32 @@ private Q_SLOTS:
         QVERIFY(text(dialog, QStringLiteral("simMatchCompleteCounts")).startsWith(QStringLiteral("1 real  ·  ")));
         QVERIFY(text(dialog, QStringLiteral("simMatchCompleteTime")).startsWith(QStringLiteral("Completed at ")));
         QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("simMatchTile_players"))->isEnabled());
+        // Each tile's title and subtitle whole inside it at both desktop sizes.
+        const QSize started = app.window.size();
+        for (const QSize desktop : { QSize(1280, 800), QSize(1920, 1080) }) {
+            app.window.resize(desktop);
+            QVERIFY(waitUntil([&] { return app.window.size() == desktop; }));
+            for (const char* tile : { "simMatchTile_both", "simMatchTile_leaderboard", "simMatchTile_players" }) {
+                auto* button = dialog->findChild<QPushButton*>(QLatin1String(tile));
+                QVERIFY(button != nullptr);
+                for (const QString& part : { QStringLiteral("Title"), QStringLiteral("Subtitle") }) {
+                    auto* label = button->findChild<QLabel*>(QLatin1String(tile) + part);
+                    QVERIFY(label != nullptr);
+                    QVERIFY(waitUntil([&] { return label->isVisible(); }));
+                    const QSize need = label->sizeHint();
+                    QVERIFY2(button->rect().contains(label->geometry()) && label->height() >= need.height()
+                            && label->width() >= need.width(),
+                        qPrintable(QStringLiteral("%1 %2 at %3: %4x%5 of %6x%7")
+                                       .arg(QLatin1String(tile), label->text())
+                                       .arg(desktop.width())
+                                       .arg(label->width())
+                                       .arg(label->height())
+                                       .arg(need.width())
+                                       .arg(need.height())));
+                }
+            }
+        }
+        app.window.resize(started);
         QVERIFY(clickWhenShown(dialog, QStringLiteral("simMatchTile_both")));
         QVERIFY(waitUntil([&] { return snackText(live).startsWith(QStringLiteral("PDF saved: ")); }, 15000));
         const QString path = snackText(live).mid(11);

@@ -54,6 +54,8 @@ QPushButton* pickerSheetRow(
     for (QLabel* label : row->findChildren<QLabel*>()) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // Measured with the style sheet's fonts and paddings, which apply only once polished.
+    row->ensurePolished();
     row->setMinimumHeight(line->sizeHint().height());
     return row;
 }
@@ -315,6 +317,8 @@ QWidget* PlayerPickerPanel::playerRow(const Player& player, QWidget* parent)
     for (QWidget* avatar : row->findChildren<shell::PlayerAvatar*>()) {
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // Measured with the style sheet's fonts and paddings, which apply only once polished.
+    row->ensurePolished();
     row->setMinimumHeight(line->sizeHint().height());
     QPointer<PlayerPickerPanel> self(this);
     connect(row, &QPushButton::clicked, this, [self, player] {
@@ -403,8 +407,19 @@ void PlayerPickerPanel::placePanel()
     }
     const int width = pickerPanelWidth(window->width());
     m_panel->setFixedWidth(width);
-    // The list's full height, within the panel's limit.
-    const int chrome = m_panel->layout()->sizeHint().height() - m_scroll->sizeHint().height();
+    // A list just built is not polished yet: its sizes would miss the style sheet's fonts and paddings.
+    m_panel->ensurePolished();
+    // The list's full height, within the panel's limit. The panel's layout may still hold the list's
+    // size from before it was rebuilt, so the rest of the panel is measured item by item.
+    QLayout* column = m_panel->layout();
+    const QMargins margins = column->contentsMargins();
+    int chrome = margins.top() + margins.bottom() + column->spacing() * std::max(0, column->count() - 1);
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        if (item->widget() != m_scroll) {
+            chrome += item->sizeHint().height();
+        }
+    }
     const int listHeight = m_list != nullptr ? m_list->sizeHint().height() : 0;
     const int height = std::min(kPickerMaxHeight, chrome + listHeight + 2 * m_scroll->frameWidth());
     const int left

@@ -20,7 +20,11 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QFrame>
+#include <QIcon>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -45,23 +49,48 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     header->addWidget(title, 1);
     outer->addLayout(header);
 
-    auto* panels = new QHBoxLayout;
+    // Side by side from 900 wide, else one above the other; relayoutPanels follows the width.
+    m_panels = new QBoxLayout(QBoxLayout::LeftToRight);
     auto* lanesPanel = new QVBoxLayout;
+    auto* lanesHeader = new QHBoxLayout;
+    auto* yourLanes = new QLabel(QStringLiteral("YOUR LANES"), this);
+    yourLanes->setObjectName(QStringLiteral("lineupYourLanes"));
+    yourLanes->setStyleSheet(QStringLiteral("color: white; font-weight: bold; letter-spacing: 2px;"));
+    m_scanning = new QProgressBar(this);
+    m_scanning->setObjectName(QStringLiteral("lineupScanning"));
+    m_scanning->setRange(0, 0);
+    m_scanning->setTextVisible(false);
+    m_scanning->setFixedSize(48, 6);
+    m_scanMore = new QPushButton(QStringLiteral("Scan for more"), this);
+    m_scanMore->setObjectName(QStringLiteral("lineupScanForMore"));
+    m_scanMore->setProperty("outlined", true);
+    m_scanMore->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    connect(m_scanMore, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::rescanTargets);
+    lanesHeader->addWidget(yourLanes);
+    lanesHeader->addStretch(1);
+    lanesHeader->addWidget(m_scanning);
+    lanesHeader->addWidget(m_scanMore);
+    lanesPanel->addLayout(lanesHeader);
+    auto* hint = new QLabel(
+        QStringLiteral("Tap an available target to add it as a lane, then assign a player to each lane."), this);
+    hint->setObjectName(QStringLiteral("lineupHint"));
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
+    lanesPanel->addWidget(hint);
+    auto* availableRow = new QHBoxLayout;
+    m_availableLine = new QLabel(this);
+    m_availableLine->setObjectName(QStringLiteral("lineupAvailableTargets"));
+    m_availableLine->setStyleSheet(QStringLiteral("color: #9aa4b2; font-weight: bold;"));
+    m_addAll = new QPushButton(QStringLiteral("ADD ALL"), this);
+    m_addAll->setObjectName(QStringLiteral("lineupAddAll"));
+    connect(m_addAll, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::addAllAvailableTargets);
+    availableRow->addWidget(m_availableLine, 1);
+    availableRow->addWidget(m_addAll);
+    lanesPanel->addLayout(availableRow);
     m_chips = new QWidget(this);
     m_chipLayout = new QVBoxLayout(m_chips);
     m_chipLayout->setContentsMargins(0, 0, 0, 0);
     lanesPanel->addWidget(m_chips);
-    auto* actions = new QHBoxLayout;
-    auto* addAll = new QPushButton(QStringLiteral("ADD ALL"), this);
-    addAll->setObjectName(QStringLiteral("lineupAddAll"));
-    connect(addAll, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::addAllAvailableTargets);
-    auto* manual = new QPushButton(QStringLiteral("Add manual lane"), this);
-    manual->setObjectName(QStringLiteral("lineupAddManual"));
-    connect(manual, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::addManualLane);
-    actions->addWidget(addAll);
-    actions->addWidget(manual);
-    actions->addStretch(1);
-    lanesPanel->addLayout(actions);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -69,7 +98,32 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     m_laneLayout = new QVBoxLayout(m_laneList);
     scroll->setWidget(m_laneList);
     lanesPanel->addWidget(scroll, 1);
-    panels->addLayout(lanesPanel, 3);
+    m_laneScroll = scroll;
+    m_emptyLanes = new QLabel(this);
+    m_emptyLanes->setObjectName(QStringLiteral("lineupEmptyLanes"));
+    m_emptyLanes->setAlignment(Qt::AlignCenter);
+    m_emptyLanes->setWordWrap(true);
+    m_emptyLanes->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
+    lanesPanel->addWidget(m_emptyLanes, 1);
+    auto* actions = new QHBoxLayout;
+    m_scanAgain = new QPushButton(this);
+    m_scanAgain->setObjectName(QStringLiteral("lineupScanAgain"));
+    m_scanAgain->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
+    connect(m_scanAgain, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::rescanTargets);
+    m_manual = new QPushButton(QStringLiteral("Add manual lane"), this);
+    m_manual->setObjectName(QStringLiteral("lineupAddManual"));
+    m_manual->setFlat(true);
+    connect(m_manual, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::addManualLane);
+    actions->addStretch(1);
+    actions->addWidget(m_scanAgain);
+    actions->addWidget(m_manual);
+    actions->addStretch(1);
+    lanesPanel->addLayout(actions);
+    m_panels->addLayout(lanesPanel, 3);
+    m_divider = new QFrame(this);
+    m_divider->setObjectName(QStringLiteral("lineupDivider"));
+    m_divider->setStyleSheet(QStringLiteral("color: #30363d;"));
+    m_panels->addWidget(m_divider);
     // The field the real lanes race: every historical competitor, in field order.
     auto* ghostPanel = new QVBoxLayout;
     m_ghostSummary = new QLabel(this);
@@ -96,8 +150,8 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     m_ghostLayout->setContentsMargins(0, 0, 0, 0);
     ghostScroll->setWidget(m_ghostList);
     ghostPanel->addWidget(ghostScroll, 1);
-    panels->addLayout(ghostPanel, 2);
-    outer->addLayout(panels, 1);
+    m_panels->addLayout(ghostPanel, 2);
+    outer->addLayout(m_panels, 1);
 
     auto* footer = new QHBoxLayout;
     auto* counts = new QVBoxLayout;
@@ -122,18 +176,41 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     m_scan = m_services.scan;
     if (m_scan) {
         connect(m_scan.get(), &target::NetworkScan::devicesChanged, this, [this] { refreshTargets(); });
-        if (!m_scan->isScanning()) {
-            [](QPointer<ChampionshipSimLineupScreen> self, std::shared_ptr<target::NetworkScan> scan) -> QCoro::Task<> {
-                co_await scan->startScan();
-                if (self) {
-                    self->refreshTargets();
-                }
-            }(this, m_scan);
-        }
+        connect(m_scan.get(), &target::NetworkScan::statusChanged, this, [this] { refreshTargets(); });
     }
+    rescanTargets();
     refreshTargets();
     loadLineupData();
     rebuildLanes();
+    relayoutPanels();
+}
+
+void ChampionshipSimLineupScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayoutPanels();
+}
+
+void ChampionshipSimLineupScreen::relayoutPanels()
+{
+    const bool sideBySide = width() >= 900;
+    m_panels->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_divider->setFrameShape(sideBySide ? QFrame::VLine : QFrame::HLine);
+}
+
+void ChampionshipSimLineupScreen::rescanTargets()
+{
+    // A scan that runs already is never started a second time.
+    if (!m_scan || m_scan->isScanning()) {
+        return;
+    }
+    [](QPointer<ChampionshipSimLineupScreen> self, std::shared_ptr<target::NetworkScan> scan) -> QCoro::Task<> {
+        co_await scan->startScan();
+        if (self) {
+            self->refreshTargets();
+        }
+    }(this, m_scan);
+    refreshTargets();
 }
 
 ChampionshipSimLineupScreen::~ChampionshipSimLineupScreen() = default;
@@ -239,6 +316,35 @@ void ChampionshipSimLineupScreen::refreshTargets()
     }
     rowLayout->addStretch(1);
     m_chipLayout->addWidget(row);
+    refreshLaneHeader();
+}
+
+void ChampionshipSimLineupScreen::refreshLaneHeader()
+{
+    const auto available = std::count_if(
+        m_targets.begin(), m_targets.end(), [this](const target::DiscoveredDevice& d) { return !targetUsed(d); });
+    const bool scanning = m_scan && m_scan->isScanning();
+    m_scanning->setVisible(scanning);
+    m_scanMore->setEnabled(!scanning);
+    m_availableLine->setText(QStringLiteral("AVAILABLE TARGETS (%1)").arg(available));
+    m_availableLine->setVisible(available > 0);
+    m_chips->setVisible(available > 0);
+    m_addAll->setVisible(available >= 2);
+    const bool noLanes = m_lanes.isEmpty();
+    if (noLanes && available == 0) {
+        m_emptyLanes->setText(scanning ? QStringLiteral("Looking for Tarvex Pro Targets…")
+                                       : QStringLiteral("No targets detected.\nCheck the targets are powered and on the same network."));
+    } else if (noLanes) {
+        m_emptyLanes->setText(QStringLiteral("Tap an available target above to add it as a lane."));
+    }
+    m_emptyLanes->setVisible(noLanes);
+    m_scanAgain->setVisible(noLanes && available == 0);
+    m_scanAgain->setText(scanning ? QStringLiteral("Scanning…") : QStringLiteral("Scan again"));
+    m_scanAgain->setEnabled(!scanning);
+    m_laneScroll->setVisible(!noLanes);
+    // Kept while targets are offered too, so a lane without hardware can always be added.
+    m_manual->setText(noLanes && available == 0 ? QStringLiteral("Add manual lane (no hardware)")
+                                                : QStringLiteral("Add manual lane"));
 }
 
 bool ChampionshipSimLineupScreen::targetUsed(const target::DiscoveredDevice& device) const
@@ -319,6 +425,7 @@ void ChampionshipSimLineupScreen::rebuildLanes()
     const bool seated = std::any_of(m_lanes.begin(), m_lanes.end(), [](const auto& a) { return a.player.has_value(); });
     m_start->setEnabled(!m_error && seated);
     refreshFooter();
+    refreshLaneHeader();
 }
 
 void ChampionshipSimLineupScreen::pickLanePlayer(int index)

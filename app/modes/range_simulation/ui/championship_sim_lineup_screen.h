@@ -9,7 +9,11 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
+class QFrame;
 class QLabel;
+class QProgressBar;
+class QScrollArea;
 class QPushButton;
 class QVBoxLayout;
 
@@ -48,8 +52,15 @@ public:
     void addManualLane();
     void setLanePlayer(int index, const players::Player& player);
     void startMatch();
+    // Starts a scan for more targets unless one runs already.
+    void rescanTargets();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void relayoutPanels();
+    void refreshLaneHeader();
     SimulationServices m_services;
     void loadLineupData();
     void refreshTargets();
@@ -67,6 +78,16 @@ private:
     QList<target::DiscoveredDevice> m_targets;
     QList<RealLaneAssignment> m_lanes;
     std::optional<QString> m_error;
+    QBoxLayout* m_panels = nullptr;
+    QFrame* m_divider = nullptr;
+    QProgressBar* m_scanning = nullptr;
+    QPushButton* m_scanMore = nullptr;
+    QLabel* m_availableLine = nullptr;
+    QPushButton* m_addAll = nullptr;
+    QLabel* m_emptyLanes = nullptr;
+    QPushButton* m_scanAgain = nullptr;
+    QPushButton* m_manual = nullptr;
+    QScrollArea* m_laneScroll = nullptr;
     QWidget* m_chips = nullptr;
     QVBoxLayout* m_chipLayout = nullptr;
     QWidget* m_laneList = nullptr;

@@ -14,6 +14,9 @@ namespace
 {
 
 const QColor kOrange(0xFF, 0x8A, 0x00);
+const QColor kBlue(0x42, 0x8B, 0xFF);
+const QColor kPink(0xF0, 0x62, 0x92);
+const QColor kGreen(0x3F, 0xB9, 0x50);
 
 CatalogStepsLook championshipLook()
 {
@@ -58,16 +61,16 @@ void ChampionshipSimSetupScreen::buildChoiceStep(Step step, QWidget* body)
     if (step == Step::gender) {
         buildTwoChoiceStep(body, QStringLiteral("Step 1 of 3"), QStringLiteral("Whose field do you want to race?"), kOrange,
             { QStringLiteral("Men"), QStringLiteral("Men’s qualification field"),
-                [this] { chooseGender(QStringLiteral("M")); } },
+                [this] { chooseGender(QStringLiteral("M")); }, QStringLiteral("♂"), kBlue },
             { QStringLiteral("Women"), QStringLiteral("Women’s qualification field"),
-                [this] { chooseGender(QStringLiteral("W")); } });
+                [this] { chooseGender(QStringLiteral("W")); }, QStringLiteral("♀"), kPink });
         return;
     }
     buildTwoChoiceStep(body, QStringLiteral("Step 2 of 3"), QStringLiteral("Pistol or rifle?"), kOrange,
         { QStringLiteral("Pistol"), QStringLiteral("10m Air Pistol — integer scoring"),
-            [this] { chooseDiscipline(QStringLiteral("AP")); } },
+            [this] { chooseDiscipline(QStringLiteral("AP")); }, QStringLiteral("◎"), kGreen },
         { QStringLiteral("Rifle"), QStringLiteral("10m Air Rifle — decimal scoring"),
-            [this] { chooseDiscipline(QStringLiteral("AR")); } });
+            [this] { chooseDiscipline(QStringLiteral("AR")); }, QStringLiteral("◎"), kOrange });
 }
 
 void ChampionshipSimSetupScreen::buildNoEventsStep(const std::optional<QString>& error, QWidget* body)

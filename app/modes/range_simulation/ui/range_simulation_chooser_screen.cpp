@@ -3,6 +3,7 @@
 #include "modes/range_simulation/ui/championship_sim_load_screen.h"
 #include "modes/range_simulation/ui/championship_sim_setup_screen.h"
 #include "modes/range_simulation/ui/para_sim_setup_screen.h"
+#include "modes/range_simulation/ui/sim_card_icon.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/tx_finals_chooser_screen.h"
 #include "shell/ui/dark_theme.h"
@@ -10,6 +11,7 @@
 #include "shell/ui/not_available_page.h"
 
 #include <QBoxLayout>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -27,6 +29,7 @@ struct ChooserCard {
     QString subtitle;
     QString description;
     QColor accent;
+    SimCardIcon icon;
 };
 
 QPushButton* cardButton(const ChooserCard& card, QWidget* parent)
@@ -39,6 +42,20 @@ QPushButton* cardButton(const ChooserCard& card, QWidget* parent)
     button->setMaximumWidth(520);
     auto* layout = new QVBoxLayout(button);
     layout->setAlignment(Qt::AlignCenter);
+    QColor tint = card.accent;
+    tint.setAlpha(40);
+    auto* tile = new QLabel(button);
+    tile->setObjectName(QStringLiteral("simCardIconTile"));
+    tile->setFixedSize(96, 96);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setPixmap(simCardIcon(card.icon, card.accent, 56));
+    tile->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, %4); border-radius: 20px;")
+                            .arg(tint.red())
+                            .arg(tint.green())
+                            .arg(tint.blue())
+                            .arg(tint.alpha()));
+    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(tile, 0, Qt::AlignHCenter);
     auto* title = new QLabel(card.title, button);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: white;"));
@@ -54,6 +71,13 @@ QPushButton* cardButton(const ChooserCard& card, QWidget* parent)
     }
     button->setStyleSheet(QStringLiteral("QPushButton { background: #161b22; border: 1px solid %1; border-radius: 16px; }")
                               .arg(card.accent.name()));
+    auto* glow = new QGraphicsDropShadowEffect(button);
+    QColor haze = card.accent;
+    haze.setAlpha(90);
+    glow->setColor(haze);
+    glow->setBlurRadius(28);
+    glow->setOffset(0, 0);
+    button->setGraphicsEffect(glow);
     return button;
 }
 
@@ -89,14 +113,14 @@ RangeSimulationChooserScreen::RangeSimulationChooserScreen(QWidget* parent)
         { "simCardChampionship", QStringLiteral("CHAMPIONSHIP\nSIMULATION"), QStringLiteral("Race the Olympic field"),
             QStringLiteral("Pick a real ISSF qualification or final.\nSlot your players into the lanes.\nFire "
                            "alongside the historical field at real pace."),
-            QColor(0xFF, 0x8A, 0x00) },
+            QColor(0xFF, 0x8A, 0x00), SimCardIcon::trophyOutline },
         { "simCardTxFinals", QStringLiteral("TX FINALS"), QStringLiteral("Race the medal final"),
             QStringLiteral("Pick a real ISSF 10m final.\nSlot 1–3 shooters into the bracket.\nRace the historical "
                            "finalists to the medals."),
-            QColor(0xFF, 0xC1, 0x07) },
+            QColor(0xFF, 0xC1, 0x07), SimCardIcon::trophy },
         { "simCardPara", QStringLiteral("PARA"), QStringLiteral("Race the WSPS field"),
             QStringLiteral("Race the historical WSPS 10m field.\nParalympic sport classes, qual + finals."),
-            QColor(0x42, 0x8B, 0xFF) },
+            QColor(0x42, 0x8B, 0xFF), SimCardIcon::accessibility },
     };
     for (const ChooserCard& card : cards) {
         m_cards.append(cardButton(card, m_row));

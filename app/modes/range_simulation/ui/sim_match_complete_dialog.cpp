@@ -20,12 +20,15 @@ QPushButton* optionTile(QWidget* parent, const QString& name, const QString& ico
     auto* tile = new QPushButton(parent);
     tile->setObjectName(name);
     tile->setEnabled(enabled);
-    tile->setMinimumHeight(56);
     const QString border = highlighted ? kTileAccent : QStringLiteral("#30363d");
     tile->setStyleSheet(QStringLiteral("QPushButton { background: #161b22; border: 1px solid %1; border-radius: 10px; "
                                        "text-align: left; } QPushButton:disabled { background: #0d1117; }")
                             .arg(border));
     auto* layout = new QHBoxLayout(tile);
+    // A button's own size ignores the labels laid out on it; the layout keeps the tile as large as
+    // its title and subtitle need.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->addStrut(56);
     const QString titleColour = !enabled ? QStringLiteral("#5c6370")
         : highlighted                    ? kTileAccent
                                          : QStringLiteral("white");

@@ -6,29 +6,40 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tarvex::simulation
 {
 
 namespace
 {
 
-QPushButton* setupChoiceCard(const SetupChoice& choice, QWidget* parent)
+// The application's orange button face would put the cards' grey text on orange.
+const char* const kDarkButtonFace
+    = "QPushButton { background-color: #161b22; border: 1px solid %1; border-radius: 12px; padding: 8px 12px; }"
+      "QPushButton:hover { background-color: #1f2630; }";
+
+QPushButton* setupChoiceCard(const SetupChoice& choice, QColor accent, QWidget* parent)
 {
     auto* card = new QPushButton(parent);
     card->setObjectName(QStringLiteral("simChoice_") + choice.title);
     card->setAccessibleName(choice.title);
     card->setMinimumHeight(160);
+    const QColor colour = choice.iconColour.isValid() ? choice.iconColour : accent;
+    card->setStyleSheet(QString::fromLatin1(kDarkButtonFace).arg(colour.name()));
     auto* layout = new QVBoxLayout(card);
     QList<QLabel*> labels;
     if (!choice.icon.isEmpty()) {
         auto* icon = new QLabel(choice.icon, card);
-        icon->setStyleSheet(QStringLiteral("font-size: 28px; color: %1;").arg(choice.iconColour.name()));
+        icon->setObjectName(QStringLiteral("simChoiceIcon"));
+        icon->setStyleSheet(QStringLiteral("font-size: 40px; color: %1;").arg(colour.name()));
         labels.append(icon);
     }
     auto* heading = new QLabel(choice.title, card);
     heading->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
     auto* description = new QLabel(choice.text, card);
     description->setStyleSheet(QStringLiteral("font-size: 13px; color: #9aa4b2;"));
+    description->setObjectName(QStringLiteral("simChoiceText"));
     description->setWordWrap(true);
     labels << heading << description;
     for (QLabel* label : labels) {
@@ -39,6 +50,15 @@ QPushButton* setupChoiceCard(const SetupChoice& choice, QWidget* parent)
 }
 
 } // namespace
+
+void styleSetupRow(QPushButton* row, QColor border)
+{
+    row->setStyleSheet(QString::fromLatin1(kDarkButtonFace).arg(border.name()));
+    row->ensurePolished();
+    if (QLayout* layout = row->layout()) {
+        row->setMinimumHeight(std::max(row->minimumHeight(), layout->sizeHint().height()));
+    }
+}
 
 QLabel* setupStepLine(const QString& text, QColor accent, QWidget* parent)
 {
@@ -74,7 +94,7 @@ void buildTwoChoiceStep(QWidget* body, const QString& stepLine, const QString& q
     cards->setObjectName(QStringLiteral("simChoiceCards"));
     cards->setSpacing(16);
     for (SetupChoice* choice : { &first, &second }) {
-        QPushButton* card = setupChoiceCard(*choice, body);
+        QPushButton* card = setupChoiceCard(*choice, accent, body);
         QObject::connect(card, &QPushButton::clicked, body, std::move(choice->chosen));
         cards->addWidget(card, 1);
     }
@@ -108,6 +128,7 @@ QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     row->setMinimumHeight(64);
+    styleSetupRow(row, QColor(0x30, 0x36, 0x3d));
     return row;
 }
 

@@ -108,6 +108,7 @@ QPushButton* TxFinalsChooserScreen::eventRow(const AcademyCatalogEvent& event, Q
         labels.append(sub);
     }
     auto* chevron = new QLabel(QStringLiteral("›"), row);
+    chevron->setStyleSheet(QStringLiteral("color: #9aa4b2; font-size: 20px;"));
     labels.append(chevron);
     for (QLabel* label : labels) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -116,6 +117,7 @@ QPushButton* TxFinalsChooserScreen::eventRow(const AcademyCatalogEvent& event, Q
     rowLayout->addLayout(texts, 1);
     rowLayout->addWidget(chevron);
     row->setMinimumHeight(64);
+    styleSetupRow(row, QColor(0x30, 0x36, 0x3d));
     connect(row, &QPushButton::clicked, this, [this, event] { openTxFinalsLineup(this, event); });
     return row;
 }

@@ -82,6 +82,14 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* p
         auto* chip = new QPushButton(QString::number(count), m_lanesPanel);
         chip->setObjectName(QStringLiteral("txFinalsRealShooters_%1").arg(count));
         chip->setCheckable(true);
+        // The application's buttons look the same checked or not; the chosen count must stand out.
+        chip->setStyleSheet(QStringLiteral(
+            "QPushButton { background-color: transparent; color: #9aa4b2; border: 1px solid #30363d; border-radius: 14px; padding: 4px 14px; }"
+            "QPushButton:checked { background-color: rgba(%1, %2, %3, 56); color: %4; border: 1px solid %4; }")
+                                .arg(kTxLineupGold.red())
+                                .arg(kTxLineupGold.green())
+                                .arg(kTxLineupGold.blue())
+                                .arg(kTxLineupGold.name()));
         connect(chip, &QPushButton::clicked, this, [this, count] { setRealLaneCount(count); });
         m_countChips.append(chip);
         chips->addWidget(chip);
