@@ -94,12 +94,13 @@ struct Solo {
 
     explicit Solo(const QString& host = QStringLiteral("127.0.0.2"),
         const Json& echo = FakeTarget::defaultEchoReply(), quint16 discoveryPort = 0, quint16 probePort = 0,
-        ConnectionTiming linkTiming = tarvex::target::test::fastTiming())
+        ConnectionTiming linkTiming = tarvex::target::test::fastTiming(),
+        NetworkScanTiming scanTiming = scaledScanTiming())
         : link(host, echo, linkTiming)
     {
         clock.start();
         scan = std::make_unique<NetworkScan>(&repo, discoveryPort != 0 ? discoveryPort : unusedSoloPort(),
-            probePort != 0 ? probePort : link.target.port(), scaledScanTiming());
+            probePort != 0 ? probePort : link.target.port(), scanTiming);
         SoloConnectionHooks hooks;
         hooks.isShown = [this] { return shown; };
         hooks.log = [this](const QString& line) {
@@ -316,8 +317,14 @@ private Q_SLOTS:
         FakeTarget found;
         QVERIFY(found.listen(0, QStringLiteral("127.0.0.3")));
         QVERIFY(found.listenForDiscovery(0, QStringLiteral("127.0.0.3")));
-        Solo s(
-            QStringLiteral("127.0.0.2"), FakeTarget::defaultEchoReply(), found.discoveryPort(), found.port());
+        // This scan must sweep 127.0.0.x to the found target before its limit. The scaled 400 ms was
+        // outlasted by that sweep on a machine whose every core was compiling; 2 s keeps the scan
+        // bounded and is still a quarter of the real limit.
+        NetworkScanTiming sweepTiming = scaledScanTiming();
+        sweepTiming.scanLimitMs = 2000;
+        sweepTiming.resultDelayMs = 2025;
+        Solo s(QStringLiteral("127.0.0.2"), FakeTarget::defaultEchoReply(), found.discoveryPort(), found.port(),
+            tarvex::target::test::fastTiming(), sweepTiming);
         s.link.target.refuseConnections();
         PreferenceStore preferences;
         preferences.setString(QStringLiteral("connection_mode"), tarvex::training::valueName(mode));
