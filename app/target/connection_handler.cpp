@@ -758,27 +758,31 @@ bool ConnectionHandler::takeWholeObject(const QByteArray& repaired)
         // older form (an object inside) reach the check at all.
         return reply.is_discarded() && mayBeWholeObject(repaired) && takeNonFiniteReport(repaired);
     }
-    message(TargetLogLine::receivedJson(repaired));
-    try {
-        runFullChain(reply, repaired);
-    } catch (...) {
-        processBuffer(repaired);
-    }
+    runWholeReply(reply, repaired);
     return true;
+}
+
+void ConnectionHandler::runWholeReply(Json& reply, const QByteArray& text)
+{
+    message(TargetLogLine::receivedJson(text));
+    try {
+        runFullChain(reply, text);
+    } catch (...) {
+        processBuffer(text);
+    }
 }
 
 bool ConnectionHandler::takeWholeLines(const QByteArray& repaired)
 {
-    const qsizetype prefix = wholeLinesPrefix(repaired);
-    if (prefix == 0) {
+    // Each line is parsed once, here; the full chain takes the parsed reply.
+    WholeLines whole = wholeLines(repaired);
+    if (whole.end == 0) {
         return false;
     }
+    const qsizetype prefix = whole.end;
     const quint64 generation = m_bufferGeneration;
-    for (const QByteArray& line : repaired.first(prefix).split('\n')) {
-        if (line.trimmed().isEmpty()) {
-            continue;
-        }
-        takeWholeObject(line);
+    for (WholeLine& line : whole.lines) {
+        runWholeReply(line.reply, line.text.toByteArray());
         if (generation != m_bufferGeneration) {
             // A teardown under this read: what is left of it belongs to no link.
             return true;

@@ -201,6 +201,8 @@ private:
     bool takeWholeObject(const QByteArray& repaired);
     // True when the text held whole lines that were taken one by one; the rest went to the buffer.
     bool takeWholeLines(const QByteArray& repaired);
+    // Logs a whole reply and runs the full chain on it; a chain that fails hands the text to the buffer.
+    void runWholeReply(Json& reply, const QByteArray& text);
     void processBuffer(const QByteArray& text);
     void runFullChain(Json& reply, const QByteArray& repaired);
     void runBufferChain(Json& reply, QByteArrayView objectText);

@@ -79,28 +79,31 @@ bool mayBeWholeObject(QByteArrayView utf8)
     return last - first >= 2 && utf8[first] == '{' && utf8[last - 1] == '}';
 }
 
-qsizetype wholeLinesPrefix(QByteArrayView text)
+WholeLines wholeLines(QByteArrayView text)
 {
+    WholeLines whole;
     if (!text.contains('\n')) {
-        return 0;
+        return whole;
     }
-    qsizetype end = 0;
-    bool anyObject = false;
     qsizetype from = 0;
     while (from < text.size()) {
         const qsizetype feed = text.indexOf('\n', from);
         const qsizetype lineEnd = feed < 0 ? text.size() : feed;
         const QByteArrayView line = text.sliced(from, lineEnd - from);
         if (!line.trimmed().isEmpty()) {
-            if (!mayBeWholeObject(line) || !parseReply(line).is_object()) {
+            Json reply = mayBeWholeObject(line) ? parseReply(line) : Json(Json::value_t::discarded);
+            if (!reply.is_object()) {
                 break;
             }
-            anyObject = true;
+            whole.lines.append(WholeLine { line, std::move(reply) });
         }
         from = feed < 0 ? text.size() : feed + 1;
-        end = from;
+        whole.end = from;
     }
-    return anyObject ? end : 0;
+    if (whole.lines.isEmpty()) {
+        whole.end = 0;
+    }
+    return whole;
 }
 
 qsizetype utf16Length(QByteArrayView utf8)

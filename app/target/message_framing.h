@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/json.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 #include <optional>
 
@@ -25,11 +28,23 @@ std::optional<ObjectSpan> findNextObject(QByteArrayView buffer, qsizetype from =
 // Lets a chunk that is plainly a piece of a message skip the whole-chunk parse.
 bool mayBeWholeObject(QByteArrayView utf8);
 
-// Targets send one object a line, and a busy link delivers several lines in one read. Where the
-// leading run of the read's lines that are each one whole JSON object ends (past its last line
-// feed, or the end): those lines are taken one by one, the rest goes the buffer's way. 0 for a read
-// of one line, or one whose first line is not a whole object.
-qsizetype wholeLinesPrefix(QByteArrayView text);
+// Targets send one object a line, and a busy link delivers several lines in one read. The leading
+// run of the read's lines that are each one whole JSON object, parsed, and where it ends (past its
+// last line feed, or the end): those lines are taken one by one, the rest goes the buffer's way.
+// `end` is 0 for a read of one line, or one whose first line is not a whole object.
+struct WholeLine {
+    QByteArrayView text;
+    Json reply;
+};
+struct WholeLines {
+    QList<WholeLine> lines;
+    qsizetype end = 0;
+};
+WholeLines wholeLines(QByteArrayView text);
+inline qsizetype wholeLinesPrefix(QByteArrayView text)
+{
+    return wholeLines(text).end;
+}
 
 // The length of UTF-8 text in UTF-16 code units, the characters of a QString.
 qsizetype utf16Length(QByteArrayView utf8);
