@@ -105,6 +105,27 @@ public:
         }
     }
 
+    // A barrier: the client's socket answers a ping only after the frames sent
+    // before it were handed to the client, and whatever the client wrote while
+    // handling them arrives here before the pong. False when no pong came back
+    // and the client is still connected.
+    bool settle(int timeoutMs = 5000)
+    {
+        if (!client || client->state() != QAbstractSocket::ConnectedState) {
+            return true;
+        }
+        const QByteArray payload = QByteArray::number(++pings);
+        bool answered = false;
+        const QMetaObject::Connection pong = QObject::connect(client, &QWebSocket::pong, this,
+            [&](quint64, const QByteArray& got) { answered = answered || got == payload; });
+        client->ping(payload);
+        const bool done = tarvex::test::waitUntil(
+            [&] { return answered || !client || client->state() != QAbstractSocket::ConnectedState; },
+            timeoutMs);
+        QObject::disconnect(pong);
+        return done;
+    }
+
     QList<Json> ofType(const char* type) const
     {
         QList<Json> found;
@@ -124,6 +145,7 @@ public:
     QWebSocketServer server;
     QPointer<QWebSocket> client;
     int connections = 0;
+    quint64 pings = 0;
     QList<Json> received;
 };
 

@@ -64,9 +64,15 @@ struct ScriptedLink {
         return waitUntil([this] { return client->state() == LaneDisplayConnState::live; });
     }
 
+    // The client has handled the message, and what it sent in answer is here,
+    // before the test moves the clock or counts: a busy machine can take longer
+    // than any fixed pause to carry one frame.
     void feed(const Json& message, int settleMs = 30)
     {
         controller.send(message);
+        if (!controller.settle()) {
+            QTest::qFail("the client did not answer the barrier ping", __FILE__, __LINE__);
+        }
         spinFor(settleMs);
     }
 
@@ -370,6 +376,9 @@ private Q_SLOTS:
         QVERIFY(l.live());
         l.controller.client->close();
         QVERIFY(waitUntil([&] { return l.controller.connections == 2; }));
+        // Closed only once its hello is in: a close before it would leave the third
+        // connection's hello the second one counted.
+        QVERIFY(l.controller.waitForType("hello", 2));
         l.controller.client->close();
         QVERIFY(waitUntil([&] { return l.controller.connections == 3; }));
         QCOMPARE(delays.at(0).at(0).toInt(), 10);
@@ -396,12 +405,22 @@ private Q_SLOTS:
         const qint64 base = l.clockMs;
         l.client = std::make_unique<LaneDisplayWS>(l.cache, l.controller.url(), 3, QStringLiteral("Mac-test"),
             timing, [&] { return base + elapsed.elapsed(); });
+        // The silence is timed from the role's arrival to the drop, both taken as the
+        // client changes state: a test that polls would add its own delay to either end.
+        qint64 liveAt = -1;
+        qint64 droppedAt = -1;
+        QObject::connect(l.client.get(), &LaneDisplayWS::changed, l.client.get(), [&] {
+            const LaneDisplayConnState state = l.client->state();
+            if (liveAt < 0 && state == LaneDisplayConnState::live) {
+                liveAt = elapsed.elapsed();
+            } else if (liveAt >= 0 && droppedAt < 0 && state == LaneDisplayConnState::reconnecting) {
+                droppedAt = elapsed.elapsed();
+            }
+        });
         LogCapture log;
         QVERIFY(l.live());
-        QElapsedTimer silence;
-        silence.start();
-        QVERIFY(waitUntil([&] { return l.client->state() == LaneDisplayConnState::reconnecting; }, 3000));
-        const qint64 after = silence.elapsed();
+        QVERIFY(waitUntil([&] { return droppedAt >= 0; }, 3000));
+        const qint64 after = droppedAt - liveAt;
         QVERIFY2(after > 250 && after < 700, qPrintable(QString::number(after)));
         QVERIFY(log.contains(
             QStringLiteral("[LaneDisplayWS] no data for 0s — connection presumed dead, forcing reconnect")));
