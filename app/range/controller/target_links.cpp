@@ -20,6 +20,7 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpSocket>
 
 #include <QCoroTimer>
@@ -158,6 +159,10 @@ QSet<QString> TargetLinks::protectedHosts() const
 {
     QSet<QString> hosts;
     for (auto it = m_links.constBegin(); it != m_links.constEnd(); ++it) {
+        hosts.insert(it.key());
+        hosts.insert(targetKeyHost(it.key()));
+    }
+    for (auto it = m_admitting.constBegin(); it != m_admitting.constEnd(); ++it) {
         hosts.insert(it.key());
         hosts.insert(targetKeyHost(it.key()));
     }
@@ -305,6 +310,15 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
     const QString key = target::hostPortLabel(device.ip, device.port);
     const QString label
         = device.name && !device.name->isEmpty() ? *device.name : target::laneLabelForIp(device.ip);
+    // From the dial on the target is this controller's: a scan's probe would open a second
+    // connection, and a target answers on the connection that asked last, so the admission's
+    // ECHO or lock reply would go to the probe and the lane would fail to connect.
+    ++m_admitting[key];
+    const auto admitted = qScopeGuard([self, key] {
+        if (self && --self->m_admitting[key] <= 0) {
+            self->m_admitting.remove(key);
+        }
+    });
     QPointer<QTcpSocket> socket = new QTcpSocket(this);
     try {
         const QString error = co_await openTargetSocket(

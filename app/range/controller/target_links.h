@@ -176,6 +176,8 @@ private:
     CompetitionIds m_competitionIds;
 
     QHash<QString, std::shared_ptr<Link>> m_links;
+    // Targets being dialled and admitted, each with the number of admissions under way.
+    QHash<QString, int> m_admitting;
     QHash<QString, int> m_laneByTarget;
     QHash<QString, int> m_reconnectAttempts;
     QTimer m_autoReconnectTimer;

@@ -171,6 +171,26 @@ private Q_SLOTS:
         QVERIFY(!f.lanes.hasLane(6));
     }
 
+    // A scan's probe in the middle of the admission would take the target's ECHO or lock reply,
+    // and the lane would fail to connect: the target is held from the dial to the end.
+    void aTargetBeingAdmittedIsHeldFromTheScan()
+    {
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(6, 33);
+        target.goSilent();
+        const QString key = ControllerFixture::keyOf(target);
+        const auto admission = start(
+            f.controller->links().registerTargetSocket(ControllerFixture::deviceOf(target, QStringLiteral("Lane 06"))));
+        QVERIFY(tarvex::test::waitUntil([&] { return target.countReceived(QStringLiteral("{\"ECHO\":1}")) == 1; }));
+        QVERIFY(!admission->done);
+        const QSet<QString> held = f.controller->links().protectedHosts();
+        QVERIFY(held.contains(target.host()));
+        QVERIFY(held.contains(key));
+        QVERIFY(tarvex::test::waitUntil([&] { return admission->done; }, 15000));
+        QVERIFY(!admission->value.value_or(true));
+        QVERIFY(!f.controller->links().protectedHosts().contains(target.host()));
+    }
+
     void peersOutsideLoopbackAreNeverDialled()
     {
         // The address below must meet the loopback-only refusal, however the runner was started.

@@ -46,7 +46,10 @@ struct ConnectRig {
         timing.probeReplyTimeoutMs = 2000;
         scanHome.make(timing);
         range::ControllerTiming controllerTiming = range::test::fastControllerTiming();
-        controllerTiming.links.echoWindowMs = 500;
+        // The admission's windows as the protocol has them: every target here answers, so they
+        // cost nothing, and the fakes share this process's loop, which a loaded machine slows.
+        controllerTiming.links.echoWindowMs = range::TargetLinkTiming {}.echoWindowMs;
+        controllerTiming.links.ackTimeoutMs = range::TargetLinkTiming {}.ackTimeoutMs;
         range = std::make_unique<range::test::ControllerFixture>(controllerTiming, scanHome);
         window.resize(1280, 800);
         nav->resize(1280, 800);
