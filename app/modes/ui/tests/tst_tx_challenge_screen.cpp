@@ -56,7 +56,14 @@ struct TxChallengeHome : SoloScreenHome {
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
         modes::installTxChallengeScreenPresenter();
     }
-    ~TxChallengeHome() { modes::resetDesktopTxChallenges(); }
+    // The open screens' challenge steps hold the challenges' services, which the application
+    // keeps for the whole process: the screens close before the services go, or a late link
+    // notice repaints a screen over a service already freed.
+    ~TxChallengeHome()
+    {
+        closeScreens();
+        modes::resetDesktopTxChallenges();
+    }
 
     // The solo screen opened in the mode over a stand-in of the challenge's Academy page, as that
     // page opens it.

@@ -6,6 +6,7 @@
 #include "target/ui/connection/connection_status_bar.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/test_home.h"
 
@@ -92,8 +93,13 @@ struct Bar {
     // A press on the badge held for the given time after it was recognised.
     void hold(qint64 ms)
     {
+        tarvex::test::LogCapture log;
         QTest::mousePress(bar->badge(), Qt::LeftButton, {}, bar->badge()->rect().center());
-        spinFor(40);
+        // The press is long only once the recognition timer has fired, which a busy
+        // machine fires late; released before that, it is a tap.
+        if (!waitUntil([&] { return log.contains(QStringLiteral("long press started at: ")); })) {
+            QTest::qFail("the press was never recognised as long", __FILE__, __LINE__);
+        }
         clock += ms;
         QTest::mouseRelease(bar->badge(), Qt::LeftButton, {}, bar->badge()->rect().center());
         spinFor(20);
