@@ -6,13 +6,19 @@
 #include "accounts/tests/account_test_home.h"
 #include "accounts/tests/account_test_session.h"
 #include "platform/network_environment.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_runner.h"
 #include "training/session.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <malloc.h>
 
 using namespace tarvex;
 using namespace tarvex::accounts;
@@ -62,6 +68,106 @@ bool signInLinkedToAna(AccountTestHome& home)
     }
     QCoro::waitFor(home.links->linkAccountPlayer(home.auth->state().user->uid, QStringLiteral("p1")));
     return true;
+}
+
+// The fake cloud as a process of its own (tests/support/fake_cloud_peer.cpp), so that what it
+// builds and sends never counts in this process's memory.
+class CloudPeer
+{
+public:
+    CloudPeer() { m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel); }
+    ~CloudPeer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(5000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+
+    // The cloud options it prints once it listens; none when it did not start.
+    std::optional<Json> start(const QString& row)
+    {
+        m_process.start(QString::fromLocal8Bit(qgetenv("TARVEX_FAKE_CLOUD_PEER")), { row });
+        const std::optional<QByteArray> options = waitForLine("options ");
+        if (!options) {
+            return std::nullopt;
+        }
+        Json parsed = Json::parse(options->toStdString(), nullptr, false);
+        return parsed.is_object() ? std::optional<Json>(parsed) : std::nullopt;
+    }
+    // Sends the line and waits for its answer; the lines printed before it are all read then.
+    bool command(const QByteArray& line, const QByteArray& answer)
+    {
+        m_process.write(line + '\n');
+        return waitForLine(answer).has_value();
+    }
+    // Each request it received: "<method> <path> <bearer|none>".
+    QList<QByteArray> requests() const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray& line : m_lines) {
+            if (line.startsWith("request ")) {
+                found.append(line.mid(8));
+            }
+        }
+        return found;
+    }
+
+private:
+    std::optional<QByteArray> waitForLine(const QByteArray& prefix, int timeoutMs = 20000)
+    {
+        std::optional<QByteArray> found;
+        tarvex::test::waitUntil(
+            [&] {
+                m_pending += m_process.readAllStandardOutput();
+                qsizetype end = 0;
+                while ((end = m_pending.indexOf('\n')) >= 0) {
+                    m_lines.append(m_pending.left(end));
+                    m_pending.remove(0, end + 1);
+                    if (!found && m_lines.last().startsWith(prefix)) {
+                        found = m_lines.last().mid(prefix.size());
+                    }
+                }
+                return found.has_value() || m_process.state() == QProcess::NotRunning;
+            },
+            timeoutMs);
+        return found;
+    }
+
+    QProcess m_process;
+    QByteArray m_pending;
+    QList<QByteArray> m_lines;
+};
+
+// One field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+qint64 statusKiB(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith(field + ':')) {
+            bool ok = false;
+            const qint64 value = line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong(&ok);
+            return ok ? value : -1;
+        }
+    }
+    return -1;
+}
+
+// The resident size once the allocator has handed back to the system what nothing holds any more:
+// what is left is what the process keeps, not the allocator's spare room.
+qint64 residentAfterTrimKiB()
+{
+    // Replies the pass let go are deleted at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+    return statusKiB("VmRSS");
 }
 
 } // namespace
@@ -377,6 +483,85 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
         QVERIFY(QCoro::waitFor(home.links->getLastSyncedAt(uid)));
         QCOMPARE(synced.count(), 1);
+    }
+
+    // The hostile replies again, from a fake in a process of its own, so that this process's memory
+    // is the client's alone: the pass fails, nothing is marked synced, no store request goes without
+    // a token, and the client holds no more memory after the pass than before.
+    void hostileRepliesFromOutsideLeaveTheClientsMemoryAndAccountAlone_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("refreshes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("HTML with 200") << "portal-page" << 0
+                                       << "document store list answered HTTP 200 with a reply that is not JSON";
+        QTest::newRow("wrong types") << "wrong-types" << 0
+                                     << "document store list answered HTTP 200 with documents that are not a list of documents";
+        QTest::newRow("64 MiB body, length announced")
+            << "huge-announced" << 0 << "document store list: reply larger than 8 MiB";
+        QTest::newRow("64 MiB body, length not announced")
+            << "huge-unannounced" << 0 << "document store list: reply larger than 8 MiB";
+        QTest::newRow("401 again after the refresh") << "unauthorized" << 1 << "document store write answered HTTP 401";
+        QTest::newRow("refresh refused mid-pass")
+            << "refresh-refused" << 1 << "token refresh answered HTTP 400 (INVALID_REFRESH_TOKEN): signed out";
+    }
+    void hostileRepliesFromOutsideLeaveTheClientsMemoryAndAccountAlone()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, refreshes);
+        QFETCH(QString, reason);
+        CloudPeer peer;
+        const std::optional<Json> options = peer.start(row);
+        QVERIFY2(options, "the fake cloud's process did not start (TARVEX_FAKE_CLOUD_PEER)");
+        AccountTestHome home(*options);
+        QVERIFY(QCoro::waitFor(home.players->createPlayer(
+            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
+        QCoro::waitFor(home.sessions->saveSessionCritical(accounts::test::accountTestSession(QStringLiteral("p1"), 2, 0)));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        QVERIFY(peer.command("arm", "armed"));
+
+        QSignalSpy synced(home.coordinator.get(), &AccountSyncCoordinator::synced);
+        LogCapture log;
+        const qint64 before = residentAfterTrimKiB();
+        QVERIFY(before > 0);
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
+        const qint64 after = residentAfterTrimKiB();
+        QVERIFY(peer.command("mark", "echo mark"));
+
+        QVERIFY2(log.contains(QStringLiteral("[AccountSync] syncAll failed: ") + reason),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(synced.count(), 0);
+        QVERIFY(!QCoro::waitFor(home.links->getLastSyncedAt(uid)));
+        int renewals = 0;
+        for (const QByteArray& request : peer.requests()) {
+            const QList<QByteArray> parts = request.split(' ');
+            QCOMPARE(parts.size(), 3);
+            if (parts[1].startsWith("/store/")) {
+                QVERIFY2(parts[2] == "bearer", request.constData());
+                QVERIFY2(!parts[1].contains("/devices/"), request.constData());
+            }
+            renewals += parts[1] == "/securetoken/v1/token" ? 1 : 0;
+        }
+        QCOMPARE(renewals, refreshes);
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVEX_MEMORY_IS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVEX_MEMORY_IS_SANITIZED 1
+#endif
+#endif
+#ifdef TARVEX_MEMORY_IS_SANITIZED
+        // AddressSanitizer keeps freed memory in quarantine and adds shadow memory: the resident
+        // size says nothing about what the client holds there.
+        Q_UNUSED(after);
+#else
+        // 20 MB of room for the allocator's own keeping; a body read whole would take 64 MiB.
+        constexpr qint64 kRoomKiB = 20 * 1000 * 1000 / 1024;
+        QVERIFY2(after - before <= kRoomKiB,
+            qPrintable(QStringLiteral("resident %1 KiB before, %2 KiB after").arg(before).arg(after)));
+#endif
     }
 
     void sessionsKeepTheirEventAndDecimalTotalBothWays()
