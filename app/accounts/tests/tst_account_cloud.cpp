@@ -170,6 +170,13 @@ qint64 residentAfterTrimKiB()
     return statusKiB("VmRSS");
 }
 
+// Starts the peak resident size afresh from the present one (Linux 4.0 and later).
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 } // namespace
 
 class tst_AccountCloud : public QObject
@@ -487,7 +494,7 @@ private Q_SLOTS:
 
     // The hostile replies again, from a fake in a process of its own, so that this process's memory
     // is the client's alone: the pass fails, nothing is marked synced, no store request goes without
-    // a token, and the client holds no more memory after the pass than before.
+    // a token, and the client holds no more memory after the pass, nor at its peak, than before.
     void hostileRepliesFromOutsideLeaveTheClientsMemoryAndAccountAlone_data()
     {
         QTest::addColumn<QString>("row");
@@ -526,7 +533,9 @@ private Q_SLOTS:
         LogCapture log;
         const qint64 before = residentAfterTrimKiB();
         QVERIFY(before > 0);
+        QVERIFY2(resetPeakResident(), "/proc/self/clear_refs cannot be written");
         QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
+        const qint64 peak = statusKiB("VmHWM");
         const qint64 after = residentAfterTrimKiB();
         QVERIFY(peer.command("mark", "echo mark"));
 
@@ -556,11 +565,16 @@ private Q_SLOTS:
         // AddressSanitizer keeps freed memory in quarantine and adds shadow memory: the resident
         // size says nothing about what the client holds there.
         Q_UNUSED(after);
+        Q_UNUSED(peak);
 #else
-        // 20 MB of room for the allocator's own keeping; a body read whole would take 64 MiB.
+        // 20 MB of room for the allocator's own keeping and the 8 MiB the client reads at most; a
+        // body read whole would take 64 MiB.
         constexpr qint64 kRoomKiB = 20 * 1000 * 1000 / 1024;
         QVERIFY2(after - before <= kRoomKiB,
             qPrintable(QStringLiteral("resident %1 KiB before, %2 KiB after").arg(before).arg(after)));
+        // Nor for a moment during the pass: what the peer sends past the limit is never read.
+        QVERIFY2(peak - before <= kRoomKiB,
+            qPrintable(QStringLiteral("resident %1 KiB before, %2 KiB at the peak").arg(before).arg(peak)));
 #endif
     }
 
