@@ -1,6 +1,7 @@
 #include "accounts/auth_reply.h"
 #include "accounts/device_identity.h"
 #include "accounts/document_value_codec.h"
+#include "accounts/http_reply_parser.h"
 #include "accounts/relative_time.h"
 #include "accounts/shooter_prompt.h"
 #include "accounts/tests/account_test_home.h"
@@ -576,6 +577,64 @@ private Q_SLOTS:
         QVERIFY2(peak - before <= kRoomKiB,
             qPrintable(QStringLiteral("resident %1 KiB before, %2 KiB at the peak").arg(before).arg(peak)));
 #endif
+    }
+
+    // A reply read off the socket: sized, chunked or until the close, interim answers skipped, and
+    // never a body past the limit; the same bytes read alike whole or one byte at a time.
+    void httpRepliesAreReadAsTheyComeUpToTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("failure");
+        const QString tooLarge = QStringLiteral("reply larger than 1 MiB");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        QTest::newRow("sized") << ok + "Content-Length: 2\r\n\r\n{}" << 200 << QByteArray("{}") << QString();
+        QTest::newRow("chunked, with an extension and a trailer")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n3;x=1\r\n:1}\r\n0\r\nX-T: 1\r\n\r\n" << 200
+            << QByteArray(R"({"a":1})") << QString();
+        QTest::newRow("until the close") << ok + "\r\n<html>portal</html>" << 200 << QByteArray("<html>portal</html>")
+                                         << QString();
+        QTest::newRow("an interim answer first")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\n\r\n")
+            << 401 << QByteArray() << QString();
+        QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << 204 << QByteArray()
+                                    << QString();
+        QTest::newRow("announced too large") << ok + "Content-Length: 1048577\r\n\r\n{" << 0 << QByteArray()
+                                             << tooLarge;
+        QTest::newRow("too large without a length") << ok + "\r\n" + QByteArray(1024 * 1024 + 1, ' ') << 0
+                                                    << QByteArray() << tooLarge;
+        QTest::newRow("chunks too large together")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n80000\r\n" + QByteArray(0x80000, 'x') + "\r\n80001\r\n"
+            << 0 << QByteArray() << tooLarge;
+        QTest::newRow("closed before its length") << ok + "Content-Length: 10\r\n\r\n{}" << 0 << QByteArray()
+                                                  << "connection closed before the reply ended";
+        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n") << 0 << QByteArray()
+                                  << "reply is not HTTP";
+        QTest::newRow("two lengths") << ok + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}" << 0
+                                     << QByteArray() << "reply is not HTTP";
+    }
+    void httpRepliesAreReadAsTheyComeUpToTheLimit()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, failure);
+        for (const qsizetype piece : { bytes.size(), qsizetype(1) }) {
+            HttpReplyParser parser(1024 * 1024, false);
+            for (qsizetype at = 0; at < bytes.size() && !parser.finished(); at += piece) {
+                parser.feed(bytes.mid(at, piece));
+                QVERIFY(parser.bodySize() <= 1024 * 1024);
+            }
+            parser.closed();
+            QCOMPARE(parser.succeeded(), failure.isEmpty());
+            QCOMPARE(parser.failure(), failure);
+            QCOMPARE(parser.tooLarge(), failure.startsWith(QStringLiteral("reply larger")));
+            if (parser.succeeded()) {
+                QCOMPARE(parser.status(), status);
+                QCOMPARE(parser.takeBody(), body);
+            }
+        }
     }
 
     void sessionsKeepTheirEventAndDecimalTotalBothWays()
