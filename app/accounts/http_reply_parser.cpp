@@ -16,8 +16,7 @@ HttpReplyParser::HttpReplyParser(qint64 limit, bool headOnly)
 void HttpReplyParser::feed(const QByteArray& bytes)
 {
     m_pending.append(bytes);
-    while (!finished() && step()) {
-    }
+    while (!finished() && step()) { }
 }
 
 void HttpReplyParser::closed()

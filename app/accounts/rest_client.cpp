@@ -78,9 +78,8 @@ QCoro::Task<RestReply> RestClient::send(
     // The socket reads no further ahead of the parser than this, so what a peer sends beyond the
     // body's limit never lands in memory.
     socket->setReadBufferSize(kReadAheadBytes);
-    const auto encrypted = [&socket, secure] {
-        return !secure || static_cast<QSslSocket*>(socket.data())->isEncrypted();
-    };
+    const auto encrypted
+        = [&socket, secure] { return !secure || static_cast<QSslSocket*>(socket.data())->isEncrypted(); };
     const quint16 port = static_cast<quint16>(url.port(secure ? 443 : 80));
     if (secure) {
         static_cast<QSslSocket*>(socket.data())->connectToHostEncrypted(url.host(), port);

@@ -30,8 +30,8 @@ QCoro::Task<> soloReconnectBackgroundScanTick(SoloReconnectRoles roles)
         if (co_await roles.isLocalSubnet(accessPoint.address)) {
             add(accessPoint);
         }
-        if (const std::optional<SavedEndpoint> active = roles.activeTarget();
-            active && active->address != accessPoint.address && co_await roles.isLocalSubnet(active->address)) {
+        if (const std::optional<SavedEndpoint> active = roles.activeTarget(); active
+            && active->address != accessPoint.address && co_await roles.isLocalSubnet(active->address)) {
             add(*active);
         }
         const QList<SavedEndpoint> saved = co_await roles.savedCandidates();

@@ -40,7 +40,8 @@ void printLine(const QByteArray& line)
 
 FakeHttpResponse hugeList(bool announced)
 {
-    FakeHttpResponse response { 200, QByteArrayLiteral(R"({"documents":[)") + QByteArray(64 * 1024 * 1024, ' '),
+    FakeHttpResponse response { 200,
+        QByteArrayLiteral(R"({"documents":[)") + QByteArray(64 * 1024 * 1024, ' '),
         QByteArrayLiteral("application/json"), {} };
     response.announceLength = announced;
     return response;
@@ -98,7 +99,8 @@ int main(int argc, char** argv)
             return std::nullopt;
         }
         if (row == "portal-page") {
-            return FakeHttpResponse { 200, QByteArrayLiteral("<html><body>Sign in to the hotel network</body></html>"),
+            return FakeHttpResponse { 200,
+                QByteArrayLiteral("<html><body>Sign in to the hotel network</body></html>"),
                 QByteArrayLiteral("text/html"), {} };
         }
         if (row == "wrong-types") {

@@ -335,7 +335,8 @@ void FakeHttpServer::answer(QTcpSocket* socket, const FakeHttpRequest& request)
         head += name + ": " + value + "\r\n";
     }
     const bool closing = !noBody && !response.announceLength;
-    head += closing ? QByteArrayLiteral("Connection: close\r\n\r\n") : QByteArrayLiteral("Connection: keep-alive\r\n\r\n");
+    head += closing ? QByteArrayLiteral("Connection: close\r\n\r\n")
+                    : QByteArrayLiteral("Connection: keep-alive\r\n\r\n");
     socket->write(head);
     if (!noBody) {
         socket->write(response.body);

@@ -501,17 +501,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("row");
         QTest::addColumn<int>("refreshes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("HTML with 200") << "portal-page" << 0
-                                       << "document store list answered HTTP 200 with a reply that is not JSON";
-        QTest::newRow("wrong types") << "wrong-types" << 0
-                                     << "document store list answered HTTP 200 with documents that are not a list of documents";
+        QTest::newRow("HTML with 200")
+            << "portal-page" << 0 << "document store list answered HTTP 200 with a reply that is not JSON";
+        QTest::newRow("wrong types")
+            << "wrong-types" << 0
+            << "document store list answered HTTP 200 with documents that are not a list of documents";
         QTest::newRow("64 MiB body, length announced")
             << "huge-announced" << 0 << "document store list: reply larger than 8 MiB";
         QTest::newRow("64 MiB body, length not announced")
             << "huge-unannounced" << 0 << "document store list: reply larger than 8 MiB";
-        QTest::newRow("401 again after the refresh") << "unauthorized" << 1 << "document store write answered HTTP 401";
+        QTest::newRow("401 again after the refresh")
+            << "unauthorized" << 1 << "document store write answered HTTP 401";
         QTest::newRow("refresh refused mid-pass")
-            << "refresh-refused" << 1 << "token refresh answered HTTP 400 (INVALID_REFRESH_TOKEN): signed out";
+            << "refresh-refused" << 1
+            << "token refresh answered HTTP 400 (INVALID_REFRESH_TOKEN): signed out";
     }
     void hostileRepliesFromOutsideLeaveTheClientsMemoryAndAccountAlone()
     {
@@ -524,7 +527,8 @@ private Q_SLOTS:
         AccountTestHome home(*options);
         QVERIFY(QCoro::waitFor(home.players->createPlayer(
             shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
-        QCoro::waitFor(home.sessions->saveSessionCritical(accounts::test::accountTestSession(QStringLiteral("p1"), 2, 0)));
+        QCoro::waitFor(home.sessions->saveSessionCritical(
+            accounts::test::accountTestSession(QStringLiteral("p1"), 2, 0)));
         QVERIFY(signInWithGoogle(home));
         const QString uid = home.auth->state().user->uid;
         QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
@@ -591,19 +595,19 @@ private Q_SLOTS:
         const QByteArray ok = "HTTP/1.1 200 OK\r\n";
         QTest::newRow("sized") << ok + "Content-Length: 2\r\n\r\n{}" << 200 << QByteArray("{}") << QString();
         QTest::newRow("chunked, with an extension and a trailer")
-            << ok + "Transfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n3;x=1\r\n:1}\r\n0\r\nX-T: 1\r\n\r\n" << 200
-            << QByteArray(R"({"a":1})") << QString();
-        QTest::newRow("until the close") << ok + "\r\n<html>portal</html>" << 200 << QByteArray("<html>portal</html>")
-                                         << QString();
-        QTest::newRow("an interim answer first")
-            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\n\r\n")
-            << 401 << QByteArray() << QString();
+            << ok + "Transfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n3;x=1\r\n:1}\r\n0\r\nX-T: 1\r\n\r\n"
+            << 200 << QByteArray(R"({"a":1})") << QString();
+        QTest::newRow("until the close")
+            << ok + "\r\n<html>portal</html>" << 200 << QByteArray("<html>portal</html>") << QString();
+        QTest::newRow("an interim answer first") << QByteArray(
+            "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\n\r\n")
+                                                 << 401 << QByteArray() << QString();
         QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << 204 << QByteArray()
                                     << QString();
-        QTest::newRow("announced too large") << ok + "Content-Length: 1048577\r\n\r\n{" << 0 << QByteArray()
-                                             << tooLarge;
-        QTest::newRow("too large without a length") << ok + "\r\n" + QByteArray(1024 * 1024 + 1, ' ') << 0
-                                                    << QByteArray() << tooLarge;
+        QTest::newRow("announced too large")
+            << ok + "Content-Length: 1048577\r\n\r\n{" << 0 << QByteArray() << tooLarge;
+        QTest::newRow("too large without a length")
+            << ok + "\r\n" + QByteArray(1024 * 1024 + 1, ' ') << 0 << QByteArray() << tooLarge;
         QTest::newRow("chunks too large together")
             << ok + "Transfer-Encoding: chunked\r\n\r\n80000\r\n" + QByteArray(0x80000, 'x') + "\r\n80001\r\n"
             << 0 << QByteArray() << tooLarge;

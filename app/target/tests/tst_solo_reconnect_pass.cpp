@@ -105,7 +105,8 @@ private Q_SLOTS:
         s.local = { QStringLiteral("192.168.109.109"), QStringLiteral("127.0.0.43") };
         s.answering = s.local;
         SoloReconnectRoles roles = s.roles();
-        roles.accessPoint = SavedEndpoint { QStringLiteral("127.0.0.43"), 10901, QStringLiteral("Direct AP") };
+        roles.accessPoint
+            = SavedEndpoint { QStringLiteral("127.0.0.43"), 10901, QStringLiteral("Direct AP") };
         QVERIFY(runTask(soloReconnectBackgroundScanTick(std::move(roles))));
         QCOMPARE(s.probed, QStringList { QStringLiteral("127.0.0.43") });
         QCOMPARE(s.connects.size(), 1);
