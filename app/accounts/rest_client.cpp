@@ -1,24 +1,56 @@
 #include "accounts/rest_client.h"
 
+#include "accounts/http_reply_parser.h"
 #include "platform/debug_log.h"
 #include "platform/network_environment.h"
+#include "platform/signal_wait.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QDeadlineTimer>
 #include <QPointer>
+#include <QSslSocket>
+#include <QTcpSocket>
 
 #include <algorithm>
 #include <memory>
 
-#include <QCoroNetworkReply>
-
 namespace tarvex::accounts
 {
 
+namespace
+{
+
+QByteArray requestHead(const QByteArray& method, const QUrl& url, const QByteArray& body,
+    const RestClient::Headers& headers, const QByteArray& contentType, bool secure)
+{
+    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (target.isEmpty() || target.startsWith('?')) {
+        target.prepend('/');
+    }
+    QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
+    if (host.contains(':')) {
+        host = '[' + host + ']';
+    }
+    const int defaultPort = secure ? 443 : 80;
+    if (url.port(defaultPort) != defaultPort) {
+        host += ':' + QByteArray::number(url.port());
+    }
+    QByteArray head = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    const bool sendsBody = !body.isEmpty() || method == "POST" || method == "PATCH" || method == "PUT";
+    if (sendsBody) {
+        head += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\n";
+    }
+    for (const auto& [name, value] : headers) {
+        head += name + ": " + value + "\r\n";
+    }
+    head += "Connection: close\r\n\r\n";
+    return head;
+}
+
+} // namespace
+
 RestClient::RestClient(std::chrono::milliseconds timeout, QObject* parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
     , m_timeout(timeout)
 {
 }
@@ -29,7 +61,7 @@ QCoro::Task<RestReply> RestClient::send(
     QByteArray method, QUrl url, QByteArray body, Headers headers, QByteArray contentType)
 {
     RestReply result;
-    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty()) {
         result.networkError = QStringLiteral("no service address");
         co_return result;
     }
@@ -40,49 +72,92 @@ QCoro::Task<RestReply> RestClient::send(
         co_return result;
     }
     QPointer<RestClient> self(this);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(static_cast<int>(m_timeout.count()));
-    // A redirect is an answer like any other: the body and its token never follow it elsewhere.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (!body.isEmpty() || method == "POST" || method == "PATCH") {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    const bool secure = url.scheme() == u"https";
+    // A child of the client: the client's end ends the exchange.
+    QPointer<QTcpSocket> socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
+    // The socket reads no further ahead of the parser than this, so what a peer sends beyond the
+    // body's limit never lands in memory.
+    socket->setReadBufferSize(kReadAheadBytes);
+    const auto encrypted
+        = [&socket, secure] { return !secure || static_cast<QSslSocket*>(socket.data())->isEncrypted(); };
+    const quint16 port = static_cast<quint16>(url.port(secure ? 443 : 80));
+    if (secure) {
+        static_cast<QSslSocket*>(socket.data())->connectToHostEncrypted(url.host(), port);
+    } else {
+        socket->connectToHost(url.host(), port);
     }
-    for (const auto& [name, value] : std::as_const(headers)) {
-        request.setRawHeader(name, value);
-    }
-    QNetworkReply* reply = m_network->sendCustomRequest(request, method, body);
-    QPointer<QNetworkReply> guard(reply);
-    auto tooLarge = std::make_shared<bool>(false);
-    const auto bound = [reply, tooLarge](qint64 bytes) {
-        if (bytes > kMaxReplyBytes && !*tooLarge) {
-            *tooLarge = true;
-            reply->abort();
+
+    // Every wait ends after the client's time-out without any progress, as a stalled transfer.
+    const qint64 timeoutMs = m_timeout.count();
+    QDeadlineTimer quiet(timeoutMs);
+    const auto socketEvent = [&socket, secure](qint64 ms) {
+        SignalWait wait = SignalWait(ms)
+                              .on(socket.data(), &QAbstractSocket::stateChanged)
+                              .on(socket.data(), &QIODevice::readyRead)
+                              .on(socket.data(), &QIODevice::bytesWritten)
+                              .on(socket.data(), &QAbstractSocket::errorOccurred);
+        if (secure) {
+            return std::move(wait).on(static_cast<QSslSocket*>(socket.data()), &QSslSocket::encrypted);
         }
+        return wait;
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, bound] {
-        bound(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-        [bound](qint64 received, qint64 total) { bound(std::max(received, total)); });
-    co_await reply;
-    if (!self || !guard) {
+    HttpReplyParser parser(kMaxReplyBytes, method == "HEAD");
+    bool sent = false;
+    qint64 unsent = -1;
+    QString failure;
+    while (true) {
+        if (!self || !socket) {
+            result.networkError = QStringLiteral("cancelled");
+            co_return result;
+        }
+        bool progress = false;
+        if (!sent && socket->state() == QAbstractSocket::ConnectedState && encrypted()) {
+            socket->write(requestHead(method, url, body, headers, contentType, secure) + body);
+            sent = true;
+            progress = true;
+        }
+        if (sent && socket->bytesAvailable() > 0) {
+            parser.feed(socket->readAll());
+            progress = true;
+            if (parser.finished()) {
+                break;
+            }
+        }
+        if (socket->state() == QAbstractSocket::UnconnectedState) {
+            if (!sent) {
+                failure = socket->errorString();
+            } else {
+                parser.closed();
+            }
+            break;
+        }
+        if (socket->bytesToWrite() != unsent) {
+            unsent = socket->bytesToWrite();
+            progress = true;
+        }
+        if (progress) {
+            quiet = QDeadlineTimer(timeoutMs);
+        } else if (quiet.hasExpired()) {
+            failure = QStringLiteral("timed out");
+            break;
+        }
+        SignalWait event = socketEvent(quiet.remainingTime());
+        co_await event;
+    }
+    if (!self || !socket) {
         result.networkError = QStringLiteral("cancelled");
         co_return result;
     }
-    if (*tooLarge) {
-        result.networkError
-            = QStringLiteral("reply larger than %1 MiB").arg(kMaxReplyBytes / (1024 * 1024));
-        reply->deleteLater();
-        co_return result;
+    socket->abort();
+    socket->deleteLater();
+    if (!failure.isEmpty()) {
+        result.networkError = failure;
+    } else if (!parser.succeeded()) {
+        result.networkError = parser.failure();
+    } else {
+        result.status = parser.status();
+        result.body = parser.takeBody();
     }
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
-    if (result.status == 0) {
-        result.networkError = reply->error() == QNetworkReply::OperationCanceledError
-            ? QStringLiteral("timed out")
-            : QStringLiteral("network error %1").arg(static_cast<int>(reply->error()));
-    }
-    reply->deleteLater();
     co_return result;
 }
 

@@ -12,8 +12,6 @@
 #include <chrono>
 #include <stdexcept>
 
-class QNetworkAccessManager;
-
 namespace tarvex::accounts
 {
 
@@ -43,8 +41,10 @@ private:
     int m_status;
 };
 
-// The one HTTP path of the account clients. Every URL passes the network guard first: a URL the
-// guard refuses is logged once and answered as an unreachable peer, with nothing sent.
+// The one HTTP path of the account clients: one HTTP/1.1 exchange per call on a connection of its
+// own, the reply read as it arrives and never more of its body than the limit. Every URL passes
+// the network guard first: a URL the guard refuses is logged once and answered as an unreachable
+// peer, with nothing sent.
 class RestClient : public QObject
 {
     Q_OBJECT
@@ -54,6 +54,8 @@ public:
     // The largest reply body read; a longer one is cut off and answered as no answer at all. The
     // account replies are small documents and pages of them.
     static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
+    // How far the socket reads ahead of the reply's parser.
+    static constexpr qint64 kReadAheadBytes = 256 * 1024;
 
     explicit RestClient(
         std::chrono::milliseconds timeout = std::chrono::seconds(20), QObject* parent = nullptr);
@@ -63,7 +65,6 @@ public:
         QByteArray contentType = QByteArrayLiteral("application/json"));
 
 private:
-    QNetworkAccessManager* m_network;
     std::chrono::milliseconds m_timeout;
 };
 

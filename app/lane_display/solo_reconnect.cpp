@@ -332,6 +332,7 @@ QCoro::Task<> SoloReconnect::backgroundScanTick()
         }
     };
     pass.log = [](const QString& text) { debugLog("SoloReconnect", text); };
+    pass.accessPoint = accessPointEndpoint(m_roles.accessPoint);
     co_await target::soloReconnectBackgroundScanTick(std::move(pass));
 }
 

@@ -5,14 +5,6 @@
 namespace tarvex::target
 {
 
-namespace
-{
-
-const QString kReconnectAccessPoint = QStringLiteral("192.168.109.109");
-constexpr int kReconnectAccessPointPort = 10901;
-
-} // namespace
-
 QCoro::Task<> soloReconnectBackgroundScanTick(SoloReconnectRoles roles)
 {
     if (roles.isConnected() || roles.recoverySuppressed() || roles.currentMode() == NetworkMode::direct) {
@@ -34,11 +26,12 @@ QCoro::Task<> soloReconnectBackgroundScanTick(SoloReconnectRoles roles)
                 candidates.append(endpoint);
             }
         };
-        if (co_await roles.isLocalSubnet(kReconnectAccessPoint)) {
-            add(SavedEndpoint { kReconnectAccessPoint, kReconnectAccessPointPort, QStringLiteral("Direct AP") });
+        const SavedEndpoint accessPoint = roles.accessPoint;
+        if (co_await roles.isLocalSubnet(accessPoint.address)) {
+            add(accessPoint);
         }
-        if (const std::optional<SavedEndpoint> active = roles.activeTarget();
-            active && active->address != kReconnectAccessPoint && co_await roles.isLocalSubnet(active->address)) {
+        if (const std::optional<SavedEndpoint> active = roles.activeTarget(); active
+            && active->address != accessPoint.address && co_await roles.isLocalSubnet(active->address)) {
             add(*active);
         }
         const QList<SavedEndpoint> saved = co_await roles.savedCandidates();

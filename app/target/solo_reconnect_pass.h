@@ -37,9 +37,11 @@ struct SoloReconnectRoles {
     std::function<void()> cancel;
     // Writes "[SoloReconnect] " and the text.
     std::function<void(const QString&)> log;
+    // The target's own access point as the owner's settings name it.
+    SavedEndpoint accessPoint { QStringLiteral("192.168.109.109"), 10901, QStringLiteral("Direct AP") };
 };
 
-// One background scan pass: the target's access point, the active target and
+// One background scan pass: the roles' access point, the active target and
 // the saved candidates that lie on the local network, in that order, each
 // address once; the first that answers is connected.
 QCoro::Task<> soloReconnectBackgroundScanTick(SoloReconnectRoles roles);

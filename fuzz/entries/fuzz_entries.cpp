@@ -40,6 +40,7 @@ Entry entryNamed(const QString& name)
         { "web_listing", &webListing },
         { "auth_replies", &authReplies },
         { "cloud_documents", &cloudDocuments },
+        { "http_replies", &httpReplies },
         { "club_codes", &clubCodes },
         { "competition_file", &competitionFile },
         { "tv_messages", &tvMessages },

@@ -139,6 +139,10 @@ void authReplies(QByteArrayView input);
 // The document store's list, query and document answers: every id is one path segment, and what is
 // read survives being written again.
 void cloudDocuments(QByteArrayView input);
+// The account services' HTTP answers as they come off the socket, cut where the first byte says:
+// the body never passes its limit, a body too large fails the parse, and bytes cut anywhere read
+// exactly as the same bytes whole.
+void httpReplies(QByteArrayView input);
 // The coach invite code typed on the cloud club screen, and the same bytes as a club table row: an
 // accepted code has two path-segment fields and reads back from its own text; every record reads
 // any row.

@@ -327,15 +327,22 @@ void FakeHttpServer::answer(QTcpSocket* socket, const FakeHttpRequest& request)
     const bool noBody = response.status == 204 || response.status == 304 || request.method == u"HEAD";
     if (!noBody) {
         head += "Content-Type: " + response.contentType + "\r\n";
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        if (response.announceLength) {
+            head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        }
     }
     for (const auto& [name, value] : response.headers) {
         head += name + ": " + value + "\r\n";
     }
-    head += "Connection: keep-alive\r\n\r\n";
+    const bool closing = !noBody && !response.announceLength;
+    head += closing ? QByteArrayLiteral("Connection: close\r\n\r\n")
+                    : QByteArrayLiteral("Connection: keep-alive\r\n\r\n");
     socket->write(head);
     if (!noBody) {
         socket->write(response.body);
+    }
+    if (closing) {
+        socket->disconnectFromHost();
     }
 }
 

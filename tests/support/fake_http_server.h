@@ -40,6 +40,9 @@ struct FakeHttpResponse {
     QByteArray body;
     QByteArray contentType = QByteArrayLiteral("application/json");
     QList<QPair<QByteArray, QByteArray>> headers;
+    // False: no Content-Length; the body ends where the connection is closed, as an old proxy
+    // answers.
+    bool announceLength = true;
 };
 
 // An HTTP/1.1 peer on a loopback address for the REST clients: it records the

@@ -24,6 +24,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <optional>
 
 namespace tarvex::accounts::test
 {
@@ -47,11 +48,23 @@ struct AccountTestHome {
     std::unique_ptr<players::AccountSyncMapper> mapper;
     std::unique_ptr<AccountLinkService> links;
     std::unique_ptr<AccountSyncCoordinator> coordinator;
+    std::optional<tarvex::test::FakeCloudServer::Json> outsideOptions;
 
     explicit AccountTestHome(std::chrono::milliseconds browserLimit = std::chrono::seconds(10))
+        : AccountTestHome(std::nullopt, browserLimit)
+    {
+    }
+
+    // Every client pointed at a cloud elsewhere (a fake of its own process) instead of `cloud`,
+    // which then does not listen.
+    explicit AccountTestHome(std::optional<tarvex::test::FakeCloudServer::Json> outside,
+        std::chrono::milliseconds browserLimit = std::chrono::seconds(10))
+        : outsideOptions(std::move(outside))
     {
         AppLogger::resetForTests();
-        cloud.listen();
+        if (!outsideOptions) {
+            cloud.listen();
+        }
         helper = std::make_unique<storage::DatabaseHelper>(
             storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
         players = std::make_unique<players::PlayerRepository>(*helper);
@@ -67,7 +80,8 @@ struct AccountTestHome {
         auth.reset();
         gateway.reset();
         client = std::make_unique<RestClient>(std::chrono::seconds(5));
-        const shell::CloudOptions options = shell::CloudOptions::fromJson(cloud.cloudOptions());
+        const shell::CloudOptions options
+            = shell::CloudOptions::fromJson(outsideOptions ? *outsideOptions : cloud.cloudOptions());
         gateway = std::make_unique<AuthGateway>(
             *client, authEndpointsFrom(options), secrets, *preferences,
             [this](const QUrl& url) { return browser.openUrl(url); }, browserLimit);

@@ -1,18 +1,25 @@
 #include "accounts/auth_reply.h"
 #include "accounts/device_identity.h"
 #include "accounts/document_value_codec.h"
+#include "accounts/http_reply_parser.h"
 #include "accounts/relative_time.h"
 #include "accounts/shooter_prompt.h"
 #include "accounts/tests/account_test_home.h"
 #include "accounts/tests/account_test_session.h"
 #include "platform/network_environment.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_runner.h"
 #include "training/session.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <malloc.h>
 
 using namespace tarvex;
 using namespace tarvex::accounts;
@@ -62,6 +69,113 @@ bool signInLinkedToAna(AccountTestHome& home)
     }
     QCoro::waitFor(home.links->linkAccountPlayer(home.auth->state().user->uid, QStringLiteral("p1")));
     return true;
+}
+
+// The fake cloud as a process of its own (tests/support/fake_cloud_peer.cpp), so that what it
+// builds and sends never counts in this process's memory.
+class CloudPeer
+{
+public:
+    CloudPeer() { m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel); }
+    ~CloudPeer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(5000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+
+    // The cloud options it prints once it listens; none when it did not start.
+    std::optional<Json> start(const QString& row)
+    {
+        m_process.start(QString::fromLocal8Bit(qgetenv("TARVEX_FAKE_CLOUD_PEER")), { row });
+        const std::optional<QByteArray> options = waitForLine("options ");
+        if (!options) {
+            return std::nullopt;
+        }
+        Json parsed = Json::parse(options->toStdString(), nullptr, false);
+        return parsed.is_object() ? std::optional<Json>(parsed) : std::nullopt;
+    }
+    // Sends the line and waits for its answer; the lines printed before it are all read then.
+    bool command(const QByteArray& line, const QByteArray& answer)
+    {
+        m_process.write(line + '\n');
+        return waitForLine(answer).has_value();
+    }
+    // Each request it received: "<method> <path> <bearer|none>".
+    QList<QByteArray> requests() const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray& line : m_lines) {
+            if (line.startsWith("request ")) {
+                found.append(line.mid(8));
+            }
+        }
+        return found;
+    }
+
+private:
+    std::optional<QByteArray> waitForLine(const QByteArray& prefix, int timeoutMs = 20000)
+    {
+        std::optional<QByteArray> found;
+        tarvex::test::waitUntil(
+            [&] {
+                m_pending += m_process.readAllStandardOutput();
+                qsizetype end = 0;
+                while ((end = m_pending.indexOf('\n')) >= 0) {
+                    m_lines.append(m_pending.left(end));
+                    m_pending.remove(0, end + 1);
+                    if (!found && m_lines.last().startsWith(prefix)) {
+                        found = m_lines.last().mid(prefix.size());
+                    }
+                }
+                return found.has_value() || m_process.state() == QProcess::NotRunning;
+            },
+            timeoutMs);
+        return found;
+    }
+
+    QProcess m_process;
+    QByteArray m_pending;
+    QList<QByteArray> m_lines;
+};
+
+// One field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+qint64 statusKiB(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith(field + ':')) {
+            bool ok = false;
+            const qint64 value = line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong(&ok);
+            return ok ? value : -1;
+        }
+    }
+    return -1;
+}
+
+// The resident size once the allocator has handed back to the system what nothing holds any more:
+// what is left is what the process keeps, not the allocator's spare room.
+qint64 residentAfterTrimKiB()
+{
+    // Replies the pass let go are deleted at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+    return statusKiB("VmRSS");
+}
+
+// Starts the peak resident size afresh from the present one (Linux 4.0 and later).
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 } // namespace
@@ -377,6 +491,154 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
         QVERIFY(QCoro::waitFor(home.links->getLastSyncedAt(uid)));
         QCOMPARE(synced.count(), 1);
+    }
+
+    // The hostile replies again, from a fake in a process of its own, so that this process's memory
+    // is the client's alone: the pass fails, nothing is marked synced, no store request goes without
+    // a token, and the client holds no more memory after the pass, nor at its peak, than before.
+    void hostileRepliesFromOutsideLeaveTheClientsMemoryAndAccountAlone_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("refreshes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("HTML with 200")
+            << "portal-page" << 0 << "document store list answered HTTP 200 with a reply that is not JSON";
+        QTest::newRow("wrong types")
+            << "wrong-types" << 0
+            << "document store list answered HTTP 200 with documents that are not a list of documents";
+        QTest::newRow("64 MiB body, length announced")
+            << "huge-announced" << 0 << "document store list: reply larger than 8 MiB";
+        QTest::newRow("64 MiB body, length not announced")
+            << "huge-unannounced" << 0 << "document store list: reply larger than 8 MiB";
+        QTest::newRow("401 again after the refresh")
+            << "unauthorized" << 1 << "document store write answered HTTP 401";
+        QTest::newRow("refresh refused mid-pass")
+            << "refresh-refused" << 1
+            << "token refresh answered HTTP 400 (INVALID_REFRESH_TOKEN): signed out";
+    }
+    void hostileRepliesFromOutsideLeaveTheClientsMemoryAndAccountAlone()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, refreshes);
+        QFETCH(QString, reason);
+        CloudPeer peer;
+        const std::optional<Json> options = peer.start(row);
+        QVERIFY2(options, "the fake cloud's process did not start (TARVEX_FAKE_CLOUD_PEER)");
+        AccountTestHome home(*options);
+        QVERIFY(QCoro::waitFor(home.players->createPlayer(
+            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
+        QCoro::waitFor(home.sessions->saveSessionCritical(
+            accounts::test::accountTestSession(QStringLiteral("p1"), 2, 0)));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        QVERIFY(peer.command("arm", "armed"));
+
+        QSignalSpy synced(home.coordinator.get(), &AccountSyncCoordinator::synced);
+        LogCapture log;
+        const qint64 before = residentAfterTrimKiB();
+        QVERIFY(before > 0);
+        QVERIFY2(resetPeakResident(), "/proc/self/clear_refs cannot be written");
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
+        const qint64 peak = statusKiB("VmHWM");
+        const qint64 after = residentAfterTrimKiB();
+        QVERIFY(peer.command("mark", "echo mark"));
+
+        QVERIFY2(log.contains(QStringLiteral("[AccountSync] syncAll failed: ") + reason),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(synced.count(), 0);
+        QVERIFY(!QCoro::waitFor(home.links->getLastSyncedAt(uid)));
+        int renewals = 0;
+        for (const QByteArray& request : peer.requests()) {
+            const QList<QByteArray> parts = request.split(' ');
+            QCOMPARE(parts.size(), 3);
+            if (parts[1].startsWith("/store/")) {
+                QVERIFY2(parts[2] == "bearer", request.constData());
+                QVERIFY2(!parts[1].contains("/devices/"), request.constData());
+            }
+            renewals += parts[1] == "/securetoken/v1/token" ? 1 : 0;
+        }
+        QCOMPARE(renewals, refreshes);
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVEX_MEMORY_IS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVEX_MEMORY_IS_SANITIZED 1
+#endif
+#endif
+#ifdef TARVEX_MEMORY_IS_SANITIZED
+        // AddressSanitizer keeps freed memory in quarantine and adds shadow memory: the resident
+        // size says nothing about what the client holds there.
+        Q_UNUSED(after);
+        Q_UNUSED(peak);
+#else
+        // 20 MB of room for the allocator's own keeping and the 8 MiB the client reads at most; a
+        // body read whole would take 64 MiB.
+        constexpr qint64 kRoomKiB = 20 * 1000 * 1000 / 1024;
+        QVERIFY2(after - before <= kRoomKiB,
+            qPrintable(QStringLiteral("resident %1 KiB before, %2 KiB after").arg(before).arg(after)));
+        // Nor for a moment during the pass: what the peer sends past the limit is never read.
+        QVERIFY2(peak - before <= kRoomKiB,
+            qPrintable(QStringLiteral("resident %1 KiB before, %2 KiB at the peak").arg(before).arg(peak)));
+#endif
+    }
+
+    // A reply read off the socket: sized, chunked or until the close, interim answers skipped, and
+    // never a body past the limit; the same bytes read alike whole or one byte at a time.
+    void httpRepliesAreReadAsTheyComeUpToTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("failure");
+        const QString tooLarge = QStringLiteral("reply larger than 1 MiB");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        QTest::newRow("sized") << ok + "Content-Length: 2\r\n\r\n{}" << 200 << QByteArray("{}") << QString();
+        QTest::newRow("chunked, with an extension and a trailer")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n3;x=1\r\n:1}\r\n0\r\nX-T: 1\r\n\r\n"
+            << 200 << QByteArray(R"({"a":1})") << QString();
+        QTest::newRow("until the close")
+            << ok + "\r\n<html>portal</html>" << 200 << QByteArray("<html>portal</html>") << QString();
+        QTest::newRow("an interim answer first") << QByteArray(
+            "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\n\r\n")
+                                                 << 401 << QByteArray() << QString();
+        QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << 204 << QByteArray()
+                                    << QString();
+        QTest::newRow("announced too large")
+            << ok + "Content-Length: 1048577\r\n\r\n{" << 0 << QByteArray() << tooLarge;
+        QTest::newRow("too large without a length")
+            << ok + "\r\n" + QByteArray(1024 * 1024 + 1, ' ') << 0 << QByteArray() << tooLarge;
+        QTest::newRow("chunks too large together")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n80000\r\n" + QByteArray(0x80000, 'x') + "\r\n80001\r\n"
+            << 0 << QByteArray() << tooLarge;
+        QTest::newRow("closed before its length") << ok + "Content-Length: 10\r\n\r\n{}" << 0 << QByteArray()
+                                                  << "connection closed before the reply ended";
+        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n") << 0 << QByteArray()
+                                  << "reply is not HTTP";
+        QTest::newRow("two lengths") << ok + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}" << 0
+                                     << QByteArray() << "reply is not HTTP";
+    }
+    void httpRepliesAreReadAsTheyComeUpToTheLimit()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, failure);
+        for (const qsizetype piece : { bytes.size(), qsizetype(1) }) {
+            HttpReplyParser parser(1024 * 1024, false);
+            for (qsizetype at = 0; at < bytes.size() && !parser.finished(); at += piece) {
+                parser.feed(bytes.mid(at, piece));
+                QVERIFY(parser.bodySize() <= 1024 * 1024);
+            }
+            parser.closed();
+            QCOMPARE(parser.succeeded(), failure.isEmpty());
+            QCOMPARE(parser.failure(), failure);
+            QCOMPARE(parser.tooLarge(), failure.startsWith(QStringLiteral("reply larger")));
+            if (parser.succeeded()) {
+                QCOMPARE(parser.status(), status);
+                QCOMPARE(parser.takeBody(), body);
+            }
+        }
     }
 
     void sessionsKeepTheirEventAndDecimalTotalBothWays()

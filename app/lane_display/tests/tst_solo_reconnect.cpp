@@ -1,6 +1,7 @@
 #include "lane_display/lane_link_recovery.h"
 #include "lane_display/solo_reconnect.h"
 #include "lane_display/tests/display_link_fixture.h"
+#include "platform/network_environment.h"
 #include "platform/preference_store.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
@@ -284,6 +285,55 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("[SoloReconnect] Recovery: Trying default LANE12...")));
         QVERIFY(!recovery->running());
         QVERIFY(!recovery->backgroundScanActive());
+        link.service->dispose();
+    }
+
+    // The tablet's settings put its target's access point on loopback: once the ladder has given
+    // up, the 5 s poll finds the target there, and nothing ever names the factory address.
+    void thePollReachesTheAccessPointOfTheSettings()
+    {
+        QVERIFY2(tarvex::NetworkEnvironment::isLoopbackOnly(), "run with TARVEX_NETWORK=loopback");
+        tarvex::test::TestHome home;
+        tarvex::storage::DatabaseHelper helper(
+            tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        tarvex::target::SavedDeviceRepo saved(helper);
+        tarvex::PreferenceStore preferences(home.filePath(QStringLiteral("prefs.ini")));
+        tarvex::target::connection_preferences::setConnectionModeGlobal(preferences, NetworkMode::lan);
+        tarvex::target::setAutoReconnectEnabled(true);
+
+        // The access point's port is the target's fixed command port; the address is this test's own.
+        const QString accessPoint = QStringLiteral("127.0.0.43");
+        tarvex::test::FakeTarget pointTarget;
+        QVERIFY(pointTarget.listen(tarvex::target::kDirectApPort, accessPoint));
+        pointTarget.refuseConnections();
+
+        DisplayLink link;
+        QVERIFY(link.target.listen(0, QStringLiteral("127.0.0.44")));
+        tarvex::target::NetworkScan scan(&saved, 0, 0);
+        const std::unique_ptr<SoloReconnect> recovery = attachSoloReconnect(
+            *link.service, &scan, &saved, SoloReconnectTiming { 20, 50, 500 }, accessPoint);
+        const auto dialled = tarvex::storage::test::run(
+            link.service->connectDisplay(link.target.host(), link.target.port()));
+        QVERIFY(dialled->value.value_or(false));
+
+        LogCapture log;
+        link.target.refuseConnections();
+        link.target.closeClient();
+        QVERIFY(waitUntil([&] { return recovery->backgroundScanActive(); }, 5000));
+        QVERIFY(log.contains(QStringLiteral("[SoloReconnect] Recovery: Trying direct AP (127.0.0.43)...")));
+        QCOMPARE(pointTarget.connectionCount(), 0);
+
+        pointTarget.refuseConnections(false);
+        QVERIFY(waitUntil(
+            [&] {
+                const auto& target = link.service->connection().target();
+                return link.service->connection().isUp() && target && target->host == accessPoint;
+            },
+            5000));
+        QVERIFY(log.contains(
+            QStringLiteral("[SoloReconnect] Background scan: found target at 127.0.0.43, connecting...")));
+        QVERIFY(!recovery->backgroundScanActive());
+        QVERIFY(!log.contains(QStringLiteral("192.168.109.109")));
         link.service->dispose();
     }
 };

@@ -98,6 +98,22 @@ private Q_SLOTS:
         QCOMPARE(s.connects.first().name, QStringLiteral("Direct AP"));
     }
 
+    // A tablet whose settings move the access point probes that address, never the factory one.
+    void theOwnersAccessPointReplacesTheFactoryOne()
+    {
+        Service s;
+        s.local = { QStringLiteral("192.168.109.109"), QStringLiteral("127.0.0.43") };
+        s.answering = s.local;
+        SoloReconnectRoles roles = s.roles();
+        roles.accessPoint
+            = SavedEndpoint { QStringLiteral("127.0.0.43"), 10901, QStringLiteral("Direct AP") };
+        QVERIFY(runTask(soloReconnectBackgroundScanTick(std::move(roles))));
+        QCOMPARE(s.probed, QStringList { QStringLiteral("127.0.0.43") });
+        QCOMPARE(s.connects.size(), 1);
+        QCOMPARE(s.connects.first().address, QStringLiteral("127.0.0.43"));
+        QCOMPARE(s.connects.first().port, 10901);
+    }
+
     void stopsOrSkipsWhenItMayNotRun()
     {
         Service direct;
