@@ -71,6 +71,18 @@ QCoro::Task<RestReply> RestClient::send(
         result.networkError = QStringLiteral("refused: only loopback addresses may be contacted");
         co_return result;
     }
+    // A header is written as it is: a line break inside one (a token a peer handed us, say)
+    // would start a header or a request of its own.
+    const auto breaksTheHead = [](const QByteArray& text) {
+        return text.contains('\r') || text.contains('\n') || text.contains('\0');
+    };
+    const bool headersWhole = std::none_of(headers.cbegin(), headers.cend(), [&](const auto& header) {
+        return header.first.isEmpty() || breaksTheHead(header.first) || breaksTheHead(header.second);
+    });
+    if (!headersWhole || breaksTheHead(method) || breaksTheHead(contentType)) {
+        result.networkError = QStringLiteral("a request header holds a line break");
+        co_return result;
+    }
     QPointer<RestClient> self(this);
     const bool secure = url.scheme() == u"https";
     // A child of the client: the client's end ends the exchange.

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <malloc.h>
@@ -823,6 +825,36 @@ private Q_SLOTS:
             = QCoro::waitFor(client.send("GET", QUrl(QStringLiteral("https://192.0.2.10/v1/x"))));
         QVERIFY(!reply.answered());
         QCOMPARE(log.count(QStringLiteral("[Cloud] refused 192.0.2.10")), 1);
+    }
+
+    void aHeaderWithALineBreakIsNeverSent_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("value with CR LF") << QByteArray("Authorization") << QByteArray("Bearer t\r\nX-Extra: 1");
+        QTest::newRow("value with LF") << QByteArray("Authorization") << QByteArray("Bearer t\nGET / HTTP/1.1");
+        QTest::newRow("name with CR") << QByteArray("X-A\rB") << QByteArray("1");
+    }
+    void aHeaderWithALineBreakIsNeverSent()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, value);
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        int connections = 0;
+        QObject::connect(&peer, &QTcpServer::newConnection, &peer, [&] {
+            while (QTcpSocket* socket = peer.nextPendingConnection()) {
+                ++connections;
+                socket->deleteLater();
+            }
+        });
+        RestClient client(std::chrono::seconds(2));
+        const RestReply reply = QCoro::waitFor(client.send("GET",
+            QUrl(QStringLiteral("http://127.0.0.1:%1/v1/x").arg(peer.serverPort())), {}, { { name, value } }));
+        QVERIFY(!reply.answered());
+        QCOMPARE(reply.networkError, QStringLiteral("a request header holds a line break"));
+        tarvex::test::spinFor(50);
+        QCOMPARE(connections, 0);
     }
 
     void matchPlayerByEmail_data()
