@@ -98,6 +98,17 @@ private Q_SLOTS:
             }
         }
         QVERIFY(lineup->findChild<QWidget*>(QStringLiteral("academy_available_127.0.0.4")) != nullptr);
+        // The title and the ghosts' names are cut, never widen the screen.
+        auto* title = lineup->findChild<QLabel*>(QStringLiteral("lineupTitle"));
+        QVERIFY(title != nullptr && title->isVisible());
+        QCOMPARE(title->minimumSizeHint().width(), 0);
+        QCOMPARE(title->text(), lineup->catalogEvent().eventName + QStringLiteral(" — Lineup"));
+        QVERIFY(!lineup->catalogEvent().eventName.isEmpty());
+        const QList<QLabel*> ghostNames = lineup->findChildren<QLabel*>(QStringLiteral("lineupGhostName"));
+        QVERIFY(!ghostNames.isEmpty());
+        for (QLabel* name : ghostNames) {
+            QCOMPARE(name->minimumSizeHint().width(), 0);
+        }
 
         QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddAll")));
         QVERIFY(waitUntil([&] { return lineup->lanes().size() == 8; }));

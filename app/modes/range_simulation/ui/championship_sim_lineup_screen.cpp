@@ -8,6 +8,7 @@
 #include "modes/range_simulation/ui/lineup_players.h"
 #include "modes/range_simulation/ui/lineup_targets.h"
 #include "modes/range_simulation/ui/sim_card_icon.h"
+#include "modes/range_simulation/ui/sim_elided_label.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "players/built_in_players.h"
 #include "players/player_repository.h"
@@ -63,7 +64,8 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     auto* outer = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     QPushButton* back = simulationBackButton(this, QStringLiteral("lineupBack"));
-    auto* title = new QLabel(eventTitle(m_event), this);
+    // One line, cut with an ellipsis: a long event name never widens the screen.
+    auto* title = new SimElidedLabel(m_event.eventName + QStringLiteral(" — Lineup"), 1, this);
     title->setObjectName(QStringLiteral("lineupTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
     header->addWidget(back);
@@ -290,7 +292,7 @@ void ChampionshipSimLineupScreen::fillGhostField()
         rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rank->setMinimumWidth(rank->fontMetrics().horizontalAdvance(QStringLiteral("#000")));
         auto* names = new QVBoxLayout;
-        auto* name = new QLabel(competitor.name, row);
+        auto* name = new SimElidedLabel(competitor.name, 1, row);
         name->setObjectName(QStringLiteral("lineupGhostName"));
         name->setStyleSheet(QStringLiteral("color: white;"));
         auto* nation = new QLabel(competitor.nation, row);
