@@ -118,7 +118,7 @@ int FlowRowLayout::arrange(const QRect& rect, bool place) const
             height = std::max(height, item->sizeHint().height());
         }
         if (place) {
-            int x = room.x() + std::max(0, (room.width() - width) / 2);
+            int x = room.x() + (m_fromStart ? 0 : std::max(0, (room.width() - width) / 2));
             for (QLayoutItem* item : row) {
                 const int itemWidth = std::min(item->sizeHint().width(), room.width());
                 item->setGeometry(QRect(x, y, itemWidth, height));

@@ -25,6 +25,8 @@ public:
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
+    // Rows start at the leading edge instead of being centred (a wrapping group of chips).
+    void setRowsFromStart(bool fromStart) { m_fromStart = fromStart; }
 
 private:
     // Lays the shown items out in rect (moving them only when place); the height used.
@@ -32,6 +34,7 @@ private:
 
     QList<QLayoutItem*> m_items;
     int m_gap;
+    bool m_fromStart = false;
 };
 
 } // namespace tarvex::shell

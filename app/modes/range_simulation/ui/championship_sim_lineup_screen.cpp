@@ -4,24 +4,29 @@
 
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
-#include "modes/range_simulation/ui/lineup_players.h"
 #include "modes/range_simulation/ui/lineup_player_pick_sheet.h"
+#include "modes/range_simulation/ui/lineup_players.h"
 #include "modes/range_simulation/ui/lineup_targets.h"
+#include "modes/range_simulation/ui/sim_card_icon.h"
+#include "modes/range_simulation/ui/sim_elided_label.h"
+#include "modes/range_simulation/ui/simulation_page.h"
+#include "players/built_in_players.h"
 #include "players/player_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
-#include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/flow_row_layout.h"
 #include "shell/ui/navigator.h"
 #include "target/network_scan.h"
 
 #include <QBoxLayout>
-#include <QLabel>
-#include <QPointer>
+#include <QDateTime>
 #include <QFrame>
 #include <QIcon>
+#include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -33,6 +38,23 @@
 namespace tarvex::simulation
 {
 
+namespace
+{
+
+const QColor kAccent(0xFF, 0x8A, 0x00);
+const QColor kDim(0x9A, 0xA4, 0xB2);
+constexpr int kPlayerNameWidth = 140;
+
+// A lane row's frame: thin and grey without a player, stronger and in the accent with one.
+QString laneRowStyle(bool seated)
+{
+    return QStringLiteral("QFrame#%1 { background: #161b22; border: %2px solid %3; border-radius: 10px; }")
+        .arg(QStringLiteral("lineupLaneRow"), seated ? QStringLiteral("2") : QStringLiteral("1"),
+            seated ? kAccent.name() : QStringLiteral("#30363d"));
+}
+
+} // namespace
+
 ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent event, QWidget* parent, SimulationServices handed)
     : QWidget(parent)
     , m_services(std::move(handed))
@@ -42,7 +64,8 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     auto* outer = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     QPushButton* back = simulationBackButton(this, QStringLiteral("lineupBack"));
-    auto* title = new QLabel(eventTitle(m_event), this);
+    // One line, cut with an ellipsis: a long event name never widens the screen.
+    auto* title = new SimElidedLabel(m_event.eventName + QStringLiteral(" — Lineup"), 1, this);
     title->setObjectName(QStringLiteral("lineupTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
     header->addWidget(back);
@@ -88,8 +111,11 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     availableRow->addWidget(m_addAll);
     lanesPanel->addLayout(availableRow);
     m_chips = new QWidget(this);
-    m_chipLayout = new QVBoxLayout(m_chips);
-    m_chipLayout->setContentsMargins(0, 0, 0, 0);
+    m_chips->setObjectName(QStringLiteral("lineupTargetChips"));
+    // A range with more targets than one row holds goes on in further rows.
+    auto* chipFlow = new shell::FlowRowLayout(m_chips, 8);
+    chipFlow->setRowsFromStart(true);
+    m_chipLayout = chipFlow;
     lanesPanel->addWidget(m_chips);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -106,6 +132,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     m_emptyLanes->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
     lanesPanel->addWidget(m_emptyLanes, 1);
     auto* actions = new QHBoxLayout;
+    m_actions = actions;
     m_scanAgain = new QPushButton(this);
     m_scanAgain->setObjectName(QStringLiteral("lineupScanAgain"));
     m_scanAgain->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
@@ -113,6 +140,12 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent eve
     m_manual = new QPushButton(QStringLiteral("Add manual lane"), this);
     m_manual->setObjectName(QStringLiteral("lineupAddManual"));
     m_manual->setFlat(true);
+    m_manual->setIcon(simButtonIcon(SimCardIcon::add, kAccent, 18));
+    // A text button: the application's button face would put the accent text on the accent.
+    m_manual->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; "
+                                           "font-weight: bold; padding: 8px; }"
+                                           "QPushButton:hover { background: rgba(255, 138, 0, 30); }")
+                                .arg(kAccent.name()));
     connect(m_manual, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::addManualLane);
     actions->addStretch(1);
     actions->addWidget(m_scanAgain);
@@ -259,7 +292,7 @@ void ChampionshipSimLineupScreen::fillGhostField()
         rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rank->setMinimumWidth(rank->fontMetrics().horizontalAdvance(QStringLiteral("#000")));
         auto* names = new QVBoxLayout;
-        auto* name = new QLabel(competitor.name, row);
+        auto* name = new SimElidedLabel(competitor.name, 1, row);
         name->setObjectName(QStringLiteral("lineupGhostName"));
         name->setStyleSheet(QStringLiteral("color: white;"));
         auto* nation = new QLabel(competitor.nation, row);
@@ -297,25 +330,29 @@ void ChampionshipSimLineupScreen::refreshTargets()
         delete item->widget();
         delete item;
     }
-    auto* row = new QWidget(m_chips);
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
     for (const target::DiscoveredDevice& device : m_targets) {
         // A target on a lane is no longer available.
         if (targetUsed(device)) {
             continue;
         }
-        auto* chip = new QPushButton(device.displayName(), row);
+        // The button and its network badge wrap together.
+        auto* holder = new QWidget(m_chips);
+        holder->setObjectName(QStringLiteral("academy_available_") + device.ip);
+        auto* holderLayout = new QHBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        holderLayout->setSpacing(4);
+        auto* chip = new QPushButton(device.displayName() + QStringLiteral(" · ") + device.ip, holder);
         chip->setObjectName(QStringLiteral("lineupTargetChip_") + device.key());
+        chip->setIcon(simButtonIcon(SimCardIcon::add, Qt::white, 16));
         connect(chip, &QPushButton::clicked, this, [this, device] { addTargetLane(device); });
-        rowLayout->addWidget(chip);
+        holderLayout->addWidget(chip);
         // Over which network the target answers, and its second path when it has one.
-        auto* badge = new target::ConnectionModeBadge(device.ip, target::targetAltLabel(device), true, row);
+        auto* badge
+            = new target::ConnectionModeBadge(device.ip, target::targetAltLabel(device), true, holder);
         badge->setObjectName(QStringLiteral("lineupTargetBadge_") + device.key());
-        rowLayout->addWidget(badge);
+        holderLayout->addWidget(badge);
+        m_chipLayout->addWidget(holder);
     }
-    rowLayout->addStretch(1);
-    m_chipLayout->addWidget(row);
     refreshLaneHeader();
 }
 
@@ -385,7 +422,9 @@ void ChampionshipSimLineupScreen::addManualLane()
     RealLaneAssignment assignment;
     assignment.lane = lowestFreeLaneNumber(m_lanes);
     assignment.target.ip = QString::fromLatin1(kManualLaneAddress);
-    assignment.target.name = QStringLiteral("Manual lane %1").arg(assignment.lane);
+    assignment.target.port = 10901;
+    assignment.target.name = QStringLiteral("Manual Lane %1").arg(assignment.lane);
+    assignment.target.lastSeen = QDateTime::currentDateTime();
     m_lanes.append(assignment);
     rebuildLanes();
 }
@@ -399,33 +438,147 @@ void ChampionshipSimLineupScreen::setLanePlayer(int index, const players::Player
     rebuildLanes();
 }
 
+void ChampionshipSimLineupScreen::clearLanePlayer(int index)
+{
+    if (index < 0 || index >= m_lanes.size()) {
+        return;
+    }
+    m_lanes[index].player.reset();
+    rebuildLanes();
+}
+
 void ChampionshipSimLineupScreen::rebuildLanes()
 {
     while (QLayoutItem* item = m_laneLayout->takeAt(0)) {
-        delete item->widget();
+        if (item->widget() != m_manual) {
+            delete item->widget();
+        }
         delete item;
     }
     for (qsizetype index = 0; index < m_lanes.size(); ++index) {
-        const RealLaneAssignment& assignment = m_lanes[index];
-        auto* row = new QWidget(m_laneList);
-        auto* layout = new QHBoxLayout(row);
-        auto* label = new QLabel(QStringLiteral("Lane %1 · %2")
-                                     .arg(assignment.lane)
-                                     .arg(assignment.isManual() ? QStringLiteral("Manual") : assignment.target.displayName()),
-            row);
-        auto* pick = new QPushButton(assignment.player ? assignment.player->name : QStringLiteral("Pick player"), row);
-        pick->setObjectName(QStringLiteral("lineupPlayer_%1").arg(assignment.lane));
-        const int at = static_cast<int>(index);
-        connect(pick, &QPushButton::clicked, this, [this, at] { pickLanePlayer(at); });
-        layout->addWidget(label, 1);
-        layout->addWidget(pick);
-        m_laneLayout->addWidget(row);
+        m_laneLayout->addWidget(laneRow(static_cast<int>(index)));
+    }
+    // With lanes on the list the manual lane is the list's last row, else it stands under the
+    // empty view.
+    if (!m_lanes.isEmpty()) {
+        m_manual->setParent(m_laneList);
+        m_laneLayout->addWidget(m_manual);
+        m_manual->show();
+    } else if (m_manual->parentWidget() != this) {
+        m_manual->setParent(this);
+        m_actions->insertWidget(2, m_manual);
+        m_manual->show();
     }
     m_laneLayout->addStretch(1);
     const bool seated = std::any_of(m_lanes.begin(), m_lanes.end(), [](const auto& a) { return a.player.has_value(); });
     m_start->setEnabled(!m_error && seated);
     refreshFooter();
     refreshLaneHeader();
+}
+
+QWidget* ChampionshipSimLineupScreen::laneRow(int index)
+{
+    const RealLaneAssignment& assignment = m_lanes[index];
+    const bool seated = assignment.player.has_value();
+    auto* row = new QFrame(m_laneList);
+    row->setObjectName(QStringLiteral("lineupLaneRow"));
+    row->setProperty("lane", assignment.lane);
+    row->setProperty("seated", seated);
+    row->setStyleSheet(laneRowStyle(seated));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(12);
+
+    auto* box = new QFrame(row);
+    box->setObjectName(QStringLiteral("lineupLaneBox"));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#lineupLaneBox { background: rgba(255, 138, 0, 30); border: 1px solid %1; "
+                       "border-radius: 8px; }")
+            .arg(kAccent.name()));
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(8, 4, 8, 4);
+    boxLayout->setSpacing(0);
+    auto* word = new QLabel(QStringLiteral("LANE"), box);
+    word->setObjectName(QStringLiteral("lineupLaneWord"));
+    word->setAlignment(Qt::AlignCenter);
+    word->setStyleSheet(QStringLiteral("color: %1; font-size: 10px; font-weight: bold; letter-spacing: 1px;")
+                            .arg(kAccent.name()));
+    auto* number = new QLabel(QString::number(assignment.lane), box);
+    number->setObjectName(QStringLiteral("lineupLaneNumber"));
+    number->setAlignment(Qt::AlignCenter);
+    number->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 20px; font-weight: bold;").arg(kAccent.name()));
+    // Every digit as wide as the widest, so the numbers of the rows line up.
+    number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    boxLayout->addWidget(word);
+    boxLayout->addWidget(number);
+    layout->addWidget(box);
+
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = new QLabel(assignment.target.displayName(), row);
+    name->setObjectName(QStringLiteral("lineupLaneTarget"));
+    name->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    auto* address
+        = new QLabel(assignment.target.ip == QLatin1String(kManualLaneAddress) ? QStringLiteral("manual lane")
+                                                                               : assignment.target.ip,
+            row);
+    address->setObjectName(QStringLiteral("lineupLaneAddress"));
+    address->setStyleSheet(QStringLiteral("color: %1;").arg(kDim.name()));
+    names->addWidget(name);
+    names->addWidget(address);
+    layout->addLayout(names, 1);
+
+    if (!seated) {
+        auto* pick = new QPushButton(QStringLiteral("Pick player"), row);
+        pick->setObjectName(QStringLiteral("lineupPlayer_%1").arg(assignment.lane));
+        pick->setProperty("outlined", true);
+        pick->setIcon(simButtonIcon(SimCardIcon::personAdd, kAccent, 18));
+        pick->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
+                           "border-radius: 8px; padding: 6px 12px; }")
+                .arg(kAccent.name()));
+        connect(pick, &QPushButton::clicked, this, [this, index] { pickLanePlayer(index); });
+        layout->addWidget(pick);
+        return row;
+    }
+    const players::Player& player = *assignment.player;
+    auto* pill = new QFrame(row);
+    pill->setObjectName(QStringLiteral("lineupPlayerPill_%1").arg(assignment.lane));
+    pill->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgba(255, 138, 0, 40); border: 1px solid %2; "
+                                       "border-radius: 14px; }")
+                            .arg(pill->objectName(), kAccent.name()));
+    auto* pillLayout = new QHBoxLayout(pill);
+    pillLayout->setContentsMargins(4, 2, 4, 2);
+    pillLayout->setSpacing(2);
+    // The pill itself opens the pick sheet again, to seat someone else.
+    auto* who = new QPushButton(pill);
+    who->setObjectName(QStringLiteral("lineupPlayer_%1").arg(assignment.lane));
+    who->setFlat(true);
+    who->setIcon(simButtonIcon(
+        players::isBuiltInPlayerId(player.id) ? SimCardIcon::star : SimCardIcon::person, kAccent, 16));
+    who->setProperty("builtIn", players::isBuiltInPlayerId(player.id));
+    who->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: white; "
+                                      "padding: 4px 6px; text-align: left; }"));
+    // Measured in the font the style sheet gives the button.
+    who->ensurePolished();
+    who->setText(who->fontMetrics().elidedText(player.name, Qt::ElideRight, kPlayerNameWidth));
+    who->setToolTip(player.name);
+    who->setAccessibleName(player.name);
+    connect(who, &QPushButton::clicked, this, [this, index] { pickLanePlayer(index); });
+    auto* clear = new QPushButton(QStringLiteral("×"), pill);
+    clear->setObjectName(QStringLiteral("lineupClearPlayer_%1").arg(assignment.lane));
+    clear->setFlat(true);
+    clear->setToolTip(QStringLiteral("Clear player"));
+    clear->setFixedSize(24, 24);
+    clear->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; "
+                                        "font-size: 16px; padding: 0; }")
+                             .arg(kDim.name()));
+    connect(clear, &QPushButton::clicked, this, [this, index] { clearLanePlayer(index); });
+    pillLayout->addWidget(who);
+    pillLayout->addWidget(clear);
+    layout->addWidget(pill);
+    return row;
 }
 
 void ChampionshipSimLineupScreen::pickLanePlayer(int index)

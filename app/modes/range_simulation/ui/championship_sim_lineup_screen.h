@@ -11,6 +11,8 @@
 
 class QBoxLayout;
 class QFrame;
+class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
@@ -51,6 +53,8 @@ public:
     void addAllAvailableTargets();
     void addManualLane();
     void setLanePlayer(int index, const players::Player& player);
+    // The lane keeps its number and target and has no player.
+    void clearLanePlayer(int index);
     void startMatch();
     // Starts a scan for more targets unless one runs already.
     void rescanTargets();
@@ -65,6 +69,7 @@ private:
     void loadLineupData();
     void refreshTargets();
     void rebuildLanes();
+    QWidget* laneRow(int index);
     void pickLanePlayer(int index);
     bool targetUsed(const target::DiscoveredDevice& device) const;
     void fillGhostField();
@@ -87,9 +92,10 @@ private:
     QLabel* m_emptyLanes = nullptr;
     QPushButton* m_scanAgain = nullptr;
     QPushButton* m_manual = nullptr;
+    QHBoxLayout* m_actions = nullptr;
     QScrollArea* m_laneScroll = nullptr;
     QWidget* m_chips = nullptr;
-    QVBoxLayout* m_chipLayout = nullptr;
+    QLayout* m_chipLayout = nullptr;
     QWidget* m_laneList = nullptr;
     QVBoxLayout* m_laneLayout = nullptr;
     QLabel* m_ghostSummary = nullptr;

@@ -277,15 +277,6 @@ void ParaSimSetupScreen::buildCompetitions()
                     .arg(kParaGold.name()));
         }
         QPushButton* row = setupCompetitionRow(event, badge, content);
-        if (auto* name = row->findChild<QLabel*>(QStringLiteral("simCompetitionName"))) {
-            // At most two lines: the rest of a long name is cut.
-            name->setWordWrap(true);
-            name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + 2);
-        }
-        auto* chevron = new QLabel(QStringLiteral("›"), row);
-        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-        chevron->setStyleSheet(QStringLiteral("font-size: 20px; color: #9aa4b2;"));
-        row->layout()->addWidget(chevron);
         connect(row, &QPushButton::clicked, this, [this, event] { openEvent(event); });
         column->addWidget(row);
     }

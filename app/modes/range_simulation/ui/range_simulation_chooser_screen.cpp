@@ -62,7 +62,17 @@ QPushButton* cardButton(const ChooserCard& card, QWidget* parent)
     auto* subtitle = new QLabel(card.subtitle, button);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(card.accent.name()));
-    auto* description = new QLabel(card.description, button);
+    // Rich text only for the line spacing of 1.4; each line of the description stays its own line.
+    QStringList lines;
+    for (const QString& line : card.description.split(QLatin1Char('\n'))) {
+        lines.append(line.toHtmlEscaped());
+    }
+    auto* description = new QLabel(QStringLiteral("<div style=\"line-height: 140%;\">")
+            + lines.join(QStringLiteral("<br>")) + QStringLiteral("</div>"),
+        button);
+    description->setObjectName(QStringLiteral("simCardDescription"));
+    description->setTextFormat(Qt::RichText);
+    description->setAccessibleName(card.description);
     description->setAlignment(Qt::AlignCenter);
     description->setStyleSheet(QStringLiteral("color: #9aa4b2; font-size: 12px;"));
     for (QLabel* label : { title, subtitle, description }) {

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <numbers>
+
 namespace tarvex::simulation
 {
 
@@ -31,6 +34,33 @@ void paintAccessibility(QPainter& p)
     p.drawLine(QPointF(12, 8), QPointF(12, 13));
     p.drawLine(QPointF(12, 13), QPointF(9, 20));
     p.drawLine(QPointF(12, 13), QPointF(15, 20));
+}
+
+void paintStar(QPainter& p)
+{
+    QPainterPath star;
+    for (int point = 0; point < 10; ++point) {
+        const double radius = point % 2 == 0 ? 9.5 : 4.0;
+        const double angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
+        const QPointF at(12 + radius * std::cos(angle), 12.5 + radius * std::sin(angle));
+        point == 0 ? star.moveTo(at) : star.lineTo(at);
+    }
+    star.closeSubpath();
+    p.setBrush(p.pen().color());
+    p.drawPath(star);
+}
+
+void paintPlus(QPainter& p, const QPointF& centre, double half)
+{
+    p.drawLine(centre - QPointF(half, 0), centre + QPointF(half, 0));
+    p.drawLine(centre - QPointF(0, half), centre + QPointF(0, half));
+}
+
+void paintPersonAdd(QPainter& p)
+{
+    p.drawEllipse(QPointF(9, 8), 3.5, 3.5);
+    p.drawArc(QRectF(2.5, 14, 13, 10), 0, 180 * 16);
+    paintPlus(p, QPointF(19, 10), 3);
 }
 
 } // namespace
@@ -62,8 +92,25 @@ QPixmap simCardIcon(SimCardIcon icon, const QColor& colour, int size)
     case SimCardIcon::accessibility:
         shell::paintLineIcon(painter, box, colour, {}, paintAccessibility);
         break;
+    case SimCardIcon::star:
+        shell::paintLineIcon(painter, box, colour, {}, paintStar);
+        break;
+    case SimCardIcon::person:
+        shell::paintShellIcon(painter, shell::ShellIcon::person, box, colour);
+        break;
+    case SimCardIcon::personAdd:
+        shell::paintLineIcon(painter, box, colour, {}, paintPersonAdd);
+        break;
+    case SimCardIcon::add:
+        shell::paintLineIcon(painter, box, colour, {}, [](QPainter& p) { paintPlus(p, QPointF(12, 12), 7); });
+        break;
     }
     return pixmap;
+}
+
+QIcon simButtonIcon(SimCardIcon icon, const QColor& colour, int size)
+{
+    return QIcon(simCardIcon(icon, colour, size));
 }
 
 } // namespace tarvex::simulation

@@ -13,6 +13,45 @@
 namespace tarvex::simulation
 {
 
+namespace
+{
+
+template <typename T> bool samePointee(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b)
+{
+    return a == b || (a && b && *a == *b);
+}
+
+// Whether a card given b would draw what it drew for a. A shooter counts as the same only as the
+// same record, since a player compares by id alone and a renamed one must be drawn again.
+bool sameLaneView(const range::LaneState& a, const range::LaneState& b)
+{
+    return a.lane == b.lane && a.targetIp == b.targetIp && a.targetPort == b.targetPort
+        && samePointee(a.deviceInfo, b.deviceInfo) && a.shooter == b.shooter && a.eventType == b.eventType
+        && a.sessionType == b.sessionType && a.matchShots.sameElements(b.matchShots)
+        && a.sightingShots.sameElements(b.sightingShots) && a.series.sameElements(b.series)
+        && a.currentSeriesIndex == b.currentSeriesIndex && a.connected == b.connected
+        && a.targetIdentified == b.targetIdentified && a.isSessionActive == b.isSessionActive
+        && a.isPaused == b.isPaused && a.phase == b.phase && a.totalScore == b.totalScore
+        && a.totalScoreInt == b.totalScoreInt && a.matchShotCount == b.matchShotCount
+        && a.sessionStartedAt == b.sessionStartedAt && a.sessionEndedAt == b.sessionEndedAt
+        && a.statusMessage == b.statusMessage && a.useDecimal == b.useDecimal
+        && a.timerStartedAt == b.timerStartedAt && a.phaseDuration == b.phaseDuration
+        && a.accumulatedElapsed == b.accumulatedElapsed && a.sensorFailureCounts == b.sensorFailureCounts
+        && a.sensorWarning == b.sensorWarning && a.motorSettings == b.motorSettings && a.rssi == b.rssi
+        && a.displayConnected == b.displayConnected && a.lastDisplayContact == b.lastDisplayContact;
+}
+
+bool sameCardInputs(const range::LaneCardInputs& a, const range::LaneCardInputs& b)
+{
+    return a.isFocused == b.isFocused && a.isChecked == b.isChecked && a.autoZoom == b.autoZoom
+        && a.bibNumber == b.bibNumber && a.shooterClub == b.shooterClub && a.syncChipShown == b.syncChipShown
+        && a.syncStatus == b.syncStatus && a.zeroReviewPending == b.zeroReviewPending
+        && a.blackBoxArmed == b.blackBoxArmed && a.canAddShooter == b.canAddShooter
+        && a.canLongPress == b.canLongPress && sameLaneView(a.laneState, b.laneState);
+}
+
+} // namespace
+
 SimLaneGrid::SimLaneGrid(SimLaneGridInputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
@@ -155,7 +194,7 @@ void SimLaneGrid::showLane(range::LaneCard* card, int lane)
     m_cards.insert(lane, card);
     const std::optional<int> selected = m_inputs.selectedLane ? m_inputs.selectedLane() : std::nullopt;
     const QSet<int> checked = m_inputs.selection ? m_inputs.selection() : QSet<int>();
-    fill(card, lane, selected, checked, !m_inputs.autoZoom || m_inputs.autoZoom());
+    fill(card, lane, selected, checked, !m_inputs.autoZoom || m_inputs.autoZoom(), true);
     card->show();
 }
 
@@ -213,7 +252,7 @@ void SimLaneGrid::layoutCards()
 }
 
 void SimLaneGrid::fill(range::LaneCard* card, int lane, std::optional<int> selected, const QSet<int>& checked,
-    bool zoom) const
+    bool zoom, bool newLane) const
 {
     range::LaneCardInputs inputs;
     const range::LaneState* state = m_inputs.lanes != nullptr ? m_inputs.lanes->lanePointer(lane) : nullptr;
@@ -225,6 +264,11 @@ void SimLaneGrid::fill(range::LaneCard* card, int lane, std::optional<int> selec
     inputs.isFocused = selected == lane;
     inputs.isChecked = !m_ghosts.contains(lane) && checked.contains(lane);
     inputs.autoZoom = zoom;
+    // A redraw comes with every change of any lane; a card whose own lane did not change keeps
+    // its picture.
+    if (!newLane && sameCardInputs(card->inputs(), inputs)) {
+        return;
+    }
     card->setInputs(std::move(inputs), false);
     card->update();
 }
@@ -238,7 +282,7 @@ void SimLaneGrid::refresh()
     const QSet<int> checked = m_inputs.selection ? m_inputs.selection() : QSet<int>();
     const bool zoom = !m_inputs.autoZoom || m_inputs.autoZoom();
     for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
-        fill(it.value(), it.key(), selected, checked, zoom);
+        fill(it.value(), it.key(), selected, checked, zoom, false);
     }
 }
 

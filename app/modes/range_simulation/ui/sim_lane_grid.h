@@ -51,7 +51,8 @@ public:
 
     explicit SimLaneGrid(SimLaneGridInputs inputs, QWidget* parent = nullptr);
 
-    // Every card in view takes the lane manager's state again; the paint follows once.
+    // Every card in view takes the lane manager's state again; a card whose lane, selection, check
+    // or zoom changed is painted once in the next frame, the others not at all.
     void refresh();
     // The card showing the lane, or none while the lane is out of view.
     range::LaneCard* card(int lane) const { return m_cards.value(lane); }
@@ -77,8 +78,9 @@ private:
     QRect viewRect() const;
     range::LaneCard* takeCard();
     void showLane(range::LaneCard* card, int lane);
+    // newLane: the card comes to show the lane now and is drawn whatever it showed before.
     void fill(range::LaneCard* card, int lane, std::optional<int> selected, const QSet<int>& checked,
-        bool zoom) const;
+        bool zoom, bool newLane) const;
 
     SimLaneGridInputs m_inputs;
     QList<int> m_order;

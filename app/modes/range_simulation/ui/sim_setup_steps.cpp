@@ -1,5 +1,6 @@
 #include "modes/range_simulation/ui/sim_setup_steps.h"
 
+#include "modes/range_simulation/ui/sim_elided_label.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 
 #include <QBoxLayout>
@@ -37,10 +38,9 @@ QPushButton* setupChoiceCard(const SetupChoice& choice, QColor accent, QWidget* 
     }
     auto* heading = new QLabel(choice.title, card);
     heading->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
-    auto* description = new QLabel(choice.text, card);
+    auto* description = new SimElidedLabel(choice.text, 2, card);
     description->setStyleSheet(QStringLiteral("font-size: 13px; color: #9aa4b2;"));
     description->setObjectName(QStringLiteral("simChoiceText"));
-    description->setWordWrap(true);
     labels << heading << description;
     for (QLabel* label : labels) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -55,6 +55,8 @@ void styleSetupRow(QPushButton* row, QColor border)
 {
     row->setStyleSheet(QString::fromLatin1(kDarkButtonFace).arg(border.name()));
     row->ensurePolished();
+    // The least height the row keeps when a text of it fits in fewer lines again.
+    row->setProperty(kRowBaseHeight, row->minimumHeight());
     if (QLayout* layout = row->layout()) {
         row->setMinimumHeight(std::max(row->minimumHeight(), layout->sizeHint().height()));
     }
@@ -109,7 +111,7 @@ QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge
     row->setAccessibleName(event.competitionName);
     auto* rowLayout = new QHBoxLayout(row);
     auto* texts = new QVBoxLayout;
-    auto* name = new QLabel(event.competitionName, row);
+    auto* name = new SimElidedLabel(event.competitionName, 2, row);
     name->setObjectName(QStringLiteral("simCompetitionName"));
     name->setStyleSheet(QStringLiteral("font-size: 16px; color: white;"));
     auto* details = new QLabel(catalogRowDetails(event), row);
@@ -124,6 +126,11 @@ QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge
         rowLayout->addWidget(badge);
         labels.append(badge);
     }
+    auto* chevron = new QLabel(QStringLiteral("›"), row);
+    chevron->setObjectName(QStringLiteral("simCompetitionChevron"));
+    chevron->setStyleSheet(QStringLiteral("font-size: 20px; color: #9aa4b2;"));
+    rowLayout->addWidget(chevron);
+    labels.append(chevron);
     for (QLabel* label : labels) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

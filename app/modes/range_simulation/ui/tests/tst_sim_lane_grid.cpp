@@ -4,10 +4,11 @@
 #include "range/dashboard/ui/lane_card.h"
 
 #include <QLabel>
-#include <cmath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "tests/support/test_runner.h"
 
@@ -86,6 +87,64 @@ struct GridRig {
     QScrollArea scroll;
     SimLaneGrid* grid = nullptr;
 };
+
+// How often each card in view was painted since the last reset.
+class CardPaints : public QObject
+{
+public:
+    explicit CardPaints(const QList<range::LaneCard*>& cards)
+    {
+        for (range::LaneCard* card : cards) {
+            card->installEventFilter(this);
+            m_paints.insert(card->lane(), 0);
+        }
+    }
+
+    int of(int lane) const { return m_paints.value(lane); }
+    // The lanes painted at least once, ascending.
+    QList<int> painted() const
+    {
+        QList<int> lanes;
+        for (auto it = m_paints.cbegin(); it != m_paints.cend(); ++it) {
+            if (it.value() > 0) {
+                lanes.append(it.key());
+            }
+        }
+        std::sort(lanes.begin(), lanes.end());
+        return lanes;
+    }
+    void reset()
+    {
+        for (int& paints : m_paints) {
+            paints = 0;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++m_paints[static_cast<range::LaneCard*>(watched)->lane()];
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHash<int, int> m_paints;
+};
+
+training::Shot shotAt(double x)
+{
+    return range::ghostShotToShot(range::GhostShot { 1, 10.2, false, x, 0.0 }, QStringLiteral("AR"));
+}
+
+// Lets every posted paint happen.
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+    }
+}
 
 void click(range::LaneCard* card, bool checkBox)
 {
@@ -168,6 +227,74 @@ private Q_SLOTS:
         QCOMPARE(rig.grid->shownLanes(), rig.lanesInView());
         QVERIFY(rig.grid->shownLanes().size() > top.size());
         QVERIFY(rig.grid->builtCardCount() < kLastLane / 2);
+    }
+
+    // A redraw follows every change of any lane; only the cards whose own lane, selection or check
+    // changed paint again, once however many changes came before the frame.
+    void aRedrawPaintsOnlyTheCardsWhoseLaneChanged()
+    {
+        GridRig rig;
+        const QList<int> inView = rig.grid->shownLanes();
+        QVERIFY(inView.contains(1) && inView.contains(5));
+        QList<range::LaneCard*> cards;
+        for (int lane : inView) {
+            cards.append(rig.grid->card(lane));
+        }
+        CardPaints paints(cards);
+        rig.grid->refresh();
+        settle();
+        paints.reset();
+
+        // Nothing changed: nothing is painted.
+        rig.grid->refresh();
+        settle();
+        QCOMPARE(paints.painted(), QList<int>());
+
+        // Three shots on two ghost lanes and a redraw after each, within one frame: one paint each.
+        QVERIFY(rig.lanes.addShot(3, shotAt(0.1)));
+        rig.grid->refresh();
+        QVERIFY(rig.lanes.addShot(3, shotAt(0.2)));
+        rig.grid->refresh();
+        QVERIFY(rig.lanes.addShot(4, shotAt(0.3)));
+        rig.grid->refresh();
+        settle();
+        QCOMPARE(paints.painted(), (QList<int> { 3, 4 }));
+        QCOMPARE(paints.of(3), 1);
+        QCOMPARE(paints.of(4), 1);
+        QCOMPARE(rig.grid->card(3)->shownShots(), 2);
+
+        // A shot on a lane out of view paints no card in view.
+        paints.reset();
+        QVERIFY(rig.lanes.addShot(kLastLane, shotAt(0.4)));
+        rig.grid->refresh();
+        settle();
+        QCOMPARE(paints.painted(), QList<int>());
+
+        // Selecting lane 5 repaints it alone; selecting lane 1 instead repaints both; checking
+        // real lane 2 repaints lane 2 alone.
+        rig.selected = 5;
+        rig.grid->refresh();
+        settle();
+        QCOMPARE(paints.painted(), QList<int> { 5 });
+        paints.reset();
+        rig.selected = 1;
+        rig.grid->refresh();
+        settle();
+        QCOMPARE(paints.painted(), (QList<int> { 1, 5 }));
+        QVERIFY(rig.grid->card(1)->inputs().isFocused && !rig.grid->card(5)->inputs().isFocused);
+        paints.reset();
+        rig.checked.insert(2);
+        rig.grid->refresh();
+        settle();
+        QCOMPARE(paints.painted(), QList<int> { 2 });
+        QVERIFY(rig.grid->card(2)->inputs().isChecked);
+
+        // A lane going offline is drawn again.
+        paints.reset();
+        rig.lanes.setLaneConnected(4, false);
+        rig.grid->refresh();
+        settle();
+        QCOMPARE(paints.painted(), QList<int> { 4 });
     }
 };
 
