@@ -15,9 +15,7 @@
 #include "target/reply_text.h"
 #include "target/scan_address_registry.h"
 
-#include <QDeadlineTimer>
 #include <QHostAddress>
-#include <QStringDecoder>
 #include <QTcpSocket>
 
 #include <chrono>
@@ -43,16 +41,6 @@ const QString kGetNameCommand = QStringLiteral(R"({"GET_NAME":0})");
 QString hostPort(const QString& host, quint16 port)
 {
     return host + QLatin1Char(':') + QString::number(port);
-}
-
-bool isAsciiChunk(QByteArrayView bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool isCourse25mEvent(EventType event)
@@ -101,6 +89,14 @@ ConnectionHandler::ConnectionHandler(
     , m_ownDetection(m_services.detection != nullptr ? nullptr : std::make_unique<DeviceDetection>())
     , m_detection(m_services.detection != nullptr ? m_services.detection : m_ownDetection.get())
     , m_shotParser([this](const TargetLogLine& line) { message(line); }, m_services.factoryResetPassword)
+    , m_framing(
+          ReceiveFramingSinks { [this](Json& reply, const QByteArray& text) { runFullChain(reply, text); },
+              [this](Json& reply, QByteArrayView objectText) { runBufferChain(reply, objectText); },
+              [this](QByteArrayView objectText) { return takeNonFiniteReport(objectText); },
+              [this](const TargetLogLine& line) { message(line); } })
+    , m_delivery(m_callbacks.onShot)
+    , m_link(LinkSocketEvents {
+          [this] { onSocketReadable(); }, [this] { onSocketError(); }, [this] { onSocketDone(); } })
 {
     m_keepAliveTimer.setSingleShot(false);
     QObject::connect(&m_keepAliveTimer, &QTimer::timeout, this, [this] { onKeepAliveTick(); });
@@ -114,11 +110,7 @@ ConnectionHandler::~ConnectionHandler()
     m_destroying = true;
     m_keepAliveTimer.stop();
     m_statusTimer.stop();
-    cancelSubscription();
-    if (m_socket) {
-        // Nothing is flushed to a target the link no longer serves.
-        m_socket->abort();
-    }
+    m_link.abort();
 }
 
 QString ConnectionTiming::keepAliveCommand() const
@@ -170,16 +162,12 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
     } else {
         m_lastAttemptAt = hostPort(host, port);
         m_lastAttemptClock.start();
-        socket = new QTcpSocket(this);
-        m_socket = socket;
-        QCoro::Task<QString> opening = openSocket(socket, host, port);
+        QCoro::Task<QString> opening = m_link.open(host, port, m_timing.connectTimeoutMs);
         error = co_await std::move(opening);
         if (!self || m_destroying) {
             co_return ConnectResult { ConnectOutcome::failed, QStringLiteral("The link was destroyed") };
         }
-        if (error.isEmpty() && m_socket != socket) {
-            error = QStringLiteral("The connection was closed while it was being opened");
-        }
+        socket = m_link.socket();
     }
     if (!error.isEmpty()) {
         message(QStringLiteral("Connection attempt failed: ") + error);
@@ -198,7 +186,7 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
             m_services.scan->addKnownAddress(host);
         }
         lockHandshakeIps({ host });
-        listenSocket();
+        m_link.listen();
         startKeepAlive();
         sendCommand(kEchoCommand);
         debugLog(kConnectionHandlerTag,
@@ -210,34 +198,6 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
     m_isConnecting = false;
     m_lastConnectError.clear();
     co_return ConnectResult { ConnectOutcome::connected, {} };
-}
-
-QCoro::Task<QString> ConnectionHandler::openSocket(QTcpSocket* socket, QString host, quint16 port)
-{
-    QPointer<ConnectionHandler> self(this);
-    QPointer<QTcpSocket> guard(socket);
-    QDeadlineTimer deadline(m_timing.connectTimeoutMs);
-    socket->connectToHost(host, port);
-    while (guard && guard->state() != QAbstractSocket::ConnectedState) {
-        if (guard->state() == QAbstractSocket::UnconnectedState) {
-            co_return guard->errorString();
-        }
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining <= 0) {
-            guard->abort();
-            co_return QStringLiteral("Connection timed out");
-        }
-        // Ends early when the socket changes state or goes (it goes with the handler).
-        SignalWait wait = SignalWait(remaining).on(guard.data(), &QAbstractSocket::stateChanged);
-        co_await wait;
-        if (!self || m_destroying) {
-            co_return QStringLiteral("The link was destroyed");
-        }
-    }
-    if (!guard) {
-        co_return QStringLiteral("The connection was closed while it was being opened");
-    }
-    co_return QString();
 }
 
 QCoro::Task<bool> ConnectionHandler::pause(int ms)
@@ -412,54 +372,9 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
 
 // ---- socket and endings ----
 
-void ConnectionHandler::listenSocket()
-{
-    cancelSubscription();
-    QTcpSocket* socket = m_socket.data();
-    if (socket == nullptr) {
-        return;
-    }
-    m_socketSubscription.append(
-        QObject::connect(socket, &QIODevice::readyRead, this, [this] { onSocketReadable(); }));
-    m_socketSubscription.append(
-        QObject::connect(socket, &QAbstractSocket::errorOccurred, this, [this] { onSocketError(); }));
-    m_socketSubscription.append(
-        QObject::connect(socket, &QAbstractSocket::disconnected, this, [this] { onSocketDone(); }));
-}
-
-void ConnectionHandler::cancelSubscription()
-{
-    for (const QMetaObject::Connection& connection : std::as_const(m_socketSubscription)) {
-        QObject::disconnect(connection);
-    }
-    m_socketSubscription.clear();
-}
-
 void ConnectionHandler::closeSocketSilently()
 {
-    cancelSubscription();
-    QTcpSocket* socket = m_socket.data();
-    m_socket.clear();
-    if (socket == nullptr) {
-        return;
-    }
-    if (socket->state() == QAbstractSocket::ConnectedState) {
-        // Lets commands already written reach the target before the close.
-        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        if (socket->state() == QAbstractSocket::UnconnectedState) {
-            socket->deleteLater();
-        } else {
-            QTimer::singleShot(m_timing.connectTimeoutMs, socket, [socket] {
-                socket->abort();
-                socket->deleteLater();
-            });
-        }
-        return;
-    }
-    socket->abort();
-    socket->deleteLater();
+    m_link.closeSilently(m_timing.connectTimeoutMs);
 }
 
 void ConnectionHandler::teardown(const QString& status)
@@ -470,8 +385,7 @@ void ConnectionHandler::teardown(const QString& status)
     m_linkUp = false;
     m_keepAliveTimer.stop();
     closeSocketSilently();
-    m_receiveBuffer.clear();
-    ++m_bufferGeneration;
+    m_framing.clear();
     m_targetName.reset();
     for (const QString& address : std::as_const(m_lockedIps)) {
         if (m_services.scan != nullptr) {
@@ -486,7 +400,7 @@ void ConnectionHandler::teardown(const QString& status)
 
 void ConnectionHandler::onSocketReadable()
 {
-    QTcpSocket* socket = m_socket.data();
+    QTcpSocket* socket = m_link.socket();
     if (socket == nullptr) {
         return;
     }
@@ -498,7 +412,7 @@ void ConnectionHandler::onSocketReadable()
 
 void ConnectionHandler::onSocketError()
 {
-    QTcpSocket* socket = m_socket.data();
+    QTcpSocket* socket = m_link.socket();
     if (socket == nullptr) {
         return;
     }
@@ -597,14 +511,15 @@ void ConnectionHandler::lockHandshakeIps(const QStringList& addresses)
 
 void ConnectionHandler::sendCommand(const QString& text)
 {
-    if (!m_isConnected || !m_socket) {
+    QTcpSocket* socket = m_link.socket();
+    if (!m_isConnected || socket == nullptr) {
         message(QStringLiteral(">> ERROR: Cannot send command: Not connected"));
         return;
     }
     QByteArray bytes = text.toUtf8();
     bytes.append('\n');
-    if (m_socket->write(bytes) < 0) {
-        message(QStringLiteral(">> ERROR: Failed to send command: ") + m_socket->errorString());
+    if (socket->write(bytes) < 0) {
+        message(QStringLiteral(">> ERROR: Failed to send command: ") + socket->errorString());
         return;
     }
     // Router passwords never reach the log in clear.
@@ -621,15 +536,16 @@ void ConnectionHandler::sendCommand(const QString& text)
 
 void ConnectionHandler::sendSettings(const Json& settings)
 {
-    if (!m_isConnected || !m_socket) {
+    QTcpSocket* socket = m_link.socket();
+    if (!m_isConnected || socket == nullptr) {
         message(QStringLiteral("Cannot send settings: Not connected"));
         return;
     }
     const QString compact = jsonText(settings);
     QByteArray bytes = compact.toUtf8();
     bytes.append('\n');
-    if (m_socket->write(bytes) < 0) {
-        message(QStringLiteral("Failed to send settings: ") + m_socket->errorString());
+    if (socket->write(bytes) < 0) {
+        message(QStringLiteral("Failed to send settings: ") + socket->errorString());
         return;
     }
     const QString shown = maskSecretValues(compact);
@@ -669,24 +585,16 @@ void ConnectionHandler::logTraffic(const QString& label, const QString& payload)
 
 void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
 {
-    QByteArray utf8 = bytes;
-    // Nearly every read is ASCII, which is UTF-8 as it stands; any other goes through the
-    // strict decoder (which also drops a byte order mark at the start, as before).
-    if (!isAsciiChunk(bytes)) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(bytes);
-        if (decoder.hasError()) {
-            debugLog(kConnectionHandlerTag,
-                QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)")
-                    .arg(bytes.size()));
-            return;
-        }
-        utf8 = text.toUtf8();
+    const std::optional<QByteArray> utf8 = ReceiveFraming::strictUtf8(bytes);
+    if (!utf8) {
+        debugLog(kConnectionHandlerTag,
+            QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)").arg(bytes.size()));
+        return;
     }
     QPointer<ConnectionHandler> self(this);
-    ++m_chunkDepth;
+    m_delivery.holdForRead();
     try {
-        handleChunk(utf8);
+        handleChunk(*utf8);
     } catch (...) {
         if (self) {
             endWithProcessingError(exceptionText(std::current_exception()));
@@ -695,12 +603,12 @@ void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
     if (!self) {
         return;
     }
-    --m_chunkDepth;
-    deliverPendingShots();
+    m_delivery.releaseRead();
     if (self && m_handshakeUnanswered && m_isConnected && !m_deviceInfo && !m_targetName) {
         // Once per silence: a target that answers nothing of it is not asked again and again.
         m_handshakeUnanswered = false;
-        debugLog(kConnectionHandlerTag, QStringLiteral("Target answered after a silence - sending ECHO again"));
+        debugLog(
+            kConnectionHandlerTag, QStringLiteral("Target answered after a silence - sending ECHO again"));
         sendCommand(kEchoCommand);
     }
 }
@@ -708,7 +616,7 @@ void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
 void ConnectionHandler::handleData(const QString& chunk)
 {
     QPointer<ConnectionHandler> self(this);
-    ++m_chunkDepth;
+    m_delivery.holdForRead();
     std::exception_ptr failure;
     try {
         handleChunk(chunk.toUtf8());
@@ -716,8 +624,7 @@ void ConnectionHandler::handleData(const QString& chunk)
         failure = std::current_exception();
     }
     if (self) {
-        --m_chunkDepth;
-        deliverPendingShots();
+        m_delivery.releaseRead();
     }
     if (failure) {
         std::rethrow_exception(failure);
@@ -735,63 +642,7 @@ void ConnectionHandler::handleChunk(const QByteArray& chunk)
         message(
             TargetLogLine::traffic(QStringLiteral("RECEIVED"), QDateTime::currentMSecsSinceEpoch(), chunk));
     }
-    const QByteArray repaired = repairDoubledCommas(chunk);
-    if (takeWholeObject(repaired)) {
-        return;
-    }
-    // Targets send one object a line, and a busy link delivers several lines in one read. The
-    // buffer's cutting cannot nest, so a relayed lane message (it has an inner object) that shared
-    // its read with another line was lost; each whole line is taken as a read of its own instead.
-    if (m_receiveBuffer.isEmpty() && takeWholeLines(repaired)) {
-        return;
-    }
-    processBuffer(repaired);
-}
-
-bool ConnectionHandler::takeWholeObject(const QByteArray& repaired)
-{
-    // A piece of a message cannot parse whole; most reads of a busy link are pieces.
-    Json reply
-        = mayBeWholeObject(repaired) ? parseReply(QByteArrayView(repaired)) : Json(Json::value_t::discarded);
-    if (!reply.is_object()) {
-        // A whole report with a bare NaN or Infinity is reported here; only so does the
-        // older form (an object inside) reach the check at all.
-        return reply.is_discarded() && mayBeWholeObject(repaired) && takeNonFiniteReport(repaired);
-    }
-    runWholeReply(reply, repaired);
-    return true;
-}
-
-void ConnectionHandler::runWholeReply(Json& reply, const QByteArray& text)
-{
-    message(TargetLogLine::receivedJson(text));
-    try {
-        runFullChain(reply, text);
-    } catch (...) {
-        processBuffer(text);
-    }
-}
-
-bool ConnectionHandler::takeWholeLines(const QByteArray& repaired)
-{
-    // Each line is parsed once, here; the full chain takes the parsed reply.
-    WholeLines whole = wholeLines(repaired);
-    if (whole.end == 0) {
-        return false;
-    }
-    const qsizetype prefix = whole.end;
-    const quint64 generation = m_bufferGeneration;
-    for (WholeLine& line : whole.lines) {
-        runWholeReply(line.reply, line.text.toByteArray());
-        if (generation != m_bufferGeneration) {
-            // A teardown under this read: what is left of it belongs to no link.
-            return true;
-        }
-    }
-    if (prefix < repaired.size()) {
-        processBuffer(repaired.mid(prefix));
-    }
-    return true;
+    m_framing.take(chunk);
 }
 
 void ConnectionHandler::runFullChain(Json& reply, const QByteArray& repaired)
@@ -848,51 +699,6 @@ void ConnectionHandler::runFullChain(Json& reply, const QByteArray& repaired)
         return;
     }
     message(TargetLogLine::parsed(repaired));
-}
-
-void ConnectionHandler::processBuffer(const QByteArray& text)
-{
-    m_receiveBuffer.append(text);
-    // Taken out while it is cut, so that the object views stay valid even when a callback
-    // tears the link down (which empties the buffer); put back, less what was cut, after.
-    QByteArray cutting = repairDoubledCommas(std::exchange(m_receiveBuffer, QByteArray()));
-    const quint64 generation = m_bufferGeneration;
-    qsizetype consumed = 0;
-    while (true) {
-        const auto span = findNextObject(cutting, consumed);
-        if (!span) {
-            break;
-        }
-        const QByteArrayView objectText
-            = QByteArrayView(cutting).sliced(span->start, span->end - span->start);
-        consumed = span->end;
-        try {
-            // Why an object does not parse is only told on the debug output.
-            QString error;
-            Json reply = parseReply(objectText, debugLogEnabled() ? &error : nullptr);
-            if (!reply.is_discarded()) {
-                runBufferChain(reply, objectText);
-            } else if (!takeNonFiniteReport(objectText)) {
-                debugPrint(QStringLiteral("Error processing JSON message: ") + error);
-            }
-        } catch (...) {
-            debugPrint(
-                QStringLiteral("Error processing JSON message: ") + exceptionText(std::current_exception()));
-        }
-        if (generation != m_bufferGeneration) {
-            // A teardown emptied the buffer under this pass; nothing of it is left to cut.
-            return;
-        }
-    }
-    cutting.remove(0, consumed);
-    m_receiveBuffer = std::move(cutting);
-    // The limit counts characters; a buffer of no more bytes than that is within it.
-    if (m_receiveBuffer.size() > kReceiveBufferLimit && utf16Length(m_receiveBuffer) > kReceiveBufferLimit) {
-        const QString overflow = QStringLiteral("Buffer overflow detected, clearing buffer");
-        message(overflow);
-        AppLogger::log(overflow, QStringLiteral("TARGET"), LogLevel::warning);
-        m_receiveBuffer.clear();
-    }
 }
 
 bool ConnectionHandler::takeNonFiniteReport(QByteArrayView objectText)
@@ -1084,64 +890,7 @@ void ConnectionHandler::processLegacyShot(const Json& reply)
 
 void ConnectionHandler::deliverShot(const Shot& shot, std::optional<Json> reply)
 {
-    // Handed over once the chunk is handled, in arrival order, each to the sink first.
-    PendingShot pending { shot, std::move(reply), {}, {} };
-    if (m_calibrationSink && m_calibrationContext) {
-        pending.sinkContext = m_calibrationContext;
-        pending.sink = m_calibrationSink;
-    }
-    m_pendingShots.push_back(std::move(pending));
-    if (m_chunkDepth == 0) {
-        // Not inside a chunk (a report handed in by itself): its handling is done now.
-        deliverPendingShots();
-    }
-}
-
-void ConnectionHandler::deliverPendingShots()
-{
-    // No timer turn: the shot goes on to the screen in the same pass of the event loop.
-    if (m_chunkDepth > 0 || m_delivering) {
-        return;
-    }
-    QPointer<ConnectionHandler> self(this);
-    m_delivering = true;
-    // The owner's callback may end the handler; the shots after it go with it.
-    const std::function<void(const Shot&, const std::optional<Json>&)> onShot = m_callbacks.onShot;
-    // Shots a callback's own chunk gives wait for those before them.
-    while (!m_pendingShots.empty()) {
-        // Swapped, not copied: both lists keep their room for the next chunks.
-        std::vector<PendingShot> pending;
-        pending.swap(m_deliveringShots);
-        pending.swap(m_pendingShots);
-        for (const PendingShot& each : pending) {
-            if (each.sink && each.sinkContext) {
-                try {
-                    each.sink(each.shot);
-                } catch (...) {
-                    debugLog(kConnectionHandlerTag,
-                        QStringLiteral("Calibration sink failed: ")
-                            + exceptionText(std::current_exception()));
-                }
-            }
-            if (!self) {
-                return;
-            }
-            if (onShot) {
-                try {
-                    onShot(each.shot, each.reply);
-                } catch (...) {
-                    debugLog(kConnectionHandlerTag,
-                        QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
-                }
-            }
-            if (!self) {
-                return;
-            }
-        }
-        pending.clear();
-        pending.swap(m_deliveringShots);
-    }
-    m_delivering = false;
+    m_delivery.deliver(shot, std::move(reply));
 }
 
 // ---- owner hooks ----
@@ -1163,8 +912,7 @@ void ConnectionHandler::setRelayMessageHandler(std::function<void(const Json&)> 
 
 void ConnectionHandler::setCalibrationSink(QObject* context, std::function<void(const Shot&)> sink)
 {
-    m_calibrationContext = context;
-    m_calibrationSink = std::move(sink);
+    m_delivery.setCalibrationSink(context, std::move(sink));
 }
 
 // ---- observables ----

@@ -2,7 +2,10 @@
 
 #include "platform/json.h"
 #include "target/device_info.h"
+#include "target/link_socket.h"
 #include "target/link_status.h"
+#include "target/receive_framing.h"
+#include "target/shot_delivery.h"
 #include "target/shot_report_parser.h"
 #include "target/target_log_line.h"
 #include "training/event_type.h"
@@ -158,12 +161,12 @@ public:
     std::optional<quint16> lastPort() const { return m_lastPort; }
     std::optional<training::TargetType> lastTargetType() const { return m_lastTargetType; }
     std::optional<training::EventType> lastEventType() const { return m_lastEventType; }
-    QString receiveBuffer() const { return QString::fromUtf8(m_receiveBuffer); }
+    QString receiveBuffer() const { return QString::fromUtf8(m_framing.buffer()); }
     QSet<QString> lockedIps() const { return m_lockedIps; }
     int corruptionCount() const { return m_shotParser.corruptionCount(); }
     const ConnectionTiming& timing() const { return m_timing; }
 
-    static constexpr int kReceiveBufferLimit = 8192;
+    static constexpr int kReceiveBufferLimit = ReceiveFraming::kBufferLimit;
     static constexpr int kReconnectAttempts = 3;
 
 Q_SIGNALS:
@@ -176,7 +179,6 @@ Q_SIGNALS:
     void reconnected();
 
 private:
-    QCoro::Task<QString> openSocket(QTcpSocket* socket, QString host, quint16 port);
     // The follow-ups of one connection; a later connection has its own.
     QCoro::Task<> sendFollowUps(quint64 connection);
     // True after the time; false when the handler went meanwhile.
@@ -185,8 +187,6 @@ private:
     ConnectResult failConnect(const QString& host, quint16 port, const QString& error);
     bool isAllowedHost(const QString& host) const;
 
-    void listenSocket();
-    void cancelSubscription();
     void closeSocketSilently();
     void teardown(const QString& status);
     void disconnectNow();
@@ -197,13 +197,6 @@ private:
     void durationLine(const QString& reason);
 
     void handleChunk(const QByteArray& chunk);
-    // True when the repaired text was one whole object and went through the full chain.
-    bool takeWholeObject(const QByteArray& repaired);
-    // True when the text held whole lines that were taken one by one; the rest went to the buffer.
-    bool takeWholeLines(const QByteArray& repaired);
-    // Logs a whole reply and runs the full chain on it; a chain that fails hands the text to the buffer.
-    void runWholeReply(Json& reply, const QByteArray& text);
-    void processBuffer(const QByteArray& text);
     void runFullChain(Json& reply, const QByteArray& repaired);
     void runBufferChain(Json& reply, QByteArrayView objectText);
     // Hands a 25 m course report to the course while one runs; false when it is not one.
@@ -219,8 +212,6 @@ private:
     void handleStatusReply(const Json& reply);
     void handleOtaReply(const Json& reply);
     void deliverShot(const training::Shot& shot, std::optional<Json> reply);
-    // Hands over the shots of the chunks handled so far, once the outermost chunk is done.
-    void deliverPendingShots();
     ShotContext shotContext() const;
 
     void setTargetName(const std::optional<QString>& name);
@@ -241,11 +232,7 @@ private:
     std::function<void(const QString&)> m_on25mMessage;
     std::function<void(const Json&)> m_onTrainingEvent;
     std::function<void(const Json&)> m_onRelayMessage;
-    QPointer<QObject> m_calibrationContext;
-    std::function<void(const training::Shot&)> m_calibrationSink;
 
-    QPointer<QTcpSocket> m_socket;
-    QList<QMetaObject::Connection> m_socketSubscription;
     bool m_isConnected = false;
     bool m_isConnecting = false;
     bool m_isReconnecting = false;
@@ -266,10 +253,6 @@ private:
     DeviceInfoPtr m_deviceInfo;
     std::optional<QString> m_statusText;
     LinkStatus m_linkStatus;
-    // UTF-8: every chunk is checked whole before it is added.
-    QByteArray m_receiveBuffer;
-    // Counts teardowns, so a buffer pass notices its buffer was emptied under it.
-    quint64 m_bufferGeneration = 0;
     std::optional<QDateTime> m_connectedAt;
     QSet<QString> m_lockedIps;
     QString m_lastConnectError;
@@ -282,17 +265,10 @@ private:
     QTimer m_keepAliveTimer;
     QTimer m_statusTimer;
 
-    struct PendingShot {
-        training::Shot shot;
-        std::optional<Json> reply;
-        QPointer<QObject> sinkContext;
-        std::function<void(const training::Shot&)> sink;
-    };
-    std::vector<PendingShot> m_pendingShots;
-    std::vector<PendingShot> m_deliveringShots;
-    // Chunks being handled; their shots are handed over when the outermost one is done.
-    int m_chunkDepth = 0;
-    bool m_delivering = false;
+    // The framing of the reads, the handover of their shots, and the socket they come from.
+    ReceiveFraming m_framing;
+    ShotDelivery m_delivery;
+    LinkSocket m_link;
 };
 
 } // namespace tarvex::target

@@ -79,7 +79,7 @@ private Q_SLOTS:
         app.nav()->replace(new RangeUseChooser);
         comp::CompSetupServices services = comp::CompSetupScreen::registeredServices();
         services.recoveryTiming = scaledRecoveryTiming();
-        auto* wizard = new comp::CompSetupScreen(services);
+        auto* wizard = new comp::CompSetupScreen(services, &comp::CompetitionUiServices::registered);
         app.nav()->push(wizard);
         QVERIFY(app.waitForDialog(QStringLiteral("resumeDialog")));
         QCOMPARE(app.dialogTexts(QStringLiteral("resumeDialog"), QStringLiteral("resumeTitle")),

@@ -1,11 +1,12 @@
 #include "competition/finals/finals_session_service.h"
 
 #include "competition/finals/finals_command_line.h"
+#include "competition/finals/finals_pilot.h"
 #include "competition/finals/finals_repository.h"
 #include "competition/finals/finals_snapshot.h"
+#include "competition/finals/finals_snapshot_writer.h"
 #include "platform/debug_log.h"
 #include "storage/database.h"
-#include "storage/database_helper.h"
 #include "training/shot.h"
 
 #include <QDateTime>
@@ -20,8 +21,6 @@ namespace
 {
 
 constexpr int kExpiryExtraSeconds = 50;
-constexpr qint64 kPilotPauseMs = 15000;
-constexpr qint64 kPilotSightingMs = 60000;
 
 void sessionLine(const QString& text)
 {
@@ -39,20 +38,6 @@ bool hasCloseWindow(const QList<FinalsEffect>& effects)
         [](const FinalsEffect& e) { return std::holds_alternative<effect::CloseWindow>(e); });
 }
 
-bool isGatedStage(FinalsStage stage)
-{
-    switch (stage) {
-    case FinalsStage::series1:
-    case FinalsStage::series2:
-    case FinalsStage::singles:
-    case FinalsStage::medalMatch:
-    case FinalsStage::shootOff:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QList<int> activeLanesInEntryOrder(const FinalsEngineState& state)
 {
     QList<int> lanes;
@@ -64,28 +49,6 @@ QList<int> activeLanesInEntryOrder(const FinalsEngineState& state)
     return lanes;
 }
 
-// The standings' bottom tie: more than one finalist still in holds the lowest total.
-std::optional<QList<int>> bottomTie(const FinalsEngineState& state)
-{
-    std::optional<qint64> lowest;
-    for (const FinalsLaneState& entry : state.entries) {
-        if (!entry.eliminated && (!lowest || scoreTenths(entry.cumulative) < *lowest)) {
-            lowest = scoreTenths(entry.cumulative);
-        }
-    }
-    QList<int> tied;
-    for (const FinalsLaneState& entry : state.entries) {
-        if (!entry.eliminated && scoreTenths(entry.cumulative) == lowest) {
-            tied.append(entry.lane);
-        }
-    }
-    if (tied.size() < 2) {
-        return std::nullopt;
-    }
-    std::sort(tied.begin(), tied.end());
-    return tied;
-}
-
 } // namespace
 
 FinalsSessionService::FinalsSessionService(FinalsRepository& repository, Announcer& announcer,
@@ -95,21 +58,24 @@ FinalsSessionService::FinalsSessionService(FinalsRepository& repository, Announc
     , m_announcer(announcer)
     , m_hooks(std::move(hooks))
     , m_clock(clock ? std::move(clock) : std::make_shared<SystemFinalsClock>())
+    , m_countdown(
+          *m_clock, [this] { countdownTick(); },
+          FinalsCountdownOutputs { m_hooks.toLaneDisplays, m_hooks.relayToLane })
+    , m_pilot(m_clock->makeTicker([this] { pilotTick(); }))
+    , m_writes(m_repository.databaseHelper())
 {
-    m_countdown = m_clock->makeTicker([this] { countdownTick(); });
-    m_pilot = m_clock->makeTicker([this] { pilotTick(); });
     m_lastCommandAt = m_clock->nowMs();
 }
 
 FinalsSessionService::~FinalsSessionService()
 {
-    m_countdown->stop();
+    // The countdown stops its own ticks.
     m_pilot->stop();
 }
 
 bool FinalsSessionService::isCountdownRunning() const
 {
-    return m_countdown->isActive();
+    return m_countdown.isRunning();
 }
 
 bool FinalsSessionService::isPilotRunning() const
@@ -219,12 +185,12 @@ QCoro::Task<QString> FinalsSessionService::loadOnTargets(QString finalId, bool r
         });
     } else {
         m_engine = FinalsEngine(snapshot->engine);
-        rebuildShootOffRows(shootOffShots);
+        m_shots.rebuild(shootOffShots, m_entries);
         const FinalsEngineState& state = m_engine->state();
-        m_countdownLabel = snapshot->countdownLabel;
+        m_countdown.setLabel(snapshot->countdownLabel);
         if (snapshot->countdownRemaining.value_or(0) > 0) {
             if (state.isPaused) {
-                m_savedRemaining = snapshot->countdownRemaining;
+                m_countdown.setSaved(snapshot->countdownRemaining);
             } else if (!state.armedLanes.isEmpty()
                 || (state.stage == FinalsStage::presentation && !state.sightingClosed)) {
                 openCountdown(*snapshot->countdownRemaining);
@@ -252,9 +218,9 @@ QCoro::Task<QString> FinalsSessionService::loadOnTargets(QString finalId, bool r
         }
         if (snapshot->awaitingExpiryDecision) {
             m_awaitingExpiryDecision = true;
-            m_countdownRemaining = 0;
+            m_countdown.setRemaining(0);
             setExpiryNotice(
-                ExpiryDecision { m_countdownLabel, m_engine->lanesMissingShots(), kExpiryExtraSeconds });
+                ExpiryDecision { m_countdown.label(), m_engine->lanesMissingShots(), kExpiryExtraSeconds });
         }
         if (snapshot->awaitingConfirm) {
             m_awaitingConfirm = true;
@@ -281,11 +247,8 @@ QCoro::Task<QString> FinalsSessionService::resumeFinal(QString finalId)
 
 void FinalsSessionService::closeFinal()
 {
-    m_countdown->stop();
+    m_countdown.clear();
     m_pilot->stop();
-    m_countdownRemaining = 0;
-    m_countdownLabel.clear();
-    m_savedRemaining.reset();
     m_awaitingExpiryDecision = false;
     m_awaitingConfirm = false;
     setExpiryNotice(std::nullopt);
@@ -294,7 +257,7 @@ void FinalsSessionService::closeFinal()
     m_final.reset();
     m_entries.clear();
     m_competitionName.clear();
-    m_shootOffRows.clear();
+    m_shots.clear();
     if (m_hooks.onRelease) {
         m_hooks.onRelease();
     }
@@ -316,20 +279,20 @@ void FinalsSessionService::sendFinalsCommand(FinalsCommand command)
     }
     m_lastCommandAt = m_clock->nowMs();
     const QList<int> lanesBefore = m_engine->state().armedLanes;
-    if (command == FinalsCommand::pause && m_countdownRemaining > 0) {
-        m_savedRemaining = m_countdownRemaining;
+    if (command == FinalsCommand::pause && m_countdown.remaining() > 0) {
+        m_countdown.setSaved(m_countdown.remaining());
     }
     QList<FinalsEffect> effects = m_engine->dispatchFinalsCommand(command);
     if (command == FinalsCommand::resume) {
-        if (m_savedRemaining.value_or(0) > 0) {
+        if (m_countdown.saved().value_or(0) > 0) {
             for (FinalsEffect& e : effects) {
                 if (auto* open = std::get_if<effect::OpenWindow>(&e)) {
-                    *open = effect::OpenWindow { *m_savedRemaining,
-                        m_countdownLabel.isEmpty() ? open->label : m_countdownLabel };
+                    *open = effect::OpenWindow { *m_countdown.saved(),
+                        m_countdown.label().isEmpty() ? open->label : m_countdown.label() };
                 }
             }
         }
-        m_savedRemaining.reset();
+        m_countdown.setSaved(std::nullopt);
     }
     applyFinalsEffects(effects);
     if (command == FinalsCommand::timeExpired) {
@@ -378,7 +341,7 @@ void FinalsSessionService::applyFinalsEffects(const QList<FinalsEffect>& effects
                 } else if constexpr (std::is_same_v<E, effect::CloseWindow>) {
                     stopCountdown();
                 } else if constexpr (std::is_same_v<E, effect::OpenWindow>) {
-                    m_countdownLabel = e.label;
+                    m_countdown.setLabel(e.label);
                     openCountdown(e.seconds);
                 }
             },
@@ -390,29 +353,25 @@ void FinalsSessionService::applyFinalsEffects(const QList<FinalsEffect>& effects
 
 void FinalsSessionService::openCountdown(int seconds)
 {
-    m_countdown->stop();
-    m_countdownRemaining = seconds;
+    m_countdown.set(seconds);
     publishState();
     broadcastTimer();
-    m_countdown->start();
+    m_countdown.run();
 }
 
 void FinalsSessionService::stopCountdown()
 {
-    m_countdown->stop();
-    m_countdownRemaining = 0;
+    m_countdown.stop();
     broadcastTimer();
 }
 
 void FinalsSessionService::countdownTick()
 {
-    if (m_countdownRemaining <= 0) {
-        m_countdown->stop();
+    const FinalsCountdown::Tick tick = m_countdown.step();
+    if (tick == FinalsCountdown::Tick::idle) {
         return;
     }
-    --m_countdownRemaining;
-    if (m_countdownRemaining == 0) {
-        m_countdown->stop();
+    if (tick == FinalsCountdown::Tick::expired) {
         broadcastTimer();
         if (!m_engine) {
             return;
@@ -431,27 +390,8 @@ void FinalsSessionService::countdownTick()
 
 void FinalsSessionService::broadcastTimer()
 {
-    if (!m_engine) {
-        return;
-    }
-    const FinalsEngineState& state = m_engine->state();
-    const bool open = !state.armedLanes.isEmpty() && !state.isPaused;
-    const int value = m_countdownRemaining < 1 && !open ? -1 : m_countdownRemaining;
-    // The target link is slow: every 5 s, then every second of the last 10.
-    const bool relay = value <= 10 || value % 5 == 0;
-    for (const FinalsLaneState& entry : state.entries) {
-        if (entry.eliminated) {
-            continue;
-        }
-        if (m_hooks.toLaneDisplays) {
-            m_hooks.toLaneDisplays(entry.lane,
-                Json { { "type", "lane_finals_timer" }, { "lane", entry.lane }, { "remaining", value },
-                    { "label", m_countdownLabel } });
-        }
-        if (relay && m_hooks.relayToLane) {
-            m_hooks.relayToLane(entry.lane, QStringLiteral("FINALS_TIMER"),
-                Json { { "remaining", value }, { "label", m_countdownLabel } });
-        }
+    if (m_engine) {
+        m_countdown.broadcast(m_engine->state());
     }
 }
 
@@ -460,7 +400,8 @@ void FinalsSessionService::openExpiryDecision()
     stopCountdown();
     m_awaitingExpiryDecision = true;
     m_announcer.playTone(FinalsTone::stop);
-    setExpiryNotice(ExpiryDecision { m_countdownLabel, m_engine->lanesMissingShots(), kExpiryExtraSeconds });
+    setExpiryNotice(
+        ExpiryDecision { m_countdown.label(), m_engine->lanesMissingShots(), kExpiryExtraSeconds });
     saveSnapshot();
     publishState();
     flushWrites();
@@ -479,12 +420,12 @@ void FinalsSessionService::extendWindow(int seconds)
     if (wasWaiting) {
         m_announcer.playTone(FinalsTone::start);
     }
-    openCountdown(m_countdownRemaining < 1 ? seconds : m_countdownRemaining + seconds);
+    openCountdown(m_countdown.remaining() < 1 ? seconds : m_countdown.remaining() + seconds);
     saveSnapshot();
     log(wasWaiting ? QStringLiteral("Window EXTENDED +%1s after time expired (technical) — %2")
                          .arg(seconds)
-                         .arg(m_countdownLabel)
-                   : QStringLiteral("Time added +%1s during %2").arg(seconds).arg(m_countdownLabel));
+                         .arg(m_countdown.label())
+                   : QStringLiteral("Time added +%1s during %2").arg(seconds).arg(m_countdown.label()));
     flushWrites();
     Q_EMIT changed();
 }
@@ -496,7 +437,7 @@ void FinalsSessionService::closeWindowWithDnf()
     }
     m_awaitingExpiryDecision = false;
     setExpiryNotice(std::nullopt);
-    log(QStringLiteral("Window CLOSED with DNF after time expired — ") + m_countdownLabel);
+    log(QStringLiteral("Window CLOSED with DNF after time expired — ") + m_countdown.label());
     sendFinalsCommand(FinalsCommand::timeExpired);
 }
 
@@ -504,12 +445,8 @@ void FinalsSessionService::closeWindowWithDnf()
 
 void FinalsSessionService::checkConfirmGate(const QList<int>& lanesBefore)
 {
-    if (!m_engine || !m_confirmGateEnabled) {
-        return;
-    }
-    const FinalsEngineState& state = m_engine->state();
-    if (state.mode != FinalsMode::roAssist || m_awaitingExpiryDecision || state.isPaused
-        || lanesBefore.isEmpty() || !state.armedLanes.isEmpty() || !isGatedStage(state.stage)) {
+    if (!m_engine || !m_confirmGateEnabled
+        || !FinalsConfirmGate::closes(m_engine->state(), lanesBefore, m_awaitingExpiryDecision)) {
         return;
     }
     m_awaitingConfirm = true;
@@ -520,31 +457,7 @@ void FinalsSessionService::checkConfirmGate(const QList<int>& lanesBefore)
 
 ConfirmReview FinalsSessionService::buildReview() const
 {
-    ConfirmReview review;
-    review.label = m_countdownLabel;
-    if (!m_engine) {
-        return review;
-    }
-    const FinalsEngineState& state = m_engine->state();
-    for (const FinalsLaneState& entry : state.entries) {
-        if (entry.eliminated) {
-            continue;
-        }
-        ConfirmReview::Row row { entry.lane, entry.name, {} };
-        if (state.stage == FinalsStage::shootOff) {
-            if (state.shootOff) {
-                if (const ShootOffShot* shot = state.shootOff->shotOf(entry.lane)) {
-                    row.shots.append({ false, shot->s });
-                }
-            }
-        } else {
-            for (const FinalsLaneShot& shot : entry.shots) {
-                row.shots.append({ shot.d, shot.s });
-            }
-        }
-        review.rows.append(row);
-    }
-    return review;
+    return FinalsConfirmGate::review(m_engine ? &m_engine->state() : nullptr, m_countdown.label());
 }
 
 void FinalsSessionService::finishFinal(int goldLane, int silverLane)
@@ -596,38 +509,9 @@ void FinalsSessionService::saveSnapshot()
     if (!m_engine || !m_final) {
         return;
     }
-    const FinalsEngineState& state = m_engine->state();
-    const QString finalId = m_final->id;
-    if (state.stage == FinalsStage::complete || state.stage == FinalsStage::aborted) {
-        // A final ended by END FINAL or abort would otherwise stay "running" with no state to resume.
-        std::optional<FinalsStatus> status;
-        if (state.stage == FinalsStage::aborted && m_final->status != FinalsStatus::aborted) {
-            status = FinalsStatus::aborted;
-        } else if (state.stage == FinalsStage::complete && m_final->status != FinalsStatus::complete) {
-            status = FinalsStatus::complete;
-        }
-        std::optional<QDateTime> completedAt;
-        if (status == FinalsStatus::complete) {
-            completedAt = QDateTime::fromMSecsSinceEpoch(m_clock->nowMs());
-            m_final->completedAt = completedAt;
-            m_final->isLocked = true;
-        }
-        if (status) {
-            m_final->status = *status;
-        }
-        queueWrite([finalId, status, completedAt](storage::Database& db) {
-            if (status) {
-                FinalsRepository::updateStatusIn(db, finalId, *status, std::nullopt, completedAt);
-            }
-            FinalsRepository::clearSnapshotIn(db, finalId);
-        });
-        return;
-    }
-    FinalsSessionSnapshot snapshot { state,
-        m_countdownRemaining >= 1 ? std::optional<int>(m_countdownRemaining) : m_savedRemaining,
-        m_countdownLabel, m_awaitingExpiryDecision, m_awaitingConfirm };
-    queueWrite([finalId, text = sessionSnapshotText(snapshot)](
-                   storage::Database& db) { FinalsRepository::saveSnapshotIn(db, finalId, text); });
+    FinalsSnapshotWriter::save(*m_final, m_engine->state(), m_countdown,
+        FinalsSnapshotWriter::Waits { m_awaitingExpiryDecision, m_awaitingConfirm }, m_clock->nowMs(),
+        m_writes);
 }
 
 void FinalsSessionService::publishState()
@@ -648,44 +532,13 @@ void FinalsSessionService::pilotTick()
     if (state.mode != FinalsMode::fullAuto || state.isPaused) {
         return;
     }
-    const qint64 elapsed = m_clock->nowMs() - m_lastCommandAt;
-    std::optional<FinalsCommand> command;
-    QString line;
-    const bool eliminationDue
-        = state.stage == FinalsStage::singles && state.pendingEliminationAfter == state.shotNumber;
-    if (eliminationDue) {
-        if (const std::optional<QList<int>> tied = bottomTie(state)) {
-            command = FinalsCommand::startShootOff;
-            FinalsEngineState next = state;
-            next.stage = FinalsStage::shootOff;
-            next.shootOff = ShootOffState { *tied, {}, 1 };
-            next.armedLanes.clear();
-            line = finalsCommandLine(next);
-        } else {
-            command = FinalsCommand::eliminate;
-            line = QStringLiteral("Eliminated. The lowest-scoring finalist is out.");
-        }
-    } else if (state.stage == FinalsStage::presentation && state.sightingClosed
-        && elapsed >= kPilotSightingMs) {
-        command = FinalsCommand::beginShooting;
-    } else if ((state.stage == FinalsStage::series1 || state.stage == FinalsStage::series2
-                   || state.stage == FinalsStage::singles || state.stage == FinalsStage::medalMatch)
-        && state.armedLanes.isEmpty() && elapsed >= kPilotPauseMs) {
-        command = FinalsCommand::nextStage;
-    } else if (state.stage == FinalsStage::shootOff && state.shootOff && state.armedLanes.isEmpty()
-        && std::all_of(state.shootOff->tiedLanes.begin(), state.shootOff->tiedLanes.end(),
-            [&state](int lane) { return state.shootOff->shotOf(lane) != nullptr; })
-        && elapsed >= kPilotPauseMs) {
-        command = FinalsCommand::resolveShootOff;
-    }
-    if (!command) {
+    const std::optional<FinalsPilot::Step> step
+        = FinalsPilot::nextStep(state, m_clock->nowMs() - m_lastCommandAt);
+    if (!step) {
         return;
     }
-    if (line.isEmpty()) {
-        line = finalsCommandLine(state);
-    }
-    sendFinalsCommand(*command);
-    m_announcer.announce(line);
+    sendFinalsCommand(step->command);
+    m_announcer.announce(step->line);
 }
 
 // --- shot intake ---
@@ -728,25 +581,11 @@ void FinalsSessionService::onFinalsShot(int lane, const training::Shot& shot, bo
     const FinalsEntry* entry = entryOnLane(lane);
     const bool shootOff = before.stage == FinalsStage::shootOff;
     if (entry && m_final) {
-        FinalsShot row;
-        row.finalsId = m_final->id;
-        row.entryId = entry->id;
         const FinalsLaneState* after = m_engine->state().entryOnLane(lane);
-        row.shotNo = result.counted && after ? static_cast<int>(after->shots.size()) : 0;
-        row.stage = storedName(before.stage);
-        row.decimalScore = shot.decimalScore;
-        row.x = shot.x;
-        row.y = shot.y;
-        row.isShootOff = shootOff;
-        row.flagged = result.rejected;
-        row.firedAt = shot.timestamp.toMSecsSinceEpoch();
-        if (shootOff) {
-            row.afterShot = before.shotNumber;
-            if (before.shootOff) {
-                row.soRound = before.shootOff->round;
-            }
-        }
-        recordShotRow(row);
+        const int shotNo = result.counted && after ? static_cast<int>(after->shots.size()) : 0;
+        queueWrite(
+            [row = FinalsShotRecords::row(m_final->id, entry->id, before, shot, shotNo, result.rejected)](
+                storage::Database& db) { FinalsRepository::appendShotIn(db, row); });
     }
     if (result.rejected) {
         if (m_hooks.onVoidLaneShot) {
@@ -764,9 +603,7 @@ void FinalsSessionService::onFinalsShot(int lane, const training::Shot& shot, bo
             m_hooks.onVoidLaneShot(
                 lane, false, QStringLiteral("shootOff"), before.shotNumber, round, shot.decimalScore);
         }
-        m_shootOffRows.append(Json { { "lane", lane }, { "afterShot", before.shotNumber },
-            { "round", round ? Json(*round) : Json(nullptr) }, { "score", shot.decimalScore },
-            { "x", shot.x }, { "y", shot.y } });
+        m_shots.addShootOff(lane, before.shotNumber, round, shot);
     }
     if (hasCloseWindow(result.effects)) {
         m_lastCommandAt = m_clock->nowMs();
@@ -783,24 +620,8 @@ void FinalsSessionService::violation(int lane, const training::Shot& shot, bool 
     const FinalsEngineState& state = m_engine->state();
     const FinalsEntry* entry = entryOnLane(lane);
     if (entry && m_final) {
-        FinalsShot row;
-        row.finalsId = m_final->id;
-        row.entryId = entry->id;
-        row.shotNo = 0;
-        row.stage = storedName(state.stage);
-        row.decimalScore = shot.decimalScore;
-        row.x = shot.x;
-        row.y = shot.y;
-        row.isShootOff = state.stage == FinalsStage::shootOff;
-        row.flagged = true;
-        row.firedAt = shot.timestamp.toMSecsSinceEpoch();
-        if (row.isShootOff) {
-            row.afterShot = state.shotNumber;
-            if (state.shootOff) {
-                row.soRound = state.shootOff->round;
-            }
-        }
-        recordShotRow(row);
+        queueWrite([row = FinalsShotRecords::row(m_final->id, entry->id, state, shot, 0, true)](
+                       storage::Database& db) { FinalsRepository::appendShotIn(db, row); });
     }
     if (m_hooks.onVoidLaneShot) {
         m_hooks.onVoidLaneShot(
@@ -818,57 +639,9 @@ void FinalsSessionService::setLateShot(int lane, double score)
     Q_EMIT lateShotNoticeChanged();
 }
 
-void FinalsSessionService::recordShotRow(const FinalsShot& shot)
-{
-    queueWrite([shot](storage::Database& db) { FinalsRepository::appendShotIn(db, shot); });
-}
-
-void FinalsSessionService::rebuildShootOffRows(const QList<FinalsShot>& stored)
-{
-    m_shootOffRows.clear();
-    try {
-        for (const FinalsShot& shot : stored) {
-            if (shot.flagged) {
-                continue;
-            }
-            const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
-                [&shot](const FinalsEntry& e) { return e.id == shot.entryId; });
-            if (entry == m_entries.end()) {
-                continue;
-            }
-            Json row { { "lane", entry->lane },
-                { "afterShot", shot.afterShot ? Json(*shot.afterShot) : Json(nullptr) },
-                { "round", shot.soRound ? Json(*shot.soRound) : Json(nullptr) },
-                { "score", shot.decimalScore } };
-            if (shot.x) {
-                row["x"] = *shot.x;
-            }
-            if (shot.y) {
-                row["y"] = *shot.y;
-            }
-            m_shootOffRows.append(std::move(row));
-        }
-    } catch (const std::exception& e) {
-        sessionLine(QStringLiteral("_rebuildShootOffRows failed: ") + QString::fromUtf8(e.what()));
-    }
-}
-
 QList<Json> FinalsSessionService::finalsShootOffsForLane(int lane) const
 {
-    QList<Json> rows;
-    for (const Json& row : m_shootOffRows) {
-        if (row.value("lane", -1) != lane) {
-            continue;
-        }
-        Json reduced { { "afterShot", row.at("afterShot") } };
-        for (const char* key : { "round", "score", "x", "y" }) {
-            if (row.contains(key) && !row.at(key).is_null()) {
-                reduced[key] = row.at(key);
-            }
-        }
-        rows.append(std::move(reduced));
-    }
-    return rows;
+    return m_shots.shootOffsForLane(lane);
 }
 
 bool FinalsSessionService::allowRefire(int lane)
@@ -897,7 +670,7 @@ void FinalsSessionService::confirmWindow()
     }
     m_awaitingConfirm = false;
     setPendingReview(std::nullopt);
-    log(QStringLiteral("Window CONFIRMED — ") + m_countdownLabel);
+    log(QStringLiteral("Window CONFIRMED — ") + m_countdown.label());
     saveSnapshot();
     flushWrites();
     Q_EMIT changed();
@@ -1074,37 +847,14 @@ void FinalsSessionService::setPendingReview(std::optional<ConfirmReview> review)
     Q_EMIT pendingReviewChanged();
 }
 
-void FinalsSessionService::queueWrite(std::function<void(storage::Database&)> write)
+void FinalsSessionService::queueWrite(FinalsWriteQueue::Write write)
 {
-    m_writes.push_back(std::move(write));
+    m_writes.queue(std::move(write));
 }
 
 void FinalsSessionService::flushWrites()
 {
-    if (m_writes.empty()) {
-        return;
-    }
-    runWrites(std::exchange(m_writes, {}));
-}
-
-QCoro::Task<> FinalsSessionService::runWrites(std::vector<std::function<void(storage::Database&)>> writes)
-{
-    try {
-        storage::Database* db = co_await m_repository.databaseHelper().database();
-        // One short transaction per step, in step order; the last snapshot written is the last state.
-        db->transaction([&writes](storage::Database& tx) {
-            for (const auto& write : writes) {
-                // A failing write is logged; the others of the step still go in.
-                try {
-                    write(tx);
-                } catch (const std::exception& e) {
-                    sessionLine(QStringLiteral("step write failed: ") + QString::fromUtf8(e.what()));
-                }
-            }
-        });
-    } catch (const std::exception& e) {
-        sessionLine(QStringLiteral("step write failed: ") + QString::fromUtf8(e.what()));
-    }
+    m_writes.flush();
 }
 
 } // namespace tarvex::finals

@@ -2,8 +2,12 @@
 
 #include "competition/finals/announcer.h"
 #include "competition/finals/finals_clock.h"
+#include "competition/finals/finals_confirm_gate.h"
+#include "competition/finals/finals_countdown.h"
 #include "competition/finals/finals_engine.h"
 #include "competition/finals/finals_records.h"
+#include "competition/finals/finals_shot_records.h"
+#include "competition/finals/finals_write_queue.h"
 #include "platform/json.h"
 
 #include <QList>
@@ -37,20 +41,6 @@ struct ExpiryDecision {
     QList<int> lanes;
     int defaultSeconds = 50;
     bool operator==(const ExpiryDecision&) const = default;
-};
-
-// What the window confirmation dialog shows: one row per finalist still in.
-struct ConfirmReview {
-    struct Row {
-        int lane = 0;
-        QString name;
-        // (DNF flag, value) per shot.
-        QList<std::pair<bool, double>> shots;
-        bool operator==(const Row&) const = default;
-    };
-    QString label;
-    QList<Row> rows;
-    bool operator==(const ConfirmReview&) const = default;
 };
 
 struct LateShotNotice {
@@ -146,16 +136,16 @@ public:
     const QList<FinalsEntry>& entries() const { return m_entries; }
     const QString& competitionName() const { return m_competitionName; }
     AnnouncementStyle announcementStyle() const { return m_style; }
-    int countdownRemaining() const { return m_countdownRemaining; }
-    const QString& countdownLabel() const { return m_countdownLabel; }
-    std::optional<int> savedRemaining() const { return m_savedRemaining; }
+    int countdownRemaining() const { return m_countdown.remaining(); }
+    const QString& countdownLabel() const { return m_countdown.label(); }
+    std::optional<int> savedRemaining() const { return m_countdown.saved(); }
     bool awaitingExpiryDecision() const { return m_awaitingExpiryDecision; }
     bool awaitingConfirm() const { return m_awaitingConfirm; }
     bool confirmGateEnabled() const { return m_confirmGateEnabled; }
     const std::optional<ExpiryDecision>& expiryNotice() const { return m_expiryNotice; }
     const std::optional<ConfirmReview>& pendingReview() const { return m_pendingReview; }
     const std::optional<LateShotNotice>& lateShotNotice() const { return m_lateShotNotice; }
-    const QList<Json>& shootOffRows() const { return m_shootOffRows; }
+    const QList<Json>& shootOffRows() const { return m_shots.shootOffRows(); }
     bool isCountdownRunning() const;
     bool isPilotRunning() const;
 
@@ -177,35 +167,30 @@ private:
     ConfirmReview buildReview() const;
     void finishFinal(int goldLane, int silverLane);
     void log(const QString& text);
-    void recordShotRow(const FinalsShot& shot);
     void violation(int lane, const training::Shot& shot, bool sighter);
     void setLateShot(int lane, double score);
-    void rebuildShootOffRows(const QList<FinalsShot>& stored);
     const FinalsEntry* entryOnLane(int lane) const;
     void setExpiryNotice(std::optional<ExpiryDecision> notice);
     void setPendingReview(std::optional<ConfirmReview> review);
     bool voidForReshoot(int strayLane, int shooterLane);
-
-    // One step's writes, run in one transaction in step order.
-    void queueWrite(std::function<void(storage::Database&)> write);
+    void queueWrite(FinalsWriteQueue::Write write);
     void flushWrites();
-    QCoro::Task<> runWrites(std::vector<std::function<void(storage::Database&)>> writes);
 
     FinalsRepository& m_repository;
     Announcer& m_announcer;
     FinalsSessionHooks m_hooks;
     std::shared_ptr<FinalsClock> m_clock;
-    std::unique_ptr<FinalsTicker> m_countdown;
+    FinalsCountdown m_countdown;
     std::unique_ptr<FinalsTicker> m_pilot;
+    // One step's writes, run in one transaction in step order.
+    FinalsWriteQueue m_writes;
+    FinalsShotRecords m_shots;
 
     std::optional<FinalsEngine> m_engine;
     std::optional<Final> m_final;
     QList<FinalsEntry> m_entries;
     QString m_competitionName;
     AnnouncementStyle m_style = AnnouncementStyle::both;
-    int m_countdownRemaining = 0;
-    QString m_countdownLabel;
-    std::optional<int> m_savedRemaining;
     qint64 m_lastCommandAt = 0;
     bool m_awaitingExpiryDecision = false;
     bool m_awaitingConfirm = false;
@@ -214,8 +199,6 @@ private:
     std::optional<ExpiryDecision> m_expiryNotice;
     std::optional<ConfirmReview> m_pendingReview;
     std::optional<LateShotNotice> m_lateShotNotice;
-    QList<Json> m_shootOffRows;
-    std::vector<std::function<void(storage::Database&)>> m_writes;
 };
 
 } // namespace tarvex::finals

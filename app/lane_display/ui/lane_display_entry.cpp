@@ -4,6 +4,7 @@
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/networked_mode_screen.h"
+#include "lane_display/ui/offline_practice_picker.h"
 #include "platform/preference_store.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -66,6 +67,8 @@ LaneDisplayEnvironmentPtr registryEnvironment()
         service->connection().setHeadband(headband);
         return service;
     };
+    // Looked up at each pick, as the registry holds them then.
+    environment->practiceProfiles = [&locator] { return PracticeProfileSources::fromRegistry(locator); };
     environment->keepAlive = resources;
     return environment;
 }

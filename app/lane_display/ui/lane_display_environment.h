@@ -70,7 +70,7 @@ struct LaneDisplayEnvironment {
     int practiceOfferMs = 10000;
     // Empty: the practice snapshots folder.
     QString snapshotsFolder;
-    // Where the practice pickers find their shooters; empty: the registry's.
+    // Where the practice pickers find their shooters; empty: the tablet's own stored shooters.
     std::function<PracticeProfileSources()> practiceProfiles;
     // Milliseconds since the epoch; empty: the wall clock.
     std::function<qint64()> nowMs;

@@ -45,9 +45,15 @@ QFrame* profileDivider(QWidget* parent)
 
 } // namespace
 
-PracticeProfileSources PracticeProfileSources::fromRegistry()
+PracticeProfileSources PracticeProfileSources::standalone()
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    PracticeProfileSources sources;
+    sources.store = std::make_shared<players::TabletPlayerStore>();
+    return sources;
+}
+
+PracticeProfileSources PracticeProfileSources::fromRegistry(shell::ServiceLocator& locator)
+{
     PracticeProfileSources sources;
     sources.store = locator.isRegistered<players::TabletPlayerStore>()
         ? locator.lookup<players::TabletPlayerStore>()

@@ -30,6 +30,7 @@ namespace tarvex::shell
 {
 class AttemptGuard;
 class Navigator;
+class ServiceLocator;
 } // namespace tarvex::shell
 
 namespace tarvex::lane_display
@@ -44,7 +45,9 @@ struct PracticeProfileSources {
     shell::AttemptGuard* guard = nullptr;
 
     // What the service registry holds.
-    static PracticeProfileSources fromRegistry();
+    static PracticeProfileSources fromRegistry(shell::ServiceLocator& locator);
+    // A tablet of its own: its stored shooters only.
+    static PracticeProfileSources standalone();
 };
 
 // A heading of the profile list: title and a grey line under it.

@@ -18,7 +18,7 @@ namespace tarvex::lane_display
 PracticeProfileSources practiceSources(const LaneDisplayEnvironmentPtr& environment)
 {
     return environment->practiceProfiles ? environment->practiceProfiles()
-                                         : PracticeProfileSources::fromRegistry();
+                                         : PracticeProfileSources::standalone();
 }
 
 QWidget* buildStandalonePanel(
@@ -62,7 +62,7 @@ void openPracticeProfilePicker(QWidget* context, const LaneDisplayEnvironmentPtr
     std::function<void(const PracticeShooter&)> picked)
 {
     PracticeProfileSources sources = environment->practiceProfiles ? environment->practiceProfiles()
-                                                                   : PracticeProfileSources::fromRegistry();
+                                                                   : PracticeProfileSources::standalone();
     pickThenRun(QPointer<QWidget>(context), std::move(sources), std::move(picked));
 }
 

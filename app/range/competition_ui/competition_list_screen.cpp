@@ -7,6 +7,9 @@
 #include "range/competition_ui/competition_file_actions.h"
 #include "range/competition_ui/competition_form_screen.h"
 #include "range/competition_ui/template_chooser_dialog.h"
+#include "range/usb_backup/ui/usb_resume_screen.h"
+#include "range/usb_backup/usb_backup_discovery.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "range/usb_resume/usb_resume_service.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
@@ -14,9 +17,6 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
-#include "range/usb_backup/ui/usb_resume_screen.h"
-#include "range/usb_backup/usb_backup_discovery.h"
-#include "range/usb_backup/usb_backup_service.h"
 
 #include <QCoroTimer>
 #include <QFileInfo>
@@ -274,10 +274,9 @@ namespace
 
 // RESUME COMPETITION: the operator's answers first, then the resume, shown as it goes; on success the
 // range dashboard takes the screen's place, on failure the screen offers BACK and RETRY.
-QCoro::Task<> resumeCompetitionFromUsb(
+QCoro::Task<> resumeCompetitionFromUsb(shell::ServiceLocator& locator,
     QPointer<storage::UsbResumeScreen> screen, storage::CompetitionBackup backup)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     if (!screen || !locator.isRegistered<range::UsbResumeService>()) {
         co_return;
     }
@@ -333,6 +332,7 @@ QCoro::Task<> resumeCompetitionFromUsb(
 QWidget* buildUsbResumeScreen(
     const QList<storage::CompetitionBackup>& newestFirst, std::function<void(shell::Navigator&)> leave)
 {
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     storage::UsbResumeScreen::Actions actions;
     actions.existsLocally = [](QString id, std::function<void(bool)> answer) {
         [](QString competitionId, std::function<void(bool)> reply) -> QCoro::Task<> {
@@ -347,9 +347,9 @@ QWidget* buildUsbResumeScreen(
             leave(*nav);
         }
     };
-    actions.resume = [screenSlot](storage::CompetitionBackup backup) {
+    actions.resume = [screenSlot, &locator](storage::CompetitionBackup backup) {
         if (auto* screen = qobject_cast<storage::UsbResumeScreen*>(screenSlot->data())) {
-            resumeCompetitionFromUsb(screen, std::move(backup));
+            resumeCompetitionFromUsb(locator, screen, std::move(backup));
         }
     };
     std::optional<QList<storage::CompetitionBackup>> list;

@@ -29,9 +29,9 @@ namespace tarvex::competition
 namespace
 {
 
-template <typename T, typename Default> std::shared_ptr<T> registeredOr(Default makeDefault)
+template <typename T, typename Default>
+std::shared_ptr<T> registeredOr(shell::ServiceLocator& locator, Default makeDefault)
 {
-    auto& locator = shell::ServiceLocator::instance();
     if (locator.isRegistered<T>()) {
         if (auto service = locator.lookup<T>()) {
             return service;
@@ -44,14 +44,15 @@ template <typename T, typename Default> std::shared_ptr<T> registeredOr(Default 
 
 CompetitionUiServices CompetitionUiServices::registered()
 {
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     CompetitionUiServices services;
-    services.repository = shell::ServiceLocator::instance().lookup<CompetitionRepository>();
+    services.repository = locator.lookup<CompetitionRepository>();
     services.publisher = registeredOr<FirebaseCompetitionSyncService>(
-        [] { return std::make_shared<FirebaseCompetitionSyncService>(); });
-    services.usbBackup
-        = registeredOr<range::UsbBackupService>([] { return std::make_shared<range::InactiveUsbBackup>(); });
+        locator, [] { return std::make_shared<FirebaseCompetitionSyncService>(); });
+    services.usbBackup = registeredOr<range::UsbBackupService>(
+        locator, [] { return std::make_shared<range::InactiveUsbBackup>(); });
     services.documents = registeredOr<CompetitionDocuments>(
-        [] { return std::make_shared<CompetitionDocuments>(); });
+        locator, [] { return std::make_shared<CompetitionDocuments>(); });
     services.actions = shell::systemActions();
     return services;
 }

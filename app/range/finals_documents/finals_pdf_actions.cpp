@@ -2,8 +2,8 @@
 
 #include "competition/competition_repository.h"
 #include "competition/finals/finals_repository.h"
-#include "range/finals_ui/finals_screens.h"
 #include "platform/error_text.h"
+#include "range/finals_ui/finals_screens.h"
 #include "reports/competition/finals_report_pdf.h"
 #include "reports/ui/status_snack.h"
 #include "shell/service_locator.h"
@@ -19,7 +19,7 @@ namespace tarvex::reports
 namespace
 {
 
-QCoro::Task<> exportFinalsResultPdf(QWidget* context, finals::Final final)
+QCoro::Task<> exportFinalsResultPdf(shell::ServiceLocator& locator, QWidget* context, finals::Final final)
 {
     QPointer<QWidget> screen(context);
     if (!screen || !shell::isOnNavigator(screen)) {
@@ -27,7 +27,6 @@ QCoro::Task<> exportFinalsResultPdf(QWidget* context, finals::Final final)
     }
     showStatusSnack(screen, QStringLiteral("Generating results PDF\u2026"));
     try {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
         const auto competitions = locator.lookup<competition::CompetitionRepository>();
         const auto finalsRepository = locator.lookup<finals::FinalsRepository>();
         competition_reports::FinalsReportPdf report(*competitions, *finalsRepository);
@@ -45,7 +44,8 @@ QCoro::Task<> exportFinalsResultPdf(QWidget* context, finals::Final final)
     }
 }
 
-QCoro::Task<> exportFinalsDetailedReport(QWidget* context, finals::Final final)
+QCoro::Task<> exportFinalsDetailedReport(
+    shell::ServiceLocator& locator, QWidget* context, finals::Final final)
 {
     QPointer<QWidget> screen(context);
     if (!screen || !shell::isOnNavigator(screen)) {
@@ -53,7 +53,6 @@ QCoro::Task<> exportFinalsDetailedReport(QWidget* context, finals::Final final)
     }
     showStatusSnack(screen, QStringLiteral("Generating detailed report PDF\u2026"));
     try {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
         const auto competitions = locator.lookup<competition::CompetitionRepository>();
         const auto finalsRepository = locator.lookup<finals::FinalsRepository>();
         competition_reports::FinalsShooterReport report(*competitions, *finalsRepository);
@@ -75,10 +74,14 @@ QCoro::Task<> exportFinalsDetailedReport(QWidget* context, finals::Final final)
 
 void registerFinalsDocuments()
 {
-    finals::finalsScreens().resultPdf
-        = [](QWidget* context, const finals::Final& final) { exportFinalsResultPdf(context, final); };
-    finals::finalsScreens().detailedReport
-        = [](QWidget* context, const finals::Final& final) { exportFinalsDetailedReport(context, final); };
+    // The repositories are looked up at each export, as the registry holds them then.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    finals::finalsScreens().resultPdf = [&locator](QWidget* context, const finals::Final& final) {
+        exportFinalsResultPdf(locator, context, final);
+    };
+    finals::finalsScreens().detailedReport = [&locator](QWidget* context, const finals::Final& final) {
+        exportFinalsDetailedReport(locator, context, final);
+    };
 }
 
 } // namespace tarvex::reports

@@ -15,8 +15,8 @@
 namespace tarvex::finals
 {
 
-FinalsConsole::FinalsConsole(std::shared_ptr<FinalsSessionService> session, bool autoZoom,
-    std::function<QList<int>()> connectedLanes, QWidget* parent)
+FinalsConsole::FinalsConsole(std::shared_ptr<FinalsSessionService> session, LaneTargetsServices targets,
+    bool autoZoom, std::function<QList<int>()> connectedLanes, QWidget* parent)
     : QWidget(parent)
     , m_session(std::move(session))
 {
@@ -35,7 +35,7 @@ FinalsConsole::FinalsConsole(std::shared_ptr<FinalsSessionService> session, bool
     auto* middle = new QHBoxLayout;
     middle->setSpacing(gap);
     m_standings = new FinalsStandingsList(this);
-    m_targets = new LaneTargetsPanel(m_session, this);
+    m_targets = new LaneTargetsPanel(m_session, std::move(targets), this);
     m_targets->setAutoZoom(autoZoom);
     middle->addWidget(m_standings, 3);
     middle->addWidget(m_targets, 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "range/finals_ui/lane_targets_panel.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -23,7 +25,7 @@ class FinalsConsole : public QWidget
     Q_OBJECT
 
 public:
-    FinalsConsole(std::shared_ptr<FinalsSessionService> session, bool autoZoom,
+    FinalsConsole(std::shared_ptr<FinalsSessionService> session, LaneTargetsServices targets, bool autoZoom,
         std::function<QList<int>()> connectedLanes, QWidget* parent = nullptr);
 
     void refresh();

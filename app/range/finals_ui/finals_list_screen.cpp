@@ -1,21 +1,21 @@
 #include "range/finals_ui/finals_list_screen.h"
 
 #include "competition/competition_repository.h"
-#include "players/player_repository.h"
-#include "competition/publishing/finals_cloud_sync.h"
-#include "range/competition_ui/competition_screens.h"
-#include "range/competition_ui/competition_ui_support.h"
 #include "competition/finals/final_locked_exception.h"
 #include "competition/finals/finals_repository.h"
 #include "competition/finals/finals_session_service.h"
 #include "competition/finals/practice_finals_home.h"
+#include "competition/publishing/finals_cloud_sync.h"
+#include "players/player_repository.h"
+#include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/competition_ui_support.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/finals_ui/finals_connect_screen.h"
 #include "range/finals_ui/finals_live_control_screen.h"
 #include "range/finals_ui/finals_screens.h"
 #include "range/finals_ui/finals_setup_screen.h"
-#include "range/controller/controller_service.h"
-#include "range/controller/lane_manager.h"
-#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
@@ -401,10 +401,9 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
     }
 }
 
-QCoro::Task<> openPracticeFinals(QWidget* context)
+QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* context)
 {
     QPointer<QWidget> shown(context);
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     PracticeFinalsHome home(
         locator.lookup<competition::CompetitionRepository>(), locator.lookup<players::PlayerRepository>());
     const competition::Competition practice = co_await home.ensurePracticeFinalsHome();
@@ -420,9 +419,8 @@ namespace
 {
 
 // The finals list of the final the application stopped in, where it resumes; none without one.
-QCoro::Task<QWidget*> interruptedFinalList()
+QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     if (!locator.isRegistered<FinalsRepository>()
         || !locator.isRegistered<competition::CompetitionRepository>()) {
         co_return nullptr;
@@ -446,14 +444,14 @@ QCoro::Task<QWidget*> interruptedFinalList()
 
 void registerFinalsScreens()
 {
-    shell::roleScreens().interruptedFinalOffer = [] { return interruptedFinalList(); };
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    shell::roleScreens().interruptedFinalOffer = [&locator] { return interruptedFinalList(locator); };
     competition::competitionScreens().finals = [](const competition::Competition& competition) -> QWidget* {
         return new FinalsListScreen(FinalsListServices::registered(), competition);
     };
     finalsScreens().setup
-        = [](QWidget* context, competition::Competition competition, training::EventType event,
+        = [&locator](QWidget* context, competition::Competition competition, training::EventType event,
               std::optional<Final> existing) -> QCoro::Task<std::optional<Final>> {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
         auto* screen = new FinalsSetupScreen(locator.lookup<competition::CompetitionRepository>(),
             locator.lookup<FinalsRepository>(), std::move(competition), event, std::move(existing));
         if (locator.isRegistered<competition::FirebaseFinalsSyncService>()) {
@@ -481,7 +479,7 @@ void registerFinalsScreens()
             context, new FinalsLiveControlScreen(FinalsLiveControlServices::registered(), title));
     };
     range::competitionDashboardPages().practiceFinals
-        = [](QWidget* dashboard) { openPracticeFinals(dashboard); };
+        = [&locator](QWidget* dashboard) { openPracticeFinals(locator, dashboard); };
 }
 
 } // namespace tarvex::finals

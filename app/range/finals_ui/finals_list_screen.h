@@ -12,6 +12,11 @@
 #include <memory>
 #include <optional>
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
 class QProgressBar;
 class QVBoxLayout;
 
@@ -88,7 +93,7 @@ private:
 
 // The range dashboard's "Practice Finals": the practice home, made or topped up, then its finals list
 // over context while context is still shown.
-QCoro::Task<> openPracticeFinals(QWidget* context);
+QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* context);
 
 // Puts the finals list into the competition screens and the range dashboard.
 void registerFinalsScreens();

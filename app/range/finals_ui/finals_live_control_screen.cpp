@@ -1,14 +1,8 @@
 #include "range/finals_ui/finals_live_control_screen.h"
 
-#include "range/finals_ui/finals_restyle.h"
 #include "competition/finals/finals_session_service.h"
 #include "competition/finals/finals_tv_board.h"
 #include "competition/finals/finals_tv_fanout.h"
-#include "range/finals_ui/announcement_style_selector.h"
-#include "range/finals_ui/champion_hold_card.h"
-#include "range/finals_ui/finals_console.h"
-#include "range/finals_ui/finals_prompt_watchers.h"
-#include "range/finals_ui/ld_standings_switch.h"
 #include "platform/debug_log.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -21,14 +15,21 @@
 #include "range/dashboard/ui/target_action_dialogs.h"
 #include "range/dashboard/ui/test_shot_dialogs.h"
 #include "range/display_link/controller_display_link.h"
-#include "range/setup/ui/lane_hardware_dialogs.h"
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/ws_server.h"
+#include "range/finals_ui/announcement_style_selector.h"
+#include "range/finals_ui/champion_hold_card.h"
+#include "range/finals_ui/finals_console.h"
+#include "range/finals_ui/finals_prompt_watchers.h"
+#include "range/finals_ui/finals_restyle.h"
+#include "range/finals_ui/ld_standings_switch.h"
 #include "range/ops/ops_event.h"
 #include "range/ops/ops_log.h"
 #include "range/registry/range_registry.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
+#include "range/tv_ui/tv_displays_panel.h"
 #include "shell/app_settings_repository.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
@@ -38,7 +39,6 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "range/tv_ui/tv_displays_panel.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -118,8 +118,8 @@ FinalsLiveControlServices FinalsLiveControlServices::registered()
         std::weak_ptr<range::CompSession> session = locator.lookup<range::CompSession>();
         services.manualSync = [session] { return syncThroughCompSession(session); };
     }
-    services.leaveCompetitionMode
-        = []() -> QCoro::Task<> { co_await range::leaveCompetitionMode(shell::ServiceLocator::instance()); };
+    services.leaveCompetitionMode = [&locator] { return range::leaveCompetitionMode(locator); };
+    services.laneTargets = &LaneTargetsServices::registered;
     return services;
 }
 
@@ -170,7 +170,8 @@ FinalsLiveControlScreen::FinalsLiveControlScreen(
     m_body->addWidget(m_stack, 1);
     buildTitleBar();
     if (m_services.session) {
-        connect(m_services.session.get(), &FinalsSessionService::changed, this, &FinalsLiveControlScreen::redraw);
+        connect(
+            m_services.session.get(), &FinalsSessionService::changed, this, &FinalsLiveControlScreen::redraw);
         m_watchers = new FinalsPromptWatchers(this, *m_services.session, m_services.controller.get());
         m_watchers->start();
     }
@@ -183,8 +184,8 @@ FinalsLiveControlScreen::FinalsLiveControlScreen(
             &FinalsLiveControlScreen::redrawStatus);
         const auto watchRegistry = [this] {
             if (range::LaneDisplayRegistry* registry = m_services.displayLink->registry()) {
-                connect(registry, &range::LaneDisplayRegistry::changed, this, &FinalsLiveControlScreen::redrawStatus,
-                    Qt::UniqueConnection);
+                connect(registry, &range::LaneDisplayRegistry::changed, this,
+                    &FinalsLiveControlScreen::redrawStatus, Qt::UniqueConnection);
             }
         };
         watchRegistry();
@@ -213,7 +214,8 @@ bool FinalsLiveControlScreen::isShown() const
     return shell::isOnNavigator(this);
 }
 
-QToolButton* FinalsLiveControlScreen::tool(const char* name, const QString& icon, std::function<void()> action)
+QToolButton* FinalsLiveControlScreen::tool(
+    const char* name, const QString& icon, std::function<void()> action)
 {
     auto* button = new QToolButton(m_bar);
     button->setObjectName(QString::fromLatin1(name));
@@ -279,7 +281,8 @@ void FinalsLiveControlScreen::buildTitleBar()
     m_laneDisplaysButton
         = tool("laneDisplaysButton", QStringLiteral("\U0001F4F1"), [this] { toggleLaneDisplaysPanel(); });
     m_tvButton = tool("tvDisplaysButton", QStringLiteral("\U0001F4FA"), [this] { toggleTvPanel(); });
-    m_opsButton = new range::OpsButton(controller->opsLog(), [this] { toggleOperationsPanel(); }, m_bar);
+    m_opsButton = new range::OpsButton(
+        controller->opsLog(), [this] { toggleOperationsPanel(); }, m_bar);
     m_opsButton->setObjectName(QStringLiteral("opsButton"));
     m_bar->addWidget(m_opsButton);
 }
@@ -300,8 +303,9 @@ void FinalsLiveControlScreen::redraw()
     const bool loaded = m_services.session && m_services.session->engine();
     if (loaded && m_console == nullptr) {
         QPointer<FinalsLiveControlScreen> self(this);
-        m_console = new FinalsConsole(m_services.session, m_autoZoom,
-            [self] { return self ? self->connectedLanes() : QList<int>(); }, m_stack);
+        m_console = new FinalsConsole(
+            m_services.session, m_services.laneTargets ? m_services.laneTargets() : LaneTargetsServices {},
+            m_autoZoom, [self] { return self ? self->connectedLanes() : QList<int>(); }, m_stack);
         m_stack->addWidget(m_console);
     }
     if (loaded) {
@@ -334,13 +338,16 @@ void FinalsLiveControlScreen::redrawStatus()
     }
     const bool canAdd = m_services.session && windowOpenForTime(*m_services.session);
     m_addTime->setEnabled(canAdd);
-    m_addTime->setToolTip(canAdd ? QStringLiteral("Add time to the window") : QStringLiteral("No window is open"));
-    m_zoom->setToolTip(m_autoZoom ? QStringLiteral("Auto Zoom (tap for 1.0x)") : QStringLiteral("Manual Zoom (1.0x)"));
+    m_addTime->setToolTip(
+        canAdd ? QStringLiteral("Add time to the window") : QStringLiteral("No window is open"));
+    m_zoom->setToolTip(
+        m_autoZoom ? QStringLiteral("Auto Zoom (tap for 1.0x)") : QStringLiteral("Manual Zoom (1.0x)"));
     restyle(m_zoom, m_autoZoom ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
     m_confirm->setText(m_perWindowConfirm ? QStringLiteral("\u2611") : QStringLiteral("\u2610"));
-    m_confirm->setToolTip(
-        m_perWindowConfirm ? QStringLiteral("Per-window confirm: ON") : QStringLiteral("Per-window confirm: OFF"));
-    restyle(m_confirm, m_perWindowConfirm ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
+    m_confirm->setToolTip(m_perWindowConfirm ? QStringLiteral("Per-window confirm: ON")
+                                             : QStringLiteral("Per-window confirm: OFF"));
+    restyle(m_confirm,
+        m_perWindowConfirm ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
     const auto badged
         = [](QToolButton* button, const QString& icon, const QString& name, int count, bool open) {
               button->setText(count > 0 ? QStringLiteral("%1 %2").arg(icon).arg(count) : icon);
@@ -402,11 +409,13 @@ void FinalsLiveControlScreen::toggleLaneDisplaysPanel()
         auto* close = new QToolButton(m_laneColumn);
         close->setObjectName(QStringLiteral("closeLaneDisplays"));
         close->setText(QStringLiteral("\u2715"));
-        connect(close, &QToolButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] {
-            if (m_laneColumn) {
-                toggleLaneDisplaysPanel();
-            }
-        }); });
+        connect(close, &QToolButton::clicked, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (m_laneColumn) {
+                    toggleLaneDisplaysPanel();
+                }
+            });
+        });
         head->addWidget(title, 1);
         head->addWidget(close);
         column->addLayout(head);
@@ -519,7 +528,8 @@ QCoro::Task<> FinalsLiveControlScreen::manualSync()
         ? std::optional<FinalsEngineState>(m_services.session->engine()->state())
         : std::nullopt;
     const FinalsToolLanes lanes = finalsToolLanes(state, connectedLanes());
-    const int checked = state && !state->entries.isEmpty() ? int(lanes.finalists.size()) : int(lanes.connected.size());
+    const int checked
+        = state && !state->entries.isEmpty() ? int(lanes.finalists.size()) : int(lanes.connected.size());
     QMap<int, int> recovered;
     if (m_services.manualSync) {
         recovered = co_await m_services.manualSync();

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "range/competition_ui/competition_ui_support.h"
 #include "competition/finals/finals_engine_state.h"
+#include "range/competition_ui/competition_ui_support.h"
+#include "range/finals_ui/lane_targets_panel.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -55,6 +56,8 @@ struct FinalsLiveControlServices {
     // Shots recovered from the targets' Black Boxes, by lane.
     std::function<QCoro::Task<QMap<int, int>>()> manualSync;
     std::function<QCoro::Task<>()> leaveCompetitionMode;
+    // The target tiles' services, as they stand when the console is built.
+    std::function<LaneTargetsServices()> laneTargets;
 
     static FinalsLiveControlServices registered();
 };
@@ -78,7 +81,8 @@ class FinalsLiveControlScreen : public competition::CompetitionResultScreen
     Q_OBJECT
 
 public:
-    FinalsLiveControlScreen(FinalsLiveControlServices services, const QString& title, QWidget* parent = nullptr);
+    FinalsLiveControlScreen(
+        FinalsLiveControlServices services, const QString& title, QWidget* parent = nullptr);
     ~FinalsLiveControlScreen() override;
 
     competition::CompetitionTitleBar* titleBar() const { return m_bar; }

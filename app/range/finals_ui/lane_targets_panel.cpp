@@ -1,10 +1,6 @@
 #include "range/finals_ui/lane_targets_panel.h"
 
 #include "competition/finals/finals_session_service.h"
-#include "range/finals_ui/finals_lane_view.h"
-#include "range/finals_ui/finals_screens.h"
-#include "range/finals_ui/lane_target_model.h"
-#include "range/finals_ui/lane_target_tile.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -12,6 +8,10 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/ui/lane_biometrics_panel.h"
 #include "range/display_link/ui/lane_headband_chip.h"
+#include "range/finals_ui/finals_lane_view.h"
+#include "range/finals_ui/finals_screens.h"
+#include "range/finals_ui/lane_target_model.h"
+#include "range/finals_ui/lane_target_tile.h"
 #include "range/registry/range_registry.h"
 #include "range/setup/ui/lane_hardware_dialogs.h"
 #include "shell/service_locator.h"
@@ -79,8 +79,9 @@ LaneTargetsServices LaneTargetsServices::registered()
         };
     }
     if (locator.isRegistered<range::CompSession>()) {
-        services.reconcileLane = [](int lane) -> QCoro::Task<int> {
-            shell::ServiceLocator& where = shell::ServiceLocator::instance();
+        services.reconcileLane = [&locator](int lane) -> QCoro::Task<int> {
+            // Taken before the first wait: the closure may be gone by the end.
+            shell::ServiceLocator& where = locator;
             if (!range::runningControllerService() || !where.isRegistered<range::CompSession>()) {
                 co_return 0;
             }
@@ -89,11 +90,6 @@ LaneTargetsServices LaneTargetsServices::registered()
         };
     }
     return services;
-}
-
-LaneTargetsPanel::LaneTargetsPanel(std::shared_ptr<FinalsSessionService> session, QWidget* parent)
-    : LaneTargetsPanel(std::move(session), LaneTargetsServices::registered(), parent)
-{
 }
 
 LaneTargetsPanel::LaneTargetsPanel(
@@ -163,7 +159,8 @@ LaneTargetTile* LaneTargetsPanel::tileForLane(int lane) const
 void LaneTargetsPanel::refresh()
 {
     QList<const FinalsLaneState*> finalists;
-    const FinalsEngineState* state = m_session && m_session->engine() ? &m_session->engine()->state() : nullptr;
+    const FinalsEngineState* state
+        = m_session && m_session->engine() ? &m_session->engine()->state() : nullptr;
     if (state) {
         for (const FinalsLaneState& entry : state->entries) {
             if (!entry.eliminated) {
@@ -228,7 +225,8 @@ void LaneTargetsPanel::refresh()
     if (!state) {
         return;
     }
-    const training::EventType event = finalsEventOf(m_session->final() ? m_session->final()->weapon : QString());
+    const training::EventType event
+        = finalsEventOf(m_session->final() ? m_session->final()->weapon : QString());
     for (const FinalsLaneState* entry : std::as_const(finalists)) {
         if (LaneTargetTile* tile = m_tiles.value(entry->lane, nullptr)) {
             tile->setInputs(laneTargetInputs(*state, *entry, event, m_services.lanes.data()), m_autoZoom);
@@ -264,7 +262,8 @@ FinalsLaneViewInputs LaneTargetsPanel::laneViewInputs(int lane) const
     if (!entry) {
         return inputs;
     }
-    const training::EventType event = finalsEventOf(m_session->final() ? m_session->final()->weapon : QString());
+    const training::EventType event
+        = finalsEventOf(m_session->final() ? m_session->final()->weapon : QString());
     const LaneTargetInputs tile = laneTargetInputs(state, *entry, event, m_services.lanes.data());
     inputs.finalist = *entry;
     inputs.eventType = event;

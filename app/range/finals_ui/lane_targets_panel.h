@@ -53,9 +53,8 @@ class LaneTargetsPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit LaneTargetsPanel(std::shared_ptr<FinalsSessionService> session, QWidget* parent = nullptr);
-    LaneTargetsPanel(
-        std::shared_ptr<FinalsSessionService> session, LaneTargetsServices services, QWidget* parent = nullptr);
+    LaneTargetsPanel(std::shared_ptr<FinalsSessionService> session, LaneTargetsServices services,
+        QWidget* parent = nullptr);
     ~LaneTargetsPanel() override;
 
     // The live control's zoom switch; the tiles and the lane view follow it.

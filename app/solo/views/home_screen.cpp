@@ -1,6 +1,6 @@
-#include "solo/screen/solo_mode_hooks.h"
 #include "solo/views/home_screen.h"
 #include "biometrics/ui/headband_panel.h"
+#include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_training_aids.h"
 #include "solo/views/home_screen_dialogs.h"
 
@@ -9,14 +9,15 @@
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
 #include "platform/debug_log.h"
+#include "platform/format_clock.h"
+#include "players/player_labels.h"
+#include "players/player_preference_lookups.h"
+#include "players/ui/match_report_slot.h"
+#include "players/ui/match_selector_screen.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/animated_value.h"
 #include "shell/ui/contact_info_dialog.h"
 #include "shell/ui/help_guide_screen.h"
-#include "players/player_labels.h"
-#include "players/ui/match_report_slot.h"
-#include "training/match_mode_titles.h"
-#include "players/ui/match_selector_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -25,19 +26,16 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
-#include "players/player_preference_lookups.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/shot_recorder.h"
 #include "solo/views/advanced_features_hold_gauge_slot.h"
 #include "solo/views/advanced_unlock_hold.h"
+#include "solo/views/battery_critical_dialog.h"
 #include "solo/views/compact_zoom_controls.h"
 #include "solo/views/control_bar.h"
 #include "solo/views/display_mode_button.h"
 #include "solo/views/display_mode_rules.h"
-#include "solo/views/battery_critical_dialog.h"
 #include "solo/views/focus_strip.h"
-#include "solo/views/solo_dev_tool.h"
-#include "platform/format_clock.h"
 #include "solo/views/fullscreen_page.h"
 #include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/shot_info_geometry.h"
@@ -45,21 +43,23 @@
 #include "solo/views/solo_body_split.h"
 #include "solo/views/solo_connection_host.h"
 #include "solo/views/solo_connection_menu.h"
+#include "solo/views/solo_dev_tool.h"
+#include "solo/views/solo_maintenance_tools.h"
+#include "solo/views/solo_mode_cards.h"
 #include "solo/views/solo_screen_overlays.h"
 #include "solo/views/solo_side_column.h"
-#include "solo/views/solo_maintenance_tools.h"
-#include "solo/views/solo_target_sheets.h"
 #include "solo/views/solo_target_pane.h"
+#include "solo/views/solo_target_sheets.h"
 #include "solo/views/spread_readouts.h"
 #include "solo/views/title_bar.h"
-#include "solo/views/solo_mode_cards.h"
 #include "solo/views/zero_score_dialog.h"
 #include "solo/views/zoom_speaker_block.h"
 #include "target/device_info.h"
 #include "training/event_type.h"
+#include "training/match_mode_titles.h"
 
-#include <QCoroTask>
 #include <QAbstractButton>
+#include <QCoroTask>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -88,8 +88,8 @@ HomeScreen::HomeScreen(HomeScreenController& controller, Options options, QWidge
     , m_controller(controller)
     , m_options(options)
     , m_ticker(options.ticker ? options.ticker : new shell::RealTimeTicker(this))
-    , m_modes(new DisplayModes(controller.match(), controller.profileSettings(), controller.services().preferences,
-          options.displayTimings, this))
+    , m_modes(new DisplayModes(controller.match(), controller.profileSettings(),
+          controller.services().preferences, options.displayTimings, this))
     , m_header(new shell::AnimatedValue(
           m_ticker, 200, shell::curves::easeInOut, controller.state.headerValue, this))
     , m_connectionMenu(new SoloConnectionMenu(controller.match(), controller.targetLink(),
@@ -151,8 +151,8 @@ void HomeScreen::buildPage()
     if (const AdvancedFeaturesGaugeFactory& gauge = advancedFeaturesGaugeFactory()) {
         // Once the advanced features are unlocked, its long press leads to the developer tools.
         if (QAbstractButton* bulb = gauge(
-                this, 24, [this] { openDevToolPassword(this, m_controller); }, m_options.advancedFeatures,
-                m_titleBar)) {
+                this, 24, [this] { openDevToolPassword(this, m_controller, m_options.maintenance); },
+                m_options.advancedFeatures, m_titleBar)) {
             m_titleBar->addControl(bulb);
         }
     }
@@ -213,8 +213,10 @@ void HomeScreen::buildPage()
     });
     // A long press on the LED control leads to the developer simulator once the advanced
     // features are unlocked.
-    new AdvancedUnlockHold(m_controlBar->button(QStringLiteral("LED")), this,
-        [this] { openDevToolPassword(this, m_controller); }, m_options.advancedFeatures);
+    new AdvancedUnlockHold(
+        m_controlBar->button(QStringLiteral("LED")), this,
+        [this] { openDevToolPassword(this, m_controller, m_options.maintenance); },
+        m_options.advancedFeatures);
     connect(m_controlBar, &ControlBar::paperPressed, this, [this] { openPaperControls(this, m_controller); });
     connect(m_controlBar, &ControlBar::trainingPressed, this,
         [this] { openTrainingControls(this, m_controller); });
@@ -321,7 +323,8 @@ void HomeScreen::attachSpeakerControl()
 shell::VoicePreferences HomeScreen::currentVoiceChoice() const
 {
     const std::optional<players::Player>& player = m_controller.state.selectedPlayer;
-    return player ? players::playerAnnouncementPreferences(*player).voicePreferences : shell::VoicePreferences {};
+    return player ? players::playerAnnouncementPreferences(*player).voicePreferences
+                  : shell::VoicePreferences {};
 }
 
 void HomeScreen::connectController()
@@ -643,7 +646,7 @@ void HomeScreen::cycleDisplayMode()
 
 void HomeScreen::onSystemPressed()
 {
-    openTargetAdminSheet(this, m_controller);
+    openTargetAdminSheet(this, m_controller, m_options.maintenance);
 }
 
 void HomeScreen::onReviewPressed()
@@ -677,7 +680,8 @@ void HomeScreen::onReviewPressed()
     request.includedSightingTime = preset.includeSighting;
     request.matchMode = m_controller.mode();
     request.expectedShots = preset.shotCount;
-    request.preparationTime = std::chrono::duration_cast<std::chrono::milliseconds>(preset.preparationDuration);
+    request.preparationTime
+        = std::chrono::duration_cast<std::chrono::milliseconds>(preset.preparationDuration);
     request.sightingTime = std::chrono::duration_cast<std::chrono::milliseconds>(preset.sightingDuration);
     if (request.player) {
         request.eventType = players::primaryEventType(*request.player);
@@ -695,16 +699,18 @@ void HomeScreen::openCertificate()
         return;
     }
     const HomeScreenState& state = m_controller.state;
-    const std::optional<players::Player> player = state.selectedPlayer ? state.selectedPlayer : m_controller.presetPlayer();
+    const std::optional<players::Player> player
+        = state.selectedPlayer ? state.selectedPlayer : m_controller.presetPlayer();
     const int shots = m_controller.match().matchShotCount();
     shell::CertificateRequest request;
     // A session without a player still names someone on its certificate.
     request.name = player ? player->name : QStringLiteral("Shooter");
     request.age = player ? players::playerAge(*player) : 25;
     request.matchTitle = training::matchModeLongLabel(m_controller.mode());
-    request.scoreText = state.decimalScoring
-        ? QString::number(state.totalDecimalScore, 'f', 1) + QLatin1Char('/') + QString::number(shots * 10.9, 'f', 1)
-        : QString::number(static_cast<qint64>(state.totalScore)) + QLatin1Char('/') + QString::number(shots * 10);
+    request.scoreText = state.decimalScoring ? QString::number(state.totalDecimalScore, 'f', 1)
+            + QLatin1Char('/') + QString::number(shots * 10.9, 'f', 1)
+                                             : QString::number(static_cast<qint64>(state.totalScore))
+            + QLatin1Char('/') + QString::number(shots * 10);
     request.date = state.startTime;
     shell::openCertificate(*nav, request);
 }

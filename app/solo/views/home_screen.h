@@ -5,6 +5,7 @@
 #include "shell/battery_service.h"
 #include "shell/voice_preferences.h"
 #include "solo/views/display_modes.h"
+#include "solo/views/solo_maintenance_services.h"
 #include "training/match_mode.h"
 
 #include <QLabel>
@@ -67,6 +68,8 @@ public:
         target::StaSetupStore* staSetup = nullptr;
         // The long presses towards the developer tools unlock through it; null never unlocks.
         shell::AdvancedFeaturesService* advancedFeatures = nullptr;
+        // The admin sheet's, the console's and the developer simulator's services.
+        SoloMaintenanceServices maintenance;
     };
 
     HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);

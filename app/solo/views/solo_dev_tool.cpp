@@ -27,15 +27,18 @@ QString scoreText(double value)
 
 } // namespace
 
-target::console::SimulatorPace simulatorPace()
+target::console::SimulatorPace simulatorPace(const SoloMaintenanceServices& tools)
 {
-    if (auto registered = shell::lookupIfRegistered<target::console::SimulatorPace>(shell::ServiceLocator::instance())) {
-        return *registered;
+    if (tools.simulatorPace) {
+        if (std::optional<target::console::SimulatorPace> handed = tools.simulatorPace()) {
+            return *handed;
+        }
     }
     return target::console::SimulatorPace::standard();
 }
 
-void openDevToolPassword(QWidget* context, HomeScreenController& controller)
+void openDevToolPassword(
+    QWidget* context, HomeScreenController& controller, const SoloMaintenanceServices& tools)
 {
     QPointer<QWidget> host(context);
     QPointer<HomeScreenController> screen(&controller);
@@ -44,20 +47,21 @@ void openDevToolPassword(QWidget* context, HomeScreenController& controller)
     prompt.confirm = QStringLiteral("Enter");
     prompt.wrongInPlace = QStringLiteral("Wrong password");
     prompt.kind = target::console::MaintenancePasswordKind::devTool;
-    [](QPointer<QWidget> host, QPointer<HomeScreenController> screen,
-        target::console::PasswordPrompt prompt) -> QCoro::Task<> {
+    [](QPointer<QWidget> host, QPointer<HomeScreenController> screen, target::console::PasswordPrompt prompt,
+        SoloMaintenanceServices tools) -> QCoro::Task<> {
         const target::console::PasswordOutcome outcome
-            = co_await target::console::askMaintenancePassword(host, prompt, maintenanceSecretStore());
+            = co_await target::console::askMaintenancePassword(host, prompt, maintenanceSecretStore(tools));
         if (outcome == target::console::PasswordOutcome::accepted && host && screen) {
-            openVirtualShotInjector(host, *screen);
+            openVirtualShotInjector(host, *screen, tools);
         }
-    }(host, screen, prompt);
+    }(host, screen, prompt, tools);
 }
 
-void openVirtualShotInjector(QWidget* context, HomeScreenController& controller)
+void openVirtualShotInjector(
+    QWidget* context, HomeScreenController& controller, const SoloMaintenanceServices& tools)
 {
     QPointer<HomeScreenController> screen(&controller);
-    const target::console::SimulatorPace pace = simulatorPace();
+    const target::console::SimulatorPace pace = simulatorPace(tools);
     const int remaining = controller.state.shotsRemaining;
     [](QWidget* context, QPointer<HomeScreenController> screen, int remaining,
         target::console::SimulatorPace pace) -> QCoro::Task<> {
@@ -108,7 +112,8 @@ QCoro::Task<> fireSimulatedShots(QPointer<HomeScreenController> controller, targ
         for (double score : *run.planned) {
             sum += score;
         }
-        debugPrint(QStringLiteral("[DevTool] Starting Target Score: %1 shots, planned total=%2, delay %3ms, event=%4")
+        debugPrint(QStringLiteral(
+            "[DevTool] Starting Target Score: %1 shots, planned total=%2, delay %3ms, event=%4")
                        .arg(total)
                        .arg(scoreText(sum))
                        .arg(delayMs)
@@ -126,27 +131,34 @@ QCoro::Task<> fireSimulatedShots(QPointer<HomeScreenController> controller, targ
         const bool complete = mounted && controller->state.phase == training::MatchPhase::complete;
         const bool noneLeft = mounted && controller->state.shotsRemaining < 1;
         if (!mounted || !firing || complete || noneLeft) {
-            debugPrint(QStringLiteral("[DevTool] Stopped at shot %1/%2 (mounted=%3, firing=%4, phase=%5, remaining=%6)")
-                           .arg(j + 1)
-                           .arg(total)
-                           .arg(mounted ? QStringLiteral("true") : QStringLiteral("false"),
-                               firing ? QStringLiteral("true") : QStringLiteral("false"),
-                               mounted ? training::toStoredName(controller->state.phase) : QStringLiteral("none"))
-                           .arg(mounted ? controller->state.shotsRemaining : 0));
+            debugPrint(
+                QStringLiteral(
+                    "[DevTool] Stopped at shot %1/%2 (mounted=%3, firing=%4, phase=%5, remaining=%6)")
+                    .arg(j + 1)
+                    .arg(total)
+                    .arg(mounted ? QStringLiteral("true") : QStringLiteral("false"),
+                        firing ? QStringLiteral("true") : QStringLiteral("false"),
+                        mounted ? training::toStoredName(controller->state.phase) : QStringLiteral("none"))
+                    .arg(mounted ? controller->state.shotsRemaining : 0));
             break;
         }
         const double lo = run.planned ? (*run.planned)[j] : run.minScore;
         const double hi = run.planned ? (*run.planned)[j] + 0.9 : run.maxScore;
-        training::Shot shot = target::console::drawSimulatedShot(lo, hi, *geometry, ringWidth, j, pace.random);
+        training::Shot shot
+            = target::console::drawSimulatedShot(lo, hi, *geometry, ringWidth, j, pace.random);
         ShotOrigin origin;
         origin.fromDevTool = true;
         co_await controller->shotIntake().handleShot(shot, origin);
         if (!controller) {
             break;
         }
-        consumeSimulatedShotTime(*controller, std::chrono::seconds(50 + static_cast<int>(pace.random() * 26.0)));
-        if (controller->state.phase == training::MatchPhase::complete || controller->state.shotsRemaining < 1) {
-            debugPrint(QStringLiteral("[DevTool] Match completed at shot %1/%2, stopping").arg(j + 1).arg(run.count));
+        consumeSimulatedShotTime(
+            *controller, std::chrono::seconds(50 + static_cast<int>(pace.random() * 26.0)));
+        if (controller->state.phase == training::MatchPhase::complete
+            || controller->state.shotsRemaining < 1) {
+            debugPrint(QStringLiteral("[DevTool] Match completed at shot %1/%2, stopping")
+                           .arg(j + 1)
+                           .arg(run.count));
             break;
         }
         if (j < run.count - 1) {

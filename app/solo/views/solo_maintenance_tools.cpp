@@ -4,19 +4,18 @@
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "shell/error_report.h"
-#include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "solo/screen/home_screen_controller.h"
 #include "storage/database_helper.h"
-#include "target/connection/keychain_secret_store.h"
 #include "target/calibration/ui/calibration_wizard.h"
+#include "target/connection/keychain_secret_store.h"
 #include "target/connection_handler.h"
-#include "target/firmware/ota_service.h"
-#include "target/firmware/ui/firmware_update_section.h"
 #include "target/console/ui/target_admin_sheet.h"
 #include "target/console/ui/target_console.h"
+#include "target/firmware/ota_service.h"
+#include "target/firmware/ui/firmware_update_section.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -27,7 +26,8 @@ namespace tarvex::solo
 namespace
 {
 
-shell::ErrorReportSources errorReportSources(QPointer<target::ConnectionHandler> connection)
+shell::ErrorReportSources errorReportSources(
+    QPointer<target::ConnectionHandler> connection, const SoloMaintenanceServices& tools)
 {
     shell::ErrorReportSources sources;
     sources.version = []() -> QCoro::Task<shell::AppVersionInfo> {
@@ -39,15 +39,17 @@ shell::ErrorReportSources errorReportSources(QPointer<target::ConnectionHandler>
             return std::nullopt;
         }
         const target::DeviceInfoPtr info = connection->deviceInfo();
-        return shell::ErrorReportTarget { static_cast<int>(info->model.value_or(0)), info->version.value_or(QString()) };
+        return shell::ErrorReportTarget { static_cast<int>(info->model.value_or(0)),
+            info->version.value_or(QString()) };
     };
     sources.appLog = [] { return AppLogger::readAppLog(); };
-    sources.zeroReviews = []() -> QCoro::Task<QList<Json>> {
-        auto& locator = shell::ServiceLocator::instance();
-        if (!locator.isRegistered<storage::DatabaseHelper>()) {
+    sources.zeroReviews = [database = tools.database]() -> QCoro::Task<QList<Json>> {
+        // Taken before the first wait: the closure may be gone by the end.
+        const std::shared_ptr<storage::DatabaseHelper> helper = database ? database() : nullptr;
+        if (!helper) {
             co_return {};
         }
-        storage::Database* db = co_await locator.lookup<storage::DatabaseHelper>()->database();
+        storage::Database* db = co_await helper->database();
         co_return db != nullptr ? shell::ErrorReport::loadSoloZeroReviews(*db) : QList<Json>();
     };
     return sources;
@@ -55,12 +57,14 @@ shell::ErrorReportSources errorReportSources(QPointer<target::ConnectionHandler>
 
 } // namespace
 
-std::shared_ptr<SecretStore> maintenanceSecretStore()
+std::shared_ptr<SecretStore> maintenanceSecretStore(const SoloMaintenanceServices& tools)
 {
-    auto& locator = shell::ServiceLocator::instance();
-    return locator.isRegistered<SecretStore>()
-        ? locator.lookup<SecretStore>()
-        : std::make_shared<target::KeychainSecretStore>();
+    if (tools.secrets) {
+        if (std::shared_ptr<SecretStore> handed = tools.secrets()) {
+            return handed;
+        }
+    }
+    return std::make_shared<target::KeychainSecretStore>();
 }
 
 std::optional<int> factoryResetGuardNumber()
@@ -93,7 +97,8 @@ void sendRawCommand(HomeScreenController& controller, const QString& text)
         try {
             command = Json::parse(text.toStdString());
         } catch (const std::exception& error) {
-            controller.appendTargetLog(QStringLiteral("Error sending command: ") + QString::fromUtf8(error.what()));
+            controller.appendTargetLog(
+                QStringLiteral("Error sending command: ") + QString::fromUtf8(error.what()));
             return;
         }
         if (!command.is_object()) {
@@ -107,7 +112,8 @@ void sendRawCommand(HomeScreenController& controller, const QString& text)
     controller.appendTargetLog(QStringLiteral("Sent command: ") + text);
 }
 
-void openTargetConsole(QWidget* context, HomeScreenController& controller)
+void openTargetConsole(
+    QWidget* context, HomeScreenController& controller, const SoloMaintenanceServices& tools)
 {
     shell::Navigator* navigator = shell::Navigator::of(context);
     if (navigator == nullptr) {
@@ -130,7 +136,7 @@ void openTargetConsole(QWidget* context, HomeScreenController& controller)
     inputs.connection = controller.connection();
     inputs.practiceMode = controller.match().mode() == training::MatchMode::practice;
     inputs.hasEventType = controller.match().event().has_value();
-    inputs.secrets = maintenanceSecretStore();
+    inputs.secrets = maintenanceSecretStore(tools);
     QPointer<shell::Navigator> nav(navigator);
     inputs.openCalibration = [nav, screen] {
         if (!nav || !screen || !screen->state.isConnected) {
@@ -148,7 +154,8 @@ void openTargetConsole(QWidget* context, HomeScreenController& controller)
     navigator->push(console);
 }
 
-void openTargetAdminSheet(QWidget* context, HomeScreenController& controller)
+void openTargetAdminSheet(
+    QWidget* context, HomeScreenController& controller, const SoloMaintenanceServices& tools)
 {
     const bool connected = controller.state.isConnected;
     if (connected && controller.connection()) {
@@ -170,22 +177,24 @@ void openTargetAdminSheet(QWidget* context, HomeScreenController& controller)
         }
     };
     inputs.connection = controller.connection();
-    inputs.secrets = maintenanceSecretStore();
+    inputs.secrets = maintenanceSecretStore(tools);
     inputs.factoryResetGuard = factoryResetGuardNumber();
-    inputs.errorReport = errorReportSources(inputs.connection);
-    if (auto* ota = dynamic_cast<target::firmware::OtaService*>(controller.services().connectionServices.firmwareUpdate)) {
+    inputs.errorReport = errorReportSources(inputs.connection, tools);
+    if (auto* ota = dynamic_cast<target::firmware::OtaService*>(
+            controller.services().connectionServices.firmwareUpdate)) {
         QPointer<target::firmware::OtaService> service(ota);
         inputs.firmwareSection = [service, connection = inputs.connection, connected]() -> QWidget* {
-            return service ? new target::firmware::FirmwareUpdateSection(*service, connection, connected) : nullptr;
+            return service ? new target::firmware::FirmwareUpdateSection(*service, connection, connected)
+                           : nullptr;
         };
     }
     auto overlayOfSheet = std::make_shared<QPointer<shell::ModalOverlay>>();
-    inputs.openConsole = [screen, host, overlayOfSheet] {
+    inputs.openConsole = [screen, host, overlayOfSheet, tools] {
         if (*overlayOfSheet) {
             (*overlayOfSheet)->dismiss();
         }
         if (screen && host) {
-            openTargetConsole(host, *screen);
+            openTargetConsole(host, *screen, tools);
         }
     };
     QCoro::connect(shell::showThemedBottomSheet(context,

@@ -3,15 +3,15 @@
 #include "analysis/records/rag_service.h"
 #include "audio/announcement_service.h"
 #include "audio/speech_recognizer.h"
-#include "platform/preference_store.h"
-#include "players/player_repository.h"
-#include "shell/battery_service.h"
-#include "shell/process_state.h"
-#include "shell/advanced_features_service.h"
-#include "shell/service_locator.h"
 #include "biometrics/band/velorin_band_service.h"
 #include "biometrics/recording/training_biometrics_recorder.h"
-#include "storage/database_helper.h"
+#include "platform/preference_store.h"
+#include "platform/secret_store.h"
+#include "players/player_repository.h"
+#include "shell/advanced_features_service.h"
+#include "shell/battery_service.h"
+#include "shell/process_state.h"
+#include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/database_solo_flow_records.h"
@@ -22,12 +22,13 @@
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_view_hooks.h"
+#include "storage/database_helper.h"
 #include "target/connection/keychain_secret_store.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/sta_setup_store.h"
+#include "target/device_detection.h"
 #include "target/firmware/ota_service.h"
 #include "target/network_scan.h"
-#include "target/device_detection.h"
 #include "target/saved_device_repo.h"
 #include "training/session_metadata_store.h"
 #include "training/session_repository.h"
@@ -122,7 +123,8 @@ QWidget* buildSoloScreen(
     auto ota = shell::lookupIfRegistered<target::firmware::OtaService>(locator);
     if (!ota) {
         auto timings = shell::lookupIfRegistered<target::firmware::OtaTimings>(locator);
-        ota = std::make_shared<target::firmware::OtaService>(timings ? *timings : target::firmware::OtaTimings {});
+        ota = std::make_shared<target::firmware::OtaService>(
+            timings ? *timings : target::firmware::OtaTimings {});
         locator.registerInstance<target::firmware::OtaService>(ota);
     }
     resources->ota = ota;
@@ -158,6 +160,16 @@ QWidget* buildSoloScreen(
     options.password = resources->password.get();
     options.staSetup = resources->staSetup.get();
     options.advancedFeatures = resources->advancedFeatures.get();
+    // Looked up at each use, as the registry holds them then.
+    options.maintenance.secrets = [&locator] { return shell::lookupIfRegistered<SecretStore>(locator); };
+    options.maintenance.simulatorPace = [&locator]() -> std::optional<target::console::SimulatorPace> {
+        if (auto registered = shell::lookupIfRegistered<target::console::SimulatorPace>(locator)) {
+            return *registered;
+        }
+        return std::nullopt;
+    };
+    options.maintenance.database
+        = [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); };
     auto* screen = new HomeScreen(*controller, options);
     resources->hooks.setScreen(screen);
     // Deleted after the screen's own teardown has disposed the controller.
@@ -169,18 +181,20 @@ QWidget* buildSoloScreen(
 void registerSoloScreen()
 {
     shell::setSoloScreenFactory(&buildSoloScreen);
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::SoloResumeHooks hooks;
-    hooks.latestInProgress
-        = [](QString playerId, training::MatchMode mode) -> QCoro::Task<std::optional<training::Session>> {
-        auto store = shell::lookupIfRegistered<training::SessionStore>(shell::ServiceLocator::instance());
+    hooks.latestInProgress = [&locator](QString playerId,
+                                 training::MatchMode mode) -> QCoro::Task<std::optional<training::Session>> {
+        // Taken before the first wait: the closure may be gone by the end.
+        auto store = shell::lookupIfRegistered<training::SessionStore>(locator);
         if (!store) {
             co_return std::nullopt;
         }
         SoloResume resume(*store);
         co_return co_await resume.latestInProgressSession(std::move(playerId), mode);
     };
-    hooks.abandon = [](training::Session session) -> QCoro::Task<> {
-        auto store = shell::lookupIfRegistered<training::SessionStore>(shell::ServiceLocator::instance());
+    hooks.abandon = [&locator](training::Session session) -> QCoro::Task<> {
+        auto store = shell::lookupIfRegistered<training::SessionStore>(locator);
         if (store) {
             SoloResume resume(*store);
             co_await resume.abandonSession(session.id);

@@ -2,13 +2,13 @@
 
 #include "modes/academy/ui/academy_label.h"
 
+#include "lane_display/display_state_service.h"
+#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/offline_practice_picker.h"
 #include "modes/academy/academy_modes.h"
 #include "modes/academy/ui/academy_dialog_frame.h"
 #include "modes/academy/ui/academy_mode_detail.h"
 #include "modes/academy/ui/academy_tour_dialog.h"
-#include "lane_display/display_state_service.h"
-#include "lane_display/ui/lane_academy_slots.h"
-#include "lane_display/ui/offline_practice_picker.h"
 #include "platform/debug_log.h"
 #include "platform/signal_wait.h"
 #include "players/ui/academy_tour_service.h"
@@ -196,7 +196,7 @@ QCoro::Task<> SoloAcademyScreen::chooseAthlete()
     QPointer<SoloAcademyScreen> self(this);
     lane_display::PracticeProfileSources sources = m_environment && m_environment->practiceProfiles
         ? m_environment->practiceProfiles()
-        : lane_display::PracticeProfileSources::fromRegistry();
+        : lane_display::PracticeProfileSources::standalone();
     const std::optional<lane_display::PracticeShooter> picked
         = co_await lane_display::pickPracticeProfile(*navigator, std::move(sources));
     if (!self || !isShown()) {
@@ -391,8 +391,9 @@ void SoloAcademyScreen::rebuild()
     auto* change = new QPushButton(QStringLiteral("CHANGE"), header);
     change->setObjectName(QStringLiteral("solo_academy_change_athlete"));
     // The hub's own faces: the style's button colour under these texts is not legible.
-    change->setStyleSheet(QStringLiteral("QPushButton { color: #F3F4F6; background: #2E3645; border: 1px solid #4B5563; "
-                                         "border-radius: 6px; padding: 4px 12px; font-weight: 700; }"));
+    change->setStyleSheet(
+        QStringLiteral("QPushButton { color: #F3F4F6; background: #2E3645; border: 1px solid #4B5563; "
+                       "border-radius: 6px; padding: 4px 12px; font-weight: 700; }"));
     connect(change, &QPushButton::clicked, this, [self] {
         if (self) {
             self->chooseAthlete();
@@ -405,9 +406,10 @@ void SoloAcademyScreen::rebuild()
 
     auto* tour = new QPushButton(QStringLiteral("Tour all 8 modes"), m_content);
     tour->setObjectName(QStringLiteral("solo_academy_tour_all"));
-    tour->setStyleSheet(QStringLiteral("QPushButton { color: #FFFFFF; background: #1F4E96; border-radius: 6px; "
-                                       "padding: 6px 14px; font-weight: 700; } "
-                                       "QPushButton:disabled { color: #9CA3AF; background: #1F2937; }"));
+    tour->setStyleSheet(
+        QStringLiteral("QPushButton { color: #FFFFFF; background: #1F4E96; border-radius: 6px; "
+                       "padding: 6px 14px; font-weight: 700; } "
+                       "QPushButton:disabled { color: #9CA3AF; background: #1F2937; }"));
     tour->setEnabled(m_athlete.has_value());
     connect(tour, &QPushButton::clicked, this, [self] {
         if (self) {
@@ -477,7 +479,8 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
     auto* help = new QPushButton(QStringLiteral("What is this?"), card);
     help->setObjectName(QStringLiteral("solo_academy_help_") + entry.key);
     help->setFlat(true);
-    help->setStyleSheet(QStringLiteral("QPushButton { color: #E3B341; background: transparent; border: none; padding: 2px 0; }"));
+    help->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #E3B341; background: transparent; border: none; padding: 2px 0; }"));
     connect(help, &QPushButton::clicked, this, [self, key = entry.key] {
         if (self) {
             self->showSoloAcademyModeDetail(key);

@@ -5,17 +5,17 @@
 #include "modes/range_simulation/tx_finals_range_outputs.h"
 #include "modes/range_simulation/ui/past_matches_sheet.h"
 #include "modes/range_simulation/ui/range_simulation_chooser_screen.h"
-#include "range/dashboard/ui/academy_history_slot.h"
-#include "range/registry/range_registry.h"
 #include "modes/range_simulation/ui/simulation_services.h"
 #include "players/player_repository.h"
+#include "range/dashboard/ui/academy_history_slot.h"
+#include "range/registry/range_registry.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "shell/ui/role_screens.h"
 #include "storage/database_helper.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
-#include "shell/ui/role_screens.h"
 
 namespace tarvex::simulation
 {
@@ -31,9 +31,8 @@ SimulationServices registeredSimulationServices()
     services.settings = shell::lookupIfRegistered<shell::AppSettingsRepository>(locator);
     services.announcer = shell::lookupIfRegistered<finals::Announcer>(locator);
     services.crowd = shell::lookupIfRegistered<audio::CrowdFx>(locator);
-    services.finalsOutputs = [](const QList<int>& realLanes) {
-        return rangeFinalsOutputs(shell::ServiceLocator::instance(), realLanes);
-    };
+    services.finalsOutputs
+        = [&locator](const QList<int>& realLanes) { return rangeFinalsOutputs(locator, realLanes); };
     return services;
 }
 
@@ -47,7 +46,8 @@ void registerRangeSimulationScreens()
         }
         return new RangeSimulationChooserScreen;
     };
-    range::academyHistorySheet() = [](QWidget* dashboard) { PastMatchesSheet::open(dashboard, registeredSimulationServices()); };
+    range::academyHistorySheet()
+        = [](QWidget* dashboard) { PastMatchesSheet::open(dashboard, registeredSimulationServices()); };
 }
 
 } // namespace tarvex::simulation

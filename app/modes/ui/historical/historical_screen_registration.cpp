@@ -7,8 +7,8 @@
 #include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
-#include "shell/service_locator.h"
 #include "players/ui/solo_home_screens.h"
+#include "shell/service_locator.h"
 #include "storage/database_helper.h"
 
 namespace tarvex::historical
@@ -18,10 +18,9 @@ namespace
 {
 
 // The favourites of the application's database, kept alive with the lobby that holds them.
-OpponentLobbyInputs lobbyInputs()
+OpponentLobbyInputs lobbyInputs(shell::ServiceLocator& locator)
 {
     OpponentLobbyInputs inputs;
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     if (locator.isRegistered<storage::DatabaseHelper>()) {
         auto helper = locator.lookup<storage::DatabaseHelper>();
         inputs.favorites = std::shared_ptr<FavoriteOpponentStore>(
@@ -35,29 +34,30 @@ OpponentLobbyInputs lobbyInputs()
 void registerHistoricalScreens()
 {
     CompetitionData::registerResources();
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     auto services = std::make_shared<HistoricalDataServices>();
     // The lane choosers and the desktop lobbies find the same two instances here.
-    shell::ServiceLocator::instance().registerInstance<HistoricalDataServices>(services);
+    locator.registerInstance<HistoricalDataServices>(services);
     // The desktop hub opens each built lobby under its mode key, over the training instance.
-    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("rankMe"),
-        [services](const players::Player& player) -> QWidget* {
+    shell::soloHomeScreens().academyModePages.insert(
+        QStringLiteral("rankMe"), [services](const players::Player& player) -> QWidget* {
             return new RankMeLobbyScreen(player, &services->training());
         });
-    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("championshipSim"),
-        [services](const players::Player& player) -> QWidget* {
+    shell::soloHomeScreens().academyModePages.insert(
+        QStringLiteral("championshipSim"), [services](const players::Player& player) -> QWidget* {
             return new ChampionshipSimLobbyScreen(player, &services->training());
         });
-    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("txFinals"),
-        [services](const players::Player& player) -> QWidget* {
+    shell::soloHomeScreens().academyModePages.insert(
+        QStringLiteral("txFinals"), [services](const players::Player& player) -> QWidget* {
             return new TxFinalsLobbyScreen(player, &services->training());
         });
-    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("shadowMatch"),
-        [services](const players::Player& player) -> QWidget* {
-            return new ShadowMatchLobbyScreen(player, &services->training(), lobbyInputs());
+    shell::soloHomeScreens().academyModePages.insert(
+        QStringLiteral("shadowMatch"), [services, &locator](const players::Player& player) -> QWidget* {
+            return new ShadowMatchLobbyScreen(player, &services->training(), lobbyInputs(locator));
         });
-    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("shadowFinals"),
-        [services](const players::Player& player) -> QWidget* {
-            return new ShadowFinalsLobbyScreen(player, &services->training(), lobbyInputs());
+    shell::soloHomeScreens().academyModePages.insert(
+        QStringLiteral("shadowFinals"), [services, &locator](const players::Player& player) -> QWidget* {
+            return new ShadowFinalsLobbyScreen(player, &services->training(), lobbyInputs(locator));
         });
     const lane_display::SoloAcademyBuilder academy = lane_display::soloAcademyBuilder();
     if (academy) {

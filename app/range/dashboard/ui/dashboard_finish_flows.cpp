@@ -176,6 +176,7 @@ void DashboardFinishFlows::showPracticeFinish(
     summary.controller = m_parts.controller;
     summary.lanes = m_parts.lanes;
     summary.actions = m_parts.actions;
+    summary.leaveCompetitionMode = m_parts.leaveCompetitionMode;
     runSessionCompleteFlow(m_screen, finished, records, m_parts.presenter->rangeType(), std::move(summary));
 }
 

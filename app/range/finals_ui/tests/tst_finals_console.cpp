@@ -6,9 +6,9 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "competition/finals/tests/finals_session_rig.h"
 #include "finals_ui_test_types.h"
@@ -21,7 +21,6 @@ using tarvex::finals::test::FinalsFixture;
 using tarvex::finals::test::ManualFinalsClock;
 using tarvex::finals::test::RangeRecord;
 using tarvex::finals::test::SessionRig;
-
 
 namespace
 {
@@ -39,8 +38,8 @@ FinalsLaneState finalist(int lane, double total, int startRank, bool eliminated 
     return entry;
 }
 
-FinalsEngineState stateOf(const QList<FinalsLaneState>& entries, FinalsStage stage = FinalsStage::singles,
-    int shots = 12)
+FinalsEngineState stateOf(
+    const QList<FinalsLaneState>& entries, FinalsStage stage = FinalsStage::singles, int shots = 12)
 {
     FinalsEngineState state;
     state.stage = stage;
@@ -85,7 +84,8 @@ QString rowsText(const QList<FinalsStandingsRow>& rows)
 
 QString storedStyle(FinalsFixture& fx)
 {
-    const tarvex::Json value = fx.db->queryValue(QStringLiteral("SELECT announcementStyle FROM finals WHERE id = 'f1'"));
+    const tarvex::Json value
+        = fx.db->queryValue(QStringLiteral("SELECT announcementStyle FROM finals WHERE id = 'f1'"));
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
@@ -106,19 +106,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("urgent");
         QTest::newRow("singles, no countdown")
             << FinalsStage::singles << 12 << 0 << QString() << "SHOT 12 SINGLES single shot / 50 s" << false;
-        QTest::newRow("series 1 at 250 s")
-            << FinalsStage::series1 << 0 << 250 << "Series 1" << "SERIES 1 4:10 SERIES 1" << false;
-        QTest::newRow("eleven seconds is not red")
-            << FinalsStage::series1 << 3 << 11 << "Series 1" << "SERIES 1 0:11 SERIES 1" << false;
-        QTest::newRow("ten seconds is red")
-            << FinalsStage::series1 << 3 << 10 << "Series 1" << "SERIES 1 0:10 SERIES 1" << true;
-        QTest::newRow("one second is red")
-            << FinalsStage::singles << 10 << 1 << "Shot 11" << "SHOT 11 0:01 SINGLES" << true;
+        QTest::newRow("series 1 at 250 s") << FinalsStage::series1 << 0 << 250 << "Series 1"
+                                           << "SERIES 1 4:10 SERIES 1" << false;
+        QTest::newRow("eleven seconds is not red") << FinalsStage::series1 << 3 << 11 << "Series 1"
+                                                   << "SERIES 1 0:11 SERIES 1" << false;
+        QTest::newRow("ten seconds is red") << FinalsStage::series1 << 3 << 10 << "Series 1"
+                                            << "SERIES 1 0:10 SERIES 1" << true;
+        QTest::newRow("one second is red") << FinalsStage::singles << 10 << 1 << "Shot 11"
+                                           << "SHOT 11 0:01 SINGLES" << true;
         QTest::newRow("empty label reads TIME")
             << FinalsStage::shootOff << 12 << 7 << QString() << "TIME 0:07 SHOOT-OFF" << true;
         QTest::newRow("shoot-off rule")
             << FinalsStage::shootOff << 14 << 0 << QString() << "SHOT 14 SHOOT-OFF one shot" << false;
-        QTest::newRow("setup has no rule") << FinalsStage::setup << 0 << 0 << QString() << "SHOT 0 SETUP" << false;
+        QTest::newRow("setup has no rule")
+            << FinalsStage::setup << 0 << 0 << QString() << "SHOT 0 SETUP" << false;
     }
 
     void clockTileShowsCountdownOrShot()
@@ -140,8 +141,9 @@ private Q_SLOTS:
         }
         QCOMPARE(lines.join(QLatin1Char(' ')), expected);
         QCOMPARE(tile.view().urgent, urgent);
-        QCOMPARE(tile.findChild<QLabel*>(QStringLiteral("clockFigures"))->styleSheet().contains(
-                     QStringLiteral("#F85149")),
+        QCOMPARE(tile.findChild<QLabel*>(QStringLiteral("clockFigures"))
+                     ->styleSheet()
+                     .contains(QStringLiteral("#F85149")),
             urgent);
     }
 
@@ -151,18 +153,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shootOffs");
         QTest::addColumn<QString>("expected");
         QTest::newRow("gaps to above and to the leader")
-            << stateOf({ finalist(1, 100.2, 1), finalist(2, 101.4, 2), finalist(3, 101.1, 3) })
-            << QString() << "1 L2 101.4 | 2 L3 101.1 -0.3 (-0.3) | 3 L1 100.2 -0.9 (-1.2)";
+            << stateOf({ finalist(1, 100.2, 1), finalist(2, 101.4, 2), finalist(3, 101.1, 3) }) << QString()
+            << "1 L2 101.4 | 2 L3 101.1 -0.3 (-0.3) | 3 L1 100.2 -0.9 (-1.2)";
         QTest::newRow("level totals by start rank, no gap when level with the leader")
-            << stateOf({ finalist(4, 99.0, 4), finalist(2, 101.0, 2), finalist(1, 101.0, 1) })
-            << QString() << "1 L1 101.0 | 2 L2 101.0 | 3 L4 99.0 -2.0 (-2.0)";
+            << stateOf({ finalist(4, 99.0, 4), finalist(2, 101.0, 2), finalist(1, 101.0, 1) }) << QString()
+            << "1 L1 101.0 | 2 L2 101.0 | 3 L4 99.0 -2.0 (-2.0)";
         QTest::newRow("level behind the leader shows a gap of 0.0 above")
-            << stateOf({ finalist(1, 102.0, 1), finalist(2, 100.5, 2), finalist(3, 100.5, 3) })
-            << QString() << "1 L1 102.0 | 2 L2 100.5 -1.5 (-1.5) | 3 L3 100.5 -0.0 (-1.5)";
+            << stateOf({ finalist(1, 102.0, 1), finalist(2, 100.5, 2), finalist(3, 100.5, 3) }) << QString()
+            << "1 L1 102.0 | 2 L2 100.5 -1.5 (-1.5) | 3 L3 100.5 -0.0 (-1.5)";
         QTest::newRow("eliminated by rank from the back, no rank first")
             << stateOf({ finalist(1, 150.0, 1), finalist(2, 120.0, 2, true, 7), finalist(3, 90.0, 3, true, 8),
                    finalist(4, 140.0, 4, true), finalist(5, 151.0, 5) })
-            << QString() << "1 L5 151.0 | 2 L1 150.0 -1.0 (-1.0) | - L4 140.0 out | 8 L3 90.0 out | 7 L2 120.0 out";
+            << QString()
+            << "1 L5 151.0 | 2 L1 150.0 -1.0 (-1.0) | - L4 140.0 out | 8 L3 90.0 out | 7 L2 120.0 out";
         QTest::newRow("shoot-off badge: latest row of the lane wins")
             << stateOf({ finalist(1, 120.0, 1), finalist(2, 120.0, 2), finalist(3, 125.0, 3) })
             << "1:10.3,2:-,1:9.9"
@@ -183,7 +186,8 @@ private Q_SLOTS:
         QCOMPARE(list.rowCount(), int(rows.size()));
         for (int i = 0; i < rows.size(); ++i) {
             QFrame* row = list.row(i);
-            QCOMPARE(row->findChild<QLabel*>(QStringLiteral("standingPosition"))->text(), rows.at(i).position);
+            QCOMPARE(
+                row->findChild<QLabel*>(QStringLiteral("standingPosition"))->text(), rows.at(i).position);
             QCOMPARE(row->findChild<QLabel*>(QStringLiteral("shootOffBadge"))->isVisibleTo(&list),
                 rows.at(i).shootOff.has_value());
             QCOMPARE(row->findChild<QLabel*>(QStringLiteral("standingName"))->font().strikeOut(),
@@ -214,9 +218,8 @@ private Q_SLOTS:
         auto* list = new FinalsStandingsList(&frame);
         row->addWidget(list, 1);
         frame.show();
-        list->setRows(finalsStandingsRows(
-            stateOf({ finalist(1, 101.4, 1), finalist(2, 101.1, 2), finalist(3, 100.2, 3),
-                finalist(4, 98.0, 4, true, 8) }),
+        list->setRows(finalsStandingsRows(stateOf({ finalist(1, 101.4, 1), finalist(2, 101.1, 2),
+                                              finalist(3, 100.2, 3), finalist(4, 98.0, 4, true, 8) }),
             soRows(QStringLiteral("2:10.3"))));
         tarvex::test::spinFor(50);
         QImage picture(frame.size(), QImage::Format_ARGB32);
@@ -240,7 +243,8 @@ private Q_SLOTS:
         QVERIFY(cut->text().endsWith(QChar(0x2026)));
         QVERIFY(cut->text().size() > 3);
         QCOMPARE(cut->toolTip(), longName.name);
-        QCOMPARE(list.row(1)->findChild<QLabel*>(QStringLiteral("standingName"))->text(), QStringLiteral("F2"));
+        QCOMPARE(
+            list.row(1)->findChild<QLabel*>(QStringLiteral("standingName"))->text(), QStringLiteral("F2"));
         list.resize(1400, 300);
         tarvex::test::spinFor(30);
         QCOMPARE(cut->text(), longName.name);
@@ -267,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(rig.start(), QString());
         rig.service->sendFinalsCommand(FinalsCommand::beginShooting);
         std::shared_ptr<FinalsSessionService> session(rig.service.get(), [](FinalsSessionService*) {});
-        FinalsConsole console(session, true, [] { return QList<int>(); });
+        FinalsConsole console(session, LaneTargetsServices::registered(), true, [] { return QList<int>(); });
         console.resize(1200, 700);
         QObject::connect(session.get(), &FinalsSessionService::changed, &console, &FinalsConsole::refresh);
         auto* figures = console.clockTile()->findChild<QLabel*>(QStringLiteral("clockFigures"));
@@ -280,7 +284,8 @@ private Q_SLOTS:
         QCOMPARE(console.clockTile()->findChild<QLabel*>(QStringLiteral("clockFigures")), figures);
         QCOMPARE(console.standings()->row(0), firstRow);
         QCOMPARE(firstRow->findChild<QLabel*>(QStringLiteral("standingLane"))->text(), QStringLiteral("L3"));
-        QCOMPARE(firstRow->findChild<QLabel*>(QStringLiteral("standingTotal"))->text(), QStringLiteral("10.9"));
+        QCOMPARE(
+            firstRow->findChild<QLabel*>(QStringLiteral("standingTotal"))->text(), QStringLiteral("10.9"));
         QCOMPARE(console.findChildren<FinalsStandingsList*>().size(), 1);
     }
 
@@ -294,7 +299,8 @@ private Q_SLOTS:
         QVERIFY(selector.findChild<QAbstractButton*>(QStringLiteral("style_both"))->isChecked());
         int notices = 0;
         QObject::connect(rig.service.get(), &FinalsSessionService::changed, [&] { ++notices; });
-        QTest::mouseClick(selector.findChild<QAbstractButton*>(QStringLiteral("style_tonesText")), Qt::LeftButton);
+        QTest::mouseClick(
+            selector.findChild<QAbstractButton*>(QStringLiteral("style_tonesText")), Qt::LeftButton);
         QCOMPARE(rig.service->announcementStyle(), AnnouncementStyle::tonesText);
         QCOMPARE(selector.selected(), AnnouncementStyle::tonesText);
         QCOMPARE(notices, 1);
@@ -310,7 +316,8 @@ private Q_SLOTS:
         SessionRig rig(fx, std::make_shared<ManualFinalsClock>(), range);
         QCOMPARE(rig.start(), QString());
         AnnouncementStyleSelector selector(*rig.service);
-        QTest::mouseClick(selector.findChild<QAbstractButton*>(QStringLiteral("style_ttsVoice")), Qt::LeftButton);
+        QTest::mouseClick(
+            selector.findChild<QAbstractButton*>(QStringLiteral("style_ttsVoice")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return storedStyle(fx) == QStringLiteral("ttsVoice"); }));
     }
 };

@@ -1,10 +1,10 @@
 #include "competition/finals/finals_snapshot.h"
+#include "range/controller/lane_manager.h"
+#include "range/display_link/ui/lane_headband_chip.h"
 #include "range/finals_ui/finals_lane_view.h"
 #include "range/finals_ui/lane_target_tile.h"
 #include "range/finals_ui/lane_targets_panel.h"
-#include "range/display_link/ui/lane_headband_chip.h"
 #include "range/finals_ui/stage_pips.h"
-#include "range/controller/lane_manager.h"
 #include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 #include "target/ui/faces/painter_factory.h"
@@ -15,10 +15,10 @@
 #include <QToolButton>
 
 #include "competition/finals/tests/finals_session_rig.h"
+#include "console_palette.h"
 #include "finals_screen_rig.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "tests/support/event_loop.h"
-#include "console_palette.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
@@ -83,7 +83,9 @@ QString pipText(const QList<PipMark>& marks)
 {
     QString text;
     for (PipMark mark : marks) {
-        text += mark == PipMark::fired ? QLatin1Char('G') : mark == PipMark::dnf ? QLatin1Char('R') : QLatin1Char('o');
+        text += mark == PipMark::fired ? QLatin1Char('G')
+            : mark == PipMark::dnf     ? QLatin1Char('R')
+                                       : QLatin1Char('o');
     }
     return text;
 }
@@ -127,8 +129,8 @@ struct PanelRig {
         f.status = tarvex::finals::FinalsStatus::running;
         fx.db->insert(QStringLiteral("finals"), tarvex::finals::finalToMap(f));
         for (const FinalsLaneState& one : state.entries) {
-            tarvex::finals::FinalsEntry e = tarvex::finals::newFinalsEntry(
-                f.id, one.name, tarvex::finals::QualSource::issfElectronic);
+            tarvex::finals::FinalsEntry e
+                = tarvex::finals::newFinalsEntry(f.id, one.name, tarvex::finals::QualSource::issfElectronic);
             e.id = QStringLiteral("f1-e%1").arg(one.lane);
             e.startRank = one.startRank;
             e.lane = one.lane;
@@ -186,27 +188,35 @@ private Q_SLOTS:
         const int singles = int(FinalsStage::singles);
         const int medal = int(FinalsStage::medalMatch);
         QTest::newRow("series 1 before the first shot")
-            << series1 << 0 << false << true << false << 0 << 0 << "ooooo" << "—" << blue;
+            << series1 << 0 << false << true << false << 0 << 0 << "ooooo"
+            << "—" << blue;
         QTest::newRow("series 1 after three") << series1 << 3 << false << true << false << 3 << 0 << "GGGoo"
                                               << "10.3" << blue;
         QTest::newRow("series 2 with seven shots numbers from 6")
-            << series2 << 7 << false << true << false << 2 << 5 << "GGooo" << "10.7" << blue;
+            << series2 << 7 << false << true << false << 2 << 5 << "GGooo"
+            << "10.7" << blue;
         QTest::newRow("shot 13's window open, not fired yet")
-            << singles << 12 << false << true << false << 0 << 12 << "o" << "10.2" << blue;
+            << singles << 12 << false << true << false << 0 << 12 << "o"
+            << "10.2" << blue;
         QTest::newRow("shot 13 fired in the open window")
-            << singles << 13 << false << true << false << 1 << 12 << "G" << "10.3" << blue;
+            << singles << 13 << false << true << false << 1 << 12 << "G"
+            << "10.3" << blue;
         QTest::newRow("shot 13 filled as DNF") << singles << 13 << true << false << false << 1 << 12 << "R"
                                                << "DNF" << red;
         QTest::newRow("paused with the window armed")
-            << singles << 12 << false << true << true << 1 << 11 << "G" << "10.2" << blue;
+            << singles << 12 << false << true << true << 1 << 11 << "G"
+            << "10.2" << blue;
         QTest::newRow("between windows of the medal match")
-            << medal << 23 << false << false << false << 1 << 22 << "G" << "10.3" << blue;
+            << medal << 23 << false << false << false << 1 << 22 << "G"
+            << "10.3" << blue;
         QTest::newRow("numbering is held to 24 hidden")
-            << medal << 30 << false << false << false << 1 << 24 << "G" << "10.0" << blue;
+            << medal << 30 << false << false << false << 1 << 24 << "G"
+            << "10.0" << blue;
         QTest::newRow("presentation without a registry")
-            << int(FinalsStage::presentation) << 0 << false << false << false << 0 << 0 << "" << "0 sighters"
-            << grey;
-        QTest::newRow("complete") << int(FinalsStage::complete) << 24 << false << false << false << 0 << 24 << ""
+            << int(FinalsStage::presentation) << 0 << false << false << false << 0 << 0 << ""
+            << "0 sighters" << grey;
+        QTest::newRow("complete") << int(FinalsStage::complete) << 24 << false << false << false << 0 << 24
+                                  << ""
                                   << "10.4" << blue;
     }
 
@@ -227,7 +237,8 @@ private Q_SLOTS:
         if (stage == int(FinalsStage::singles) && shots == 12) {
             entries[1] = finalist(2, 12);
         }
-        FinalsEngineState state = stateOf(static_cast<FinalsStage>(stage), entries, windowOpen ? QList<int> { 1, 2 } : QList<int> {});
+        FinalsEngineState state = stateOf(
+            static_cast<FinalsStage>(stage), entries, windowOpen ? QList<int> { 1, 2 } : QList<int> {});
         state.isPaused = paused;
         const LaneTargetInputs in = tarvex::finals::laneTargetInputs(
             state, state.entries.at(0), tarvex::training::EventType::airRifle10m, nullptr);
@@ -336,7 +347,8 @@ private Q_SLOTS:
         QVERIFY(range.registerTarget(one, QStringLiteral("Lane 01"), 1));
         QVERIFY(range.registerTarget(two, QStringLiteral("Lane 02"), 2));
         PanelRig r;
-        QVERIFY(r.resumeWith(stateOf(FinalsStage::series1, { finalist(1, 2), finalist(2, 2), finalist(3, 2) })));
+        QVERIFY(
+            r.resumeWith(stateOf(FinalsStage::series1, { finalist(1, 2), finalist(2, 2), finalist(3, 2) })));
         LaneTargetsServices services;
         services.lanes = &range.controller->lanes();
         r.open(services);
@@ -357,9 +369,11 @@ private Q_SLOTS:
     void aFinalistsTileShowsTheLanesHeadband()
     {
         PanelRig r;
-        QVERIFY(r.resumeWith(stateOf(FinalsStage::series1, { finalist(1, 2), finalist(2, 2), finalist(3, 2) })));
+        QVERIFY(
+            r.resumeWith(stateOf(FinalsStage::series1, { finalist(1, 2), finalist(2, 2), finalist(3, 2) })));
         tarvex::range::LaneBiometricsHub hub;
-        hub.onLaneBiometrics(Json { { "lane", 2 }, { "focus", 64.0 }, { "battery", 15 }, { "ecg_on", false } });
+        hub.onLaneBiometrics(
+            Json { { "lane", 2 }, { "focus", 64.0 }, { "battery", 15 }, { "ecg_on", false } });
         LaneTargetsServices services;
         services.biometricsHub = &hub;
         r.open(services);
@@ -483,7 +497,8 @@ private Q_SLOTS:
         QVERIFY(!in.sendToLane);
         QVERIFY(!in.motorAction);
         QVERIFY(!in.syncAction);
-        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("laneViewTitle"))->text(), QStringLiteral("L1 — Finalist 1"));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("laneViewTitle"))->text(),
+            QStringLiteral("L1 — Finalist 1"));
     }
 
     void theToolsFollowTheRangeServices()
@@ -538,7 +553,7 @@ private Q_SLOTS:
         PanelRig r;
         QVERIFY(r.resumeWith(stateOf(FinalsStage::series1, { finalist(1, 1), finalist(2, 1) })));
         r.window = std::make_unique<QWidget>();
-        r.panel = new LaneTargetsPanel(r.session, r.window.get());
+        r.panel = new LaneTargetsPanel(r.session, LaneTargetsServices::registered(), r.window.get());
         QCOMPARE(r.tile(1)->nameText(), QStringLiteral("OFFLINE — Finalist 1"));
         QCOMPARE(r.tile(2)->nameText(), QStringLiteral("Finalist 2"));
         lanes->setLaneConnected(2, false);
@@ -554,15 +569,16 @@ private Q_SLOTS:
             lanes.addOrUpdateLane(lane, QStringLiteral("127.0.0.%1").arg(lane));
         }
         PanelRig r;
-        QList<FinalsLaneState> entries { finalist(1, 7), finalist(2, 6), finalist(3, 5), finalist(4, 6, true) };
+        QList<FinalsLaneState> entries { finalist(1, 7), finalist(2, 6), finalist(3, 5),
+            finalist(4, 6, true) };
         entries[1].name = QStringLiteral("Maximiliane Oberhofer-Lindqvist");
         QVERIFY(r.resumeWith(stateOf(FinalsStage::series2, entries, { 2, 3, 4 })));
         LaneTargetsServices services;
         services.lanes = &lanes;
         r.open(services, QSize(360, 940));
         QTest::qWait(30);
-        const QString mismatch = tarvex::test::referencePictureMismatch(
-            r.panel->grab().toImage(), tarvex::test::testDataPath(QStringLiteral("lane_targets_series2.png")));
+        const QString mismatch = tarvex::test::referencePictureMismatch(r.panel->grab().toImage(),
+            tarvex::test::testDataPath(QStringLiteral("lane_targets_series2.png")));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -577,8 +593,8 @@ private Q_SLOTS:
         r.open({}, QSize(360, 480));
         r.rig->shot(2, 10.4);
         QTest::qWait(30);
-        const QString mismatch = tarvex::test::referencePictureMismatch(
-            r.panel->grab().toImage(), tarvex::test::testDataPath(QStringLiteral("lane_targets_shoot_off.png")));
+        const QString mismatch = tarvex::test::referencePictureMismatch(r.panel->grab().toImage(),
+            tarvex::test::testDataPath(QStringLiteral("lane_targets_shoot_off.png")));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };

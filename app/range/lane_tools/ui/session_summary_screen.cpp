@@ -4,12 +4,10 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/lane_session_commands.h"
-#include "range/lane_tools/practice_session_end.h"
-#include "range/registry/range_registry.h"
 #include "range/lane_tools/practice_lane_texts.h"
+#include "range/lane_tools/practice_session_end.h"
 #include "range/lane_tools/practice_session_pdf.h"
 #include "reports/ui/status_snack.h"
-#include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/line_icon.h"
 #include "shell/ui/mode_selection_screen.h"
@@ -366,7 +364,10 @@ void SessionSummaryScreen::startNewSession()
 QCoro::Task<> SessionSummaryScreen::exitRangeOperations()
 {
     QPointer<shell::Navigator> nav(shell::Navigator::of(this));
-    co_await leaveCompetitionMode(shell::ServiceLocator::instance());
+    if (m_services.leaveCompetitionMode) {
+        const std::function<QCoro::Task<>()> leave = m_services.leaveCompetitionMode;
+        co_await leave();
+    }
     if (nav) {
         nav->replaceAll(new shell::ModeSelectionScreen);
     }

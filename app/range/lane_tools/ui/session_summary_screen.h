@@ -37,6 +37,8 @@ public:
         std::shared_ptr<shell::SystemActions> actions;
         // The current time (the wall clock when empty).
         std::function<QDateTime()> clock;
+        // Ends a competition the range was in before the screen leaves range operations.
+        std::function<QCoro::Task<>()> leaveCompetitionMode;
     };
 
     explicit SessionSummaryScreen(Services services, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "range/lanes/ui/range_lane_screen_registration.h"
 
+#include "platform/debug_log.h"
 #include "range/controller/controller_service.h"
 #include "range/lanes/ui/range_type_screen.h"
 #include "shell/process_state.h"
@@ -10,12 +11,32 @@
 namespace tarvex::range
 {
 
+namespace
+{
+
+std::shared_ptr<ControllerService> registeredController(shell::ServiceLocator& locator)
+{
+    try {
+        if (locator.isRegistered<ControllerService>()) {
+            return locator.lookup<ControllerService>();
+        }
+    } catch (const std::exception& e) {
+        // Without the controller the choice is still saved; its targets are admitted once it runs.
+        debugLog("RangeTypeScreen",
+            QStringLiteral("Controller service unavailable: ") + QString::fromUtf8(e.what()));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void registerRangeLaneScreens()
 {
-    shell::roleScreens().controllerSetup = [] { return new RangeTypeScreen; };
-    shell::roleScreens().controllerHome = [](shell::RangeType range) -> QWidget* {
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    shell::roleScreens().controllerSetup
+        = [&locator] { return new RangeTypeScreen(registeredController(locator)); };
+    shell::roleScreens().controllerHome = [&locator](shell::RangeType range) -> QWidget* {
         shell::setControllerActive(true);
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
         if (locator.isRegistered<ControllerService>()) {
             locator.lookup<ControllerService>()->selectRange(range);
         }

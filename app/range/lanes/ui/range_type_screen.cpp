@@ -10,7 +10,6 @@
 #include "shell/controller_lock.h"
 #include "shell/controller_pin.h"
 #include "shell/controller_session.h"
-#include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
@@ -183,8 +182,9 @@ void RangeTypeCard::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-RangeTypeScreen::RangeTypeScreen(QWidget* parent)
+RangeTypeScreen::RangeTypeScreen(std::shared_ptr<ControllerService> controller, QWidget* parent)
     : QWidget(parent)
+    , m_controller(std::move(controller))
     , m_settings(shell::appSettingsRepository())
     , m_back(new QToolButton(this))
     , m_continue(new QPushButton(QStringLiteral("CONTINUE  →"), this))
@@ -200,18 +200,6 @@ RangeTypeScreen::RangeTypeScreen(QWidget* parent)
     QPalette background = palette();
     background.setColor(QPalette::Window, shell::palette::background);
     setPalette(background);
-
-    // Looked up once: every tap goes to the instance this screen holds.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    try {
-        if (locator.isRegistered<ControllerService>()) {
-            m_controller = locator.lookup<ControllerService>();
-        }
-    } catch (const std::exception& e) {
-        // Without the controller the choice is still saved; its targets are admitted once it runs.
-        debugLog(
-            kRangeTypeTag, QStringLiteral("Controller service unavailable: ") + QString::fromUtf8(e.what()));
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 24);

@@ -64,7 +64,8 @@ class RangeTypeScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit RangeTypeScreen(QWidget* parent = nullptr);
+    // Every tap goes to the controller the screen is handed; without one the choice is still saved.
+    explicit RangeTypeScreen(std::shared_ptr<ControllerService> controller, QWidget* parent = nullptr);
     ~RangeTypeScreen() override;
 
     std::optional<shell::RangeType> chosenRange() const { return m_chosen; }

@@ -4,8 +4,6 @@
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
-#include "range/relay_run/relay_run_texts.h"
-#include "range/scheduling/ui/assign_relay_screen.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/competition_ui_support.h"
 #include "range/competition_ui/event_chip.h"
@@ -19,14 +17,16 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/ws_server.h"
 #include "range/registry/range_registry.h"
+#include "range/relay_run/relay_run_texts.h"
+#include "range/scheduling/ui/assign_relay_screen.h"
+#include "range/usb_backup/ui/usb_backup_dialogs.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/reveal_text.h"
 #include "shell/ui/role_screens.h"
-#include "range/usb_backup/ui/usb_backup_dialogs.h"
-#include "range/usb_backup/usb_backup_service.h"
 #include "target/network_scan.h"
 #include "training/stored_names.h"
 
@@ -156,13 +156,13 @@ CompSetupServices CompSetupScreen::registeredServices()
     if (locator.isRegistered<shell::AppSettingsRepository>()) {
         services.settings = locator.lookup<shell::AppSettingsRepository>();
     }
-    services.session = [] {
-        shell::ServiceLocator& where = shell::ServiceLocator::instance();
-        return where.isRegistered<range::CompSession>() ? where.lookup<range::CompSession>().get() : nullptr;
+    services.session = [&locator] {
+        return locator.isRegistered<range::CompSession>() ? locator.lookup<range::CompSession>().get()
+                                                          : nullptr;
     };
-    services.resume = [] {
-        shell::ServiceLocator& where = shell::ServiceLocator::instance();
-        return where.isRegistered<range::RelayResume>() ? where.lookup<range::RelayResume>().get() : nullptr;
+    services.resume = [&locator] {
+        return locator.isRegistered<range::RelayResume>() ? locator.lookup<range::RelayResume>().get()
+                                                          : nullptr;
     };
     services.laneDisplays = []() -> range::LaneDisplayRegistry* {
         range::ControllerDisplayLink* link = range::runningDisplayLink();
@@ -175,8 +175,10 @@ CompSetupServices CompSetupScreen::registeredServices()
     return services;
 }
 
-CompSetupScreen::CompSetupScreen(CompSetupServices services, CompSetupInputs inputs, QWidget* parent)
+CompSetupScreen::CompSetupScreen(CompSetupServices services,
+    std::function<CompetitionUiServices()> competitionUi, CompSetupInputs inputs, QWidget* parent)
     : QWidget(parent)
+    , m_competitionUi(std::move(competitionUi))
 {
     setObjectName(QStringLiteral("compSetupScreen"));
     const bool hasController = services.controller != nullptr;
@@ -196,8 +198,9 @@ CompSetupScreen::CompSetupScreen(CompSetupServices services, CompSetupInputs inp
     }
     m_stepLabel = makeLabel(QStringLiteral("stepLabel"), m_flow->stepLabel(), m_bar);
     m_bar->addWidget(m_stepLabel);
-    m_usbBackup
-        = std::dynamic_pointer_cast<storage::UsbBackupService>(CompetitionUiServices::registered().usbBackup);
+    m_usbBackup = m_competitionUi
+        ? std::dynamic_pointer_cast<storage::UsbBackupService>(m_competitionUi().usbBackup)
+        : nullptr;
     m_usbButton = m_bar->addAction(QStringLiteral("usbBackup"), QStringLiteral("USB"), QString());
     connect(m_usbButton, &QToolButton::clicked, this, [this] { toggleUsbBackup(); });
     m_bodyLayout = new QVBoxLayout;
@@ -285,8 +288,9 @@ CompSetupPrompts CompSetupScreen::prompts()
             co_return false;
         }
         const CompSetupState& state = self->m_flow->state();
-        auto* screen = new AssignRelayScreen(CompetitionUiServices::registered(), *state.selectedCompetition,
-            *state.selectedGroup, relay, lanes);
+        auto* screen = new AssignRelayScreen(
+            self->m_competitionUi ? self->m_competitionUi() : CompetitionUiServices {},
+            *state.selectedCompetition, *state.selectedGroup, relay, lanes);
         co_return co_await pushAndWait(self, screen);
     };
     prompts.message = [self](const QString& text, SetupMessageKind kind, int durationMs) {
@@ -975,7 +979,7 @@ QWidget* buildCompSetupScreen(CompSetupInputs inputs)
     if (!services.repository) {
         return nullptr;
     }
-    return new CompSetupScreen(std::move(services), std::move(inputs));
+    return new CompSetupScreen(std::move(services), &CompetitionUiServices::registered, std::move(inputs));
 }
 
 } // namespace tarvex::competition

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "range/competition_ui/competition_ui_support.h"
 #include "range/relay_run/comp_setup_flow.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -27,7 +29,9 @@ class CompSetupScreen : public QWidget
     Q_OBJECT
 
 public:
-    CompSetupScreen(CompSetupServices services, CompSetupInputs inputs = {}, QWidget* parent = nullptr);
+    // The competition screens' services come from competitionUi when the screen needs them.
+    CompSetupScreen(CompSetupServices services, std::function<CompetitionUiServices()> competitionUi,
+        CompSetupInputs inputs = {}, QWidget* parent = nullptr);
     ~CompSetupScreen() override;
 
     CompSetupFlow& flow() { return *m_flow; }
@@ -57,6 +61,7 @@ private:
 
     std::unique_ptr<CompSetupFlow> m_flow;
     CompetitionTitleBar* m_bar = nullptr;
+    std::function<CompetitionUiServices()> m_competitionUi;
     std::shared_ptr<storage::UsbBackupService> m_usbBackup;
     QToolButton* m_usbButton = nullptr;
     QLabel* m_stepLabel = nullptr;

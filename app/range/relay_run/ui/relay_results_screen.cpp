@@ -4,14 +4,14 @@
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/results_exports.h"
-#include "range/relay_run/ui/comp_setup_screen.h"
 #include "range/competition_ui/competition_ui_support.h"
 #include "range/controller/controller_service.h"
 #include "range/registry/range_registry.h"
+#include "range/relay_run/ui/comp_setup_screen.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
-#include "shell/ui/elided_lines.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/elided_lines.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
@@ -91,15 +91,14 @@ RelayResultsServices RelayResultsScreen::registeredServices()
         services.repository = locator.lookup<CompetitionRepository>();
     }
     services.controller = range::runningControllerService();
-    services.session = [] {
-        shell::ServiceLocator& where = shell::ServiceLocator::instance();
-        return where.isRegistered<range::CompSession>() ? where.lookup<range::CompSession>().get() : nullptr;
+    services.session = [&locator] {
+        return locator.isRegistered<range::CompSession>() ? locator.lookup<range::CompSession>().get()
+                                                          : nullptr;
     };
     if (locator.isRegistered<CompetitionDocuments>()) {
         services.documents = locator.lookup<CompetitionDocuments>();
     }
-    services.leaveCompetitionMode
-        = []() -> QCoro::Task<> { co_await range::leaveCompetitionMode(shell::ServiceLocator::instance()); };
+    services.leaveCompetitionMode = [&locator] { return range::leaveCompetitionMode(locator); };
     return services;
 }
 

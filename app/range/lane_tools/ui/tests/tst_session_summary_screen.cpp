@@ -1,6 +1,8 @@
 #include "range/lane_tools/ui/session_summary_screen.h"
 
 #include "range/controller/tests/controller_fixture.h"
+#include "range/registry/range_registry.h"
+#include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
@@ -81,6 +83,8 @@ struct SummaryFixture {
         services.lanes = unowned(&controller.lanes);
         services.actions = actions;
         services.clock = [this] { return now; };
+        services.leaveCompetitionMode
+            = [] { return range::leaveCompetitionMode(shell::ServiceLocator::instance()); };
         screen = new SessionSummaryScreen(services);
         navigator.resize(1000, 800);
         navigator.addWidget(base);
