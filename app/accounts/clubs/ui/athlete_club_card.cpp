@@ -12,7 +12,6 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/player_repository.h"
-#include "shell/service_locator.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -25,24 +24,15 @@
 namespace tarvex::clubs
 {
 
-namespace
-{
-
-template <typename Service> std::shared_ptr<Service> cardService()
-{
-    return shell::ServiceLocator::instance().lookup<Service>();
-}
-
-} // namespace
-
-AthleteClubCard::AthleteClubCard(
-    QString profileId, QString name, QString pin, std::optional<QDate> dateOfBirth, QWidget* parent)
+AthleteClubCard::AthleteClubCard(ClubScreenServices services, QString profileId, QString name, QString pin,
+    std::optional<QDate> dateOfBirth, QWidget* parent)
     : QWidget(parent)
     , m_profileId(std::move(profileId))
     , m_name(std::move(name))
     , m_pin(std::move(pin))
     , m_dateOfBirth(std::move(dateOfBirth))
     , m_layout(new QVBoxLayout(this))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("athleteClubCard"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +53,7 @@ bool AthleteClubCard::isUnder18(const QDate& dateOfBirth, const QDate& today)
 QCoro::Task<> AthleteClubCard::load()
 {
     QPointer<AthleteClubCard> self(this);
-    if (!shell::ServiceLocator::instance().isRegistered<ClubRepository>()) {
+    if (!m_services.hasRepository || !m_services.hasRepository()) {
         m_loading = false;
         rebuild();
         co_return;
@@ -75,7 +65,7 @@ QCoro::Task<> AthleteClubCard::load()
     QList<CoachLink> links;
     QHash<QString, QString> names;
     try {
-        auto repository = cardService<ClubRepository>();
+        auto repository = m_services.repository();
         const QList<Club> clubs = co_await repository->clubsByCreation();
         if (!clubs.isEmpty()) {
             club = clubs.front();
@@ -98,7 +88,7 @@ QCoro::Task<> AthleteClubCard::load()
                     links << link;
                 }
             }
-            for (const players::Player& player : co_await cardService<players::PlayerRepository>()->getRecentPlayers()) {
+            for (const players::Player& player : co_await m_services.players()->getRecentPlayers()) {
                 names.insert(player.id, player.name);
             }
         }
@@ -218,15 +208,15 @@ QCoro::Task<> AthleteClubCard::join()
         }
         minor = *answer == 1;
     }
-    auto consents = cardService<SyncConsentService>();
+    auto consents = m_services.consents();
     if (!co_await showConsentDialog(this, minor, m_name, m_profileId, *consents) || !self) {
         co_return;
     }
     try {
-        auto invites = cardService<ClubInviteService>();
+        auto invites = m_services.invites();
         const JoinRequest request = co_await invites->createJoinRequest(club.id, m_profileId);
         co_await invites->approveJoinRequest(request.id);
-        co_await stampClubName(*cardService<players::PlayerRepository>(), club.name, { m_profileId });
+        co_await stampClubName(*m_services.players(), club.name, { m_profileId });
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] joining from the card failed: ") + errorText(e));
         co_return;
@@ -245,8 +235,8 @@ QCoro::Task<> AthleteClubCard::leave()
     const QString clubId = m_club->id;
     const QList<CoachLink> links = m_links;
     try {
-        co_await cardService<ClubService>()->leaveClub(clubId, m_profileId);
-        auto coaching = cardService<CoachService>();
+        co_await m_services.clubs()->leaveClub(clubId, m_profileId);
+        auto coaching = m_services.coaches();
         for (const CoachLink& link : links) {
             co_await coaching->revokeLink(link);
         }
@@ -269,7 +259,7 @@ QCoro::Task<> AthleteClubCard::setCoachRole(bool on)
     const std::optional<Membership> current = m_coachMembership;
     try {
         if (co_await confirmWithOwnPin(this, m_profileId, m_pin) && self) {
-            auto coaching = cardService<CoachService>();
+            auto coaching = m_services.coaches();
             if (on) {
                 co_await coaching->takeCoachRole(club.id, club.name, m_profileId);
             } else if (current) {
@@ -292,7 +282,7 @@ QCoro::Task<> AthleteClubCard::linkCoach(QString coachId)
         co_return;
     }
     try {
-        co_await cardService<CoachService>()->linkCoachFromCard(m_club->id, coachId, m_profileId);
+        co_await m_services.coaches()->linkCoachFromCard(m_club->id, coachId, m_profileId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] choosing a coach failed: ") + errorText(e));
         co_return;
@@ -309,7 +299,7 @@ QCoro::Task<> AthleteClubCard::unlinkCoach(CoachLink link)
         co_return;
     }
     try {
-        co_await cardService<CoachService>()->revokeLink(link);
+        co_await m_services.coaches()->revokeLink(link);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] dropping a coach failed: ") + errorText(e));
         co_return;

@@ -32,8 +32,6 @@
 #include "players/player_transfer_service.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 
 #include <QCheckBox>
@@ -58,11 +56,6 @@ namespace tarvex::clubs
 
 namespace
 {
-
-template <typename Service> std::shared_ptr<Service> adminService()
-{
-    return shell::ServiceLocator::instance().lookup<Service>();
-}
 
 // A tab's body: a scrolling column the rows go into.
 QVBoxLayout* scrollingColumn(QWidget* page)
@@ -122,15 +115,16 @@ QString auditTime(const QDateTime& at)
 
 } // namespace
 
-ClubAdminScreen::ClubAdminScreen(QWidget* parent)
+ClubAdminScreen::ClubAdminScreen(ClubScreenServices services, QWidget* parent)
     : QWidget(parent)
     , m_body(new QWidget(this))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("clubAdminScreen"));
     ClubCoachFlows::Parts coaches;
-    coaches.coaches = [] { return adminService<CoachService>(); };
-    coaches.invites = [] { return adminService<ClubInviteService>(); };
-    coaches.repository = [] { return adminService<ClubRepository>(); };
+    coaches.coaches = m_services.coaches;
+    coaches.invites = m_services.invites;
+    coaches.repository = m_services.repository;
     coaches.data = [this]() -> const ClubAdminData& { return m_data; };
     coaches.clubCoaches = [this] { return this->coaches(); };
     coaches.nameOf = [this](const QString& profileId) { return nameOf(profileId); };
@@ -229,8 +223,8 @@ QCoro::Task<> ClubAdminScreen::load(bool firstLoad)
     QPointer<ClubAdminScreen> self(this);
     ClubAdminData data;
     try {
-        data = co_await loadClubAdminData(*adminService<ClubRepository>(), *adminService<ClubRosterService>(),
-            *adminService<players::PlayerRepository>(), firstLoad);
+        data = co_await loadClubAdminData(*m_services.repository(), *m_services.roster(),
+            *m_services.players(), firstLoad);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] load failed: ") + errorText(e));
         if (self && m_loading) {
@@ -311,7 +305,7 @@ void ClubAdminScreen::rebuild()
     rename->setToolTip(QStringLiteral("Rename club"));
     connect(rename, &QToolButton::clicked, this, [this] { renameClub(); });
     bar->addWidget(rename);
-    if (shell::ServiceLocator::instance().isRegistered<ClubCloudSync>()) {
+    if (m_services.hasCloudSync && m_services.hasCloudSync()) {
         auto* push = new QToolButton(m_body);
         push->setObjectName(QStringLiteral("clubAdminSync"));
         push->setText(QStringLiteral("☁"));
@@ -537,8 +531,9 @@ QCoro::Task<bool> ClubAdminScreen::gate(QString actionText)
     if (!m_data.club) {
         co_return false;
     }
-    auto verifier = adminService<ClubPinVerifier>();
-    co_return co_await confirmAdminAction(this, std::move(actionText), *verifier, m_data.club->id);
+    auto verifier = m_services.pins();
+    co_return co_await confirmAdminAction(
+        this, std::move(actionText), *verifier, m_data.club->id, m_services.auth ? m_services.auth() : nullptr);
 }
 
 QCoro::Task<> ClubAdminScreen::reloadAfter(QString action)
@@ -550,11 +545,11 @@ QCoro::Task<> ClubAdminScreen::reloadAfter(QString action)
 QCoro::Task<> ClubAdminScreen::createClubWithPin(QString name, QString pin)
 {
     QPointer<ClubAdminScreen> self(this);
-    auto auth = shell::lookupIfRegistered<accounts::AuthService>(shell::ServiceLocator::instance());
+    auto auth = m_services.auth ? m_services.auth() : nullptr;
     const QString owner = auth && auth->state().user ? auth->state().user->uid : Club::localOwner;
     // Errors pass on to the form, which stays busy: a club row written before them shows next time.
-    const Club club = co_await adminService<ClubService>()->createClub(name, QString(), owner);
-    co_await adminService<ClubPinVerifier>()->setAdminPin(club.id, pin);
+    const Club club = co_await m_services.clubs()->createClub(name, QString(), owner);
+    co_await m_services.pins()->setAdminPin(club.id, pin);
     if (self) {
         co_await load(false);
     }
@@ -576,7 +571,7 @@ QCoro::Task<> ClubAdminScreen::renameClub()
         if (!self || !name || name->isEmpty() || *name == current.name) {
             co_return;
         }
-        co_await adminService<ClubService>()->renameClub(current.ownerUid, current, *name);
+        co_await m_services.clubs()->renameClub(current.ownerUid, current, *name);
         if (!self) {
             co_return;
         }
@@ -625,9 +620,9 @@ QCoro::Task<> ClubAdminScreen::addPlayers()
         co_return;
     }
     try {
-        auto roster = adminService<ClubRosterService>();
-        auto invites = adminService<ClubInviteService>();
-        auto coachLinks = adminService<CoachService>();
+        auto roster = m_services.roster();
+        auto invites = m_services.invites();
+        auto coachLinks = m_services.coaches();
         for (const QString& profileId : choice->playerIds) {
             co_await roster->addAthleteMembership(club.id, profileId);
             co_await invites->ensureClubShareGrant(profileId, club.id);
@@ -636,7 +631,7 @@ QCoro::Task<> ClubAdminScreen::addPlayers()
                 co_await coachLinks->createClubCoachLink(club.id, club.ownerUid, *choice->coachId, profileId);
             }
         }
-        co_await stampClubName(*adminService<players::PlayerRepository>(), club.name, choice->playerIds);
+        co_await stampClubName(*m_services.players(), club.name, choice->playerIds);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] adding players failed: ") + errorText(e));
         co_return;
@@ -655,14 +650,14 @@ QCoro::Task<> ClubAdminScreen::restamp()
     }
     const Club club = *m_data.club;
     try {
-        const int stamped = co_await adminService<ClubService>()->restampClubName(club);
+        const int stamped = co_await m_services.clubs()->restampClubName(club);
         ClubAuditEntry entry;
         entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         entry.clubId = club.id;
         entry.actorUid = club.ownerUid;
         entry.action = QStringLiteral("rename_club");
         entry.detail = jsonText(Json { { "restamp", true }, { "stamped", stamped } });
-        co_await adminService<ClubRepository>()->insertClubAudit(entry);
+        co_await m_services.repository()->insertClubAudit(entry);
         if (!self) {
             co_return;
         }
@@ -698,7 +693,7 @@ QCoro::Task<> ClubAdminScreen::removeOrDelete(players::Player player)
     }
     const Club club = *m_data.club;
     try {
-        auto roster = adminService<ClubRosterService>();
+        auto roster = m_services.roster();
         const bool managed = co_await roster->isManagedProfile(player.id);
         if (!self) {
             co_return;
@@ -740,7 +735,7 @@ QCoro::Task<> ClubAdminScreen::answerRequest(QString requestId, bool approve)
 {
     QPointer<ClubAdminScreen> self(this);
     try {
-        auto invites = adminService<ClubInviteService>();
+        auto invites = m_services.invites();
         if (approve) {
             co_await invites->approveJoinRequest(requestId);
         } else {
@@ -759,7 +754,7 @@ QCoro::Task<> ClubAdminScreen::revokeInvite(QString inviteId)
 {
     QPointer<ClubAdminScreen> self(this);
     try {
-        co_await adminService<ClubInviteService>()->revokeInvite(inviteId);
+        co_await m_services.invites()->revokeInvite(inviteId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] revoking the invite failed: ") + errorText(e));
         co_return;
@@ -800,7 +795,7 @@ QCoro::Task<> ClubAdminScreen::undoDeletion(QString profileId)
     }
     const Club club = *m_data.club;
     try {
-        co_await adminService<ClubRosterService>()->undoProfileDeletion(club.ownerUid, club.id, profileId);
+        co_await m_services.roster()->undoProfileDeletion(club.ownerUid, club.id, profileId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] undo failed: ") + errorText(e));
         co_return;
@@ -815,7 +810,7 @@ QCoro::Task<> ClubAdminScreen::exportPlayer(players::Player player)
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     try {
         const QString path
-            = co_await adminService<players::PlayerTransferService>()->exportPlayerToFile(player);
+            = co_await m_services.transfers()->exportPlayerToFile(player);
         showClubSnack(messenger, QStringLiteral("Exported ") + path);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] export failed: ") + errorText(e));
@@ -832,7 +827,7 @@ QCoro::Task<> ClubAdminScreen::askConsent(players::Player player)
     if (!self || !who) {
         co_return;
     }
-    auto consents = adminService<SyncConsentService>();
+    auto consents = m_services.consents();
     co_await showConsentDialog(this, *who == 1, player.name, player.id, *consents);
     if (self) {
         co_await load(false);
@@ -847,7 +842,7 @@ QCoro::Task<> ClubAdminScreen::syncToCloud()
     }
     const QString clubId = m_data.club->id;
     try {
-        auto sync = adminService<ClubCloudSync>();
+        auto sync = m_services.cloudSync();
         const ClubSyncResult result = co_await sync->pushClubCopy(clubId);
         co_await sync->pushCoachNotes(clubId);
         showClubSnack(messenger, QStringLiteral("Club sync: ") + result.text());

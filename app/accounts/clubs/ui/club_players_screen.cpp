@@ -7,7 +7,6 @@
 #include "players/ui/add_player_screen.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
-#include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "players/ui/player_avatar.h"
 
@@ -30,8 +29,9 @@ bool playerNameMatches(const QString& name, const QString& query)
     return query.isEmpty() || name.toLower().contains(query.toLower());
 }
 
-ClubPlayersScreen::ClubPlayersScreen(QWidget* parent)
+ClubPlayersScreen::ClubPlayersScreen(ClubScreenServices services, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("clubPlayersScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -122,9 +122,7 @@ QCoro::Task<> ClubPlayersScreen::load()
 {
     QPointer<ClubPlayersScreen> self(this);
     try {
-        QList<players::Player> loaded = co_await shell::ServiceLocator::instance()
-                                            .lookup<players::PlayerRepository>()
-                                            ->getRecentPlayers();
+        QList<players::Player> loaded = co_await m_services.players()->getRecentPlayers();
         if (!self) {
             co_return;
         }

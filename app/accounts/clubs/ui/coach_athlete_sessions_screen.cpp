@@ -5,7 +5,6 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/ui/profile_session_history.h"
-#include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
@@ -41,12 +40,13 @@ QString CoachAthleteSessionsScreen::sessionLabel(const training::Session& sessio
         + QString::number(session.totalScore, 'f', 1);
 }
 
-CoachAthleteSessionsScreen::CoachAthleteSessionsScreen(
-    players::Player athlete, QList<training::Session> sessions, QString coachProfileId, QWidget* parent)
+CoachAthleteSessionsScreen::CoachAthleteSessionsScreen(ClubScreenServices services, players::Player athlete,
+    QList<training::Session> sessions, QString coachProfileId, QWidget* parent)
     : QWidget(parent)
     , m_athlete(std::move(athlete))
     , m_sessions(std::move(sessions))
     , m_coachProfileId(std::move(coachProfileId))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("coachAthleteSessions"));
     auto* layout = new QVBoxLayout(this);
@@ -92,7 +92,7 @@ CoachAthleteSessionsScreen::CoachAthleteSessionsScreen(
 QCoro::Task<> CoachAthleteSessionsScreen::openSession(training::Session session)
 {
     QPointer<CoachAthleteSessionsScreen> self(this);
-    auto notes = shell::ServiceLocator::instance().lookup<CoachNotesService>();
+    auto notes = m_services.notes();
     try {
         const QList<CoachSessionNote> written = co_await notes->notesForSession(session.id);
         if (!self) {
@@ -155,7 +155,7 @@ QCoro::Task<> CoachAthleteSessionsScreen::openSession(training::Session session)
             co_return;
         }
         const std::optional<training::Session> stored
-            = co_await shell::ServiceLocator::instance().lookup<training::SessionRepository>()->getSession(session.id);
+            = co_await m_services.sessions()->getSession(session.id);
         if (self && stored) {
             players::openSessionReport(self, *stored, m_athlete);
         }

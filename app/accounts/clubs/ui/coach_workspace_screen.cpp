@@ -17,7 +17,6 @@
 #include "players/player_repository.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
-#include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "training/session_repository.h"
 
@@ -37,11 +36,6 @@ namespace tarvex::clubs
 namespace
 {
 
-template <typename Service> std::shared_ptr<Service> coachDoorService()
-{
-    return shell::ServiceLocator::instance().lookup<Service>();
-}
-
 QPushButton* coachDoorButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -51,9 +45,10 @@ QPushButton* coachDoorButton(const QString& text, const QString& name, QWidget* 
 
 } // namespace
 
-CoachWorkspaceScreen::CoachWorkspaceScreen(QWidget* parent)
+CoachWorkspaceScreen::CoachWorkspaceScreen(ClubScreenServices services, QWidget* parent)
     : QWidget(parent)
     , m_body(new QWidget(this))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("coachWorkspace"));
     auto* layout = new QVBoxLayout(this);
@@ -103,7 +98,7 @@ QCoro::Task<> CoachWorkspaceScreen::load()
     QList<Membership> coaches;
     QHash<QString, players::Player> playersById;
     try {
-        auto repository = coachDoorService<ClubRepository>();
+        auto repository = m_services.repository();
         const QList<Club> clubs = co_await repository->clubsByCreation();
         if (!clubs.isEmpty()) {
             club = clubs.front();
@@ -112,7 +107,7 @@ QCoro::Task<> CoachWorkspaceScreen::load()
                     coaches << member;
                 }
             }
-            for (const players::Player& player : co_await coachDoorService<players::PlayerRepository>()->getRecentPlayers()) {
+            for (const players::Player& player : co_await m_services.players()->getRecentPlayers()) {
                 playersById.insert(player.id, player);
             }
         }
@@ -266,7 +261,7 @@ QCoro::Task<> CoachWorkspaceScreen::loadAthletes()
     const Membership coach = *m_chosen;
     CoachAthletes found;
     try {
-        found = co_await coachDoorService<CoachService>()->coachAthletes(m_club->id, coach);
+        found = co_await m_services.coaches()->coachAthletes(m_club->id, coach);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] athletes load failed: ") + errorText(e));
         co_return;
@@ -292,7 +287,8 @@ QCoro::Task<> CoachWorkspaceScreen::registerCoach()
                 { QStringLiteral("Create my coach profile"), QStringLiteral("Your name"),
                     QStringLiteral("Your PIN (4 digits)"), true, QStringLiteral("registerCoachDialog") },
                 { club.id, club.ownerUid, jsonText(Json { { "selfRegistered", true } }),
-                    QStringLiteral("A name and a 4-digit PIN are required"), QStringLiteral("Could not create the profile") })) {
+                    QStringLiteral("A name and a 4-digit PIN are required"), QStringLiteral("Could not create the profile"),
+                    m_services.coaches })) {
             co_return;
         }
     } catch (const std::exception& e) {
@@ -329,7 +325,7 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
     const QString clubId = m_club->id;
     const Membership coach = *m_chosen;
     try {
-        const QSet<QString> linked = co_await coachDoorService<CoachService>()->linkedAnywhere(coach.profileId);
+        const QSet<QString> linked = co_await m_services.coaches()->linkedAnywhere(coach.profileId);
         if (!self) {
             co_return;
         }
@@ -357,7 +353,7 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
         if (!self || !confirmed) {
             co_return;
         }
-        co_await coachDoorService<CoachService>()->linkAthlete(clubId, actorUid(), coach.profileId, player.id);
+        co_await m_services.coaches()->linkAthlete(clubId, actorUid(), coach.profileId, player.id);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] linking the athlete failed: ") + errorText(e));
         co_return;
@@ -383,8 +379,8 @@ QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
     }
     ManagedProfile made;
     try {
-        made = co_await coachDoorService<ManagedProfileService>()->createManagedProfile(clubId, *name);
-        co_await coachDoorService<CoachService>()->linkManagedAthlete(clubId, actorUid(), coach.profileId, made.profileId);
+        made = co_await m_services.managedProfiles()->createManagedProfile(clubId, *name);
+        co_await m_services.coaches()->linkManagedAthlete(clubId, actorUid(), coach.profileId, made.profileId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] creating the athlete failed: ") + errorText(e));
         co_return;
@@ -422,7 +418,7 @@ QCoro::Task<> CoachWorkspaceScreen::dropAthlete(players::Player athlete)
         co_return;
     }
     try {
-        co_await coachDoorService<CoachService>()->unlinkAthlete(clubId, actorUid(), coachId, athlete.id);
+        co_await m_services.coaches()->unlinkAthlete(clubId, actorUid(), coachId, athlete.id);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] removing the athlete failed: ") + errorText(e));
         co_return;
@@ -440,10 +436,10 @@ QCoro::Task<> CoachWorkspaceScreen::openAthlete(players::Player athlete)
     }
     const QString coachId = m_chosen->profileId;
     try {
-        QList<training::Session> sessions = co_await coachDoorService<training::SessionRepository>()->getSessionsForPlayer(athlete.id);
+        QList<training::Session> sessions = co_await m_services.sessions()->getSessionsForPlayer(athlete.id);
         auto* nav = self ? shell::Navigator::of(self) : nullptr;
         if (nav != nullptr) {
-            nav->push(new CoachAthleteSessionsScreen(std::move(athlete), std::move(sessions), coachId));
+            nav->push(new CoachAthleteSessionsScreen(m_services, std::move(athlete), std::move(sessions), coachId));
         }
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] athlete sessions failed: ") + errorText(e));
