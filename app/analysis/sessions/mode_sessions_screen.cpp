@@ -4,7 +4,6 @@
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "shell/service_locator.h"
 #include "shell/shared_formatters.h"
 #include "shell/ui/dark_theme.h"
 #include "players/ui/match_report_slot.h"
@@ -60,15 +59,15 @@ QToolButton* modeBarButton(
 
 } // namespace
 
-ModeSessionsScreen::ModeSessionsScreen(players::Player player, MatchMode mode, QWidget* parent)
+ModeSessionsScreen::ModeSessionsScreen(
+    players::Player player, MatchMode mode, std::shared_ptr<SessionStore> store, QWidget* parent)
     : QWidget(parent)
     , m_player(std::move(player))
     , m_mode(mode)
 {
     setObjectName(QStringLiteral("modeSessionsScreen"));
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    if (locator.isRegistered<SessionStore>()) {
-        m_store = locator.lookup<SessionStore>();
+    if (store) {
+        m_store = std::move(store);
         m_reader = std::make_unique<SessionReader>(*m_store);
     }
 

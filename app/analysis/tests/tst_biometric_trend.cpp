@@ -21,6 +21,13 @@ using namespace tarvex::analysis_test;
 namespace
 {
 
+// The sources the registry holds, as the analysis screens' factory hands them over.
+std::shared_ptr<BiometricSources> registeredSources()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    return locator.isRegistered<BiometricSources>() ? locator.lookup<BiometricSources>() : nullptr;
+}
+
 SessionAnalysis analysed(const QString& id, const QDateTime& start)
 {
     SessionAnalysis analysis;
@@ -107,7 +114,8 @@ private Q_SLOTS:
         const BiometricTrend trend = QCoro::waitFor(loadBiometricTrend(
             { analysed(QStringLiteral("a"), start), analysed(QStringLiteral("b"), start.addDays(1)) },
             QStringLiteral("p1"), training::EventType::airRifle10m,
-            [](QString) -> QCoro::Task<std::optional<training::Session>> { co_return std::nullopt; }));
+            [](QString) -> QCoro::Task<std::optional<training::Session>> { co_return std::nullopt; },
+            registeredSources()));
         QCOMPARE(trend.rows.size(), 2);
         QCOMPARE(trend.rows.first().sessionStart, start.toSecsSinceEpoch());
         QVERIFY(!hasBiometricContent(trend.rows));
@@ -152,7 +160,8 @@ private Q_SLOTS:
             [&read](QString id) -> QCoro::Task<std::optional<training::Session>> {
                 read << id;
                 co_return storedWithShots(id, 3);
-            }));
+            },
+            registeredSources()));
         QCOMPARE(trend.rows.size(), 3);
         // In the order the keys were first met, each dated by its earliest session.
         QCOMPARE(trend.rows[0].sessionStart, start.toSecsSinceEpoch());
@@ -187,7 +196,7 @@ private Q_SLOTS:
         test::LogCapture log;
         const BiometricTrend trend = QCoro::waitFor(loadBiometricTrend(
             { analysed(QStringLiteral("a"), QDateTime::currentDateTime()) }, QStringLiteral("p1"),
-            training::EventType::airRifle10m, {}));
+            training::EventType::airRifle10m, {}, registeredSources()));
         QVERIFY(trend.rows.isEmpty());
         QVERIFY(!trend.bundle);
         QVERIFY(log.contains(QStringLiteral("Biometrics load error: headband table locked")));

@@ -26,7 +26,7 @@ class PlayerProfileScreen : public PlayerResultScreen
 
 public:
     explicit PlayerProfileScreen(Player player,
-        PlayerViewServices services = PlayerViewServices::registered(), QWidget* parent = nullptr);
+        PlayerViewServices services, QWidget* parent = nullptr);
 
     const Player& player() const { return m_player; }
     bool isLoading() const { return m_loading; }

@@ -28,7 +28,7 @@ class PlayerStatsScreen : public QWidget
 
 public:
     explicit PlayerStatsScreen(
-        Player player, ProfileServices services = ProfileServices::registered(), QWidget* parent = nullptr);
+        Player player, ProfileServices services, QWidget* parent = nullptr);
 
     const Player& player() const { return m_player; }
     bool isLoading() const { return m_loading; }

@@ -19,7 +19,7 @@ class PlayersHubScreen : public QWidget
 public:
     enum Tab { playersTab, coachesTab, clubTab };
 
-    explicit PlayersHubScreen(PlayerScreenServices services = PlayerScreenServices::fromRegistry(),
+    explicit PlayersHubScreen(PlayerScreenServices services,
         QWidget* parent = nullptr);
 
     PlayerManagementScreen* playerList() const { return m_players; }

@@ -679,7 +679,7 @@ QCoro::Task<> ClubAdminScreen::viewProfile(QString profileId)
     if (it == m_data.playersById.constEnd() || nav == nullptr) {
         co_return;
     }
-    co_await players::pushForPlayer(*nav, new players::PlayerProfileScreen(*it));
+    co_await players::pushForPlayer(*nav, new players::PlayerProfileScreen(*it, m_services.playerViews()));
     if (self) {
         co_await load(false);
     }

@@ -146,7 +146,7 @@ QCoro::Task<> ClubPlayersScreen::openPlayer(players::Player player)
     if (nav == nullptr) {
         co_return;
     }
-    co_await players::pushForPlayer(*nav, new players::PlayerProfileScreen(std::move(player)));
+    co_await players::pushForPlayer(*nav, new players::PlayerProfileScreen(std::move(player), m_services.playerViews()));
     if (self) {
         co_await load();
     }
@@ -159,7 +159,7 @@ QCoro::Task<> ClubPlayersScreen::addPlayer()
     if (nav == nullptr) {
         co_return;
     }
-    co_await players::pushForPlayer(*nav, new players::AddPlayerScreen);
+    co_await players::pushForPlayer(*nav, new players::AddPlayerScreen(std::nullopt, m_services.playerViews()));
     if (self) {
         co_await load();
     }

@@ -27,6 +27,7 @@
 #include "accounts/ui/club_screen_slots.h"
 #include "players/ui/athlete_club_card_slot.h"
 #include "players/ui/club_workspace_tabs.h"
+#include "players/ui/player_view_services.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 
@@ -70,6 +71,7 @@ ClubScreenServices registeredScreenServices(shell::ServiceLocator& locator)
     services.players = registeredLookup<players::PlayerRepository>(locator);
     services.transfers = registeredLookup<players::PlayerTransferService>(locator);
     services.sessions = registeredLookup<training::SessionRepository>(locator);
+    services.playerViews = [&locator] { return players::PlayerViewServices::registered(locator); };
     services.hasRepository = [&locator] { return locator.isRegistered<ClubRepository>(); };
     services.hasCloudSync = [&locator] { return locator.isRegistered<ClubCloudSync>(); };
     return services;

@@ -12,6 +12,7 @@ namespace tarvex::players
 {
 class PlayerRepository;
 class PlayerTransferService;
+struct PlayerViewServices;
 } // namespace tarvex::players
 
 namespace tarvex::training
@@ -53,6 +54,8 @@ struct ClubScreenServices {
     std::function<std::shared_ptr<players::PlayerRepository>()> players;
     std::function<std::shared_ptr<players::PlayerTransferService>()> transfers;
     std::function<std::shared_ptr<training::SessionRepository>()> sessions;
+    // What the player profile and add-player screens opened from the club screens work with.
+    std::function<players::PlayerViewServices()> playerViews;
     // Whether the club tables and the cloud push are there at all.
     std::function<bool()> hasRepository;
     std::function<bool()> hasCloudSync;

@@ -160,7 +160,7 @@ void CoachWorkspaceScreen::rebuild()
             const auto it = m_chosen ? m_playersById.constFind(m_chosen->profileId) : m_playersById.constEnd();
             auto* nav = shell::Navigator::of(this);
             if (it != m_playersById.constEnd() && nav != nullptr) {
-                players::pushForPlayer(*nav, new players::PlayerProfileScreen(*it));
+                players::pushForPlayer(*nav, new players::PlayerProfileScreen(*it, m_services.playerViews()));
             }
         });
         auto* change = coachDoorButton(QStringLiteral("Switch coach"), QStringLiteral("coachSwitch"), m_body);

@@ -336,7 +336,10 @@ void RangeDashboardScreen::buildFlows()
     tools.controller = m_services.controller;
     tools.lanes = m_services.lanes;
     tools.settings = m_services.settings;
+    tools.livePublishing = m_options.livePublishing;
+    tools.practiceCache = m_options.practiceCache;
     tools.players = m_options.players;
+    tools.sessions = m_services.sessions;
     tools.squads = m_options.squads;
     tools.stressTest = m_options.stressTest;
     tools.otaBatch = m_options.otaBatch;
@@ -845,6 +848,8 @@ QWidget* buildRangeDashboardScreen()
         options.usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
     }
     options.stressTest = lookupIfRegistered<stress::StressTestService>(locator);
+    options.livePublishing = lookupIfRegistered<shell::LivePublishingControl>(locator);
+    options.practiceCache = lookupIfRegistered<shell::PracticeSettingsCache>(locator);
     options.otaBatch = [&locator] { return lookupIfRegistered<firmware::RangeOtaBatch>(locator); };
     options.competitionRecords
         = [&locator] { return lookupIfRegistered<competition::CompetitionRepository>(locator); };
