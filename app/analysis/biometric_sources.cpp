@@ -1,6 +1,5 @@
 #include "analysis/biometric_sources.h"
 
-
 namespace tarvex::analysis
 {
 

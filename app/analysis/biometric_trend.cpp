@@ -61,7 +61,8 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, 
         QHash<QString, qint64> startOf;
         QHash<QString, QString> keyOfSession;
         for (const SessionAnalysis& analysis : std::as_const(analyses)) {
-            const QString key = (co_await pair.focus->recordingKeyFor(analysis.sessionId)).value_or(analysis.sessionId);
+            const QString key
+                = (co_await pair.focus->recordingKeyFor(analysis.sessionId)).value_or(analysis.sessionId);
             keyOfSession.insert(analysis.sessionId, key);
             const qint64 startMs = analysis.startTime.toMSecsSinceEpoch();
             if (!startOf.contains(key)) {
@@ -117,7 +118,8 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, 
         }
         const bool rifle = event == training::EventType::airRifle10m || event == training::EventType::rifleProne50m
             || event == training::EventType::rifle3P50m;
-        trend.bundle = co_await pair.reader->verdictBundle(rifle, keyOfSession.value(newest.sessionId), shots);
+        trend.bundle
+            = co_await pair.reader->verdictBundle(rifle, keyOfSession.value(newest.sessionId), shots);
         trend.dateLabel = QLocale(QLocale::English).toString(newest.startTime.date(), QStringLiteral("MMM d"));
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("Biometrics load error: %1").arg(QString::fromUtf8(error.what())));

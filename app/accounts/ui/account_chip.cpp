@@ -2,10 +2,10 @@
 
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
+#include "accounts/ui/account_icons.h"
 #include "accounts/ui/account_screen.h"
 #include "accounts/ui/sign_in_screen.h"
 #include "shell/ui/navigator.h"
-#include "accounts/ui/account_icons.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
 

@@ -2,9 +2,9 @@
 
 #include "accounts/ui/account_chip.h"
 #include "accounts/ui/account_screen.h"
+#include "accounts/ui/account_screen_services.h"
 #include "accounts/ui/management_hub.h"
 #include "accounts/ui/sign_in_screen.h"
-#include "accounts/ui/account_screen_services.h"
 #include "shell/service_locator.h"
 #include "shell/ui/role_screens.h"
 

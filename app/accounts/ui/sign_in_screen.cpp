@@ -3,6 +3,7 @@
 #include "accounts/account_sync_coordinator.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
+#include "accounts/ui/account_icons.h"
 #include "accounts/ui/account_top_bar.h"
 #include "accounts/ui/shooter_link.h"
 #include "platform/debug_log.h"
@@ -11,7 +12,6 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/provider_button.h"
-#include "accounts/ui/account_icons.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
 

@@ -1,6 +1,8 @@
 #include "analysis/sessions/practice_sessions_screen.h"
 #include "platform/exported_file.h"
 
+#include "analysis/sessions/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_texts.h"
 #include "platform/error_text.h"
 #include "platform/paths.h"
 #include "players/player_repository.h"
@@ -10,8 +12,6 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/session_csv.h"
 #include "training/session_repository.h"
-#include "analysis/sessions/stored_session_dialogs.h"
-#include "analysis/sessions/stored_session_texts.h"
 
 #include <QCheckBox>
 #include <QDir>

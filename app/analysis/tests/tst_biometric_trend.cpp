@@ -155,7 +155,8 @@ private Q_SLOTS:
         QStringList read;
         const BiometricTrend trend = QCoro::waitFor(loadBiometricTrend(
             { analysed(QStringLiteral("b"), start.addSecs(600)), analysed(QStringLiteral("a"), start),
-                analysed(QStringLiteral("c"), start.addDays(2)), analysed(QStringLiteral("d"), start.addDays(1)) },
+                analysed(QStringLiteral("c"), start.addDays(2)),
+                analysed(QStringLiteral("d"), start.addDays(1)) },
             QStringLiteral("p1"), event,
             [&read](QString id) -> QCoro::Task<std::optional<training::Session>> {
                 read << id;
@@ -194,9 +195,9 @@ private Q_SLOTS:
         shell::ServiceLocator::instance().registerLazySingleton<BiometricSources>(
             [recordings] { return std::make_shared<ScriptedSources>(recordings); });
         test::LogCapture log;
-        const BiometricTrend trend = QCoro::waitFor(loadBiometricTrend(
-            { analysed(QStringLiteral("a"), QDateTime::currentDateTime()) }, QStringLiteral("p1"),
-            training::EventType::airRifle10m, {}, registeredSources()));
+        const BiometricTrend trend = QCoro::waitFor(
+            loadBiometricTrend({ analysed(QStringLiteral("a"), QDateTime::currentDateTime()) },
+                QStringLiteral("p1"), training::EventType::airRifle10m, {}, registeredSources()));
         QVERIFY(trend.rows.isEmpty());
         QVERIFY(!trend.bundle);
         QVERIFY(log.contains(QStringLiteral("Biometrics load error: headband table locked")));

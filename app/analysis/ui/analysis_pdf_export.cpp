@@ -1,8 +1,8 @@
 #include "analysis/ui/analysis_pdf_export.h"
 #include "platform/exported_file.h"
 
-#include "platform/paths.h"
 #include "pdf/pdf_files.h"
+#include "platform/paths.h"
 #include "shell/system_actions.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -111,42 +111,49 @@ QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, DocumentsSource source,
     }
 }
 
-QCoro::Task<> exportAnalysisReportPdf(QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs)
+QCoro::Task<> exportAnalysisReportPdf(
+    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs)
 {
     // The shared report carries the coach insight and names no coach.
     inputs.coachName.reset();
     const QString fileName = analysisPdfFileName(inputs.playerName, QStringLiteral("Analysis"));
     co_await sharePdfExport(
-        screen, source, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); }, fileName,
-        QStringLiteral("Analysis PDF is not available yet."));
+        screen, source, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); },
+        fileName, QStringLiteral("Analysis PDF is not available yet."));
 }
 
-QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, DocumentsSource source, players::Player player, QString eventLabel,
-    bool useDecimal, QList<SessionAnalysis> chosen)
+QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, DocumentsSource source, players::Player player,
+    QString eventLabel, bool useDecimal, QList<SessionAnalysis> chosen)
 {
     const ComparisonPdfInputs inputs
         = comparisonInputs(player, std::move(eventLabel), std::nullopt, useDecimal, std::move(chosen));
     co_await sharePdfExport(
-        screen, source, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
-        analysisPdfFileName(player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
+        screen, source,
+        [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
+        analysisPdfFileName(player.name, QStringLiteral("Comparison")),
+        QStringLiteral("Comparison PDF is not available yet."));
 }
 
-QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs)
+QCoro::Task<> exportAnalysisDocument(
+    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs)
 {
     const QString fileName = analysisPdfFileName(inputs.playerName, QStringLiteral("Analysis"));
     co_await finishPdfExport(
-        screen, source, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); }, fileName,
-        QStringLiteral("Analysis PDF is not available yet."));
+        screen, source, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); },
+        fileName, QStringLiteral("Analysis PDF is not available yet."));
 }
 
-QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, DocumentsSource source, players::Player player, QString eventLabel,
-    std::optional<QString> coachName, bool useDecimal, QList<SessionAnalysis> chosen)
+QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, DocumentsSource source,
+    players::Player player, QString eventLabel, std::optional<QString> coachName, bool useDecimal,
+    QList<SessionAnalysis> chosen)
 {
     const ComparisonPdfInputs inputs
         = comparisonInputs(player, std::move(eventLabel), std::move(coachName), useDecimal, std::move(chosen));
     co_await finishPdfExport(
-        screen, source, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
-        analysisPdfFileName(player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
+        screen, source,
+        [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
+        analysisPdfFileName(player.name, QStringLiteral("Comparison")),
+        QStringLiteral("Comparison PDF is not available yet."));
 }
 
 } // namespace tarvex::analysis

@@ -32,13 +32,16 @@ QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, DocumentsSource source,
     std::function<QByteArray(AnalysisDocuments&)> build, QString fileName, QString unavailableText);
 
 // The analysis report as "<Name>-Analysis-<date>.pdf".
-QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs);
+QCoro::Task<> exportAnalysisDocument(
+    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs);
 // The comparison of the chosen sessions (newest first) as "<Name>-Comparison-<date>.pdf".
-QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, DocumentsSource source, players::Player player, QString eventLabel,
-    std::optional<QString> coachName, bool useDecimal, QList<SessionAnalysis> chosen);
+QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, DocumentsSource source,
+    players::Player player, QString eventLabel, std::optional<QString> coachName, bool useDecimal,
+    QList<SessionAnalysis> chosen);
 // The same two documents on the share route.
-QCoro::Task<> exportAnalysisReportPdf(QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs);
-QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, DocumentsSource source, players::Player player, QString eventLabel,
-    bool useDecimal, QList<SessionAnalysis> chosen);
+QCoro::Task<> exportAnalysisReportPdf(
+    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs);
+QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, DocumentsSource source, players::Player player,
+    QString eventLabel, bool useDecimal, QList<SessionAnalysis> chosen);
 
 } // namespace tarvex::analysis

@@ -22,7 +22,8 @@
 namespace tarvex::analysis
 {
 
-AnalysisScreen::AnalysisScreen(const players::Player& player, AnalysisScreenServices services, QWidget* parent)
+AnalysisScreen::AnalysisScreen(
+    const players::Player& player, AnalysisScreenServices services, QWidget* parent)
     : QWidget(parent)
     , m_player(player)
     , m_services(std::move(services))

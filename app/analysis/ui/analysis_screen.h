@@ -4,8 +4,8 @@
 #include "analysis/session_analysis.h"
 #include "analysis/ui/analysis_screen_services.h"
 #include "players/player.h"
-#include "shell/system_actions.h"
 #include "players/ui/match_report_slot.h"
+#include "shell/system_actions.h"
 
 #include <QSet>
 #include <QString>

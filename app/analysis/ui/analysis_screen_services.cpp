@@ -24,7 +24,8 @@ AnalysisScreenServices analysisScreenServices(shell::ServiceLocator& locator)
         return locator.isRegistered<BiometricSources>() ? locator.lookup<BiometricSources>() : nullptr;
     };
     services.helper = [&locator] {
-        return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>() : nullptr;
+        return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
+                                                               : nullptr;
     };
     services.documents = [&locator] {
         return locator.isRegistered<AnalysisDocuments>() ? locator.lookup<AnalysisDocuments>() : nullptr;

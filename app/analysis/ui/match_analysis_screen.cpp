@@ -2,29 +2,29 @@
 
 #include "analysis/analysis_documents.h"
 #include "analysis/analysis_labels.h"
+#include "analysis/analysis_service.h"
+#include "analysis/biometric_sources.h"
 #include "analysis/chart_images.h"
 #include "analysis/headband_reads.h"
-#include "analysis/analysis_service.h"
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_chip_row.h"
 #include "analysis/ui/analysis_pdf_export.h"
-#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/biometrics_section_view.h"
-#include "analysis/biometric_sources.h"
+#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/shot_placement_views.h"
 #include "platform/debug_log.h"
-#include "storage/database_helper.h"
 #include "platform/decimal_text.h"
 #include "players/player_labels.h"
 #include "players/player_repository.h"
-#include "shell/ui/dark_palette.h"
 #include "players/ui/match_report_slot.h"
+#include "shell/ui/dark_palette.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
+#include "storage/database_helper.h"
 #include "training/session_repository.h"
 
 #include <QHBoxLayout>
@@ -105,8 +105,8 @@ QCoro::Task<std::function<void()>> MatchAnalysisScreen::analyse(
     m_clock = clockDistribution(sessions);
     m_extremes = findSeriesExtremes(sessions, useDecimal);
     m_biometrics = {};
-    BiometricTrend biometrics = co_await loadBiometricTrend(sessions, m_player.id,
-        players::primaryEventType(m_player),
+    BiometricTrend biometrics = co_await loadBiometricTrend(
+        sessions, m_player.id, players::primaryEventType(m_player),
         [services = m_services](QString id) { return readStoredSession(services, std::move(id)); },
         m_services.biometrics ? m_services.biometrics() : nullptr);
     co_return [this, trend = std::move(biometrics)]() mutable { m_biometrics = std::move(trend); };
@@ -303,7 +303,8 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
     if (!self || !session) {
         co_return;
     }
-    session = co_await BiometricSources::forPlayerOf(m_services.biometrics(), m_player.id).reader->hydrateShotBiometrics(*session);
+    session = co_await BiometricSources::forPlayerOf(m_services.biometrics(), m_player.id)
+                  .reader->hydrateShotBiometrics(*session);
     if (!self) {
         co_return;
     }
@@ -355,8 +356,9 @@ QCoro::Task<> MatchAnalysisScreen::exportReport()
 
 QCoro::Task<> MatchAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
 {
-    co_await exportComparisonDocument(this, m_services.documents, m_player, players::eventShortCode(players::primaryEventType(m_player)),
-        m_player.coachName, decimalDisplay(), std::move(chosen));
+    co_await exportComparisonDocument(this, m_services.documents, m_player,
+        players::eventShortCode(players::primaryEventType(m_player)), m_player.coachName, decimalDisplay(),
+        std::move(chosen));
 }
 
 } // namespace tarvex::analysis

@@ -1,25 +1,25 @@
 #include "analysis/ui/player_analysis_screen.h"
 
+#include "analysis/analysis_documents.h"
 #include "analysis/analysis_labels.h"
 #include "analysis/analysis_service.h"
 #include "analysis/chart_images.h"
 #include "analysis/coach_summary.h"
-#include "analysis/headband_reads.h"
 #include "analysis/coaching/mentorix_service.h"
+#include "analysis/headband_reads.h"
 #include "analysis/session_statistics.h"
-#include "analysis/analysis_documents.h"
 #include "analysis/ui/analysis_chip_row.h"
 #include "analysis/ui/analysis_pdf_export.h"
-#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/shot_placement_views.h"
 #include "platform/debug_log.h"
 #include "platform/decimal_text.h"
 #include "players/player_labels.h"
-#include "shell/ui/dark_palette.h"
 #include "players/ui/match_report_slot.h"
+#include "shell/ui/dark_palette.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
 #include "training/session_repository.h"
@@ -285,8 +285,9 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
 QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
 {
     // The profile's comparison names no coach.
-    co_await exportComparisonPdf(this, m_services.documents, m_player, players::eventTypeDisplayName(players::primaryEventType(m_player)),
-        decimalDisplay(), std::move(chosen));
+    co_await exportComparisonPdf(this, m_services.documents, m_player,
+        players::eventTypeDisplayName(players::primaryEventType(m_player)), decimalDisplay(),
+        std::move(chosen));
 }
 
 } // namespace tarvex::analysis

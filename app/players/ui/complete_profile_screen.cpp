@@ -5,9 +5,9 @@
 #include "players/player_labels.h"
 #include "players/player_saves.h"
 #include "players/ui/date_of_birth_field.h"
+#include "players/ui/player_avatar.h"
 #include "players/ui/player_screen_bar.h"
 #include "shell/ui/dark_theme.h"
-#include "players/ui/player_avatar.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCheckBox>

@@ -34,7 +34,8 @@ class CompleteProfileScreen : public PlayerResultScreen
 
 public:
     // Without a database the screen saves nothing.
-    CompleteProfileScreen(Player player, std::shared_ptr<storage::DatabaseHelper> helper, QWidget* parent = nullptr);
+    CompleteProfileScreen(
+        Player player, std::shared_ptr<storage::DatabaseHelper> helper, QWidget* parent = nullptr);
 
     bool isSaving() const { return m_saving; }
     // The ticked events, in the order they were ticked.

@@ -181,7 +181,8 @@ QCoro::Task<std::optional<training::EventType>> showEventSelection(
     }
     shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
     if (navigator != nullptr && screen->isVisible()) {
-        auto* screenOfMerge = new MergeProfilesScreen(player, merge ? merge() : MergeProfilesScreen::Services {});
+        auto* screenOfMerge
+            = new MergeProfilesScreen(player, merge ? merge() : MergeProfilesScreen::Services {});
         co_await pushForPlayer(*navigator, screenOfMerge);
     }
     co_return std::nullopt;

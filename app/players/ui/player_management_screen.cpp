@@ -139,7 +139,8 @@ PlayerFlowPageServices registeredFlowPageServices(shell::ServiceLocator& locator
 {
     PlayerFlowPageServices services;
     services.database = [&locator] {
-        return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>() : nullptr;
+        return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
+                                                               : nullptr;
     };
     services.merge = [&locator] { return MergeProfilesScreen::registeredServices(locator); };
     return services;

@@ -2,8 +2,8 @@
 
 #include "players/new_player_draft.h"
 #include "players/player.h"
-#include "players/ui/player_flow_timings.h"
 #include "players/ui/merge_profiles_screen.h"
+#include "players/ui/player_flow_timings.h"
 #include "players/ui/player_list_load_state.h"
 #include "players/ui/profile_services.h"
 #include "shell/ui/modal_overlay.h"

@@ -382,7 +382,8 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart()
     }
     storage::sortBackupsNewestFirst(offered);
     co_return buildUsbResumeScreen(
-        offered, [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); }, services.repository);
+        offered, [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); },
+        services.repository);
 }
 
 QCoro::Task<> CompetitionListScreen::restoreFromUsb()
@@ -402,7 +403,8 @@ QCoro::Task<> CompetitionListScreen::restoreFromUsb()
     }
     storage::sortBackupsNewestFirst(backups);
     QPointer<CompetitionListScreen> self(this);
-    QWidget* screen = buildUsbResumeScreen(backups, [](shell::Navigator& nav) { nav.pop(); }, m_services.repository);
+    QWidget* screen = buildUsbResumeScreen(
+        backups, [](shell::Navigator& nav) { nav.pop(); }, m_services.repository);
     co_await pushAndWait(this, screen);
     if (self) {
         co_await self->loadCompetitionsList();

@@ -411,7 +411,8 @@ void ControllerSettingsDialog::switchMode()
 
 QCoro::Task<void> showControllerSettingsDialog(QWidget* context,
     std::shared_ptr<AppSettingsRepository> repository, std::shared_ptr<LivePublishingControl> livePublishing,
-    std::shared_ptr<PracticeSettingsCache> practiceCache, ControllerSettingsDialog::SwitchModeAction onSwitchMode,
+    std::shared_ptr<PracticeSettingsCache> practiceCache,
+    ControllerSettingsDialog::SwitchModeAction onSwitchMode,
     ControllerSettingsDialog::RangeTypeAction onRangeTypeChanged,
     ControllerSettingsDialog::ManualEntryPasswordAction setManualEntryPassword)
 {

@@ -57,7 +57,8 @@ AccountClubSection::AccountClubSection(std::shared_ptr<WorkspaceModel> model, Cl
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(12);
     m_layout->addWidget(
-        clubCard(new WorkspaceSwitcher(std::move(screenServices), m_model, m_uid, m_profileId), QStringLiteral("workspaceCard"), this));
+        clubCard(new WorkspaceSwitcher(std::move(screenServices), m_model, m_uid, m_profileId),
+            QStringLiteral("workspaceCard"), this));
     connect(m_model.get(), &WorkspaceModel::changed, this, &AccountClubSection::followCurrent);
     followCurrent();
     refreshWorkspaces();

@@ -223,8 +223,8 @@ QCoro::Task<> ClubAdminScreen::load(bool firstLoad)
     QPointer<ClubAdminScreen> self(this);
     ClubAdminData data;
     try {
-        data = co_await loadClubAdminData(*m_services.repository(), *m_services.roster(),
-            *m_services.players(), firstLoad);
+        data = co_await loadClubAdminData(
+            *m_services.repository(), *m_services.roster(), *m_services.players(), firstLoad);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] load failed: ") + errorText(e));
         if (self && m_loading) {
@@ -532,8 +532,8 @@ QCoro::Task<bool> ClubAdminScreen::gate(QString actionText)
         co_return false;
     }
     auto verifier = m_services.pins();
-    co_return co_await confirmAdminAction(
-        this, std::move(actionText), *verifier, m_data.club->id, m_services.auth ? m_services.auth() : nullptr);
+    co_return co_await confirmAdminAction(this, std::move(actionText), *verifier, m_data.club->id,
+        m_services.auth ? m_services.auth() : nullptr);
 }
 
 QCoro::Task<> ClubAdminScreen::reloadAfter(QString action)
@@ -809,8 +809,7 @@ QCoro::Task<> ClubAdminScreen::exportPlayer(players::Player player)
 {
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     try {
-        const QString path
-            = co_await m_services.transfers()->exportPlayerToFile(player);
+        const QString path = co_await m_services.transfers()->exportPlayerToFile(player);
         showClubSnack(messenger, QStringLiteral("Exported ") + path);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] export failed: ") + errorText(e));

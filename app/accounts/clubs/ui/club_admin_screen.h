@@ -1,6 +1,5 @@
 #pragma once
 
-#include "accounts/clubs/ui/club_screen_services.h"
 #include "accounts/clubs/club_admin_data.h"
 #include "accounts/clubs/club_audit_entry.h"
 #include "accounts/clubs/club_enums.h"
@@ -8,6 +7,7 @@
 #include "accounts/clubs/join_request.h"
 #include "accounts/clubs/membership.h"
 #include "accounts/clubs/profile_claim.h"
+#include "accounts/clubs/ui/club_screen_services.h"
 #include "platform/json.h"
 #include "players/player.h"
 

@@ -5,10 +5,10 @@
 #include "platform/error_text.h"
 #include "players/player_repository.h"
 #include "players/ui/add_player_screen.h"
+#include "players/ui/player_avatar.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
 #include "shell/ui/navigator.h"
-#include "players/ui/player_avatar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -146,7 +146,8 @@ QCoro::Task<> ClubPlayersScreen::openPlayer(players::Player player)
     if (nav == nullptr) {
         co_return;
     }
-    co_await players::pushForPlayer(*nav, new players::PlayerProfileScreen(std::move(player), m_services.playerViews()));
+    co_await players::pushForPlayer(
+        *nav, new players::PlayerProfileScreen(std::move(player), m_services.playerViews()));
     if (self) {
         co_await load();
     }
@@ -159,7 +160,8 @@ QCoro::Task<> ClubPlayersScreen::addPlayer()
     if (nav == nullptr) {
         co_return;
     }
-    co_await players::pushForPlayer(*nav, new players::AddPlayerScreen(std::nullopt, m_services.playerViews()));
+    co_await players::pushForPlayer(
+        *nav, new players::AddPlayerScreen(std::nullopt, m_services.playerViews()));
     if (self) {
         co_await load();
     }

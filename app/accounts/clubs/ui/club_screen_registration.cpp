@@ -1,35 +1,35 @@
 #include "accounts/clubs/ui/club_screen_registration.h"
 
 #include "accounts/auth_service.h"
+#include "accounts/clubs/club_cloud_sync.h"
 #include "accounts/clubs/club_invite_service.h"
+#include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
+#include "accounts/clubs/coach_notes_service.h"
+#include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
+#include "accounts/clubs/profile_claim_service.h"
 #include "accounts/clubs/remote_club_service.h"
+#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/ui/account_club_section.h"
 #include "accounts/clubs/ui/athlete_club_card.h"
 #include "accounts/clubs/ui/cloud_club_screen.h"
 #include "accounts/clubs/ui/club_admin_screen.h"
-#include "accounts/clubs/ui/coach_workspace_screen.h"
 #include "accounts/clubs/ui/club_players_screen.h"
-#include "accounts/clubs/workspace_model.h"
-#include "accounts/clubs/club_cloud_sync.h"
-#include "accounts/clubs/club_pin_verifier.h"
-#include "accounts/clubs/club_roster_service.h"
-#include "accounts/clubs/coach_notes_service.h"
-#include "accounts/clubs/coach_service.h"
-#include "accounts/clubs/profile_claim_service.h"
-#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/ui/club_screen_services.h"
+#include "accounts/clubs/ui/coach_workspace_screen.h"
+#include "accounts/clubs/workspace_model.h"
+#include "accounts/ui/club_screen_slots.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
-#include "training/session_repository.h"
-#include "accounts/ui/club_screen_slots.h"
 #include "players/ui/athlete_club_card_slot.h"
 #include "players/ui/club_workspace_tabs.h"
 #include "players/ui/player_view_services.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "training/session_repository.h"
 
 namespace tarvex::clubs
 {
@@ -38,7 +38,8 @@ namespace
 {
 
 // Looked up when an action runs, as the block's panels did: a service the registry lacks throws.
-template <typename Service> std::function<std::shared_ptr<Service>()> registeredLookup(shell::ServiceLocator& locator)
+template <typename Service>
+std::function<std::shared_ptr<Service>()> registeredLookup(shell::ServiceLocator& locator)
 {
     return [&locator] { return locator.lookup<Service>(); };
 }
@@ -87,7 +88,7 @@ void registerClubScreens()
     screenSlots.accountClubSection = [&locator](QString uid, QString profileId) -> QWidget* {
         auto model = shell::lookupIfRegistered<WorkspaceModel>(locator);
         return model ? new AccountClubSection(std::move(model), registeredSectionServices(locator),
-                           registeredScreenServices(locator), std::move(uid), std::move(profileId))
+                   registeredScreenServices(locator), std::move(uid), std::move(profileId))
                      : nullptr;
     };
     screenSlots.clubPlayers = [&locator] { return new ClubPlayersScreen(registeredScreenServices(locator)); };
@@ -99,15 +100,19 @@ void registerClubScreens()
     };
     screenSlots.cloudClubAvailable = [&locator] { return locator.isRegistered<RemoteClubService>(); };
     screenSlots.clubAdmin = [&locator] { return new ClubAdminScreen(registeredScreenServices(locator)); };
-    players::clubWorkspaceTabs().club
-        = [&locator](QWidget* parent) { return new ClubAdminScreen(registeredScreenServices(locator), parent); };
-    screenSlots.coachWorkspace = [&locator] { return new CoachWorkspaceScreen(registeredScreenServices(locator)); };
-    players::athleteClubCardBuilder() = [&locator](const players::Player& player, QWidget* parent) -> QWidget* {
+    players::clubWorkspaceTabs().club = [&locator](QWidget* parent) {
+        return new ClubAdminScreen(registeredScreenServices(locator), parent);
+    };
+    screenSlots.coachWorkspace
+        = [&locator] { return new CoachWorkspaceScreen(registeredScreenServices(locator)); };
+    players::athleteClubCardBuilder()
+        = [&locator](const players::Player& player, QWidget* parent) -> QWidget* {
         return new AthleteClubCard(
             registeredScreenServices(locator), player.id, player.name, player.pin, player.dob, parent);
     };
-    players::clubWorkspaceTabs().coaches
-        = [&locator](QWidget* parent) { return new CoachWorkspaceScreen(registeredScreenServices(locator), parent); };
+    players::clubWorkspaceTabs().coaches = [&locator](QWidget* parent) {
+        return new CoachWorkspaceScreen(registeredScreenServices(locator), parent);
+    };
 }
 
 } // namespace tarvex::clubs

@@ -1,7 +1,7 @@
 #include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 
-#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/coach_notes_service.h"
+#include "accounts/clubs/ui/club_title.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/ui/profile_session_history.h"

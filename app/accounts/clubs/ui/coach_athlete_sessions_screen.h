@@ -19,8 +19,8 @@ class CoachAthleteSessionsScreen : public QWidget
     Q_OBJECT
 
 public:
-    CoachAthleteSessionsScreen(ClubScreenServices services, players::Player athlete, QList<training::Session> sessions,
-        QString coachProfileId, QWidget* parent = nullptr);
+    CoachAthleteSessionsScreen(ClubScreenServices services, players::Player athlete,
+        QList<training::Session> sessions, QString coachProfileId, QWidget* parent = nullptr);
 
     // "60 Shot Match — 97.3".
     static QString sessionLabel(const training::Session& session);

@@ -4,11 +4,11 @@
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
-#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/club_choice_dialog.h"
-#include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/clubs/ui/club_text_dialog.h"
+#include "accounts/clubs/ui/club_title.h"
+#include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/coach_profile_dialog.h"
 #include "accounts/clubs/ui/code_dialog.h"
 #include "accounts/clubs/ui/own_pin.h"
@@ -287,8 +287,8 @@ QCoro::Task<> CoachWorkspaceScreen::registerCoach()
                 { QStringLiteral("Create my coach profile"), QStringLiteral("Your name"),
                     QStringLiteral("Your PIN (4 digits)"), true, QStringLiteral("registerCoachDialog") },
                 { club.id, club.ownerUid, jsonText(Json { { "selfRegistered", true } }),
-                    QStringLiteral("A name and a 4-digit PIN are required"), QStringLiteral("Could not create the profile"),
-                    m_services.coaches })) {
+                    QStringLiteral("A name and a 4-digit PIN are required"),
+                    QStringLiteral("Could not create the profile"), m_services.coaches })) {
             co_return;
         }
     } catch (const std::exception& e) {
@@ -380,7 +380,8 @@ QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
     ManagedProfile made;
     try {
         made = co_await m_services.managedProfiles()->createManagedProfile(clubId, *name);
-        co_await m_services.coaches()->linkManagedAthlete(clubId, actorUid(), coach.profileId, made.profileId);
+        co_await m_services.coaches()->linkManagedAthlete(
+            clubId, actorUid(), coach.profileId, made.profileId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] creating the athlete failed: ") + errorText(e));
         co_return;
@@ -439,7 +440,8 @@ QCoro::Task<> CoachWorkspaceScreen::openAthlete(players::Player athlete)
         QList<training::Session> sessions = co_await m_services.sessions()->getSessionsForPlayer(athlete.id);
         auto* nav = self ? shell::Navigator::of(self) : nullptr;
         if (nav != nullptr) {
-            nav->push(new CoachAthleteSessionsScreen(m_services, std::move(athlete), std::move(sessions), coachId));
+            nav->push(
+                new CoachAthleteSessionsScreen(m_services, std::move(athlete), std::move(sessions), coachId));
         }
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] athlete sessions failed: ") + errorText(e));

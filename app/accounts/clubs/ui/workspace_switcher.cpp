@@ -31,8 +31,8 @@ QCoro::Task<QString> joinByCode(
     co_return QStringLiteral("Joined the club");
 }
 
-QCoro::Task<QString> claimByCode(
-    std::function<std::shared_ptr<ProfileClaimService>()> claims, QString code, QString uid, QString profileId)
+QCoro::Task<QString> claimByCode(std::function<std::shared_ptr<ProfileClaimService>()> claims, QString code,
+    QString uid, QString profileId)
 {
     auto service = claims();
     const bool merged = co_await service->claimProfileByToken(code, uid, profileId);

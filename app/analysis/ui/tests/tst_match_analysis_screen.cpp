@@ -174,8 +174,8 @@ private Q_SLOTS:
         feed->sessions = { storedSession(MatchMode::match60, 590, 60, 2) };
         registerFeed(feed);
         test::LogCapture log;
-        MatchAnalysisScreen screen(
-            shooter(), AnalysisModeFilter::practice, analysisScreenServices(shell::ServiceLocator::instance()));
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::practice,
+            analysisScreenServices(shell::ServiceLocator::instance()));
         screen.resize(1000, 700);
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -559,8 +559,8 @@ private Q_SLOTS:
         feed->sessions = { odd };
         registerFeed(feed);
         {
-            MatchAnalysisScreen screen(
-            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
+            MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all,
+                analysisScreenServices(shell::ServiceLocator::instance()));
             screen.show();
             QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
             QCOMPARE(screen.sessions().size(), 1);

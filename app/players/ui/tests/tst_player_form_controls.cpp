@@ -426,9 +426,8 @@ private Q_SLOTS:
     void eventSheetDismissedGivesNone()
     {
         PlayerScreenFixture f;
-        auto picked
-            = showEventSelection(
-                f.nav->top(), formShooter(QStringLiteral("Ben"), EventType::airPistol10m), registeredMerge);
+        auto picked = showEventSelection(
+            f.nav->top(), formShooter(QStringLiteral("Ben"), EventType::airPistol10m), registeredMerge);
         QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() != nullptr; }));
         f.overlay()->dismiss();
         QCOMPARE(QCoro::waitFor(std::move(picked)), std::optional<EventType>());

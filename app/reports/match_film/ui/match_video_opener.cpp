@@ -47,17 +47,19 @@ void registerMatchVideo()
     shell::matchReportBuilder() = [report, &locator](const shell::MatchReportRequest& request) -> QWidget* {
         QWidget* page = report ? report(request) : nullptr;
         if (auto* screen = qobject_cast<match_report::MatchReportScreen*>(page)) {
-            screen->action(QStringLiteral("matchVideo")) = [&locator](match_report::MatchReportScreen& shown) {
-                QCoro::connect(openMatchVideo(QPointer<match_report::MatchReportScreen>(&shown),
-                                   matchVideoServices(locator)),
-                    &shown, [] {});
-            };
+            screen->action(QStringLiteral("matchVideo"))
+                = [&locator](match_report::MatchReportScreen& shown) {
+                      QCoro::connect(openMatchVideo(QPointer<match_report::MatchReportScreen>(&shown),
+                                         matchVideoServices(locator)),
+                          &shown, [] {});
+                  };
         }
         return page;
     };
 }
 
-QCoro::Task<void> openMatchVideo(QPointer<match_report::MatchReportScreen> report, MatchVideoServices services)
+QCoro::Task<void> openMatchVideo(
+    QPointer<match_report::MatchReportScreen> report, MatchVideoServices services)
 {
     if (!report) {
         co_return;

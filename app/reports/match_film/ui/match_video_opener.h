@@ -40,6 +40,7 @@ MatchVideoServices matchVideoServices(shell::ServiceLocator& locator);
 void registerMatchVideo();
 
 // Assembles the report's session into film data and opens the film screen, or says why not.
-QCoro::Task<void> openMatchVideo(QPointer<match_report::MatchReportScreen> report, MatchVideoServices services);
+QCoro::Task<void> openMatchVideo(
+    QPointer<match_report::MatchReportScreen> report, MatchVideoServices services);
 
 } // namespace tarvex::reports

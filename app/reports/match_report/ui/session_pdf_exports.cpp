@@ -5,12 +5,12 @@
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/records/rag_service.h"
 #include "analysis/report_coach.h"
+#include "pdf/pdf_files.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/match_report/ui/report_share.h"
-#include "pdf/pdf_files.h"
 #include "reports/session/session_analysis_documents.h"
 #include "reports/session/session_report_figures.h"
 #include "reports/ui/session_saved_dialogs.h"
@@ -288,11 +288,14 @@ QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen, analysis
 void wireSessionPdfActions(MatchReportScreen& screen, std::function<analysis::ReportCoachParts()> coachParts)
 {
     // The coach's parts are read when a document is asked for, as each document needs them.
-    const auto run = [coachParts](QCoro::Task<> (*flow)(QPointer<MatchReportScreen>, analysis::ReportCoachParts)) {
-        return [flow, coachParts](MatchReportScreen& on) {
-            QCoro::connect(flow(QPointer<MatchReportScreen>(&on), coachParts ? coachParts() : analysis::ReportCoachParts {}), &on, [] {});
-        };
-    };
+    const auto run
+        = [coachParts](QCoro::Task<> (*flow)(QPointer<MatchReportScreen>, analysis::ReportCoachParts)) {
+              return [flow, coachParts](MatchReportScreen& on) {
+                  QCoro::connect(flow(QPointer<MatchReportScreen>(&on),
+                                     coachParts ? coachParts() : analysis::ReportCoachParts {}),
+                      &on, [] {});
+              };
+          };
     if (screen.isSecondGeneration()) {
         screen.action(QStringLiteral("fullReportPdf")) = run(&exportSessionReportPdf);
     } else {

@@ -23,7 +23,8 @@ reports::session::SessionReportInput sessionReportInputOf(
 QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts);
 // The single page: generation 1 offers it to the print dialog and else saves it into the temporary
 // folder; generation 2 saves it to Downloads. Never raises.
-QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts);
+QCoro::Task<> exportPerformanceReportPdf(
+    QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts);
 // The first generation's pie-chart analysis: the print dialog, else the temporary folder. Never raises.
 QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts);
 

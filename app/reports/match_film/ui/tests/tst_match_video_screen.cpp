@@ -318,8 +318,7 @@ private slots:
         bool ended = false;
         QCoro::connect(openMatchVideo(QPointer<tarvex::match_report::MatchReportScreen>(report),
                            matchVideoServices(tarvex::shell::ServiceLocator::instance())),
-            &window,
-            [&] { ended = true; });
+            &window, [&] { ended = true; });
         QVERIFY(tarvex::test::waitUntil([&] { return ended; }, 20000));
         auto* opened = qobject_cast<MatchVideoScreen*>(navigator->top());
         QCOMPARE(opened != nullptr, snack.startsWith(QStringLiteral("Preparing")));
