@@ -36,6 +36,8 @@
 #include "range/registry/range_registry.h"
 #include "range/stress/stress_test_service.h"
 #include "shell/app_settings_repository.h"
+#include "shell/live_publishing_control.h"
+#include "shell/practice_settings_cache.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
