@@ -120,9 +120,11 @@ void ClubPlayersScreen::rebuild()
 
 QCoro::Task<> ClubPlayersScreen::load()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubPlayersScreen> self(this);
     try {
-        QList<players::Player> loaded = co_await m_services.players()->getRecentPlayers();
+        QList<players::Player> loaded = co_await held.players()->getRecentPlayers();
         if (!self) {
             co_return;
         }
@@ -141,13 +143,15 @@ QCoro::Task<> ClubPlayersScreen::load()
 
 QCoro::Task<> ClubPlayersScreen::openPlayer(players::Player player)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubPlayersScreen> self(this);
     shell::Navigator* nav = shell::Navigator::of(this);
     if (nav == nullptr) {
         co_return;
     }
     co_await players::pushForPlayer(
-        *nav, new players::PlayerProfileScreen(std::move(player), m_services.playerViews()));
+        *nav, new players::PlayerProfileScreen(std::move(player), held.playerViews()));
     if (self) {
         co_await load();
     }
@@ -155,13 +159,14 @@ QCoro::Task<> ClubPlayersScreen::openPlayer(players::Player player)
 
 QCoro::Task<> ClubPlayersScreen::addPlayer()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubPlayersScreen> self(this);
     shell::Navigator* nav = shell::Navigator::of(this);
     if (nav == nullptr) {
         co_return;
     }
-    co_await players::pushForPlayer(
-        *nav, new players::AddPlayerScreen(std::nullopt, m_services.playerViews()));
+    co_await players::pushForPlayer(*nav, new players::AddPlayerScreen(std::nullopt, held.playerViews()));
     if (self) {
         co_await load();
     }

@@ -91,8 +91,10 @@ CoachAthleteSessionsScreen::CoachAthleteSessionsScreen(ClubScreenServices servic
 
 QCoro::Task<> CoachAthleteSessionsScreen::openSession(training::Session session)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachAthleteSessionsScreen> self(this);
-    auto notes = m_services.notes();
+    auto notes = held.notes();
     try {
         const QList<CoachSessionNote> written = co_await notes->notesForSession(session.id);
         if (!self) {
@@ -154,8 +156,7 @@ QCoro::Task<> CoachAthleteSessionsScreen::openSession(training::Session session)
             co_await notes->addNote(m_athlete.id, m_coachProfileId, answer->toStringList().value(0), session.id);
             co_return;
         }
-        const std::optional<training::Session> stored
-            = co_await m_services.sessions()->getSession(session.id);
+        const std::optional<training::Session> stored = co_await held.sessions()->getSession(session.id);
         if (self && stored) {
             players::openSessionReport(self, *stored, m_athlete);
         }

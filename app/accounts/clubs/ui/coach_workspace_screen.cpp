@@ -93,12 +93,14 @@ QString CoachWorkspaceScreen::titleText() const
 
 QCoro::Task<> CoachWorkspaceScreen::load()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     std::optional<Club> club;
     QList<Membership> coaches;
     QHash<QString, players::Player> playersById;
     try {
-        auto repository = m_services.repository();
+        auto repository = held.repository();
         const QList<Club> clubs = co_await repository->clubsByCreation();
         if (!clubs.isEmpty()) {
             club = clubs.front();
@@ -107,7 +109,7 @@ QCoro::Task<> CoachWorkspaceScreen::load()
                     coaches << member;
                 }
             }
-            for (const players::Player& player : co_await m_services.players()->getRecentPlayers()) {
+            for (const players::Player& player : co_await held.players()->getRecentPlayers()) {
                 playersById.insert(player.id, player);
             }
         }
@@ -254,6 +256,8 @@ QCoro::Task<> CoachWorkspaceScreen::chooseCoach(Membership coach)
 
 QCoro::Task<> CoachWorkspaceScreen::loadAthletes()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club || !m_chosen) {
         co_return;
@@ -261,7 +265,7 @@ QCoro::Task<> CoachWorkspaceScreen::loadAthletes()
     const Membership coach = *m_chosen;
     CoachAthletes found;
     try {
-        found = co_await m_services.coaches()->coachAthletes(m_club->id, coach);
+        found = co_await held.coaches()->coachAthletes(m_club->id, coach);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] athletes load failed: ") + errorText(e));
         co_return;
@@ -277,6 +281,8 @@ QCoro::Task<> CoachWorkspaceScreen::loadAthletes()
 
 QCoro::Task<> CoachWorkspaceScreen::registerCoach()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club) {
         co_return;
@@ -288,7 +294,7 @@ QCoro::Task<> CoachWorkspaceScreen::registerCoach()
                     QStringLiteral("Your PIN (4 digits)"), true, QStringLiteral("registerCoachDialog") },
                 { club.id, club.ownerUid, jsonText(Json { { "selfRegistered", true } }),
                     QStringLiteral("A name and a 4-digit PIN are required"),
-                    QStringLiteral("Could not create the profile"), m_services.coaches })) {
+                    QStringLiteral("Could not create the profile"), held.coaches })) {
             co_return;
         }
     } catch (const std::exception& e) {
@@ -318,6 +324,8 @@ QCoro::Task<> CoachWorkspaceScreen::addAthlete()
 
 QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club || !m_chosen) {
         co_return;
@@ -325,7 +333,7 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
     const QString clubId = m_club->id;
     const Membership coach = *m_chosen;
     try {
-        const QSet<QString> linked = co_await m_services.coaches()->linkedAnywhere(coach.profileId);
+        const QSet<QString> linked = co_await held.coaches()->linkedAnywhere(coach.profileId);
         if (!self) {
             co_return;
         }
@@ -353,7 +361,7 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
         if (!self || !confirmed) {
             co_return;
         }
-        co_await m_services.coaches()->linkAthlete(clubId, actorUid(), coach.profileId, player.id);
+        co_await held.coaches()->linkAthlete(clubId, actorUid(), coach.profileId, player.id);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] linking the athlete failed: ") + errorText(e));
         co_return;
@@ -365,6 +373,8 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
 
 QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club || !m_chosen) {
         co_return;
@@ -379,9 +389,8 @@ QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
     }
     ManagedProfile made;
     try {
-        made = co_await m_services.managedProfiles()->createManagedProfile(clubId, *name);
-        co_await m_services.coaches()->linkManagedAthlete(
-            clubId, actorUid(), coach.profileId, made.profileId);
+        made = co_await held.managedProfiles()->createManagedProfile(clubId, *name);
+        co_await held.coaches()->linkManagedAthlete(clubId, actorUid(), coach.profileId, made.profileId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] creating the athlete failed: ") + errorText(e));
         co_return;
@@ -405,6 +414,8 @@ QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
 
 QCoro::Task<> CoachWorkspaceScreen::dropAthlete(players::Player athlete)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club || !m_chosen) {
         co_return;
@@ -419,7 +430,7 @@ QCoro::Task<> CoachWorkspaceScreen::dropAthlete(players::Player athlete)
         co_return;
     }
     try {
-        co_await m_services.coaches()->unlinkAthlete(clubId, actorUid(), coachId, athlete.id);
+        co_await held.coaches()->unlinkAthlete(clubId, actorUid(), coachId, athlete.id);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] removing the athlete failed: ") + errorText(e));
         co_return;
@@ -431,13 +442,15 @@ QCoro::Task<> CoachWorkspaceScreen::dropAthlete(players::Player athlete)
 
 QCoro::Task<> CoachWorkspaceScreen::openAthlete(players::Player athlete)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_chosen) {
         co_return;
     }
     const QString coachId = m_chosen->profileId;
     try {
-        QList<training::Session> sessions = co_await m_services.sessions()->getSessionsForPlayer(athlete.id);
+        QList<training::Session> sessions = co_await held.sessions()->getSessionsForPlayer(athlete.id);
         auto* nav = self ? shell::Navigator::of(self) : nullptr;
         if (nav != nullptr) {
             nav->push(
