@@ -50,6 +50,24 @@ template <typename T> std::shared_ptr<T> alias(const std::shared_ptr<CloudClient
     return std::shared_ptr<T>(clients, value);
 }
 
+QCoro::Task<std::optional<bool>> removeTiedPlayer(shell::ServiceLocator* registry, QString playerId)
+{
+    shell::ServiceLocator& locator = *registry;
+    if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {
+        co_return std::nullopt;
+    }
+    const AuthState state = locator.lookup<AuthService>()->state();
+    if (!state.signedIn()) {
+        co_return std::nullopt;
+    }
+    const QString uid = state.user->uid;
+    const std::optional<QString> tied = co_await locator.lookup<AccountLinkService>()->getLinkedPlayerId(uid);
+    if (!tied || *tied != playerId) {
+        co_return std::nullopt;
+    }
+    co_return co_await locator.lookup<AccountSyncCoordinator>()->pushThenRemoveLocal(uid);
+}
+
 void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions& options)
 {
     auto clients = std::make_shared<CloudClients>();
@@ -106,24 +124,10 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
         }
         AccountSyncCoordinator::startSyncAll(locator.lookup<AccountSyncCoordinator>());
     });
-    // A coroutine: it keeps nothing of the closure, which may be replaced while it waits.
-    shell::setTiedPlayerRemoval([](QString playerId) -> QCoro::Task<std::optional<bool>> {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-        if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {
-            co_return std::nullopt;
-        }
-        const AuthState state = locator.lookup<AuthService>()->state();
-        if (!state.signedIn()) {
-            co_return std::nullopt;
-        }
-        const QString uid = state.user->uid;
-        const std::optional<QString> tied
-            = co_await locator.lookup<AccountLinkService>()->getLinkedPlayerId(uid);
-        if (!tied || *tied != playerId) {
-            co_return std::nullopt;
-        }
-        co_return co_await locator.lookup<AccountSyncCoordinator>()->pushThenRemoveLocal(uid);
-    });
+    // The coroutine takes the registry as a parameter: it keeps nothing of the closure, which may be
+    // replaced while it waits.
+    shell::setTiedPlayerRemoval(
+        [&locator](QString playerId) { return removeTiedPlayer(&locator, std::move(playerId)); });
     // The kept session is checked in the background: the cached user is signed in meanwhile.
     [](std::shared_ptr<CloudClients> held) -> QCoro::Task<> { co_await held->gateway->restoreSession(); }(
                                                clients);

@@ -1,7 +1,5 @@
 #include "analysis/biometric_sources.h"
 
-#include "shell/service_locator.h"
-
 namespace tarvex::analysis
 {
 
@@ -10,11 +8,11 @@ BiometricSources::Pair BiometricSources::forPlayer(const QString&)
     return { std::make_shared<BiometricFocusSource>(), std::make_shared<BiometricDataReader>() };
 }
 
-BiometricSources::Pair BiometricSources::lookup(const QString& playerId)
+BiometricSources::Pair BiometricSources::forPlayerOf(
+    const std::shared_ptr<BiometricSources>& sources, const QString& playerId)
 {
-    auto& locator = shell::ServiceLocator::instance();
-    if (locator.isRegistered<BiometricSources>()) {
-        return locator.lookup<BiometricSources>()->forPlayer(playerId);
+    if (sources) {
+        return sources->forPlayer(playerId);
     }
     return BiometricSources().forPlayer(playerId);
 }

@@ -23,8 +23,8 @@ public:
     virtual ~BiometricSources() = default;
     virtual Pair forPlayer(const QString& playerId);
 
-    // The registered sources, else the ones that find nothing.
-    static Pair lookup(const QString& playerId);
+    // The given sources' pair, else the one that finds nothing.
+    static Pair forPlayerOf(const std::shared_ptr<BiometricSources>& sources, const QString& playerId);
 };
 
 } // namespace tarvex::analysis

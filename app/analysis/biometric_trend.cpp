@@ -47,21 +47,22 @@ bool hasBiometricContent(const QList<BiometricTrendPoint>& rows, const std::opti
     return bundle && bundleHasData(*bundle);
 }
 
-QCoro::Task<BiometricTrend> loadBiometricTrend(
-    QList<SessionAnalysis> analyses, QString playerId, training::EventType event, SessionLookup readSession)
+QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, QString playerId,
+    training::EventType event, SessionLookup readSession, std::shared_ptr<BiometricSources> sources)
 {
     BiometricTrend trend;
     if (analyses.isEmpty()) {
         co_return trend;
     }
     try {
-        const BiometricSources::Pair sources = BiometricSources::lookup(playerId);
+        const BiometricSources::Pair pair = BiometricSources::forPlayerOf(sources, playerId);
         // Sessions of one recording share a row, dated by the earliest of them.
         QStringList keys;
         QHash<QString, qint64> startOf;
         QHash<QString, QString> keyOfSession;
         for (const SessionAnalysis& analysis : std::as_const(analyses)) {
-            const QString key = (co_await sources.focus->recordingKeyFor(analysis.sessionId)).value_or(analysis.sessionId);
+            const QString key
+                = (co_await pair.focus->recordingKeyFor(analysis.sessionId)).value_or(analysis.sessionId);
             keyOfSession.insert(analysis.sessionId, key);
             const qint64 startMs = analysis.startTime.toMSecsSinceEpoch();
             if (!startOf.contains(key)) {
@@ -75,12 +76,12 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(
         for (const QString& key : std::as_const(keys)) {
             BiometricTrendPoint row;
             row.sessionStart = startOf.value(key) / 1000;
-            if (const std::optional<Json> summary = co_await sources.reader->focusSummary(key)) {
+            if (const std::optional<Json> summary = co_await pair.reader->focusSummary(key)) {
                 if (summary->is_object() && summary->contains("avg_focus") && (*summary)["avg_focus"].is_number()) {
                     row.avgFocus = (*summary)["avg_focus"].get<double>();
                 }
             }
-            if (const std::optional<HeartSummary> heart = co_await sources.reader->heartSummary(key)) {
+            if (const std::optional<HeartSummary> heart = co_await pair.reader->heartSummary(key)) {
                 if (heart->beatCount >= 1) {
                     row.heartRateBpm = heart->meanBpm;
                 }
@@ -88,7 +89,7 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(
                     row.hrvMs = heart->hrvMs;
                 }
             }
-            if (const std::optional<TriggerSummary> trigger = co_await sources.reader->triggerSummary(key)) {
+            if (const std::optional<TriggerSummary> trigger = co_await pair.reader->triggerSummary(key)) {
                 if (trigger->valid) {
                     row.triggerConsistency = trigger->consistency;
                 }
@@ -117,7 +118,8 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(
         }
         const bool rifle = event == training::EventType::airRifle10m || event == training::EventType::rifleProne50m
             || event == training::EventType::rifle3P50m;
-        trend.bundle = co_await sources.reader->verdictBundle(rifle, keyOfSession.value(newest.sessionId), shots);
+        trend.bundle
+            = co_await pair.reader->verdictBundle(rifle, keyOfSession.value(newest.sessionId), shots);
         trend.dateLabel = QLocale(QLocale::English).toString(newest.startTime.date(), QStringLiteral("MMM d"));
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("Biometrics load error: %1").arg(QString::fromUtf8(error.what())));

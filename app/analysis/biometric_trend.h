@@ -11,10 +11,13 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvex::analysis
 {
+
+class BiometricSources;
 
 // The headband averages of one recording of the listed sessions.
 struct BiometricTrendPoint {
@@ -48,9 +51,9 @@ struct BiometricTrend {
 
 using SessionLookup = std::function<QCoro::Task<std::optional<training::Session>>(QString sessionId)>;
 
-// Reads the player's headband sources one recording after another. Never raises: a failure is logged
-// and gives the empty trend.
-QCoro::Task<BiometricTrend> loadBiometricTrend(
-    QList<SessionAnalysis> analyses, QString playerId, training::EventType event, SessionLookup readSession);
+// Reads the player's headband sources (the ones that find nothing without sources) one recording
+// after another. Never raises: a failure is logged and gives the empty trend.
+QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, QString playerId,
+    training::EventType event, SessionLookup readSession, std::shared_ptr<BiometricSources> sources);
 
 } // namespace tarvex::analysis

@@ -1,7 +1,6 @@
 #include "competition/competition_repository.h"
 
 #include "competition/competition_repository_support.h"
-#include "shell/service_locator.h"
 #include "storage/database_helper.h"
 
 #include <QPointer>
@@ -930,13 +929,11 @@ QCoro::Task<RelayGroup> CompetitionRepository::getOrCreateCombinedGroup(QString 
     co_return group;
 }
 
-QCoro::Task<bool> competitionExists(QString competitionId)
+QCoro::Task<bool> competitionExists(std::shared_ptr<CompetitionRepository> repository, QString competitionId)
 {
-    auto& locator = shell::ServiceLocator::instance();
-    if (!locator.isRegistered<CompetitionRepository>()) {
+    if (!repository) {
         co_return false;
     }
-    const std::shared_ptr<CompetitionRepository> repository = locator.lookup<CompetitionRepository>();
     co_return (co_await repository->getCompetition(competitionId)).has_value();
 }
 

@@ -14,6 +14,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvex::storage
@@ -327,7 +328,7 @@ private:
     std::function<void(const QString&)> m_reRegisterHook;
 };
 
-// Whether the registered repository finds the competition.
-QCoro::Task<bool> competitionExists(QString competitionId);
+// Whether the repository finds the competition; never without one.
+QCoro::Task<bool> competitionExists(std::shared_ptr<CompetitionRepository> repository, QString competitionId);
 
 } // namespace tarvex::competition

@@ -42,9 +42,8 @@ void writeClubJoinRows(storage::Database& db, const PlayerClub& club, const QStr
 
 } // namespace
 
-std::shared_ptr<PlayerClubSource> registeredPlayerClubSource()
+std::shared_ptr<PlayerClubSource> registeredPlayerClubSource(shell::ServiceLocator& locator)
 {
-    auto& locator = shell::ServiceLocator::instance();
     return locator.isRegistered<PlayerClubSource>() ? locator.lookup<PlayerClubSource>() : nullptr;
 }
 

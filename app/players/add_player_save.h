@@ -16,6 +16,11 @@
 
 // What the Add/Edit Player form does with its values: the club it offers, the record it builds and
 // the save behind "SAVE".
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
 namespace tarvex::players
 {
 
@@ -34,8 +39,8 @@ public:
     virtual QCoro::Task<QList<PlayerClub>> clubsByCreation() = 0;
 };
 
-// The club source registered in the service locator; none until the accounts subsystem registers one.
-std::shared_ptr<PlayerClubSource> registeredPlayerClubSource();
+// The club source registered in the registry; none until the accounts subsystem registers one.
+std::shared_ptr<PlayerClubSource> registeredPlayerClubSource(shell::ServiceLocator& locator);
 
 // The form's values as typed.
 struct AddPlayerForm {

@@ -39,18 +39,6 @@ ControllerSettingsPresenter::ControllerSettingsPresenter(std::shared_ptr<AppSett
 
 ControllerSettingsPresenter::~ControllerSettingsPresenter() = default;
 
-std::shared_ptr<LivePublishingControl> ControllerSettingsPresenter::registeredLivePublishing()
-{
-    auto& locator = ServiceLocator::instance();
-    return locator.isRegistered<LivePublishingControl>() ? locator.lookup<LivePublishingControl>() : nullptr;
-}
-
-std::shared_ptr<PracticeSettingsCache> ControllerSettingsPresenter::registeredPracticeCache()
-{
-    auto& locator = ServiceLocator::instance();
-    return locator.isRegistered<PracticeSettingsCache>() ? locator.lookup<PracticeSettingsCache>() : nullptr;
-}
-
 int ControllerSettingsPresenter::queuedWrites() const
 {
     return m_livePublishing ? m_livePublishing->queuedWriteCount() : 0;

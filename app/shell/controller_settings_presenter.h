@@ -44,10 +44,6 @@ public:
         std::shared_ptr<PracticeSettingsCache> practiceCache, QObject* parent = nullptr);
     ~ControllerSettingsPresenter() override;
 
-    // The cloud push service and the practice publisher, when registered in the service locator.
-    static std::shared_ptr<LivePublishingControl> registeredLivePublishing();
-    static std::shared_ptr<PracticeSettingsCache> registeredPracticeCache();
-
     const ControllerSettingsState& state() const { return m_state; }
     // Writes waiting in the push service's offline queue (0 without the service).
     int queuedWrites() const;

@@ -2,12 +2,10 @@
 
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
+#include "accounts/ui/account_icons.h"
 #include "accounts/ui/account_screen.h"
 #include "accounts/ui/sign_in_screen.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
-#include "accounts/ui/account_icons.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -23,9 +21,10 @@
 namespace tarvex::accounts
 {
 
-AccountChip::AccountChip(std::function<void()> onChange, QWidget* parent)
+AccountChip::AccountChip(AccountScreenServices services, std::function<void()> onChange, QWidget* parent)
     : QWidget(parent)
-    , m_auth(shell::lookupIfRegistered<AuthService>(shell::ServiceLocator::instance()))
+    , m_services(std::move(services))
+    , m_auth(m_services.auth)
     , m_onChange(std::move(onChange))
 {
     setObjectName(QStringLiteral("accountChipHost"));
@@ -125,7 +124,7 @@ void AccountChip::openSignIn()
     if (nav == nullptr) {
         return;
     }
-    auto* screen = new SignInScreen(m_auth);
+    auto* screen = new SignInScreen(m_services);
     nav->push(screen);
     whenClosed(screen);
 }
@@ -136,7 +135,7 @@ void AccountChip::openAccount()
     if (nav == nullptr) {
         return;
     }
-    auto* screen = new AccountScreen(m_auth);
+    auto* screen = new AccountScreen(m_services);
     nav->push(screen);
     whenClosed(screen);
 }

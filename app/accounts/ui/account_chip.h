@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/ui/account_screen_services.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +23,8 @@ class AccountChip : public QWidget
     Q_OBJECT
 
 public:
-    explicit AccountChip(std::function<void()> onChange = {}, QWidget* parent = nullptr);
+    explicit AccountChip(
+        AccountScreenServices services, std::function<void()> onChange = {}, QWidget* parent = nullptr);
 
     // The chip's text as shown: "Sign in", the display name or "Account"; empty when absent.
     QString shownText() const;
@@ -34,6 +37,7 @@ private:
     void signOut();
     void whenClosed(QWidget* screen);
 
+    AccountScreenServices m_services;
     std::shared_ptr<AuthService> m_auth;
     std::function<void()> m_onChange;
     QPushButton* m_signIn = nullptr;

@@ -13,8 +13,6 @@
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -74,14 +72,12 @@ QString textOf(const Json& device, const char* key)
 
 } // namespace
 
-AccountScreen::AccountScreen(std::shared_ptr<AuthService> auth, QWidget* parent)
+AccountScreen::AccountScreen(AccountScreenServices services, QWidget* parent)
     : QWidget(parent)
-    , m_auth(std::move(auth))
+    , m_services(std::move(services))
+    , m_auth(m_services.auth)
 {
     setObjectName(QStringLiteral("accountScreen"));
-    if (!m_auth) {
-        m_auth = shell::lookupIfRegistered<AuthService>(shell::ServiceLocator::instance());
-    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* back = addAccountTopBar(this, layout, QStringLiteral("Account"), QStringLiteral("accountBack"));
@@ -100,7 +96,7 @@ AccountScreen::AccountScreen(std::shared_ptr<AuthService> auth, QWidget* parent)
     layout->addWidget(scroll, 1);
     if (m_auth) {
         connect(m_auth.get(), &AuthService::changed, this, &AccountScreen::rebuild);
-        m_sync = shell::lookupIfRegistered<AccountSyncCoordinator>(shell::ServiceLocator::instance());
+        m_sync = m_services.sync ? m_services.sync() : nullptr;
     }
     if (m_sync) {
         connect(m_sync.get(), &AccountSyncCoordinator::unsyncedChanged, this, &AccountScreen::rebuild);
@@ -165,11 +161,10 @@ void AccountScreen::rebuild()
         chips->addStretch();
         layout->addLayout(chips);
     }
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    if (state.signedIn() && locator.isRegistered<AccountLinkService>()) {
+    if (state.signedIn() && m_services.links) {
         layout->addWidget(linkCard());
     }
-    if (state.signedIn() && locator.isRegistered<AccountCloudStore>()) {
+    if (state.signedIn() && m_services.cloudStore) {
         layout->addWidget(devicesCard());
     }
     if (state.signedIn() && !state.user->uid.isEmpty() && m_linkedPlayerId
@@ -331,9 +326,10 @@ QStringList AccountScreen::deviceRowTexts() const
 QCoro::Task<> AccountScreen::loadLink()
 {
     QPointer<AccountScreen> self(this);
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     const AuthState state = m_auth ? m_auth->state() : AuthState {};
-    auto links = shell::lookupIfRegistered<AccountLinkService>(locator);
+    auto links = m_services.links;
+    auto repository = m_services.players;
+    auto sessionRecords = m_services.sessions;
     if (!state.signedIn() || !links) {
         m_linkLoading = false;
         rebuild();
@@ -345,11 +341,11 @@ QCoro::Task<> AccountScreen::loadLink()
         int count = 0;
         const std::optional<QString> playerId = co_await links->getLinkedPlayerId(uid);
         if (playerId) {
-            if (auto players = shell::lookupIfRegistered<players::PlayerRepository>(locator)) {
+            if (auto players = repository) {
                 if (const auto player = co_await players->getPlayerWithEvents(*playerId)) {
                     name = player->name;
                 }
-                if (auto sessions = shell::lookupIfRegistered<training::SessionRepository>(locator)) {
+                if (auto sessions = sessionRecords) {
                     count = co_await sessions->getSessionCount(*playerId);
                 }
             }
@@ -376,7 +372,7 @@ QCoro::Task<> AccountScreen::loadDevices()
 {
     QPointer<AccountScreen> self(this);
     const AuthState state = m_auth ? m_auth->state() : AuthState {};
-    auto store = shell::lookupIfRegistered<AccountCloudStore>(shell::ServiceLocator::instance());
+    auto store = m_services.cloudStore;
     if (!state.signedIn() || !store) {
         m_devicesLoading = false;
         rebuild();
@@ -411,7 +407,8 @@ QCoro::Task<> AccountScreen::linkAction()
         co_return;
     }
     try {
-        co_await offerShooterLink(this, state.user->email, state.user->uid, true);
+        co_await offerShooterLink(
+            this, m_services.links, m_services.players, state.user->email, state.user->uid, true);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[AccountSync] shooter link failed: ") + errorText(e));
         co_return;

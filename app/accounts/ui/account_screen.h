@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/ui/account_screen_services.h"
 #include "platform/json.h"
 
 #include <QList>
@@ -27,7 +28,7 @@ class AccountScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit AccountScreen(std::shared_ptr<AuthService> auth = nullptr, QWidget* parent = nullptr);
+    explicit AccountScreen(AccountScreenServices services, QWidget* parent = nullptr);
     ~AccountScreen() override;
 
     bool linkLoading() const { return m_linkLoading; }
@@ -45,6 +46,7 @@ private:
     QCoro::Task<> linkAction();
     QCoro::Task<> signOut();
 
+    AccountScreenServices m_services;
     std::shared_ptr<AuthService> m_auth;
     std::shared_ptr<AccountSyncCoordinator> m_sync;
     QVBoxLayout* m_content = nullptr;

@@ -2,8 +2,10 @@
 
 #include "accounts/ui/account_chip.h"
 #include "accounts/ui/account_screen.h"
+#include "accounts/ui/account_screen_services.h"
 #include "accounts/ui/management_hub.h"
 #include "accounts/ui/sign_in_screen.h"
+#include "shell/service_locator.h"
 #include "shell/ui/role_screens.h"
 
 namespace tarvex::accounts
@@ -11,11 +13,14 @@ namespace tarvex::accounts
 
 void registerAccountScreens()
 {
+    // The screens' factories read the registry; the screens get what they use.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::RoleScreens& screens = shell::roleScreens();
-    screens.accountChip
-        = [](std::function<void()> onChange) -> QWidget* { return new AccountChip(std::move(onChange)); };
-    screens.signIn = [] { return new SignInScreen; };
-    screens.account = [] { return new AccountScreen; };
+    screens.accountChip = [&locator](std::function<void()> onChange) -> QWidget* {
+        return new AccountChip(accountScreenServices(locator), std::move(onChange));
+    };
+    screens.signIn = [&locator] { return new SignInScreen(accountScreenServices(locator)); };
+    screens.account = [&locator] { return new AccountScreen(accountScreenServices(locator)); };
     screens.accountHub = [] { return new ManagementHub; };
 }
 

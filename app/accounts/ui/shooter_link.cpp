@@ -3,7 +3,6 @@
 #include "accounts/account_link_service.h"
 #include "accounts/shooter_prompt.h"
 #include "players/player_repository.h"
-#include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QButtonGroup>
@@ -106,15 +105,14 @@ void ShooterLinkSheet::select(const QString& playerId)
     m_link->setEnabled(true);
 }
 
-QCoro::Task<> offerShooterLink(QWidget* context, std::optional<QString> accountEmail, QString uid, bool force)
+QCoro::Task<> offerShooterLink(QWidget* context, std::shared_ptr<AccountLinkService> links,
+    std::shared_ptr<players::PlayerRepository> repository, std::optional<QString> accountEmail, QString uid,
+    bool force)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    if (!locator.isRegistered<AccountLinkService>() || !locator.isRegistered<players::PlayerRepository>()) {
+    if (!links || !repository) {
         co_return;
     }
     QPointer<QWidget> view(context);
-    auto links = locator.lookup<AccountLinkService>();
-    auto repository = locator.lookup<players::PlayerRepository>();
     std::optional<QString> tied = co_await links->getLinkedPlayerId(uid);
     const QList<players::Player> players = co_await repository->getRecentPlayers();
     if (force) {

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -18,8 +19,15 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
+namespace tarvex::players
+{
+class PlayerRepository;
+}
+
 namespace tarvex::accounts
 {
+
+class AccountLinkService;
 
 // The "Which shooter are you?" sheet: one radio row per player, "Skip for now" and "Link".
 class ShooterLinkSheet : public QWidget
@@ -43,7 +51,8 @@ private:
 
 // Asks which local player the account belongs to, unless it is tied already (force asks anyway),
 // and ties the chosen one. Errors of the reads and of the tie reach the caller.
-QCoro::Task<> offerShooterLink(
-    QWidget* context, std::optional<QString> accountEmail, QString uid, bool force = false);
+QCoro::Task<> offerShooterLink(QWidget* context, std::shared_ptr<AccountLinkService> links,
+    std::shared_ptr<players::PlayerRepository> repository, std::optional<QString> accountEmail, QString uid,
+    bool force = false);
 
 } // namespace tarvex::accounts

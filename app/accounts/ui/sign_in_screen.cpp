@@ -3,17 +3,15 @@
 #include "accounts/account_sync_coordinator.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
+#include "accounts/ui/account_icons.h"
 #include "accounts/ui/account_top_bar.h"
 #include "accounts/ui/shooter_link.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/provider_button.h"
-#include "accounts/ui/account_icons.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -65,14 +63,12 @@ QWidget* column(QWidget* parent, QVBoxLayout*& layout)
 
 } // namespace
 
-SignInScreen::SignInScreen(std::shared_ptr<AuthService> auth, QWidget* parent)
+SignInScreen::SignInScreen(AccountScreenServices services, QWidget* parent)
     : QWidget(parent)
-    , m_auth(std::move(auth))
+    , m_services(std::move(services))
+    , m_auth(m_services.auth)
 {
     setObjectName(QStringLiteral("signInScreen"));
-    if (!m_auth) {
-        m_auth = shell::lookupIfRegistered<AuthService>(shell::ServiceLocator::instance());
-    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_back = addAccountTopBar(this, layout, QStringLiteral("Sign in"), QStringLiteral("signInBack"));
@@ -426,7 +422,8 @@ QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
     const AuthState state = auth->state();
     if (state.signedIn()) {
         try {
-            co_await offerShooterLink(this, state.user->email, state.user->uid, false);
+            co_await offerShooterLink(
+                this, m_services.links, m_services.players, state.user->email, state.user->uid, false);
         } catch (const std::exception& e) {
             debugPrint(QStringLiteral("[AuthService] shooter link failed: ") + errorText(e));
             co_return;
@@ -434,8 +431,7 @@ QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
         if (!self) {
             co_return;
         }
-        AccountSyncCoordinator::startSyncAll(
-            shell::lookupIfRegistered<AccountSyncCoordinator>(shell::ServiceLocator::instance()));
+        AccountSyncCoordinator::startSyncAll(m_services.sync ? m_services.sync() : nullptr);
     }
     if (!self) {
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/auth_outcome.h"
+#include "accounts/ui/account_screen_services.h"
 
 #include <QWidget>
 
@@ -35,7 +36,7 @@ public:
     enum class PhoneStep { enterPhone, enterCode };
 
     // Without a service the registered one; without either every action does nothing.
-    explicit SignInScreen(std::shared_ptr<AuthService> auth = nullptr, QWidget* parent = nullptr);
+    explicit SignInScreen(AccountScreenServices services, QWidget* parent = nullptr);
     ~SignInScreen() override;
 
     SubPage subPage() const { return m_subPage; }
@@ -64,6 +65,7 @@ private:
     QCoro::Task<> googleSignIn();
     QCoro::Task<> handleOutcome(AuthOutcome outcome, QString label);
 
+    AccountScreenServices m_services;
     std::shared_ptr<AuthService> m_auth;
     SubPage m_subPage = SubPage::main;
     PhoneStep m_phoneStep = PhoneStep::enterPhone;

@@ -1,13 +1,14 @@
 #include "analysis/sessions/mode_sessions_screen.h"
 #include "analysis/analysis_labels.h"
 
+#include "analysis/sessions/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_texts.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "shell/service_locator.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/shared_formatters.h"
 #include "shell/ui/dark_theme.h"
-#include "players/ui/match_report_slot.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -18,8 +19,6 @@
 #include "training/session_shot_counts.h"
 #include "training/session_store.h"
 #include "training/session_timing_preset.h"
-#include "analysis/sessions/stored_session_dialogs.h"
-#include "analysis/sessions/stored_session_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -60,15 +59,15 @@ QToolButton* modeBarButton(
 
 } // namespace
 
-ModeSessionsScreen::ModeSessionsScreen(players::Player player, MatchMode mode, QWidget* parent)
+ModeSessionsScreen::ModeSessionsScreen(
+    players::Player player, MatchMode mode, std::shared_ptr<SessionStore> store, QWidget* parent)
     : QWidget(parent)
     , m_player(std::move(player))
     , m_mode(mode)
 {
     setObjectName(QStringLiteral("modeSessionsScreen"));
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    if (locator.isRegistered<SessionStore>()) {
-        m_store = locator.lookup<SessionStore>();
+    if (store) {
+        m_store = std::move(store);
         m_reader = std::make_unique<SessionReader>(*m_store);
     }
 

@@ -31,7 +31,9 @@ class ModeSessionsScreen : public QWidget
 
 public:
     // Reads and deletes through the registered session store.
-    ModeSessionsScreen(players::Player player, MatchMode mode, QWidget* parent = nullptr);
+    // Without a store the screen lists nothing.
+    ModeSessionsScreen(players::Player player, MatchMode mode, std::shared_ptr<SessionStore> store,
+        QWidget* parent = nullptr);
     ~ModeSessionsScreen() override;
 
     bool isLoading() const { return m_loading; }

@@ -1,18 +1,17 @@
 #include "analysis/sessions/practice_sessions_screen.h"
 #include "platform/exported_file.h"
 
+#include "analysis/sessions/stored_session_dialogs.h"
+#include "analysis/sessions/stored_session_texts.h"
 #include "platform/error_text.h"
 #include "platform/paths.h"
 #include "players/player_repository.h"
-#include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/session_csv.h"
 #include "training/session_repository.h"
-#include "analysis/sessions/stored_session_dialogs.h"
-#include "analysis/sessions/stored_session_texts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -75,17 +74,13 @@ protected:
 
 } // namespace
 
-PracticeSessionsScreen::PracticeSessionsScreen(QWidget* parent)
+PracticeSessionsScreen::PracticeSessionsScreen(std::shared_ptr<SessionRepository> sessions,
+    std::shared_ptr<players::PlayerRepository> players, QWidget* parent)
     : QWidget(parent)
+    , m_sessionRepository(std::move(sessions))
+    , m_playerRepository(std::move(players))
 {
     setObjectName(QStringLiteral("practiceSessionsScreen"));
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    if (locator.isRegistered<SessionRepository>()) {
-        m_sessionRepository = locator.lookup<SessionRepository>();
-    }
-    if (locator.isRegistered<players::PlayerRepository>()) {
-        m_playerRepository = locator.lookup<players::PlayerRepository>();
-    }
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -36,7 +36,9 @@ class PracticeSessionsScreen : public QWidget
 
 public:
     // Reads through the registered session and player repositories.
-    explicit PracticeSessionsScreen(QWidget* parent = nullptr);
+    // Without the repositories the screen lists nothing and names no player.
+    PracticeSessionsScreen(std::shared_ptr<SessionRepository> sessions,
+        std::shared_ptr<players::PlayerRepository> players, QWidget* parent = nullptr);
     ~PracticeSessionsScreen() override;
 
     bool isLoading() const { return m_loading; }

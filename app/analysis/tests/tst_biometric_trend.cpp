@@ -21,6 +21,13 @@ using namespace tarvex::analysis_test;
 namespace
 {
 
+// The sources the registry holds, as the analysis screens' factory hands them over.
+std::shared_ptr<BiometricSources> registeredSources()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    return locator.isRegistered<BiometricSources>() ? locator.lookup<BiometricSources>() : nullptr;
+}
+
 SessionAnalysis analysed(const QString& id, const QDateTime& start)
 {
     SessionAnalysis analysis;
@@ -107,7 +114,8 @@ private Q_SLOTS:
         const BiometricTrend trend = QCoro::waitFor(loadBiometricTrend(
             { analysed(QStringLiteral("a"), start), analysed(QStringLiteral("b"), start.addDays(1)) },
             QStringLiteral("p1"), training::EventType::airRifle10m,
-            [](QString) -> QCoro::Task<std::optional<training::Session>> { co_return std::nullopt; }));
+            [](QString) -> QCoro::Task<std::optional<training::Session>> { co_return std::nullopt; },
+            registeredSources()));
         QCOMPARE(trend.rows.size(), 2);
         QCOMPARE(trend.rows.first().sessionStart, start.toSecsSinceEpoch());
         QVERIFY(!hasBiometricContent(trend.rows));
@@ -147,12 +155,14 @@ private Q_SLOTS:
         QStringList read;
         const BiometricTrend trend = QCoro::waitFor(loadBiometricTrend(
             { analysed(QStringLiteral("b"), start.addSecs(600)), analysed(QStringLiteral("a"), start),
-                analysed(QStringLiteral("c"), start.addDays(2)), analysed(QStringLiteral("d"), start.addDays(1)) },
+                analysed(QStringLiteral("c"), start.addDays(2)),
+                analysed(QStringLiteral("d"), start.addDays(1)) },
             QStringLiteral("p1"), event,
             [&read](QString id) -> QCoro::Task<std::optional<training::Session>> {
                 read << id;
                 co_return storedWithShots(id, 3);
-            }));
+            },
+            registeredSources()));
         QCOMPARE(trend.rows.size(), 3);
         // In the order the keys were first met, each dated by its earliest session.
         QCOMPARE(trend.rows[0].sessionStart, start.toSecsSinceEpoch());
@@ -185,9 +195,9 @@ private Q_SLOTS:
         shell::ServiceLocator::instance().registerLazySingleton<BiometricSources>(
             [recordings] { return std::make_shared<ScriptedSources>(recordings); });
         test::LogCapture log;
-        const BiometricTrend trend = QCoro::waitFor(loadBiometricTrend(
-            { analysed(QStringLiteral("a"), QDateTime::currentDateTime()) }, QStringLiteral("p1"),
-            training::EventType::airRifle10m, {}));
+        const BiometricTrend trend = QCoro::waitFor(
+            loadBiometricTrend({ analysed(QStringLiteral("a"), QDateTime::currentDateTime()) },
+                QStringLiteral("p1"), training::EventType::airRifle10m, {}, registeredSources()));
         QVERIFY(trend.rows.isEmpty());
         QVERIFY(!trend.bundle);
         QVERIFY(log.contains(QStringLiteral("Biometrics load error: headband table locked")));

@@ -1,10 +1,9 @@
 #include "analysis/ui/analysis_pdf_export.h"
 #include "platform/exported_file.h"
 
-#include "platform/paths.h"
 #include "pdf/pdf_files.h"
+#include "platform/paths.h"
 #include "shell/system_actions.h"
-#include "shell/service_locator.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -55,26 +54,27 @@ ComparisonPdfInputs comparisonInputs(const players::Player& player, QString even
     return inputs;
 }
 
-// The registered builder; without one the screen says unavailableText and there is none.
-std::shared_ptr<AnalysisDocuments> documentsOrSay(const QPointer<QWidget>& screen, const QString& unavailableText)
+// The given builder; without one the screen says unavailableText and there is none.
+std::shared_ptr<AnalysisDocuments> documentsOrSay(const QPointer<QWidget>& screen,
+    const std::function<std::shared_ptr<AnalysisDocuments>()>& builder, const QString& unavailableText)
 {
     if (!screen) {
         return nullptr;
     }
-    auto& locator = shell::ServiceLocator::instance();
-    if (!locator.isRegistered<AnalysisDocuments>()) {
+    std::shared_ptr<AnalysisDocuments> documents = builder ? builder() : nullptr;
+    if (!documents) {
         shell::SnackBarMessenger::of(screen)->showSnackBar(unavailableText, QColor(0x30, 0x36, 0x3D), 4000);
         return nullptr;
     }
-    return locator.lookup<AnalysisDocuments>();
+    return documents;
 }
 
 } // namespace
 
-QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
-    QString fileName, QString unavailableText)
+QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, DocumentsSource source,
+    std::function<QByteArray(AnalysisDocuments&)> build, QString fileName, QString unavailableText)
 {
-    const std::shared_ptr<AnalysisDocuments> documents = documentsOrSay(screen, unavailableText);
+    const std::shared_ptr<AnalysisDocuments> documents = documentsOrSay(screen, source, unavailableText);
     if (!documents) {
         co_return;
     }
@@ -91,10 +91,10 @@ QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray
     }
 }
 
-QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
-    QString fileName, QString unavailableText)
+QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, DocumentsSource source,
+    std::function<QByteArray(AnalysisDocuments&)> build, QString fileName, QString unavailableText)
 {
-    const std::shared_ptr<AnalysisDocuments> documents = documentsOrSay(screen, unavailableText);
+    const std::shared_ptr<AnalysisDocuments> documents = documentsOrSay(screen, source, unavailableText);
     if (!documents) {
         co_return;
     }
@@ -111,42 +111,49 @@ QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, std::function<QByteArray(
     }
 }
 
-QCoro::Task<> exportAnalysisReportPdf(QPointer<QWidget> screen, AnalysisPdfInputs inputs)
+QCoro::Task<> exportAnalysisReportPdf(
+    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs)
 {
     // The shared report carries the coach insight and names no coach.
     inputs.coachName.reset();
     const QString fileName = analysisPdfFileName(inputs.playerName, QStringLiteral("Analysis"));
     co_await sharePdfExport(
-        screen, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); }, fileName,
-        QStringLiteral("Analysis PDF is not available yet."));
+        screen, source, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); },
+        fileName, QStringLiteral("Analysis PDF is not available yet."));
 }
 
-QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, players::Player player, QString eventLabel,
-    bool useDecimal, QList<SessionAnalysis> chosen)
+QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, DocumentsSource source, players::Player player,
+    QString eventLabel, bool useDecimal, QList<SessionAnalysis> chosen)
 {
     const ComparisonPdfInputs inputs
         = comparisonInputs(player, std::move(eventLabel), std::nullopt, useDecimal, std::move(chosen));
     co_await sharePdfExport(
-        screen, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
-        analysisPdfFileName(player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
+        screen, source,
+        [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
+        analysisPdfFileName(player.name, QStringLiteral("Comparison")),
+        QStringLiteral("Comparison PDF is not available yet."));
 }
 
-QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, AnalysisPdfInputs inputs)
+QCoro::Task<> exportAnalysisDocument(
+    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs)
 {
     const QString fileName = analysisPdfFileName(inputs.playerName, QStringLiteral("Analysis"));
     co_await finishPdfExport(
-        screen, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); }, fileName,
-        QStringLiteral("Analysis PDF is not available yet."));
+        screen, source, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); },
+        fileName, QStringLiteral("Analysis PDF is not available yet."));
 }
 
-QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, players::Player player, QString eventLabel,
-    std::optional<QString> coachName, bool useDecimal, QList<SessionAnalysis> chosen)
+QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, DocumentsSource source,
+    players::Player player, QString eventLabel, std::optional<QString> coachName, bool useDecimal,
+    QList<SessionAnalysis> chosen)
 {
     const ComparisonPdfInputs inputs
         = comparisonInputs(player, std::move(eventLabel), std::move(coachName), useDecimal, std::move(chosen));
     co_await finishPdfExport(
-        screen, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
-        analysisPdfFileName(player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
+        screen, source,
+        [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
+        analysisPdfFileName(player.name, QStringLiteral("Comparison")),
+        QStringLiteral("Comparison PDF is not available yet."));
 }
 
 } // namespace tarvex::analysis

@@ -10,31 +10,38 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 
 namespace tarvex::analysis
 {
 
+// The document builder, asked for when a document is exported; none without a registered one.
+using DocumentsSource = std::function<std::shared_ptr<AnalysisDocuments>()>;
+
 // The last steps of both analysis exports: build the document, save it into Downloads and show the
-// export-complete dialog. Without a registered document builder the screen says unavailableText;
+// export-complete dialog. Without a document builder the screen says unavailableText;
 // a failure shows the red notice "Export failed: <error>" for 4 s and writes nothing. A screen
 // closed meanwhile gets neither dialog nor notice.
-QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
-    QString fileName, QString unavailableText);
+QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, DocumentsSource source,
+    std::function<QByteArray(AnalysisDocuments&)> build, QString fileName, QString unavailableText);
 
 // The share route of both analysis exports: build the document and hand it to the share action
-// under fileName. Without a registered builder the screen says unavailableText; a failure shows the
+// under fileName. Without a builder the screen says unavailableText; a failure shows the
 // red notice "Export failed: <error>" for 4 s.
-QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
-    QString fileName, QString unavailableText);
+QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, DocumentsSource source,
+    std::function<QByteArray(AnalysisDocuments&)> build, QString fileName, QString unavailableText);
 
 // The analysis report as "<Name>-Analysis-<date>.pdf".
-QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, AnalysisPdfInputs inputs);
+QCoro::Task<> exportAnalysisDocument(
+    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs);
 // The comparison of the chosen sessions (newest first) as "<Name>-Comparison-<date>.pdf".
-QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, players::Player player, QString eventLabel,
-    std::optional<QString> coachName, bool useDecimal, QList<SessionAnalysis> chosen);
+QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, DocumentsSource source,
+    players::Player player, QString eventLabel, std::optional<QString> coachName, bool useDecimal,
+    QList<SessionAnalysis> chosen);
 // The same two documents on the share route.
-QCoro::Task<> exportAnalysisReportPdf(QPointer<QWidget> screen, AnalysisPdfInputs inputs);
-QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, players::Player player, QString eventLabel,
-    bool useDecimal, QList<SessionAnalysis> chosen);
+QCoro::Task<> exportAnalysisReportPdf(
+    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs);
+QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, DocumentsSource source, players::Player player,
+    QString eventLabel, bool useDecimal, QList<SessionAnalysis> chosen);
 
 } // namespace tarvex::analysis

@@ -7,7 +7,6 @@
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/compare_sessions_panel.h"
 #include "platform/debug_log.h"
-#include "shell/service_locator.h"
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/section_card.h"
 #include "training/session.h"
@@ -23,9 +22,11 @@
 namespace tarvex::analysis
 {
 
-AnalysisScreen::AnalysisScreen(const players::Player& player, QWidget* parent)
+AnalysisScreen::AnalysisScreen(
+    const players::Player& player, AnalysisScreenServices services, QWidget* parent)
     : QWidget(parent)
     , m_player(player)
+    , m_services(std::move(services))
 {
 }
 
@@ -82,7 +83,7 @@ QCoro::Task<> AnalysisScreen::load()
         co_return;
     }
     try {
-        auto service = shell::ServiceLocator::instance().lookup<AnalysisService>();
+        auto service = m_services.analyses();
         QList<SessionAnalysis> sessions
             = co_await service->loadSessionAnalyses(playerId, period, bounds.start, bounds.end, filter);
         // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.

@@ -2,9 +2,10 @@
 
 #include "analysis/analysis_documents.h"
 #include "analysis/session_analysis.h"
+#include "analysis/ui/analysis_screen_services.h"
 #include "players/player.h"
-#include "shell/system_actions.h"
 #include "players/ui/match_report_slot.h"
+#include "shell/system_actions.h"
 
 #include <QSet>
 #include <QString>
@@ -52,7 +53,7 @@ public:
     void reload();
 
 protected:
-    AnalysisScreen(const players::Player& player, QWidget* parent);
+    AnalysisScreen(const players::Player& player, AnalysisScreenServices services, QWidget* parent);
 
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -87,6 +88,7 @@ protected:
     static shell::MatchReportRequest matchReportRequest(const training::Session& session);
 
     players::Player m_player;
+    AnalysisScreenServices m_services;
     AnalysisPeriod m_period = AnalysisPeriod::allTime;
     std::optional<shell::DateRange> m_customRange;
     AnalysisModeFilter m_modeFilter = AnalysisModeFilter::all;

@@ -3,17 +3,20 @@
 #include "analysis/ui/match_analysis_screen.h"
 #include "analysis/ui/player_analysis_screen.h"
 #include "players/ui/solo_home_screens.h"
+#include "shell/service_locator.h"
 
 namespace tarvex::analysis
 {
 
 void registerAnalysisScreens()
 {
-    shell::soloHomeScreens().analysisDashboard = [](const players::Player& player) -> QWidget* {
-        return new MatchAnalysisScreen(player, AnalysisModeFilter::all);
+    // The screens' factories read the registry; the screens get what they use.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    shell::soloHomeScreens().analysisDashboard = [&locator](const players::Player& player) -> QWidget* {
+        return new MatchAnalysisScreen(player, AnalysisModeFilter::all, analysisScreenServices(locator));
     };
-    shell::soloHomeScreens().playerAnalysis = [](const players::Player& player) -> QWidget* {
-        return new PlayerAnalysisScreen(player, AnalysisModeFilter::all);
+    shell::soloHomeScreens().playerAnalysis = [&locator](const players::Player& player) -> QWidget* {
+        return new PlayerAnalysisScreen(player, AnalysisModeFilter::all, analysisScreenServices(locator));
     };
 }
 

@@ -2,30 +2,29 @@
 
 #include "analysis/analysis_documents.h"
 #include "analysis/analysis_labels.h"
+#include "analysis/analysis_service.h"
+#include "analysis/biometric_sources.h"
 #include "analysis/chart_images.h"
 #include "analysis/headband_reads.h"
-#include "analysis/analysis_service.h"
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_chip_row.h"
 #include "analysis/ui/analysis_pdf_export.h"
-#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/biometrics_section_view.h"
-#include "analysis/biometric_sources.h"
+#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/shot_placement_views.h"
 #include "platform/debug_log.h"
-#include "storage/database_helper.h"
 #include "platform/decimal_text.h"
 #include "players/player_labels.h"
 #include "players/player_repository.h"
-#include "shell/service_locator.h"
-#include "shell/ui/dark_palette.h"
 #include "players/ui/match_report_slot.h"
+#include "shell/ui/dark_palette.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
+#include "storage/database_helper.h"
 #include "training/session_repository.h"
 
 #include <QHBoxLayout>
@@ -53,11 +52,21 @@ QString usDate(const QDateTime& time)
     return QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(day.year());
 }
 
+// A stored session for the headband trend; none without training records. The services live in the
+// coroutine's own frame.
+QCoro::Task<std::optional<training::Session>> readStoredSession(AnalysisScreenServices services, QString id)
+{
+    if (!services.hasSessions || !services.hasSessions()) {
+        co_return std::nullopt;
+    }
+    co_return co_await services.sessions()->getSession(id);
+}
+
 } // namespace
 
-MatchAnalysisScreen::MatchAnalysisScreen(
-    const players::Player& player, AnalysisModeFilter /*modeFilter*/, QWidget* parent)
-    : AnalysisScreen(player, parent)
+MatchAnalysisScreen::MatchAnalysisScreen(const players::Player& player, AnalysisModeFilter /*modeFilter*/,
+    AnalysisScreenServices services, QWidget* parent)
+    : AnalysisScreen(player, std::move(services), parent)
 {
     setObjectName(QStringLiteral("matchAnalysisScreen"));
     const AnalysisPage page = buildAnalysisPage(this, QStringLiteral("matchAnalysisBack"));
@@ -96,14 +105,10 @@ QCoro::Task<std::function<void()>> MatchAnalysisScreen::analyse(
     m_clock = clockDistribution(sessions);
     m_extremes = findSeriesExtremes(sessions, useDecimal);
     m_biometrics = {};
-    BiometricTrend biometrics = co_await loadBiometricTrend(sessions, m_player.id,
-        players::primaryEventType(m_player), [](QString id) -> QCoro::Task<std::optional<training::Session>> {
-            auto& locator = shell::ServiceLocator::instance();
-            if (!locator.isRegistered<training::SessionRepository>()) {
-                co_return std::nullopt;
-            }
-            co_return co_await locator.lookup<training::SessionRepository>()->getSession(id);
-        });
+    BiometricTrend biometrics = co_await loadBiometricTrend(
+        sessions, m_player.id, players::primaryEventType(m_player),
+        [services = m_services](QString id) { return readStoredSession(services, std::move(id)); },
+        m_services.biometrics ? m_services.biometrics() : nullptr);
     co_return [this, trend = std::move(biometrics)]() mutable { m_biometrics = std::move(trend); };
 }
 
@@ -293,18 +298,18 @@ QCoro::Task<> MatchAnalysisScreen::showAllSessions()
 QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
 {
     QPointer<MatchAnalysisScreen> self(this);
-    auto& locator = shell::ServiceLocator::instance();
-    auto sessions = locator.lookup<training::SessionRepository>();
+    auto sessions = m_services.sessions();
     std::optional<training::Session> session = co_await sessions->getSession(sessionId);
     if (!self || !session) {
         co_return;
     }
-    session = co_await BiometricSources::lookup(m_player.id).reader->hydrateShotBiometrics(*session);
+    session = co_await BiometricSources::forPlayerOf(m_services.biometrics(), m_player.id)
+                  .reader->hydrateShotBiometrics(*session);
     if (!self) {
         co_return;
     }
     players::Player player = m_player;
-    if (auto repository = locator.lookup<players::PlayerRepository>()) {
+    if (auto repository = m_services.players()) {
         if (std::optional<players::Player> stored = co_await repository->getPlayerById(m_player.id)) {
             player = *stored;
         }
@@ -327,7 +332,6 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
 QCoro::Task<> MatchAnalysisScreen::exportReport()
 {
     QPointer<MatchAnalysisScreen> self(this);
-    auto& locator = shell::ServiceLocator::instance();
     const training::EventType event = players::primaryEventType(m_player);
     AnalysisPdfInputs inputs = reportInputs(players::eventShortCode(event), decimalDisplay());
     inputs.coachName = m_player.coachName;
@@ -340,23 +344,21 @@ QCoro::Task<> MatchAnalysisScreen::exportReport()
     for (const SessionAnalysis& session : std::as_const(m_sessions)) {
         ids << session.sessionId;
     }
-    std::shared_ptr<storage::DatabaseHelper> helper;
-    if (locator.isRegistered<storage::DatabaseHelper>()) {
-        helper = locator.lookup<storage::DatabaseHelper>();
-    }
+    const std::shared_ptr<storage::DatabaseHelper> helper = m_services.helper();
     const BlinkTotal blinks = helper ? co_await sessionBlinkTotal(helper.get(), ids) : BlinkTotal {};
     if (!self) {
         co_return;
     }
     inputs.biometricSummary = analysisBiometricSummary(inputs.analyses, blinks);
     inputs.biometricRows = m_biometrics.rows;
-    co_await exportAnalysisDocument(this, std::move(inputs));
+    co_await exportAnalysisDocument(this, m_services.documents, std::move(inputs));
 }
 
 QCoro::Task<> MatchAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
 {
-    co_await exportComparisonDocument(this, m_player, players::eventShortCode(players::primaryEventType(m_player)),
-        m_player.coachName, decimalDisplay(), std::move(chosen));
+    co_await exportComparisonDocument(this, m_services.documents, m_player,
+        players::eventShortCode(players::primaryEventType(m_player)), m_player.coachName, decimalDisplay(),
+        std::move(chosen));
 }
 
 } // namespace tarvex::analysis

@@ -17,7 +17,8 @@ class MatchAnalysisScreen : public AnalysisScreen
     Q_OBJECT
 
 public:
-    MatchAnalysisScreen(const players::Player& player, AnalysisModeFilter modeFilter, QWidget* parent = nullptr);
+    MatchAnalysisScreen(const players::Player& player, AnalysisModeFilter modeFilter,
+        AnalysisScreenServices services, QWidget* parent = nullptr);
 
     const BiometricTrend& biometrics() const { return m_biometrics; }
 

@@ -1,26 +1,25 @@
 #include "analysis/ui/player_analysis_screen.h"
 
+#include "analysis/analysis_documents.h"
 #include "analysis/analysis_labels.h"
 #include "analysis/analysis_service.h"
 #include "analysis/chart_images.h"
 #include "analysis/coach_summary.h"
-#include "analysis/headband_reads.h"
 #include "analysis/coaching/mentorix_service.h"
+#include "analysis/headband_reads.h"
 #include "analysis/session_statistics.h"
-#include "analysis/analysis_documents.h"
 #include "analysis/ui/analysis_chip_row.h"
 #include "analysis/ui/analysis_pdf_export.h"
-#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/shot_placement_views.h"
 #include "platform/debug_log.h"
 #include "platform/decimal_text.h"
 #include "players/player_labels.h"
-#include "shell/service_locator.h"
-#include "shell/ui/dark_palette.h"
 #include "players/ui/match_report_slot.h"
+#include "shell/ui/dark_palette.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
 #include "training/session_repository.h"
@@ -53,9 +52,9 @@ bool reportUsesDecimal(training::MatchMode mode)
 
 } // namespace
 
-PlayerAnalysisScreen::PlayerAnalysisScreen(
-    const players::Player& player, AnalysisModeFilter /*modeFilter*/, QWidget* parent)
-    : AnalysisScreen(player, parent)
+PlayerAnalysisScreen::PlayerAnalysisScreen(const players::Player& player, AnalysisModeFilter /*modeFilter*/,
+    AnalysisScreenServices services, QWidget* parent)
+    : AnalysisScreen(player, std::move(services), parent)
 {
     setObjectName(QStringLiteral("playerAnalysisScreen"));
     const AnalysisPage page = buildAnalysisPage(this, QStringLiteral("playerAnalysisBack"));
@@ -94,8 +93,7 @@ QCoro::Task<> PlayerAnalysisScreen::prepareLoad()
 {
     m_coachService.reset();
     try {
-        const std::shared_ptr<MentorixService> coach
-            = shell::ServiceLocator::instance().lookup<MentorixService>();
+        const std::shared_ptr<MentorixService> coach = m_services.coach();
         m_coachService = coach;
         co_await coach->initMentorixService();
     } catch (const std::exception& error) {
@@ -249,7 +247,7 @@ QWidget* PlayerAnalysisScreen::buildSessionGroups()
 QCoro::Task<> PlayerAnalysisScreen::openSession(QString sessionId)
 {
     QPointer<PlayerAnalysisScreen> self(this);
-    auto sessions = shell::ServiceLocator::instance().lookup<training::SessionRepository>();
+    auto sessions = m_services.sessions();
     const std::optional<training::Session> session = co_await sessions->getSession(sessionId);
     if (!self || !session) {
         co_return;
@@ -281,14 +279,15 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     inputs.coach = m_coach;
     // Without a headband recording source there are no trend rows and no blink events to count.
     inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});
-    co_await exportAnalysisReportPdf(this, std::move(inputs));
+    co_await exportAnalysisReportPdf(this, m_services.documents, std::move(inputs));
 }
 
 QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
 {
     // The profile's comparison names no coach.
-    co_await exportComparisonPdf(this, m_player, players::eventTypeDisplayName(players::primaryEventType(m_player)),
-        decimalDisplay(), std::move(chosen));
+    co_await exportComparisonPdf(this, m_services.documents, m_player,
+        players::eventTypeDisplayName(players::primaryEventType(m_player)), decimalDisplay(),
+        std::move(chosen));
 }
 
 } // namespace tarvex::analysis

@@ -23,7 +23,8 @@ class PlayerAnalysisScreen : public AnalysisScreen
     Q_OBJECT
 
 public:
-    PlayerAnalysisScreen(const players::Player& player, AnalysisModeFilter modeFilter, QWidget* parent = nullptr);
+    PlayerAnalysisScreen(const players::Player& player, AnalysisModeFilter modeFilter,
+        AnalysisScreenServices services, QWidget* parent = nullptr);
 
     // Columns of the summary grid for the window's width.
     int summaryColumns() const { return m_columns; }

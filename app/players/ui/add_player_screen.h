@@ -35,8 +35,7 @@ class AddPlayerScreen : public PlayerResultScreen
     Q_OBJECT
 
 public:
-    explicit AddPlayerScreen(std::optional<Player> edited = std::nullopt,
-        PlayerViewServices services = PlayerViewServices::registered(), QWidget* parent = nullptr);
+    AddPlayerScreen(std::optional<Player> edited, PlayerViewServices services, QWidget* parent = nullptr);
 
     const std::optional<Player>& editedPlayer() const { return m_edited; }
     bool isSaving() const { return m_saving; }

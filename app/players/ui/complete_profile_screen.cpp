@@ -5,10 +5,9 @@
 #include "players/player_labels.h"
 #include "players/player_saves.h"
 #include "players/ui/date_of_birth_field.h"
-#include "players/ui/player_screen_bar.h"
-#include "shell/service_locator.h"
-#include "shell/ui/dark_theme.h"
 #include "players/ui/player_avatar.h"
+#include "players/ui/player_screen_bar.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCheckBox>
@@ -36,13 +35,6 @@ std::optional<QString> trimmedOrNone(const QString& text)
 }
 
 } // namespace
-
-std::shared_ptr<storage::DatabaseHelper> CompleteProfileScreen::registeredDatabase()
-{
-    auto& locator = shell::ServiceLocator::instance();
-    return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
-                                                           : nullptr;
-}
 
 CompleteProfileScreen::CompleteProfileScreen(
     Player player, std::shared_ptr<storage::DatabaseHelper> helper, QWidget* parent)

@@ -33,10 +33,9 @@ class CompleteProfileScreen : public PlayerResultScreen
     Q_OBJECT
 
 public:
-    explicit CompleteProfileScreen(Player player,
-        std::shared_ptr<storage::DatabaseHelper> helper = registeredDatabase(), QWidget* parent = nullptr);
-
-    static std::shared_ptr<storage::DatabaseHelper> registeredDatabase();
+    // Without a database the screen saves nothing.
+    CompleteProfileScreen(
+        Player player, std::shared_ptr<storage::DatabaseHelper> helper, QWidget* parent = nullptr);
 
     bool isSaving() const { return m_saving; }
     // The ticked events, in the order they were ticked.

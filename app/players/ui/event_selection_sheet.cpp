@@ -163,7 +163,8 @@ EventSelectionSheet::EventSelectionSheet(shell::ModalOverlay* overlay, const Pla
     }
 }
 
-QCoro::Task<std::optional<training::EventType>> showEventSelection(QWidget* caller, Player player)
+QCoro::Task<std::optional<training::EventType>> showEventSelection(
+    QWidget* caller, Player player, std::function<MergeProfilesScreen::Services()> merge)
 {
     QPointer<QWidget> screen(caller);
     // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
@@ -180,8 +181,9 @@ QCoro::Task<std::optional<training::EventType>> showEventSelection(QWidget* call
     }
     shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
     if (navigator != nullptr && screen->isVisible()) {
-        auto* merge = new MergeProfilesScreen(player);
-        co_await pushForPlayer(*navigator, merge);
+        auto* screenOfMerge
+            = new MergeProfilesScreen(player, merge ? merge() : MergeProfilesScreen::Services {});
+        co_await pushForPlayer(*navigator, screenOfMerge);
     }
     co_return std::nullopt;
 }

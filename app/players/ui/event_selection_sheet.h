@@ -2,12 +2,14 @@
 
 #include "players/player.h"
 #include "players/player_event.h"
+#include "players/ui/merge_profiles_screen.h"
 #include "training/event_type.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace tarvex::shell
@@ -41,6 +43,8 @@ public:
 
 // Shows the sheet (at most 75 % of the window high) and gives the chosen event. The merge row pushes
 // the merge screen for the player, waits until it closes and gives none; so does a dismissed sheet.
-QCoro::Task<std::optional<training::EventType>> showEventSelection(QWidget* caller, Player player);
+// The merge screen works with what merge gives (nothing without it).
+QCoro::Task<std::optional<training::EventType>> showEventSelection(
+    QWidget* caller, Player player, std::function<MergeProfilesScreen::Services()> merge);
 
 } // namespace tarvex::players

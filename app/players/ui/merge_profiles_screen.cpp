@@ -121,9 +121,8 @@ QStringList mergeImpactLines(const Player& kept, const Player& merged)
     return lines;
 }
 
-MergeProfilesScreen::Services MergeProfilesScreen::registeredServices()
+MergeProfilesScreen::Services MergeProfilesScreen::registeredServices(shell::ServiceLocator& locator)
 {
-    auto& locator = shell::ServiceLocator::instance();
     Services services;
     if (locator.isRegistered<storage::DatabaseHelper>()) {
         services.helper = locator.lookup<storage::DatabaseHelper>();

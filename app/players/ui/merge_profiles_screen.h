@@ -18,6 +18,11 @@
 class QLineEdit;
 class QVBoxLayout;
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
 namespace tarvex::players
 {
 
@@ -43,10 +48,9 @@ public:
         std::function<void(storage::Database&)> beforeMergeCommit {};
     };
     // The registry's database and player repository.
-    static Services registeredServices();
+    static Services registeredServices(shell::ServiceLocator& locator);
 
-    explicit MergeProfilesScreen(
-        Player kept, Services services = registeredServices(), QWidget* parent = nullptr);
+    MergeProfilesScreen(Player kept, Services services, QWidget* parent = nullptr);
 
     MergeStep step() const { return m_step; }
     bool isLoading() const { return m_loading; }

@@ -93,9 +93,8 @@ QIcon barGlyph(BarGlyph glyph)
     return QIcon(pixmap);
 }
 
-template <typename T> std::shared_ptr<T> registeredOrNull()
+template <typename T> std::shared_ptr<T> registeredOrNull(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     if (!locator.isRegistered<T>()) {
         return nullptr;
     }
@@ -109,27 +108,42 @@ template <typename T> std::shared_ptr<T> registeredOrNull()
 
 } // namespace
 
-PlayerScreenServices PlayerScreenServices::fromRegistry()
+PlayerScreenServices PlayerScreenServices::fromRegistry(shell::ServiceLocator& locator)
 {
     PlayerScreenServices services;
-    if (auto helper = registeredOrNull<storage::DatabaseHelper>()) {
+    if (auto helper = registeredOrNull<storage::DatabaseHelper>(locator)) {
         services.helper = helper.get();
     }
-    services.players = registeredOrNull<PlayerRepository>();
-    services.files = registeredOrNull<PlayerFileService>();
+    services.players = registeredOrNull<PlayerRepository>(locator);
+    services.files = registeredOrNull<PlayerFileService>(locator);
+    services.profile = ProfileServices::registered(locator);
     services.actions = shell::systemActions();
     services.preferences = std::make_shared<PreferenceStore>();
     return services;
 }
 
-PlayerFlowPages defaultPlayerFlowPages()
+PlayerFlowPages defaultPlayerFlowPages(PlayerFlowPageServices services)
 {
     PlayerFlowPages pages;
-    pages.chooseEvent = [](QWidget* context, Player player) { return showEventSelection(context, std::move(player)); };
-    pages.completeProfile = [](shell::Navigator& navigator, Player player) {
-        return pushForPlayer(navigator, new CompleteProfileScreen(std::move(player)));
+    pages.chooseEvent = [merge = services.merge](QWidget* context, Player player) {
+        return showEventSelection(context, std::move(player), merge);
+    };
+    pages.completeProfile = [database = services.database](shell::Navigator& navigator, Player player) {
+        return pushForPlayer(
+            navigator, new CompleteProfileScreen(std::move(player), database ? database() : nullptr));
     };
     return pages;
+}
+
+PlayerFlowPageServices registeredFlowPageServices(shell::ServiceLocator& locator)
+{
+    PlayerFlowPageServices services;
+    services.database = [&locator] {
+        return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
+                                                               : nullptr;
+    };
+    services.merge = [&locator] { return MergeProfilesScreen::registeredServices(locator); };
+    return services;
 }
 
 PlayerFlowPages& playerFlowPages()

@@ -2,8 +2,10 @@
 
 #include "players/new_player_draft.h"
 #include "players/player.h"
+#include "players/ui/merge_profiles_screen.h"
 #include "players/ui/player_flow_timings.h"
 #include "players/ui/player_list_load_state.h"
+#include "players/ui/profile_services.h"
 #include "shell/ui/modal_overlay.h"
 #include "training/event_type.h"
 
@@ -41,6 +43,11 @@ class Navigator;
 class SystemActions;
 } // namespace tarvex::shell
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
 namespace tarvex::players
 {
 
@@ -59,8 +66,10 @@ struct PlayerScreenServices {
     std::function<QCoro::Task<>(QString playerId)> updateLastActive;
     // Empty: every stored player. A read that raises shows the load error.
     std::function<QCoro::Task<QList<Player>>()> readPlayers;
+    // What the profile screen opened from the list works with.
+    ProfileServices profile {};
 
-    static PlayerScreenServices fromRegistry();
+    static PlayerScreenServices fromRegistry(shell::ServiceLocator& locator);
 };
 
 // The pages the selection flow opens that other screens own; empty ones are skipped.
@@ -72,8 +81,15 @@ struct PlayerFlowPages {
     std::function<QCoro::Task<std::optional<Player>>(shell::Navigator& navigator, Player player)>
         completeProfile;
 };
+// What the default pages open their screens with; an empty one gives none.
+struct PlayerFlowPageServices {
+    std::function<std::shared_ptr<storage::DatabaseHelper>()> database;
+    std::function<MergeProfilesScreen::Services()> merge;
+};
 // The event sheet and the profile completion screen.
-PlayerFlowPages defaultPlayerFlowPages();
+PlayerFlowPages defaultPlayerFlowPages(PlayerFlowPageServices services = {});
+// The pages' services out of the registry.
+PlayerFlowPageServices registeredFlowPageServices(shell::ServiceLocator& locator);
 PlayerFlowPages& playerFlowPages();
 
 // The list of local shooters: search, select, add, import and export, and the way to train, edit

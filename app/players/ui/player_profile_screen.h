@@ -25,8 +25,7 @@ class PlayerProfileScreen : public PlayerResultScreen
     Q_OBJECT
 
 public:
-    explicit PlayerProfileScreen(Player player,
-        PlayerViewServices services = PlayerViewServices::registered(), QWidget* parent = nullptr);
+    explicit PlayerProfileScreen(Player player, PlayerViewServices services, QWidget* parent = nullptr);
 
     const Player& player() const { return m_player; }
     bool isLoading() const { return m_loading; }

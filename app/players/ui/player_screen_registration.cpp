@@ -2,14 +2,18 @@
 
 #include "players/ui/player_stats_screen.h"
 #include "players/ui/solo_home_screens.h"
+#include "shell/service_locator.h"
 
 namespace tarvex::players
 {
 
 void registerPlayerScreens()
 {
-    shell::soloHomeScreens().playerProfile
-        = [](const Player& player) -> QWidget* { return new PlayerStatsScreen(player); };
+    // The profile screen's factory reads the registry; the screen gets what it uses.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    shell::soloHomeScreens().playerProfile = [&locator](const Player& player) -> QWidget* {
+        return new PlayerStatsScreen(player, ProfileServices::registered(locator));
+    };
 }
 
 } // namespace tarvex::players

@@ -27,8 +27,7 @@ class PlayerStatsScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit PlayerStatsScreen(
-        Player player, ProfileServices services = ProfileServices::registered(), QWidget* parent = nullptr);
+    explicit PlayerStatsScreen(Player player, ProfileServices services, QWidget* parent = nullptr);
 
     const Player& player() const { return m_player; }
     bool isLoading() const { return m_loading; }

@@ -29,23 +29,22 @@ namespace tarvex::players
 namespace
 {
 
-template <typename T> std::shared_ptr<T> registeredService()
+template <typename T> std::shared_ptr<T> registeredService(shell::ServiceLocator& locator)
 {
-    auto& locator = shell::ServiceLocator::instance();
     return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
 }
 
 } // namespace
 
-PlayerViewServices PlayerViewServices::registered()
+PlayerViewServices PlayerViewServices::registered(shell::ServiceLocator& locator)
 {
     PlayerViewServices services;
-    services.helper = registeredService<storage::DatabaseHelper>();
-    services.players = registeredService<PlayerRepository>();
-    services.sessions = registeredService<training::SessionRepository>();
-    services.transfer = registeredService<PlayerTransferService>();
+    services.helper = registeredService<storage::DatabaseHelper>(locator);
+    services.players = registeredService<PlayerRepository>(locator);
+    services.sessions = registeredService<training::SessionRepository>(locator);
+    services.transfer = registeredService<PlayerTransferService>(locator);
     services.actions = shell::systemActions();
-    services.clubs = registeredPlayerClubSource();
+    services.clubs = registeredPlayerClubSource(locator);
     return services;
 }
 

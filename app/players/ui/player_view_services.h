@@ -15,8 +15,9 @@ class QWidget;
 
 namespace tarvex::shell
 {
+class ServiceLocator;
 class SystemActions;
-}
+} // namespace tarvex::shell
 
 namespace tarvex::storage
 {
@@ -44,7 +45,7 @@ struct PlayerViewServices {
     std::shared_ptr<shell::SystemActions> actions {};
     std::shared_ptr<PlayerClubSource> clubs {};
     // The registry's services; the desktop's system actions without registered ones.
-    static PlayerViewServices registered();
+    static PlayerViewServices registered(shell::ServiceLocator& locator);
 };
 
 // Yes at once for a player without a PIN. Otherwise the PIN prompt over the window of context: a

@@ -1,6 +1,7 @@
 #include "players/ui/players_hub_screen.h"
 
 #include "players/ui/club_workspace_tabs.h"
+#include "shell/service_locator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
 
@@ -74,8 +75,11 @@ QWidget* PlayersHubScreen::page(int tab) const
 
 void registerPlayersHub(PlayerFlowTimings timings)
 {
-    shell::roleScreens().playersHub = [timings] {
-        PlayerScreenServices services = PlayerScreenServices::fromRegistry();
+    // The hub's factory reads the registry; the hub gets what it uses.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    playerFlowPages() = defaultPlayerFlowPages(registeredFlowPageServices(locator));
+    shell::roleScreens().playersHub = [timings, &locator] {
+        PlayerScreenServices services = PlayerScreenServices::fromRegistry(locator);
         services.timings = timings;
         return new PlayersHubScreen(std::move(services));
     };

@@ -19,8 +19,7 @@ class PlayersHubScreen : public QWidget
 public:
     enum Tab { playersTab, coachesTab, clubTab };
 
-    explicit PlayersHubScreen(PlayerScreenServices services = PlayerScreenServices::fromRegistry(),
-        QWidget* parent = nullptr);
+    explicit PlayersHubScreen(PlayerScreenServices services, QWidget* parent = nullptr);
 
     PlayerManagementScreen* playerList() const { return m_players; }
     QTabBar* tabBar() const { return m_tabs; }

@@ -14,9 +14,8 @@
 namespace tarvex::players
 {
 
-ProfileServices ProfileServices::registered()
+ProfileServices ProfileServices::registered(shell::ServiceLocator& locator)
 {
-    auto& locator = shell::ServiceLocator::instance();
     ProfileServices services;
     if (locator.isRegistered<storage::DatabaseHelper>()) {
         services.helper = locator.lookup<storage::DatabaseHelper>();

@@ -20,7 +20,8 @@ class QWidget;
 namespace tarvex::shell
 {
 class ModalOverlay;
-}
+class ServiceLocator;
+} // namespace tarvex::shell
 
 namespace tarvex::players
 {
@@ -33,7 +34,7 @@ struct ProfileServices {
     std::function<QCoro::Task<QList<training::Session>>(QString playerId)> sessionsForPlayer {};
 
     // The registry's database, player repository and training records.
-    static ProfileServices registered();
+    static ProfileServices registered(shell::ServiceLocator& locator);
 };
 
 // One line of a card: the label on the left, the value in bold on the right; the value's label.

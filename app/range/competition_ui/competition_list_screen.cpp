@@ -329,16 +329,17 @@ QCoro::Task<> resumeCompetitionFromUsb(shell::ServiceLocator& locator,
 
 } // namespace
 
-QWidget* buildUsbResumeScreen(
-    const QList<storage::CompetitionBackup>& newestFirst, std::function<void(shell::Navigator&)> leave)
+QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFirst,
+    std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository)
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     storage::UsbResumeScreen::Actions actions;
-    actions.existsLocally = [](QString id, std::function<void(bool)> answer) {
-        [](QString competitionId, std::function<void(bool)> reply) -> QCoro::Task<> {
-            const bool exists = co_await competitionExists(competitionId);
+    actions.existsLocally = [repository](QString id, std::function<void(bool)> answer) {
+        [](std::shared_ptr<CompetitionRepository> records, QString competitionId,
+            std::function<void(bool)> reply) -> QCoro::Task<> {
+            const bool exists = co_await competitionExists(std::move(records), competitionId);
             reply(exists);
-        }(std::move(id), std::move(answer));
+        }(repository, std::move(id), std::move(answer));
     };
     // The screen's own pointer, for its actions; they never outlive it.
     auto screenSlot = std::make_shared<QPointer<QWidget>>();
@@ -363,15 +364,15 @@ QWidget* buildUsbResumeScreen(
 
 QCoro::Task<QWidget*> usbResumeOfferAtStart()
 {
-    auto usb
-        = std::dynamic_pointer_cast<storage::UsbBackupService>(CompetitionUiServices::registered().usbBackup);
+    const CompetitionUiServices services = CompetitionUiServices::registered();
+    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(services.usbBackup);
     if (!usb) {
         co_return nullptr;
     }
     QList<storage::CompetitionBackup> offered;
     for (const storage::CompetitionBackup& backup :
         storage::findCompetitionBackups(usb->listRemovableVolumes())) {
-        const bool local = co_await competitionExists(backup.competitionId);
+        const bool local = co_await competitionExists(services.repository, backup.competitionId);
         if (!local) {
             offered.append(backup);
         }
@@ -381,7 +382,8 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart()
     }
     storage::sortBackupsNewestFirst(offered);
     co_return buildUsbResumeScreen(
-        offered, [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); });
+        offered, [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); },
+        services.repository);
 }
 
 QCoro::Task<> CompetitionListScreen::restoreFromUsb()
@@ -401,7 +403,8 @@ QCoro::Task<> CompetitionListScreen::restoreFromUsb()
     }
     storage::sortBackupsNewestFirst(backups);
     QPointer<CompetitionListScreen> self(this);
-    QWidget* screen = buildUsbResumeScreen(backups, [](shell::Navigator& nav) { nav.pop(); });
+    QWidget* screen = buildUsbResumeScreen(
+        backups, [](shell::Navigator& nav) { nav.pop(); }, m_services.repository);
     co_await pushAndWait(this, screen);
     if (self) {
         co_await self->loadCompetitionsList();

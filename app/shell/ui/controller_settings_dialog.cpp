@@ -98,11 +98,8 @@ ControllerSettingsDialog::ControllerSettingsDialog(ModalOverlay* overlay,
     , m_overlay(overlay)
     , m_onSwitchMode(std::move(onSwitchMode))
     , m_onRangeTypeChanged(std::move(onRangeTypeChanged))
-    , m_presenter(new ControllerSettingsPresenter(std::move(repository),
-          livePublishing ? std::move(livePublishing)
-                         : ControllerSettingsPresenter::registeredLivePublishing(),
-          practiceCache ? std::move(practiceCache) : ControllerSettingsPresenter::registeredPracticeCache(),
-          this))
+    , m_presenter(new ControllerSettingsPresenter(
+          std::move(repository), std::move(livePublishing), std::move(practiceCache), this))
 {
     setObjectName(QStringLiteral("controllerSettingsDialog"));
     setMinimumWidth(460);
@@ -413,17 +410,20 @@ void ControllerSettingsDialog::switchMode()
 }
 
 QCoro::Task<void> showControllerSettingsDialog(QWidget* context,
-    std::shared_ptr<AppSettingsRepository> repository,
+    std::shared_ptr<AppSettingsRepository> repository, std::shared_ptr<LivePublishingControl> livePublishing,
+    std::shared_ptr<PracticeSettingsCache> practiceCache,
     ControllerSettingsDialog::SwitchModeAction onSwitchMode,
     ControllerSettingsDialog::RangeTypeAction onRangeTypeChanged,
     ControllerSettingsDialog::ManualEntryPasswordAction setManualEntryPassword)
 {
     // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
     ModalBuilder builder
-        = [repository = std::move(repository), onSwitchMode = std::move(onSwitchMode),
+        = [repository = std::move(repository), livePublishing = std::move(livePublishing),
+              practiceCache = std::move(practiceCache), onSwitchMode = std::move(onSwitchMode),
               onRangeTypeChanged = std::move(onRangeTypeChanged),
               setManualEntryPassword = std::move(setManualEntryPassword)](ModalOverlay* overlay) -> QWidget* {
-        auto* dialog = new ControllerSettingsDialog(overlay, repository, onSwitchMode, onRangeTypeChanged);
+        auto* dialog = new ControllerSettingsDialog(
+            overlay, repository, onSwitchMode, onRangeTypeChanged, livePublishing, practiceCache);
         dialog->offerManualEntryPassword(setManualEntryPassword);
         return dialog;
     };

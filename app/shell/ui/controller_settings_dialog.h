@@ -38,7 +38,7 @@ public:
     // Stores the password that guards typing a target's address by hand; false when refused.
     using ManualEntryPasswordAction = std::function<QCoro::Task<bool>(QString)>;
 
-    // The two services default to those registered in the service locator.
+    // Without the cloud push service or the practice publisher the dialog leaves their parts out.
     ControllerSettingsDialog(ModalOverlay* overlay, std::shared_ptr<AppSettingsRepository> repository,
         SwitchModeAction onSwitchMode, RangeTypeAction onRangeTypeChanged,
         std::shared_ptr<LivePublishingControl> livePublishing = nullptr,
@@ -88,7 +88,8 @@ private:
 // Opens the dialog over the window of context (a tap outside closes it);
 // completes when it closes.
 QCoro::Task<void> showControllerSettingsDialog(QWidget* context,
-    std::shared_ptr<AppSettingsRepository> repository,
+    std::shared_ptr<AppSettingsRepository> repository, std::shared_ptr<LivePublishingControl> livePublishing,
+    std::shared_ptr<PracticeSettingsCache> practiceCache,
     ControllerSettingsDialog::SwitchModeAction onSwitchMode,
     ControllerSettingsDialog::RangeTypeAction onRangeTypeChanged,
     ControllerSettingsDialog::ManualEntryPasswordAction setManualEntryPassword = {});

@@ -45,7 +45,7 @@ QCoro::Task<> reloadQuietly(std::shared_ptr<WorkspaceModel> model, QString profi
 } // namespace
 
 AccountClubSection::AccountClubSection(std::shared_ptr<WorkspaceModel> model, ClubSectionServices services,
-    QString uid, QString profileId, QWidget* parent)
+    ClubScreenServices screenServices, QString uid, QString profileId, QWidget* parent)
     : QWidget(parent)
     , m_model(std::move(model))
     , m_services(std::move(services))
@@ -57,7 +57,8 @@ AccountClubSection::AccountClubSection(std::shared_ptr<WorkspaceModel> model, Cl
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(12);
     m_layout->addWidget(
-        clubCard(new WorkspaceSwitcher(m_model, m_uid, m_profileId), QStringLiteral("workspaceCard"), this));
+        clubCard(new WorkspaceSwitcher(std::move(screenServices), m_model, m_uid, m_profileId),
+            QStringLiteral("workspaceCard"), this));
     connect(m_model.get(), &WorkspaceModel::changed, this, &AccountClubSection::followCurrent);
     followCurrent();
     refreshWorkspaces();

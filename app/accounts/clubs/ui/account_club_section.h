@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/clubs/ui/club_screen_services.h"
 #include "accounts/clubs/ui/club_section_services.h"
 
 #include <QWidget>
@@ -21,8 +22,8 @@ class AccountClubSection : public QWidget
     Q_OBJECT
 
 public:
-    AccountClubSection(std::shared_ptr<WorkspaceModel> model, ClubSectionServices services, QString uid,
-        QString profileId, QWidget* parent = nullptr);
+    AccountClubSection(std::shared_ptr<WorkspaceModel> model, ClubSectionServices services,
+        ClubScreenServices screenServices, QString uid, QString profileId, QWidget* parent = nullptr);
 
     ClubAdminPanel* adminPanel() const { return m_panel; }
 

@@ -5,8 +5,6 @@
 #include "accounts/clubs/ui/pin_pad_dialog.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
@@ -36,18 +34,16 @@ QPushButton* gateOption(
     return option;
 }
 
-std::optional<accounts::AppUser> currentUser()
+std::optional<accounts::AppUser> currentUser(const std::shared_ptr<accounts::AuthService>& auth)
 {
-    auto auth = shell::lookupIfRegistered<accounts::AuthService>(shell::ServiceLocator::instance());
     return auth ? auth->state().user : std::nullopt;
 }
 
 } // namespace
 
-QCoro::Task<bool> reauthenticateSameAccount()
+QCoro::Task<bool> reauthenticateSameAccount(std::shared_ptr<accounts::AuthService> auth)
 {
     try {
-        auto auth = shell::lookupIfRegistered<accounts::AuthService>(shell::ServiceLocator::instance());
         if (!auth || !auth->state().user) {
             co_return false;
         }
@@ -62,11 +58,11 @@ QCoro::Task<bool> reauthenticateSameAccount()
     }
 }
 
-QCoro::Task<bool> confirmAdminAction(
-    QWidget* context, QString actionText, ClubPinVerifier& verifier, QString clubId)
+QCoro::Task<bool> confirmAdminAction(QWidget* context, QString actionText, ClubPinVerifier& verifier,
+    QString clubId, std::shared_ptr<accounts::AuthService> auth)
 {
     QPointer<QWidget> shownContext(context);
-    const std::optional<accounts::AppUser> user = currentUser();
+    const std::optional<accounts::AppUser> user = currentUser(auth);
     const bool offerReauth = user && !user->isAnonymous;
     shell::ModalBuilder sheet = [actionText, offerReauth](shell::ModalOverlay* overlay) -> QWidget* {
         auto* content = new QWidget;
@@ -97,7 +93,7 @@ QCoro::Task<bool> confirmAdminAction(
         co_return false;
     }
     if (choice->toString() == kGateReauth) {
-        co_return co_await reauthenticateSameAccount();
+        co_return co_await reauthenticateSameAccount(std::move(auth));
     }
     if (choice->toString() != kGatePin || !shownContext || !shownContext->isVisible()) {
         co_return false;

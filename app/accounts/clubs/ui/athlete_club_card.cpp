@@ -12,7 +12,6 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/player_repository.h"
-#include "shell/service_locator.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -25,24 +24,15 @@
 namespace tarvex::clubs
 {
 
-namespace
-{
-
-template <typename Service> std::shared_ptr<Service> cardService()
-{
-    return shell::ServiceLocator::instance().lookup<Service>();
-}
-
-} // namespace
-
-AthleteClubCard::AthleteClubCard(
-    QString profileId, QString name, QString pin, std::optional<QDate> dateOfBirth, QWidget* parent)
+AthleteClubCard::AthleteClubCard(ClubScreenServices services, QString profileId, QString name, QString pin,
+    std::optional<QDate> dateOfBirth, QWidget* parent)
     : QWidget(parent)
     , m_profileId(std::move(profileId))
     , m_name(std::move(name))
     , m_pin(std::move(pin))
     , m_dateOfBirth(std::move(dateOfBirth))
     , m_layout(new QVBoxLayout(this))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("athleteClubCard"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -62,8 +52,10 @@ bool AthleteClubCard::isUnder18(const QDate& dateOfBirth, const QDate& today)
 
 QCoro::Task<> AthleteClubCard::load()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<AthleteClubCard> self(this);
-    if (!shell::ServiceLocator::instance().isRegistered<ClubRepository>()) {
+    if (!held.hasRepository || !held.hasRepository()) {
         m_loading = false;
         rebuild();
         co_return;
@@ -75,7 +67,7 @@ QCoro::Task<> AthleteClubCard::load()
     QList<CoachLink> links;
     QHash<QString, QString> names;
     try {
-        auto repository = cardService<ClubRepository>();
+        auto repository = held.repository();
         const QList<Club> clubs = co_await repository->clubsByCreation();
         if (!clubs.isEmpty()) {
             club = clubs.front();
@@ -98,7 +90,7 @@ QCoro::Task<> AthleteClubCard::load()
                     links << link;
                 }
             }
-            for (const players::Player& player : co_await cardService<players::PlayerRepository>()->getRecentPlayers()) {
+            for (const players::Player& player : co_await held.players()->getRecentPlayers()) {
                 names.insert(player.id, player.name);
             }
         }
@@ -201,6 +193,8 @@ void AthleteClubCard::rebuild()
 
 QCoro::Task<> AthleteClubCard::join()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<AthleteClubCard> self(this);
     if (!m_club) {
         co_return;
@@ -218,15 +212,15 @@ QCoro::Task<> AthleteClubCard::join()
         }
         minor = *answer == 1;
     }
-    auto consents = cardService<SyncConsentService>();
+    auto consents = held.consents();
     if (!co_await showConsentDialog(this, minor, m_name, m_profileId, *consents) || !self) {
         co_return;
     }
     try {
-        auto invites = cardService<ClubInviteService>();
+        auto invites = held.invites();
         const JoinRequest request = co_await invites->createJoinRequest(club.id, m_profileId);
         co_await invites->approveJoinRequest(request.id);
-        co_await stampClubName(*cardService<players::PlayerRepository>(), club.name, { m_profileId });
+        co_await stampClubName(*held.players(), club.name, { m_profileId });
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] joining from the card failed: ") + errorText(e));
         co_return;
@@ -238,6 +232,8 @@ QCoro::Task<> AthleteClubCard::join()
 
 QCoro::Task<> AthleteClubCard::leave()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<AthleteClubCard> self(this);
     if (!m_club || !co_await confirmWithOwnPin(this, m_profileId, m_pin) || !self) {
         co_return;
@@ -245,8 +241,8 @@ QCoro::Task<> AthleteClubCard::leave()
     const QString clubId = m_club->id;
     const QList<CoachLink> links = m_links;
     try {
-        co_await cardService<ClubService>()->leaveClub(clubId, m_profileId);
-        auto coaching = cardService<CoachService>();
+        co_await held.clubs()->leaveClub(clubId, m_profileId);
+        auto coaching = held.coaches();
         for (const CoachLink& link : links) {
             co_await coaching->revokeLink(link);
         }
@@ -261,6 +257,8 @@ QCoro::Task<> AthleteClubCard::leave()
 
 QCoro::Task<> AthleteClubCard::setCoachRole(bool on)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<AthleteClubCard> self(this);
     if (!m_club) {
         co_return;
@@ -269,7 +267,7 @@ QCoro::Task<> AthleteClubCard::setCoachRole(bool on)
     const std::optional<Membership> current = m_coachMembership;
     try {
         if (co_await confirmWithOwnPin(this, m_profileId, m_pin) && self) {
-            auto coaching = cardService<CoachService>();
+            auto coaching = held.coaches();
             if (on) {
                 co_await coaching->takeCoachRole(club.id, club.name, m_profileId);
             } else if (current) {
@@ -287,12 +285,14 @@ QCoro::Task<> AthleteClubCard::setCoachRole(bool on)
 
 QCoro::Task<> AthleteClubCard::linkCoach(QString coachId)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<AthleteClubCard> self(this);
     if (!m_club || !co_await confirmWithOwnPin(this, m_profileId, m_pin) || !self) {
         co_return;
     }
     try {
-        co_await cardService<CoachService>()->linkCoachFromCard(m_club->id, coachId, m_profileId);
+        co_await held.coaches()->linkCoachFromCard(m_club->id, coachId, m_profileId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] choosing a coach failed: ") + errorText(e));
         co_return;
@@ -304,12 +304,14 @@ QCoro::Task<> AthleteClubCard::linkCoach(QString coachId)
 
 QCoro::Task<> AthleteClubCard::unlinkCoach(CoachLink link)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<AthleteClubCard> self(this);
     if (!co_await confirmWithOwnPin(this, m_profileId, m_pin) || !self) {
         co_return;
     }
     try {
-        co_await cardService<CoachService>()->revokeLink(link);
+        co_await held.coaches()->revokeLink(link);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] dropping a coach failed: ") + errorText(e));
         co_return;

@@ -3,6 +3,7 @@
 #include "accounts/clubs/club.h"
 #include "accounts/clubs/coach_link.h"
 #include "accounts/clubs/membership.h"
+#include "accounts/clubs/ui/club_screen_services.h"
 
 #include <QDate>
 #include <QHash>
@@ -26,8 +27,8 @@ class AthleteClubCard : public QWidget
     Q_OBJECT
 
 public:
-    AthleteClubCard(QString profileId, QString name, QString pin, std::optional<QDate> dateOfBirth,
-        QWidget* parent = nullptr);
+    AthleteClubCard(ClubScreenServices services, QString profileId, QString name, QString pin,
+        std::optional<QDate> dateOfBirth, QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     int loadsDone() const { return m_loadsDone; }
@@ -61,6 +62,7 @@ private:
     QList<CoachLink> m_links;
     QHash<QString, QString> m_names;
     QVBoxLayout* m_layout;
+    ClubScreenServices m_services;
 };
 
 } // namespace tarvex::clubs

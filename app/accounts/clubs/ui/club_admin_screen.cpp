@@ -32,8 +32,6 @@
 #include "players/player_transfer_service.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 
 #include <QCheckBox>
@@ -58,11 +56,6 @@ namespace tarvex::clubs
 
 namespace
 {
-
-template <typename Service> std::shared_ptr<Service> adminService()
-{
-    return shell::ServiceLocator::instance().lookup<Service>();
-}
 
 // A tab's body: a scrolling column the rows go into.
 QVBoxLayout* scrollingColumn(QWidget* page)
@@ -122,15 +115,16 @@ QString auditTime(const QDateTime& at)
 
 } // namespace
 
-ClubAdminScreen::ClubAdminScreen(QWidget* parent)
+ClubAdminScreen::ClubAdminScreen(ClubScreenServices services, QWidget* parent)
     : QWidget(parent)
     , m_body(new QWidget(this))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("clubAdminScreen"));
     ClubCoachFlows::Parts coaches;
-    coaches.coaches = [] { return adminService<CoachService>(); };
-    coaches.invites = [] { return adminService<ClubInviteService>(); };
-    coaches.repository = [] { return adminService<ClubRepository>(); };
+    coaches.coaches = m_services.coaches;
+    coaches.invites = m_services.invites;
+    coaches.repository = m_services.repository;
     coaches.data = [this]() -> const ClubAdminData& { return m_data; };
     coaches.clubCoaches = [this] { return this->coaches(); };
     coaches.nameOf = [this](const QString& profileId) { return nameOf(profileId); };
@@ -226,11 +220,12 @@ QStringList ClubAdminScreen::auditTexts() const
 
 QCoro::Task<> ClubAdminScreen::load(bool firstLoad)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     ClubAdminData data;
     try {
-        data = co_await loadClubAdminData(*adminService<ClubRepository>(), *adminService<ClubRosterService>(),
-            *adminService<players::PlayerRepository>(), firstLoad);
+        data = co_await loadClubAdminData(*held.repository(), *held.roster(), *held.players(), firstLoad);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] load failed: ") + errorText(e));
         if (self && m_loading) {
@@ -311,7 +306,7 @@ void ClubAdminScreen::rebuild()
     rename->setToolTip(QStringLiteral("Rename club"));
     connect(rename, &QToolButton::clicked, this, [this] { renameClub(); });
     bar->addWidget(rename);
-    if (shell::ServiceLocator::instance().isRegistered<ClubCloudSync>()) {
+    if (m_services.hasCloudSync && m_services.hasCloudSync()) {
         auto* push = new QToolButton(m_body);
         push->setObjectName(QStringLiteral("clubAdminSync"));
         push->setText(QStringLiteral("☁"));
@@ -534,11 +529,14 @@ QWidget* ClubAdminScreen::auditPage()
 
 QCoro::Task<bool> ClubAdminScreen::gate(QString actionText)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     if (!m_data.club) {
         co_return false;
     }
-    auto verifier = adminService<ClubPinVerifier>();
-    co_return co_await confirmAdminAction(this, std::move(actionText), *verifier, m_data.club->id);
+    auto verifier = held.pins();
+    co_return co_await confirmAdminAction(
+        this, std::move(actionText), *verifier, m_data.club->id, held.auth ? held.auth() : nullptr);
 }
 
 QCoro::Task<> ClubAdminScreen::reloadAfter(QString action)
@@ -549,12 +547,14 @@ QCoro::Task<> ClubAdminScreen::reloadAfter(QString action)
 
 QCoro::Task<> ClubAdminScreen::createClubWithPin(QString name, QString pin)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
-    auto auth = shell::lookupIfRegistered<accounts::AuthService>(shell::ServiceLocator::instance());
+    auto auth = held.auth ? held.auth() : nullptr;
     const QString owner = auth && auth->state().user ? auth->state().user->uid : Club::localOwner;
     // Errors pass on to the form, which stays busy: a club row written before them shows next time.
-    const Club club = co_await adminService<ClubService>()->createClub(name, QString(), owner);
-    co_await adminService<ClubPinVerifier>()->setAdminPin(club.id, pin);
+    const Club club = co_await held.clubs()->createClub(name, QString(), owner);
+    co_await held.pins()->setAdminPin(club.id, pin);
     if (self) {
         co_await load(false);
     }
@@ -562,6 +562,8 @@ QCoro::Task<> ClubAdminScreen::createClubWithPin(QString name, QString pin)
 
 QCoro::Task<> ClubAdminScreen::renameClub()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     try {
@@ -576,7 +578,7 @@ QCoro::Task<> ClubAdminScreen::renameClub()
         if (!self || !name || name->isEmpty() || *name == current.name) {
             co_return;
         }
-        co_await adminService<ClubService>()->renameClub(current.ownerUid, current, *name);
+        co_await held.clubs()->renameClub(current.ownerUid, current, *name);
         if (!self) {
             co_return;
         }
@@ -591,6 +593,8 @@ QCoro::Task<> ClubAdminScreen::renameClub()
 
 QCoro::Task<> ClubAdminScreen::addPlayers()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     if (!m_data.club) {
@@ -625,9 +629,9 @@ QCoro::Task<> ClubAdminScreen::addPlayers()
         co_return;
     }
     try {
-        auto roster = adminService<ClubRosterService>();
-        auto invites = adminService<ClubInviteService>();
-        auto coachLinks = adminService<CoachService>();
+        auto roster = held.roster();
+        auto invites = held.invites();
+        auto coachLinks = held.coaches();
         for (const QString& profileId : choice->playerIds) {
             co_await roster->addAthleteMembership(club.id, profileId);
             co_await invites->ensureClubShareGrant(profileId, club.id);
@@ -636,7 +640,7 @@ QCoro::Task<> ClubAdminScreen::addPlayers()
                 co_await coachLinks->createClubCoachLink(club.id, club.ownerUid, *choice->coachId, profileId);
             }
         }
-        co_await stampClubName(*adminService<players::PlayerRepository>(), club.name, choice->playerIds);
+        co_await stampClubName(*held.players(), club.name, choice->playerIds);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] adding players failed: ") + errorText(e));
         co_return;
@@ -648,6 +652,8 @@ QCoro::Task<> ClubAdminScreen::addPlayers()
 
 QCoro::Task<> ClubAdminScreen::restamp()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     if (!m_data.club) {
@@ -655,14 +661,14 @@ QCoro::Task<> ClubAdminScreen::restamp()
     }
     const Club club = *m_data.club;
     try {
-        const int stamped = co_await adminService<ClubService>()->restampClubName(club);
+        const int stamped = co_await held.clubs()->restampClubName(club);
         ClubAuditEntry entry;
         entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         entry.clubId = club.id;
         entry.actorUid = club.ownerUid;
         entry.action = QStringLiteral("rename_club");
         entry.detail = jsonText(Json { { "restamp", true }, { "stamped", stamped } });
-        co_await adminService<ClubRepository>()->insertClubAudit(entry);
+        co_await held.repository()->insertClubAudit(entry);
         if (!self) {
             co_return;
         }
@@ -678,13 +684,15 @@ QCoro::Task<> ClubAdminScreen::restamp()
 
 QCoro::Task<> ClubAdminScreen::viewProfile(QString profileId)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     const auto it = m_data.playersById.constFind(profileId);
     auto* nav = shell::Navigator::of(this);
     if (it == m_data.playersById.constEnd() || nav == nullptr) {
         co_return;
     }
-    co_await players::pushForPlayer(*nav, new players::PlayerProfileScreen(*it));
+    co_await players::pushForPlayer(*nav, new players::PlayerProfileScreen(*it, held.playerViews()));
     if (self) {
         co_await load(false);
     }
@@ -692,13 +700,15 @@ QCoro::Task<> ClubAdminScreen::viewProfile(QString profileId)
 
 QCoro::Task<> ClubAdminScreen::removeOrDelete(players::Player player)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     if (!m_data.club) {
         co_return;
     }
     const Club club = *m_data.club;
     try {
-        auto roster = adminService<ClubRosterService>();
+        auto roster = held.roster();
         const bool managed = co_await roster->isManagedProfile(player.id);
         if (!self) {
             co_return;
@@ -738,9 +748,11 @@ QCoro::Task<> ClubAdminScreen::removeOrDelete(players::Player player)
 
 QCoro::Task<> ClubAdminScreen::answerRequest(QString requestId, bool approve)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     try {
-        auto invites = adminService<ClubInviteService>();
+        auto invites = held.invites();
         if (approve) {
             co_await invites->approveJoinRequest(requestId);
         } else {
@@ -757,9 +769,11 @@ QCoro::Task<> ClubAdminScreen::answerRequest(QString requestId, bool approve)
 
 QCoro::Task<> ClubAdminScreen::revokeInvite(QString inviteId)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     try {
-        co_await adminService<ClubInviteService>()->revokeInvite(inviteId);
+        co_await held.invites()->revokeInvite(inviteId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] revoking the invite failed: ") + errorText(e));
         co_return;
@@ -794,13 +808,15 @@ QCoro::Task<> ClubAdminScreen::showClaimCode(ProfileClaim claim)
 
 QCoro::Task<> ClubAdminScreen::undoDeletion(QString profileId)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     if (!m_data.club) {
         co_return;
     }
     const Club club = *m_data.club;
     try {
-        co_await adminService<ClubRosterService>()->undoProfileDeletion(club.ownerUid, club.id, profileId);
+        co_await held.roster()->undoProfileDeletion(club.ownerUid, club.id, profileId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] undo failed: ") + errorText(e));
         co_return;
@@ -812,10 +828,11 @@ QCoro::Task<> ClubAdminScreen::undoDeletion(QString profileId)
 
 QCoro::Task<> ClubAdminScreen::exportPlayer(players::Player player)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     try {
-        const QString path
-            = co_await adminService<players::PlayerTransferService>()->exportPlayerToFile(player);
+        const QString path = co_await held.transfers()->exportPlayerToFile(player);
         showClubSnack(messenger, QStringLiteral("Exported ") + path);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ClubAdmin] export failed: ") + errorText(e));
@@ -824,6 +841,8 @@ QCoro::Task<> ClubAdminScreen::exportPlayer(players::Player player)
 
 QCoro::Task<> ClubAdminScreen::askConsent(players::Player player)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubAdminScreen> self(this);
     const std::optional<int> who = co_await askClubChoice(this,
         { QStringLiteral("Who is consenting?"), {},
@@ -832,7 +851,7 @@ QCoro::Task<> ClubAdminScreen::askConsent(players::Player player)
     if (!self || !who) {
         co_return;
     }
-    auto consents = adminService<SyncConsentService>();
+    auto consents = held.consents();
     co_await showConsentDialog(this, *who == 1, player.name, player.id, *consents);
     if (self) {
         co_await load(false);
@@ -841,13 +860,15 @@ QCoro::Task<> ClubAdminScreen::askConsent(players::Player player)
 
 QCoro::Task<> ClubAdminScreen::syncToCloud()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     if (!m_data.club) {
         co_return;
     }
     const QString clubId = m_data.club->id;
     try {
-        auto sync = adminService<ClubCloudSync>();
+        auto sync = held.cloudSync();
         const ClubSyncResult result = co_await sync->pushClubCopy(clubId);
         co_await sync->pushCoachNotes(clubId);
         showClubSnack(messenger, QStringLiteral("Club sync: ") + result.text());

@@ -7,6 +7,7 @@
 #include "accounts/clubs/join_request.h"
 #include "accounts/clubs/membership.h"
 #include "accounts/clubs/profile_claim.h"
+#include "accounts/clubs/ui/club_screen_services.h"
 #include "platform/json.h"
 #include "players/player.h"
 
@@ -39,7 +40,7 @@ class ClubAdminScreen : public QWidget
 public:
     enum Tab { rosterTab, coachesTab, pendingTab, recycleBinTab, auditTab };
 
-    explicit ClubAdminScreen(QWidget* parent = nullptr);
+    explicit ClubAdminScreen(ClubScreenServices services, QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     // Counts finished loads, so a caller can wait for the one its action started.
@@ -94,6 +95,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     int m_shownTab = rosterTab;
     ClubCoachFlows* m_coachFlows = nullptr;
+    ClubScreenServices m_services;
 };
 
 } // namespace tarvex::clubs

@@ -110,7 +110,7 @@ QCoro::Task<> ClubCoachFlows::createNewCoach()
                     QStringLiteral("Coach PIN (4 digits)"), false, QStringLiteral("newCoachDialog") },
                 { club.id, club.ownerUid, jsonText(Json { { "createdNew", true } }),
                     QStringLiteral("Coach needs a name and a 4-digit PIN"),
-                    QStringLiteral("Could not create the coach") })) {
+                    QStringLiteral("Could not create the coach"), m_parts.coaches })) {
             co_return;
         }
     } catch (const std::exception& e) {

@@ -5,11 +5,10 @@
 #include "platform/error_text.h"
 #include "players/player_repository.h"
 #include "players/ui/add_player_screen.h"
+#include "players/ui/player_avatar.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
-#include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
-#include "players/ui/player_avatar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,8 +29,9 @@ bool playerNameMatches(const QString& name, const QString& query)
     return query.isEmpty() || name.toLower().contains(query.toLower());
 }
 
-ClubPlayersScreen::ClubPlayersScreen(QWidget* parent)
+ClubPlayersScreen::ClubPlayersScreen(ClubScreenServices services, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("clubPlayersScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -120,11 +120,11 @@ void ClubPlayersScreen::rebuild()
 
 QCoro::Task<> ClubPlayersScreen::load()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubPlayersScreen> self(this);
     try {
-        QList<players::Player> loaded = co_await shell::ServiceLocator::instance()
-                                            .lookup<players::PlayerRepository>()
-                                            ->getRecentPlayers();
+        QList<players::Player> loaded = co_await held.players()->getRecentPlayers();
         if (!self) {
             co_return;
         }
@@ -143,12 +143,15 @@ QCoro::Task<> ClubPlayersScreen::load()
 
 QCoro::Task<> ClubPlayersScreen::openPlayer(players::Player player)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubPlayersScreen> self(this);
     shell::Navigator* nav = shell::Navigator::of(this);
     if (nav == nullptr) {
         co_return;
     }
-    co_await players::pushForPlayer(*nav, new players::PlayerProfileScreen(std::move(player)));
+    co_await players::pushForPlayer(
+        *nav, new players::PlayerProfileScreen(std::move(player), held.playerViews()));
     if (self) {
         co_await load();
     }
@@ -156,12 +159,14 @@ QCoro::Task<> ClubPlayersScreen::openPlayer(players::Player player)
 
 QCoro::Task<> ClubPlayersScreen::addPlayer()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<ClubPlayersScreen> self(this);
     shell::Navigator* nav = shell::Navigator::of(this);
     if (nav == nullptr) {
         co_return;
     }
-    co_await players::pushForPlayer(*nav, new players::AddPlayerScreen);
+    co_await players::pushForPlayer(*nav, new players::AddPlayerScreen(std::nullopt, held.playerViews()));
     if (self) {
         co_await load();
     }

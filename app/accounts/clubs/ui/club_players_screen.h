@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/clubs/ui/club_screen_services.h"
 #include "players/player.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ class ClubPlayersScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit ClubPlayersScreen(QWidget* parent = nullptr);
+    explicit ClubPlayersScreen(ClubScreenServices services, QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     // The names of the shown rows in order.
@@ -40,6 +41,7 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QWidget* m_list = nullptr;
     QWidget* m_spinner = nullptr;
+    ClubScreenServices m_services;
 };
 
 // "Ann" matches "Joanna" and "ANNE"; a query is matched whole, in any letter case.

@@ -1,23 +1,35 @@
 #include "accounts/clubs/ui/club_screen_registration.h"
 
 #include "accounts/auth_service.h"
+#include "accounts/clubs/club_cloud_sync.h"
 #include "accounts/clubs/club_invite_service.h"
+#include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
+#include "accounts/clubs/coach_notes_service.h"
+#include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
+#include "accounts/clubs/profile_claim_service.h"
 #include "accounts/clubs/remote_club_service.h"
+#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/ui/account_club_section.h"
 #include "accounts/clubs/ui/athlete_club_card.h"
 #include "accounts/clubs/ui/cloud_club_screen.h"
 #include "accounts/clubs/ui/club_admin_screen.h"
-#include "accounts/clubs/ui/coach_workspace_screen.h"
 #include "accounts/clubs/ui/club_players_screen.h"
+#include "accounts/clubs/ui/club_screen_services.h"
+#include "accounts/clubs/ui/coach_workspace_screen.h"
 #include "accounts/clubs/workspace_model.h"
 #include "accounts/ui/club_screen_slots.h"
+#include "players/player_repository.h"
+#include "players/player_transfer_service.h"
 #include "players/ui/athlete_club_card_slot.h"
 #include "players/ui/club_workspace_tabs.h"
+#include "players/ui/player_view_services.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "training/session_repository.h"
 
 namespace tarvex::clubs
 {
@@ -26,18 +38,43 @@ namespace
 {
 
 // Looked up when an action runs, as the block's panels did: a service the registry lacks throws.
-template <typename Service> std::function<std::shared_ptr<Service>()> registeredLookup()
+template <typename Service>
+std::function<std::shared_ptr<Service>()> registeredLookup(shell::ServiceLocator& locator)
 {
-    return [] { return shell::ServiceLocator::instance().lookup<Service>(); };
+    return [&locator] { return locator.lookup<Service>(); };
 }
 
-ClubSectionServices registeredSectionServices()
+ClubSectionServices registeredSectionServices(shell::ServiceLocator& locator)
 {
     ClubSectionServices services;
-    services.repository = registeredLookup<ClubRepository>();
-    services.clubs = registeredLookup<ClubService>();
-    services.invites = registeredLookup<ClubInviteService>();
-    services.managedProfiles = registeredLookup<ManagedProfileService>();
+    services.repository = registeredLookup<ClubRepository>(locator);
+    services.clubs = registeredLookup<ClubService>(locator);
+    services.invites = registeredLookup<ClubInviteService>(locator);
+    services.managedProfiles = registeredLookup<ManagedProfileService>(locator);
+    return services;
+}
+
+ClubScreenServices registeredScreenServices(shell::ServiceLocator& locator)
+{
+    ClubScreenServices services;
+    services.auth = [&locator] { return shell::lookupIfRegistered<accounts::AuthService>(locator); };
+    services.repository = registeredLookup<ClubRepository>(locator);
+    services.clubs = registeredLookup<ClubService>(locator);
+    services.invites = registeredLookup<ClubInviteService>(locator);
+    services.managedProfiles = registeredLookup<ManagedProfileService>(locator);
+    services.coaches = registeredLookup<CoachService>(locator);
+    services.notes = registeredLookup<CoachNotesService>(locator);
+    services.roster = registeredLookup<ClubRosterService>(locator);
+    services.pins = registeredLookup<ClubPinVerifier>(locator);
+    services.consents = registeredLookup<SyncConsentService>(locator);
+    services.cloudSync = registeredLookup<ClubCloudSync>(locator);
+    services.claims = registeredLookup<ProfileClaimService>(locator);
+    services.players = registeredLookup<players::PlayerRepository>(locator);
+    services.transfers = registeredLookup<players::PlayerTransferService>(locator);
+    services.sessions = registeredLookup<training::SessionRepository>(locator);
+    services.playerViews = [&locator] { return players::PlayerViewServices::registered(locator); };
+    services.hasRepository = [&locator] { return locator.isRegistered<ClubRepository>(); };
+    services.hasCloudSync = [&locator] { return locator.isRegistered<ClubCloudSync>(); };
     return services;
 }
 
@@ -45,30 +82,37 @@ ClubSectionServices registeredSectionServices()
 
 void registerClubScreens()
 {
+    // The screens' factories read the registry; the screens get what they use.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     accounts::ClubScreenSlots& screenSlots = accounts::clubScreenSlots();
-    screenSlots.accountClubSection = [](QString uid, QString profileId) -> QWidget* {
-        auto model = shell::lookupIfRegistered<WorkspaceModel>(shell::ServiceLocator::instance());
-        return model ? new AccountClubSection(
-                           std::move(model), registeredSectionServices(), std::move(uid), std::move(profileId))
+    screenSlots.accountClubSection = [&locator](QString uid, QString profileId) -> QWidget* {
+        auto model = shell::lookupIfRegistered<WorkspaceModel>(locator);
+        return model ? new AccountClubSection(std::move(model), registeredSectionServices(locator),
+                   registeredScreenServices(locator), std::move(uid), std::move(profileId))
                      : nullptr;
     };
-    screenSlots.clubPlayers = [] { return new ClubPlayersScreen; };
-    screenSlots.cloudClub = [] {
+    screenSlots.clubPlayers = [&locator] { return new ClubPlayersScreen(registeredScreenServices(locator)); };
+    screenSlots.cloudClub = [&locator] {
         CloudClubScreen::Services services;
-        services.auth
-            = [] { return shell::lookupIfRegistered<accounts::AuthService>(shell::ServiceLocator::instance()); };
-        services.remoteClubs = registeredLookup<RemoteClubService>();
+        services.auth = [&locator] { return shell::lookupIfRegistered<accounts::AuthService>(locator); };
+        services.remoteClubs = registeredLookup<RemoteClubService>(locator);
         return new CloudClubScreen(std::move(services));
     };
-    screenSlots.cloudClubAvailable
-        = [] { return shell::ServiceLocator::instance().isRegistered<RemoteClubService>(); };
-    screenSlots.clubAdmin = [] { return new ClubAdminScreen; };
-    players::clubWorkspaceTabs().club = [](QWidget* parent) { return new ClubAdminScreen(parent); };
-    screenSlots.coachWorkspace = [] { return new CoachWorkspaceScreen; };
-    players::athleteClubCardBuilder() = [](const players::Player& player, QWidget* parent) -> QWidget* {
-        return new AthleteClubCard(player.id, player.name, player.pin, player.dob, parent);
+    screenSlots.cloudClubAvailable = [&locator] { return locator.isRegistered<RemoteClubService>(); };
+    screenSlots.clubAdmin = [&locator] { return new ClubAdminScreen(registeredScreenServices(locator)); };
+    players::clubWorkspaceTabs().club = [&locator](QWidget* parent) {
+        return new ClubAdminScreen(registeredScreenServices(locator), parent);
     };
-    players::clubWorkspaceTabs().coaches = [](QWidget* parent) { return new CoachWorkspaceScreen(parent); };
+    screenSlots.coachWorkspace
+        = [&locator] { return new CoachWorkspaceScreen(registeredScreenServices(locator)); };
+    players::athleteClubCardBuilder()
+        = [&locator](const players::Player& player, QWidget* parent) -> QWidget* {
+        return new AthleteClubCard(
+            registeredScreenServices(locator), player.id, player.name, player.pin, player.dob, parent);
+    };
+    players::clubWorkspaceTabs().coaches = [&locator](QWidget* parent) {
+        return new CoachWorkspaceScreen(registeredScreenServices(locator), parent);
+    };
 }
 
 } // namespace tarvex::clubs

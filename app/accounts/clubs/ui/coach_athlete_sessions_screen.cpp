@@ -1,11 +1,10 @@
 #include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 
-#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/coach_notes_service.h"
+#include "accounts/clubs/ui/club_title.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/ui/profile_session_history.h"
-#include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
@@ -41,12 +40,13 @@ QString CoachAthleteSessionsScreen::sessionLabel(const training::Session& sessio
         + QString::number(session.totalScore, 'f', 1);
 }
 
-CoachAthleteSessionsScreen::CoachAthleteSessionsScreen(
-    players::Player athlete, QList<training::Session> sessions, QString coachProfileId, QWidget* parent)
+CoachAthleteSessionsScreen::CoachAthleteSessionsScreen(ClubScreenServices services, players::Player athlete,
+    QList<training::Session> sessions, QString coachProfileId, QWidget* parent)
     : QWidget(parent)
     , m_athlete(std::move(athlete))
     , m_sessions(std::move(sessions))
     , m_coachProfileId(std::move(coachProfileId))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("coachAthleteSessions"));
     auto* layout = new QVBoxLayout(this);
@@ -91,8 +91,10 @@ CoachAthleteSessionsScreen::CoachAthleteSessionsScreen(
 
 QCoro::Task<> CoachAthleteSessionsScreen::openSession(training::Session session)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachAthleteSessionsScreen> self(this);
-    auto notes = shell::ServiceLocator::instance().lookup<CoachNotesService>();
+    auto notes = held.notes();
     try {
         const QList<CoachSessionNote> written = co_await notes->notesForSession(session.id);
         if (!self) {
@@ -154,8 +156,7 @@ QCoro::Task<> CoachAthleteSessionsScreen::openSession(training::Session session)
             co_await notes->addNote(m_athlete.id, m_coachProfileId, answer->toStringList().value(0), session.id);
             co_return;
         }
-        const std::optional<training::Session> stored
-            = co_await shell::ServiceLocator::instance().lookup<training::SessionRepository>()->getSession(session.id);
+        const std::optional<training::Session> stored = co_await held.sessions()->getSession(session.id);
         if (self && stored) {
             players::openSessionReport(self, *stored, m_athlete);
         }

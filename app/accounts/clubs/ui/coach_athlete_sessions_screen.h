@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/clubs/ui/club_screen_services.h"
 #include "players/player.h"
 #include "training/session.h"
 
@@ -18,8 +19,8 @@ class CoachAthleteSessionsScreen : public QWidget
     Q_OBJECT
 
 public:
-    CoachAthleteSessionsScreen(players::Player athlete, QList<training::Session> sessions, QString coachProfileId,
-        QWidget* parent = nullptr);
+    CoachAthleteSessionsScreen(ClubScreenServices services, players::Player athlete,
+        QList<training::Session> sessions, QString coachProfileId, QWidget* parent = nullptr);
 
     // "60 Shot Match — 97.3".
     static QString sessionLabel(const training::Session& session);
@@ -30,6 +31,7 @@ private:
     players::Player m_athlete;
     QList<training::Session> m_sessions;
     QString m_coachProfileId;
+    ClubScreenServices m_services;
 };
 
 } // namespace tarvex::clubs

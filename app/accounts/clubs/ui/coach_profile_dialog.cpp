@@ -3,9 +3,8 @@
 #include "accounts/clubs/club_pin.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/membership.h"
-#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/club_snack.h"
-#include "shell/service_locator.h"
+#include "accounts/clubs/ui/club_title.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 
@@ -83,8 +82,8 @@ QCoro::Task<bool> askAndCreateCoach(QWidget* context, CoachProfileDialog dialog,
         showClubSnack(messenger, coach.invalidText);
         co_return false;
     }
-    const std::optional<Membership> made = co_await shell::ServiceLocator::instance().lookup<CoachService>()->createCoach(
-        coach.clubId, coach.actorUid, name, pin, coach.auditDetail);
+    const std::optional<Membership> made
+        = co_await coach.coaches()->createCoach(coach.clubId, coach.actorUid, name, pin, coach.auditDetail);
     if (!made) {
         showClubSnack(messenger, coach.failedText);
     }

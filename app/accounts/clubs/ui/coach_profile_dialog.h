@@ -4,6 +4,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -11,6 +13,8 @@ class QWidget;
 
 namespace tarvex::clubs
 {
+
+class CoachService;
 
 // The two fields of a new coach: a name and a four-digit PIN; objectName names the dialog, and
 // with "Name", "Pin", "Cancel" and "Create" its parts.
@@ -33,6 +37,8 @@ struct NewCoach {
     QString auditDetail;
     QString invalidText;
     QString failedText;
+    // Makes the coach; asked for once the dialog closed.
+    std::function<std::shared_ptr<CoachService>()> coaches;
 };
 
 // Asks for the name and PIN, checks them (trimmed, four ASCII digits) and makes the coach; true once

@@ -4,11 +4,11 @@
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/managed_profile_service.h"
-#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/club_choice_dialog.h"
-#include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/clubs/ui/club_text_dialog.h"
+#include "accounts/clubs/ui/club_title.h"
+#include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/coach_profile_dialog.h"
 #include "accounts/clubs/ui/code_dialog.h"
 #include "accounts/clubs/ui/own_pin.h"
@@ -17,7 +17,6 @@
 #include "players/player_repository.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
-#include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "training/session_repository.h"
 
@@ -37,11 +36,6 @@ namespace tarvex::clubs
 namespace
 {
 
-template <typename Service> std::shared_ptr<Service> coachDoorService()
-{
-    return shell::ServiceLocator::instance().lookup<Service>();
-}
-
 QPushButton* coachDoorButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -51,9 +45,10 @@ QPushButton* coachDoorButton(const QString& text, const QString& name, QWidget* 
 
 } // namespace
 
-CoachWorkspaceScreen::CoachWorkspaceScreen(QWidget* parent)
+CoachWorkspaceScreen::CoachWorkspaceScreen(ClubScreenServices services, QWidget* parent)
     : QWidget(parent)
     , m_body(new QWidget(this))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("coachWorkspace"));
     auto* layout = new QVBoxLayout(this);
@@ -98,12 +93,14 @@ QString CoachWorkspaceScreen::titleText() const
 
 QCoro::Task<> CoachWorkspaceScreen::load()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     std::optional<Club> club;
     QList<Membership> coaches;
     QHash<QString, players::Player> playersById;
     try {
-        auto repository = coachDoorService<ClubRepository>();
+        auto repository = held.repository();
         const QList<Club> clubs = co_await repository->clubsByCreation();
         if (!clubs.isEmpty()) {
             club = clubs.front();
@@ -112,7 +109,7 @@ QCoro::Task<> CoachWorkspaceScreen::load()
                     coaches << member;
                 }
             }
-            for (const players::Player& player : co_await coachDoorService<players::PlayerRepository>()->getRecentPlayers()) {
+            for (const players::Player& player : co_await held.players()->getRecentPlayers()) {
                 playersById.insert(player.id, player);
             }
         }
@@ -165,7 +162,7 @@ void CoachWorkspaceScreen::rebuild()
             const auto it = m_chosen ? m_playersById.constFind(m_chosen->profileId) : m_playersById.constEnd();
             auto* nav = shell::Navigator::of(this);
             if (it != m_playersById.constEnd() && nav != nullptr) {
-                players::pushForPlayer(*nav, new players::PlayerProfileScreen(*it));
+                players::pushForPlayer(*nav, new players::PlayerProfileScreen(*it, m_services.playerViews()));
             }
         });
         auto* change = coachDoorButton(QStringLiteral("Switch coach"), QStringLiteral("coachSwitch"), m_body);
@@ -259,6 +256,8 @@ QCoro::Task<> CoachWorkspaceScreen::chooseCoach(Membership coach)
 
 QCoro::Task<> CoachWorkspaceScreen::loadAthletes()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club || !m_chosen) {
         co_return;
@@ -266,7 +265,7 @@ QCoro::Task<> CoachWorkspaceScreen::loadAthletes()
     const Membership coach = *m_chosen;
     CoachAthletes found;
     try {
-        found = co_await coachDoorService<CoachService>()->coachAthletes(m_club->id, coach);
+        found = co_await held.coaches()->coachAthletes(m_club->id, coach);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] athletes load failed: ") + errorText(e));
         co_return;
@@ -282,6 +281,8 @@ QCoro::Task<> CoachWorkspaceScreen::loadAthletes()
 
 QCoro::Task<> CoachWorkspaceScreen::registerCoach()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club) {
         co_return;
@@ -292,7 +293,8 @@ QCoro::Task<> CoachWorkspaceScreen::registerCoach()
                 { QStringLiteral("Create my coach profile"), QStringLiteral("Your name"),
                     QStringLiteral("Your PIN (4 digits)"), true, QStringLiteral("registerCoachDialog") },
                 { club.id, club.ownerUid, jsonText(Json { { "selfRegistered", true } }),
-                    QStringLiteral("A name and a 4-digit PIN are required"), QStringLiteral("Could not create the profile") })) {
+                    QStringLiteral("A name and a 4-digit PIN are required"),
+                    QStringLiteral("Could not create the profile"), held.coaches })) {
             co_return;
         }
     } catch (const std::exception& e) {
@@ -322,6 +324,8 @@ QCoro::Task<> CoachWorkspaceScreen::addAthlete()
 
 QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club || !m_chosen) {
         co_return;
@@ -329,7 +333,7 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
     const QString clubId = m_club->id;
     const Membership coach = *m_chosen;
     try {
-        const QSet<QString> linked = co_await coachDoorService<CoachService>()->linkedAnywhere(coach.profileId);
+        const QSet<QString> linked = co_await held.coaches()->linkedAnywhere(coach.profileId);
         if (!self) {
             co_return;
         }
@@ -357,7 +361,7 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
         if (!self || !confirmed) {
             co_return;
         }
-        co_await coachDoorService<CoachService>()->linkAthlete(clubId, actorUid(), coach.profileId, player.id);
+        co_await held.coaches()->linkAthlete(clubId, actorUid(), coach.profileId, player.id);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] linking the athlete failed: ") + errorText(e));
         co_return;
@@ -369,6 +373,8 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
 
 QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club || !m_chosen) {
         co_return;
@@ -383,8 +389,8 @@ QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
     }
     ManagedProfile made;
     try {
-        made = co_await coachDoorService<ManagedProfileService>()->createManagedProfile(clubId, *name);
-        co_await coachDoorService<CoachService>()->linkManagedAthlete(clubId, actorUid(), coach.profileId, made.profileId);
+        made = co_await held.managedProfiles()->createManagedProfile(clubId, *name);
+        co_await held.coaches()->linkManagedAthlete(clubId, actorUid(), coach.profileId, made.profileId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] creating the athlete failed: ") + errorText(e));
         co_return;
@@ -408,6 +414,8 @@ QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
 
 QCoro::Task<> CoachWorkspaceScreen::dropAthlete(players::Player athlete)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_club || !m_chosen) {
         co_return;
@@ -422,7 +430,7 @@ QCoro::Task<> CoachWorkspaceScreen::dropAthlete(players::Player athlete)
         co_return;
     }
     try {
-        co_await coachDoorService<CoachService>()->unlinkAthlete(clubId, actorUid(), coachId, athlete.id);
+        co_await held.coaches()->unlinkAthlete(clubId, actorUid(), coachId, athlete.id);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] removing the athlete failed: ") + errorText(e));
         co_return;
@@ -434,16 +442,19 @@ QCoro::Task<> CoachWorkspaceScreen::dropAthlete(players::Player athlete)
 
 QCoro::Task<> CoachWorkspaceScreen::openAthlete(players::Player athlete)
 {
+    // Copied: the screen may go while the steps below wait.
+    const ClubScreenServices held = m_services;
     QPointer<CoachWorkspaceScreen> self(this);
     if (!m_chosen) {
         co_return;
     }
     const QString coachId = m_chosen->profileId;
     try {
-        QList<training::Session> sessions = co_await coachDoorService<training::SessionRepository>()->getSessionsForPlayer(athlete.id);
+        QList<training::Session> sessions = co_await held.sessions()->getSessionsForPlayer(athlete.id);
         auto* nav = self ? shell::Navigator::of(self) : nullptr;
         if (nav != nullptr) {
-            nav->push(new CoachAthleteSessionsScreen(std::move(athlete), std::move(sessions), coachId));
+            nav->push(
+                new CoachAthleteSessionsScreen(m_services, std::move(athlete), std::move(sessions), coachId));
         }
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] athlete sessions failed: ") + errorText(e));

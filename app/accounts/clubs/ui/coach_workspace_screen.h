@@ -2,6 +2,7 @@
 
 #include "accounts/clubs/club.h"
 #include "accounts/clubs/membership.h"
+#include "accounts/clubs/ui/club_screen_services.h"
 #include "players/player.h"
 
 #include <QHash>
@@ -24,7 +25,7 @@ class CoachWorkspaceScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit CoachWorkspaceScreen(QWidget* parent = nullptr);
+    explicit CoachWorkspaceScreen(ClubScreenServices services, QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     // Counts finished loads of the club and of the chosen coach's athletes.
@@ -60,6 +61,7 @@ private:
     QList<players::Player> m_athletes;
     QSet<QString> m_linkedIds;
     QWidget* m_body;
+    ClubScreenServices m_services;
 };
 
 } // namespace tarvex::clubs

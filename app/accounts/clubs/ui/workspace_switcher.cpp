@@ -8,7 +8,6 @@
 #include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "shell/service_locator.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +18,29 @@
 
 namespace tarvex::clubs
 {
+
+namespace
+{
+
+// The code's redemptions: coroutines that hold their service getter in their own frame.
+QCoro::Task<QString> joinByCode(
+    std::function<std::shared_ptr<ClubInviteService>()> invites, QString code, QString profileId)
+{
+    auto service = invites();
+    co_await service->acceptInviteByToken(profileId, code);
+    co_return QStringLiteral("Joined the club");
+}
+
+QCoro::Task<QString> claimByCode(std::function<std::shared_ptr<ProfileClaimService>()> claims, QString code,
+    QString uid, QString profileId)
+{
+    auto service = claims();
+    const bool merged = co_await service->claimProfileByToken(code, uid, profileId);
+    co_return merged ? QStringLiteral("Profile claimed and merged into your account")
+                     : QStringLiteral("Profile claimed");
+}
+
+} // namespace
 
 QString workspaceEntryText(const ActingContext& context)
 {
@@ -38,12 +60,13 @@ QString workspaceEntryText(const ActingContext& context)
     return text;
 }
 
-WorkspaceSwitcher::WorkspaceSwitcher(
-    std::shared_ptr<WorkspaceModel> model, QString uid, QString profileId, QWidget* parent)
+WorkspaceSwitcher::WorkspaceSwitcher(ClubScreenServices services, std::shared_ptr<WorkspaceModel> model,
+    QString uid, QString profileId, QWidget* parent)
     : QWidget(parent)
     , m_model(std::move(model))
     , m_uid(std::move(uid))
     , m_profileId(std::move(profileId))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("workspaceSwitcher"));
     auto* layout = new QVBoxLayout(this);
@@ -148,10 +171,8 @@ QCoro::Task<> WorkspaceSwitcher::joinWithCode()
     co_await redeemCode(
         { QStringLiteral("Join a club"), QStringLiteral("Invite code"), {}, QStringLiteral("Join"),
             QStringLiteral("joinClubDialog") },
-        [](QString code, QString, QString profileId) -> QCoro::Task<QString> {
-            auto invites = shell::ServiceLocator::instance().lookup<ClubInviteService>();
-            co_await invites->acceptInviteByToken(profileId, code);
-            co_return QStringLiteral("Joined the club");
+        [invites = m_services.invites](QString code, QString, QString profileId) {
+            return joinByCode(invites, std::move(code), std::move(profileId));
         },
         QStringLiteral("That invite code is not valid"));
 }
@@ -161,11 +182,8 @@ QCoro::Task<> WorkspaceSwitcher::claimProfile()
     co_await redeemCode(
         { QStringLiteral("Claim your profile"), QStringLiteral("Claim code from your club"), {},
             QStringLiteral("Claim"), QStringLiteral("claimProfileDialog") },
-        [](QString code, QString uid, QString profileId) -> QCoro::Task<QString> {
-            auto claims = shell::ServiceLocator::instance().lookup<ProfileClaimService>();
-            const bool merged = co_await claims->claimProfileByToken(code, uid, profileId);
-            co_return merged ? QStringLiteral("Profile claimed and merged into your account")
-                             : QStringLiteral("Profile claimed");
+        [claims = m_services.claims](QString code, QString uid, QString profileId) {
+            return claimByCode(claims, std::move(code), std::move(uid), std::move(profileId));
         },
         QStringLiteral("That claim code is not valid"));
 }

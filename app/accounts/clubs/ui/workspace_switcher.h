@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/clubs/ui/club_screen_services.h"
 #include "accounts/clubs/ui/club_text_dialog.h"
 
 #include <QWidget>
@@ -30,8 +31,8 @@ class WorkspaceSwitcher : public QWidget
     Q_OBJECT
 
 public:
-    WorkspaceSwitcher(
-        std::shared_ptr<WorkspaceModel> model, QString uid, QString profileId, QWidget* parent = nullptr);
+    WorkspaceSwitcher(ClubScreenServices services, std::shared_ptr<WorkspaceModel> model, QString uid,
+        QString profileId, QWidget* parent = nullptr);
 
     // The texts of the drop-down in its order.
     QStringList entryTexts() const;
@@ -52,6 +53,7 @@ private:
     QString m_uid;
     QString m_profileId;
     QComboBox* m_choice = nullptr;
+    ClubScreenServices m_services;
 };
 
 } // namespace tarvex::clubs

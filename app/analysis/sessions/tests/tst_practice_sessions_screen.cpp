@@ -1,6 +1,9 @@
-#include "platform/paths.h"
-#include "players/ui/tests/player_screen_fixture.h"
 #include "analysis/sessions/practice_sessions_screen.h"
+#include "platform/paths.h"
+#include "players/player_repository.h"
+#include "players/ui/tests/player_screen_fixture.h"
+#include "shell/service_locator.h"
+#include "training/session_repository.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -67,7 +70,11 @@ struct PracticeFixture : players::test::PlayerScreenFixture {
 
     PracticeSessionsScreen* open()
     {
-        auto* screen = new PracticeSessionsScreen;
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        auto* screen = new PracticeSessionsScreen(
+            locator.isRegistered<SessionRepository>() ? locator.lookup<SessionRepository>() : nullptr,
+            locator.isRegistered<players::PlayerRepository>() ? locator.lookup<players::PlayerRepository>()
+                                                              : nullptr);
         nav->push(screen);
         return tarvex::test::waitUntil([&] { return !screen->isLoading(); }) ? screen : nullptr;
     }

@@ -174,7 +174,8 @@ private Q_SLOTS:
         feed->sessions = { storedSession(MatchMode::match60, 590, 60, 2) };
         registerFeed(feed);
         test::LogCapture log;
-        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::practice);
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::practice,
+            analysisScreenServices(shell::ServiceLocator::instance()));
         screen.resize(1000, 700);
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -227,7 +228,8 @@ private Q_SLOTS:
         auto feed = std::make_shared<SessionFeed>();
         feed->sessions = sessions;
         registerFeed(feed);
-        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
         screen.resize(1000, 900);
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -305,7 +307,8 @@ private Q_SLOTS:
             actions->dateRangeAnswers = { range };
         }
         shell::ServiceLocator::instance().registerLazySingleton<shell::SystemActions>([actions] { return actions; });
-        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
         screen.resize(1000, 700);
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -362,7 +365,8 @@ private Q_SLOTS:
             shell::ServiceLocator::instance().registerLazySingleton<BiometricSources>(
                 [recordings] { return std::make_shared<analysis_test::ScriptedSources>(recordings); });
         }
-        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
         screen.resize(1000, 700);
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -529,7 +533,8 @@ private Q_SLOTS:
         feed->sessions = { match, practice };
         feed->delaysMs = { 400, 0 };
         registerFeed(feed);
-        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
         screen.show();
         screen.setModeFilter(AnalysisModeFilter::practice);
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -554,7 +559,8 @@ private Q_SLOTS:
         feed->sessions = { odd };
         registerFeed(feed);
         {
-            MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+            MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all,
+                analysisScreenServices(shell::ServiceLocator::instance()));
             screen.show();
             QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
             QCOMPARE(screen.sessions().size(), 1);
@@ -562,7 +568,8 @@ private Q_SLOTS:
             QCOMPARE(screen.sessions().first().shotsFired, 3);
         }
         feed->delaysMs = { 0, 200 };
-        auto* closing = new MatchAnalysisScreen(shooter(), AnalysisModeFilter::all);
+        auto* closing = new MatchAnalysisScreen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
         delete closing;
         QTest::qWait(300);
         QCOMPARE(feed->calls, 2);
@@ -591,7 +598,8 @@ private Q_SLOTS:
         feed->sessions = { storedSession(MatchMode::match60, 590, 60, 2) };
         registerFeed(feed);
         test::AppWindow app;
-        auto* screen = new MatchAnalysisScreen(shooter(), AnalysisModeFilter::all, app.host.contentArea);
+        auto* screen = new MatchAnalysisScreen(shooter(), AnalysisModeFilter::all,
+            analysisScreenServices(shell::ServiceLocator::instance()), app.host.contentArea);
         screen->resize(1000, 700);
         screen->show();
         QVERIFY(test::waitUntil([&] { return !screen->isLoading(); }));
@@ -616,7 +624,8 @@ private Q_SLOTS:
         test::AppWindow app;
         players::Player player = shooter();
         player.name = QStringLiteral("Zoé/../Ada");
-        auto* screen = new MatchAnalysisScreen(player, AnalysisModeFilter::all, app.host.contentArea);
+        auto* screen = new MatchAnalysisScreen(player, AnalysisModeFilter::all,
+            analysisScreenServices(shell::ServiceLocator::instance()), app.host.contentArea);
         screen->resize(1000, 700);
         screen->show();
         QVERIFY(test::waitUntil([&] { return !screen->isLoading(); }));
@@ -669,7 +678,8 @@ private Q_SLOTS:
     {
         auto feed = std::make_shared<SessionFeed>();
         registerFeed(feed);
-        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
         QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No sessions found"));

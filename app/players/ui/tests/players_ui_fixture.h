@@ -5,6 +5,7 @@
 #include "players/player_repository.h"
 #include "players/ui/player_card.h"
 #include "players/ui/player_management_screen.h"
+#include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -161,6 +162,7 @@ struct PlayersUiHome {
         s.actions = actions;
         s.preferences = preferences;
         s.timings = PlayerFlowTimings {}.scaledDown(divisor);
+        s.profile = ProfileServices::registered(shell::ServiceLocator::instance());
         return s;
     }
 

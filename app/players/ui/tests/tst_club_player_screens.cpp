@@ -43,7 +43,7 @@ struct ClubScreensFixture : PlayerScreenFixture {
 
     PlayerViewServices services()
     {
-        PlayerViewServices s = PlayerViewServices::registered();
+        PlayerViewServices s = PlayerViewServices::registered(tarvex::shell::ServiceLocator::instance());
         s.transfer = transfer;
         s.actions = actions;
         s.clubs = clubs;

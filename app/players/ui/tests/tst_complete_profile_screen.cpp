@@ -36,7 +36,10 @@ struct OpenedCompletion {
 
 OpenedCompletion openCompletion(PlayerScreenFixture& f, const Player& player)
 {
-    auto* screen = new CompleteProfileScreen(player);
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    auto* screen = new CompleteProfileScreen(player,
+        locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
+                                                        : nullptr);
     return { screen, pushForPlayer(*f.nav, screen) };
 }
 

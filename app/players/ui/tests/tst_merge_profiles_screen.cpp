@@ -198,7 +198,8 @@ private Q_SLOTS:
         ProfileHomeFixture f;
         const MergePair pair = storeMergePair(f);
         int failures = 1;
-        MergeProfilesScreen::Services services = MergeProfilesScreen::registeredServices();
+        MergeProfilesScreen::Services services
+            = MergeProfilesScreen::registeredServices(shell::ServiceLocator::instance());
         services.beforeMergeCommit = [&failures](storage::Database&) {
             if (failures-- > 0) {
                 throw std::runtime_error("disk full");

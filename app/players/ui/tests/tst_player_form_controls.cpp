@@ -25,6 +25,12 @@ using training::EventType;
 namespace
 {
 
+// The merge screen's services out of the registry, as the players hub's factory hands them over.
+MergeProfilesScreen::Services registeredMerge()
+{
+    return MergeProfilesScreen::registeredServices(shell::ServiceLocator::instance());
+}
+
 Player formShooter(const QString& name, EventType event)
 {
     return tarvex::players::test::screenShooter(name, event);
@@ -376,7 +382,7 @@ private Q_SLOTS:
                 .totalSessions = 12 },
             PlayerEvent { .playerId = player.id, .eventType = EventType::rifleProne50m },
         };
-        auto picked = showEventSelection(f.nav->top(), player);
+        auto picked = showEventSelection(f.nav->top(), player, registeredMerge);
         QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("eventRow1")) != nullptr; }));
         QCOMPARE(f.inOverlay<QLabel>(QStringLiteral("eventSelectionTitle"))->text(),
             QStringLiteral("Select Event for Asha"));
@@ -400,7 +406,7 @@ private Q_SLOTS:
         bool done = false;
         std::optional<EventType> answer = EventType::freePistol50m;
         auto flow = [&]() -> QCoro::Task<> {
-            answer = co_await showEventSelection(f.nav->top(), player);
+            answer = co_await showEventSelection(f.nav->top(), player, registeredMerge);
             done = true;
         };
         auto running = flow();
@@ -420,8 +426,8 @@ private Q_SLOTS:
     void eventSheetDismissedGivesNone()
     {
         PlayerScreenFixture f;
-        auto picked
-            = showEventSelection(f.nav->top(), formShooter(QStringLiteral("Ben"), EventType::airPistol10m));
+        auto picked = showEventSelection(
+            f.nav->top(), formShooter(QStringLiteral("Ben"), EventType::airPistol10m), registeredMerge);
         QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() != nullptr; }));
         f.overlay()->dismiss();
         QCOMPARE(QCoro::waitFor(std::move(picked)), std::optional<EventType>());

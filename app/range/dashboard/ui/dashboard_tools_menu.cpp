@@ -46,7 +46,7 @@ void DashboardToolsMenu::choose(const QString& value)
         openSquads();
     } else if (value == QStringLiteral("past_sessions")) {
         if (shell::Navigator* nav = shell::Navigator::of(m_screen)) {
-            nav->push(new training::PracticeSessionsScreen);
+            nav->push(new training::PracticeSessionsScreen(m_parts.sessions, m_parts.players));
         }
     } else if (value == QStringLiteral("ops_browser")) {
         openOpsInBrowser();
@@ -137,7 +137,7 @@ QCoro::Task<> DashboardToolsMenu::openSettings()
 {
     QPointer<DashboardToolsMenu> self(this);
     co_await shell::showControllerSettingsDialog(
-        m_screen, m_parts.settings,
+        m_screen, m_parts.settings, m_parts.livePublishing, m_parts.practiceCache,
         [self] {
             if (self && self->m_parts.shown()) {
                 if (shell::Navigator* nav = shell::Navigator::of(self->m_screen)) {

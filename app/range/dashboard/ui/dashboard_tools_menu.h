@@ -19,7 +19,14 @@ class PlayerRepository;
 namespace tarvex::shell
 {
 class AppSettingsRepository;
+class LivePublishingControl;
+class PracticeSettingsCache;
 } // namespace tarvex::shell
+
+namespace tarvex::training
+{
+class SessionRepository;
+} // namespace tarvex::training
 
 namespace tarvex::target
 {
@@ -58,7 +65,12 @@ public:
         std::shared_ptr<ControllerService> controller;
         std::shared_ptr<LaneManager> lanes;
         std::shared_ptr<shell::AppSettingsRepository> settings;
+        // The settings dialog's cloud push and practice publisher parts; left out when null.
+        std::shared_ptr<shell::LivePublishingControl> livePublishing;
+        std::shared_ptr<shell::PracticeSettingsCache> practiceCache;
         std::shared_ptr<players::PlayerRepository> players;
+        // The past sessions screen's records.
+        std::shared_ptr<training::SessionRepository> sessions;
         std::shared_ptr<PracticeGroupService> squads;
         std::shared_ptr<stress::StressTestService> stressTest;
         // Built when first asked for.

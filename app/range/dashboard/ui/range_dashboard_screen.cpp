@@ -36,6 +36,8 @@
 #include "range/registry/range_registry.h"
 #include "range/stress/stress_test_service.h"
 #include "shell/app_settings_repository.h"
+#include "shell/live_publishing_control.h"
+#include "shell/practice_settings_cache.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
@@ -336,7 +338,10 @@ void RangeDashboardScreen::buildFlows()
     tools.controller = m_services.controller;
     tools.lanes = m_services.lanes;
     tools.settings = m_services.settings;
+    tools.livePublishing = m_options.livePublishing;
+    tools.practiceCache = m_options.practiceCache;
     tools.players = m_options.players;
+    tools.sessions = m_services.sessions;
     tools.squads = m_options.squads;
     tools.stressTest = m_options.stressTest;
     tools.otaBatch = m_options.otaBatch;
@@ -845,6 +850,8 @@ QWidget* buildRangeDashboardScreen()
         options.usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
     }
     options.stressTest = lookupIfRegistered<stress::StressTestService>(locator);
+    options.livePublishing = lookupIfRegistered<shell::LivePublishingControl>(locator);
+    options.practiceCache = lookupIfRegistered<shell::PracticeSettingsCache>(locator);
     options.otaBatch = [&locator] { return lookupIfRegistered<firmware::RangeOtaBatch>(locator); };
     options.competitionRecords
         = [&locator] { return lookupIfRegistered<competition::CompetitionRepository>(locator); };

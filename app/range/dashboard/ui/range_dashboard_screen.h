@@ -34,6 +34,8 @@ class CompetitionRepository;
 
 namespace tarvex::shell
 {
+class LivePublishingControl;
+class PracticeSettingsCache;
 class SystemActions;
 } // namespace tarvex::shell
 
@@ -111,6 +113,9 @@ public:
         // The drive backup whose notices the screen shows and whose tools the relay bar has.
         std::shared_ptr<storage::UsbBackupService> usbBackup;
         std::shared_ptr<stress::StressTestService> stressTest;
+        // The settings dialog's cloud push and practice publisher parts; left out when null.
+        std::shared_ptr<shell::LivePublishingControl> livePublishing;
+        std::shared_ptr<shell::PracticeSettingsCache> practiceCache;
         // Services built on their first lookup: asked for only when a flow needs them.
         std::function<std::shared_ptr<firmware::RangeOtaBatch>()> otaBatch;
         // The competition records of the lane panel's corrections and transfer (the injected

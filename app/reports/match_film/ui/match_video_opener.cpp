@@ -31,22 +31,35 @@ void tell(QWidget* widget, const QString& text, int durationMs)
 
 } // namespace
 
+MatchVideoServices matchVideoServices(shell::ServiceLocator& locator)
+{
+    MatchVideoServices services;
+    services.helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+    services.encoder = shell::lookupIfRegistered<FrameEncoderClient>(locator);
+    return services;
+}
+
 void registerMatchVideo()
 {
+    // The film screen's factory reads the registry when the film is asked for.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     auto report = shell::matchReportBuilder();
-    shell::matchReportBuilder() = [report](const shell::MatchReportRequest& request) -> QWidget* {
+    shell::matchReportBuilder() = [report, &locator](const shell::MatchReportRequest& request) -> QWidget* {
         QWidget* page = report ? report(request) : nullptr;
         if (auto* screen = qobject_cast<match_report::MatchReportScreen*>(page)) {
-            screen->action(QStringLiteral("matchVideo")) = [](match_report::MatchReportScreen& shown) {
-                QCoro::connect(
-                    openMatchVideo(QPointer<match_report::MatchReportScreen>(&shown)), &shown, [] {});
-            };
+            screen->action(QStringLiteral("matchVideo"))
+                = [&locator](match_report::MatchReportScreen& shown) {
+                      QCoro::connect(openMatchVideo(QPointer<match_report::MatchReportScreen>(&shown),
+                                         matchVideoServices(locator)),
+                          &shown, [] {});
+                  };
         }
         return page;
     };
 }
 
-QCoro::Task<void> openMatchVideo(QPointer<match_report::MatchReportScreen> report)
+QCoro::Task<void> openMatchVideo(
+    QPointer<match_report::MatchReportScreen> report, MatchVideoServices services)
 {
     if (!report) {
         co_return;
@@ -58,8 +71,7 @@ QCoro::Task<void> openMatchVideo(QPointer<match_report::MatchReportScreen> repor
     }
     tell(report, QStringLiteral("Preparing match video…"), 1000);
     try {
-        const auto helper
-            = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
+        const auto helper = services.helper;
         const QString playerId = request.player ? request.player->id : QString();
         auto reader = std::make_shared<biometrics::SessionBiometricsReader>(
             QPointer<storage::DatabaseHelper>(helper.get()), playerId);
@@ -91,7 +103,7 @@ QCoro::Task<void> openMatchVideo(QPointer<match_report::MatchReportScreen> repor
             tell(report, QStringLiteral("This session has no shots to film."), 4000);
             co_return;
         }
-        const auto encoder = shell::lookupIfRegistered<FrameEncoderClient>(shell::ServiceLocator::instance());
+        const auto encoder = services.encoder;
         if (!encoder) {
             throw std::runtime_error("No implementation found for the channel tarvex/frame_encoder");
         }

@@ -40,9 +40,11 @@ private:
 
 void registerMatchReportScreens()
 {
-    shell::matchReportBuilder() = [](const shell::MatchReportRequest& request) -> QWidget* {
-        auto* screen = new MatchReportScreen(request, analysis::reportCoachParts(shell::ServiceLocator::instance()));
-        wireSessionPdfActions(*screen);
+    // The screen's factory reads the registry; the screen and its documents get what they use.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    shell::matchReportBuilder() = [&locator](const shell::MatchReportRequest& request) -> QWidget* {
+        auto* screen = new MatchReportScreen(request, analysis::reportCoachParts(locator));
+        wireSessionPdfActions(*screen, [&locator] { return analysis::reportCoachParts(locator); });
         return screen;
     };
     reports::installPdfPrintDialog();

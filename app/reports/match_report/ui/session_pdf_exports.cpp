@@ -5,16 +5,15 @@
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/records/rag_service.h"
 #include "analysis/report_coach.h"
+#include "pdf/pdf_files.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/match_report/ui/report_share.h"
-#include "pdf/pdf_files.h"
 #include "reports/session/session_analysis_documents.h"
 #include "reports/session/session_report_figures.h"
 #include "reports/ui/session_saved_dialogs.h"
-#include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -76,7 +75,7 @@ QString playerNameOr(const shell::MatchReportRequest& request, const QString& fa
 
 } // namespace
 
-SessionReportInput sessionReportInputOf(MatchReportScreen& screen)
+SessionReportInput sessionReportInputOf(MatchReportScreen& screen, const analysis::ReportCoachParts& parts)
 {
     const shell::MatchReportRequest& request = screen.request();
     const bool second = screen.isSecondGeneration();
@@ -121,7 +120,6 @@ SessionReportInput sessionReportInputOf(MatchReportScreen& screen)
             };
         }
     }
-    const analysis::ReportCoachParts parts = analysis::reportCoachParts(shell::ServiceLocator::instance());
     if (parts.coach) {
         input.paceReference = reports::session::paceReferenceFor(
             &parts.coach->baselines(), input.eventType, input.player, input.generation);
@@ -129,7 +127,7 @@ SessionReportInput sessionReportInputOf(MatchReportScreen& screen)
     return input;
 }
 
-QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen)
+QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts)
 {
     if (!screen) {
         co_return;
@@ -137,7 +135,7 @@ QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen)
     documentSnack(screen, QStringLiteral("Generating PDF, please wait..."));
     try {
         if (!screen->isSecondGeneration()) {
-            SessionReportInput input = sessionReportInputOf(*screen);
+            SessionReportInput input = sessionReportInputOf(*screen, parts);
             const QByteArray pdf = reports::session::buildSessionReportPdf(input);
             const QString fileName = reports::session::sessionReportFileName(
                 playerNameOr(screen->request(), QStringLiteral("Shooter")), input.modeLabel, input.date);
@@ -148,7 +146,6 @@ QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen)
             }
             co_return;
         }
-        const analysis::ReportCoachParts parts = analysis::reportCoachParts(shell::ServiceLocator::instance());
         if (parts.coach) {
             co_await parts.coach->initMentorixService();
         }
@@ -175,7 +172,7 @@ QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen)
         if (!screen) {
             co_return;
         }
-        SessionReportInput input = sessionReportInputOf(*screen);
+        SessionReportInput input = sessionReportInputOf(*screen, parts);
         input.coaching = screen->coachAnalysis();
         if (parts.records && player) {
             input.records = parts.records->records();
@@ -196,14 +193,14 @@ QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen)
     }
 }
 
-QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen)
+QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts)
 {
     if (!screen) {
         co_return;
     }
     documentSnack(screen, QStringLiteral("Generating single-page PDF, please wait..."));
     try {
-        SessionReportInput input = sessionReportInputOf(*screen);
+        SessionReportInput input = sessionReportInputOf(*screen, parts);
         if (screen->isSecondGeneration()) {
             const QByteArray pdf = reports::session::buildSessionSummaryDocument(input);
             const reports::SavedFile saved = reports::savePdfToDownloads(pdf,
@@ -253,14 +250,14 @@ QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen)
     }
 }
 
-QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen)
+QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts)
 {
     if (!screen) {
         co_return;
     }
     documentSnack(screen, QStringLiteral("Generating pie chart analysis PDF, please wait..."));
     try {
-        const SessionReportInput input = sessionReportInputOf(*screen);
+        const SessionReportInput input = sessionReportInputOf(*screen, parts);
         const QByteArray pdf = reports::session::buildShotAnalysisDocument(input);
         const QString fileName = reports::session::shotAnalysisFileName(
             playerNameOr(screen->request(), QStringLiteral("Player")), input.modeLabel, input.date);
@@ -288,11 +285,17 @@ QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen)
     }
 }
 
-void wireSessionPdfActions(MatchReportScreen& screen)
+void wireSessionPdfActions(MatchReportScreen& screen, std::function<analysis::ReportCoachParts()> coachParts)
 {
-    const auto run = [](QCoro::Task<> (*flow)(QPointer<MatchReportScreen>)) {
-        return [flow](MatchReportScreen& on) { QCoro::connect(flow(QPointer<MatchReportScreen>(&on)), &on, [] {}); };
-    };
+    // The coach's parts are read when a document is asked for, as each document needs them.
+    const auto run
+        = [coachParts](QCoro::Task<> (*flow)(QPointer<MatchReportScreen>, analysis::ReportCoachParts)) {
+              return [flow, coachParts](MatchReportScreen& on) {
+                  QCoro::connect(flow(QPointer<MatchReportScreen>(&on),
+                                     coachParts ? coachParts() : analysis::ReportCoachParts {}),
+                      &on, [] {});
+              };
+          };
     if (screen.isSecondGeneration()) {
         screen.action(QStringLiteral("fullReportPdf")) = run(&exportSessionReportPdf);
     } else {

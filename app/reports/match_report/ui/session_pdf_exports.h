@@ -1,9 +1,12 @@
 #pragma once
 
+#include "analysis/report_coach.h"
 #include "reports/session/session_documents.h"
 
 #include <QCoroTask>
 #include <QPointer>
+
+#include <functional>
 
 namespace tarvex::match_report
 {
@@ -12,18 +15,20 @@ class MatchReportScreen;
 
 // The report's values as the session documents read them; generation 1 with its coach context's
 // analysis, records and headband focus.
-reports::session::SessionReportInput sessionReportInputOf(MatchReportScreen& screen);
+reports::session::SessionReportInput sessionReportInputOf(
+    MatchReportScreen& screen, const analysis::ReportCoachParts& parts);
 
 // The multi-page Session Report: generation 1 hands it to the share sheet, generation 2 loads the
 // coach and the player's records, saves it to Downloads and shows "Export complete". Never raises.
-QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen);
+QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts);
 // The single page: generation 1 offers it to the print dialog and else saves it into the temporary
 // folder; generation 2 saves it to Downloads. Never raises.
-QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen);
+QCoro::Task<> exportPerformanceReportPdf(
+    QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts);
 // The first generation's pie-chart analysis: the print dialog, else the temporary folder. Never raises.
-QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen);
+QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts);
 
 // Puts the three document actions on the report's buttons.
-void wireSessionPdfActions(MatchReportScreen& screen);
+void wireSessionPdfActions(MatchReportScreen& screen, std::function<analysis::ReportCoachParts()> coachParts);
 
 } // namespace tarvex::match_report

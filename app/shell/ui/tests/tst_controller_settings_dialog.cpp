@@ -117,8 +117,11 @@ QCoro::Task<void> tst_ControllerSettingsDialog::runDialog(std::shared_ptr<AppSet
         m_rangeActions << type;
         m_events << QStringLiteral("range");
     };
-    co_await showControllerSettingsDialog(
-        m_window.get(), std::move(repository), std::move(onSwitchMode), std::move(onRangeType));
+    ServiceLocator& locator = ServiceLocator::instance();
+    co_await showControllerSettingsDialog(m_window.get(), std::move(repository),
+        locator.isRegistered<LivePublishingControl>() ? locator.lookup<LivePublishingControl>() : nullptr,
+        locator.isRegistered<PracticeSettingsCache>() ? locator.lookup<PracticeSettingsCache>() : nullptr,
+        std::move(onSwitchMode), std::move(onRangeType));
     m_closed = true;
     m_events << QStringLiteral("closed");
 }

@@ -316,8 +316,9 @@ private slots:
         navigator->resize(1000, 700);
         window.show();
         bool ended = false;
-        QCoro::connect(openMatchVideo(QPointer<tarvex::match_report::MatchReportScreen>(report)), &window,
-            [&] { ended = true; });
+        QCoro::connect(openMatchVideo(QPointer<tarvex::match_report::MatchReportScreen>(report),
+                           matchVideoServices(tarvex::shell::ServiceLocator::instance())),
+            &window, [&] { ended = true; });
         QVERIFY(tarvex::test::waitUntil([&] { return ended; }, 20000));
         auto* opened = qobject_cast<MatchVideoScreen*>(navigator->top());
         QCOMPARE(opened != nullptr, snack.startsWith(QStringLiteral("Preparing")));

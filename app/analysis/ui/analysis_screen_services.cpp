@@ -1,0 +1,36 @@
+#include "analysis/ui/analysis_screen_services.h"
+
+#include "analysis/analysis_documents.h"
+#include "analysis/analysis_service.h"
+#include "analysis/biometric_sources.h"
+#include "analysis/coaching/mentorix_service.h"
+#include "players/player_repository.h"
+#include "shell/service_locator.h"
+#include "storage/database_helper.h"
+#include "training/session_repository.h"
+
+namespace tarvex::analysis
+{
+
+AnalysisScreenServices analysisScreenServices(shell::ServiceLocator& locator)
+{
+    AnalysisScreenServices services;
+    services.analyses = [&locator] { return locator.lookup<AnalysisService>(); };
+    services.coach = [&locator] { return locator.lookup<MentorixService>(); };
+    services.sessions = [&locator] { return locator.lookup<training::SessionRepository>(); };
+    services.players = [&locator] { return locator.lookup<players::PlayerRepository>(); };
+    services.hasSessions = [&locator] { return locator.isRegistered<training::SessionRepository>(); };
+    services.biometrics = [&locator] {
+        return locator.isRegistered<BiometricSources>() ? locator.lookup<BiometricSources>() : nullptr;
+    };
+    services.helper = [&locator] {
+        return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
+                                                               : nullptr;
+    };
+    services.documents = [&locator] {
+        return locator.isRegistered<AnalysisDocuments>() ? locator.lookup<AnalysisDocuments>() : nullptr;
+    };
+    return services;
+}
+
+} // namespace tarvex::analysis

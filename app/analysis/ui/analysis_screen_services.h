@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+}
+
+namespace tarvex::players
+{
+class PlayerRepository;
+}
+
+namespace tarvex::training
+{
+class SessionRepository;
+}
+
+namespace tarvex::analysis
+{
+
+class AnalysisDocuments;
+class AnalysisService;
+class BiometricSources;
+class MentorixService;
+
+// What the analysis screens read through, handed over by their factories. Each is asked for when a
+// load or an action needs it; the first four fail that step when missing, as a failed call would,
+// the others are null when missing.
+struct AnalysisScreenServices {
+    std::function<std::shared_ptr<AnalysisService>()> analyses;
+    std::function<std::shared_ptr<MentorixService>()> coach;
+    std::function<std::shared_ptr<training::SessionRepository>()> sessions;
+    std::function<std::shared_ptr<players::PlayerRepository>()> players;
+    std::function<bool()> hasSessions;
+    std::function<std::shared_ptr<BiometricSources>()> biometrics;
+    std::function<std::shared_ptr<storage::DatabaseHelper>()> helper;
+    std::function<std::shared_ptr<AnalysisDocuments>()> documents;
+};
+
+// The analysis screens' services out of the registry.
+AnalysisScreenServices analysisScreenServices(shell::ServiceLocator& locator);
+
+} // namespace tarvex::analysis
