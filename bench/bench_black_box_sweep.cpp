@@ -15,6 +15,7 @@
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -227,6 +228,10 @@ void BM_BlackBoxSweep(benchmark::State& state)
     Range& range = rangeOf(static_cast<int>(state.range(0)));
     double total = 0;
     qint64 sweeps = 0;
+    // Every turn of the event loop polls every socket: the turns a lane takes set what a lane costs.
+    qint64 turns = 0;
+    const QMetaObject::Connection counting = QObject::connect(QAbstractEventDispatcher::instance(),
+        &QAbstractEventDispatcher::awake, [&turns] { ++turns; });
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -238,8 +243,10 @@ void BM_BlackBoxSweep(benchmark::State& state)
         ++sweeps;
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
+    QObject::disconnect(counting);
     figures()[range.lanes()].sweepNs = total / double(sweeps);
     state.counters["us_per_lane"] = total / double(sweeps) / range.lanes() / 1000.0;
+    state.counters["loop_turns_per_lane"] = double(turns) / double(sweeps) / range.lanes();
 }
 BENCHMARK(BM_BlackBoxSweep)
     ->Arg(8)
