@@ -230,8 +230,8 @@ void BM_BlackBoxSweep(benchmark::State& state)
     qint64 sweeps = 0;
     // Every turn of the event loop polls every socket: the turns a lane takes set what a lane costs.
     qint64 turns = 0;
-    const QMetaObject::Connection counting = QObject::connect(QAbstractEventDispatcher::instance(),
-        &QAbstractEventDispatcher::awake, [&turns] { ++turns; });
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&turns] { ++turns; });
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -263,8 +263,8 @@ void BM_BareCheckRoundTrips(benchmark::State& state)
     double total = 0;
     qint64 passes = 0;
     qint64 turns = 0;
-    const QMetaObject::Connection counting = QObject::connect(QAbstractEventDispatcher::instance(),
-        &QAbstractEventDispatcher::awake, [&turns] { ++turns; });
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&turns] { ++turns; });
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -295,9 +295,10 @@ void closingNote()
             lanes, f.sweepNs / 1e6, f.sweepNs / lanes / 1000.0, f.bareNs / 1e6, f.bareNs / lanes / 1000.0,
             f.bareNs > 0 ? f.sweepNs / f.bareNs : 0.0);
     }
-    std::printf("  a ratio below 1x (8 and 64 lanes) is not settled: the bare loop takes fewer turns a lane\n"
-                "  (loop_turns_per_lane) but each costs more; it blocks in the loop's poll for every answer,\n"
-                "  where the sweep's turns mostly find work ready, and waking from it is slow when loaded\n");
+    std::printf(
+        "  a ratio below 1x (8 and 64 lanes) is not settled: the bare loop takes fewer turns a lane\n"
+        "  (loop_turns_per_lane) but each costs more; it blocks in the loop's poll for every answer,\n"
+        "  where the sweep's turns mostly find work ready, and waking from it is slow when loaded\n");
     if (figures().count(8) && figures().count(256) && figures()[8].sweepNs > 0) {
         std::printf(
             "  per-lane cost at 256 lanes is %.2fx that at 8 (bare round trips: %.2fx); each turn of\n"

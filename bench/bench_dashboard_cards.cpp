@@ -72,7 +72,8 @@ void paintWhole(QWidget& screen)
     screen.show();
     QElapsedTimer clock;
     clock.start();
-    while ((screen.windowHandle() == nullptr || !screen.windowHandle()->isExposed()) && clock.elapsed() < 5000) {
+    while (
+        (screen.windowHandle() == nullptr || !screen.windowHandle()->isExposed()) && clock.elapsed() < 5000) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     screen.repaint();
@@ -122,8 +123,9 @@ void BM_ShotOnScreen(benchmark::State& state)
     state.counters["cards_painted_per_shot"]
         = static_cast<double>(counter.paints) / static_cast<double>(std::max<qint64>(1, n - first));
     // Shown in seconds: 300u is 300 us a card paint.
-    state.counters["s_per_card_paint"] = benchmark::Counter(static_cast<double>(std::max<qint64>(1, counter.paints)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_card_paint"]
+        = benchmark::Counter(static_cast<double>(std::max<qint64>(1, counter.paints)),
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     screen.reset();
 }
 
