@@ -15,6 +15,7 @@
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -227,6 +228,10 @@ void BM_BlackBoxSweep(benchmark::State& state)
     Range& range = rangeOf(static_cast<int>(state.range(0)));
     double total = 0;
     qint64 sweeps = 0;
+    // Every turn of the event loop polls every socket: the turns a lane takes set what a lane costs.
+    qint64 turns = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&turns] { ++turns; });
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -238,8 +243,10 @@ void BM_BlackBoxSweep(benchmark::State& state)
         ++sweeps;
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
+    QObject::disconnect(counting);
     figures()[range.lanes()].sweepNs = total / double(sweeps);
     state.counters["us_per_lane"] = total / double(sweeps) / range.lanes() / 1000.0;
+    state.counters["loop_turns_per_lane"] = double(turns) / double(sweeps) / range.lanes();
 }
 BENCHMARK(BM_BlackBoxSweep)
     ->Arg(8)
@@ -255,6 +262,9 @@ void BM_BareCheckRoundTrips(benchmark::State& state)
     Range& range = rangeOf(static_cast<int>(state.range(0)));
     double total = 0;
     qint64 passes = 0;
+    qint64 turns = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&turns] { ++turns; });
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -263,8 +273,10 @@ void BM_BareCheckRoundTrips(benchmark::State& state)
         ++passes;
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
+    QObject::disconnect(counting);
     figures()[range.lanes()].bareNs = total / double(passes);
     state.counters["us_per_lane"] = total / double(passes) / range.lanes() / 1000.0;
+    state.counters["loop_turns_per_lane"] = double(turns) / double(passes) / range.lanes();
 }
 BENCHMARK(BM_BareCheckRoundTrips)
     ->Arg(8)
@@ -283,10 +295,16 @@ void closingNote()
             lanes, f.sweepNs / 1e6, f.sweepNs / lanes / 1000.0, f.bareNs / 1e6, f.bareNs / lanes / 1000.0,
             f.bareNs > 0 ? f.sweepNs / f.bareNs : 0.0);
     }
+    std::printf(
+        "  a ratio below 1x (8 and 64 lanes) is not settled: the bare loop takes fewer turns a lane\n"
+        "  (loop_turns_per_lane) but each costs more; it blocks in the loop's poll for every answer,\n"
+        "  where the sweep's turns mostly find work ready, and waking from it is slow when loaded\n");
     if (figures().count(8) && figures().count(256) && figures()[8].sweepNs > 0) {
         std::printf(
             "  per-lane cost at 256 lanes is %.2fx that at 8 (bare round trips: %.2fx); each turn of\n"
-            "  the event loop polls every socket, and the targets run in this process too\n",
+            "  the event loop polls every socket (the controller's, the targets' and their listeners, all\n"
+            "  in this process: about three per lane), and a lane takes the turns counted above: its\n"
+            "  answer read, the wait's queued resume, the target's reading of the next check\n",
             (figures()[256].sweepNs / 256) / (figures()[8].sweepNs / 8),
             figures()[8].bareNs > 0 ? (figures()[256].bareNs / 256) / (figures()[8].bareNs / 8) : 0.0);
     }

@@ -4,11 +4,22 @@
 // the app bar's counters). Beside it, in the same run, the bare reference:
 // the same shot on the lane registry with no screen at all. The cost per
 // shot should not grow from 8 to 256 lanes; fps is shots (frames) per second.
+// The screen is shown and painted whole before the timing: the first paint of
+// every card (its backdrop and chrome pictures) is the cost of opening the
+// screen, once, not of a shot. Cards repaint at most once a display frame, so
+// with few cards several shots share one paint; cards_painted_per_shot says
+// how many card paints a shot cost on average, s_per_card_paint what one
+// card paint cost (the whole per-shot time over the paints). Every lane holds
+// the same shots before the timing (one whole turn of the positions below), so
+// each card's face has settled its zoom and the cards are alike at 8 and 256.
 #include "bench/silent_bench_main.h"
 #include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/lane_card.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -17,6 +28,11 @@ using namespace tarvex::range;
 
 namespace
 {
+
+training::Shot shotNumber(qint64 n);
+
+// Shot positions repeat after 17 x 13 shots: by then a face's zoom has met its farthest shot.
+constexpr qint64 kSettlingShots = 17 * 13;
 
 void fillRange(LaneManager& lanes, int count)
 {
@@ -28,6 +44,42 @@ void fillRange(LaneManager& lanes, int count)
         lanes.configureLane(
             lane, shooter, training::EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, false);
         lanes.startLaneSession(lane, training::MatchPhase::match);
+    }
+    for (qint64 n = 0; n < kSettlingShots * count; ++n) {
+        lanes.addShot(static_cast<int>(n % count) + 1, shotNumber(n), false);
+    }
+}
+
+// Counts the paints of the cards it watches.
+class PaintCounter : public QObject
+{
+public:
+    qint64 paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Shown, exposed and painted whole, with nothing left queued.
+void paintWhole(QWidget& screen)
+{
+    screen.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (
+        (screen.windowHandle() == nullptr || !screen.windowHandle()->isExposed()) && clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    screen.repaint();
+    clock.restart();
+    while (clock.elapsed() < 100) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 }
 
@@ -53,9 +105,13 @@ void BM_ShotOnScreen(benchmark::State& state)
     // Tall enough that every card is on screen at 1920 wide.
     const int rows = (count + 7) / 8;
     screen->resize(1920, 120 + rows * 218 + 200);
-    screen->show();
-    QApplication::processEvents();
-    qint64 n = 0;
+    paintWhole(*screen);
+    PaintCounter counter;
+    for (LaneCard* card : screen->findChildren<LaneCard*>()) {
+        card->installEventFilter(&counter);
+    }
+    qint64 n = kSettlingShots * count;
+    const qint64 first = n;
     for (auto _ : state) {
         const int lane = static_cast<int>(n % count) + 1;
         lanes->addShot(lane, shotNumber(n), false);
@@ -64,6 +120,12 @@ void BM_ShotOnScreen(benchmark::State& state)
     }
     state.counters["fps"]
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cards_painted_per_shot"]
+        = static_cast<double>(counter.paints) / static_cast<double>(std::max<qint64>(1, n - first));
+    // Shown in seconds: 300u is 300 us a card paint.
+    state.counters["s_per_card_paint"]
+        = benchmark::Counter(static_cast<double>(std::max<qint64>(1, counter.paints)),
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     screen.reset();
 }
 
@@ -72,7 +134,7 @@ void BM_ShotBareRegistry(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     LaneManager lanes;
     fillRange(lanes, count);
-    qint64 n = 0;
+    qint64 n = kSettlingShots * count;
     for (auto _ : state) {
         lanes.addShot(static_cast<int>(n % count) + 1, shotNumber(n), false);
         ++n;

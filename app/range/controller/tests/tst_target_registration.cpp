@@ -288,6 +288,21 @@ private Q_SLOTS:
             QVERIFY(event.type != OpsEventType::espDisconnected);
         }
     }
+
+    void aCommandToOneTargetLeavesBeforeTheLoopTurns()
+    {
+        ControllerFixture f;
+        FakeTarget& a = f.addTarget(1, 43);
+        QVERIFY(f.registerTarget(a, QStringLiteral("Lane 01")));
+        const QString key = ControllerFixture::keyOf(a);
+        QVERIFY(f.controller->links().sendToIp(
+            key, Json { { "COMP_CHECK", 1 }, { "MATCH", 0 }, { "SIGHT", 0 } }));
+        // Its answer is waited on: nothing of it is left for the next turn of the loop to write.
+        QCOMPARE(f.controller->links().socketFor(key)->bytesToWrite(), qint64(0));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return a.countReceived(QStringLiteral("{\"COMP_CHECK\":1,\"MATCH\":0,\"SIGHT\":0}")) == 1;
+        }));
+    }
 };
 
 TARVEX_TEST_GUILESS_MAIN(tst_TargetRegistration)

@@ -153,16 +153,20 @@ void LaneCard::paintFace(QPainter& painter, const QRectF& rect)
         picture.resetTransform();
         // The rounded corners cut out of the whole backdrop at once, as a clip over it would: the
         // coverage of the edge taken once, not once for each of the backdrop's layers.
-        QImage corners(device, QImage::Format_ARGB32_Premultiplied);
-        corners.setDevicePixelRatio(ratio);
-        corners.fill(Qt::transparent);
-        {
-            QPainter cut(&corners);
+        const QRectF place(inside, rect.size());
+        if (m_corners.isNull() || m_corners.size() != device || m_cornersRect != place
+            || m_cornersRatio != ratio) {
+            m_corners = QImage(device, QImage::Format_ARGB32_Premultiplied);
+            m_corners.setDevicePixelRatio(ratio);
+            m_corners.fill(Qt::transparent);
+            QPainter cut(&m_corners);
             cut.setRenderHint(QPainter::Antialiasing);
             cut.fillPath(rounded.translated(-QPointF(pixels.topLeft())), Qt::black);
+            m_cornersRect = place;
+            m_cornersRatio = ratio;
         }
         picture.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        picture.drawImage(QPointF(0, 0), corners);
+        picture.drawImage(QPointF(0, 0), m_corners);
         m_backdropKey = key;
         m_facePicture = QPixmap();
     }

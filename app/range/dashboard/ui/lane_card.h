@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QWidget>
@@ -153,6 +154,11 @@ private:
     mutable double m_faceZoom = 1.0;
     QPixmap m_backdrop;
     std::optional<BackdropKey> m_backdropKey;
+    // The rounded corners' coverage depends on the face's place alone, not on its zoom: kept
+    // across the zoom changes of a series, which rebuild the backdrop.
+    QImage m_corners;
+    QRectF m_cornersRect;
+    double m_cornersRatio = 0;
     // The face's shots; all but the newest are settled, drawn once over the backdrop into the
     // face picture and kept there while later shots come.
     mutable QList<training::Shot> m_faceShots;

@@ -24,19 +24,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("phase");
         QTest::addColumn<int>("shots");
         QTest::addColumn<bool>("autoZoom");
+        // From this shot on the card is another size (0: never).
+        QTest::addColumn<int>("resizedFrom");
         const auto number = [](auto value) { return static_cast<int>(value); };
-        QTest::newRow("match, into the second series") << number(training::EventType::airRifle10m)
-                                                       << number(SessionType::match60) << number(MatchPhase::match)
-                                                       << 13 << true;
-        QTest::newRow("sighting shots") << number(training::EventType::airPistol10m) << number(SessionType::match60)
-                                        << number(MatchPhase::sighting) << 6 << true;
-        QTest::newRow("unlimited practice, fixed zoom") << number(training::EventType::airRifle10m)
-                                                        << number(SessionType::unlimited)
-                                                        << number(MatchPhase::match) << 7 << false;
+        QTest::newRow("match, into the second series")
+            << number(training::EventType::airRifle10m) << number(SessionType::match60)
+            << number(MatchPhase::match) << 13 << true << 0;
+        QTest::newRow("sighting shots")
+            << number(training::EventType::airPistol10m) << number(SessionType::match60)
+            << number(MatchPhase::sighting) << 6 << true << 0;
+        QTest::newRow("unlimited practice, fixed zoom")
+            << number(training::EventType::airRifle10m) << number(SessionType::unlimited)
+            << number(MatchPhase::match) << 7 << false << 0;
         // The zoom the same before and after the new series: only the shots tell the series apart.
         QTest::newRow("match at a fixed zoom, into the second series")
-            << number(training::EventType::airRifle10m) << number(SessionType::match60) << number(MatchPhase::match)
-            << 14 << false;
+            << number(training::EventType::airRifle10m) << number(SessionType::match60)
+            << number(MatchPhase::match) << 14 << false << 0;
+        // The face's rounded corners are kept across zoom changes: a new size must not reuse them.
+        QTest::newRow("match, zoom changing, the card resized")
+            << number(training::EventType::airRifle10m) << number(SessionType::match60)
+            << number(MatchPhase::match) << 8 << true << 4;
     }
 
     void shownShotByShotItDrawsWhatAFreshCardDraws()
@@ -48,6 +55,7 @@ private Q_SLOTS:
         QFETCH(int, phase);
         QFETCH(int, shots);
         QFETCH(bool, autoZoom);
+        QFETCH(int, resizedFrom);
         LaneManager lanes;
         players::Player shooter;
         shooter.id = QStringLiteral("p1");
@@ -56,7 +64,7 @@ private Q_SLOTS:
             1, static_cast<training::EventType>(event), static_cast<SessionType>(type), shooter, false));
         const auto inPhase = static_cast<MatchPhase>(phase);
         lanes.changeLanePhase(1, inPhase);
-        const QSize size(236, 214);
+        QSize size(236, 214);
         LaneCard shown(LaneCardActions {});
         shown.resize(size);
         for (int n = 0; n < shots; ++n) {
@@ -66,6 +74,10 @@ private Q_SLOTS:
             hit.score = 10 - n % 3;
             hit.decimalScore = 10.6 - (n % 7) * 0.3;
             hit.timestamp = QDateTime::fromMSecsSinceEpoch(1765000000000 + n);
+            if (resizedFrom > 0 && n + 1 == resizedFrom) {
+                size = QSize(263, 239);
+                shown.resize(size);
+            }
             QVERIFY(lanes.addShot(1, hit, inPhase == MatchPhase::sighting));
             LaneCardInputs inputs;
             inputs.laneState = *lanes.lanePointer(1);
