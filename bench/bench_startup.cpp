@@ -1,5 +1,12 @@
-// Start-up: from the library's entry point to the root view's first frame,
-// offscreen, each run in a fresh application home.
+// Start-up: from the library's entry point to the root view's first frame, offscreen, each run in a
+// fresh application home, in the host's window shown before the timing starts (1280 x 800).
+// BM_BareStartup is the reference, run in the same process beside it: a bare Qt program's start in the
+// same kind of window, also shown before the timing: it opens (creates) a SQLite file with the
+// application's connection settings (storage::Database::applyConnectionSettings, as
+// bench/bare_connection.h opens its own: WAL, synchronous NORMAL), puts one 1280 x 800 widget into the
+// window and waits for its first frame, taken as the application takes its own: the turn of the event
+// loop after the first paint. It leaves out what the application does
+// beyond that (its schema and migrations, its services, the start screen's widgets and style).
 
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
@@ -8,6 +15,7 @@
 #include "shell/service_locator.h"
 #include "app_main.h"
 #include "shell/ui/app_root.h"
+#include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -15,9 +23,16 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QDir>
 #include <QMainWindow>
+#include <QPainter>
+#include <QTimer>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
 
 using namespace tarvex;
 
@@ -57,6 +72,64 @@ void BM_StartupToFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The bare program's one view: a filled face, its first frame taken after the paint, as AppRoot's.
+class BareView : public QWidget
+{
+public:
+    bool drawn = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x12, 0x14, 0x1A));
+        if (!m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] { drawn = true; });
+        }
+    }
+
+private:
+    bool m_scheduled = false;
+};
+
+void BM_BareStartup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto home = std::make_unique<test::TestHome>();
+        const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("bare.db"));
+        auto window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(new QWidget);
+        window->resize(1280, 800);
+        window->show();
+        state.ResumeTiming();
+
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK) {
+            state.SkipWithError("the bare database did not open");
+            sqlite3_close(db);
+            return;
+        }
+        storage::Database::applyConnectionSettings(db, true);
+        auto* view = new BareView;
+        view->resize(1280, 800);
+        window->setCentralWidget(view);
+        const bool drawn = test::waitUntil([view] { return view->drawn; }, 10000);
+
+        state.PauseTiming();
+        if (!drawn) {
+            state.SkipWithError("the bare view did not draw its first frame");
+        }
+        sqlite3_close(db);
+        window.reset();
+        home.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareStartup)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
