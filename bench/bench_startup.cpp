@@ -47,31 +47,44 @@ void resetProcess()
     AppLogger::resetForTests();
 }
 
+// One start of the application in the home to its root view's first frame; false when it did not draw.
+bool startOnce(bool timed, benchmark::State& state)
+{
+    test::AppWindow app;
+    channel::HostInterface& host = app.host;
+    if (timed) {
+        state.ResumeTiming();
+    }
+    shell::AppRoot* root = QCoro::waitFor(runApplication(host));
+    const bool drawn = root != nullptr && test::waitUntil([root] { return root->firstFrameDrawn(); }, 10000);
+    if (timed) {
+        state.PauseTiming();
+    }
+    app.window.close();
+    resetProcess();
+    return drawn;
+}
+
+// Argument 0: the first start, in a fresh home (the database and its schema are created); 1: a later
+// start, the home's database made by one start before the timing.
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
+    const bool later = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         auto home = std::make_unique<test::TestHome>();
         resetProcess();
-        test::AppWindow app;
-        QMainWindow& window = app.window;
-        channel::HostInterface& host = app.host;
-        state.ResumeTiming();
-
-        shell::AppRoot* root = QCoro::waitFor(runApplication(host));
-        const bool drawn = root != nullptr && test::waitUntil([root] { return root->firstFrameDrawn(); }, 10000);
-
-        state.PauseTiming();
-        if (!drawn) {
+        if (later && !startOnce(false, state)) {
+            state.SkipWithError("the first start did not draw its first frame");
+        }
+        if (!startOnce(true, state)) {
             state.SkipWithError("the root view did not draw its first frame");
         }
-        window.close();
-        resetProcess();
         home.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The bare program's one view: a filled face, its first frame taken after the paint, as AppRoot's.
 class BareView : public QWidget
@@ -94,12 +107,21 @@ private:
     bool m_scheduled = false;
 };
 
+// Argument 0: the file created; 1: the file made before the timing, as by an earlier start.
 void BM_BareStartup(benchmark::State& state)
 {
+    const bool later = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         auto home = std::make_unique<test::TestHome>();
         const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("bare.db"));
+        if (later) {
+            sqlite3* made = nullptr;
+            sqlite3_open_v2(path.toUtf8().constData(), &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            storage::Database::applyConnectionSettings(made, true);
+            sqlite3_exec(made, "CREATE TABLE settings (id INTEGER PRIMARY KEY, value TEXT)", nullptr, nullptr, nullptr);
+            sqlite3_close(made);
+        }
         auto window = std::make_unique<QMainWindow>();
         window->setCentralWidget(new QWidget);
         window->resize(1280, 800);
@@ -129,7 +151,7 @@ void BM_BareStartup(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BareStartup)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareStartup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
