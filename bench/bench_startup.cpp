@@ -8,12 +8,12 @@
 // loop after the first paint. It leaves out what the application does
 // beyond that (its schema and migrations, its services, the start screen's widgets and style).
 
+#include "app_main.h"
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
 #include "platform/app_logger.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
-#include "app_main.h"
 #include "shell/ui/app_root.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -36,7 +36,8 @@
 
 using namespace tarvex;
 
-namespace {
+namespace
+{
 
 void resetProcess()
 {
@@ -117,9 +118,11 @@ void BM_BareStartup(benchmark::State& state)
         const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("bare.db"));
         if (later) {
             sqlite3* made = nullptr;
-            sqlite3_open_v2(path.toUtf8().constData(), &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            sqlite3_open_v2(
+                path.toUtf8().constData(), &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
             storage::Database::applyConnectionSettings(made, true);
-            sqlite3_exec(made, "CREATE TABLE settings (id INTEGER PRIMARY KEY, value TEXT)", nullptr, nullptr, nullptr);
+            sqlite3_exec(made, "CREATE TABLE settings (id INTEGER PRIMARY KEY, value TEXT)", nullptr, nullptr,
+                nullptr);
             sqlite3_close(made);
         }
         auto window = std::make_unique<QMainWindow>();
@@ -129,7 +132,8 @@ void BM_BareStartup(benchmark::State& state)
         state.ResumeTiming();
 
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        if (sqlite3_open_v2(
+                path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK) {
             state.SkipWithError("the bare database did not open");
             sqlite3_close(db);
@@ -153,7 +157,7 @@ void BM_BareStartup(benchmark::State& state)
 }
 BENCHMARK(BM_BareStartup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

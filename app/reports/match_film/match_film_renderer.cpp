@@ -134,8 +134,8 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
             }
             // The call encodes the pixels into its message at once; the bytes it keeps until its answer
             // only point into sentImage's, which lives until that answer is in.
-            sending.emplace(encoder->addFrame(
-                QByteArray::fromRawData(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())));
+            sending.emplace(encoder->addFrame(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())));
             sentImage = std::move(image);
             // The call reaches the host through the event loop: one turn of it hands the frame to the
             // encoder thread before the next frame's painting holds this thread.
