@@ -98,7 +98,7 @@ void BM_BuildAnalysisPdf(benchmark::State& state)
         pdf = documents.buildAnalysisPdf(inputs);
         benchmark::DoNotOptimize(pdf.size());
     }
-    bench::reportPdfSize(state, pdf);
+    bench::reportPdfSize(state, pdf, QStringLiteral("analysis_%1_sessions.pdf").arg(state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0) * 60);
 }
 BENCHMARK(BM_BuildAnalysisPdf)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);

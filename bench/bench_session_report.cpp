@@ -70,7 +70,7 @@ void BM_BuildSessionReport(benchmark::State& state)
         pdf = reports::session::buildSessionReportPdf(input);
         benchmark::DoNotOptimize(pdf.size());
     }
-    bench::reportPdfSize(state, pdf);
+    bench::reportPdfSize(state, pdf, QStringLiteral("session_report_%1_shots.pdf").arg(state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildSessionReport)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);

@@ -513,7 +513,9 @@ void BM_SearchSessions500(benchmark::State& state)
 }
 BENCHMARK(BM_SearchSessions500)->Unit(benchmark::kMillisecond);
 
-// Every column of the rows searchSessions reads, through the C API.
+// Every column of the rows searchSessions reads, through the C API. Its ratio can come out below 1: it
+// runs the application's own statements but touches every column of every row (each text column read
+// as text), while the application's reader takes only the columns it builds its sessions from.
 struct BareSearch {
     explicit BareSearch(BareConnection& bare)
         : sessions(bare.prepare("SELECT * FROM sessions ORDER BY startTime DESC LIMIT 500"))

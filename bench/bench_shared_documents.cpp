@@ -100,7 +100,7 @@ void BM_ReportPageCapture(benchmark::State& state)
         file.close();
         file.remove();
     }
-    bench::reportPdfSize(state, pdf);
+    bench::reportPdfSize(state, pdf, QStringLiteral("match_report_page_capture.pdf"));
 }
 BENCHMARK(BM_ReportPageCapture)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -209,7 +209,7 @@ void BM_VelorinSessionPdf(benchmark::State& state)
             analysis.filmData ? int(analysis.filmData->shots().size()) : 0);
         benchmark::DoNotOptimize(pdf.size());
     }
-    bench::reportPdfSize(state, pdf);
+    bench::reportPdfSize(state, pdf, QStringLiteral("velorin_session_%1_shots.pdf").arg(kRecordedShots));
     state.counters["shots"] = screen.state().filmData ? double(screen.state().filmData->shots().size()) : 0.0;
 }
 BENCHMARK(BM_VelorinSessionPdf)->Unit(benchmark::kMillisecond)->Iterations(3);

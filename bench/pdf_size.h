@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
@@ -20,9 +22,16 @@ inline int pdfPageCount(const QByteArray& pdf)
 }
 
 // A document's size beside its timing: its pages, its bytes and the bytes a page, so the closing note
-// reads them from the same run.
-inline void reportPdfSize(benchmark::State& state, const QByteArray& pdf)
+// reads them from the same run. With TARVEX_BENCH_PDF_DIR set the document is also kept there under
+// the given name, for pdfinfo and pdfimages to check the counters against.
+inline void reportPdfSize(benchmark::State& state, const QByteArray& pdf, const QString& name)
 {
+    if (const QString dir = qEnvironmentVariable("TARVEX_BENCH_PDF_DIR"); !dir.isEmpty() && !pdf.isEmpty()) {
+        QFile kept(QDir(dir).filePath(name));
+        if (kept.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            kept.write(pdf);
+        }
+    }
     const int pages = pdfPageCount(pdf);
     state.counters["pages"] = pages;
     state.counters["bytes"] = static_cast<double>(pdf.size());

@@ -92,6 +92,11 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
     int done = 0;
     std::optional<QString> failure;
     bool started = false;
+    // The frame the host's encoder thread is writing while the next one is painted here: one frame in
+    // flight, its answer awaited before the next is handed over, so the frames reach the writer in order
+    // and painting and encoding overlap instead of taking turns.
+    std::optional<QCoro::Task<void>> sending;
+    QImage sentImage;
     try {
         co_await encoder->start(outputPath, biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut));
         started = true;
@@ -104,20 +109,50 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
             if (image.isNull() || image.sizeInBytes() != qsizetype(image.width()) * image.height() * 4) {
                 throw FrameEncoderError("Bad state: The frame's pixels could not be read");
             }
-            co_await encoder->addFrame(
-                QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
-            ++done;
-            if (done % kRecordEvery == 0 || done == total) {
-                std::optional<std::chrono::microseconds> left;
-                if (done >= kTimeLeftFrom) {
-                    const double elapsedUs = double(stopwatch.nsecsElapsed()) / 1000.0;
-                    left = std::chrono::microseconds(std::llround((total - done) * elapsedUs / done));
+            if (sending) {
+                {
+                    QCoro::Task<void> written = std::move(*sending);
+                    sending.reset();
+                    co_await std::move(written);
                 }
-                emitRecord({ done, total, std::move(image), left, std::nullopt, std::nullopt });
+                ++done;
+                if (done % kRecordEvery == 0 || done == total) {
+                    std::optional<std::chrono::microseconds> left;
+                    if (done >= kTimeLeftFrom) {
+                        const double elapsedUs = double(stopwatch.nsecsElapsed()) / 1000.0;
+                        left = std::chrono::microseconds(std::llround((total - done) * elapsedUs / done));
+                    }
+                    emitRecord({ done, total, std::move(sentImage), left, std::nullopt, std::nullopt });
+                }
+                if (done % kPauseEvery == 0) {
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+                }
+                if (render->cancelled || !listener) {
+                    failure = stateError(QStringLiteral("Cancelled"));
+                    break;
+                }
             }
-            if (done % kPauseEvery == 0) {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            // The call encodes the pixels into its message at once; the bytes it keeps until its answer
+            // only point into sentImage's, which lives until that answer is in.
+            sending.emplace(encoder->addFrame(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())));
+            sentImage = std::move(image);
+            // The call reaches the host through the event loop: one turn of it hands the frame to the
+            // encoder thread before the next frame's painting holds this thread.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        }
+        if (!failure && sending) {
+            {
+                QCoro::Task<void> written = std::move(*sending);
+                sending.reset();
+                co_await std::move(written);
             }
+            ++done;
+            std::optional<std::chrono::microseconds> left;
+            if (done >= kTimeLeftFrom) {
+                left = std::chrono::microseconds(0);
+            }
+            emitRecord({ done, total, std::move(sentImage), left, std::nullopt, std::nullopt });
         }
         if (!failure) {
             const QString path = co_await encoder->finish();
@@ -127,6 +162,17 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
         }
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
+    }
+    // A frame still with the host is waited for, so that the cancel follows it and its answer is not lost.
+    if (sending) {
+        QCoro::Task<void> written = std::move(*sending);
+        sending.reset();
+        try {
+            co_await std::move(written);
+            ++done;
+        } catch (const std::exception&) {
+            // The render fails already; its first failure is the one to tell.
+        }
     }
     // A render that does not finish always tells the host, which deletes the unfinished file.
     try {

@@ -50,7 +50,9 @@ struct FakeEncoder {
                         onFrame(int(frameSizes.size()));
                     }
                 }
-                if (failing == call.method) {
+                if (call.method == QStringLiteral("addFrame") && refusedFrame == frameSizes.size()) {
+                    reply.error(QStringLiteral("frame_failed"), QStringLiteral("No room left"));
+                } else if (failing == call.method) {
                     reply.error(QStringLiteral("start_failed"),
                         QStringLiteral("Could not open /x.mp4: Is a directory"));
                 } else if (call.method == QStringLiteral("finish")) {
@@ -69,6 +71,8 @@ struct FakeEncoder {
     tarvex::channel::Value startArguments;
     QString failing;
     bool finishWithoutPath = false;
+    // The frame, counted from 1, whose call the writer answers with a failure.
+    qsizetype refusedFrame = 0;
     std::function<void(int frames)> onFrame;
 };
 
@@ -198,6 +202,37 @@ private slots:
         QCOMPARE(host.calls.last(), QStringLiteral("cancel"));
         QCOMPARE(run->records.last().frame, 38);
         QCOMPARE(run->records.last().error, std::optional(QStringLiteral("Bad state: Cancelled")));
+    }
+
+    // The next frame is painted while the host writes the last, but handed over only once the last is
+    // answered: a refused frame stops the film there, no later frame reaches the host, and the frames
+    // before it are the ones counted.
+    void aRefusedFrameStopsTheFilmThere_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::newRow("the first") << 1;
+        QTest::newRow("one in the middle") << 25;
+        QTest::newRow("the last") << 180;
+    }
+
+    void aRefusedFrameStopsTheFilmThere()
+    {
+        QFETCH(int, refused);
+        tarvex::channel::MessengerLink link;
+        FakeEncoder host(link);
+        host.refusedFrame = refused;
+        FrameEncoderClient client(link.appSide());
+        MatchFilmRenderer renderer(client);
+        QObject listener;
+        auto run = std::make_shared<Run>();
+        start(renderer, FilmCut::share, filmOf(1), &listener, run);
+        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        QCOMPARE(host.calls.count(QStringLiteral("addFrame")), refused);
+        QCOMPARE(host.calls.last(), QStringLiteral("cancel"));
+        QVERIFY(!host.calls.contains(QStringLiteral("finish")));
+        QCOMPARE(run->records.last().frame, refused - 1);
+        QCOMPARE(run->records.last().error, std::optional(QStringLiteral("frame_failed: No room left")));
+        QVERIFY(!run->records.last().outputPath);
     }
 
     // The old render's "cancel" reaches the host before the new "start"; the new listener sees only its own.
