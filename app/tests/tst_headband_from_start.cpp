@@ -15,6 +15,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -110,14 +111,17 @@ private Q_SLOTS:
         QCOMPARE(bpm->text(), QStringLiteral("73"));
         QCOMPARE(caption->text(), QStringLiteral("BPM"));
 
-        // Two blinks 100 ms apart: the flash lasts until 160 ms after the second.
+        // Two blinks 100 ms apart: the flash lasts until 160 ms after the second, so it is never
+        // seen off sooner; a busy machine can only make the test see it go off later.
         band->blinkCount.set(band->blinkCount.value() + 1);
         QVERIFY(live->blinkFlash());
         QTest::qWait(100);
         band->blinkCount.set(band->blinkCount.value() + 1);
-        QTest::qWait(110);
+        QElapsedTimer sinceSecondBlink;
+        sinceSecondBlink.start();
         QVERIFY(live->blinkFlash());
         QVERIFY(tarvex::test::waitUntil([&] { return !live->blinkFlash(); }, 1000));
+        QVERIFY2(sinceSecondBlink.elapsed() >= 150, qPrintable(QString::number(sinceSecondBlink.elapsed())));
 
         live->findChild<QToolButton*>(QStringLiteral("liveResetButton"))->click();
         const auto cell = [&](const QString& name) {
