@@ -107,13 +107,19 @@ QCoro::Task<bool> PlayerAutoBackup::autoBackupPlayers(QList<Player> players)
     co_return true;
 }
 
-void startAutoBackup(PlayerRepository* players)
+std::shared_ptr<PlayerAutoBackup> registeredAutoBackup(shell::ServiceLocator& locator)
 {
-    auto& locator = shell::ServiceLocator::instance();
-    if (!players || !locator.isRegistered<PlayerAutoBackup>()) {
+    if (!locator.isRegistered<PlayerAutoBackup>()) {
+        return nullptr;
+    }
+    return locator.lookup<PlayerAutoBackup>();
+}
+
+void startAutoBackup(PlayerRepository* players, std::shared_ptr<PlayerAutoBackup> backup)
+{
+    if (!players || !backup) {
         return;
     }
-    const std::shared_ptr<PlayerAutoBackup> backup = locator.lookup<PlayerAutoBackup>();
     QCoro::connect(players->getAllPlayers(), backup.get(), [backup](QList<Player> all) {
         // Not waited for; the run keeps the service alive while it goes.
         QCoro::connect(backup->autoBackupPlayers(std::move(all)), backup.get(), [backup](bool) {});

@@ -11,7 +11,13 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
 
 namespace tarvex::players
 {
@@ -45,8 +51,12 @@ private:
     bool m_running = false;
 };
 
-// The background transition's backup: reads all players and starts the run of the process's
-// PlayerAutoBackup without waiting; nothing when none is registered.
-void startAutoBackup(PlayerRepository* players);
+// The process's PlayerAutoBackup as the registry holds it (built there on first request); null
+// when none is registered.
+std::shared_ptr<PlayerAutoBackup> registeredAutoBackup(shell::ServiceLocator& locator);
+
+// The background transition's backup: reads all players and starts the run of the backup without
+// waiting; nothing without players or a backup.
+void startAutoBackup(PlayerRepository* players, std::shared_ptr<PlayerAutoBackup> backup);
 
 } // namespace tarvex::players

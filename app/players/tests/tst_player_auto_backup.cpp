@@ -141,13 +141,13 @@ private Q_SLOTS:
         addPlayer(QStringLiteral("p4"), QStringLiteral("Background"));
         auto& locator = tarvex::shell::ServiceLocator::instance();
         // Without a registered backup the transition does nothing.
-        startAutoBackup(m_h->players.get());
+        startAutoBackup(m_h->players.get(), registeredAutoBackup(locator));
         tarvex::test::spinFor(50);
         QVERIFY(!QDir(folder()).exists());
 
         locator.registerInstance<PlayerAutoBackup>(
             std::shared_ptr<PlayerAutoBackup>(m_backup.get(), [](PlayerAutoBackup*) {}));
-        startAutoBackup(m_h->players.get());
+        startAutoBackup(m_h->players.get(), registeredAutoBackup(locator));
         const QString file = QDir(folder()).filePath(QStringLiteral("Background_p4.txplayer"));
         QVERIFY(tarvex::test::waitUntil([&file] { return QFile::exists(file); }));
         locator.unregister<PlayerAutoBackup>();

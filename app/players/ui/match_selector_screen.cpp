@@ -4,7 +4,6 @@
 #include "players/player_repository.h"
 #include "players/player_timing_preset.h"
 #include "shell/responsive_metrics.h"
-#include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "players/ui/academy_tour_service.h"
 #include "shell/ui/app_dialog.h"
@@ -36,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tarvex::shell
 {
@@ -314,8 +314,11 @@ QCoro::Task<> MatchSelectorScreen::loadLastActivePlayer()
     QString failure;
     bool failed = false;
     try {
-        const std::shared_ptr<players::PlayerRepository> repository
-            = ServiceLocator::instance().lookup<players::PlayerRepository>();
+        // Held through the wait: the screen may be gone when the list arrives.
+        const std::shared_ptr<players::PlayerRepository> repository = m_options.players;
+        if (!repository) {
+            throw std::runtime_error("no player repository");
+        }
         QList<Player> all = co_await repository->getAllPlayers();
         if (!self) {
             co_return;

@@ -17,6 +17,11 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
+namespace tarvex::players
+{
+class PlayerRepository;
+}
+
 namespace tarvex::shell
 {
 
@@ -42,6 +47,9 @@ public:
         // Null: the registered or desktop actions.
         std::shared_ptr<SystemActions> actions;
         SupportContact contact = SupportContact::fromBuild();
+        // Where a screen opened without a player finds the most recently active one; null
+        // reports that the player list cannot be read.
+        std::shared_ptr<players::PlayerRepository> players;
     };
 
     // Without a player the most recently active one is selected; with a mode

@@ -696,7 +696,7 @@ void HomeScreenController::handleApplicationPaused()
     }
     logLine(QStringLiteral("App entering background - forcing session save"));
     saveSessionInBackground();
-    players::startAutoBackup(m_services.players);
+    players::startAutoBackup(m_services.players, m_services.autoBackup ? m_services.autoBackup() : nullptr);
     if (m_services.players && !m_ownServiceHooks) {
         SoloServiceHooks* hooks = m_serviceHooks;
         QCoro::connect(m_services.players->getAllPlayers(), this,

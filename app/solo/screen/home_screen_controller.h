@@ -2,6 +2,7 @@
 
 #include "audio/sound_player.h"
 #include "players/player.h"
+#include "players/player_auto_backup.h"
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/session_saver.h"
 #include "solo/screen/solo_match.h"
@@ -27,6 +28,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -126,6 +128,9 @@ struct HomeScreenServices {
     std::shared_ptr<SoloFlowRecords> flowRecords {};
     // The 25 m course's start and stop beeps; empty plays them through QSoundEffect.
     audio::SoundPlayerFactory cueSounds {};
+    // Asked when the application goes to the background, so the backup is made only once one
+    // runs; empty or null: no backup.
+    std::function<std::shared_ptr<players::PlayerAutoBackup>()> autoBackup {};
 };
 
 // The logic of the one-shooter match screen: start-up, restore, mode change, reset and leaving,

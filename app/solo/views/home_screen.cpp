@@ -759,7 +759,10 @@ void HomeScreen::openUnavailable(const QString& title)
 void HomeScreen::goToMatchSelection(std::optional<MatchMode> preselected)
 {
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->replaceAll(new shell::MatchSelectorScreen(m_controller.state.selectedPlayer, preselected));
+        shell::MatchSelectorScreen::Options options;
+        options.players = m_options.players;
+        navigator->replaceAll(
+            new shell::MatchSelectorScreen(m_controller.state.selectedPlayer, preselected, std::move(options)));
     }
 }
 

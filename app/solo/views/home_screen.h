@@ -16,6 +16,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace tarvex::shell
@@ -25,6 +26,11 @@ class AnimatedValue;
 class FrameTicker;
 class ModalOverlay;
 } // namespace tarvex::shell
+
+namespace tarvex::players
+{
+class PlayerRepository;
+}
 
 namespace tarvex::target
 {
@@ -70,6 +76,8 @@ public:
         shell::AdvancedFeaturesService* advancedFeatures = nullptr;
         // The admin sheet's, the console's and the developer simulator's services.
         SoloMaintenanceServices maintenance;
+        // Handed to the match selection the screen returns to.
+        std::shared_ptr<players::PlayerRepository> players;
     };
 
     HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);

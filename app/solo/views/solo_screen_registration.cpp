@@ -138,9 +138,9 @@ QWidget* buildSoloScreen(
     if (auto timings = shell::lookupIfRegistered<SoloFlowTimings>(locator)) {
         services.flowTimings = *timings;
     }
-    if (auto players = shell::lookupIfRegistered<players::PlayerRepository>(locator)) {
-        services.players = players.get();
-    }
+    const auto playerList = shell::lookupIfRegistered<players::PlayerRepository>(locator);
+    services.players = playerList.get();
+    services.autoBackup = [&locator] { return players::registeredAutoBackup(locator); };
     if (auto sessions = shell::lookupIfRegistered<training::SessionStore>(locator)) {
         auto metadata = std::make_shared<training::SessionMetadataStore>(*sessions);
         // A save left to finish in the background keeps both stores alive.
@@ -160,6 +160,7 @@ QWidget* buildSoloScreen(
     options.password = resources->password.get();
     options.staSetup = resources->staSetup.get();
     options.advancedFeatures = resources->advancedFeatures.get();
+    options.players = playerList;
     // Looked up at each use, as the registry holds them then.
     options.maintenance.secrets = [&locator] { return shell::lookupIfRegistered<SecretStore>(locator); };
     options.maintenance.simulatorPace = [&locator]() -> std::optional<target::console::SimulatorPace> {

@@ -91,7 +91,11 @@ AcademyHubPage::AcademyHubPage(AcademyUiServicesPtr services, players::Player pl
 void AcademyHubPage::goBack()
 {
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->replace(new shell::MatchSelectorScreen(m_player));
+        shell::MatchSelectorScreen::Options options;
+        if (m_services && m_services->players) {
+            options.players = m_services->players();
+        }
+        navigator->replace(new shell::MatchSelectorScreen(m_player, std::nullopt, std::move(options)));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "lane_display/ui/lane_academy_slots.h"
 #include "platform/preference_store.h"
 #include "players/ui/solo_home_screens.h"
+#include "shell/service_lookup.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +42,10 @@ void registerAcademyScreens()
             }
         }
         return *audio;
+    };
+    // Read at each return to the match selection: a test's new home registers its own list.
+    services->players = [] {
+        return shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
     };
     shell::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
         return new AcademyHubPage(services, player);

@@ -2,6 +2,7 @@
 
 #include "modes/academy/academy_stats_loader.h"
 #include "modes/academy/solo_academy_audio.h"
+#include "players/player_repository.h"
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,8 @@ namespace tarvex::academy
 struct AcademyUiServices {
     std::shared_ptr<AcademyStatsLoader> stats;
     std::function<std::shared_ptr<SoloAcademyAudio>()> audio;
+    // The player list the match selection left to is handed, as registered at that moment.
+    std::function<std::shared_ptr<players::PlayerRepository>()> players;
 };
 
 using AcademyUiServicesPtr = std::shared_ptr<AcademyUiServices>;

@@ -70,8 +70,10 @@ struct HomeFixture {
     QList<training::SessionTimingPreset> started;
     QList<TourCall> tours;
     SoloHomeScreens::TourClosed closeTour;
+    bool withRepository = true;
 
     explicit HomeFixture(bool withRepository = true)
+        : withRepository(withRepository)
     {
         if (withRepository) {
             ServiceLocator::instance().registerInstance<players::PlayerRepository>(players);
@@ -119,6 +121,9 @@ struct HomeFixture {
         MatchSelectorScreen::Options options;
         options.ticker = &ticker;
         options.actions = actions;
+        if (withRepository) {
+            options.players = players;
+        }
         options.contact.website = QStringLiteral("example.org");
         options.contact.email = QStringLiteral("help@example.org");
         options.contact.phones
