@@ -215,6 +215,10 @@ private Q_SLOTS:
         };
         QVERIFY(joinTv(host->wsPort()));
 
+        // Each stretch between two kills may fire a share of the match and no more, so however slow the
+        // restarts run, shots are left for the stretch after every kill.
+        const auto shareBefore = [&](int kill) { return matchShots * kill / (kills + 1); };
+        range.streamCap = shareBefore(1);
         range.startMatchStream();
         int midResumeKills = 0;
         // Some kills fall inside the resume of the one before: a random moment of its scan, its
@@ -226,6 +230,7 @@ private Q_SLOTS:
             }
             QVERIFY2(range.stream.isActive(), "the stream ended before the kills");
             host->killHard();
+            range.streamCap = shareBefore(kill + 1);
             midResumeKills += inResume ? 1 : 0;
             soakSay(QStringLiteral("kill %1 at %2 stored shots%3")
                         .arg(kill)
@@ -319,9 +324,24 @@ private Q_SLOTS:
                                         .arg(matchShots)),
                 stored);
             QVERIFY(waitUntil([&] { return driveCount(id) == QStringLiteral("%1/%1").arg(stored); }, 10000));
-            QVERIFY(waitUntil(
-                [&] { return keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")) == storedMatch; },
-                20000));
+            const auto publishedShots = [&] {
+                QStringList keys;
+                const Json node = rtdb.valueAt(published + "/shots/" + player + "/r1");
+                if (node.is_object()) {
+                    for (auto it = node.begin(); it != node.end(); ++it) {
+                        keys << QString::fromStdString(it.key());
+                    }
+                }
+                return QStringLiteral("lane %1: %2 of %3 match shots published: %4")
+                    .arg(lane)
+                    .arg(keys.size())
+                    .arg(storedMatch)
+                    .arg(keys.join(QLatin1Char(',')));
+            };
+            QVERIFY2(waitUntil(
+                         [&] { return keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")) == storedMatch; },
+                         20000),
+                qPrintable(publishedShots()));
             QVERIFY(waitUntil(
                 [&] {
                     return keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane)))
