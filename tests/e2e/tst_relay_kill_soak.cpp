@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -46,6 +47,26 @@ double sumOf(const RelayRange& range, qint64 assignmentId)
 int keysOf(const Json& node)
 {
     return node.is_object() ? static_cast<int>(node.size()) : 0;
+}
+
+// Waits until count() reaches want, for as long as it keeps moving: every resume publishes each
+// lane's shots again, one write after another, and a loaded machine takes far longer over that queue
+// than a fixed budget allowed. Fails when nothing moves for stallMs.
+bool waitWhileAdvancing(const std::function<int()>& count, int want, int stallMs)
+{
+    int seen = count();
+    while (seen != want) {
+        if (!waitUntil(
+                [&] {
+                    const int now = count();
+                    return now == want || now != seen;
+                },
+                stallMs)) {
+            return false;
+        }
+        seen = count();
+    }
+    return true;
 }
 
 // A tablet joins the controller, again after every restart, with the last seq it holds; one that
@@ -338,16 +359,13 @@ private Q_SLOTS:
                     .arg(storedMatch)
                     .arg(keys.join(QLatin1Char(',')));
             };
-            QVERIFY2(waitUntil(
-                         [&] { return keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")) == storedMatch; },
-                         20000),
+            QVERIFY2(waitWhileAdvancing(
+                         [&] { return keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")); },
+                         storedMatch, 20000),
                 qPrintable(publishedShots()));
-            QVERIFY(waitUntil(
-                [&] {
-                    return keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane)))
-                        == stored;
-                },
-                20000));
+            QVERIFY(waitWhileAdvancing(
+                [&] { return keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane))); },
+                stored, 20000));
             const Json board = rtdb.valueAt(published + "/leaderboard");
             QVERIFY(board.is_object() && board.size() == 1);
             const Json entry = board.begin().value().value(player.toStdString(), Json());
