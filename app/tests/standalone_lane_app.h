@@ -61,6 +61,18 @@ enum class LaneLink { savedOnLan, accessPoint };
 inline lane_display::DisplayMain* startStandaloneLane(
     AppWindow& app, FakeTarget& target, shell::AppRoot*& root, LaneLink link = LaneLink::savedOnLan)
 {
+    // No controller answers on this lane: the tablet's waits for one (3 s before it runs alone,
+    // 5 s for the ping's answer) were most of every case's time and nothing the cases check. Through
+    // the access point the product's own waits stay: the lane's auto-connect, a second after the
+    // first connect, is what those cases check, and it comes only while the tablet still waits.
+    if (link == LaneLink::savedOnLan) {
+        lane_display::DisplayServiceTiming timing;
+        timing.controllerWaitMs = 300;
+        timing.link.pongTimeoutMs = 500;
+        lane_display::setLaneDisplayServiceTiming(timing);
+    } else {
+        lane_display::setLaneDisplayServiceTiming(std::nullopt);
+    }
     {
         PreferenceStore preferences;
         if (link == LaneLink::accessPoint) {
@@ -119,6 +131,7 @@ inline lane_display::DisplayMain* startStandaloneLane(
 inline void resetStandaloneLane()
 {
     shell::roleScreens().laneDisplaySetup = {};
+    lane_display::setLaneDisplayServiceTiming(std::nullopt);
     lane_display::setSoloAcademyBuilder({});
     lane_display::setAcademyModeLauncher({});
     historical::setLaneHistoricalStarts({});

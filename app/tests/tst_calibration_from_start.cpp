@@ -155,8 +155,20 @@ private Q_SLOTS:
         app.target.clearReceived();
         QPointer<CalibrationWizard> alive(wizard);
         QVERIFY(pressShown(*wizard, QStringLiteral("calibrationApply")));
-        QVERIFY(waitUntil([&] { return app.target.receivedLines().size() >= 9; }));
-        QCOMPARE(app.target.receivedLines().mid(0, 9),
+        // The solo screen re-confirms the player's hardware settings 2.5 s after the connect and may
+        // do so amid the calibration commands (they are not locked against each other); a slow
+        // machine puts that moment here.
+        const auto calibrationLines = [&] {
+            QStringList lines = app.target.receivedLines();
+            lines.removeIf([](const QString& line) {
+                return line.startsWith(QStringLiteral("{\"LED_BRIGHT\":"))
+                    || line.startsWith(QStringLiteral("{\"PAPER_"))
+                    || line.startsWith(QStringLiteral("{\"STEP_"));
+            });
+            return lines;
+        };
+        QVERIFY(waitUntil([&] { return calibrationLines().size() >= 9; }));
+        QCOMPARE(calibrationLines().mid(0, 9),
             (QStringList { R"({"NORTH_X":-1})", R"({"NORTH_Y":1})", R"({"EAST_X":-1})", R"({"EAST_Y":1})",
                 R"({"SOUTH_X":-1})", R"({"SOUTH_Y":1})", R"({"WEST_X":-1})", R"({"WEST_Y":1})", R"({"DOPPLER":59.0})" }));
         QVERIFY(waitUntil([&] { return alive.isNull() || app.nav->top() != alive; }));

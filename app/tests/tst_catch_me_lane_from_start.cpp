@@ -244,6 +244,7 @@ private Q_SLOTS:
         modes::uninstallCatchMeLaneOverlay();
         modes::uninstallCatchMeLaneStatusPanel();
         shell::roleScreens().laneDisplaySetup = {};
+        lane_display::setLaneDisplayServiceTiming(std::nullopt);
         lane_display::setSoloAcademyBuilder({});
         // The Academy's sounds go with its screens, while the application runs.
         shell::soloHomeScreens() = {};

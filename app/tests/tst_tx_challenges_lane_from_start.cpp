@@ -255,6 +255,7 @@ private Q_SLOTS:
         modes::uninstallAcademyModeLauncher();
         modes::uninstallTxChallengeLaneViews();
         shell::roleScreens().laneDisplaySetup = {};
+        lane_display::setLaneDisplayServiceTiming(std::nullopt);
         lane_display::setSoloAcademyBuilder({});
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();

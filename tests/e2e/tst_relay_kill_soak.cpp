@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -46,6 +47,26 @@ double sumOf(const RelayRange& range, qint64 assignmentId)
 int keysOf(const Json& node)
 {
     return node.is_object() ? static_cast<int>(node.size()) : 0;
+}
+
+// Waits until count() reaches want, for as long as it keeps moving: every resume publishes each
+// lane's shots again, one write after another, and a loaded machine takes far longer over that queue
+// than a fixed budget allowed. Fails when nothing moves for stallMs.
+bool waitWhileAdvancing(const std::function<int()>& count, int want, int stallMs)
+{
+    int seen = count();
+    while (seen != want) {
+        if (!waitUntil(
+                [&] {
+                    const int now = count();
+                    return now == want || now != seen;
+                },
+                stallMs)) {
+            return false;
+        }
+        seen = count();
+    }
+    return true;
 }
 
 // A tablet joins the controller, again after every restart, with the last seq it holds; one that
@@ -215,6 +236,10 @@ private Q_SLOTS:
         };
         QVERIFY(joinTv(host->wsPort()));
 
+        // Each stretch between two kills may fire a share of the match and no more, so however slow the
+        // restarts run, shots are left for the stretch after every kill.
+        const auto shareBefore = [&](int kill) { return matchShots * kill / (kills + 1); };
+        range.streamCap = shareBefore(1);
         range.startMatchStream();
         int midResumeKills = 0;
         // Some kills fall inside the resume of the one before: a random moment of its scan, its
@@ -226,6 +251,7 @@ private Q_SLOTS:
             }
             QVERIFY2(range.stream.isActive(), "the stream ended before the kills");
             host->killHard();
+            range.streamCap = shareBefore(kill + 1);
             midResumeKills += inResume ? 1 : 0;
             soakSay(QStringLiteral("kill %1 at %2 stored shots%3")
                         .arg(kill)
@@ -319,15 +345,27 @@ private Q_SLOTS:
                                         .arg(matchShots)),
                 stored);
             QVERIFY(waitUntil([&] { return driveCount(id) == QStringLiteral("%1/%1").arg(stored); }, 10000));
-            QVERIFY(waitUntil(
-                [&] { return keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")) == storedMatch; },
-                20000));
-            QVERIFY(waitUntil(
-                [&] {
-                    return keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane)))
-                        == stored;
-                },
-                20000));
+            const auto publishedShots = [&] {
+                QStringList keys;
+                const Json node = rtdb.valueAt(published + "/shots/" + player + "/r1");
+                if (node.is_object()) {
+                    for (auto it = node.begin(); it != node.end(); ++it) {
+                        keys << QString::fromStdString(it.key());
+                    }
+                }
+                return QStringLiteral("lane %1: %2 of %3 match shots published: %4")
+                    .arg(lane)
+                    .arg(keys.size())
+                    .arg(storedMatch)
+                    .arg(keys.join(QLatin1Char(',')));
+            };
+            QVERIFY2(waitWhileAdvancing(
+                         [&] { return keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")); },
+                         storedMatch, 20000),
+                qPrintable(publishedShots()));
+            QVERIFY(waitWhileAdvancing(
+                [&] { return keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane))); },
+                stored, 20000));
             const Json board = rtdb.valueAt(published + "/leaderboard");
             QVERIFY(board.is_object() && board.size() == 1);
             const Json entry = board.begin().value().value(player.toStdString(), Json());

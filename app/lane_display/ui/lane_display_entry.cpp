@@ -19,6 +19,7 @@
 #include "training/session_repository.h"
 
 #include <QPointer>
+#include <optional>
 #include <QVBoxLayout>
 
 namespace tarvex::lane_display
@@ -38,6 +39,12 @@ struct LaneDisplayResources {
     std::unique_ptr<target::KeychainSecretStore> secrets;
     std::unique_ptr<target::ManualEntryPassword> password;
 };
+
+std::optional<DisplayServiceTiming>& serviceTiming()
+{
+    static std::optional<DisplayServiceTiming> timing;
+    return timing;
+}
 
 LaneDisplayEnvironmentPtr registryEnvironment()
 {
@@ -63,7 +70,8 @@ LaneDisplayEnvironmentPtr registryEnvironment()
     target::NetworkScan* scan = resources->scan.get();
     biometrics::VelorinBandService* headband = resources->headband.get();
     environment->makeService = [scan, headband] {
-        auto service = std::make_unique<DisplayStateService>(scan);
+        auto service
+            = std::make_unique<DisplayStateService>(scan, nullptr, serviceTiming().value_or(DisplayServiceTiming {}));
         service->connection().setHeadband(headband);
         return service;
     };
@@ -207,6 +215,11 @@ void LaneDisplayEntry::openModeScreen(const QString& mode)
 QWidget* buildLaneDisplayEntry()
 {
     return new LaneDisplayEntry(registryEnvironment());
+}
+
+void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing)
+{
+    serviceTiming() = timing;
 }
 
 void registerLaneDisplayScreens()

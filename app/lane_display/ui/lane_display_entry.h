@@ -4,6 +4,7 @@
 #include "lane_display/ui/lane_display_environment.h"
 
 #include <QWidget>
+#include <optional>
 
 #include <QCoroTask>
 
@@ -52,5 +53,8 @@ private:
 QWidget* buildLaneDisplayEntry();
 // Puts the entry in as the lane display role's screen.
 void registerLaneDisplayScreens();
+// The waits of the lane display services the entry makes from now on; none gives the product's
+// own. Tests that walk to a lane shorten the waits for a controller that is not there.
+void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing);
 
 } // namespace tarvex::lane_display

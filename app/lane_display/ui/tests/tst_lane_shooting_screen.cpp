@@ -22,6 +22,7 @@
 #include "tests/support/test_paths.h"
 
 #include "tests/support/test_runner.h"
+#include <QAbstractAnimation>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -30,6 +31,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QCheckBox>
@@ -50,13 +53,34 @@ using tarvex::training::MatchPhase;
 namespace
 {
 
+// The series list has come to rest at its last series: no animation of the screen runs and the
+// list's scroll bar stands at its end.
+bool seriesListSettled(const QWidget& screen)
+{
+    for (const auto* animation : screen.findChildren<QAbstractAnimation*>()) {
+        if (animation->state() == QAbstractAnimation::Running) {
+            return false;
+        }
+    }
+    for (const auto* area : screen.findChildren<QScrollArea*>()) {
+        if (qobject_cast<SeriesShotList*>(area->widget()) != nullptr && area->isVisibleTo(&screen)) {
+            const QScrollBar* bar = area->verticalScrollBar();
+            return bar->value() == bar->maximum();
+        }
+    }
+    return false;
+}
+
 // A tablet running alone on a fake target, with the shooting screen on top.
 struct ScreenRig {
     static DisplayServiceTiming timing()
     {
         DisplayServiceTiming t = fastDisplayTiming();
         t.controllerWaitMs = 20;
-        t.blackBox = tarvex::target::BlackBoxTiming { 200, 200 };
+        // The product's own reply budget: the fake target answers through this busy event loop, and
+        // a shorter one let a starved machine miss the arming reply (SET_COMP) and stream plainly.
+        // The silent-target cases wait this long for their answer.
+        t.blackBox = tarvex::target::BlackBoxTiming {};
         return t;
     }
 
@@ -109,7 +133,7 @@ struct ScreenRig {
         startMatch(MatchPhase::match);
         return waitUntil(
             [&] { return link.service->blackBoxLink() != nullptr && link.service->blackBoxLink()->armed(); },
-            2000);
+            timing().blackBox.replyMs + 1000);
     }
 
     void fire(int count, double x0 = 0.2, qint64 ts = 1765000000000)
@@ -244,7 +268,9 @@ private Q_SLOTS:
         skipPhase(*rig.link.service);
         rig.fire(60, 0.1, 1765000100000);
         QCOMPARE(rig.link.state().matchShots.size(), 60);
-        spinFor(400);
+        // The series list glides to its last series after the last shot; a fixed pause let a slow
+        // machine take the picture in the middle of that glide.
+        QVERIFY(waitUntil([&] { return seriesListSettled(*rig.screen); }, 5000));
         // The clock would move between runs: the picture is taken with the phase clock at its start.
         rig.link.clockMs = *rig.link.state().phaseStartedAt;
         rig.link.service->updateDisplayState([](DisplayState& s) { s.lastSyncAt.reset(); });
@@ -380,7 +406,8 @@ private Q_SLOTS:
         // A target that stops answering its Black Box commands.
         rig.link.target.setBlackBoxMode(answers);
         rig.press(QStringLiteral("standalone_black_box_sync"));
-        QVERIFY(waitUntil([&] { return rig.snack() == text; }, 2000));
+        // A silent target is given up after the Black Box's reply time.
+        QVERIFY(waitUntil([&] { return rig.snack() == text; }, ScreenRig::timing().blackBox.replyMs + 5000));
         QCOMPARE(tarvex::shell::SnackBarMessenger::of(rig.screen.get())->durationMs(), 3000);
     }
 
@@ -688,7 +715,8 @@ private Q_SLOTS:
         rig.link.target.setBlackBoxMode(false);
         const auto check = tarvex::storage::test::start(rig.screen->runBlackBoxCheck());
         rig.screen.reset();
-        QVERIFY(waitUntil([&] { return check->done; }, 2000));
+        // The check ends when the silent target's reply time runs out.
+        QVERIFY(waitUntil([&] { return check->done; }, ScreenRig::timing().blackBox.replyMs + 5000));
     }
 };
 

@@ -10,6 +10,8 @@
 #include "tests/support/test_home.h"
 
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 #include <memory>
 #include <vector>
@@ -112,11 +114,11 @@ struct RelayRange {
             for (int lane = 1; lane <= kRelayLanes; ++lane) {
                 FakeTarget& target = *targets[lane - 1];
                 const int fired = target.blackBoxMatchCount();
-                if (fired < matchShots) {
+                if (fired < std::min(matchShots, streamCap)) {
                     target.sendShot(((fired * 7 + lane) % 13) * 0.31 - 1.9, ((fired * 5) % 11) * 0.27 - 1.4,
                         Json { { "ts", qint64(1766000000000) + lane * 1000000 + 100000 + fired * 1000 } });
-                    firing = true;
                 }
+                firing = firing || fired < matchShots;
             }
             if (!firing) {
                 stream.stop();
@@ -139,6 +141,9 @@ struct RelayRange {
     int matchShots = 40;
     // A tick of the shot stream: one shot of every lane still firing.
     int streamMs = 6;
+    // At most this many match shots a lane until the test lets more through: the stream then waits
+    // for the test's own steps (a kill, a restart) instead of running out before them on a slow machine.
+    int streamCap = std::numeric_limits<int>::max();
     tarvex::test::TestHome home;
     QString db;
     QString relayId;

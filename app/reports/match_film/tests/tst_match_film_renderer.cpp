@@ -390,9 +390,9 @@ private slots:
         FrameEncoderClient client(link.appSide());
         MatchFilmRenderer renderer(client);
         QObject listener;
-        const auto render = [&] {
+        const auto render = [&](FilmCut cut) {
             auto run = std::make_shared<Run>();
-            QCoro::connect(renderer.renderMatchFilm(FilmCut::review, filmOf(2), path, &listener,
+            QCoro::connect(renderer.renderMatchFilm(cut, filmOf(2), path, &listener,
                                [run](const FilmProgress& record) { run->records.append(record); }),
                 QCoreApplication::instance(), [run] { run->done = true; });
             tarvex::test::waitUntil([&] { return run->done; }, 120000);
@@ -405,7 +405,7 @@ private slots:
         full.rlim_cur = 16 * 1024;
         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
-        const auto failed = render();
+        const auto failed = render(FilmCut::review);
         setrlimit(RLIMIT_FSIZE, &room);
         std::signal(SIGXFSZ, previous);
 
@@ -420,7 +420,10 @@ private slots:
         QVERIFY(last.frame < 420);
         QVERIFY(!QFile::exists(path));
 
-        const auto again = render();
+        // With the room back the next film of that name is written whole. The short share cut shows
+        // it as well as the review cut, whose whole encoding was most of this class's time (18 s
+        // alone, several times that on a loaded machine).
+        const auto again = render(FilmCut::share);
         QVERIFY(again->done);
         QCOMPARE(again->records.last().outputPath, std::optional(path));
         QVERIFY(QFileInfo(path).size() > 16 * 1024);

@@ -339,7 +339,11 @@ private Q_SLOTS:
                            ReportPageCapture(std::chrono::milliseconds(0), std::chrono::milliseconds(10))),
             report.screen, [&] { done = true; });
         QVERIFY(chooseShareTarget(report, QStringLiteral("general")));
-        QVERIFY(test::waitUntil([&] { return done; }, 20000));
+        // Five pages drawn at three times the screen's scale and encoded as pictures on the one UI
+        // thread: about 5 s of plain computing alone, which a machine running three times as many
+        // programs as it has cores stretched past 26 s. The wait ends at the share itself; its
+        // budget only guards against a share that never ends.
+        QVERIFY(test::waitUntil([&] { return done; }, 90000));
         const QString pdf = tarvex::Paths::temporary() + QStringLiteral("/Player-AR10m-60_Shot_Match-532025.pdf");
         QCOMPARE(actions->shared, QStringList { pdf });
         QCOMPARE(report.screen->currentPage(), report.screen->pageCount() - 1);
