@@ -59,7 +59,8 @@ private:
     enum class Pending { nothing, settling, confirming };
 
     void schedule(QWidget* window, int delayMs);
-    Pending record(QWidget& window, bool final);
+    // closing: a screen going away inside the window; only its faults are looked at, for the last time.
+    Pending record(QWidget& window, bool final, const QWidget* closing = nullptr);
     // Whether an animation of the window that comes to an end is running.
     static bool animating(const QWidget& window);
     // Forgets how long the window's faults have stood: what an animation shows is not settled.

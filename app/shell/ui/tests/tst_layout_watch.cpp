@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -158,6 +159,46 @@ private Q_SLOTS:
             growing->setText(growing->text() + QStringLiteral(" and longer"));
         }
         tarvex::test::spinFor(starved ? 3500 : 1500);
+        window.widget.hide();
+        QCOMPARE(m_watch->faultKeys(), expected);
+    }
+
+    // A screen that a test leaves at once (it fills a field and presses on) is never settled in
+    // its window, which stays: its last look, as it is covered, counts what an earlier look saw.
+    void judgesAScreenCoveredSoonAfterItOpened_data()
+    {
+        QTest::addColumn<int>("shownMs");
+        QTest::addColumn<bool>("clipped");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList clippedButton { QStringLiteral("QWidget QPushButton#narrowButton clipped") };
+        QTest::newRow("covered after a look") << 30 << true << clippedButton;
+        QTest::newRow("covered after a look, whole") << 30 << false << QStringList {};
+        QTest::newRow("covered before any look") << 0 << true << QStringList {};
+    }
+
+    void judgesAScreenCoveredSoonAfterItOpened()
+    {
+        QFETCH(int, shownMs);
+        QFETCH(bool, clipped);
+        QFETCH(QStringList, expected);
+
+        WatchedWindow window;
+        auto* stack = new QStackedWidget(&window.widget);
+        stack->setGeometry(0, 0, 1280, 800);
+        auto* first = new QWidget;
+        auto* button = new QPushButton(QStringLiteral("A text far wider than its button"), first);
+        button->setObjectName(QStringLiteral("narrowButton"));
+        button->setGeometry(40, 40, clipped ? 60 : 400, 40);
+        stack->addWidget(first);
+        stack->addWidget(new QWidget);
+        window.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        if (shownMs > 0) {
+            tarvex::test::spinFor(shownMs);
+        }
+        stack->setCurrentIndex(1);
+        tarvex::test::spinFor(50);
+        QCOMPARE(m_watch->faultKeys(), expected);
         window.widget.hide();
         QCOMPARE(m_watch->faultKeys(), expected);
     }
