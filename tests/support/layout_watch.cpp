@@ -261,10 +261,14 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
             seen.first = now;
         }
         ++seen.looks;
+        seen.sameLooks = seen.detail == fault.detail ? seen.sameLooks + 1 : 1;
+        seen.detail = fault.detail;
         // Going away, the window's last look is the confirming one, but only of a fault seen before.
-        // A screen covered inside its window has had its layout passes between the two looks, and
-        // was not in an animation: what both show is what the user saw, however short the while.
-        const bool settled = closing != nullptr ? seen.looks > 1
+        // A screen covered inside its window, not in an animation, that two looks in a row found
+        // with the same text at the same sizes had its layout passes between them: that is what
+        // the user saw, however short the while. A text that changed in between may not have been
+        // laid out yet.
+        const bool settled = closing != nullptr ? seen.sameLooks > 1
             : final                             ? now - seen.first >= kSettledAtEndMs && seen.looks > 1
                                                 : seen.ripe && now - seen.first >= kSettledMs;
         if (settled) {

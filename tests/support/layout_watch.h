@@ -80,6 +80,9 @@ private:
         qint64 first = 0;
         int looks = 0;
         bool ripe = false;
+        // The looks in a row that found the same text at the same sizes, and what they found.
+        int sameLooks = 0;
+        QString detail;
     };
     QHash<QString, Seen> m_seen;
     QStringList m_keys;
