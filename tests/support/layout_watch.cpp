@@ -155,6 +155,11 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
 
 void LayoutWatch::customEvent(QEvent* event)
 {
+    if (event->type() == kPassEvent) {
+        m_passPosted = false;
+        ++m_passes;
+        return;
+    }
     if (event->type() != kConfirmEvent) {
         return;
     }
@@ -262,13 +267,17 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
         }
         ++seen.looks;
         seen.sameLooks = seen.detail == fault.detail ? seen.sameLooks + 1 : 1;
+        if (seen.sameLooks == 1) {
+            seen.streakPass = m_passes;
+        }
         seen.detail = fault.detail;
         // Going away, the window's last look is the confirming one, but only of a fault seen before.
         // A screen covered inside its window, not in an animation, that two looks in a row found
         // with the same text at the same sizes had its layout passes between them: that is what
         // the user saw, however short the while. A text that changed in between may not have been
-        // laid out yet.
-        const bool settled = closing != nullptr ? seen.sameLooks > 1
+        // laid out yet, nor one set just before the first of them: the layout pass it asked for is
+        // still queued when nothing was delivered between the looks.
+        const bool settled = closing != nullptr ? seen.sameLooks > 1 && m_passes > seen.streakPass
             : final                             ? now - seen.first >= kSettledAtEndMs && seen.looks > 1
                                                 : seen.ripe && now - seen.first >= kSettledMs;
         if (settled) {
@@ -283,6 +292,12 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
         } else if (pending == Pending::nothing) {
             pending = Pending::settling;
         }
+    }
+    if (!m_passPosted) {
+        // Of low priority: delivered after every event already queued, the layout passes asked for
+        // before this look among them.
+        m_passPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(kPassEvent), Qt::LowEventPriority);
     }
     if (closing != nullptr) {
         // The screen may be shown again later: its faults then stand from that moment.

@@ -54,6 +54,8 @@ private:
     static constexpr int kAnimationPollMs = 50;
     static constexpr int kConfirmMs = 1;
     static constexpr QEvent::Type kConfirmEvent = static_cast<QEvent::Type>(QEvent::User + 0x4c57);
+    // Delivered after the events queued at a look: counts the turns of the event loop between looks.
+    static constexpr QEvent::Type kPassEvent = static_cast<QEvent::Type>(QEvent::User + 0x4c58);
 
     // What a look at a window leaves to do.
     enum class Pending { nothing, settling, confirming };
@@ -71,6 +73,8 @@ private:
     QList<QPointer<QWidget>> m_dirty;
     QList<QPointer<QWidget>> m_confirming;
     bool m_scheduled = false;
+    bool m_passPosted = false;
+    qint64 m_passes = 0;
     // A fault counts once it is still there a while after it was first seen, so that a text
     // caught in the middle of an animation or a relayout is not reported. A while of the clock is
     // not enough on a starved machine: the look may come before the animation's or the layout's
@@ -82,6 +86,8 @@ private:
         bool ripe = false;
         // The looks in a row that found the same text at the same sizes, and what they found.
         int sameLooks = 0;
+        // The number of delivered passes when that run of looks began.
+        qint64 streakPass = 0;
         QString detail;
     };
     QHash<QString, Seen> m_seen;
