@@ -39,9 +39,9 @@
 namespace tarvex::test
 {
 
-// From the first start through the controller set-up to the practice dashboard with the eight
-// fake targets connected; null when a step does not come.
-inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
+// From the first start through the controller set-up to the practice dashboard that lists the eight
+// fake targets as available; null when a step does not come.
+inline range::RangeDashboardScreen* openPracticeDashboardListingTargets(
     AppWindow& app, std::unique_ptr<PracticeRangeTargets>& fakes)
 {
     using namespace tarvex::shell;
@@ -92,6 +92,18 @@ inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
     if (!waitUntil([&] { return bar->targetCards().size() == 8; }, 10000)) {
         return nullptr;
     }
+    return dashboard;
+}
+
+// The same with the eight fake targets connected through "Connect All".
+inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
+    AppWindow& app, std::unique_ptr<PracticeRangeTargets>& fakes)
+{
+    range::RangeDashboardScreen* dashboard = openPracticeDashboardListingTargets(app, fakes);
+    if (dashboard == nullptr) {
+        return nullptr;
+    }
+    range::TargetControlsBar* bar = dashboard->targetControlsBar();
     QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("connectAllButton")), Qt::LeftButton);
     range::LaneManager& lanes = range::runningControllerService()->lanes();
     if (!waitUntil([&] { return lanes.getConnectedLanes().size() == 8; }, 15000)) {

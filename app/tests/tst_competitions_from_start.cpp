@@ -23,7 +23,9 @@
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
@@ -366,6 +368,79 @@ private Q_SLOTS:
             rows << QString::fromStdString(row.dump());
         }
         QCOMPARE(rows, QStringList({ "{\"n\":45,\"same\":45}", "{\"n\":45,\"same\":45}" }));
+    }
+
+    void theCompetitionScreensAreReadableWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // The form's logo square holds "Add Logo" whole; on the competition's screen the events
+    // header's add sign and an event's "0 players registered" stand out from what they lie on.
+    void theCompetitionScreensAreReadableWhole()
+    {
+        QFETCH(QSize, size);
+        tarvex::test::TestHome appHome;
+        CompetitionsApp started(size);
+        QVERIFY(started.start());
+        QMainWindow& window = started.app.window;
+        Navigator* nav = started.nav;
+        competition::CompetitionListScreen* list = started.list;
+        list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
+        competition::CompetitionFormScreen* form = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr;
+        }));
+        auto* logo = form->findChild<QPushButton*>(QStringLiteral("logoBox"));
+        QVERIFY(tarvex::test::waitUntil([&] { return logo->isVisible(); }));
+        QCOMPARE(logo->text(), QStringLiteral("\U0001F4F7\nAdd Logo"));
+        QStringList logoFaults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(window)) {
+            if (fault.widget == logo) {
+                logoFaults << fault.detail;
+            }
+        }
+        QVERIFY2(logoFaults.isEmpty(), qPrintable(logoFaults.join(QLatin1Char('\n'))));
+
+        QTest::keyClicks(form->nameField(), QStringLiteral("Readable Open"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        competition::EventSetupWizard* wizard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr; }));
+        wizard->rangeCard(10)->click();
+        wizard->nextButton()->click();
+        wizard->pairBox(training::EventType::airPistol10m, competition::Gender::men)->click();
+        wizard->createButton()->click();
+        QString id;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (const competition::Competition& c : list->competitions()) {
+                if (c.name == QLatin1String("Readable Open")) {
+                    id = c.id;
+                }
+            }
+            return nav->top() == list && !list->isLoading() && !id.isEmpty();
+        }));
+        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
+        competition::CompetitionDetailScreen* detail = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            return detail != nullptr && !detail->isLoading();
+        }));
+        QPushButton* add = nullptr;
+        QPushButton* link = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            add = detail->findChild<QPushButton*>(QStringLiteral("addEventsButton"));
+            link = detail->findChild<QPushButton*>(QStringLiteral("registrationLink"));
+            return add != nullptr && link != nullptr && add->isVisible() && link->isVisible();
+        }));
+        QCOMPARE(link->text(), QStringLiteral("0 players registered"));
+        // A sign is read at 3:1, a text at 4.5:1.
+        const double sign = tarvex::test::drawnContrast(*add);
+        QVERIFY2(sign >= 3.0, qPrintable(QStringLiteral("add sign at %1:1").arg(sign)));
+        const double text = tarvex::test::drawnContrast(*link);
+        QVERIFY2(text >= 4.5, qPrintable(QStringLiteral("\"%1\" at %2:1").arg(link->text()).arg(text)));
     }
 
     void theAddMenuOpensInsideTheWindow_data()

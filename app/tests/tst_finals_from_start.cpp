@@ -18,6 +18,7 @@
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -38,6 +39,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/lane_tablet_client.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -493,6 +495,75 @@ private Q_SLOTS:
         QCOMPARE(nav->depth(), 1);
         QCOMPARE(chooser->findChild<QLabel*>(QStringLiteral("rangeUseQuestion"))->text(),
             QStringLiteral("How do you want to use the range?"));
+        session->closeFinal();
+        test::spinFor(200);
+    }
+
+    // A lane tablet on a finalist's lane is told the final's session, 24 shots, not the lane's
+    // practice count: at once when it connects during sighting, and still after series 1 opens. Targets
+    // that take the final as a competition and targets that do not.
+    void aFinalistsLaneDisplayCountsTheFinalsShots_data()
+    {
+        QTest::addColumn<bool>("competitionTargets");
+        QTest::newRow("competition targets") << true;
+        QTest::newRow("plain targets") << false;
+    }
+
+    void aFinalistsLaneDisplayCountsTheFinalsShots()
+    {
+        QFETCH(bool, competitionTargets);
+        test::TestHome appHome;
+        range::WsServerSettings loopback;
+        loopback.bindAddress = QHostAddress::LocalHost;
+        loopback.port = 0;
+        loopback.discoveryPort = 0;
+        range::setDisplayLinkSettings(loopback);
+        test::AppWindow app;
+        FinalsRange range(competitionTargets);
+        finals::FinalsListScreen* list = nullptr;
+        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
+        QVERIFY(live != nullptr);
+        range::ControllerDisplayLink* link = range::runningDisplayLink();
+        QVERIFY(link != nullptr);
+        QVERIFY(test::waitUntil([&] { return link->isWired() && link->server().port() != 0; }));
+        test::LaneTabletClient tablet(3, QStringLiteral("tablet-3"));
+        QVERIFY(tablet.open(link->server().port()));
+        tablet.hello();
+        // The lane's session as the display last heard it: from its snapshot or a later lane_config.
+        const auto lastSession = [&]() -> Json {
+            Json last;
+            for (const Json& frame : tablet.frames()) {
+                if (!frame.is_object() || frame.value("lane", 0) != 3) {
+                    continue;
+                }
+                if (frame.value("type", "") == "lane_snapshot" && frame.contains("session_config")
+                    && frame["session_config"].is_object()) {
+                    last = frame["session_config"]["session"];
+                } else if (frame.value("type", "") == "lane_config" && frame.contains("data")) {
+                    last = frame["data"]["session"];
+                }
+            }
+            return last;
+        };
+        const auto countsTheFinal = [&] {
+            const Json last = lastSession();
+            return last.is_object() && last.value("totalShots", 0) == 24;
+        };
+        const auto framesSeen = [&] {
+            QStringList seen;
+            for (const Json& frame : tablet.frames()) {
+                seen.append(QString::fromStdString(frame.is_object() ? frame.value("type", "?") : "text"));
+            }
+            return seen.join(QLatin1Char(' ')) + QStringLiteral(" / ") + QString::fromStdString(lastSession().dump());
+        };
+        QVERIFY2(test::waitUntil(countsTheFinal, 10000), qPrintable(framesSeen()));
+
+        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        QVERIFY(startSeriesOne(*session,
+            live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction"))));
+        QVERIFY(test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; }));
+        test::spinFor(300);
+        QVERIFY2(countsTheFinal(), qPrintable(framesSeen()));
         session->closeFinal();
         test::spinFor(200);
     }

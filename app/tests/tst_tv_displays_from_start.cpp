@@ -30,7 +30,9 @@
 #include "range/tv_ui/tv_setup_screen.h"
 #include "range/tv_ui/tv_ui_kit.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -206,6 +208,79 @@ private Q_SLOTS:
                                .arg(room.width())
                                .arg(room.height())));
         }
+    }
+
+    // The dashboard's Displays button opens the lane displays panel over a real tablet; its Kick is
+    // drawn in its own red on the panel, asks first, and then disconnects that tablet.
+    void theLaneDisplaysPanelKicksARealTablet()
+    {
+        tarvex::test::TestHome appHome;
+        tarvex::range::WsServerSettings loopback;
+        loopback.bindAddress = QHostAddress::LocalHost;
+        loopback.port = 0;
+        loopback.discoveryPort = 0;
+        tarvex::range::setDisplayLinkSettings(loopback);
+        tarvex::test::AppWindow app;
+        QMainWindow& window = app.window;
+        tarvex::range::registerRangeDashboard();
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
+        QVERIFY(root != nullptr);
+        tarvex::shell::Navigator* nav = root->navigator();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<tarvex::shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        nav->replace(new tarvex::shell::RangeUseChooser);
+        tarvex::shell::RangeUseChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (chooser = qobject_cast<tarvex::shell::RangeUseChooser*>(nav->top())) != nullptr;
+        }));
+        chooser->cards().first()->activate();
+        tarvex::range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (dashboard = qobject_cast<tarvex::range::RangeDashboardScreen*>(nav->top())) != nullptr;
+        }));
+        tarvex::range::ControllerDisplayLink* link = tarvex::range::runningDisplayLink();
+        QVERIFY(link != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return link->isWired() && link->server().port() != 0; }));
+        tarvex::test::LaneTabletClient tablet(3, QStringLiteral("tablet-3"));
+        QVERIFY(tablet.open(link->server().port()));
+        tablet.hello();
+        QVERIFY(tablet.waitForType(QStringLiteral("role_assigned")) >= 0);
+
+        auto* displays = qobject_cast<QToolButton*>(
+            dashboard->appBar()->control(tarvex::range::AppBarControl::laneDisplays));
+        QVERIFY(displays != nullptr);
+        QTest::mouseClick(displays, Qt::LeftButton);
+        QWidget* row = visibleChild<QWidget>(window, QStringLiteral("laneDisplayRow_tablet-3"));
+        QVERIFY(row != nullptr);
+        auto* kick = row->findChild<QPushButton*>(QStringLiteral("laneDisplayKick"));
+        QVERIFY(kick != nullptr && kick->isVisible());
+        QCOMPARE(kick->text(), QStringLiteral("Kick"));
+        tarvex::test::spinFor(100);
+        // Red text on what lies behind the button, not on a filled face of the app's orange.
+        const QColor appFill(0xFF, 0x6B, 0x35);
+        const QColor face = kick->grab().toImage().pixelColor(kick->width() / 2, 3);
+        QVERIFY2(qAbs(face.red() - appFill.red()) + qAbs(face.green() - appFill.green())
+                    + qAbs(face.blue() - appFill.blue())
+                > 60,
+            qPrintable(face.name()));
+        QVERIFY(QFontMetrics(kick->font()).horizontalAdvance(kick->text()) <= kick->contentsRect().width());
+
+        QTest::mouseClick(kick, Qt::LeftButton);
+        QAbstractButton* confirm = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (QAbstractButton* one : window.findChildren<QAbstractButton*>(QStringLiteral("kickTabletDialogConfirm"))) {
+                if (one->isVisible()) {
+                    confirm = one;
+                }
+            }
+            return confirm != nullptr;
+        }));
+        QCOMPARE(confirm->text(), QStringLiteral("Kick"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QVERIFY(tablet.waitForType(QStringLiteral("kick")) >= 0);
+        QVERIFY(tablet.waitClosed());
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return window.findChild<QWidget*>(QStringLiteral("laneDisplayRow_tablet-3")) == nullptr; }));
     }
 
     void theDashboardsTvButtonOpensThePanelOverRealTvs()

@@ -236,7 +236,8 @@ QList<LayoutFault> layoutFaults(QWidget& window)
             QStringLiteral("%1 \"%2\" %3 in a %4x%5 window")
                 .arg(where, text, sizes)
                 .arg(window.width())
-                .arg(window.height())});
+                .arg(window.height()),
+            const_cast<QWidget*>(&widget)});
     };
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->window() != &window || widget->width() <= 0 || widget->height() <= 0) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 namespace tarvex::test
 {
@@ -15,6 +15,7 @@ struct LayoutFault {
     QString kind; // "clipped", "outside", "mnemonic", "glyph"
     QString key; // screen, widget and kind; stable across runs, so it can be listed as known
     QString detail; // the text and the sizes, for the report
+    QPointer<QWidget> widget; // the button or label
 };
 
 // The faults of every shown button and label in the window (dialogs and sheets over it included).

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -125,6 +126,17 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
                 m_details.insert(fault->first, fault->second);
             }
         });
+    } else if (event->type() == QEvent::Hide && watched->isWidgetType()
+        && qobject_cast<QStackedWidget*>(static_cast<QWidget*>(watched)->parentWidget()) != nullptr) {
+        // A screen covered or left inside a window that stays is looked at once more too: a test
+        // that goes on at once never lets the window settle with it, and it is not drawn again.
+        // Its children are still shown while it gets this event.
+        auto* screen = static_cast<QWidget*>(watched);
+        QWidget* window = screen->window();
+        if (window != nullptr && window != screen && window->isVisible() && watches(*window)
+            && !animating(*window)) {
+            record(*window, true, screen);
+        }
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         // A window going away is looked at once more: its last state may never be drawn again.
         auto* window = static_cast<QWidget*>(watched);
@@ -143,6 +155,11 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
 
 void LayoutWatch::customEvent(QEvent* event)
 {
+    if (event->type() == kPassEvent) {
+        m_passPosted = false;
+        ++m_passes;
+        return;
+    }
     if (event->type() != kConfirmEvent) {
         return;
     }
@@ -226,7 +243,7 @@ void LayoutWatch::forgetTimings(const QWidget& window)
     }
 }
 
-LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final)
+LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWidget* closing)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     // A fault counts by how long it has stood in this window: the same text caught for a moment in
@@ -235,6 +252,10 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final)
     QSet<QString> present;
     Pending pending = Pending::nothing;
     for (const LayoutFault& fault : layoutFaults(window)) {
+        if (closing != nullptr
+            && (fault.widget.isNull() || (fault.widget != closing && !closing->isAncestorOf(fault.widget)))) {
+            continue;
+        }
         const QString seenKey = windowTag + fault.key;
         present.insert(seenKey);
         if (m_details.contains(fault.key)) {
@@ -245,9 +266,20 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final)
             seen.first = now;
         }
         ++seen.looks;
+        seen.sameLooks = seen.detail == fault.detail ? seen.sameLooks + 1 : 1;
+        if (seen.sameLooks == 1) {
+            seen.streakPass = m_passes;
+        }
+        seen.detail = fault.detail;
         // Going away, the window's last look is the confirming one, but only of a fault seen before.
-        const bool settled = final ? now - seen.first >= kSettledAtEndMs && seen.looks > 1
-                                   : seen.ripe && now - seen.first >= kSettledMs;
+        // A screen covered inside its window, not in an animation, that two looks in a row found
+        // with the same text at the same sizes had its layout passes between them: that is what
+        // the user saw, however short the while. A text that changed in between may not have been
+        // laid out yet, nor one set just before the first of them: the layout pass it asked for is
+        // still queued when nothing was delivered between the looks.
+        const bool settled = closing != nullptr ? seen.sameLooks > 1 && m_passes > seen.streakPass
+            : final                             ? now - seen.first >= kSettledAtEndMs && seen.looks > 1
+                                                : seen.ripe && now - seen.first >= kSettledMs;
         if (settled) {
             m_keys.append(fault.key);
             const char* function = QTest::currentTestFunction();
@@ -260,6 +292,19 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final)
         } else if (pending == Pending::nothing) {
             pending = Pending::settling;
         }
+    }
+    if (!m_passPosted) {
+        // Of low priority: delivered after every event already queued, the layout passes asked for
+        // before this look among them.
+        m_passPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(kPassEvent), Qt::LowEventPriority);
+    }
+    if (closing != nullptr) {
+        // The screen may be shown again later: its faults then stand from that moment.
+        for (const QString& seenKey : std::as_const(present)) {
+            m_seen.remove(seenKey);
+        }
+        return Pending::nothing;
     }
     for (auto it = m_seen.begin(); it != m_seen.end();) {
         const bool ofThisWindow = it.key().startsWith(windowTag);

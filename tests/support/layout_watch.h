@@ -54,12 +54,15 @@ private:
     static constexpr int kAnimationPollMs = 50;
     static constexpr int kConfirmMs = 1;
     static constexpr QEvent::Type kConfirmEvent = static_cast<QEvent::Type>(QEvent::User + 0x4c57);
+    // Delivered after the events queued at a look: counts the turns of the event loop between looks.
+    static constexpr QEvent::Type kPassEvent = static_cast<QEvent::Type>(QEvent::User + 0x4c58);
 
     // What a look at a window leaves to do.
     enum class Pending { nothing, settling, confirming };
 
     void schedule(QWidget* window, int delayMs);
-    Pending record(QWidget& window, bool final);
+    // closing: a screen going away inside the window; only its faults are looked at, for the last time.
+    Pending record(QWidget& window, bool final, const QWidget* closing = nullptr);
     // Whether an animation of the window that comes to an end is running.
     static bool animating(const QWidget& window);
     // Forgets how long the window's faults have stood: what an animation shows is not settled.
@@ -70,6 +73,8 @@ private:
     QList<QPointer<QWidget>> m_dirty;
     QList<QPointer<QWidget>> m_confirming;
     bool m_scheduled = false;
+    bool m_passPosted = false;
+    qint64 m_passes = 0;
     // A fault counts once it is still there a while after it was first seen, so that a text
     // caught in the middle of an animation or a relayout is not reported. A while of the clock is
     // not enough on a starved machine: the look may come before the animation's or the layout's
@@ -79,6 +84,11 @@ private:
         qint64 first = 0;
         int looks = 0;
         bool ripe = false;
+        // The looks in a row that found the same text at the same sizes, and what they found.
+        int sameLooks = 0;
+        // The number of delivered passes when that run of looks began.
+        qint64 streakPass = 0;
+        QString detail;
     };
     QHash<QString, Seen> m_seen;
     QStringList m_keys;

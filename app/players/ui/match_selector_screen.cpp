@@ -145,6 +145,9 @@ MatchSelectorScreen::MatchSelectorScreen(
         "QPushButton#playerButton { background: transparent; border: 1px solid #D0D7DE; border-radius: 12px;"
         " padding: 0px; text-align: left; } QPushButton#playerButton:hover { background: #EEF1F4; }"));
     auto* playerLayout = new QHBoxLayout(m_playerButton);
+    // A push button sizes itself by its own text, not by the layout inside it: the layout holds the
+    // button at its own size each time a name, a font or the style changes.
+    playerLayout->setSizeConstraint(QLayout::SetMinimumSize);
     playerLayout->setContentsMargins(8, 6, 10, 6);
     playerLayout->setSpacing(10);
     m_avatarSlot = new QWidget(m_playerButton);
@@ -375,8 +378,6 @@ void MatchSelectorScreen::rebuildHeader()
         m_playerCategory->hide();
     }
     m_analysis->setEnabled(m_selectedPlayer.has_value());
-    // A push button sizes itself by its own text, not by the layout inside it.
-    m_playerButton->setMinimumSize(m_playerButton->layout()->sizeHint());
 }
 
 void MatchSelectorScreen::rebuildBody()
@@ -425,7 +426,6 @@ void MatchSelectorScreen::applyMetrics()
     category.setPixelSize(int(metrics.captionFontSize()));
     m_playerCategory->setFont(category);
     m_playerCategory->setStyleSheet(QStringLiteral("color: %1;").arg(kMutedInk.name()));
-    m_playerButton->setMinimumSize(m_playerButton->layout()->sizeHint());
 
     QFont title = m_titleText->font();
     title.setBold(true);

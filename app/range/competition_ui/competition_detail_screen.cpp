@@ -504,7 +504,8 @@ QWidget* CompetitionDetailScreen::eventsSection(QWidget* parent)
         || m_competition.status == CompetitionStatus::registration;
     if (editable) {
         auto* add = makeButton(QStringLiteral("addEventsButton"), QStringLiteral("\u2295"), section);
-        add->setStyleSheet(QStringLiteral("QPushButton { color: #FF6B35; }"));
+        // An orange sign on no face: the buttons' usual orange face would swallow it.
+        add->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #FF6B35; }"));
         connect(add, &QPushButton::clicked, this, [this] { addEvents(); });
         header->addWidget(add);
     }
@@ -564,8 +565,11 @@ QWidget* CompetitionDetailScreen::eventCard(const CompEvent& event, QWidget* par
     auto* link = makeButton(QStringLiteral("registrationLink"),
         plural(n, QStringLiteral("player")) + QStringLiteral(" registered"), card);
     link->setFlat(true);
-    link->setStyleSheet(n >= 1 ? QStringLiteral("QPushButton { color: #2196F3; text-decoration: underline; }")
-                               : QStringLiteral("QPushButton { color: #8B949E; }"));
+    // A link, drawn on the card itself: grey or blue text on an orange face is not readable.
+    link->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; %2 }")
+            .arg(n >= 1 ? QStringLiteral("#2196F3") : QStringLiteral("#8B949E"),
+                n >= 1 ? QStringLiteral("text-decoration: underline;") : QString()));
     connect(link, &QPushButton::clicked, this,
         [this, event] { openAndReload(buildEventRegistrationsScreen(m_competition, event), false); });
     second->addWidget(link);

@@ -185,6 +185,8 @@ CompetitionFormScreen::CompetitionFormScreen(
 
     m_logoBox = makeButton(QStringLiteral("logoBox"), QString(), form);
     m_logoBox->setFixedSize(100, 100);
+    // The buttons' usual side padding leaves "Add Logo" too little of the 100 px square.
+    m_logoBox->setStyleSheet(QStringLiteral("QPushButton { padding: 4px; }"));
     connect(m_logoBox, &QPushButton::clicked, this, [this] { pickCompetitionLogo(); });
     column->addWidget(m_logoBox, 0, Qt::AlignCenter);
     m_removeLogo = makeButton(QStringLiteral("removeLogo"), QStringLiteral("Remove Logo"), form);

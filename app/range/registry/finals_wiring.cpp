@@ -355,10 +355,24 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
                 }
             }
         }
+        // Targets that do not take the final as a competition still carry its finalists: the lane is
+        // configured with the finalist and the final's session, so its display is told the final's
+        // shots instead of keeping the lane's practice.
+        const training::EventType weapon = training::fromStoredName<training::EventType>(final.weapon);
         for (const finals::FinalsEntry& entry : entries) {
             const std::optional<LaneState> lane = service->lanes().getLane(entry.lane);
             if (lane && lane->connected) {
-                service->lanes().setLaneSessionType(entry.lane, SessionType::finals);
+                players::Player shooter;
+                if (lane->shooter && entry.playerId && lane->shooter->id == *entry.playerId) {
+                    shooter = *lane->shooter;
+                } else {
+                    if (entry.playerId) {
+                        shooter.id = *entry.playerId;
+                    }
+                    shooter.name = entry.name;
+                    shooter.club = entry.club;
+                }
+                service->lanes().configureLane(entry.lane, shooter, weapon, SessionType::finals, RuleSet::issf, true);
                 live.append(entry.lane);
             }
         }

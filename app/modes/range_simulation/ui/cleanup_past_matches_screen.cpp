@@ -178,6 +178,8 @@ void CleanupPastMatchesScreen::showEntries()
             QStringLiteral("QPushButton { background: #161b22; border: 1px solid %1; border-radius: 10px; text-align: left; }")
                 .arg(entry.superseded ? QStringLiteral("#ffb300") : QStringLiteral("#30363d")));
         auto* layout = new QHBoxLayout(row);
+        // A push button sizes itself by its own text: its chips, title and detail make it taller.
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
         auto* box = new QCheckBox(row);
         box->setObjectName(QStringLiteral("cleanupCheck"));
         box->setChecked(m_selection.contains(entry.groupId));

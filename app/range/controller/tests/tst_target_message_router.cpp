@@ -132,6 +132,9 @@ private Q_SLOTS:
         QTest::newRow("miss true") << "{\"x\":1,\"y\":0,\"miss\":true}" << true << 0.0 << 0.0 << 0.0;
         QTest::newRow("Miss true") << "{\"x\":1,\"y\":0,\"Miss\":true}" << false << 1.0 << 0.0 << 0.0;
         QTest::newRow("Miss 1") << "{\"x\":1,\"y\":0,\"Miss\":1}" << true << 0.0 << 0.0 << 0.0;
+        // The controller scores from the position alone: a flag of the wrong kind is never read.
+        QTest::newRow("inner ten of the wrong kind")
+            << "{\"x\":3,\"y\":4,\"isInnerTen\":\"yes\"}" << false << 5.0 << 53.13010235415598 << -4.0;
     }
     void parsesShots()
     {

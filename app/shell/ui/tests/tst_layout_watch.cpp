@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -160,6 +163,92 @@ private Q_SLOTS:
         tarvex::test::spinFor(starved ? 3500 : 1500);
         window.widget.hide();
         QCOMPARE(m_watch->faultKeys(), expected);
+    }
+
+    // A screen that a test leaves at once (it fills a field and presses on) is never settled in
+    // its window, which stays: its last look, as it is covered, counts what an earlier look saw.
+    void judgesAScreenCoveredSoonAfterItOpened_data()
+    {
+        QTest::addColumn<int>("shownMs");
+        QTest::addColumn<bool>("clipped");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList clippedButton { QStringLiteral("QWidget QPushButton#narrowButton clipped") };
+        QTest::newRow("covered after a look") << 30 << true << clippedButton;
+        QTest::newRow("covered after a look, whole") << 30 << false << QStringList {};
+        QTest::newRow("covered before any look") << 0 << true << QStringList {};
+    }
+
+    void judgesAScreenCoveredSoonAfterItOpened()
+    {
+        QFETCH(int, shownMs);
+        QFETCH(bool, clipped);
+        QFETCH(QStringList, expected);
+
+        WatchedWindow window;
+        auto* stack = new QStackedWidget(&window.widget);
+        stack->setGeometry(0, 0, 1280, 800);
+        auto* first = new QWidget;
+        auto* button = new QPushButton(QStringLiteral("A text far wider than its button"), first);
+        button->setObjectName(QStringLiteral("narrowButton"));
+        button->setGeometry(40, 40, clipped ? 60 : 400, 40);
+        stack->addWidget(first);
+        stack->addWidget(new QWidget);
+        window.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        if (shownMs > 0) {
+            tarvex::test::spinFor(shownMs);
+        }
+        stack->setCurrentIndex(1);
+        tarvex::test::spinFor(50);
+        QCOMPARE(m_watch->faultKeys(), expected);
+        window.widget.hide();
+        QCOMPARE(m_watch->faultKeys(), expected);
+    }
+
+    // A label given a longer text just before its screen is covered, in one turn of the event loop
+    // that had already queued a look and the covering: the layout pass the text asked for comes
+    // after both, so what the two looks found was never drawn. Given that turn, it is laid out whole.
+    void ignoresATextCoveredBeforeItsLayoutPass_data()
+    {
+        QTest::addColumn<bool>("passBeforeCovering");
+        QTest::newRow("covered in the same turn") << false;
+        QTest::newRow("covered a turn later") << true;
+    }
+
+    void ignoresATextCoveredBeforeItsLayoutPass()
+    {
+        QFETCH(bool, passBeforeCovering);
+
+        WatchedWindow window;
+        auto* stack = new QStackedWidget(&window.widget);
+        stack->setGeometry(0, 0, 1280, 800);
+        auto* first = new QWidget;
+        auto* row = new QHBoxLayout(first);
+        auto* label = new QLabel(QStringLiteral("2 lanes"), first);
+        label->setObjectName(QStringLiteral("growingLabel"));
+        row->addWidget(label);
+        row->addStretch(1);
+        auto* painted = new QWidget(first);
+        row->addWidget(painted);
+        stack->addWidget(first);
+        stack->addWidget(new QWidget);
+        window.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        tarvex::test::spinFor(50);
+        QVERIFY(m_watch->faultKeys().isEmpty());
+
+        // A drawn widget queues a look; the covering is queued next, and the text's layout pass last.
+        QPaintEvent paint(QRect(0, 0, 1, 1));
+        QCoreApplication::sendEvent(painted, &paint);
+        if (passBeforeCovering) {
+            QTimer::singleShot(20, stack, [stack] { stack->setCurrentIndex(1); });
+        } else {
+            QMetaObject::invokeMethod(stack, [stack] { stack->setCurrentIndex(1); }, Qt::QueuedConnection);
+        }
+        label->setText(QStringLiteral("2 lanes active and a longer count of their shots"));
+        tarvex::test::spinFor(50);
+        QCOMPARE(stack->currentIndex(), 1);
+        QCOMPARE(m_watch->faultKeys(), QStringList {});
     }
 
 private:
