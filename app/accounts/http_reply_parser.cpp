@@ -1,5 +1,7 @@
 #include "accounts/http_reply_parser.h"
 
+#include "platform/http_header_field.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -178,13 +180,12 @@ bool HttpReplyParser::readHead()
     QByteArray transferEncoding;
     std::optional<qint64> length;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) {
+        const std::optional<HttpHeaderField> field = httpHeaderField(lines[i]);
+        if (!field) {
             continue;
         }
-        const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
+        const QByteArray& name = field->name;
+        const QByteArray& value = field->value;
         if (name == "transfer-encoding") {
             transferEncoding = value.toLower();
         } else if (name == "content-length") {

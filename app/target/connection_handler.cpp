@@ -3,6 +3,7 @@
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/debug_log_switch.h"
+#include "platform/error_text.h"
 #include "platform/network_environment.h"
 #include "platform/signal_wait.h"
 #include "target/connection/secret_masking.h"
@@ -65,17 +66,6 @@ std::optional<QString> textOrNull(const Json& reply, const char* key)
         throw std::runtime_error(std::string(key) + " is not text: " + it->dump());
     }
     return QString::fromStdString(it->get<std::string>());
-}
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -193,7 +183,7 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
             QStringLiteral("Sending initial ECHO command to get target name and detect hardware"));
         sendFollowUps(m_connectionSerial);
     } catch (...) {
-        co_return failConnect(host, port, exceptionText(std::current_exception()));
+        co_return failConnect(host, port, errorText(std::current_exception()));
     }
     m_isConnecting = false;
     m_lastConnectError.clear();
@@ -432,7 +422,7 @@ void ConnectionHandler::onSocketError()
         teardown(QStringLiteral("Connection closed"));
     } catch (...) {
         debugLog(kConnectionHandlerTag,
-            QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+            QStringLiteral("Error while ending the link: ") + errorText(std::current_exception()));
     }
 }
 
@@ -447,7 +437,7 @@ void ConnectionHandler::onSocketDone()
         }
     } catch (...) {
         debugLog(kConnectionHandlerTag,
-            QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+            QStringLiteral("Error while ending the link: ") + errorText(std::current_exception()));
     }
     if (!m_userDisconnected) {
         QCoro::connect(reconnect(), this, [](bool) {});
@@ -467,7 +457,7 @@ void ConnectionHandler::endWithProcessingError(const QString& error)
         }
     } catch (...) {
         debugLog(kConnectionHandlerTag,
-            QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+            QStringLiteral("Error while ending the link: ") + errorText(std::current_exception()));
     }
 }
 
@@ -572,7 +562,7 @@ void ConnectionHandler::onKeepAliveTick()
         sendCommand(m_timing.keepAliveCommand());
     } catch (...) {
         debugLog(kConnectionHandlerTag,
-            QStringLiteral("Keep-alive failed: ") + exceptionText(std::current_exception()));
+            QStringLiteral("Keep-alive failed: ") + errorText(std::current_exception()));
     }
 }
 
@@ -597,7 +587,7 @@ void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
         handleChunk(*utf8);
     } catch (...) {
         if (self) {
-            endWithProcessingError(exceptionText(std::current_exception()));
+            endWithProcessingError(errorText(std::current_exception()));
         }
     }
     if (!self) {
@@ -814,7 +804,7 @@ void ConnectionHandler::handleEchoResponse(const Json& reply)
         }
     } catch (...) {
         debugLog(kConnectionHandlerTag,
-            QStringLiteral("Error parsing ECHO device info: ") + exceptionText(std::current_exception()));
+            QStringLiteral("Error parsing ECHO device info: ") + errorText(std::current_exception()));
     }
 }
 

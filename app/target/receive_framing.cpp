@@ -3,6 +3,7 @@
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/debug_log_switch.h"
+#include "platform/error_text.h"
 #include "target/message_framing.h"
 #include "target/reply_parser.h"
 
@@ -25,17 +26,6 @@ bool isAsciiRead(QByteArrayView bytes)
         }
     }
     return true;
-}
-
-QString framingErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -154,7 +144,7 @@ void ReceiveFraming::processBuffer(const QByteArray& text)
             }
         } catch (...) {
             debugPrint(QStringLiteral("Error processing JSON message: ")
-                + framingErrorText(std::current_exception()));
+                + errorText(std::current_exception()));
         }
         if (generation != m_generation) {
             // A teardown emptied the buffer under this pass; nothing of it is left to cut.

@@ -1,6 +1,7 @@
 #include "target/shot_delivery.h"
 
 #include "platform/debug_log.h"
+#include "platform/error_text.h"
 
 #include <exception>
 #include <utility>
@@ -12,17 +13,6 @@ namespace
 {
 
 constexpr const char* kShotDeliveryTag = "ConnectionHandler";
-
-QString deliveryErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 } // namespace
 
@@ -81,7 +71,7 @@ void ShotDelivery::deliverPending()
                 } catch (...) {
                     debugLog(kShotDeliveryTag,
                         QStringLiteral("Calibration sink failed: ")
-                            + deliveryErrorText(std::current_exception()));
+                            + errorText(std::current_exception()));
                 }
             }
             if (!self) {
@@ -93,7 +83,7 @@ void ShotDelivery::deliverPending()
                 } catch (...) {
                     debugLog(kShotDeliveryTag,
                         QStringLiteral("Shot delivery failed: ")
-                            + deliveryErrorText(std::current_exception()));
+                            + errorText(std::current_exception()));
                 }
             }
             if (!self) {

@@ -1,5 +1,7 @@
 #include "range/display_link/request_head.h"
 
+#include "platform/http_header_field.h"
+
 #include <QList>
 
 namespace tarvex::range
@@ -46,13 +48,12 @@ RequestHeadKind classifyRequestHead(QByteArrayView bytes, qsizetype limit)
     bool version13 = false;
     bool key = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) {
+        const std::optional<HttpHeaderField> field = httpHeaderField(lines[i]);
+        if (!field) {
             continue;
         }
-        const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
+        const QByteArray& name = field->name;
+        const QByteArray& value = field->value;
         if (name == "connection") {
             connectionUpgrade = connectionUpgrade || hasToken(value, "upgrade");
         } else if (name == "upgrade") {
