@@ -33,9 +33,12 @@ bool seatFinalist(AppProcess& app, KillTargets& fakes, int card)
 {
     const QString target = QStringLiteral("targetPick_127.0.0.%1:%2").arg(card + 1).arg(fakes.lane(card).port());
     const QString player = QStringLiteral("finalsPickPlayer_shooter-%1").arg(card);
-    return app.click(QStringLiteral("txFinalsPickTarget_%1").arg(card)) && app.waitShown(target, 30000)
+    // The cards are built again as the lineup changes: each button is clicked once it is shown.
+    const QString pickTarget = QStringLiteral("txFinalsPickTarget_%1").arg(card);
+    const QString pickPlayer = QStringLiteral("txFinalsPickPlayer_%1").arg(card);
+    return app.waitShown(pickTarget) && app.click(pickTarget) && app.waitShown(target, 30000)
         && app.click(target) && waitUntil([&] { return !app.shown(target); }, 10000)
-        && app.click(QStringLiteral("txFinalsPickPlayer_%1").arg(card)) && app.waitShown(player)
+        && app.waitShown(pickPlayer) && app.click(pickPlayer) && app.waitShown(player)
         && app.click(player) && waitUntil([&] { return !app.shown(player); }, 10000);
 }
 
@@ -62,6 +65,7 @@ private Q_SLOTS:
             QVERIFY(app.connectDriver());
             QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(tarvex::test::logTail(app)));
             QVERIFY2(openMenPistolFinal(app), qPrintable(tarvex::test::logTail(app)));
+            QVERIFY(app.waitShown(QStringLiteral("txFinalsRealShooters_2")));
             QVERIFY(app.click(QStringLiteral("txFinalsRealShooters_2")));
             for (int card = 1; card <= 2; ++card) {
                 QVERIFY2(seatFinalist(app, fakes, card), qPrintable(tarvex::test::logTail(app)));
