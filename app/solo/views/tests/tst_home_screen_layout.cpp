@@ -1,6 +1,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "solo/views/display_modes.h"
 #include "target/ui/connection/connection_status_bar.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/test_runner.h"
 #include "home_screen_test_screen.h"
@@ -121,7 +122,10 @@ void tst_HomeScreenLayout::everyTextIsWholeAndInside()
     case Step::linkSettings: {
         auto* bar = s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"));
         bar->toggleSettingsPanel();
-        QTest::qWait(450);
+        // The panel slides open over 300 ms of the animation's own clock, which a busy machine
+        // can run behind the wall clock: the texts are judged once it has opened all the way.
+        QVERIFY(tarvex::test::waitUntil([&] { return bar->panelProgress() >= 1.0; }, 5000));
+        QTest::qWait(50);
         QVERIFY(bar->isPanelOpen());
         // Every window here is wider than 350, so the panel takes its full width, whatever the
         // bar's own width is while it lays out.
