@@ -66,6 +66,55 @@ template <class T> T* visibleChild(QWidget& window, const QString& name)
     return found;
 }
 
+// The range dashboard reached from the start screen, its display link on loopback with ports of
+// its own.
+bool useLoopbackDisplayLink()
+{
+    tarvex::range::WsServerSettings loopback;
+    loopback.bindAddress = QHostAddress::LocalHost;
+    loopback.port = 0;
+    loopback.discoveryPort = 0;
+    tarvex::range::setDisplayLinkSettings(loopback);
+    return true;
+}
+
+struct DashboardFromStart {
+    explicit DashboardFromStart(QSize size = QSize(1280, 800))
+        : app(size)
+    {
+    }
+
+    bool open()
+    {
+        tarvex::range::registerRangeDashboard();
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
+        if (root == nullptr) {
+            return false;
+        }
+        tarvex::shell::Navigator* nav = root->navigator();
+        if (!tarvex::test::waitUntil(
+                [&] { return qobject_cast<tarvex::shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+            return false;
+        }
+        nav->replace(new tarvex::shell::RangeUseChooser);
+        tarvex::shell::RangeUseChooser* chooser = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                return (chooser = qobject_cast<tarvex::shell::RangeUseChooser*>(nav->top())) != nullptr;
+            })) {
+            return false;
+        }
+        chooser->cards().first()->activate();
+        return tarvex::test::waitUntil([&] {
+            return (dashboard = qobject_cast<tarvex::range::RangeDashboardScreen*>(nav->top())) != nullptr;
+        });
+    }
+
+    tarvex::test::TestHome appHome;
+    bool loopbackLink = useLoopbackDisplayLink();
+    tarvex::test::AppWindow app;
+    tarvex::range::RangeDashboardScreen* dashboard = nullptr;
+};
+
 } // namespace
 
 class TstTvDisplaysFromStart : public QObject
@@ -85,30 +134,10 @@ private Q_SLOTS:
     void theDashboardKeepsItsWindowWithDisplaysConnected()
     {
         QFETCH(QSize, size);
-        tarvex::test::TestHome appHome;
-        tarvex::range::WsServerSettings loopback;
-        loopback.bindAddress = QHostAddress::LocalHost;
-        loopback.port = 0;
-        loopback.discoveryPort = 0;
-        tarvex::range::setDisplayLinkSettings(loopback);
-        tarvex::test::AppWindow app(size);
-        QMainWindow& window = app.window;
-        tarvex::range::registerRangeDashboard();
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
-        QVERIFY(root != nullptr);
-        tarvex::shell::Navigator* nav = root->navigator();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<tarvex::shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        nav->replace(new tarvex::shell::RangeUseChooser);
-        tarvex::shell::RangeUseChooser* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (chooser = qobject_cast<tarvex::shell::RangeUseChooser*>(nav->top())) != nullptr;
-        }));
-        chooser->cards().first()->activate();
-        tarvex::range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (dashboard = qobject_cast<tarvex::range::RangeDashboardScreen*>(nav->top())) != nullptr;
-        }));
+        DashboardFromStart start(size);
+        QVERIFY(start.open());
+        QMainWindow& window = start.app.window;
+        tarvex::range::RangeDashboardScreen* dashboard = start.dashboard;
         tarvex::range::ControllerDisplayLink* link = tarvex::range::runningDisplayLink();
         QVERIFY(link != nullptr);
         QVERIFY(tarvex::test::waitUntil([&] { return link->isWired() && link->server().port() != 0; }));
@@ -214,30 +243,10 @@ private Q_SLOTS:
     // drawn in its own red on the panel, asks first, and then disconnects that tablet.
     void theLaneDisplaysPanelKicksARealTablet()
     {
-        tarvex::test::TestHome appHome;
-        tarvex::range::WsServerSettings loopback;
-        loopback.bindAddress = QHostAddress::LocalHost;
-        loopback.port = 0;
-        loopback.discoveryPort = 0;
-        tarvex::range::setDisplayLinkSettings(loopback);
-        tarvex::test::AppWindow app;
-        QMainWindow& window = app.window;
-        tarvex::range::registerRangeDashboard();
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
-        QVERIFY(root != nullptr);
-        tarvex::shell::Navigator* nav = root->navigator();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<tarvex::shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        nav->replace(new tarvex::shell::RangeUseChooser);
-        tarvex::shell::RangeUseChooser* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (chooser = qobject_cast<tarvex::shell::RangeUseChooser*>(nav->top())) != nullptr;
-        }));
-        chooser->cards().first()->activate();
-        tarvex::range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (dashboard = qobject_cast<tarvex::range::RangeDashboardScreen*>(nav->top())) != nullptr;
-        }));
+        DashboardFromStart start;
+        QVERIFY(start.open());
+        QMainWindow& window = start.app.window;
+        tarvex::range::RangeDashboardScreen* dashboard = start.dashboard;
         tarvex::range::ControllerDisplayLink* link = tarvex::range::runningDisplayLink();
         QVERIFY(link != nullptr);
         QVERIFY(tarvex::test::waitUntil([&] { return link->isWired() && link->server().port() != 0; }));
@@ -285,30 +294,10 @@ private Q_SLOTS:
 
     void theDashboardsTvButtonOpensThePanelOverRealTvs()
     {
-        tarvex::test::TestHome appHome;
-        tarvex::range::WsServerSettings loopback;
-        loopback.bindAddress = QHostAddress::LocalHost;
-        loopback.port = 0;
-        loopback.discoveryPort = 0;
-        tarvex::range::setDisplayLinkSettings(loopback);
-        tarvex::test::AppWindow app;
-        QMainWindow& window = app.window;
-        tarvex::range::registerRangeDashboard();
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
-        QVERIFY(root != nullptr);
-        tarvex::shell::Navigator* nav = root->navigator();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<tarvex::shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        nav->replace(new tarvex::shell::RangeUseChooser);
-        tarvex::shell::RangeUseChooser* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (chooser = qobject_cast<tarvex::shell::RangeUseChooser*>(nav->top())) != nullptr;
-        }));
-        chooser->cards().first()->activate();
-        tarvex::range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (dashboard = qobject_cast<tarvex::range::RangeDashboardScreen*>(nav->top())) != nullptr;
-        }));
+        DashboardFromStart start;
+        QVERIFY(start.open());
+        QMainWindow& window = start.app.window;
+        tarvex::range::RangeDashboardScreen* dashboard = start.dashboard;
         QElapsedTimer sinceOpening;
         sinceOpening.start();
         tarvex::range::ControllerDisplayLink* link = tarvex::range::runningDisplayLink();
