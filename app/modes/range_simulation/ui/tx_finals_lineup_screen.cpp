@@ -74,6 +74,13 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* p
     m_scanButton = new QPushButton(QStringLiteral("Scan Targets"), m_lanesPanel);
     m_scanButton->setObjectName(QStringLiteral("txFinalsScanTargets"));
     connect(m_scanButton, &QPushButton::clicked, this, &TxFinalsLineupScreen::rescanTargets);
+    // One width for "Scanning…" and "Scan Targets": the text that comes back after a scan never
+    // waits on a layout pass to fit, even while the screen is being covered.
+    m_scanButton->ensurePolished();
+    m_scanButton->setText(QStringLiteral("Scanning…"));
+    const int scanningWidth = m_scanButton->sizeHint().width();
+    m_scanButton->setText(QStringLiteral("Scan Targets"));
+    m_scanButton->setMinimumWidth(std::max(scanningWidth, m_scanButton->sizeHint().width()));
     lanesHeader->addWidget(m_scanButton);
     lanes->addLayout(lanesHeader);
     auto* chips = new QHBoxLayout;
