@@ -145,7 +145,10 @@ function(tarvex_apply_common target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(TARVEX_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    # Line tables are all a sanitizer's report needs; full debug information is most of
+    # the tree's size and of its link time.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+      -gline-tables-only)
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       # clang 14 cannot emit the "function" check for coroutine frames.
       target_compile_options(${target} PRIVATE -fno-sanitize=function)
