@@ -20,30 +20,39 @@ QString finalsLogTail(AppProcess& app)
 
 // The practice finals home of the range, with an ISSF air pistol event whose one relay is shot: eight
 // qualifiers, 590 down to 583, each with a BIB. The finals list reads them as the final's top 8.
-void seedQualifiers(const QString& home)
+void seedQualifiers(const QString& home, const QString& competition = QStringLiteral("practice_finals"))
 {
     SQLite::Database db(databaseOf(home).toStdString(), SQLite::OPEN_READWRITE);
-    db.exec("INSERT INTO competitions (id, name, startDate, createdAt, updatedAt) VALUES ('practice_finals', "
-            "'Practice Finals', '2026-12-19', '2026-12-19T08:00:00', '2026-12-19T08:00:00')");
+    SQLite::Statement made(db,
+        "INSERT INTO competitions (id, name, startDate, createdAt, updatedAt) VALUES (?, 'Practice Finals', "
+        "'2026-12-19', '2026-12-19T08:00:00', '2026-12-19T08:00:00')");
+    made.bind(1, competition.toStdString());
+    made.exec();
+    db.exec(QStringLiteral("UPDATE competitions SET name = 'Winter Cup' WHERE id = 'cup-1'").toStdString());
     db.exec("INSERT INTO comp_events (id, competitionId, eventType, matchType, gender, participantCategory, "
             "ruleSet, status, createdAt) VALUES ('event-1', 'practice_finals', 'airPistol10m', 'match60', 'men', "
             "'open', 'issf', 'completed', '2026-12-19T08:00:00')");
-    db.exec("INSERT INTO relay_groups (id, competitionId, eventType, name) VALUES ('group-1', 'practice_finals', "
-            "'airPistol10m', 'Air Pistol')");
+    db.exec(QStringLiteral("UPDATE comp_events SET competitionId = '%1'").arg(competition).toStdString());
+    db.exec(QStringLiteral("INSERT INTO relay_groups (id, competitionId, eventType, name) VALUES ('group-1', '%1', "
+                           "'airPistol10m', 'Air Pistol')")
+                .arg(competition)
+                .toStdString());
     db.exec("INSERT INTO relays (id, relayGroupId, relayNumber, status, targetCount) VALUES ('relay-1', "
             "'group-1', 1, 'completed', 8)");
     for (int i = 1; i <= kFinalists; ++i) {
         SQLite::Statement player(db,
-            "INSERT INTO comp_players (id, competitionId, name, gender, bibNumber, createdAt) VALUES (?, "
-            "'practice_finals', ?, 'male', ?, '2026-12-19T08:00:00')");
+            "INSERT INTO comp_players (id, competitionId, name, gender, bibNumber, createdAt) VALUES (?, ?, ?, "
+            "'male', ?, '2026-12-19T08:00:00')");
         player.bind(1, QStringLiteral("qualifier-%1").arg(i).toStdString());
-        player.bind(2, QStringLiteral("Qualifier %1").arg(i).toStdString());
-        player.bind(3, 100 + i);
+        player.bind(2, competition.toStdString());
+        player.bind(3, QStringLiteral("Qualifier %1").arg(i).toStdString());
+        player.bind(4, 100 + i);
         player.exec();
         SQLite::Statement registration(db,
             "INSERT INTO comp_registrations (competitionId, compEventId, playerId, registeredAt) VALUES "
-            "('practice_finals', 'event-1', ?, '2026-12-19T08:00:00')");
-        registration.bind(1, QStringLiteral("qualifier-%1").arg(i).toStdString());
+            "(?, 'event-1', ?, '2026-12-19T08:00:00')");
+        registration.bind(1, competition.toStdString());
+        registration.bind(2, QStringLiteral("qualifier-%1").arg(i).toStdString());
         registration.exec();
         SQLite::Statement assignment(db,
             "INSERT INTO player_assignments (relayId, playerId, laneNumber, status, totalScore, "
@@ -190,6 +199,65 @@ private Q_SLOTS:
             QCOMPARE(static_cast<int>(target.blackBoxShots().size()), 5);
         }
         QVERIFY(app->closeAndWait());
+    }
+
+    // The officer left the controller for the start screen (Home) and opened a competition's final
+    // from its competition: killed in series 1, the next start offers it again.
+    void aCompetitionsFinalKilledAfterHomeIsOfferedAtTheRestart()
+    {
+        QTemporaryDir home;
+        QVERIFY(setUpControllerHome(home.path()));
+        KillTargets fakes(kFinalists);
+        for (FakeTarget& target : fakes.targets) {
+            target.setBlackBoxMode();
+        }
+        fakes.save(home.path());
+        seedQualifiers(home.path(), QStringLiteral("cup-1"));
+        int sent = 0;
+        const auto volley = [&] {
+            for (FakeTarget& target : fakes.targets) {
+                ++sent;
+                target.sendShot(1.0, 0.0, tarvex::Json { { "ts", 1767261600000 + sent } });
+            }
+        };
+        {
+            AppProcess app(home.path(), killDriver(), freeDisplayPort());
+            QVERIFY(app.connectDriver());
+            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(finalsLogTail(app)));
+            QVERIFY(app.click(QStringLiteral("rangeUseHome")));
+            QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
+            QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
+            QVERIFY(app.waitShown(QStringLiteral("roleCard3")));
+            QVERIFY(app.click(QStringLiteral("roleCard3")));
+            QVERIFY2(app.waitShown(QStringLiteral("competitionCard_cup-1")), qPrintable(finalsLogTail(app)));
+            QVERIFY(app.click(QStringLiteral("competitionCard_cup-1")));
+            QVERIFY2(app.waitShown(QStringLiteral("finals")), qPrintable(finalsLogTail(app)));
+            QVERIFY(app.click(QStringLiteral("finals")));
+            QVERIFY2(app.waitShown(QStringLiteral("finalCard_airPistol10m")), qPrintable(finalsLogTail(app)));
+            QVERIFY(app.waitShown(QStringLiteral("createButton")));
+            QVERIFY(app.click(QStringLiteral("createButton")));
+            QVERIFY2(app.waitShown(QStringLiteral("confirmButton")), qPrintable(finalsLogTail(app)));
+            QVERIFY(app.click(QStringLiteral("confirmButton")));
+            QVERIFY2(startWhenAllLanesLive(app), qPrintable(finalsLogTail(app)));
+            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("START")), qPrintable(finalsLogTail(app)));
+            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("END SIGHTING EARLY")), qPrintable(finalsLogTail(app)));
+            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("START SERIES 1")), qPrintable(finalsLogTail(app)));
+            QVERIFY(waitUntil([&] { return !app.text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("START SERIES 1")); }));
+            volley();
+            QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000), qPrintable(finalsLogTail(app)));
+            app.killHard();
+        }
+        volley();
+        AppProcess again(home.path(), killDriver(), freeDisplayPort());
+        QVERIFY(again.connectDriver());
+        QVERIFY2(again.waitShown(QStringLiteral("finalsListScreen")), qPrintable(finalsLogTail(again)));
+        QVERIFY(again.waitShown(QStringLiteral("finalCard_airPistol10m")));
+        QVERIFY(again.click(QStringLiteral("finalCard_airPistol10m")));
+        QVERIFY2(startWhenAllLanesLive(again), qPrintable(finalsLogTail(again)));
+        QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 30000),
+            qPrintable(QStringLiteral("%1 of %2 stored\n").arg(storedShots(home.path())).arg(sent) + finalsLogTail(again)));
+        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM finals_shots")), QString::number(sent));
+        QVERIFY(again.closeAndWait());
     }
 };
 
