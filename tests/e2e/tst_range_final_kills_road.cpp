@@ -13,30 +13,30 @@ namespace
 constexpr int kFinalists = 8;
 constexpr int kKills = 3;
 
-QString finalsLogTail(AppProcess& app)
-{
-    return logTail(app);
-}
-
-// The practice finals home of the range, with an ISSF air pistol event whose one relay is shot: eight
-// qualifiers, 590 down to 583, each with a BIB. The finals list reads them as the final's top 8.
+// A competition (the range's practice finals home unless told) with an ISSF air pistol event whose one
+// relay is shot: eight qualifiers, 590 down to 583, each with a BIB. The finals list reads them as the
+// final's top 8.
 void seedQualifiers(const QString& home, const QString& competition = QStringLiteral("practice_finals"))
 {
     SQLite::Database db(databaseOf(home).toStdString(), SQLite::OPEN_READWRITE);
+    const std::string id = competition.toStdString();
     SQLite::Statement made(db,
-        "INSERT INTO competitions (id, name, startDate, createdAt, updatedAt) VALUES (?, 'Practice Finals', "
-        "'2026-12-19', '2026-12-19T08:00:00', '2026-12-19T08:00:00')");
-    made.bind(1, competition.toStdString());
+        "INSERT INTO competitions (id, name, startDate, createdAt, updatedAt) VALUES (?, ?, '2026-12-19', "
+        "'2026-12-19T08:00:00', '2026-12-19T08:00:00')");
+    made.bind(1, id);
+    made.bind(2, competition == QLatin1String("practice_finals") ? "Practice Finals" : "Winter Cup");
     made.exec();
-    db.exec(QStringLiteral("UPDATE competitions SET name = 'Winter Cup' WHERE id = 'cup-1'").toStdString());
-    db.exec("INSERT INTO comp_events (id, competitionId, eventType, matchType, gender, participantCategory, "
-            "ruleSet, status, createdAt) VALUES ('event-1', 'practice_finals', 'airPistol10m', 'match60', 'men', "
-            "'open', 'issf', 'completed', '2026-12-19T08:00:00')");
-    db.exec(QStringLiteral("UPDATE comp_events SET competitionId = '%1'").arg(competition).toStdString());
-    db.exec(QStringLiteral("INSERT INTO relay_groups (id, competitionId, eventType, name) VALUES ('group-1', '%1', "
-                           "'airPistol10m', 'Air Pistol')")
-                .arg(competition)
-                .toStdString());
+    SQLite::Statement event(db,
+        "INSERT INTO comp_events (id, competitionId, eventType, matchType, gender, participantCategory, ruleSet, "
+        "status, createdAt) VALUES ('event-1', ?, 'airPistol10m', 'match60', 'men', 'open', 'issf', 'completed', "
+        "'2026-12-19T08:00:00')");
+    event.bind(1, id);
+    event.exec();
+    SQLite::Statement group(db,
+        "INSERT INTO relay_groups (id, competitionId, eventType, name) VALUES ('group-1', ?, 'airPistol10m', "
+        "'Air Pistol')");
+    group.bind(1, id);
+    group.exec();
     db.exec("INSERT INTO relays (id, relayGroupId, relayNumber, status, targetCount) VALUES ('relay-1', "
             "'group-1', 1, 'completed', 8)");
     for (int i = 1; i <= kFinalists; ++i) {
@@ -127,25 +127,25 @@ private Q_SLOTS:
 
         auto app = std::make_unique<AppProcess>(home.path(), killDriver(), freeDisplayPort());
         QVERIFY(app->connectDriver());
-        QVERIFY2(app->waitShown(QStringLiteral("rangeUseChooser")), qPrintable(finalsLogTail(*app)));
+        QVERIFY2(app->waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(*app)));
         // Practice → the dashboard's "Practice Finals" → the air pistol final created from its card.
         QVERIFY(app->click(QStringLiteral("rangeUseCard0")));
-        QVERIFY2(app->waitShown(QStringLiteral("practiceFinalsButton")), qPrintable(finalsLogTail(*app)));
+        QVERIFY2(app->waitShown(QStringLiteral("practiceFinalsButton")), qPrintable(logTail(*app)));
         QVERIFY(app->click(QStringLiteral("practiceFinalsButton")));
-        QVERIFY2(app->waitShown(QStringLiteral("finalCard_airPistol10m")), qPrintable(finalsLogTail(*app)));
+        QVERIFY2(app->waitShown(QStringLiteral("finalCard_airPistol10m")), qPrintable(logTail(*app)));
         QVERIFY(app->waitShown(QStringLiteral("createButton")));
         QVERIFY(app->click(QStringLiteral("createButton")));
-        QVERIFY2(app->waitShown(QStringLiteral("confirmButton")), qPrintable(finalsLogTail(*app)));
+        QVERIFY2(app->waitShown(QStringLiteral("confirmButton")), qPrintable(logTail(*app)));
         QVERIFY(app->click(QStringLiteral("confirmButton")));
-        QVERIFY2(startWhenAllLanesLive(*app), qPrintable(finalsLogTail(*app)));
+        QVERIFY2(startWhenAllLanesLive(*app), qPrintable(logTail(*app)));
         // The sighting, ended early, then series 1.
-        QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START")), qPrintable(finalsLogTail(*app)));
-        QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("END SIGHTING EARLY")), qPrintable(finalsLogTail(*app)));
-        QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START SERIES 1")), qPrintable(finalsLogTail(*app)));
+        QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START")), qPrintable(logTail(*app)));
+        QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("END SIGHTING EARLY")), qPrintable(logTail(*app)));
+        QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START SERIES 1")), qPrintable(logTail(*app)));
         QVERIFY(waitUntil([&] { return !app->text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("START SERIES 1")); }));
         volley();
         QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000),
-            qPrintable(QStringLiteral("%1 of %2 stored\n").arg(storedShots(home.path())).arg(sent) + finalsLogTail(*app)));
+            qPrintable(QStringLiteral("%1 of %2 stored\n").arg(storedShots(home.path())).arg(sent) + logTail(*app)));
 
         for (int kill = 1; kill <= kKills; ++kill) {
             if (kill == 2) {
@@ -154,7 +154,7 @@ private Q_SLOTS:
                 volley();
                 QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000),
                     qPrintable(QStringLiteral("kill %1: %2 of %3 stored\n").arg(kill).arg(storedShots(home.path())).arg(sent)
-                        + finalsLogTail(*app)));
+                        + logTail(*app)));
             }
             app->killHard();
             QVERIFY(!app->isRunning());
@@ -165,15 +165,15 @@ private Q_SLOTS:
             app = std::make_unique<AppProcess>(home.path(), killDriver(), freeDisplayPort());
             QVERIFY(app->connectDriver());
             // Offered at once from the first screen, on the stored range and PIN.
-            QVERIFY2(app->waitShown(QStringLiteral("finalsListScreen")), qPrintable(finalsLogTail(*app)));
+            QVERIFY2(app->waitShown(QStringLiteral("finalsListScreen")), qPrintable(logTail(*app)));
             QVERIFY(!app->shown(QStringLiteral("rangeTypeScreen")));
             QVERIFY(!app->shown(QStringLiteral("controllerPinEntryDialog")));
             QVERIFY(app->waitShown(QStringLiteral("finalCard_airPistol10m")));
             QVERIFY(app->click(QStringLiteral("finalCard_airPistol10m")));
-            QVERIFY2(startWhenAllLanesLive(*app), qPrintable(QStringLiteral("kill %1\n").arg(kill) + finalsLogTail(*app)));
+            QVERIFY2(startWhenAllLanesLive(*app), qPrintable(QStringLiteral("kill %1\n").arg(kill) + logTail(*app)));
             QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 30000),
                 qPrintable(QStringLiteral("after kill %1: %2 of %3 stored\n").arg(kill).arg(storedShots(home.path())).arg(sent)
-                    + finalsLogTail(*app)));
+                    + logTail(*app)));
         }
 
         // Every shot once: five per finalist, each in its own place of the series, all scoring alike, and
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(std::abs(readValue(home.path(), QStringLiteral("SELECT SUM(decimalScore) FROM finals_shots")).toDouble()
                     - sent * one)
             < 0.001);
-        // The final's own totals are the stored shots'.
+        // Still the one running final, in series 1.
         QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM finals WHERE status = 'running'")),
             QStringLiteral("1"));
         for (FakeTarget& target : fakes.targets) {
@@ -223,39 +223,39 @@ private Q_SLOTS:
         {
             AppProcess app(home.path(), killDriver(), freeDisplayPort());
             QVERIFY(app.connectDriver());
-            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(finalsLogTail(app)));
+            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
             QVERIFY(app.click(QStringLiteral("rangeUseHome")));
             QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
             QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
             QVERIFY(app.waitShown(QStringLiteral("roleCard3")));
             QVERIFY(app.click(QStringLiteral("roleCard3")));
-            QVERIFY2(app.waitShown(QStringLiteral("competitionCard_cup-1")), qPrintable(finalsLogTail(app)));
+            QVERIFY2(app.waitShown(QStringLiteral("competitionCard_cup-1")), qPrintable(logTail(app)));
             QVERIFY(app.click(QStringLiteral("competitionCard_cup-1")));
-            QVERIFY2(app.waitShown(QStringLiteral("finals")), qPrintable(finalsLogTail(app)));
+            QVERIFY2(app.waitShown(QStringLiteral("finals")), qPrintable(logTail(app)));
             QVERIFY(app.click(QStringLiteral("finals")));
-            QVERIFY2(app.waitShown(QStringLiteral("finalCard_airPistol10m")), qPrintable(finalsLogTail(app)));
+            QVERIFY2(app.waitShown(QStringLiteral("finalCard_airPistol10m")), qPrintable(logTail(app)));
             QVERIFY(app.waitShown(QStringLiteral("createButton")));
             QVERIFY(app.click(QStringLiteral("createButton")));
-            QVERIFY2(app.waitShown(QStringLiteral("confirmButton")), qPrintable(finalsLogTail(app)));
+            QVERIFY2(app.waitShown(QStringLiteral("confirmButton")), qPrintable(logTail(app)));
             QVERIFY(app.click(QStringLiteral("confirmButton")));
-            QVERIFY2(startWhenAllLanesLive(app), qPrintable(finalsLogTail(app)));
-            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("START")), qPrintable(finalsLogTail(app)));
-            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("END SIGHTING EARLY")), qPrintable(finalsLogTail(app)));
-            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("START SERIES 1")), qPrintable(finalsLogTail(app)));
+            QVERIFY2(startWhenAllLanesLive(app), qPrintable(logTail(app)));
+            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("START")), qPrintable(logTail(app)));
+            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("END SIGHTING EARLY")), qPrintable(logTail(app)));
+            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("START SERIES 1")), qPrintable(logTail(app)));
             QVERIFY(waitUntil([&] { return !app.text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("START SERIES 1")); }));
             volley();
-            QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000), qPrintable(finalsLogTail(app)));
+            QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000), qPrintable(logTail(app)));
             app.killHard();
         }
         volley();
         AppProcess again(home.path(), killDriver(), freeDisplayPort());
         QVERIFY(again.connectDriver());
-        QVERIFY2(again.waitShown(QStringLiteral("finalsListScreen")), qPrintable(finalsLogTail(again)));
+        QVERIFY2(again.waitShown(QStringLiteral("finalsListScreen")), qPrintable(logTail(again)));
         QVERIFY(again.waitShown(QStringLiteral("finalCard_airPistol10m")));
         QVERIFY(again.click(QStringLiteral("finalCard_airPistol10m")));
-        QVERIFY2(startWhenAllLanesLive(again), qPrintable(finalsLogTail(again)));
+        QVERIFY2(startWhenAllLanesLive(again), qPrintable(logTail(again)));
         QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 30000),
-            qPrintable(QStringLiteral("%1 of %2 stored\n").arg(storedShots(home.path())).arg(sent) + finalsLogTail(again)));
+            qPrintable(QStringLiteral("%1 of %2 stored\n").arg(storedShots(home.path())).arg(sent) + logTail(again)));
         QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM finals_shots")), QString::number(sent));
         QVERIFY(again.closeAndWait());
     }
