@@ -305,6 +305,120 @@ private Q_SLOTS:
             QStringLiteral("Corin Dastra"));
     }
 
+    // An entry list whose rows name a BIB the competition has already given out: each such row is listed
+    // with its reason in the summary, and nothing of it is stored (no player, no registration); the other
+    // rows are imported whole.
+    void anEntryListWithAUsedBibListsThatRowAndImportsTheRest()
+    {
+        tarvex::test::TestHome appHome;
+        CompetitionsApp started;
+        QVERIFY(started.start());
+        tarvex::test::AppWindow& app = started.app;
+        Navigator* nav = started.nav;
+        competition::CompetitionListScreen* list = started.list;
+        list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
+        competition::CompetitionFormScreen* form = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr;
+        }));
+        QTest::keyClicks(form->nameField(), QStringLiteral("Bib Cup"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        competition::EventSetupWizard* wizard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr; }));
+        wizard->rangeCard(10)->click();
+        wizard->nextButton()->click();
+        wizard->pairBox(training::EventType::airRifle10m, competition::Gender::men)->click();
+        wizard->createButton()->click();
+        QString id;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (const competition::Competition& c : list->competitions()) {
+                if (c.name == QLatin1String("Bib Cup")) {
+                    id = c.id;
+                }
+            }
+            return nav->top() == list && !list->isLoading() && !id.isEmpty();
+        }));
+        storage::Database* db
+            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        const auto sql = [&](const QString& query) {
+            QStringList values;
+            for (const Json& row : db->rawQuery(query)) {
+                for (const auto& [key, value] : row.items()) {
+                    values << (value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                                 : QString::fromStdString(value.dump()));
+                }
+            }
+            return values.join(QLatin1Char('\n'));
+        };
+        const QString ofThis = QStringLiteral(" WHERE competitionId = '%1'").arg(id);
+
+        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
+        competition::CompetitionDetailScreen* detail = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            return detail != nullptr && !detail->isLoading();
+        }));
+        QTest::mouseClick(detail->findChild<QWidget*>(QStringLiteral("statCard_players")), Qt::LeftButton);
+        competition::CompetitionPlayersScreen* players = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            players = qobject_cast<competition::CompetitionPlayersScreen*>(nav->top());
+            return players != nullptr && !players->isLoading();
+        }));
+        const auto importFile = [&](const QString& name, const QByteArray& csv) {
+            const QString path = appHome.filePath(name);
+            writeFile(path, csv);
+            started.actions->openFilesAnswers = { QStringList { path } };
+            QTest::mouseClick(
+                players->titleBar()->findChild<QToolButton*>(QStringLiteral("importFile")), Qt::LeftButton);
+            return tarvex::test::waitUntil(
+                [&] { return !overlayTexts(app.window, QStringLiteral("value_imported")).isEmpty(); }, 10000);
+        };
+        const auto closeSummary = [&] {
+            QTest::mouseClick(
+                tarvex::test::openOverlay(app.window)->findChild<QPushButton*>(QStringLiteral("okButton")),
+                Qt::LeftButton);
+            return tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.window) == nullptr; });
+        };
+
+        // The first list gives out BIBs 100 and 101.
+        QVERIFY(importFile(QStringLiteral("first.csv"),
+            "BIB,Name,Gender,DOB,Event Type\n100,Asha Rao,M,15/05/1998,airRifle10m\n"
+            "101,Bela Sen,M,02/03/1997,airRifle10m\n"));
+        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
+        QVERIFY(overlayTexts(app.window, QStringLiteral("skippedRow")).isEmpty());
+        QVERIFY(closeSummary());
+        QVERIFY(tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 2; }));
+
+        // The second names BIB 100 again for someone else, and BIB 101 for the athlete who holds it under
+        // another spelling, beside two new athletes.
+        QVERIFY(importFile(QStringLiteral("second.csv"),
+            "BIB,Name,Gender,DOB,Event Type\n102,Chitra Das,M,11/11/1999,airRifle10m\n"
+            "100,Dev Patil,M,01/01/2000,airRifle10m\n103,Esha Roy,M,07/07/2001,airRifle10m\n"
+            "101,Bela  Sen,M,02/03/1997,airRifle10m\n"));
+        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
+        QCOMPARE(overlayTexts(app.window, QStringLiteral("skippedRow")),
+            (QStringList { QStringLiteral("line 3: BIB 100 is already taken in this competition"),
+                QStringLiteral("line 5: BIB 101 is already taken in this competition") }));
+        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_registrations")), QStringList { QStringLiteral("2") });
+        QVERIFY(closeSummary());
+        QVERIFY(tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 4; }));
+
+        // Nothing of the refused rows is stored: the BIBs keep their athletes, and only the imported ones
+        // were registered.
+        QCOMPARE(sql(QStringLiteral("SELECT group_concat(bibNumber || ' ' || name, ', ') FROM (SELECT * FROM "
+                                    "comp_players")
+                     + ofThis + QStringLiteral(" ORDER BY bibNumber)")),
+            QStringLiteral("100 Asha Rao, 101 Bela Sen, 102 Chitra Das, 103 Esha Roy"));
+        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE name IN ('Dev Patil', 'Bela  Sen')")),
+            QStringLiteral("0"));
+        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations") + ofThis), QStringLiteral("4"));
+        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations r JOIN comp_players p ON p.id = "
+                                    "r.playerId WHERE p.competitionId = '%1' GROUP BY r.playerId HAVING COUNT(*) > 1")
+                         .arg(id)),
+            QString());
+    }
+
     void templateCompetitionTravelsThroughItsFile()
     {
         tarvex::test::TestHome appHome;

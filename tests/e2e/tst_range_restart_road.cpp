@@ -120,13 +120,27 @@ private Q_SLOTS:
     }
 
     // A final that was running when the controller was killed is offered as it comes back: its
-    // finals list opens over the range-use chooser, where the final resumes.
+    // finals list opens over the range-use chooser (over the door choice once Home locked the
+    // controller), where the final resumes.
+    void aFinalRunningAtTheKillIsOfferedAtTheRestart_data()
+    {
+        QTest::addColumn<bool>("leftHome");
+        QTest::newRow("on the range-use choice") << false;
+        // Home locks the controller: the next start opens at the door choice, behind the PIN.
+        QTest::newRow("after Home") << true;
+    }
+
     void aFinalRunningAtTheKillIsOfferedAtTheRestart()
     {
+        QFETCH(bool, leftHome);
         QTemporaryDir home;
         {
             AppProcess app(home.path(), restartDriver());
             QVERIFY2(setUpController(app), qPrintable(restartLogTail(app)));
+            if (leftHome) {
+                QVERIFY(app.click(QStringLiteral("rangeUseHome")));
+                QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
+            }
             app.killHard();
         }
         {
@@ -145,13 +159,27 @@ private Q_SLOTS:
     }
 
     // A relay that was shooting when the controller was killed is offered as it comes back: the relay
-    // run opens over the range-use chooser and asks to resume it, on the stored range and PIN.
+    // run opens over the range-use chooser (over the door choice once Home locked the controller) and
+    // asks to resume it, on the stored range and PIN.
+    void aRelayRunningAtTheKillIsOfferedAtTheRestart_data()
+    {
+        QTest::addColumn<bool>("leftHome");
+        QTest::newRow("on the range-use choice") << false;
+        // Home locks the controller: the next start opens at the door choice, behind the PIN.
+        QTest::newRow("after Home") << true;
+    }
+
     void aRelayRunningAtTheKillIsOfferedAtTheRestart()
     {
+        QFETCH(bool, leftHome);
         QTemporaryDir home;
         {
             AppProcess app(home.path(), restartDriver());
             QVERIFY2(setUpController(app), qPrintable(restartLogTail(app)));
+            if (leftHome) {
+                QVERIFY(app.click(QStringLiteral("rangeUseHome")));
+                QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
+            }
             app.killHard();
         }
         {

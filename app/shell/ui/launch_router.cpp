@@ -76,6 +76,13 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
             home = offer;
         }
         Navigator* nav = Navigator::of(launch);
+        // A locked controller starts at the door choice; a final or a relay it was running is still
+        // offered over it, as the competitions door (which asks no PIN) reaches them too: without the
+        // offer a crash would hide the resume four screens deep.
+        if (offer == nullptr && setUp && locked) {
+            offer = new ModeSelectionScreen;
+            home = offer;
+        }
         replaceLaunch(launch, offer != nullptr ? offer : new ModeSelectionScreen);
         // What the controller was running when it stopped is offered as it comes back, each where it
         // resumes: a final by its finals list, a relay by the relay run that asks to resume it.
