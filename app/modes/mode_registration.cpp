@@ -129,6 +129,7 @@ std::unique_ptr<solo::SoloRifle3PFinalsController> makeFinals3P(
 
 void registerSoloModes(ModeTimerSource& timers)
 {
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     ModeTimerSource* source = &timers;
     lane_display::setSoloFinalsModeFactory([source] { return std::make_unique<SoloFinalsMode>(*source); });
     solo::SoloModeEngines engines;
@@ -140,17 +141,15 @@ void registerSoloModes(ModeTimerSource& timers)
     engines.createRifle3PFinalsController
         = [source](solo::HomeScreenController& screen) { return makeFinals3P(screen, *source); };
     // A run takes the registry's service of its challenge when its screen opens.
-    engines.createCatchMeSteps = [source](solo::HomeScreenController& screen) {
-        return createCatchMeScreenFlow(screen,
-            shell::lookupIfRegistered<CatchMeService>(shell::ServiceLocator::instance()).get(), *source);
+    engines.createCatchMeSteps = [source, &locator](solo::HomeScreenController& screen) {
+        return createCatchMeScreenFlow(
+            screen, shell::lookupIfRegistered<CatchMeService>(locator).get(), *source);
     };
-    engines.createTxSpreadSteps = [](solo::HomeScreenController& screen) {
-        return createTxSpreadScreenFlow(
-            screen, shell::lookupIfRegistered<TXSpreadService>(shell::ServiceLocator::instance()).get());
+    engines.createTxSpreadSteps = [&locator](solo::HomeScreenController& screen) {
+        return createTxSpreadScreenFlow(screen, shell::lookupIfRegistered<TXSpreadService>(locator).get());
     };
-    engines.createTxTrainerSteps = [](solo::HomeScreenController& screen) {
-        return createTxTrainerScreenFlow(
-            screen, shell::lookupIfRegistered<TXTrainerService>(shell::ServiceLocator::instance()).get());
+    engines.createTxTrainerSteps = [&locator](solo::HomeScreenController& screen) {
+        return createTxTrainerScreenFlow(screen, shell::lookupIfRegistered<TXTrainerService>(locator).get());
     };
     engines.scoreTrainerShot = [](const QString& stage, training::EventType event, double score) {
         return TXTrainerService::scoreBinaryShot(true, stage, event, score);

@@ -24,6 +24,7 @@ namespace tarvex::academy
 
 void registerAcademyScreens()
 {
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     auto services = std::make_shared<AcademyUiServices>();
     services->stats = std::make_shared<AcademyStatsLoader>();
     auto audio = std::make_shared<std::shared_ptr<SoloAcademyAudio>>();
@@ -46,12 +47,8 @@ void registerAcademyScreens()
         return *audio;
     };
     // Read at each return to the match selection: a test's new home registers its own list.
-    services->players = [] {
-        return shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
-    };
-    services->tour = [] {
-        return shell::lookupIfRegistered<shell::AcademyTourService>(shell::ServiceLocator::instance());
-    };
+    services->players = [&locator] { return shell::lookupIfRegistered<players::PlayerRepository>(locator); };
+    services->tour = [&locator] { return shell::lookupIfRegistered<shell::AcademyTourService>(locator); };
     shell::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
         return new AcademyHubPage(services, player);
     };
@@ -69,19 +66,16 @@ void registerAcademyScreens()
         = [services] { return services->stats->fetchLiveStats().totalCompetitions; };
     // The three training modules' own pages, under the hub's mode keys.
     shell::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("challenger"), [](const players::Player& player) -> QWidget* {
-            return new TxChallengerPage(player,
-                shell::lookupIfRegistered<modes::TXTrainerService>(shell::ServiceLocator::instance()));
+        QStringLiteral("challenger"), [&locator](const players::Player& player) -> QWidget* {
+            return new TxChallengerPage(player, shell::lookupIfRegistered<modes::TXTrainerService>(locator));
         });
     shell::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("spread"), [](const players::Player& player) -> QWidget* {
-            return new TxSpreadPage(
-                player, shell::lookupIfRegistered<modes::TXSpreadService>(shell::ServiceLocator::instance()));
+        QStringLiteral("spread"), [&locator](const players::Player& player) -> QWidget* {
+            return new TxSpreadPage(player, shell::lookupIfRegistered<modes::TXSpreadService>(locator));
         });
     shell::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("catchMe"), [](const players::Player& player) -> QWidget* {
-            return new CatchMePage(
-                player, shell::lookupIfRegistered<modes::CatchMeService>(shell::ServiceLocator::instance()));
+        QStringLiteral("catchMe"), [&locator](const players::Player& player) -> QWidget* {
+            return new CatchMePage(player, shell::lookupIfRegistered<modes::CatchMeService>(locator));
         });
     solo::setAdvancedFeaturesGaugeFactory(
         [](QWidget* screen, int size, std::function<void()> unlocked, shell::AdvancedFeaturesService* service,
