@@ -114,7 +114,7 @@ struct TxLaneApp {
     SoloAcademyScreen* hub = nullptr;
     players::Player saved;
 
-    ~TxLaneApp() { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); }
+    ~TxLaneApp() { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); }
 
     bool open(training::EventType event, tarvex::test::LaneLink link = tarvex::test::LaneLink::savedOnLan)
     {
