@@ -186,7 +186,8 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
         }
         // The film writer is reached over the messenger the host handed in, one client for the process.
         ServiceLocator::instance().registerInstance(std::make_shared<reports::FrameEncoderClient>(messenger));
-        root = new AppRoot(migrationSummaryText(handoff.result), messenger, area);
+        root = new AppRoot(migrationSummaryText(handoff.result), messenger,
+            applicationSettingsRepository(ServiceLocator::instance()), area);
         root->lifecycle().addExitStep([] { return range::releaseTargetsForExit(); });
         if (area->window() != nullptr) {
             area->window()->setWindowTitle(QString::fromLatin1(AppRoot::kTitle));

@@ -8,12 +8,13 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
-#include "reports/competition/report_competition_documents.h"
 #include "competition/finals/announcer.h"
 #include "competition/finals/finals_repository.h"
+#include "modes/mode_registration.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
+#include "players/academy_tour_service.h"
 #include "players/account_sync_mapper.h"
 #include "players/player_auto_backup.h"
 #include "players/player_file_biometrics.h"
@@ -21,6 +22,7 @@
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
 #include "players/tablet_player_store.h"
+#include "reports/competition/report_competition_documents.h"
 #include "shell/advanced_features_service.h"
 #include "shell/app_settings_repository.h"
 #include "shell/application_services.h"
@@ -123,6 +125,11 @@ QCoro::Task<void> runServiceLocator()
         return std::make_shared<players::PlayerRepository>(*locator.lookup<storage::DatabaseHelper>());
     });
     registryLine("[ServiceLocator] PlayerRepository registered");
+    // The Academy tour's memory that the home, the Academy hub and the tour share.
+    locator.registerLazySingleton<AcademyTourService>([&locator] {
+        return std::make_shared<AcademyTourService>(locator.lookup<storage::DatabaseHelper>(), true);
+    });
+    modes::registerModeServices(locator);
     // The lane tablet's local profiles: one store and one open file for the process.
     locator.registerLazySingleton<players::TabletPlayerStore>(
         [] { return std::make_shared<players::TabletPlayerStore>(); });

@@ -3,16 +3,20 @@
 #include "audio/announcement_service.h"
 #include "lane_display/lane_solo_session.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
+#include "modes/challenges/catch_me/catch_me_service.h"
+#include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
+#include "modes/challenges/spread_trainer/tx_spread_service.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/finals_3p_controller.h"
 #include "modes/rifle_3p_controller.h"
 #include "modes/solo_finals_mode.h"
 #include "modes/solo_finals_screen_controller.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/solo_mode_engines.h"
-#include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
-#include "modes/challenges/spread_trainer/tx_trainer_service.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -125,6 +129,7 @@ std::unique_ptr<solo::SoloRifle3PFinalsController> makeFinals3P(
 
 void registerSoloModes(ModeTimerSource& timers)
 {
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     ModeTimerSource* source = &timers;
     lane_display::setSoloFinalsModeFactory([source] { return std::make_unique<SoloFinalsMode>(*source); });
     solo::SoloModeEngines engines;
@@ -135,14 +140,27 @@ void registerSoloModes(ModeTimerSource& timers)
     engines.createRifle3PController = &makeRifle3PMatch;
     engines.createRifle3PFinalsController
         = [source](solo::HomeScreenController& screen) { return makeFinals3P(screen, *source); };
-    engines.createCatchMeSteps
-        = [source](solo::HomeScreenController& screen) { return createCatchMeScreenFlow(screen, *source); };
-    engines.createTxSpreadSteps = &createTxSpreadScreenFlow;
-    engines.createTxTrainerSteps = &createTxTrainerScreenFlow;
+    // A run takes the registry's service of its challenge when its screen opens.
+    engines.createCatchMeSteps = [source, &locator](solo::HomeScreenController& screen) {
+        return createCatchMeScreenFlow(
+            screen, shell::lookupIfRegistered<CatchMeService>(locator).get(), *source);
+    };
+    engines.createTxSpreadSteps = [&locator](solo::HomeScreenController& screen) {
+        return createTxSpreadScreenFlow(screen, shell::lookupIfRegistered<TXSpreadService>(locator).get());
+    };
+    engines.createTxTrainerSteps = [&locator](solo::HomeScreenController& screen) {
+        return createTxTrainerScreenFlow(screen, shell::lookupIfRegistered<TXTrainerService>(locator).get());
+    };
     engines.scoreTrainerShot = [](const QString& stage, training::EventType event, double score) {
         return TXTrainerService::scoreBinaryShot(true, stage, event, score);
     };
     solo::setSoloModeEngines(std::move(engines));
+}
+
+void registerModeServices(shell::ServiceLocator& locator)
+{
+    registerCatchMeServices(locator);
+    registerTxChallengeServices(locator);
 }
 
 void unregisterSoloModes()

@@ -2,8 +2,16 @@
 
 #include "modes/mode_timers.h"
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::modes
 {
+
+// The challenges' desktop services, kept by the registry over its database.
+void registerModeServices(shell::ServiceLocator& locator);
 
 // Puts the modes into the slots the lane display and the solo screen offer; their clocks come
 // from the given source.

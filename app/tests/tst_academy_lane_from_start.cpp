@@ -18,7 +18,8 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
-#include "shell/ui/settings_access.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/display_target.h"
 #include "standalone_lane_app.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 800));
         const auto forgetRole
-            = qScopeGuard([] { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); });
+            = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
         lane_display::registerLaneDisplayScreens();

@@ -1,10 +1,11 @@
-#include "channel/messenger_link.h"
+#include "app_main.h"
 #include "app_services_reset.h"
+#include "channel/messenger_link.h"
 #include "channel/method_channel.h"
 #include "platform/startup_log.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
-#include "app_main.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/launch_screen.h"
@@ -24,6 +25,17 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
+
+namespace
+{
+
+// The settings repository the application's root is handed.
+std::shared_ptr<AppSettingsRepository> registeredSettings()
+{
+    return applicationSettingsRepository(ServiceLocator::instance());
+}
+
+} // namespace
 
 class tst_AppRoot : public QObject
 {
@@ -72,8 +84,8 @@ private Q_SLOTS:
         test::TestHome home;
         QWidget area;
         area.resize(800, 600);
-        auto* root
-            = new AppRoot(QStringLiteral("Training data migrated — 3 players, 12 sessions"), nullptr, &area);
+        auto* root = new AppRoot(QStringLiteral("Training data migrated — 3 players, 12 sessions"), nullptr,
+            registeredSettings(), &area);
         root->resize(800, 600);
         QVERIFY(!root->messenger()->isShowing());
         area.show();
@@ -89,7 +101,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         QWidget area;
-        auto* root = new AppRoot(std::nullopt, nullptr, &area);
+        auto* root = new AppRoot(std::nullopt, nullptr, registeredSettings(), &area);
         area.show();
         QVERIFY(test::waitUntil([root] { return root->firstFrameDrawn(); }));
         QVERIFY(!root->messenger()->isShowing());
@@ -99,7 +111,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         QWidget area;
-        auto* root = new AppRoot(std::nullopt, nullptr, &area);
+        auto* root = new AppRoot(std::nullopt, nullptr, registeredSettings(), &area);
         QVERIFY(root->navigator()->pushNamed(QStringLiteral("/login")));
         QCOMPARE(root->navigator()->depth(), 2);
         auto* text = root->navigator()->top()->findChild<QLabel*>(QStringLiteral("notAvailableText"));

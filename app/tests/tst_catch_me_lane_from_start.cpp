@@ -89,7 +89,7 @@ struct CatchMeLaneApp {
         modes::installCatchMeLaneOverlay();
         modes::installCatchMeLaneStatusPanel();
     }
-    ~CatchMeLaneApp() { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); }
+    ~CatchMeLaneApp() { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); }
 
     // Start screen → Range operations → LANE DISPLAY → Direct Mode; the player is saved once the
     // application runs.

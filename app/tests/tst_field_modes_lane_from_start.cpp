@@ -26,7 +26,8 @@
 #include "shell/ui/app_root.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
-#include "shell/ui/settings_access.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -120,7 +121,7 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
         field::uninstallFieldModeHosts();
         modes::uninstallAcademyModeLauncher();
         modes::unregisterSoloModes();
-        QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings());
+        QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };
 

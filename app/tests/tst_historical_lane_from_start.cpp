@@ -111,7 +111,7 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 1600));
         const auto forgetRole
-            = qScopeGuard([] { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); });
+            = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
         lane_display::registerLaneDisplayScreens();

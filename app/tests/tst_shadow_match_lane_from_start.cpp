@@ -119,7 +119,7 @@ struct LaneMatch : tarvex::test::StandaloneLaneRun {
         shadow::uninstallShadowMatchScreens();
         modes::uninstallAcademyModeLauncher();
         modes::unregisterSoloModes();
-        QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings());
+        QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };
 

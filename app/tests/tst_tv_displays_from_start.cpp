@@ -5,6 +5,8 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
+#include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -15,7 +17,8 @@
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
-#include "shell/ui/settings_access.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/network_scan.h"
 #include "tests/support/app_window.h"
@@ -208,7 +211,7 @@ private Q_SLOTS:
         tarvex::test::AppWindow app(size);
         // The chosen role is remembered process-wide: the next start begins at the door choice again.
         const auto forgetRole
-            = qScopeGuard([] { QCoro::waitFor(tarvex::shell::appSettingsRepository()->clearAppSettings()); });
+            = qScopeGuard([] { QCoro::waitFor(tarvex::shell::applicationSettingsRepository(tarvex::shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::tv::registerTvScreens();
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
         QVERIFY(root != nullptr);

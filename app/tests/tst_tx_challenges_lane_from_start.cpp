@@ -1,9 +1,5 @@
-#include "modes/academy/ui/academy_screen_registration.h"
-#include "app_services_reset.h"
-#include "modes/academy/ui/solo_academy_screen.h"
-#include "modes/academy/ui/solo_certificate_screen.h"
 #include "app_main.h"
-#include "lane_speech.h"
+#include "app_services_reset.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
@@ -11,14 +7,18 @@
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/mode_status_panel_mount.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "lane_speech.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
+#include "modes/academy/ui/solo_certificate_screen.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/challenges/spread_trainer/solo_tx_trainer.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/challenge_level_chooser.h"
 #include "modes/ui/green_red_counter.h"
-#include "modes/ui/tx_challenge_level_chooser.h"
 #include "modes/ui/streak_counter.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_spread_level_chooser.h"
@@ -44,8 +44,8 @@
 #include "target/ui/spread_target_view.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
-#include "tests/support/log_capture.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "training/record_values.h"
@@ -114,7 +114,7 @@ struct TxLaneApp {
     SoloAcademyScreen* hub = nullptr;
     players::Player saved;
 
-    ~TxLaneApp() { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); }
+    ~TxLaneApp() { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); }
 
     bool open(training::EventType event, tarvex::test::LaneLink link = tarvex::test::LaneLink::savedOnLan)
     {
@@ -488,9 +488,9 @@ private Q_SLOTS:
         QVERIFY(f.open(training::EventType::airRifle10m));
         QVERIFY(f.listen());
         txLaneTap(txLaneChild<QWidget>(*f.hub, card));
-        modes::TxChallengeLevelChooser* chooser = nullptr;
+        modes::ChallengeLevelChooser* chooser = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            return (chooser = qobject_cast<modes::TxChallengeLevelChooser*>(f.nav->top())) != nullptr;
+            return (chooser = qobject_cast<modes::ChallengeLevelChooser*>(f.nav->top())) != nullptr;
         }));
         QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
         const QString prefix = card == QStringLiteral("solo_academy_card_spread") ? QStringLiteral("solo_tx_spread")
@@ -573,9 +573,9 @@ private Q_SLOTS:
         QVERIFY2(before.contains(QStringLiteral("local-7")), qPrintable(before));
 
         txLaneTap(txLaneChild<QWidget>(*f.hub, card));
-        modes::TxChallengeLevelChooser* chooser = nullptr;
+        modes::ChallengeLevelChooser* chooser = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            return (chooser = qobject_cast<modes::TxChallengeLevelChooser*>(f.nav->top())) != nullptr;
+            return (chooser = qobject_cast<modes::ChallengeLevelChooser*>(f.nav->top())) != nullptr;
         }));
         QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
         QVERIFY(chooser->failed());

@@ -29,7 +29,8 @@
 #include "shell/ui/app_root.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
-#include "shell/ui/settings_access.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -157,7 +158,7 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
         field::uninstallFieldModeHosts();
         modes::uninstallAcademyModeLauncher();
         modes::unregisterSoloModes();
-        QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings());
+        QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };
 

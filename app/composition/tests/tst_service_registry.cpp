@@ -1,17 +1,18 @@
 #include "audio/crowd_fx.h"
-#include "shell/application_services.h"
 #include "competition/competition_repository.h"
 #include "competition/finals/finals_repository.h"
+#include "composition/service_registry.h"
 #include "platform/preference_store.h"
+#include "players/academy_tour_service.h"
 #include "players/player_auto_backup.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/player_preference_blobs.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
-#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -56,6 +57,10 @@ private Q_SLOTS:
         QVERIFY(locator.lookup<tarvex::competition::CompetitionRepository>()->competitions().isEmpty());
         QVERIFY(locator.lookup<players::PlayerTransferService>() != nullptr);
         QVERIFY(locator.lookup<players::PlayerAutoBackup>() != nullptr);
+        // The home, the Academy hub and the tour share one tour memory.
+        const auto tour = locator.lookup<tarvex::shell::AcademyTourService>();
+        QVERIFY(tour != nullptr);
+        QCOMPARE(locator.lookup<tarvex::shell::AcademyTourService>().get(), tour.get());
         auto finalsRepository = locator.lookup<tarvex::finals::FinalsRepository>();
         QVERIFY(finalsRepository != nullptr);
         QCOMPARE(&finalsRepository->databaseHelper(), tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance()).get());

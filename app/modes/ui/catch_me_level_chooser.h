@@ -2,16 +2,13 @@
 
 #include "modes/catch_me_rules.h"
 #include "modes/challenges/catch_me/catch_me_progress.h"
+#include "modes/ui/challenge_level_chooser.h"
 #include "training/event_type.h"
 
 #include <QString>
-#include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
-
-class QVBoxLayout;
 
 namespace tarvex::storage
 {
@@ -27,7 +24,7 @@ class CatchMeService;
 // an unlocked stage can be chosen. It reads the ladder through its own lane service, so that a
 // failed read shows as such and never starts a run over a ladder it could not see. A guest (no
 // player id, or no database) sees a fresh ladder that nothing stores.
-class CatchMeLevelChooser : public QWidget
+class CatchMeLevelChooser : public ChallengeLevelChooser
 {
     Q_OBJECT
 
@@ -36,28 +33,19 @@ public:
         training::EventType event, QString displayName, QWidget* parent = nullptr);
     ~CatchMeLevelChooser() override;
 
-    bool loading() const { return m_loading; }
-    bool failed() const { return m_failed; }
     const std::optional<CatchMeProgress>& progress() const;
     void choose(CatchMeStage stage);
 
 Q_SIGNALS:
     void chosen(modes::CatchMeStage stage);
-    void backRequested();
+
+protected:
+    std::optional<ChallengeChooserLadder> ladder() const override;
+    QString stageLine(std::size_t stage) const override;
 
 private:
-    void load();
-    void rebuild();
-
     std::unique_ptr<CatchMeService> m_service;
     std::optional<CatchMeProgress> m_guestProgress;
-    std::optional<QString> m_playerId;
-    training::EventType m_event;
-    QString m_displayName;
-    bool m_loading = true;
-    bool m_failed = false;
-    QVBoxLayout* m_body = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace tarvex::modes

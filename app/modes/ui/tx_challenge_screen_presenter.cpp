@@ -7,10 +7,12 @@
 #include "modes/ui/tx_challenger_progress_badge.h"
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
-#include "solo/views/solo_mode_cards.h"
-#include "training/stored_names.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
+#include "solo/views/solo_mode_cards.h"
+#include "training/stored_names.h"
 
 #include <QPointer>
 
@@ -55,18 +57,17 @@ std::optional<TXTrainerStage> selectedTrainerStage(const solo::HomeScreenControl
 void installTxChallengeScreenPresenter()
 {
     TxChallengeScreenPresenter presenter;
-    presenter.showSpread = [](solo::HomeScreenController& screen, const SoloTxSpreadOutcome& outcome) {
+    presenter.showSpread = [](solo::HomeScreenController& screen, const SoloTxSpreadOutcome& outcome,
+                               TXSpreadService& service) {
         QWidget* shooting = qobject_cast<QWidget*>(screen.parent());
         if (shooting == nullptr) {
             return;
         }
-        openTxResultDialog(screen, new TxSpreadDesktopDialog(outcome, shooting), [] {
-            if (TXSpreadService* service = desktopTxSpreadService()) {
-                service->resetSession();
-            }
-        });
+        openTxResultDialog(screen, new TxSpreadDesktopDialog(outcome, shooting),
+            [held = &service] { held->resetSession(); });
     };
-    presenter.showTrainer = [](solo::HomeScreenController& screen, const SoloTxTrainerOutcome& outcome) {
+    presenter.showTrainer = [](solo::HomeScreenController& screen, const SoloTxTrainerOutcome& outcome,
+                                TXTrainerService& service) {
         QWidget* shooting = qobject_cast<QWidget*>(screen.parent());
         if (shooting == nullptr) {
             return;
@@ -77,11 +78,7 @@ void installTxChallengeScreenPresenter()
         view.selectedStage = selectedTrainerStage(screen);
         openTxResultDialog(
             screen, new TxTrainerDesktopDialog(outcome, view, shooting),
-            [] {
-                if (TXTrainerService* service = desktopTxTrainerService()) {
-                    service->clearTrainerSession();
-                }
-            },
+            [held = &service] { held->clearTrainerSession(); },
             outcome.kind == SoloTxTrainerOutcomeKind::timerExpired);
     };
     presenter.openCertificate
@@ -89,8 +86,9 @@ void installTxChallengeScreenPresenter()
               const QString& moduleKey) { openChallengeCertificatePage(screen, certificate, moduleKey); };
     setTxChallengeScreenPresenter(std::move(presenter));
     solo::setTxChallengerBadgeFactory([](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
-        TXTrainerService* service = desktopTxTrainerService();
-        if (service == nullptr) {
+        const std::shared_ptr<TXTrainerService> service
+            = shell::lookupIfRegistered<TXTrainerService>(shell::ServiceLocator::instance());
+        if (!service) {
             return nullptr;
         }
         auto* badge = new TxChallengerProgressBadge(parent);

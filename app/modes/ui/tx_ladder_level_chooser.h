@@ -2,7 +2,7 @@
 
 #include "modes/challenges/challenge_ladder.h"
 #include "modes/challenges/spread_trainer/tx_ladder_service.h"
-#include "modes/ui/tx_challenge_level_chooser.h"
+#include "modes/ui/challenge_level_chooser.h"
 
 #include <QCoroTask>
 
@@ -20,7 +20,7 @@ namespace tarvex::modes
 // The lane's stage chooser over one stage challenge's ladder. It reads the ladder through its own
 // lane service, so that a failed read shows as such and never starts a run over a ladder it could
 // not see. A guest (no player id, or no database) sees a fresh ladder that nothing stores.
-template <typename Service, typename Stage> class TxLadderLevelChooser : public TxChallengeLevelChooser
+template <typename Service, typename Stage> class TxLadderLevelChooser : public ChallengeLevelChooser
 {
 public:
     using Progress = ChallengeProgress<Stage>;
@@ -32,7 +32,7 @@ public:
 
 protected:
     TxLadderLevelChooser(Look look, training::EventType event, QString displayName, QWidget* parent)
-        : TxChallengeLevelChooser(std::move(look), event, std::move(displayName), parent)
+        : ChallengeLevelChooser(std::move(look), event, std::move(displayName), parent)
     {
     }
 

@@ -11,7 +11,7 @@ TxSpreadLevelChooser::TxSpreadLevelChooser(storage::DatabaseHelper* database, st
         event, std::move(displayName), parent)
 {
     setObjectName(QStringLiteral("txSpreadLevelChooser"));
-    connect(this, &TxChallengeLevelChooser::chosenAt, this,
+    connect(this, &ChallengeLevelChooser::chosenAt, this,
         [this](int stage) { Q_EMIT chosen(static_cast<TXSpreadStage>(stage)); });
     loadLadder(database, playerId, newSpreadProgress);
 }

@@ -11,7 +11,7 @@ TxTrainerLevelChooser::TxTrainerLevelChooser(storage::DatabaseHelper* database,
         event, std::move(displayName), parent)
 {
     setObjectName(QStringLiteral("txTrainerLevelChooser"));
-    connect(this, &TxChallengeLevelChooser::chosenAt, this,
+    connect(this, &ChallengeLevelChooser::chosenAt, this,
         [this](int stage) { Q_EMIT chosen(static_cast<TXTrainerStage>(stage)); });
     loadLadder(database, playerId, newTrainerProgress);
 }

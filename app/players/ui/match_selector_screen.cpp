@@ -1,27 +1,27 @@
 #include "players/ui/match_selector_screen.h"
 
 #include "platform/app_logger.h"
+#include "players/academy_tour_service.h"
 #include "players/player_repository.h"
 #include "players/player_timing_preset.h"
+#include "players/ui/match_mode_card_panel.h"
+#include "players/ui/match_mode_cards.h"
+#include "players/ui/player_avatar.h"
+#include "players/ui/player_category_text.h"
+#include "players/ui/solo_home_screens.h"
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
-#include "players/ui/academy_tour_service.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/door_illustration.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/home_contact_dialog.h"
 #include "shell/ui/home_icon.h"
-#include "players/ui/match_mode_card_panel.h"
-#include "players/ui/match_mode_cards.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
-#include "players/ui/player_avatar.h"
-#include "players/ui/player_category_text.h"
 #include "shell/ui/resume_offer_dialog.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "players/ui/solo_home_screens.h"
 #include "shell/ui/solo_screen_route.h"
 
 #include <QHBoxLayout>
@@ -640,7 +640,7 @@ void MatchSelectorScreen::maybeOpenAcademyTour()
     if (!isTenMetreAirEvent(m_selectedPlayer->eventType)) {
         return;
     }
-    if (!AcademyTourService::shared().shouldShowTour(*m_selectedPlayer)) {
+    if (!AcademyTourService::isAcademyTourOpen(m_selectedPlayer)) {
         return;
     }
     m_tourOpened = true;
@@ -654,7 +654,9 @@ void MatchSelectorScreen::openAcademyTour(
     if (!player || !isShown() || nav == nullptr) {
         return;
     }
-    AcademyTourService::shared().setTourEventGroup(*player);
+    if (m_options.tour) {
+        m_options.tour->setTourEventGroup(*player);
+    }
     QPointer<MatchSelectorScreen> self(this);
     openAcademyTourPage(
         *nav, *player,

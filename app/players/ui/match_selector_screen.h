@@ -25,6 +25,7 @@ class PlayerRepository;
 namespace tarvex::shell
 {
 
+class AcademyTourService;
 class FrameTicker;
 class MatchModeCardPanel;
 class Navigator;
@@ -50,6 +51,8 @@ public:
         // Where a screen opened without a player finds the most recently active one; null
         // reports that the player list cannot be read.
         std::shared_ptr<players::PlayerRepository> players;
+        // The tour's memory, told the player's field before the tour opens; null tells nothing.
+        std::shared_ptr<AcademyTourService> tour;
     };
 
     // Without a player the most recently active one is selected; with a mode

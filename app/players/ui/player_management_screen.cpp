@@ -3,30 +3,31 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
+#include "players/academy_tour_service.h"
 #include "players/player_file_service.h"
+#include "players/player_preference_lookups.h"
 #include "players/player_repository.h"
 #include "players/ui/add_new_player_dialog.h"
 #include "players/ui/complete_profile_screen.h"
 #include "players/ui/event_selection_sheet.h"
-#include "players/ui/player_result_screen.h"
 #include "players/ui/player_actions.h"
 #include "players/ui/player_card.h"
+#include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_file_flows.h"
 #include "players/ui/player_management_dialogs.h"
 #include "players/ui/player_pin_settings_screen.h"
+#include "players/ui/player_result_screen.h"
 #include "players/ui/player_selection_flow.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/account_menu_button.h"
-#include "shell/ui/role_screens.h"
-#include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/home_icon.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "players/player_preference_lookups.h"
 #include "storage/database_helper.h"
 
 #include <QHBoxLayout>
@@ -116,6 +117,7 @@ PlayerScreenServices PlayerScreenServices::fromRegistry(shell::ServiceLocator& l
     }
     services.players = registeredOrNull<PlayerRepository>(locator);
     services.files = registeredOrNull<PlayerFileService>(locator);
+    services.tour = registeredOrNull<shell::AcademyTourService>(locator);
     services.profile = ProfileServices::registered(locator);
     services.actions = shell::systemActions();
     services.preferences = std::make_shared<PreferenceStore>();

@@ -39,6 +39,7 @@ class DatabaseHelper;
 
 namespace tarvex::shell
 {
+class AcademyTourService;
 class Navigator;
 class SystemActions;
 } // namespace tarvex::shell
@@ -61,6 +62,8 @@ struct PlayerScreenServices {
     std::shared_ptr<PlayerFileService> files;
     std::shared_ptr<shell::SystemActions> actions;
     std::shared_ptr<PreferenceStore> preferences;
+    // Handed to the match selection the chosen player goes to.
+    std::shared_ptr<shell::AcademyTourService> tour;
     PlayerFlowTimings timings {};
     // Empty: the players' own last-activity update.
     std::function<QCoro::Task<>(QString playerId)> updateLastActive;

@@ -159,7 +159,9 @@ QCoro::Task<> selectPlayerForTraining(QPointer<PlayerManagementScreen> screen, P
         if (nav == nullptr) {
             throw std::runtime_error("No navigator");
         }
-        nav->replace(new shell::MatchSelectorScreen(player));
+        shell::MatchSelectorScreen::Options options;
+        options.tour = services.tour;
+        nav->replace(new shell::MatchSelectorScreen(player, std::nullopt, std::move(options)));
     } catch (const std::exception& e) {
         debugLog(kSelectionTag, QStringLiteral("\n=== Error in Player Selection ==="));
         debugLog(kSelectionTag, QStringLiteral("Error: ") + errorText(e));

@@ -3,13 +3,6 @@
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "platform/debug_log.h"
-#include "shell/ui/bundled_fonts.h"
-#include "shell/ui/mode_selection_screen.h"
-#include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
-#include "shell/ui/role_screens.h"
-#include "shell/ui/snack_bar_messenger.h"
-#include "shell/ui/training_door.h"
 #include "range/tv_ui/custom_rotation_editor.h"
 #include "range/tv_ui/tv_finals_board.h"
 #include "range/tv_ui/tv_lane_grid_view.h"
@@ -20,6 +13,14 @@
 #include "range/tv_ui/tv_top8_view.h"
 #include "range/tv_ui/tv_ui_kit.h"
 #include "range/tv_ui/tv_view_chooser.h"
+#include "shell/ui/bundled_fonts.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/training_door.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
@@ -819,7 +820,7 @@ void TvMain::leaveTvRole()
         m_link->tvWsDisconnect();
     }
     // Only the role goes back to the door choice: the PIN, the name and the finals settings stay.
-    shell::persistTrainingDoor();
+    shell::persistTrainingDoor(shell::appSettingsRepositoryOf(this));
     if (m_fullScreenWindow && !m_windowWasFullScreen) {
         m_fullScreenWindow->showNormal();
     }

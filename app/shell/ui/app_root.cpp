@@ -1,5 +1,6 @@
 #include "shell/ui/app_root.h"
 
+#include "shell/app_settings_repository.h"
 #include "shell/lifecycle_handler.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/launch_screen.h"
@@ -17,7 +18,8 @@
 
 namespace tarvex::shell {
 
-AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messenger, QWidget* parent)
+AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messenger,
+    std::shared_ptr<AppSettingsRepository> settings, QWidget* parent)
     : QWidget(parent)
     , m_navigator(new Navigator(this))
     , m_snackBar(nullptr)
@@ -28,6 +30,7 @@ AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messe
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
+    m_navigator->setAppSettings(std::move(settings));
     m_snackBar = new SnackBarMessenger(this);
     MenuPlacement::install();
 

@@ -6,23 +6,27 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvex::shell {
 
+class AppSettingsRepository;
 class Navigator;
 class SnackBarMessenger;
 class LifecycleHandler;
 
 // The root view: the navigator with the launch screen as home, the root snack
-// bar messenger, and the application side of the host's lifecycle channel.
+// bar messenger, and the application side of the host's lifecycle channel. The
+// navigator hands the settings repository to its screens.
 class AppRoot : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr const char* kTitle = "Tarvex Quillon";
 
-    AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messenger, QWidget* parent = nullptr);
+    AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messenger,
+        std::shared_ptr<AppSettingsRepository> settings, QWidget* parent = nullptr);
     ~AppRoot() override;
 
     Navigator* navigator() const { return m_navigator; }

@@ -10,6 +10,8 @@
 #include "shell/ui/settings_access.h"
 #include "shell/ui/text_styles.h"
 
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -137,8 +139,10 @@ QCoro::Task<void> LaunchScreen::runLaunchStep()
     try {
         if (m_options.loadSettings) {
             settings = co_await m_options.loadSettings();
+        } else if (const std::shared_ptr<AppSettingsRepository> repository = appSettingsRepositoryOf(this)) {
+            settings = co_await repository->loadAppSettings();
         } else {
-            settings = co_await appSettingsRepository()->loadAppSettings();
+            throw std::runtime_error("no settings repository");
         }
     } catch (const std::exception& e) {
         // Nothing to route by: the door choice is the safe first screen.

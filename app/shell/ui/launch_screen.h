@@ -23,7 +23,7 @@ public:
     struct Options {
         // How long after the view starts the settings are loaded.
         int delayMs = kLaunchDelayMs;
-        // Empty: the settings repository's loadAppSettings.
+        // Empty: loadAppSettings of the settings repository its navigator hands out.
         std::function<QCoro::Task<AppSettings>()> loadSettings;
     };
 

@@ -2,16 +2,17 @@
 
 #include "shell/ui/account_menu_button.h"
 #include "shell/ui/athlete_door_illustration.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_door_illustration.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/training_door.h"
 #include "shell/ui/version_footer.h"
-#include "shell/ui/dark_theme.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -72,7 +73,7 @@ std::pair<DoorSpec, DoorSpec> ModeSelectionScreen::doors(QWidget* context)
     athlete.background = QColor(0x0D, 0x11, 0x17);
     athlete.foreground = Qt::white;
     athlete.action = [where]() -> QCoro::Task<void> {
-        pushFrom(where, new TrainingDoor);
+        pushFrom(where, new TrainingDoor(appSettingsRepositoryOf(where)));
         co_return;
     };
     athlete.illustration = [](double phase, const QColor& accent) {

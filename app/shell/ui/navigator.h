@@ -3,9 +3,12 @@
 #include <QHash>
 #include <QStackedWidget>
 #include <functional>
+#include <memory>
 
 namespace tarvex::shell
 {
+
+class AppSettingsRepository;
 
 // The screen stack of the root view. A pushed screen returns to the one below
 // when popped; replace swaps the top; replaceAll starts a new stack (role screens).
@@ -27,6 +30,13 @@ public:
     void addRoute(const QString& name, RouteBuilder builder);
     bool pushNamed(const QString& name);
 
+    // The settings repository the root hands to the screens of its stack; null until it does.
+    void setAppSettings(std::shared_ptr<AppSettingsRepository> settings)
+    {
+        m_appSettings = std::move(settings);
+    }
+    const std::shared_ptr<AppSettingsRepository>& appSettings() const { return m_appSettings; }
+
     QWidget* top() const { return currentWidget(); }
     int depth() const { return count(); }
 
@@ -38,6 +48,7 @@ Q_SIGNALS:
 
 private:
     QHash<QString, RouteBuilder> m_routes;
+    std::shared_ptr<AppSettingsRepository> m_appSettings;
 };
 
 // Whether a screen is still on the stack of the navigator that holds it; a

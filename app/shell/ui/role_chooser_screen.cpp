@@ -14,6 +14,8 @@
 #include "shell/ui/text_styles.h"
 #include "shell/ui/version_footer.h"
 
+#include <stdexcept>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -46,11 +48,15 @@ bool isOnTop(const QWidget* widget)
 
 QCoro::Task<void> chooseDisplayRole(QPointer<QWidget> context, AppMode mode, QWidget* (*buildScreen)())
 {
+    const std::shared_ptr<AppSettingsRepository> settings = appSettingsRepositoryOf(context);
     co_await endControllerSession();
     AppSettings record;
     record.appMode = mode;
     try {
-        co_await appSettingsRepository()->saveAppSettings(record);
+        if (!settings) {
+            throw std::runtime_error("no settings repository");
+        }
+        co_await settings->saveAppSettings(record);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[RoleChooser] Could not save appMode=") + toStoredName(mode)
             + QStringLiteral(": ") + QString::fromUtf8(e.what()));

@@ -1,14 +1,14 @@
 #include "shell/ui/settings_access.h"
 
-#include "shell/application_services.h"
-#include "shell/service_locator.h"
+#include "shell/ui/navigator.h"
 
 namespace tarvex::shell
 {
 
-std::shared_ptr<AppSettingsRepository> appSettingsRepository()
+std::shared_ptr<AppSettingsRepository> appSettingsRepositoryOf(const QWidget* screen)
 {
-    return applicationSettingsRepository(ServiceLocator::instance());
+    const Navigator* navigator = Navigator::of(screen);
+    return navigator != nullptr ? navigator->appSettings() : nullptr;
 }
 
 } // namespace tarvex::shell

@@ -4,10 +4,12 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace tarvex::shell
 {
 
-// The settings repository for screens: the registry's, made there on first need.
-std::shared_ptr<AppSettingsRepository> appSettingsRepository();
+// The settings repository the root handed to the navigator that holds the screen; null outside one.
+std::shared_ptr<AppSettingsRepository> appSettingsRepositoryOf(const QWidget* screen);
 
 } // namespace tarvex::shell

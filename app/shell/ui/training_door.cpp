@@ -4,15 +4,20 @@
 #include "shell/ui/role_screens.h"
 #include "shell/ui/settings_access.h"
 
+#include <stdexcept>
+
 #include <QVBoxLayout>
 
 namespace tarvex::shell
 {
 
-QCoro::Task<void> persistTrainingDoor()
+QCoro::Task<void> persistTrainingDoor(std::shared_ptr<AppSettingsRepository> settings)
 {
     try {
-        co_await appSettingsRepository()->setAppModeTraining();
+        if (!settings) {
+            throw std::runtime_error("no settings repository");
+        }
+        co_await settings->setAppModeTraining();
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[TrainingDoor] Could not persist appMode=training: ")
             + QString::fromUtf8(e.what()));
@@ -21,7 +26,7 @@ QCoro::Task<void> persistTrainingDoor()
     }
 }
 
-TrainingDoor::TrainingDoor(QWidget* parent)
+TrainingDoor::TrainingDoor(std::shared_ptr<AppSettingsRepository> settings, QWidget* parent)
     : QWidget(parent)
     , m_content(buildPlayersHubScreen())
 {
@@ -31,7 +36,7 @@ TrainingDoor::TrainingDoor(QWidget* parent)
     m_content->setParent(this);
     layout->addWidget(m_content);
     // The athlete space opens at once; the role is written behind it.
-    persistTrainingDoor();
+    persistTrainingDoor(std::move(settings));
 }
 
 } // namespace tarvex::shell

@@ -3,11 +3,15 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <memory>
+
 namespace tarvex::shell
 {
 
-// Stores the training role; a failure is logged and never passed on.
-QCoro::Task<void> persistTrainingDoor();
+class AppSettingsRepository;
+
+// Stores the training role; a failure (or no repository) is logged and never passed on.
+QCoro::Task<void> persistTrainingDoor(std::shared_ptr<AppSettingsRepository> settings);
 
 // Entered through the athlete door: stores the training role in the
 // background and shows the athlete space.
@@ -16,7 +20,7 @@ class TrainingDoor : public QWidget
     Q_OBJECT
 
 public:
-    explicit TrainingDoor(QWidget* parent = nullptr);
+    explicit TrainingDoor(std::shared_ptr<AppSettingsRepository> settings, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
 

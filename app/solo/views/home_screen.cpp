@@ -761,6 +761,7 @@ void HomeScreen::goToMatchSelection(std::optional<MatchMode> preselected)
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {
         shell::MatchSelectorScreen::Options options;
         options.players = m_options.players;
+        options.tour = m_options.tour;
         navigator->replaceAll(
             new shell::MatchSelectorScreen(m_controller.state.selectedPlayer, preselected, std::move(options)));
     }

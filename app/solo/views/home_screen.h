@@ -21,6 +21,7 @@
 
 namespace tarvex::shell
 {
+class AcademyTourService;
 class AdvancedFeaturesService;
 class AnimatedValue;
 class FrameTicker;
@@ -78,6 +79,7 @@ public:
         SoloMaintenanceServices maintenance;
         // Handed to the match selection the screen returns to.
         std::shared_ptr<players::PlayerRepository> players;
+        std::shared_ptr<shell::AcademyTourService> tour;
     };
 
     HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);

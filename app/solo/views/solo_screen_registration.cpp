@@ -7,6 +7,7 @@
 #include "biometrics/recording/training_biometrics_recorder.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
+#include "players/academy_tour_service.h"
 #include "players/player_repository.h"
 #include "shell/advanced_features_service.h"
 #include "shell/battery_service.h"
@@ -161,6 +162,7 @@ QWidget* buildSoloScreen(
     options.staSetup = resources->staSetup.get();
     options.advancedFeatures = resources->advancedFeatures.get();
     options.players = playerList;
+    options.tour = shell::lookupIfRegistered<shell::AcademyTourService>(locator);
     // Looked up at each use, as the registry holds them then.
     options.maintenance.secrets = [&locator] { return shell::lookupIfRegistered<SecretStore>(locator); };
     options.maintenance.simulatorPace = [&locator]() -> std::optional<target::console::SimulatorPace> {

@@ -5,7 +5,7 @@
 #include "modes/academy/ui/academy_mode_detail.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_tour_dialog.h"
-#include "players/ui/academy_tour_service.h"
+#include "players/academy_tour_service.h"
 #include "players/ui/match_selector_screen.h"
 #include "shell/ui/navigator.h"
 
@@ -95,6 +95,9 @@ void AcademyHubPage::goBack()
         if (m_services && m_services->players) {
             options.players = m_services->players();
         }
+        if (m_services && m_services->tour) {
+            options.tour = m_services->tour();
+        }
         navigator->replace(new shell::MatchSelectorScreen(m_player, std::nullopt, std::move(options)));
     }
 }
@@ -105,7 +108,7 @@ void AcademyHubPage::openTour()
     if (navigator == nullptr) {
         return;
     }
-    shell::AcademyTourService::shared().setTourEventGroup(m_player);
+    academyTourOf(m_services)->setTourEventGroup(m_player);
     QPointer<AcademyHubPage> self(this);
     navigator->push(AcademyTourDialog::desktopPage(m_services,
         AcademyTourDialog::Desktop { m_player, std::nullopt, [self](const players::Player& stored) {

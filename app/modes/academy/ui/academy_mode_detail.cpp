@@ -4,7 +4,7 @@
 #include "modes/academy/ui/academy_dialog_frame.h"
 #include "modes/academy/ui/academy_tour_dialog.h"
 #include "modes/academy/ui/academy_tour_page_card.h"
-#include "players/ui/academy_tour_service.h"
+#include "players/academy_tour_service.h"
 #include "shell/ui/navigator.h"
 
 #include <QPointer>
@@ -58,16 +58,16 @@ QCoro::Task<players::Player> showAcademyModeDetail(
     QWidget* hub, AcademyUiServicesPtr services, players::Player player, QString modeKey)
 {
     QPointer<QWidget> self(hub);
-    shell::AcademyTourService& tour = shell::AcademyTourService::shared();
-    tour.setTourEventGroup(player);
+    const std::shared_ptr<shell::AcademyTourService> tour = academyTourOf(services);
+    tour->setTourEventGroup(player);
     const AcademyStats stats
         = services && services->stats ? services->stats->fetchLiveStats() : academyStatsFallback();
-    const players::Player stored = co_await tour.markModeSeen(player, modeKey);
+    const players::Player stored = co_await tour->markModeSeen(player, modeKey);
     if (!self || !shell::isOnNavigator(self)) {
         co_return stored;
     }
     QPointer<QWidget> anchor(shell::Navigator::of(self));
-    openAcademyModeDetailFrame(self, modeKey, AcademyHost::desktop, stats, tour.eventGroupCode(),
+    openAcademyModeDetailFrame(self, modeKey, AcademyHost::desktop, stats, tour->eventGroupCode(),
         [anchor, stored](const QString& key) {
             if (anchor) {
                 openAcademyModePage(anchor, key, stored);

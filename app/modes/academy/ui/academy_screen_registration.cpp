@@ -1,19 +1,21 @@
 #include "modes/academy/ui/academy_screen_registration.h"
 
+#include "lane_display/ui/lane_academy_slots.h"
 #include "modes/academy/ui/academy_dialog_frame.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_tour_dialog.h"
+#include "modes/academy/ui/advanced_features_hold_gauge.h"
 #include "modes/academy/ui/catch_me_page.h"
 #include "modes/academy/ui/solo_academy_screen.h"
 #include "modes/academy/ui/tx_challenger_page.h"
 #include "modes/academy/ui/tx_spread_page.h"
-#include "modes/academy/ui/advanced_features_hold_gauge.h"
-#include "modes/academy/ui/solo_academy_screen.h"
-#include "solo/views/advanced_features_hold_gauge_slot.h"
-#include "lane_display/ui/lane_academy_slots.h"
+#include "modes/challenges/catch_me/catch_me_service.h"
+#include "modes/challenges/spread_trainer/tx_spread_service.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "platform/preference_store.h"
 #include "players/ui/solo_home_screens.h"
 #include "shell/service_lookup.h"
+#include "solo/views/advanced_features_hold_gauge_slot.h"
 
 #include <QCoreApplication>
 
@@ -22,6 +24,7 @@ namespace tarvex::academy
 
 void registerAcademyScreens()
 {
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     auto services = std::make_shared<AcademyUiServices>();
     services->stats = std::make_shared<AcademyStatsLoader>();
     auto audio = std::make_shared<std::shared_ptr<SoloAcademyAudio>>();
@@ -44,9 +47,8 @@ void registerAcademyScreens()
         return *audio;
     };
     // Read at each return to the match selection: a test's new home registers its own list.
-    services->players = [] {
-        return shell::lookupIfRegistered<players::PlayerRepository>(shell::ServiceLocator::instance());
-    };
+    services->players = [&locator] { return shell::lookupIfRegistered<players::PlayerRepository>(locator); };
+    services->tour = [&locator] { return shell::lookupIfRegistered<shell::AcademyTourService>(locator); };
     shell::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
         return new AcademyHubPage(services, player);
     };
@@ -63,12 +65,18 @@ void registerAcademyScreens()
     shell::soloHomeScreens().academyCompetitionCount
         = [services] { return services->stats->fetchLiveStats().totalCompetitions; };
     // The three training modules' own pages, under the hub's mode keys.
-    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("challenger"),
-        [](const players::Player& player) -> QWidget* { return new TxChallengerPage(player); });
-    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("spread"),
-        [](const players::Player& player) -> QWidget* { return new TxSpreadPage(player); });
-    shell::soloHomeScreens().academyModePages.insert(QStringLiteral("catchMe"),
-        [](const players::Player& player) -> QWidget* { return new CatchMePage(player); });
+    shell::soloHomeScreens().academyModePages.insert(
+        QStringLiteral("challenger"), [&locator](const players::Player& player) -> QWidget* {
+            return new TxChallengerPage(player, shell::lookupIfRegistered<modes::TXTrainerService>(locator));
+        });
+    shell::soloHomeScreens().academyModePages.insert(
+        QStringLiteral("spread"), [&locator](const players::Player& player) -> QWidget* {
+            return new TxSpreadPage(player, shell::lookupIfRegistered<modes::TXSpreadService>(locator));
+        });
+    shell::soloHomeScreens().academyModePages.insert(
+        QStringLiteral("catchMe"), [&locator](const players::Player& player) -> QWidget* {
+            return new CatchMePage(player, shell::lookupIfRegistered<modes::CatchMeService>(locator));
+        });
     solo::setAdvancedFeaturesGaugeFactory(
         [](QWidget* screen, int size, std::function<void()> unlocked, shell::AdvancedFeaturesService* service,
             QWidget* parent) -> QAbstractButton* {

@@ -3,7 +3,7 @@
 #include "modes/academy/ui/academy_dialog_frame.h"
 #include "modes/academy/ui/academy_mode_pages.h"
 #include "modes/academy/ui/academy_tour_page_card.h"
-#include "players/ui/academy_tour_service.h"
+#include "players/academy_tour_service.h"
 #include "shell/ui/navigator.h"
 
 #include <QAbstractButton>
@@ -93,9 +93,8 @@ void AcademyTourDialog::build(int startPosition)
     column->setContentsMargins(0, 0, 0, 0);
     m_pager = new QStackedWidget(this);
     m_pager->setObjectName(QStringLiteral("academyTourPager"));
-    const std::optional<QString> group = m_host == AcademyHost::desktop
-        ? shell::AcademyTourService::shared().eventGroupCode()
-        : std::nullopt;
+    const std::optional<QString> group
+        = m_host == AcademyHost::desktop ? academyTourOf(m_services)->eventGroupCode() : std::nullopt;
     const QList<AcademyTourPage>& pages = academyTourPages(m_host);
     QPointer<AcademyTourDialog> self(this);
     for (const AcademyTourPage& page : pages) {
@@ -235,12 +234,12 @@ void AcademyTourDialog::handClosed()
 QCoro::Task<> AcademyTourDialog::storeDismissal()
 {
     QPointer<AcademyTourDialog> self(this);
-    shell::AcademyTourService& service = shell::AcademyTourService::shared();
+    const std::shared_ptr<shell::AcademyTourService> service = academyTourOf(m_services);
     std::optional<players::Player> stored = m_player;
     if (m_host == AcademyHost::desktop && m_player) {
-        stored = co_await service.markDismissed(*m_player);
+        stored = co_await service->markDismissed(*m_player);
     } else if (m_host == AcademyHost::laneDisplay) {
-        stored = co_await service.markDismissedViaRepository(m_player);
+        stored = co_await service->markDismissedViaRepository(m_player);
     }
     if (self) {
         m_player = stored;

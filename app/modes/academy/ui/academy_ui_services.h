@@ -2,6 +2,7 @@
 
 #include "modes/academy/academy_stats_loader.h"
 #include "modes/academy/solo_academy_audio.h"
+#include "players/academy_tour_service.h"
 #include "players/player_repository.h"
 
 #include <functional>
@@ -17,8 +18,18 @@ struct AcademyUiServices {
     std::function<std::shared_ptr<SoloAcademyAudio>()> audio;
     // The player list the match selection left to is handed, as registered at that moment.
     std::function<std::shared_ptr<players::PlayerRepository>()> players;
+    // The tour's memory the registry keeps, as registered at that moment.
+    std::function<std::shared_ptr<shell::AcademyTourService>()> tour;
 };
 
 using AcademyUiServicesPtr = std::shared_ptr<AcademyUiServices>;
+
+// The services' tour memory; without one, a memory over no database, whose writes fail as they do
+// without one.
+inline std::shared_ptr<shell::AcademyTourService> academyTourOf(const AcademyUiServicesPtr& services)
+{
+    std::shared_ptr<shell::AcademyTourService> tour = services && services->tour ? services->tour() : nullptr;
+    return tour ? tour : std::make_shared<shell::AcademyTourService>();
+}
 
 } // namespace tarvex::academy

@@ -2,7 +2,7 @@
 
 #include "modes/academy/module_page_loads.h"
 #include "modes/academy/module_stage_cards.h"
-#include "modes/challenges/catch_me/catch_me_desktop.h"
+#include "modes/challenges/catch_me/catch_me_service.h"
 #include "modes/challenges/challenge_stage_colour.h"
 #include "players/player_timing_preset.h"
 
@@ -13,17 +13,18 @@
 namespace tarvex::academy
 {
 
-CatchMePage::CatchMePage(players::Player player, QWidget* parent)
+CatchMePage::CatchMePage(
+    players::Player player, std::shared_ptr<modes::CatchMeService> service, QWidget* parent)
     : ModulePageFrame(QStringLiteral("Zirav Ov"), QStringLiteral("catchMePage"), parent)
     , m_player(std::move(player))
+    , m_service(std::move(service))
 {
     load();
 }
 
 void CatchMePage::load()
 {
-    applyLoad(
-        loadCatchMeProgress(modes::desktopCatchMeService(), m_player.id, players::primaryEventType(m_player)),
+    applyLoad(loadCatchMeProgress(m_service.get(), m_player.id, players::primaryEventType(m_player)),
         [this](const CatchMePageLoad& load) {
             m_progress = load.progress;
             build();

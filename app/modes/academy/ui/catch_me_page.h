@@ -4,7 +4,13 @@
 #include "modes/challenges/catch_me/catch_me_progress.h"
 #include "players/player.h"
 
+#include <memory>
 #include <optional>
+
+namespace tarvex::modes
+{
+class CatchMeService;
+} // namespace tarvex::modes
 
 namespace tarvex::academy
 {
@@ -16,7 +22,9 @@ class CatchMePage : public ModulePageFrame
     Q_OBJECT
 
 public:
-    explicit CatchMePage(players::Player player, QWidget* parent = nullptr);
+    // Without a service (no database) the page shows that its progress could not be loaded.
+    CatchMePage(
+        players::Player player, std::shared_ptr<modes::CatchMeService> service, QWidget* parent = nullptr);
 
     const std::optional<modes::CatchMeProgress>& progress() const { return m_progress; }
 
@@ -26,6 +34,7 @@ private:
     void start();
 
     players::Player m_player;
+    std::shared_ptr<modes::CatchMeService> m_service;
     std::optional<modes::CatchMeProgress> m_progress;
 };
 

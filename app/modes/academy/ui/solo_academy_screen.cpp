@@ -11,7 +11,7 @@
 #include "modes/academy/ui/academy_tour_dialog.h"
 #include "platform/debug_log.h"
 #include "platform/signal_wait.h"
-#include "players/ui/academy_tour_service.h"
+#include "players/academy_tour_service.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -284,7 +284,7 @@ QCoro::Task<> SoloAcademyScreen::showSoloAcademyModeDetail(QString modeKey)
     const AcademyStats stats = m_services && m_services->stats ? m_services->stats->loadAcademyStatsCached()
                                                                : academyStatsFallback();
     const std::optional<players::Player> record
-        = co_await shell::AcademyTourService::shared().markModeSeenIfNeeded(m_athleteRow, modeKey);
+        = co_await academyTourOf(m_services)->markModeSeenIfNeeded(m_athleteRow, modeKey);
     if (!self || !isShown()) {
         co_return;
     }

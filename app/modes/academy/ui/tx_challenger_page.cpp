@@ -1,11 +1,11 @@
 #include "modes/academy/ui/tx_challenger_page.h"
 
+#include "modes/academy/certificate_texts.h"
 #include "modes/academy/module_page_loads.h"
 #include "modes/academy/module_stage_cards.h"
-#include "modes/academy/certificate_texts.h"
 #include "modes/academy/ui/academy_certificate_screen.h"
 #include "modes/challenges/challenge_stage_colour.h"
-#include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "players/player_timing_preset.h"
 #include "shell/ui/navigator.h"
 
@@ -22,9 +22,11 @@
 namespace tarvex::academy
 {
 
-TxChallengerPage::TxChallengerPage(players::Player player, ModulePageClock clock, QWidget* parent)
+TxChallengerPage::TxChallengerPage(players::Player player, std::shared_ptr<modes::TXTrainerService> service,
+    ModulePageClock clock, QWidget* parent)
     : ModulePageFrame(QStringLiteral("VE Divodavodo"), QStringLiteral("txChallengerPage"), parent)
     , m_player(std::move(player))
+    , m_service(std::move(service))
     , m_clock(std::move(clock))
 {
     load();
@@ -32,8 +34,7 @@ TxChallengerPage::TxChallengerPage(players::Player player, ModulePageClock clock
 
 void TxChallengerPage::load()
 {
-    applyLoad(loadChallengerPageData(
-                  modes::desktopTxTrainerService(), m_player.id, players::primaryEventType(m_player)),
+    applyLoad(loadChallengerPageData(m_service.get(), m_player.id, players::primaryEventType(m_player)),
         [this](const ChallengerPageLoad& load) {
             m_progress = load.progress;
             m_certificates = load.certificates;

@@ -7,7 +7,13 @@
 
 #include <QList>
 
+#include <memory>
 #include <optional>
+
+namespace tarvex::modes
+{
+class TXTrainerService;
+} // namespace tarvex::modes
 
 namespace tarvex::academy
 {
@@ -19,8 +25,9 @@ class TxChallengerPage : public ModulePageFrame
     Q_OBJECT
 
 public:
-    explicit TxChallengerPage(
-        players::Player player, ModulePageClock clock = systemModulePageClock(), QWidget* parent = nullptr);
+    // Without a service (no database) the page shows that its progress could not be loaded.
+    TxChallengerPage(players::Player player, std::shared_ptr<modes::TXTrainerService> service,
+        ModulePageClock clock = systemModulePageClock(), QWidget* parent = nullptr);
 
     const std::optional<modes::TXTrainerProgress>& progress() const { return m_progress; }
     const QList<modes::TXTrainerCertificate>& certificates() const { return m_certificates; }
@@ -31,6 +38,7 @@ private:
     void start();
 
     players::Player m_player;
+    std::shared_ptr<modes::TXTrainerService> m_service;
     ModulePageClock m_clock;
     std::optional<modes::TXTrainerProgress> m_progress;
     QList<modes::TXTrainerCertificate> m_certificates;

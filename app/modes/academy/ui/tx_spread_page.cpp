@@ -2,7 +2,7 @@
 
 #include "modes/academy/module_page_loads.h"
 #include "modes/academy/module_stage_cards.h"
-#include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
+#include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "players/player_timing_preset.h"
 
 #include <QHBoxLayout>
@@ -12,9 +12,11 @@
 namespace tarvex::academy
 {
 
-TxSpreadPage::TxSpreadPage(players::Player player, ModulePageClock clock, QWidget* parent)
+TxSpreadPage::TxSpreadPage(players::Player player, std::shared_ptr<modes::TXSpreadService> service,
+    ModulePageClock clock, QWidget* parent)
     : ModulePageFrame(QStringLiteral("DI Vedevu"), QStringLiteral("txSpreadPage"), parent)
     , m_player(std::move(player))
+    , m_service(std::move(service))
     , m_clock(std::move(clock))
 {
     load();
@@ -22,8 +24,7 @@ TxSpreadPage::TxSpreadPage(players::Player player, ModulePageClock clock, QWidge
 
 void TxSpreadPage::load()
 {
-    applyLoad(
-        loadSpreadPageData(modes::desktopTxSpreadService(), m_player.id, players::primaryEventType(m_player)),
+    applyLoad(loadSpreadPageData(m_service.get(), m_player.id, players::primaryEventType(m_player)),
         [this](const SpreadPageLoad& load) {
             m_progress = load.progress;
             build();

@@ -5,7 +5,13 @@
 #include "modes/challenges/spread_trainer/tx_spread_session.h"
 #include "players/player.h"
 
+#include <memory>
 #include <optional>
+
+namespace tarvex::modes
+{
+class TXSpreadService;
+} // namespace tarvex::modes
 
 namespace tarvex::academy
 {
@@ -17,8 +23,9 @@ class TxSpreadPage : public ModulePageFrame
     Q_OBJECT
 
 public:
-    explicit TxSpreadPage(
-        players::Player player, ModulePageClock clock = systemModulePageClock(), QWidget* parent = nullptr);
+    // Without a service (no database) the page shows that its progress could not be loaded.
+    TxSpreadPage(players::Player player, std::shared_ptr<modes::TXSpreadService> service,
+        ModulePageClock clock = systemModulePageClock(), QWidget* parent = nullptr);
 
     const std::optional<modes::TXSpreadProgress>& progress() const { return m_progress; }
 
@@ -28,6 +35,7 @@ private:
     void start();
 
     players::Player m_player;
+    std::shared_ptr<modes::TXSpreadService> m_service;
     ModulePageClock m_clock;
     std::optional<modes::TXSpreadProgress> m_progress;
 };

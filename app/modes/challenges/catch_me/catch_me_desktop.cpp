@@ -2,10 +2,7 @@
 
 #include "modes/challenges/catch_me/catch_me_service.h"
 #include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "storage/database_helper.h"
-
-#include <memory>
 
 namespace tarvex::modes
 {
@@ -13,56 +10,39 @@ namespace tarvex::modes
 namespace
 {
 
-struct DesktopCatchMe {
-    std::shared_ptr<storage::DatabaseHelper> database;
-    std::unique_ptr<CatchMeService> service;
-    CatchMeScreenPresenter presenter;
-};
-
-DesktopCatchMe& desktopCatchMe()
+CatchMeScreenPresenter& catchMeScreenPresenter()
 {
-    static DesktopCatchMe held;
+    static CatchMeScreenPresenter held;
     return held;
 }
 
 } // namespace
 
-CatchMeService* desktopCatchMeService()
+void registerCatchMeServices(shell::ServiceLocator& locator)
 {
-    DesktopCatchMe& held = desktopCatchMe();
-    std::shared_ptr<storage::DatabaseHelper> database
-        = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
-    if (database != held.database) {
-        // A new database (a test's fresh home) gets its own service; the old one goes with its rows.
-        held.service.reset();
-        held.database = database;
-        if (database) {
-            held.service = std::make_unique<CatchMeService>(*database, CatchMeServiceKind::desktop);
-        }
-    }
-    return held.service.get();
+    locator.registerLazySingleton<CatchMeService>([&locator] {
+        return std::make_shared<CatchMeService>(
+            *locator.lookup<storage::DatabaseHelper>(), CatchMeServiceKind::desktop);
+    });
 }
 
 void setCatchMeScreenPresenter(CatchMeScreenPresenter presenter)
 {
-    desktopCatchMe().presenter = std::move(presenter);
+    catchMeScreenPresenter() = std::move(presenter);
 }
 
-solo::SoloCatchMeSteps* createCatchMeScreenFlow(solo::HomeScreenController& screen, ModeTimerSource& timers)
+solo::SoloCatchMeSteps* createCatchMeScreenFlow(
+    solo::HomeScreenController& screen, CatchMeService* service, ModeTimerSource& timers)
 {
-    CatchMeService* service = desktopCatchMeService();
     if (service == nullptr) {
         return nullptr;
     }
-    return new CatchMeScreenFlow(screen, *service, timers, desktopCatchMe().presenter);
+    return new CatchMeScreenFlow(screen, *service, timers, catchMeScreenPresenter());
 }
 
 void resetDesktopCatchMe()
 {
-    DesktopCatchMe& held = desktopCatchMe();
-    held.service.reset();
-    held.database.reset();
-    held.presenter = {};
+    catchMeScreenPresenter() = {};
 }
 
 } // namespace tarvex::modes

@@ -5,10 +5,7 @@
 #include "modes/challenges/spread_trainer/tx_trainer_screen_flow.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "storage/database_helper.h"
-
-#include <memory>
 
 namespace tarvex::modes
 {
@@ -16,86 +13,64 @@ namespace tarvex::modes
 namespace
 {
 
-struct DesktopTxChallenges {
-    std::shared_ptr<storage::DatabaseHelper> database;
-    std::unique_ptr<TXSpreadService> spread;
-    std::unique_ptr<TXTrainerService> trainer;
+struct TxChallengeScreens {
     TxChallengeScreenPresenter presenter;
     TxChallengeScreenTimings timings;
 };
 
-DesktopTxChallenges& desktopTxChallenges()
+TxChallengeScreens& txChallengeScreens()
 {
-    static DesktopTxChallenges held;
-    return held;
-}
-
-// A new database (a test's fresh home) gets its own services; the old ones go with its rows.
-DesktopTxChallenges& currentTxChallenges()
-{
-    DesktopTxChallenges& held = desktopTxChallenges();
-    std::shared_ptr<storage::DatabaseHelper> database
-        = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
-    if (database != held.database) {
-        held.spread.reset();
-        held.trainer.reset();
-        held.database = database;
-        if (database) {
-            held.spread = std::make_unique<TXSpreadService>(*database, ChallengeServiceKind::desktop);
-            held.trainer = std::make_unique<TXTrainerService>(*database, ChallengeServiceKind::desktop);
-        }
-    }
+    static TxChallengeScreens held;
     return held;
 }
 
 } // namespace
 
-TXSpreadService* desktopTxSpreadService()
+void registerTxChallengeServices(shell::ServiceLocator& locator)
 {
-    return currentTxChallenges().spread.get();
-}
-
-TXTrainerService* desktopTxTrainerService()
-{
-    return currentTxChallenges().trainer.get();
+    locator.registerLazySingleton<TXSpreadService>([&locator] {
+        return std::make_shared<TXSpreadService>(
+            *locator.lookup<storage::DatabaseHelper>(), ChallengeServiceKind::desktop);
+    });
+    locator.registerLazySingleton<TXTrainerService>([&locator] {
+        return std::make_shared<TXTrainerService>(
+            *locator.lookup<storage::DatabaseHelper>(), ChallengeServiceKind::desktop);
+    });
 }
 
 void setTxChallengeScreenPresenter(TxChallengeScreenPresenter presenter)
 {
-    desktopTxChallenges().presenter = std::move(presenter);
+    txChallengeScreens().presenter = std::move(presenter);
 }
 
 void setTxChallengeScreenTimings(TxChallengeScreenTimings timings)
 {
-    desktopTxChallenges().timings = timings;
+    txChallengeScreens().timings = timings;
 }
 
-solo::SoloTxChallengeSteps* createTxSpreadScreenFlow(solo::HomeScreenController& screen)
+solo::SoloTxChallengeSteps* createTxSpreadScreenFlow(
+    solo::HomeScreenController& screen, TXSpreadService* service)
 {
-    DesktopTxChallenges& held = currentTxChallenges();
-    if (!held.spread) {
+    if (service == nullptr) {
         return nullptr;
     }
-    return new TxSpreadScreenFlow(screen, *held.spread, held.presenter, held.timings);
+    const TxChallengeScreens& held = txChallengeScreens();
+    return new TxSpreadScreenFlow(screen, *service, held.presenter, held.timings);
 }
 
-solo::SoloTxChallengeSteps* createTxTrainerScreenFlow(solo::HomeScreenController& screen)
+solo::SoloTxChallengeSteps* createTxTrainerScreenFlow(
+    solo::HomeScreenController& screen, TXTrainerService* service)
 {
-    DesktopTxChallenges& held = currentTxChallenges();
-    if (!held.trainer) {
+    if (service == nullptr) {
         return nullptr;
     }
-    return new TxTrainerScreenFlow(screen, *held.trainer, held.presenter, held.timings);
+    const TxChallengeScreens& held = txChallengeScreens();
+    return new TxTrainerScreenFlow(screen, *service, held.presenter, held.timings);
 }
 
 void resetDesktopTxChallenges()
 {
-    DesktopTxChallenges& held = desktopTxChallenges();
-    held.spread.reset();
-    held.trainer.reset();
-    held.database.reset();
-    held.presenter = {};
-    held.timings = {};
+    txChallengeScreens() = {};
 }
 
 } // namespace tarvex::modes

@@ -5,6 +5,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
 
 namespace tarvex::solo
 {
@@ -20,10 +26,11 @@ class TXTrainerService;
 
 // How a finished desktop run is told: the result dialogs (given the run's end in the lane outcome's
 // shape, so both screens show the same texts) and the certificate page, supplied by the modes'
-// screens. The dialog's close resets the run.
+// screens. The dialog's close resets the run on the service given.
 struct TxChallengeScreenPresenter {
-    std::function<void(solo::HomeScreenController&, const SoloTxSpreadOutcome&)> showSpread;
-    std::function<void(solo::HomeScreenController&, const SoloTxTrainerOutcome&)> showTrainer;
+    std::function<void(solo::HomeScreenController&, const SoloTxSpreadOutcome&, TXSpreadService&)> showSpread;
+    std::function<void(solo::HomeScreenController&, const SoloTxTrainerOutcome&, TXTrainerService&)>
+        showTrainer;
     // The challenge's module key ("spread" or "challenger") names the page its close leads to.
     std::function<void(solo::HomeScreenController&, const TXTrainerCertificate&, const QString& moduleKey)>
         openCertificate;
@@ -36,15 +43,16 @@ struct TxChallengeScreenTimings {
     std::chrono::milliseconds trainerGameOverDelay { 100 };
 };
 
-// The desktop's one service of each challenge, kept over the registered database; null while no
-// database is registered.
-TXSpreadService* desktopTxSpreadService();
-TXTrainerService* desktopTxTrainerService();
+// The desktop's one service of each challenge, which the registry keeps over its database.
+void registerTxChallengeServices(shell::ServiceLocator& locator);
 void setTxChallengeScreenPresenter(TxChallengeScreenPresenter presenter);
 void setTxChallengeScreenTimings(TxChallengeScreenTimings timings);
-solo::SoloTxChallengeSteps* createTxSpreadScreenFlow(solo::HomeScreenController& screen);
-solo::SoloTxChallengeSteps* createTxTrainerScreenFlow(solo::HomeScreenController& screen);
-// Drops the services, the presenter and the timings.
+// A run's steps for the solo screen on the service; null without one.
+solo::SoloTxChallengeSteps* createTxSpreadScreenFlow(
+    solo::HomeScreenController& screen, TXSpreadService* service);
+solo::SoloTxChallengeSteps* createTxTrainerScreenFlow(
+    solo::HomeScreenController& screen, TXTrainerService* service);
+// Drops the presenter and the timings.
 void resetDesktopTxChallenges();
 
 } // namespace tarvex::modes

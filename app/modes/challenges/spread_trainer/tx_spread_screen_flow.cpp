@@ -153,7 +153,7 @@ QCoro::Task<> TxSpreadScreenFlow::onShot(training::Shot shot)
                     outcome.shotsProcessed = run->totalShots;
                 }
                 m_screen.matchCompletion().cancelCertificateTimer();
-                m_presenter.showSpread(m_screen, outcome);
+                m_presenter.showSpread(m_screen, outcome, m_service);
             }
             co_return;
         }
@@ -177,7 +177,7 @@ QCoro::Task<> TxSpreadScreenFlow::onShot(training::Shot shot)
             }
             m_screen.matchCompletion().cancelCertificateTimer();
             if (m_presenter.showSpread) {
-                m_presenter.showSpread(m_screen, outcome);
+                m_presenter.showSpread(m_screen, outcome, m_service);
             }
             co_return;
         }
@@ -214,7 +214,7 @@ QCoro::Task<> TxSpreadScreenFlow::onShot(training::Shot shot)
                     outcome.threshold = m_service.activeSession()->spreadThreshold;
                     m_screen.matchCompletion().hideCompletionCard();
                     m_screen.matchCompletion().cancelCertificateTimer();
-                    m_presenter.showSpread(m_screen, outcome);
+                    m_presenter.showSpread(m_screen, outcome, m_service);
                 }
             }
         }
@@ -266,7 +266,7 @@ QCoro::Task<> TxSpreadScreenFlow::showTxSpreadResult(int streakBefore)
             && progress->stageWinsFor(run->stage) >= challengeRequiredWins(run->stage);
         outcome.certificate = certificate;
         if (m_screen.isShown() && m_presenter.showSpread) {
-            m_presenter.showSpread(m_screen, outcome);
+            m_presenter.showSpread(m_screen, outcome, m_service);
         }
     } catch (const std::exception& error) {
         if (self) {

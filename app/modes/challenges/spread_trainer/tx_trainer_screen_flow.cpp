@@ -173,7 +173,7 @@ QCoro::Task<> TxTrainerScreenFlow::onShot(training::Shot shot)
                                                               : training::EventType::airPistol10m,
                                             *stage)
                                       : 8.0;
-            m_presenter.showTrainer(m_screen, outcome);
+            m_presenter.showTrainer(m_screen, outcome, m_service);
         }
         co_return;
     }
@@ -192,7 +192,7 @@ QCoro::Task<> TxTrainerScreenFlow::onShot(training::Shot shot)
             m_screen.matchCompletion().cancelCertificateTimer();
             if (m_presenter.showTrainer) {
                 m_presenter.showTrainer(
-                    m_screen, outcomeOf(SoloTxTrainerOutcomeKind::notRecorded, streakBefore));
+                    m_screen, outcomeOf(SoloTxTrainerOutcomeKind::notRecorded, streakBefore), m_service);
             }
             co_return;
         }
@@ -219,7 +219,7 @@ QCoro::Task<> TxTrainerScreenFlow::onShot(training::Shot shot)
             outcome.score = result.score;
             outcome.threshold = result.threshold;
             if (m_presenter.showTrainer) {
-                m_presenter.showTrainer(m_screen, outcome);
+                m_presenter.showTrainer(m_screen, outcome, m_service);
             }
         }
         if (result.gameOver) {
@@ -270,7 +270,7 @@ QCoro::Task<> TxTrainerScreenFlow::complete()
                     = outcomeOf(SoloTxTrainerOutcomeKind::timerExpired, streakBefore);
                 outcome.shotsFired = fired;
                 outcome.shotLimit = required;
-                m_presenter.showTrainer(m_screen, outcome);
+                m_presenter.showTrainer(m_screen, outcome, m_service);
             }
             co_return;
         }
@@ -297,13 +297,13 @@ QCoro::Task<> TxTrainerScreenFlow::complete()
             // A save that did not stick is told as such, never as TOTAL TOO LOW.
             if (m_screen.isShown() && m_presenter.showTrainer) {
                 m_presenter.showTrainer(
-                    m_screen, outcomeOf(SoloTxTrainerOutcomeKind::notRecorded, streakBefore));
+                    m_screen, outcomeOf(SoloTxTrainerOutcomeKind::notRecorded, streakBefore), m_service);
             }
         } else if (criteria && m_screen.isShown() && m_presenter.showTrainer) {
             SoloTxTrainerOutcome outcome
                 = outcomeOf(SoloTxTrainerOutcomeKind::championTotalFail, streakBefore);
             outcome.criteria = criteria;
-            m_presenter.showTrainer(m_screen, outcome);
+            m_presenter.showTrainer(m_screen, outcome, m_service);
         } else {
             m_service.clearTrainerSession();
         }
@@ -346,7 +346,7 @@ QCoro::Task<> TxTrainerScreenFlow::showTxChallengerResult(int streakBefore)
             && progress->stageWinsFor(run->stage) >= challengeRequiredWins(run->stage);
         outcome.certificate = certificate;
         if (m_screen.isShown() && m_presenter.showTrainer) {
-            m_presenter.showTrainer(m_screen, outcome);
+            m_presenter.showTrainer(m_screen, outcome, m_service);
         }
     } catch (const std::exception& error) {
         if (self) {

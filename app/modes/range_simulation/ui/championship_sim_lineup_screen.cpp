@@ -55,7 +55,8 @@ QString laneRowStyle(bool seated)
 
 } // namespace
 
-ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(AcademyCatalogEvent event, QWidget* parent, SimulationServices handed)
+ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
+    AcademyCatalogEvent event, SimulationServices handed, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(handed))
     , m_event(std::move(event))
@@ -613,7 +614,7 @@ void ChampionshipSimLineupScreen::startMatch()
     }
     m_message->clear();
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->push(new ChampionshipSimLiveScreen(lineup, std::nullopt, nullptr, 0, m_services));
+        nav->push(new ChampionshipSimLiveScreen(lineup, m_services));
     }
 }
 

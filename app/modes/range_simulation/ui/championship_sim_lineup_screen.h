@@ -34,8 +34,8 @@ class ChampionshipSimLineupScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit ChampionshipSimLineupScreen(AcademyCatalogEvent event, QWidget* parent = nullptr,
-        SimulationServices services = registeredSimulationServices());
+    ChampionshipSimLineupScreen(
+        AcademyCatalogEvent event, SimulationServices services, QWidget* parent = nullptr);
     ~ChampionshipSimLineupScreen() override;
 
     const QList<RealLaneAssignment>& lanes() const { return m_lanes; }

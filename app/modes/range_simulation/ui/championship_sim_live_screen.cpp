@@ -88,8 +88,8 @@ void setScoreboardCaption(const std::optional<QString>& caption, bool integerRan
 
 } // namespace
 
-ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(
-    SimulationLineup lineup, std::optional<SimResumeContext> resume, QWidget* parent, qint64 resumeElapsedMs, SimulationServices handed)
+ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(SimulationLineup lineup, SimulationServices handed,
+    std::optional<SimResumeContext> resume, QWidget* parent, qint64 resumeElapsedMs)
     : QWidget(parent)
     , m_services(std::move(handed))
     , m_lineup(std::move(lineup))

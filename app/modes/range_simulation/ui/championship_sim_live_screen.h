@@ -59,9 +59,9 @@ class ChampionshipSimLiveScreen : public QWidget
 public:
     // A resume elapsed time above 0 opens the match at once at that replayed time, the real lanes
     // given back their stored shots.
-    ChampionshipSimLiveScreen(SimulationLineup lineup, std::optional<SimResumeContext> resume = std::nullopt,
-        QWidget* parent = nullptr, qint64 resumeElapsedMs = 0,
-        SimulationServices services = registeredSimulationServices());
+    ChampionshipSimLiveScreen(SimulationLineup lineup, SimulationServices services,
+        std::optional<SimResumeContext> resume = std::nullopt, QWidget* parent = nullptr,
+        qint64 resumeElapsedMs = 0);
     ~ChampionshipSimLiveScreen() override;
 
     // The range scoreboard's caption of the run.

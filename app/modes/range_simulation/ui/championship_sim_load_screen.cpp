@@ -38,7 +38,7 @@ constexpr int kLoadNoticeMs = 4000;
 
 } // namespace
 
-ChampionshipSimLoadScreen::ChampionshipSimLoadScreen(QWidget* parent, SimulationServices handed)
+ChampionshipSimLoadScreen::ChampionshipSimLoadScreen(SimulationServices handed, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(handed))
 {
@@ -164,7 +164,7 @@ void ChampionshipSimLoadScreen::chooseEntry(const SavedSimulationEntry& entry)
 {
     if (entry.status == QLatin1String("completed")) {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->push(new SimulationReviewScreen(entry.groupId, nullptr, m_services));
+            nav->push(new SimulationReviewScreen(entry.groupId, m_services));
         }
         return;
     }
@@ -177,7 +177,7 @@ void ChampionshipSimLoadScreen::openCleanup()
     if (!nav) {
         return;
     }
-    auto* cleanup = new CleanupPastMatchesScreen(nullptr, m_services);
+    auto* cleanup = new CleanupPastMatchesScreen(m_services);
     QPointer<CleanupPastMatchesScreen> opened(cleanup);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(nav, &shell::Navigator::topChanged, this, [this, opened, connection](QWidget* top) {
@@ -260,7 +260,8 @@ void ChampionshipSimLoadScreen::resumeSavedSimulation(const SavedSimulationEntry
         }
         const std::optional<SimResumeContext> resume = resumeContextFor(entry);
         if (shell::Navigator* nav = shell::Navigator::of(self)) {
-            nav->push(new ChampionshipSimLiveScreen(*lineup, resume, nullptr, entry.elapsedMs, self->m_services));
+            nav->push(
+                new ChampionshipSimLiveScreen(*lineup, self->m_services, resume, nullptr, entry.elapsedMs));
         }
     }(this, entry, repository);
 }

@@ -19,8 +19,7 @@ class ChampionshipSimLoadScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit ChampionshipSimLoadScreen(QWidget* parent = nullptr,
-        SimulationServices services = registeredSimulationServices());
+    explicit ChampionshipSimLoadScreen(SimulationServices services, QWidget* parent = nullptr);
 
     const QList<SavedSimulationEntry>& entries() const { return m_entries; }
     bool isLoading() const { return m_loading; }

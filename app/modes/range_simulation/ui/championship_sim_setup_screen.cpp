@@ -37,8 +37,9 @@ CatalogStepsLook championshipLook()
 
 } // namespace
 
-ChampionshipSimSetupScreen::ChampionshipSimSetupScreen(QWidget* parent)
+ChampionshipSimSetupScreen::ChampionshipSimSetupScreen(SimulationServices services, QWidget* parent)
     : CatalogStepsScreen(championshipLook(), parent)
+    , m_services(std::move(services))
 {
     rebuild();
 }
@@ -91,7 +92,7 @@ QPushButton* ChampionshipSimSetupScreen::eventRow(const AcademyCatalogEvent& eve
     QPushButton* row = setupCompetitionRow(event, pill, list);
     connect(row, &QPushButton::clicked, this, [this, event] {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->push(new ChampionshipSimLineupScreen(event));
+            nav->push(new ChampionshipSimLineupScreen(event, m_services));
         }
     });
     return row;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/ui/catalog_steps_screen.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 
 namespace tarvex::simulation
 {
@@ -11,7 +12,7 @@ class ChampionshipSimSetupScreen : public CatalogStepsScreen
     Q_OBJECT
 
 public:
-    explicit ChampionshipSimSetupScreen(QWidget* parent = nullptr);
+    explicit ChampionshipSimSetupScreen(SimulationServices services, QWidget* parent = nullptr);
 
     QString title() const override;
 
@@ -19,6 +20,9 @@ protected:
     void buildChoiceStep(Step step, QWidget* body) override;
     void buildNoEventsStep(const std::optional<QString>& error, QWidget* body) override;
     QPushButton* eventRow(const AcademyCatalogEvent& event, QWidget* list) override;
+
+private:
+    SimulationServices m_services;
 };
 
 } // namespace tarvex::simulation

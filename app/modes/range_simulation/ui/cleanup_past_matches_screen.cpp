@@ -39,7 +39,7 @@ QLabel* cleanupChip(const QString& text, const QString& colour, QWidget* parent,
 
 } // namespace
 
-CleanupPastMatchesScreen::CleanupPastMatchesScreen(QWidget* parent, SimulationServices handed)
+CleanupPastMatchesScreen::CleanupPastMatchesScreen(SimulationServices handed, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(handed))
 {

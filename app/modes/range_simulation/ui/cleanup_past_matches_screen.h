@@ -18,8 +18,7 @@ class CleanupPastMatchesScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit CleanupPastMatchesScreen(QWidget* parent = nullptr,
-        SimulationServices services = registeredSimulationServices());
+    explicit CleanupPastMatchesScreen(SimulationServices services, QWidget* parent = nullptr);
 
     const QList<CleanupEntry>& entries() const { return m_entries; }
     const QSet<QString>& selection() const { return m_selection; }

@@ -64,8 +64,10 @@ QLabel* stepQuestion(const QString& text, QWidget* parent)
 
 } // namespace
 
-ParaSimSetupScreen::ParaSimSetupScreen(shell::PackBytesLoader loader, QWidget* parent)
+ParaSimSetupScreen::ParaSimSetupScreen(
+    SimulationServices services, shell::PackBytesLoader loader, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
     , m_loader(std::move(loader))
 {
     styleSimulationPage(this, QStringLiteral("paraSimSetup"));
@@ -290,9 +292,9 @@ void ParaSimSetupScreen::openEvent(const AcademyCatalogEvent& event)
         return;
     }
     if (event.isFinal) {
-        openTxFinalsLineup(this, event);
+        openTxFinalsLineup(this, event, m_services);
     } else {
-        nav->push(new ChampionshipSimLineupScreen(event));
+        nav->push(new ChampionshipSimLineupScreen(event, m_services));
     }
 }
 

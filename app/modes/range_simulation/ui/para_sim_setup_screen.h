@@ -2,6 +2,7 @@
 
 #include "modes/range_simulation/academy_catalog_reader.h"
 #include "modes/range_simulation/para_catalog.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 
 #include <QWidget>
 
@@ -25,7 +26,8 @@ public:
     enum class Step { phase, paraClass, competition };
 
     // Without a loader the catalogue comes from the application's resources.
-    explicit ParaSimSetupScreen(shell::PackBytesLoader loader = {}, QWidget* parent = nullptr);
+    explicit ParaSimSetupScreen(
+        SimulationServices services, shell::PackBytesLoader loader = {}, QWidget* parent = nullptr);
     ~ParaSimSetupScreen() override;
 
     Step step() const { return m_step; }
@@ -41,6 +43,7 @@ private:
     void buildCompetitions();
     void openEvent(const AcademyCatalogEvent& event);
 
+    SimulationServices m_services;
     shell::PackBytesLoader m_loader;
     Step m_step = Step::phase;
     std::optional<QList<AcademyCatalogEvent>> m_events;

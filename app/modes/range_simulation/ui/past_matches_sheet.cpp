@@ -154,7 +154,7 @@ QCoro::Task<> PastMatchesSheet::open(QWidget* context, SimulationServices servic
         co_return;
     }
     if (shell::Navigator* nav = shell::Navigator::of(shown)) {
-        nav->push(new SimulationReviewScreen(answer->toString(), nullptr, services));
+        nav->push(new SimulationReviewScreen(answer->toString(), services));
     }
 }
 

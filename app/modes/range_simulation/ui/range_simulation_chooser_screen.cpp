@@ -93,8 +93,9 @@ QPushButton* cardButton(const ChooserCard& card, QWidget* parent)
 
 } // namespace
 
-RangeSimulationChooserScreen::RangeSimulationChooserScreen(QWidget* parent)
+RangeSimulationChooserScreen::RangeSimulationChooserScreen(SimulationServices services, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
 {
     styleSimulationPage(this, QStringLiteral("rangeSimulationChooser"));
 
@@ -135,17 +136,15 @@ RangeSimulationChooserScreen::RangeSimulationChooserScreen(QWidget* parent)
     for (const ChooserCard& card : cards) {
         m_cards.append(cardButton(card, m_row));
     }
-    connect(m_cards[0], &QPushButton::clicked, this, [this] { open(new ChampionshipSimSetupScreen); });
-    connect(m_cards[1], &QPushButton::clicked, this,
-        [this] { open(new TxFinalsChooserScreen); });
-    connect(m_cards[2], &QPushButton::clicked, this,
-        [this] { open(new ParaSimSetupScreen); });
+    connect(m_cards[0], &QPushButton::clicked, this,
+        [this] { open(new ChampionshipSimSetupScreen(m_services)); });
+    connect(m_cards[1], &QPushButton::clicked, this, [this] { open(new TxFinalsChooserScreen(m_services)); });
+    connect(m_cards[2], &QPushButton::clicked, this, [this] { open(new ParaSimSetupScreen(m_services)); });
 
     auto* load = new QPushButton(QStringLiteral("Load past Championship Simulation"), this);
     load->setObjectName(QStringLiteral("simLoadPast"));
     load->setFlat(true);
-    connect(load, &QPushButton::clicked, this,
-        [this] { open(new ChampionshipSimLoadScreen); });
+    connect(load, &QPushButton::clicked, this, [this] { open(new ChampionshipSimLoadScreen(m_services)); });
     outer->addWidget(load, 0, Qt::AlignHCenter);
     relayout();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modes/range_simulation/ui/simulation_services.h"
+
 #include <QWidget>
 
 class QBoxLayout;
@@ -15,7 +17,7 @@ class RangeSimulationChooserScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit RangeSimulationChooserScreen(QWidget* parent = nullptr);
+    explicit RangeSimulationChooserScreen(SimulationServices services, QWidget* parent = nullptr);
 
     QList<QPushButton*> cards() const { return m_cards; }
     bool cardsInRow() const { return m_inRow; }
@@ -31,6 +33,7 @@ private:
     QWidget* m_row = nullptr;
     QBoxLayout* m_rowLayout = nullptr;
     bool m_inRow = true;
+    SimulationServices m_services;
 };
 
 } // namespace tarvex::simulation

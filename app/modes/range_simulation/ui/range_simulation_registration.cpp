@@ -44,7 +44,7 @@ void registerRangeSimulationScreens()
         if (!range::runningControllerService()) {
             range::startControllerService(shell::ServiceLocator::instance());
         }
-        return new RangeSimulationChooserScreen;
+        return new RangeSimulationChooserScreen(registeredSimulationServices());
     };
     range::academyHistorySheet()
         = [](QWidget* dashboard) { PastMatchesSheet::open(dashboard, registeredSimulationServices()); };

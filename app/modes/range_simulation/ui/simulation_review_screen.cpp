@@ -55,7 +55,7 @@ QPushButton* exportButton(const QString& text, const QString& name, bool filled,
 
 } // namespace
 
-SimulationReviewScreen::SimulationReviewScreen(QString groupId, QWidget* parent, SimulationServices handed)
+SimulationReviewScreen::SimulationReviewScreen(QString groupId, SimulationServices handed, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(handed))
     , m_groupId(std::move(groupId))

@@ -20,8 +20,7 @@ class SimulationReviewScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit SimulationReviewScreen(QString groupId, QWidget* parent = nullptr,
-        SimulationServices services = registeredSimulationServices());
+    SimulationReviewScreen(QString groupId, SimulationServices services, QWidget* parent = nullptr);
 
     const QString& groupId() const { return m_groupId; }
     bool isLoading() const { return m_loading; }

@@ -60,7 +60,4 @@ struct SimulationServices {
     std::function<AcademyFinalsSessionService::Outputs(const QList<int>& realLanes)> finalsOutputs;
 };
 
-// The registry's services, looked up when a screen of the simulation is made.
-SimulationServices registeredSimulationServices();
-
 } // namespace tarvex::simulation

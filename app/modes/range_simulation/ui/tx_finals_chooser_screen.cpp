@@ -34,8 +34,9 @@ CatalogStepsLook txFinalsLook()
 
 } // namespace
 
-TxFinalsChooserScreen::TxFinalsChooserScreen(QWidget* parent)
+TxFinalsChooserScreen::TxFinalsChooserScreen(SimulationServices services, QWidget* parent)
     : CatalogStepsScreen(txFinalsLook(), parent)
+    , m_services(std::move(services))
 {
     rebuild();
 }
@@ -118,7 +119,7 @@ QPushButton* TxFinalsChooserScreen::eventRow(const AcademyCatalogEvent& event, Q
     rowLayout->addWidget(chevron);
     row->setMinimumHeight(64);
     styleSetupRow(row, QColor(0x30, 0x36, 0x3d));
-    connect(row, &QPushButton::clicked, this, [this, event] { openTxFinalsLineup(this, event); });
+    connect(row, &QPushButton::clicked, this, [this, event] { openTxFinalsLineup(this, event, m_services); });
     return row;
 }
 

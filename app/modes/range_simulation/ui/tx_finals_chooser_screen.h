@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/range_simulation/ui/catalog_steps_screen.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 
 namespace tarvex::simulation
 {
@@ -12,7 +13,7 @@ class TxFinalsChooserScreen : public CatalogStepsScreen
     Q_OBJECT
 
 public:
-    explicit TxFinalsChooserScreen(QWidget* parent = nullptr);
+    explicit TxFinalsChooserScreen(SimulationServices services, QWidget* parent = nullptr);
 
     QString title() const override;
     const QList<AcademyCatalogEvent>& finals() const { return events(); }
@@ -21,6 +22,9 @@ protected:
     void buildChoiceStep(Step step, QWidget* body) override;
     void buildNoEventsStep(const std::optional<QString>& error, QWidget* body) override;
     QPushButton* eventRow(const AcademyCatalogEvent& event, QWidget* list) override;
+
+private:
+    SimulationServices m_services;
 };
 
 } // namespace tarvex::simulation

@@ -43,14 +43,15 @@ QString lineupTargetName(const target::DiscoveredDevice& device)
 
 } // namespace
 
-void openTxFinalsLineup(QWidget* from, const AcademyCatalogEvent& event)
+void openTxFinalsLineup(QWidget* from, const AcademyCatalogEvent& event, const SimulationServices& services)
 {
     if (shell::Navigator* nav = shell::Navigator::of(from)) {
-        nav->push(new TxFinalsLineupScreen(event));
+        nav->push(new TxFinalsLineupScreen(event, services));
     }
 }
 
-TxFinalsLineupScreen::TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* parent, SimulationServices handed)
+TxFinalsLineupScreen::TxFinalsLineupScreen(
+    AcademyCatalogEvent event, SimulationServices handed, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(handed))
     , m_event(std::move(event))
@@ -369,7 +370,7 @@ void TxFinalsLineupScreen::startRangeFinal()
         }
         m_message->clear();
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->push(new TxFinalsLiveScreen(lineup, nullptr, m_services));
+            nav->push(new TxFinalsLiveScreen(lineup, m_services));
         }
     } catch (const std::exception& error) {
         showFailure(QStringLiteral("Could not start final: ") + QString::fromUtf8(error.what()));

@@ -28,8 +28,7 @@ class TxFinalsLineupScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit TxFinalsLineupScreen(AcademyCatalogEvent event, QWidget* parent = nullptr,
-        SimulationServices services = registeredSimulationServices());
+    TxFinalsLineupScreen(AcademyCatalogEvent event, SimulationServices services, QWidget* parent = nullptr);
     ~TxFinalsLineupScreen() override;
 
     const AcademyCatalogEvent& event() const { return m_event; }
@@ -82,6 +81,6 @@ private:
 };
 
 // Opens the lineup of a catalogue final over the screen's navigator (also for a para final).
-void openTxFinalsLineup(QWidget* from, const AcademyCatalogEvent& event);
+void openTxFinalsLineup(QWidget* from, const AcademyCatalogEvent& event, const SimulationServices& services);
 
 } // namespace tarvex::simulation

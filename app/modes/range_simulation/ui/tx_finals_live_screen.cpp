@@ -88,7 +88,7 @@ QList<int> laneNumbersOf(const TxFinalsLineup& lineup)
 
 } // namespace
 
-TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent, SimulationServices handed)
+TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices handed, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(handed))
     , m_lineup(std::move(lineup))

@@ -54,8 +54,7 @@ class TxFinalsLiveScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit TxFinalsLiveScreen(TxFinalsLineup lineup, QWidget* parent = nullptr,
-        SimulationServices services = registeredSimulationServices());
+    TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices services, QWidget* parent = nullptr);
     ~TxFinalsLiveScreen() override;
 
     AcademyFinalsSessionService& engine() { return *m_engine; }

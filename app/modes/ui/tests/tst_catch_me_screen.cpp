@@ -1,6 +1,7 @@
 #include "modes/academy/ui/academy_certificate_screen.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/challenges/catch_me/catch_me_screen_flow.h"
+#include "modes/mode_registration.h"
 #include "modes/tests/solo_screen_home.h"
 #include "modes/ui/catch_me_result_dialog.h"
 #include "modes/ui/catch_me_screen_presenter.h"
@@ -44,6 +45,7 @@ struct CatchMeHome : SoloScreenHome {
     {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) { }));
+        modes::registerModeServices(shell::ServiceLocator::instance());
         modes::installCatchMeScreenPresenter();
     }
 

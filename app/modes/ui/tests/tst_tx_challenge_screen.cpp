@@ -1,17 +1,20 @@
 #include "modes/academy/ui/academy_certificate_screen.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "modes/challenges/spread_trainer/tx_spread_screen_flow.h"
+#include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_screen_flow.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
+#include "modes/mode_registration.h"
 #include "modes/tests/solo_screen_home.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "modes/ui/tx_challenger_progress_badge.h"
 #include "modes/ui/tx_spread_desktop_dialog.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
 #include "platform/paths.h"
-#include "shell/service_locator.h"
-#include "shell/tests/recording_system_actions.h"
 #include "players/ui/match_report_slot.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "shell/tests/recording_system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
@@ -47,13 +50,26 @@ using training::MatchMode;
 namespace
 {
 
-// The solo home with the desktop's database registered, as the application's registry has it.
+// The desktop's services of the challenges, as the registry keeps them.
+modes::TXSpreadService* registeredSpread()
+{
+    return shell::lookupIfRegistered<modes::TXSpreadService>(shell::ServiceLocator::instance()).get();
+}
+
+modes::TXTrainerService* registeredTrainer()
+{
+    return shell::lookupIfRegistered<modes::TXTrainerService>(shell::ServiceLocator::instance()).get();
+}
+
+// The solo home with the desktop's database and the challenges' services registered, as the
+// application's registry has them.
 struct TxChallengeHome : SoloScreenHome {
     TxChallengeHome()
         : SoloScreenHome(EventType::airPistol10m)
     {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
+        modes::registerModeServices(shell::ServiceLocator::instance());
         modes::installTxChallengeScreenPresenter();
     }
     // The open screens' challenge steps hold the challenges' services, which the application
@@ -180,13 +196,13 @@ private Q_SLOTS:
         auto* flow = c.findChild<modes::TxSpreadScreenFlow*>();
         QVERIFY(flow);
         QVERIFY(tarvex::test::waitUntil([&] { return !flow->starting(); }, 5000));
-        QVERIFY(modes::desktopTxSpreadService()->activeSession());
+        QVERIFY(registeredSpread()->activeSession());
         c.phaseTimer().skipPhase();
         for (int i = 0; i < 26; ++i) {
             QVERIFY(h.fire(screen));
         }
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return modes::desktopTxSpreadService()->activeSession()->totalShots == 26; }, 5000));
+            [&] { return registeredSpread()->activeSession()->totalShots == 26; }, 5000));
         h.nextX = 70.0;
         QVERIFY(h.fire(screen));
         QVERIFY(tarvex::test::waitUntil(
@@ -211,7 +227,7 @@ private Q_SLOTS:
                                h.nav->top()->objectName())
                            .arg(h.nav->top() == shooting.data())));
         QCOMPARE(h.nav->top()->objectName(), QStringLiteral("academyPageStandIn"));
-        QVERIFY(!modes::desktopTxSpreadService()->activeSession());
+        QVERIFY(!registeredSpread()->activeSession());
     }
 
     // Sixty clean shots open the pass dialog with its streak and unlock lines, and the ordinary
@@ -234,13 +250,15 @@ private Q_SLOTS:
         QVERIFY(h.fire(screen));
         tarvex::test::spinFor(300);
         QVERIFY(flow->starting());
-        QVERIFY(!modes::desktopTxSpreadService()->activeSession());
+        QVERIFY(!registeredSpread()->activeSession());
         held.unblock();
         held.turns->all = true;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            const auto& run = modes::desktopTxSpreadService()->activeSession();
-            return run && run->totalShots == 1;
-        }, 5000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                const auto& run = registeredSpread()->activeSession();
+                return run && run->totalShots == 1;
+            },
+            5000));
         QVERIFY(!flow->starting());
         QCOMPARE(log.count(QStringLiteral("init timed out")), 0);
         QCOMPARE(log.count(QStringLiteral("retrying init")), 0);
@@ -283,10 +301,10 @@ private Q_SLOTS:
         held.turns->open[1] = true;
         const auto shotsOfRun = [&] {
             if (mode == static_cast<int>(MatchMode::txSpread)) {
-                const auto& run = modes::desktopTxSpreadService()->activeSession();
+                const auto& run = registeredSpread()->activeSession();
                 return run ? run->totalShots : -1;
             }
-            const auto& run = modes::desktopTxTrainerService()->activeSession();
+            const auto& run = registeredTrainer()->activeSession();
             return run ? run->totalShots : -1;
         };
         QVERIFY(tarvex::test::waitUntil([&] { return shotsOfRun() == 1; }, 5000));
@@ -352,7 +370,7 @@ private Q_SLOTS:
         solo::HomeScreenController& c = screen->controller();
         auto* flow = c.findChild<modes::TxTrainerScreenFlow*>();
         QVERIFY(tarvex::test::waitUntil([&] { return flow && !flow->starting(); }, 5000));
-        QVERIFY(modes::desktopTxTrainerService()->activeSession());
+        QVERIFY(registeredTrainer()->activeSession());
         // The series grid judges the run's shots at its stage through the trainer's one rule.
         QCOMPARE(c.state.txTrainerStageName, std::optional<QString>(QStringLiteral("beginner")));
         // The header badge shows the player's stage and streak while the run is on.
@@ -394,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(back->text(), QStringLiteral("Return to Academy"));
         QTest::mouseClick(back, Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return h.nav->count() == 1; }, 3000));
-        QVERIFY(!modes::desktopTxTrainerService()->activeSession());
+        QVERIFY(!registeredTrainer()->activeSession());
     }
 
     // The last shot and the match end coincide: one completion, after the shot, and the pass dialog.
@@ -438,13 +456,13 @@ private Q_SLOTS:
             QVERIFY(h.fire(screen));
         }
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return modes::desktopTxTrainerService()->activeSession()->totalShots == 3; }, 5000));
+            [&] { return registeredTrainer()->activeSession()->totalShots == 3; }, 5000));
         const QString sessionId = screen->controller().state.sessionId;
         QVERIFY(storage::test::run(screen->controller().saveSessionState())->done);
         h.nav->pop();
         tarvex::test::spinFor(50);
-        modes::desktopTxTrainerService()->clearTrainerSession();
-        QVERIFY(!modes::desktopTxTrainerService()->activeSession());
+        registeredTrainer()->clearTrainerSession();
+        QVERIFY(!registeredTrainer()->activeSession());
 
         solo::SoloResume resume(*h.sessions);
         const auto found = storage::test::run(resume.latestInProgressSession(h.player.id, MatchMode::txAcademy));
@@ -458,7 +476,7 @@ private Q_SLOTS:
         QVERIFY(restored);
         auto* again = restored->controller().findChild<modes::TxTrainerScreenFlow*>();
         QVERIFY(tarvex::test::waitUntil([&] { return again && !again->starting(); }, 5000));
-        const std::optional<modes::TXTrainerSession>& run = modes::desktopTxTrainerService()->activeSession();
+        const std::optional<modes::TXTrainerSession>& run = registeredTrainer()->activeSession();
         QVERIFY(run);
         QCOMPARE(run->sessionId, sessionId);
         QCOMPARE(run->totalShots, 3);

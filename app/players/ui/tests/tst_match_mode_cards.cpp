@@ -1,8 +1,8 @@
+#include "players/academy_tour_service.h"
 #include "players/player.h"
-#include "shell/player_preference_blobs.h"
-#include "players/ui/academy_tour_service.h"
 #include "players/ui/match_mode_cards.h"
 #include "players/ui/player_category_text.h"
+#include "shell/player_preference_blobs.h"
 
 #include <QTest>
 #include "tests/support/test_runner.h"
@@ -171,12 +171,11 @@ private Q_SLOTS:
         QFETCH(EventType, event);
         QFETCH(bool, male);
         QFETCH(QString, code);
-        AcademyTourService& service = AcademyTourService::shared();
+        AcademyTourService service;
         service.setTourEventGroup(playerOf(EventType::airRifle10m, false));
         service.setTourEventGroup(playerOf(event, male));
         QCOMPARE(service.eventGroupCode().value_or(QString()), code);
         QCOMPARE(service.eventGroupCode().has_value(), !code.isEmpty());
-        QCOMPARE(&AcademyTourService::shared(), &service);
     }
 
     void tourIsShownUntilDismissed_data()
@@ -194,7 +193,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         players::Player player = playerOf(EventType::airRifle10m);
         player.trainingPreferences = stored;
-        QTEST(AcademyTourService::shared().shouldShowTour(player), "shown");
+        QTEST(AcademyTourService().shouldShowTour(player), "shown");
     }
 
     void playerTexts_data()

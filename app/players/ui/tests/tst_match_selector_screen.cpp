@@ -1,17 +1,17 @@
 #include "app/shell/tests/recording_system_actions.h"
 #include "app/shell/ui/tests/entry_screen_fixture.h"
+#include "players/academy_tour_service.h"
 #include "players/player_repository.h"
-#include "shell/player_preference_blobs.h"
 #include "players/ui/academy_entry_card.h"
-#include "players/ui/academy_tour_service.h"
-#include "shell/ui/help_guide_screen.h"
-#include "shell/ui/manual_ticker.h"
 #include "players/ui/match_mode_card.h"
 #include "players/ui/match_mode_card_panel.h"
 #include "players/ui/match_selector_screen.h"
+#include "players/ui/solo_home_screens.h"
+#include "shell/player_preference_blobs.h"
+#include "shell/ui/help_guide_screen.h"
+#include "shell/ui/manual_ticker.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "players/ui/solo_home_screens.h"
 #include "shell/ui/solo_screen_route.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -66,6 +66,7 @@ struct HomeFixture {
         = std::make_shared<players::PlayerRepository>(f.helper);
     std::shared_ptr<shell::test::RecordingSystemActions> actions
         = std::make_shared<shell::test::RecordingSystemActions>();
+    std::shared_ptr<AcademyTourService> tour = std::make_shared<AcademyTourService>();
     ManualTicker ticker;
     QList<training::SessionTimingPreset> started;
     QList<TourCall> tours;
@@ -97,7 +98,7 @@ struct HomeFixture {
     {
         soloHomeScreens().academyTour = [this](const Player& player, SoloHomeScreens::TourClosed closed,
                                             const std::optional<QString>& key) {
-            tours << TourCall { player, key, AcademyTourService::shared().eventGroupCode() };
+            tours << TourCall { player, key, tour->eventGroupCode() };
             closeTour = std::move(closed);
             auto* page = new QWidget;
             page->setObjectName(QStringLiteral("academyTour"));
@@ -121,6 +122,7 @@ struct HomeFixture {
         MatchSelectorScreen::Options options;
         options.ticker = &ticker;
         options.actions = actions;
+        options.tour = tour;
         if (withRepository) {
             options.players = players;
         }

@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "range/controller/controller_service.h"
 #include "range/lanes/ui/range_type_screen.h"
+#include "shell/application_services.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "shell/ui/range_use_chooser.h"
@@ -33,8 +34,10 @@ std::shared_ptr<ControllerService> registeredController(shell::ServiceLocator& l
 void registerRangeLaneScreens()
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    shell::roleScreens().controllerSetup
-        = [&locator] { return new RangeTypeScreen(registeredController(locator)); };
+    shell::roleScreens().controllerSetup = [&locator] {
+        return new RangeTypeScreen(
+            registeredController(locator), shell::applicationSettingsRepository(locator));
+    };
     shell::roleScreens().controllerHome = [&locator](shell::RangeType range) -> QWidget* {
         shell::setControllerActive(true);
         if (locator.isRegistered<ControllerService>()) {

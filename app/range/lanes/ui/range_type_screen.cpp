@@ -14,7 +14,6 @@
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_use_chooser.h"
-#include "shell/ui/settings_access.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -182,10 +181,11 @@ void RangeTypeCard::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-RangeTypeScreen::RangeTypeScreen(std::shared_ptr<ControllerService> controller, QWidget* parent)
+RangeTypeScreen::RangeTypeScreen(std::shared_ptr<ControllerService> controller,
+    std::shared_ptr<shell::AppSettingsRepository> settings, QWidget* parent)
     : QWidget(parent)
     , m_controller(std::move(controller))
-    , m_settings(shell::appSettingsRepository())
+    , m_settings(std::move(settings))
     , m_back(new QToolButton(this))
     , m_continue(new QPushButton(QStringLiteral("CONTINUE  →"), this))
 {

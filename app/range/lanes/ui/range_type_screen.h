@@ -65,7 +65,8 @@ class RangeTypeScreen : public QWidget
 
 public:
     // Every tap goes to the controller the screen is handed; without one the choice is still saved.
-    explicit RangeTypeScreen(std::shared_ptr<ControllerService> controller, QWidget* parent = nullptr);
+    RangeTypeScreen(std::shared_ptr<ControllerService> controller,
+        std::shared_ptr<shell::AppSettingsRepository> settings, QWidget* parent = nullptr);
     ~RangeTypeScreen() override;
 
     std::optional<shell::RangeType> chosenRange() const { return m_chosen; }

@@ -48,6 +48,7 @@ struct EntryScreenFixture {
     {
         settings = std::make_shared<shell::AppSettingsRepository>(helper);
         shell::ServiceLocator::instance().registerInstance<shell::AppSettingsRepository>(settings);
+        nav->setAppSettings(settings);
     }
 
     storage::Database& db() { return *QCoro::waitFor(helper.database()); }

@@ -96,10 +96,8 @@ private Q_SLOTS:
         QDir(f.home.path()).mkpath(QStringLiteral("blocked.db"));
         storage::DatabaseHelper broken(
             storage::StorageSettings { f.home.filePath(QStringLiteral("blocked.db")) });
-        ServiceLocator::instance().registerInstance<AppSettingsRepository>(
-            std::make_shared<AppSettingsRepository>(broken));
         test::LogCapture log;
-        f.nav->push(new TrainingDoor);
+        f.nav->push(new TrainingDoor(std::make_shared<AppSettingsRepository>(broken)));
         QVERIFY(test::waitUntil([&] {
             return log.contains(QStringLiteral("[TrainingDoor] Could not persist appMode=training: "));
         }));
@@ -114,7 +112,7 @@ private Q_SLOTS:
             hub->setObjectName(QStringLiteral("hubStandIn"));
             return hub;
         };
-        f.nav->push(new TrainingDoor);
+        f.nav->push(new TrainingDoor(f.settings));
         auto* door = qobject_cast<TrainingDoor*>(f.nav->top());
         roleScreens().playersHub = {};
         QVERIFY(door != nullptr);

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "players/academy_tour_service.h"
 #include "players/player.h"
 #include "players/player_repository.h"
-#include "players/ui/academy_tour_service.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/test_home.h"
 
 #include <QCoroTask>
+
+#include <functional>
+#include <memory>
 
 namespace tarvex::academy::test
 {
@@ -36,9 +39,15 @@ struct AcademyHome {
             db->update(QStringLiteral("players"), values, QStringLiteral("id = ?"), { Json(player.id) });
             player.trainingPreferences = trainingPreferences;
         }
-        shell::AcademyTourService::shared().setDatabase(&helper);
     }
-    ~AcademyHome() { shell::AcademyTourService::shared().setDatabase(nullptr); }
+
+    // The screens' tour memory over this home's database, as the registry keeps it.
+    std::shared_ptr<shell::AcademyTourService> tour = std::make_shared<shell::AcademyTourService>(
+        std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}), true);
+    std::function<std::shared_ptr<shell::AcademyTourService>()> tourSource() const
+    {
+        return [held = tour] { return held; };
+    }
 
     QString column(const QString& name)
     {

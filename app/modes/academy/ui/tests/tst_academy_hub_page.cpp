@@ -62,6 +62,7 @@ private Q_SLOTS:
     {
         AcademyHome h({}, training::EventType::centreFire25m);
         HubWindow w;
+        w.services->tour = h.tourSource();
         auto* hub = new AcademyHubPage(w.services, h.player);
         w.navigator->push(hub);
         QVERIFY(tarvex::test::waitUntil([&] { return hub->grid()->columnCount() == 4; }));
@@ -94,6 +95,7 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([&] { qApp->setStyleSheet(previousStyle); });
         AcademyHome h;
         HubWindow w(window);
+        w.services->tour = h.tourSource();
         auto* hub = new AcademyHubPage(w.services, h.player);
         w.navigator->push(hub);
         QVERIFY(tarvex::test::waitUntil([&] { return hub->grid()->columnCount() == 4; }));
@@ -131,6 +133,7 @@ private Q_SLOTS:
     {
         AcademyHome h;
         HubWindow w;
+        w.services->tour = h.tourSource();
         auto* hub = new AcademyHubPage(w.services, h.player);
         w.navigator->push(hub);
         const players::Player stored
@@ -149,6 +152,7 @@ private Q_SLOTS:
     {
         AcademyHome h;
         HubWindow w(QSize(900, 800));
+        w.services->tour = h.tourSource();
         auto* hub = new AcademyHubPage(w.services, h.player);
         w.navigator->push(hub);
         hub->openTour();

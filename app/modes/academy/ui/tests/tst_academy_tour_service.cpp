@@ -1,5 +1,5 @@
 #include "modes/academy/ui/tests/academy_ui_fixture.h"
-#include "players/ui/academy_tour_service.h"
+#include "players/academy_tour_service.h"
 #include "tests/support/log_capture.h"
 
 #include <QTest>
@@ -19,7 +19,7 @@ private Q_SLOTS:
     void aModeSeenIsStoredOnceAndOtherColumnsKeepTheirEdits()
     {
         AcademyHome h;
-        AcademyTourService& service = AcademyTourService::shared();
+        AcademyTourService& service = *h.tour;
         const players::Player seen = QCoro::waitFor(service.markModeSeen(h.player, QStringLiteral("spread")));
         QCOMPARE(h.storedTour(),
             QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"spread\":true}}"));
@@ -40,7 +40,7 @@ private Q_SLOTS:
     void dismissingADismissedTourWritesAgain()
     {
         AcademyHome h;
-        AcademyTourService& service = AcademyTourService::shared();
+        AcademyTourService& service = *h.tour;
         const players::Player dismissed = QCoro::waitFor(service.markDismissed(h.player));
         const qint64 before = h.writes();
         QCoro::waitFor(service.markDismissed(dismissed));
@@ -68,8 +68,7 @@ private Q_SLOTS:
         QVERIFY(AcademyTourService::isAcademyTourOpen(h.player));
         // Only a real change overwrites it.
         QCOMPARE(h.column(QStringLiteral("trainingPreferences")), stored);
-        const players::Player seen
-            = QCoro::waitFor(AcademyTourService::shared().markModeSeen(h.player, QStringLiteral("rankMe")));
+        const players::Player seen = QCoro::waitFor(h.tour->markModeSeen(h.player, QStringLiteral("rankMe")));
         QVERIFY(AcademyTourService::academyTourStateOf(seen).modeDetailsSeen.value(QStringLiteral("rankMe")));
         QVERIFY(
             h.db->queryValue(
@@ -91,13 +90,11 @@ private Q_SLOTS:
             QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON players BEGIN SELECT RAISE(ABORT, "
                            "'attempt to write a readonly database'); END"));
         tarvex::test::LogCapture log;
-        const players::Player kept
-            = QCoro::waitFor(AcademyTourService::shared().markModeSeen(h.player, QStringLiteral("spread")));
+        const players::Player kept = QCoro::waitFor(h.tour->markModeSeen(h.player, QStringLiteral("spread")));
         QCOMPARE(kept, h.player);
         QCOMPARE(kept.trainingPreferences, h.player.trainingPreferences);
         QCOMPARE(log.count(QStringLiteral("AcademyTourService.markModeSeen: update failed: ")), 1);
-        const players::Player notDismissed
-            = QCoro::waitFor(AcademyTourService::shared().markDismissed(h.player));
+        const players::Player notDismissed = QCoro::waitFor(h.tour->markDismissed(h.player));
         QVERIFY(AcademyTourService::isAcademyTourOpen(notDismissed));
         QCOMPARE(h.storedTour(), QString());
     }
@@ -105,7 +102,7 @@ private Q_SLOTS:
     void theLaneRouteWritesOnlyWithARecord()
     {
         AcademyHome h;
-        AcademyTourService& service = AcademyTourService::shared();
+        AcademyTourService& service = *h.tour;
         QVERIFY(!QCoro::waitFor(service.markDismissedViaRepository(std::nullopt)));
         const std::optional<players::Player> seen
             = QCoro::waitFor(service.markModeSeenIfNeeded(h.player, QStringLiteral("catchMe")));
@@ -135,8 +132,9 @@ private Q_SLOTS:
         players::Player player;
         player.eventType = event;
         player.isMale = male;
-        AcademyTourService::shared().setTourEventGroup(player);
-        QCOMPARE(AcademyTourService::shared().eventGroupCode().value_or(QString()), group);
+        AcademyTourService service;
+        service.setTourEventGroup(player);
+        QCOMPARE(service.eventGroupCode().value_or(QString()), group);
     }
 };
 

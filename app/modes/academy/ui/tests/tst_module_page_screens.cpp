@@ -7,6 +7,9 @@
 #include "modes/academy/ui/tx_spread_page.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
+#include "modes/challenges/spread_trainer/tx_spread_service.h"
+#include "modes/challenges/spread_trainer/tx_trainer_service.h"
+#include "modes/mode_registration.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
@@ -67,6 +70,12 @@ modes::TXTrainerCertificate certificateOf(modes::TXTrainerCertificateType type, 
     return certificate;
 }
 
+// The desktop's service of a challenge, as the registry keeps it.
+template <typename Service> std::shared_ptr<Service> registered()
+{
+    return shell::ServiceLocator::instance().lookup<Service>();
+}
+
 } // namespace
 
 class tst_ModulePageScreens : public QObject
@@ -101,9 +110,10 @@ private Q_SLOTS:
         AcademyHome h;
         PageWindow w;
         ModulePageFrame* page = key == QLatin1String("challenger")
-            ? static_cast<ModulePageFrame*>(new TxChallengerPage(h.player))
-            : key == QLatin1String("spread") ? static_cast<ModulePageFrame*>(new TxSpreadPage(h.player))
-                                             : new CatchMePage(h.player);
+            ? static_cast<ModulePageFrame*>(new TxChallengerPage(h.player, nullptr))
+            : key == QLatin1String("spread")
+            ? static_cast<ModulePageFrame*>(new TxSpreadPage(h.player, nullptr))
+            : new CatchMePage(h.player, nullptr);
         w.navigator->push(page);
         QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
         QCOMPARE(page->errorText(), error);
@@ -120,6 +130,7 @@ private Q_SLOTS:
         AcademyHome h;
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
+        modes::registerModeServices(shell::ServiceLocator::instance());
         const QList<modes::TXTrainerCertificate> stored {
             certificateOf(modes::TXTrainerCertificateType::catchMeStageCompletion,
                 modes::TXTrainerStage::beginner, QDateTime(QDate(2026, 3, 5), QTime(9, 0)), h.player.id),
@@ -130,7 +141,8 @@ private Q_SLOTS:
             QCoro::waitFor(h.helper.insertTrainerCertificate(modes::certificateToMap(certificate)));
         }
         PageWindow w;
-        auto* page = new TxChallengerPage(h.player, [] { return kClock; });
+        auto* page
+            = new TxChallengerPage(h.player, registered<modes::TXTrainerService>(), [] { return kClock; });
         w.navigator->push(page);
         QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
         QCOMPARE(page->errorText(), QString());
@@ -184,6 +196,7 @@ private Q_SLOTS:
         AcademyHome h;
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
+        modes::registerModeServices(shell::ServiceLocator::instance());
         const QList<modes::TXTrainerStage> stages { modes::TXTrainerStage::beginner,
             modes::TXTrainerStage::amateur, modes::TXTrainerStage::pro, modes::TXTrainerStage::champion };
         for (qsizetype i = 0; i < stages.size(); ++i) {
@@ -194,7 +207,8 @@ private Q_SLOTS:
         PageWindow w;
         w.window.resize(window);
         w.navigator->setGeometry(w.window.rect());
-        auto* page = new TxChallengerPage(h.player, [] { return kClock; });
+        auto* page
+            = new TxChallengerPage(h.player, registered<modes::TXTrainerService>(), [] { return kClock; });
         w.navigator->push(page);
         QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
         auto* strip = page->findChild<QScrollArea*>(QStringLiteral("academyAchievementsStrip"));
@@ -233,6 +247,7 @@ private Q_SLOTS:
         AcademyHome h;
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
+        modes::registerModeServices(shell::ServiceLocator::instance());
         modes::TXSpreadProgress progress = modes::newSpreadProgress(EventType::airRifle10m, h.player.id);
         progress.totalSessions = 7;
         progress.totalWins = 3;
@@ -241,7 +256,7 @@ private Q_SLOTS:
         progress.bestStreakDates[0] = kClock.addDays(-75);
         QCoro::waitFor(h.helper.insertSpreadProgress(progress.toMap()));
         PageWindow w;
-        auto* page = new TxSpreadPage(h.player, [] { return kClock; });
+        auto* page = new TxSpreadPage(h.player, registered<modes::TXSpreadService>(), [] { return kClock; });
         w.navigator->push(page);
         QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
         QCOMPARE(labelOf(page, QStringLiteral("academySpreadMatches")), QStringLiteral("7"));

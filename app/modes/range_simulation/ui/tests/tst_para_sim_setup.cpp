@@ -21,7 +21,7 @@ private Q_SLOTS:
     void aFailedCatalogueReadShowsTheErrorAndBackStillWorks()
     {
         int reads = 0;
-        ParaSimSetupScreen screen([&](const QString&) {
+        ParaSimSetupScreen screen(SimulationServices {}, [&](const QString&) {
             ++reads;
             return QByteArrayLiteral("TXC1damaged");
         });
@@ -61,7 +61,7 @@ private Q_SLOTS:
     void aPhaseWithoutParaClassesShowsTheEmptyView()
     {
         AcademyCatalogReader::registerResources();
-        ParaSimSetupScreen screen([](const QString&) {
+        ParaSimSetupScreen screen(SimulationServices {}, [](const QString&) {
             QFile pack(QStringLiteral(":/assets/tx_academy/para.txc"));
             pack.open(QIODevice::ReadOnly);
             return pack.readAll();

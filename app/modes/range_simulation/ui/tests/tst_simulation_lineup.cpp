@@ -40,7 +40,7 @@ class TstSimulationLineup : public QObject
 private Q_SLOTS:
     void targetsTakeTheirLaneOrTheLowestFreeOne()
     {
-        ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("apm_og_q")));
+        ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("apm_og_q")), SimulationServices {});
         lineup.addManualLane();
         lineup.addTargetLane(deviceNamed(QStringLiteral("LANE 2"), QStringLiteral("127.0.0.3")));
         // A second target calling itself "LANE 2": the lowest free number, not a second lane 2.
@@ -58,7 +58,7 @@ private Q_SLOTS:
 
     void aPlayerNamedLikeAGhostCannotBePicked()
     {
-        ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("arw_wc_q")));
+        ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("arw_wc_q")), SimulationServices {});
         QVERIFY(lineup.field().size() >= 40);
         players::Player twin;
         twin.id = QStringLiteral("p_twin");
@@ -84,7 +84,7 @@ private Q_SLOTS:
         event.competitionId = QStringLiteral("not_in_the_file");
         // A keyed file without the event's member and without a top-level list.
         event.assetPath = QStringLiteral("assets/tx_academy/qual_ARW.json");
-        ChampionshipSimLineupScreen lineup(event);
+        ChampionshipSimLineupScreen lineup(event, SimulationServices {});
         QCOMPARE(lineup.findChild<QLabel*>(QStringLiteral("lineupGhostField"))->text(),
             QStringLiteral("Could not load lineup data:\nNo competitors for competition_id=not_in_the_file in "
                            "asset=assets/tx_academy/qual_ARW.json"));
@@ -112,7 +112,7 @@ private Q_SLOTS:
 
     void setupCountsAndClearsItsFilters()
     {
-        ChampionshipSimSetupScreen setup;
+        ChampionshipSimSetupScreen setup { SimulationServices {} };
         setup.chooseGender(QStringLiteral("M"));
         setup.chooseDiscipline(QStringLiteral("AP"));
         auto count = [&] { return setup.findChild<QLabel*>(QStringLiteral("simCountLine"))->text(); };

@@ -92,7 +92,7 @@ struct LiveRig {
     explicit LiveRig(const QList<QPair<int, QString>>& real = { { 3, QStringLiteral("Ann") }, { 4, QStringLiteral("Bea") } })
     {
         simulationTickSlot() = ticks;
-        live = std::make_unique<TxFinalsLiveScreen>(lineupOf(real));
+        live = std::make_unique<TxFinalsLiveScreen>(lineupOf(real), SimulationServices {});
         live->resize(1000, 700);
         live->show();
     }

@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void theChooserListsOnlyFinalsOfEight()
     {
-        TxFinalsChooserScreen chooser;
+        TxFinalsChooserScreen chooser { SimulationServices {} };
         chooser.resize(1000, 700);
         chooser.chooseGender(QStringLiteral("M"));
         chooser.chooseDiscipline(QStringLiteral("AP"));
@@ -96,7 +96,7 @@ private Q_SLOTS:
         AcademyCatalogReader reader;
         const std::optional<AcademyCatalogEvent> seven = reader.findCatalogEvent(QStringLiteral("apm_mc_f7"));
         QVERIFY(seven.has_value());
-        TxFinalsLineupScreen lineup(*seven);
+        TxFinalsLineupScreen lineup(*seven, SimulationServices {});
         QCOMPARE(lineup.field().size(), 7);
         lineup.setLaneTarget(0, finalsDevice(QStringLiteral("LANE 3"), QStringLiteral("127.0.0.4")));
         lineup.setLanePlayer(0, finalsPlayer(QStringLiteral("p1"), QStringLiteral("Ada Quill")));

@@ -35,10 +35,10 @@ template <typename Stage> ChallengeChooserLadder chooserLadderOf(const Challenge
     return shown;
 }
 
-// The lane's stage chooser frame of the DI Vedevu and VE Divodavodo challenges: the title bar, the
-// loading, failed or loaded body with the summary card and one card per stage. Only an unlocked
-// stage can be chosen; locked cards are dimmed and ignore taps.
-class TxChallengeLevelChooser : public QWidget
+// The lane's stage chooser frame of the Zirav Ov, DI Vedevu and VE Divodavodo challenges: the title
+// bar, the loading, failed or loaded body with the summary card and one card per stage. Only an
+// unlocked stage can be chosen; locked cards are dimmed and ignore taps.
+class ChallengeLevelChooser : public QWidget
 {
     Q_OBJECT
 
@@ -48,6 +48,11 @@ public:
         QString keyPrefix;
         QString openIcon;
         QString failedText;
+        // Zirav Ov's chooser frames its summary in the current stage's colour, names each chip
+        // above its value and leaves its failure text at the start of the line.
+        bool framedSummary = false;
+        bool namesAboveValues = false;
+        bool centredFailure = true;
     };
 
     bool loading() const { return m_loading; }
@@ -59,8 +64,8 @@ Q_SIGNALS:
     void backRequested();
 
 protected:
-    TxChallengeLevelChooser(Look look, training::EventType event, QString displayName, QWidget* parent);
-    ~TxChallengeLevelChooser() override;
+    ChallengeLevelChooser(Look look, training::EventType event, QString displayName, QWidget* parent);
+    ~ChallengeLevelChooser() override;
 
     virtual std::optional<ChallengeChooserLadder> ladder() const = 0;
     // The stage card's first line.

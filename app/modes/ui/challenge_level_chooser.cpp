@@ -1,4 +1,4 @@
-#include "modes/ui/tx_challenge_level_chooser.h"
+#include "modes/ui/challenge_level_chooser.h"
 
 #include "lane_display/ui/lane_page_frame.h"
 #include "modes/challenges/challenge_ladder.h"
@@ -21,11 +21,11 @@ namespace tarvex::modes
 namespace
 {
 
-const QColor kTxChooserGrey(0x8B, 0x94, 0x9E);
-const QColor kTxChooserRed(0xF8, 0x51, 0x49);
-const std::array<const char*, 4> kTxStageNames { "beginner", "amateur", "pro", "champion" };
+const QColor kChooserGrey(0x8B, 0x94, 0x9E);
+const QColor kChooserRed(0xF8, 0x51, 0x49);
+const std::array<const char*, 4> kStageNames { "beginner", "amateur", "pro", "champion" };
 
-QLabel* txChooserLabel(const QString& text, const QColor& colour, bool bold, QWidget* parent)
+QLabel* chooserLabel(const QString& text, const QColor& colour, bool bold, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -34,10 +34,10 @@ QLabel* txChooserLabel(const QString& text, const QColor& colour, bool bold, QWi
     return label;
 }
 
-class TxChooserStageCard : public QFrame
+class ChooserStageCard : public QFrame
 {
 public:
-    TxChooserStageCard(bool unlocked, std::function<void()> onTap, QWidget* parent)
+    ChooserStageCard(bool unlocked, std::function<void()> onTap, QWidget* parent)
         : QFrame(parent)
         , m_unlocked(unlocked)
         , m_onTap(std::move(onTap))
@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-TxChallengeLevelChooser::TxChallengeLevelChooser(
+ChallengeLevelChooser::ChallengeLevelChooser(
     Look look, training::EventType event, QString displayName, QWidget* parent)
     : QWidget(parent)
     , m_event(event)
@@ -79,19 +79,19 @@ TxChallengeLevelChooser::TxChallengeLevelChooser(
     column->addWidget(scroll, 1);
 }
 
-TxChallengeLevelChooser::~TxChallengeLevelChooser()
+ChallengeLevelChooser::~ChallengeLevelChooser()
 {
     *m_alive = false;
 }
 
-void TxChallengeLevelChooser::finishLoading(bool ok)
+void ChallengeLevelChooser::finishLoading(bool ok)
 {
     m_loading = false;
     m_failed = !ok;
     rebuild();
 }
 
-void TxChallengeLevelChooser::chooseAt(std::size_t stage)
+void ChallengeLevelChooser::chooseAt(std::size_t stage)
 {
     const std::optional<ChallengeChooserLadder> shown = ladder();
     if (m_loading || m_failed || !shown || stage >= 4 || !shown->unlocked.at(stage)) {
@@ -100,7 +100,7 @@ void TxChallengeLevelChooser::chooseAt(std::size_t stage)
     Q_EMIT chosenAt(static_cast<int>(stage));
 }
 
-void TxChallengeLevelChooser::rebuild()
+void ChallengeLevelChooser::rebuild()
 {
     lane_display::dropLayoutContent(m_body);
     QWidget* content = m_body->parentWidget();
@@ -113,9 +113,11 @@ void TxChallengeLevelChooser::rebuild()
         return;
     }
     if (m_failed) {
-        QLabel* failed = txChooserLabel(m_look.failedText, kTxChooserRed, false, content);
+        QLabel* failed = chooserLabel(m_look.failedText, kChooserRed, false, content);
         failed->setObjectName(m_look.keyPrefix + QStringLiteral("_load_failed"));
-        failed->setAlignment(Qt::AlignCenter);
+        if (m_look.centredFailure) {
+            failed->setAlignment(Qt::AlignCenter);
+        }
         m_body->addWidget(failed);
         m_body->addStretch(1);
         return;
@@ -127,17 +129,22 @@ void TxChallengeLevelChooser::rebuild()
     }
     auto* summary = new QFrame(content);
     summary->setObjectName(m_look.keyPrefix + QStringLiteral("_setup_summary"));
+    if (m_look.framedSummary) {
+        summary->setStyleSheet(
+            QStringLiteral("QFrame#%1 { border: 2px solid %2; border-radius: 8px; }")
+                .arg(summary->objectName(), challengeStageColour(shown->currentStage).name()));
+    }
     auto* summaryColumn = new QVBoxLayout(summary);
-    summaryColumn->addWidget(txChooserLabel(m_displayName, Qt::white, true, summary));
-    summaryColumn->addWidget(
-        txChooserLabel(training::eventFullName(m_event), kTxChooserGrey, false, summary));
+    summaryColumn->addWidget(chooserLabel(m_displayName, Qt::white, true, summary));
+    summaryColumn->addWidget(chooserLabel(training::eventFullName(m_event), kChooserGrey, false, summary));
     auto* chips = new QHBoxLayout;
     const auto chip = [&](const QString& name, const QString& value, const QColor& colour) {
         auto* box = new QVBoxLayout;
-        QLabel* shownValue = txChooserLabel(value, colour, true, summary);
+        QLabel* shownName = chooserLabel(name, kChooserGrey, false, summary);
+        QLabel* shownValue = chooserLabel(value, colour, true, summary);
         shownValue->setObjectName(m_look.keyPrefix + QStringLiteral("_chip_") + name.toLower());
-        box->addWidget(shownValue);
-        box->addWidget(txChooserLabel(name, kTxChooserGrey, false, summary));
+        box->addWidget(m_look.namesAboveValues ? shownName : shownValue);
+        box->addWidget(m_look.namesAboveValues ? shownValue : shownName);
         chips->addLayout(box);
     };
     chip(QStringLiteral("Stage"), challengeStageLabelAt(shown->currentStage),
@@ -146,34 +153,34 @@ void TxChallengeLevelChooser::rebuild()
         QStringLiteral("%1/%2").arg(shown->streak).arg(challengeRequiredWinsAt(shown->currentStage)),
         QColor(0xFF, 0x6B, 0x35));
     chip(QStringLiteral("Wins"), QString::number(shown->wins), QColor(0x3F, 0xB9, 0x50));
-    chip(QStringLiteral("Losses"), QString::number(shown->losses), kTxChooserRed);
+    chip(QStringLiteral("Losses"), QString::number(shown->losses), kChooserRed);
     summaryColumn->addLayout(chips);
     m_body->addWidget(summary);
-    m_body->addWidget(txChooserLabel(QStringLiteral("CHOOSE YOUR LEVEL"), kTxChooserGrey, false, content));
+    m_body->addWidget(chooserLabel(QStringLiteral("CHOOSE YOUR LEVEL"), kChooserGrey, false, content));
     for (std::size_t stage = 0; stage < 4; ++stage) {
         const bool unlocked = shown->unlocked.at(stage);
-        const QColor colour = unlocked ? challengeStageColour(stage) : kTxChooserGrey;
-        auto* card = new TxChooserStageCard(
+        const QColor colour = unlocked ? challengeStageColour(stage) : kChooserGrey;
+        auto* card = new ChooserStageCard(
             unlocked, [this, stage] { chooseAt(stage); }, content);
         card->setObjectName(
-            m_look.keyPrefix + QStringLiteral("_stage_") + QLatin1String(kTxStageNames.at(stage)));
+            m_look.keyPrefix + QStringLiteral("_stage_") + QLatin1String(kStageNames.at(stage)));
         card->setProperty("unlocked", unlocked);
         auto* row = new QHBoxLayout(card);
-        row->addWidget(txChooserLabel(unlocked ? m_look.openIcon : QStringLiteral("🔒"), colour, false, card));
+        row->addWidget(chooserLabel(unlocked ? m_look.openIcon : QStringLiteral("🔒"), colour, false, card));
         auto* lines = new QVBoxLayout;
-        lines->addWidget(txChooserLabel(challengeStageLabelAt(stage).toUpper(), colour, true, card));
-        QLabel* first = txChooserLabel(stageLine(stage), kTxChooserGrey, false, card);
+        lines->addWidget(chooserLabel(challengeStageLabelAt(stage).toUpper(), colour, true, card));
+        QLabel* first = chooserLabel(stageLine(stage), kChooserGrey, false, card);
         first->setObjectName(card->objectName() + QStringLiteral("_rule"));
         lines->addWidget(first);
         const int required = challengeRequiredWinsAt(stage);
-        lines->addWidget(txChooserLabel(QStringLiteral("%1 consecutive %2 · best %3")
-                                            .arg(required)
-                                            .arg(stage == 0 ? "win" : "wins")
-                                            .arg(shown->best.at(stage)),
-            kTxChooserGrey, false, card));
+        lines->addWidget(chooserLabel(QStringLiteral("%1 consecutive %2 · best %3")
+                                          .arg(required)
+                                          .arg(stage == 0 ? "win" : "wins")
+                                          .arg(shown->best.at(stage)),
+            kChooserGrey, false, card));
         row->addLayout(lines, 1);
         row->addWidget(
-            txChooserLabel(unlocked ? QStringLiteral("›") : QStringLiteral("LOCKED"), colour, true, card));
+            chooserLabel(unlocked ? QStringLiteral("›") : QStringLiteral("LOCKED"), colour, true, card));
         if (!unlocked) {
             auto* dim = new QGraphicsOpacityEffect(card);
             dim->setOpacity(0.45);
@@ -186,4 +193,4 @@ void TxChallengeLevelChooser::rebuild()
 
 } // namespace tarvex::modes
 
-#include "moc_tx_challenge_level_chooser.cpp"
+#include "moc_challenge_level_chooser.cpp"

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvex::storage
@@ -20,14 +21,17 @@ namespace tarvex::shell
 
 // The Academy tour's memory shared by the home, the Academy hub and the tour
 // itself: the historical field whose figures the tour shows, and whether a
-// player still gets the tour and which modes it has explained.
+// player still gets the tour and which modes it has explained. The registry
+// keeps the one the screens share.
 class AcademyTourService
 {
 public:
     using TourChange = std::function<AcademyTourState(const AcademyTourState&)>;
 
-    // The one instance of the process, made on first use.
-    static AcademyTourService& shared();
+    // Without a database every write fails as a missing one does. The lane route writes only when
+    // the players are stored (storesPlayers).
+    explicit AcademyTourService(
+        std::shared_ptr<storage::DatabaseHelper> database = nullptr, bool storesPlayers = false);
 
     // "APM", "APW", "ARM" or "ARW"; none outside the 10 m air events.
     std::optional<QString> eventGroupCode() const { return m_eventGroupCode; }
@@ -47,7 +51,7 @@ public:
     QCoro::Task<players::Player> markModeSeen(players::Player player, QString modeKey);
     QCoro::Task<players::Player> markDismissed(players::Player player);
 
-    // Lane display route: the same write, done only when a player repository is registered
+    // Lane display route: the same write, done only when the players are stored
     // (without one the change lives in the answered record). None without a record.
     QCoro::Task<std::optional<players::Player>> updateAcademyTourViaRepository(
         std::optional<players::Player> player, TourChange change);
@@ -57,18 +61,14 @@ public:
     QCoro::Task<std::optional<players::Player>> markModeSeenIfNeeded(
         std::optional<players::Player> player, QString modeKey);
 
-    // Tests hand their own database; otherwise the registry's.
-    void setDatabase(storage::DatabaseHelper* database) { m_database = database; }
-
 private:
     // The player's row with the change applied to its stored tour state; raises on failure.
     QCoro::Task<QString> storeTourChange(QString playerId, TourChange change);
     QCoro::Task<players::Player> changeOrKeep(players::Player player, TourChange change, QString failureText);
-    storage::DatabaseHelper* database() const;
-    bool playerRepositoryRegistered() const;
 
     std::optional<QString> m_eventGroupCode;
-    storage::DatabaseHelper* m_database = nullptr;
+    std::shared_ptr<storage::DatabaseHelper> m_database;
+    bool m_storesPlayers;
 };
 
 } // namespace tarvex::shell

@@ -1,10 +1,8 @@
-#include "players/ui/academy_tour_service.h"
+#include "players/academy_tour_service.h"
 
 #include "platform/debug_log.h"
 #include "players/player.h"
-#include "players/player_repository.h"
 #include "shell/player_preference_blobs.h"
-#include "shell/service_locator.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 
@@ -37,10 +35,10 @@ AcademyTourState markedDismissed(const AcademyTourState& state)
 
 } // namespace
 
-AcademyTourService& AcademyTourService::shared()
+AcademyTourService::AcademyTourService(std::shared_ptr<storage::DatabaseHelper> database, bool storesPlayers)
+    : m_database(std::move(database))
+    , m_storesPlayers(storesPlayers)
 {
-    static AcademyTourService service;
-    return service;
 }
 
 std::optional<QString> AcademyTourService::eventGroupCodeFor(const players::Player& player)
@@ -79,32 +77,9 @@ bool AcademyTourService::isAcademyTourOpen(const std::optional<players::Player>&
     return !academyTourStateOf(player).tourDismissed;
 }
 
-storage::DatabaseHelper* AcademyTourService::database() const
-{
-    if (m_database != nullptr) {
-        return m_database;
-    }
-    ServiceLocator& locator = ServiceLocator::instance();
-    return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>().get()
-                                                           : nullptr;
-}
-
-bool AcademyTourService::playerRepositoryRegistered() const
-{
-    if (m_database != nullptr) {
-        return true;
-    }
-    try {
-        return ServiceLocator::instance().isRegistered<players::PlayerRepository>();
-    } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("[AcademyTour] no player repository: ") + QString::fromUtf8(error.what()));
-    }
-    return false;
-}
-
 QCoro::Task<QString> AcademyTourService::storeTourChange(QString playerId, TourChange change)
 {
-    storage::DatabaseHelper* helper = database();
+    storage::DatabaseHelper* helper = m_database.get();
     if (helper == nullptr) {
         throw std::runtime_error("no database");
     }
@@ -163,7 +138,7 @@ QCoro::Task<std::optional<players::Player>> AcademyTourService::updateAcademyTou
     if (!player) {
         co_return std::nullopt;
     }
-    if (!playerRepositoryRegistered()) {
+    if (!m_storesPlayers) {
         players::Player changed = *player;
         TrainingPreferencesBlob blob
             = decodePrefBlob(trainingPreferencesBlobCodec(), changed.trainingPreferences);
