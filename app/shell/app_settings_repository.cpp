@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string_view>
 
 namespace tarvex::shell
 {
@@ -55,6 +56,31 @@ AppSettings withStoredPin(AppSettings settings)
     return settings;
 }
 
+// The table as an older version created it, before the later columns were added one by one.
+constexpr char kFirstColumns[] = "CREATE TABLE app_settings ("
+                                 "id INTEGER PRIMARY KEY, "
+                                 "app_mode TEXT NOT NULL DEFAULT 'controller', "
+                                 "range_type TEXT NOT NULL DEFAULT 'range10m', "
+                                 "display_lane_number INTEGER DEFAULT 1, "
+                                 "connection_timeout INTEGER DEFAULT 10, "
+                                 "auto_reconnect INTEGER DEFAULT 1, "
+                                 "auto_save_sessions INTEGER DEFAULT 1, "
+                                 "last_updated TEXT";
+
+// The same table with every later column, written as SQLite writes the stored statement after each
+// ADD COLUMN (", " and the column's text before the closing parenthesis), so that a new database holds
+// the schema text an upgraded one does. Each ADD COLUMN reloads the whole schema of the file: ten of
+// them were about a third of a first start.
+QString tableWithEveryColumn()
+{
+    constexpr std::string_view prefix = "ALTER TABLE app_settings ADD COLUMN ";
+    QString sql = QLatin1String(kFirstColumns);
+    for (const char* statement : kLaterColumns) {
+        sql += QStringLiteral(", ") + QLatin1String(std::string_view(statement).substr(prefix.size()));
+    }
+    return sql + QLatin1Char(')');
+}
+
 } // namespace
 
 AppSettingsRepository::AppSettingsRepository(storage::DatabaseHelper& helper, QObject* parent)
@@ -87,16 +113,10 @@ QCoro::Task<void> AppSettingsRepository::ensureAppSettingsTable()
         QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='app_settings'"));
     if (found.isEmpty()) {
         line(QStringLiteral("Creating app_settings table..."));
-        db->execute(QStringLiteral("CREATE TABLE app_settings ("
-                                   "id INTEGER PRIMARY KEY, "
-                                   "app_mode TEXT NOT NULL DEFAULT 'controller', "
-                                   "range_type TEXT NOT NULL DEFAULT 'range10m', "
-                                   "display_lane_number INTEGER DEFAULT 1, "
-                                   "connection_timeout INTEGER DEFAULT 10, "
-                                   "auto_reconnect INTEGER DEFAULT 1, "
-                                   "auto_save_sessions INTEGER DEFAULT 1, "
-                                   "last_updated TEXT)"));
+        db->execute(tableWithEveryColumn());
         line(QStringLiteral("✅ Created app_settings table"));
+        line(QStringLiteral("Added controller_pin column"));
+        co_return;
     }
     for (std::size_t i = 0; i < kLaterColumns.size(); ++i) {
         try {
