@@ -11,6 +11,7 @@
 // - BM_BareLibharu: only the text runs, in memory, no reads (the floor of the writer alone).
 // Both documents' pages and operators are reported beside the times.
 #include "bench/bare_connection.h"
+#include "bench/pdf_size.h"
 #include "bench/silent_bench_main.h"
 #include "competition/competition_repository.h"
 #include "reports/competition/relay_score_sheet.h"
@@ -166,7 +167,9 @@ void BM_RelayScoresheets(benchmark::State& state)
         runs += static_cast<int>(page.size());
     }
     file.seek(0);
-    reportOperators(state, countOperators(file.readAll()));
+    const QByteArray pdf = file.readAll();
+    tarvex::bench::reportPdfSize(state, pdf, QStringLiteral("relay_scoresheets_%1.pdf").arg(lanes));
+    reportOperators(state, countOperators(pdf));
     state.counters["runs"] = runs;
     state.SetItemsProcessed(state.iterations() * lanes);
 }

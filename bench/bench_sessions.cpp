@@ -23,6 +23,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -446,6 +447,59 @@ BENCHMARK(BM_BareResaveSession)
     ->Args({ 500, 1 })
     ->Unit(benchmark::kMicrosecond);
 
+// A shot statement's rows as the application's reader takes them: every column read (as drain does),
+// then the rows put in their series' order (series id, shotIndex, rowid) in memory, which the reader
+// does instead of an ORDER BY over the whole set. The statement's last column is the rowid.
+int drainShotsInSeriesOrder(sqlite3_stmt* statement, std::int64_t* checksum)
+{
+    struct Key {
+        std::string series;
+        std::int64_t index;
+        std::int64_t rowid;
+    };
+    std::vector<Key> keys;
+    int seriesColumn = -1;
+    int indexColumn = -1;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(statement);
+        if (seriesColumn < 0) {
+            for (int i = 0; i < n; ++i) {
+                if (std::strcmp(sqlite3_column_name(statement, i), "seriesId") == 0) {
+                    seriesColumn = i;
+                } else if (std::strcmp(sqlite3_column_name(statement, i), "shotIndex") == 0) {
+                    indexColumn = i;
+                }
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER:
+                *checksum += sqlite3_column_int64(statement, i);
+                break;
+            case SQLITE_FLOAT:
+                *checksum += static_cast<std::int64_t>(sqlite3_column_double(statement, i));
+                break;
+            case SQLITE_TEXT:
+                *checksum += sqlite3_column_bytes(statement, i) + (sqlite3_column_text(statement, i)[0] & 1);
+                break;
+            default:
+                break;
+            }
+        }
+        keys.push_back(Key { reinterpret_cast<const char*>(sqlite3_column_text(statement, seriesColumn)),
+            sqlite3_column_int64(statement, indexColumn), sqlite3_column_int64(statement, n - 1) });
+    }
+    sqlite3_reset(statement);
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.series != b.series) {
+            return a.series < b.series;
+        }
+        return a.index != b.index ? a.index < b.index : a.rowid < b.rowid;
+    });
+    *checksum += keys.empty() ? 0 : keys.front().rowid;
+    return static_cast<int>(keys.size());
+}
+
 // The queries of getSessionsForPlayer, every column of every row read through the C API.
 void BM_BareGetSessionsForPlayer500(benchmark::State& state)
 {
@@ -464,12 +518,11 @@ void BM_BareGetSessionsForPlayer500(benchmark::State& state)
         = bare.prepare("SELECT r.* FROM series r WHERE r.sessionId IN (SELECT id FROM sessions "
                        "WHERE playerId = ?) ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid");
     sqlite3_stmt* shots = bare.prepare(
-        "SELECT s.* FROM \"shots\" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (SELECT id FROM "
-        "sessions WHERE playerId = ?) ORDER BY s.seriesId, s.shotIndex ASC, s.rowid");
+        "SELECT s.*, s.rowid FROM \"shots\" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (SELECT "
+        "id FROM sessions WHERE playerId = ?)");
     sqlite3_stmt* sighting
-        = bare.prepare("SELECT s.* FROM \"sighting_shots\" s JOIN series r ON s.seriesId = r.id WHERE "
-                       "r.sessionId IN (SELECT id "
-                       "FROM sessions WHERE playerId = ?) ORDER BY s.seriesId, s.shotIndex ASC, s.rowid");
+        = bare.prepare("SELECT s.*, s.rowid FROM \"sighting_shots\" s JOIN series r ON s.seriesId = r.id WHERE "
+                       "r.sessionId IN (SELECT id FROM sessions WHERE playerId = ?)");
     const std::string player = "builtin-guest";
     for (auto _ : state) {
         std::int64_t checksum = 0;
@@ -477,9 +530,11 @@ void BM_BareGetSessionsForPlayer500(benchmark::State& state)
         const int count = BareConnection::drain(sessions, &checksum);
         BareConnection::bindText(sightingTable, 1, "sighting_shots");
         BareConnection::drain(sightingTable, &checksum);
-        for (sqlite3_stmt* statement : { series, shots, sighting }) {
+        BareConnection::bindText(series, 1, player);
+        BareConnection::drain(series, &checksum);
+        for (sqlite3_stmt* statement : { shots, sighting }) {
             BareConnection::bindText(statement, 1, player);
-            BareConnection::drain(statement, &checksum);
+            drainShotsInSeriesOrder(statement, &checksum);
         }
         benchmark::DoNotOptimize(checksum);
         if (count != 500) {
@@ -513,9 +568,10 @@ void BM_SearchSessions500(benchmark::State& state)
 }
 BENCHMARK(BM_SearchSessions500)->Unit(benchmark::kMillisecond);
 
-// Every column of the rows searchSessions reads, through the C API. Its ratio can come out below 1: it
-// runs the application's own statements but touches every column of every row (each text column read
-// as text), while the application's reader takes only the columns it builds its sessions from.
+// Every column of the rows searchSessions reads, through the C API, the shots put in series order in
+// memory as the reader does. Its ratio can come out below 1: it runs the application's own statements
+// but touches every column of every row (each text column read as text), while the application's
+// reader takes only the columns it builds its sessions from.
 struct BareSearch {
     explicit BareSearch(BareConnection& bare)
         : sessions(bare.prepare("SELECT * FROM sessions ORDER BY startTime DESC LIMIT 500"))
@@ -523,19 +579,18 @@ struct BareSearch {
               bare.prepare("SELECT r.* FROM series r WHERE r.sessionId IN (SELECT id FROM sessions ORDER BY "
                            "startTime DESC LIMIT 500) ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid"))
         , shots(
-              bare.prepare("SELECT s.* FROM shots s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN "
-                           "(SELECT id FROM sessions ORDER BY startTime DESC LIMIT 500) ORDER BY s.seriesId, "
-                           "s.shotIndex ASC, s.rowid"))
-        , sighting(bare.prepare("SELECT s.* FROM sighting_shots s JOIN series r ON s.seriesId = r.id WHERE "
-                                "r.sessionId IN (SELECT id FROM sessions ORDER BY startTime DESC LIMIT 500) "
-                                "ORDER BY s.seriesId, s.shotIndex ASC, s.rowid"))
+              bare.prepare("SELECT s.*, s.rowid FROM shots s JOIN series r ON s.seriesId = r.id WHERE r.sessionId "
+                           "IN (SELECT id FROM sessions ORDER BY startTime DESC LIMIT 500)"))
+        , sighting(bare.prepare("SELECT s.*, s.rowid FROM sighting_shots s JOIN series r ON s.seriesId = r.id "
+                                "WHERE r.sessionId IN (SELECT id FROM sessions ORDER BY startTime DESC LIMIT 500)"))
     {
     }
     int run(std::int64_t* checksum)
     {
         const int count = BareConnection::drain(sessions, checksum);
-        for (sqlite3_stmt* statement : { series, shots, sighting }) {
-            BareConnection::drain(statement, checksum);
+        BareConnection::drain(series, checksum);
+        for (sqlite3_stmt* statement : { shots, sighting }) {
+            drainShotsInSeriesOrder(statement, checksum);
         }
         return count;
     }

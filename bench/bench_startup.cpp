@@ -32,6 +32,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 using namespace tarvex;
@@ -66,17 +67,21 @@ bool startOnce(bool timed, benchmark::State& state)
     return drawn;
 }
 
-// Argument 0: the first start, in a fresh home (the database and its schema are created); 1: a later
-// start, the home's database made by one start before the timing.
+// The argument is the number of starts in the same home before the timed one: 0, the first start, in
+// a fresh home (the database and its schema are created); 1, the second start, which also settles the
+// boot gate's bookkeeping for the database the first one made (the state file and the preference
+// mirror are written); 2, any start after that, which takes the gate's fast path.
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
-    const bool later = state.range(0) == 1;
+    const auto before = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
         auto home = std::make_unique<test::TestHome>();
         resetProcess();
-        if (later && !startOnce(false, state)) {
-            state.SkipWithError("the first start did not draw its first frame");
+        for (std::int64_t n = 0; n < before; ++n) {
+            if (!startOnce(false, state)) {
+                state.SkipWithError("an earlier start did not draw its first frame");
+            }
         }
         if (!startOnce(true, state)) {
             state.SkipWithError("the root view did not draw its first frame");
@@ -85,7 +90,7 @@ void BM_StartupToFirstFrame(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartupToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupToFirstFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The bare program's one view: a filled face, its first frame taken after the paint, as AppRoot's.
 class BareView : public QWidget

@@ -455,7 +455,7 @@ CompPlayer compPlayerFromMap(const Json& map)
     p.mobile = optionalText(map, "mobile");
     p.email = optionalText(map, "email");
     const std::optional<QDateTime> created = optionalDate(map, "createdAt");
-    p.createdAt = created.value_or(QDateTime::currentDateTime());
+    p.createdAt = created ? *created : QDateTime::currentDateTime();
     return p;
 }
 
@@ -597,20 +597,20 @@ Json assignmentToMap(const Assignment& a)
 
 CompShot compShotFromMap(const Json& map)
 {
-    CompShot s;
-    s.id = optionalRowId(map, "id");
-    s.assignmentId = requiredRowId(map, "assignmentId");
-    s.shotNumber = requiredInt(map, "shotNumber");
-    s.seriesNumber = requiredInt(map, "seriesNumber");
-    s.x = requiredReal(map, "x");
-    s.y = requiredReal(map, "y");
-    s.score = requiredReal(map, "score");
-    s.decimalScore = requiredReal(map, "decimalScore");
-    s.isInnerTen = storedFlag(map, "isInnerTen");
-    s.isSighter = storedFlag(map, "isSighter");
-    s.isVoided = storedFlag(map, "isVoided");
-    s.timestamp = requiredDate(map, "timestamp");
-    return s;
+    // Every field named, so the record's default time (the clock read in local time, a time-zone
+    // lookup per shot) is never made only to be replaced.
+    return CompShot { .id = optionalRowId(map, "id"),
+        .assignmentId = requiredRowId(map, "assignmentId"),
+        .shotNumber = requiredInt(map, "shotNumber"),
+        .seriesNumber = requiredInt(map, "seriesNumber"),
+        .x = requiredReal(map, "x"),
+        .y = requiredReal(map, "y"),
+        .score = requiredReal(map, "score"),
+        .decimalScore = requiredReal(map, "decimalScore"),
+        .isInnerTen = storedFlag(map, "isInnerTen"),
+        .isSighter = storedFlag(map, "isSighter"),
+        .isVoided = storedFlag(map, "isVoided"),
+        .timestamp = requiredDate(map, "timestamp") };
 }
 
 Json compShotToMap(const CompShot& s)

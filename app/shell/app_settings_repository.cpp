@@ -6,10 +6,12 @@
 #include "platform/error_text.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string_view>
 
 namespace tarvex::shell
 {
@@ -55,6 +57,39 @@ AppSettings withStoredPin(AppSettings settings)
     return settings;
 }
 
+// The table as an older version created it, before the later columns were added one by one.
+constexpr char kFirstColumns[] = "CREATE TABLE app_settings ("
+                                 "id INTEGER PRIMARY KEY, "
+                                 "app_mode TEXT NOT NULL DEFAULT 'controller', "
+                                 "range_type TEXT NOT NULL DEFAULT 'range10m', "
+                                 "display_lane_number INTEGER DEFAULT 1, "
+                                 "connection_timeout INTEGER DEFAULT 10, "
+                                 "auto_reconnect INTEGER DEFAULT 1, "
+                                 "auto_save_sessions INTEGER DEFAULT 1, "
+                                 "last_updated TEXT";
+
+constexpr std::string_view kAddColumn = "ALTER TABLE app_settings ADD COLUMN ";
+
+// The name of the column a later-column statement adds, in lower case as SQLite compares names.
+QString laterColumnName(std::string_view statement)
+{
+    const std::string_view rest = statement.substr(kAddColumn.size());
+    return QString::fromLatin1(rest.substr(0, rest.find(' '))).toLower();
+}
+
+// The same table with every later column, written as SQLite writes the stored statement after each
+// ADD COLUMN (", " and the column's text before the closing parenthesis), so that a new database holds
+// the schema text an upgraded one does. Each ADD COLUMN reloads the whole schema of the file: ten of
+// them were about a third of a first start.
+QString tableWithEveryColumn()
+{
+    QString sql = QLatin1String(kFirstColumns);
+    for (const char* statement : kLaterColumns) {
+        sql += QStringLiteral(", ") + QLatin1String(std::string_view(statement).substr(kAddColumn.size()));
+    }
+    return sql + QLatin1Char(')');
+}
+
 } // namespace
 
 AppSettingsRepository::AppSettingsRepository(storage::DatabaseHelper& helper, QObject* parent)
@@ -87,18 +122,26 @@ QCoro::Task<void> AppSettingsRepository::ensureAppSettingsTable()
         QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='app_settings'"));
     if (found.isEmpty()) {
         line(QStringLiteral("Creating app_settings table..."));
-        db->execute(QStringLiteral("CREATE TABLE app_settings ("
-                                   "id INTEGER PRIMARY KEY, "
-                                   "app_mode TEXT NOT NULL DEFAULT 'controller', "
-                                   "range_type TEXT NOT NULL DEFAULT 'range10m', "
-                                   "display_lane_number INTEGER DEFAULT 1, "
-                                   "connection_timeout INTEGER DEFAULT 10, "
-                                   "auto_reconnect INTEGER DEFAULT 1, "
-                                   "auto_save_sessions INTEGER DEFAULT 1, "
-                                   "last_updated TEXT)"));
+        db->execute(tableWithEveryColumn());
         line(QStringLiteral("✅ Created app_settings table"));
+        line(QStringLiteral("Added controller_pin column"));
+        co_return;
+    }
+    // Only the statements for columns still missing run: on an up-to-date table each of the ten would
+    // fail, which cost its compilation and an exception at every call of this step.
+    QSet<QString> present;
+    try {
+        for (const Json& column :
+            db->rawQuery(QStringLiteral("SELECT name FROM pragma_table_info('app_settings')"))) {
+            present.insert(column["name"].get<QString>().toLower());
+        }
+    } catch (const std::exception&) {
+        present.clear();
     }
     for (std::size_t i = 0; i < kLaterColumns.size(); ++i) {
+        if (present.contains(laterColumnName(kLaterColumns[i]))) {
+            continue;
+        }
         try {
             db->execute(QLatin1String(kLaterColumns[i]));
             if (i == 0) {

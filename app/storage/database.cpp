@@ -1,5 +1,7 @@
 #include "storage/database.h"
 
+#include <algorithm>
+
 #include <SQLiteCpp/Exception.h>
 
 #include <sqlite3.h>
@@ -30,6 +32,7 @@ QList<Json> readRows(Database::Statement& statement)
 {
     QList<Json> rows;
     std::vector<std::string> names;
+    bool distinct = true;
     while (statement.step()) {
         if (names.empty()) {
             // Read after the first step: a statement recompiled for a changed schema may have other columns.
@@ -38,10 +41,24 @@ QList<Json> readRows(Database::Statement& statement)
             for (int i = 0; i < count; ++i) {
                 names.emplace_back(statement.columnName(i));
             }
+            std::vector<std::string> sorted = names;
+            std::sort(sorted.begin(), sorted.end());
+            distinct = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
         }
         Json row = Json::object();
-        for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-            row[names[i]] = statement.columnJson(i);
+        if (distinct) {
+            // Appended in column order without the ordered map's search for each key, which made every
+            // row cost the square of its column count; a repeated name still goes through the search
+            // so that the last column of that name wins, as before.
+            Json::object_t& fields = row.get_ref<Json::object_t&>();
+            fields.reserve(names.size());
+            for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+                fields.Container::emplace_back(names[i], statement.columnJson(i));
+            }
+        } else {
+            for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+                row[names[i]] = statement.columnJson(i);
+            }
         }
         rows.append(std::move(row));
     }

@@ -14,6 +14,7 @@
 
 #include "platform/error_text.h"
 #include <string>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -214,9 +215,91 @@ bool isTypedShotRow(
         && statement.columnType(index) == SQLITE_INTEGER && statement.columnType(time) == SQLITE_INTEGER;
 }
 
+// The shots of well-formed rows without the statement's ORDER BY: sorting every row of the set by its
+// series was most of the read. SQLite's order within a series (shotIndex, then rowid) is put back per
+// series here; the series themselves are looked up by id. Nothing when a row is not a plain typed
+// shot or the read fails: the ordered read then runs, with its own handling of every such row.
+std::optional<BulkShots> readWellFormedShots(
+    Database& db, const QString& table, const SessionSet& set, ShotType type)
+{
+    struct Entry {
+        qint64 index;
+        qint64 rowid;
+        Shot shot;
+    };
+    std::unordered_map<std::string, std::vector<Entry>> bySeries;
+    try {
+        Database::Statement statement = db.prepare(QStringLiteral("SELECT s.*, s.rowid AS \"tarvex rowid\" FROM ")
+            + Database::quoteIdentifier(table)
+            + QStringLiteral(" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (") + set.ids
+            + QStringLiteral(")"));
+        bindSessionSet(statement, set);
+        int seriesId = -1, x = -1, y = -1, decimal = -1, score = -1, index = -1, inner = -1, time = -1,
+            undo = -1, rowid = -1;
+        bool looked = false;
+        std::string current;
+        std::vector<Entry>* group = nullptr;
+        while (statement.step()) {
+            if (!looked) {
+                seriesId = statement.columnIndex("seriesId");
+                x = statement.columnIndex("x");
+                y = statement.columnIndex("y");
+                decimal = statement.columnIndex("decimalScore");
+                score = statement.columnIndex("score");
+                index = statement.columnIndex("shotIndex");
+                inner = statement.columnIndex("isInnerTen");
+                time = statement.columnIndex("timestamp");
+                undo = statement.columnIndex("undo_reason");
+                rowid = statement.columnIndex("tarvex rowid");
+                looked = true;
+            }
+            if (statement.columnType(seriesId) != SQLITE_TEXT
+                || !isTypedShotRow(statement, x, y, decimal, score, index, time)) {
+                return std::nullopt;
+            }
+            const std::string_view key = statement.columnView(seriesId);
+            if (!group || key != current) {
+                current.assign(key);
+                group = &bySeries[current];
+            }
+            const std::string_view reason
+                = statement.columnType(undo) == SQLITE_TEXT ? statement.columnView(undo) : std::string_view();
+            const qint64 shotIndex = statement.columnInt64(index);
+            group->push_back(Entry { shotIndex, statement.columnInt64(rowid),
+                decodeTypedShot(TypedShotFields { .x = statement.columnDouble(x),
+                                    .y = statement.columnDouble(y),
+                                    .decimalScore = statement.columnDouble(decimal),
+                                    .score = statement.columnInt64(score),
+                                    .shotIndex = shotIndex,
+                                    .timestamp = statement.columnInt64(time),
+                                    .isInnerTen = statement.columnType(inner) == SQLITE_INTEGER
+                                        && statement.columnInt64(inner) == 1,
+                                    .placeholder = reason == storage::kPlaceholderShotReason },
+                    type) });
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    BulkShots result;
+    for (auto& [id, entries] : bySeries) {
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.index != b.index ? a.index < b.index : a.rowid < b.rowid;
+        });
+        QList<Shot>& shots = result.bySeries[id].shots;
+        shots.reserve(static_cast<qsizetype>(entries.size()));
+        for (Entry& entry : entries) {
+            shots.append(std::move(entry.shot));
+        }
+    }
+    return result;
+}
+
 BulkShots readBulkShots(
     Database& db, const QString& table, const SessionSet& set, ShotType type, ShotRowVariant variant)
 {
+    if (std::optional<BulkShots> wellFormed = readWellFormedShots(db, table, set, type)) {
+        return std::move(*wellFormed);
+    }
     BulkShots result;
     const bool tolerant = variant == ShotRowVariant::tolerant;
     const ShotTimeLog timeLog

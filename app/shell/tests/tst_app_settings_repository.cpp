@@ -108,6 +108,62 @@ private Q_SLOTS:
         QVERIFY(log.lines().isEmpty());
     }
 
+    // A table that already has some of the later columns gains the others, in the statements' order
+    // after the ones it had, and only a missing controller_pin is logged as added.
+    void tableWithSomeLaterColumnsGainsTheRest()
+    {
+        Fixture f;
+        f.db().execute(QStringLiteral(
+            "CREATE TABLE app_settings (id INTEGER PRIMARY KEY, app_mode TEXT NOT NULL DEFAULT 'controller', "
+            "range_type TEXT NOT NULL DEFAULT 'range10m', display_lane_number INTEGER DEFAULT 1, "
+            "connection_timeout INTEGER DEFAULT 10, auto_reconnect INTEGER DEFAULT 1, "
+            "auto_save_sessions INTEGER DEFAULT 1, last_updated TEXT, controller_pin TEXT, "
+            "ZERO_REVIEW_ENABLED INTEGER DEFAULT 0)"));
+        test::LogCapture log;
+        QCoro::waitFor(f.repository->ensureAppSettingsTable());
+        QCOMPARE(log.count(QStringLiteral("[AppSettingsRepository] Added ")), 0);
+        const QStringList columns = f.db().columnNames(QStringLiteral("app_settings"));
+        QCOMPARE(columns.size(), 18);
+        QCOMPARE(columns.mid(8, 4),
+            QStringList({ QStringLiteral("controller_pin"), QStringLiteral("ZERO_REVIEW_ENABLED"),
+                QStringLiteral("practice_firebase_enabled"), QStringLiteral("practice_firebase_url") }));
+        QCOMPARE(columns.last(), QStringLiteral("entry_choice"));
+        f.db().execute(QStringLiteral("INSERT INTO app_settings (id) VALUES (1)"));
+        QCOMPARE(f.row()["ZERO_REVIEW_ENABLED"].get<int>(), 0);
+        QCOMPARE(f.row()["finals_champion_hold_seconds"].get<int>(), 6);
+    }
+
+    // A new database and one upgraded from the first eight columns hold the same table, to the text
+    // of its stored statement and the defaults its columns give.
+    void newAndUpgradedTablesAreTheSame()
+    {
+        Fixture fresh;
+        QCoro::waitFor(fresh.repository->ensureAppSettingsTable());
+        Fixture upgraded;
+        upgraded.db().execute(QStringLiteral(
+            "CREATE TABLE app_settings (id INTEGER PRIMARY KEY, app_mode TEXT NOT NULL DEFAULT 'controller', "
+            "range_type TEXT NOT NULL DEFAULT 'range10m', display_lane_number INTEGER DEFAULT 1, "
+            "connection_timeout INTEGER DEFAULT 10, auto_reconnect INTEGER DEFAULT 1, "
+            "auto_save_sessions INTEGER DEFAULT 1, last_updated TEXT)"));
+        QCoro::waitFor(upgraded.repository->ensureAppSettingsTable());
+        const QString schema
+            = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'app_settings'");
+        const QList<Json> freshSql = fresh.db().rawQuery(schema);
+        const QList<Json> upgradedSql = upgraded.db().rawQuery(schema);
+        QCOMPARE(freshSql.size(), 1);
+        QCOMPARE(upgradedSql.size(), 1);
+        QCOMPARE(text(freshSql.first()["sql"]), text(upgradedSql.first()["sql"]));
+        const QString columns = QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk "
+                                               "FROM pragma_table_info('app_settings') ORDER BY cid");
+        const QList<Json> freshColumns = fresh.db().rawQuery(columns);
+        QCOMPARE(freshColumns.size(), 18);
+        QVERIFY(freshColumns == upgraded.db().rawQuery(columns));
+        for (Fixture* f : { &fresh, &upgraded }) {
+            f->db().execute(QStringLiteral("INSERT INTO app_settings (id) VALUES (1)"));
+        }
+        QVERIFY2(fresh.row() == upgraded.row(), fresh.row().dump().c_str());
+    }
+
     void saveWritesTheRowAndTheNextStartReadsIt()
     {
         Fixture f;

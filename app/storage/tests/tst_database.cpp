@@ -172,6 +172,30 @@ private Q_SLOTS:
         QVERIFY(db().columnNames(QStringLiteral("missing")).isEmpty());
     }
 
+    // A row keeps its columns in the statement's order, and of two columns with one name the later
+    // value, in the place of the first.
+    void rowsKeepColumnOrderAndTheLastOfARepeatedName_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("distinct") << QStringLiteral("SELECT 3 AS c, 'b' AS b, 1.5 AS a, NULL AS d")
+                                  << QStringLiteral(R"({"c":3,"b":"b","a":1.5,"d":null})");
+        QTest::newRow("repeated") << QStringLiteral("SELECT 1 AS a, 2 AS b, 3 AS a")
+                                  << QStringLiteral(R"({"a":3,"b":2})");
+    }
+
+    void rowsKeepColumnOrderAndTheLastOfARepeatedName()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, row);
+        for (int run = 0; run < 2; ++run) {
+            const QList<Json> rows = db().rawQuery(sql);
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(tarvex::jsonText(rows[0]), row);
+            QCOMPARE(rows[0].size(), row.count(QLatin1Char(':')));
+        }
+    }
+
     void transactionsRollBackUnlessCommitted()
     {
         {

@@ -338,6 +338,50 @@ private Q_SLOTS:
         QVERIFY(!run(reader->recoverSession(QStringLiteral("s2")))->value.value_or(std::nullopt));
     }
 
+    // The bulk reader gives each series its shots by shotIndex, then in the order they were stored,
+    // whichever order the rows have in the table; with a damaged row among them (read the careful
+    // way) the order is the same.
+    void bulkReadsKeepEachSeriesInShotOrder_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("well formed") << false;
+        QTest::newRow("one damaged row") << true;
+    }
+
+    void bulkReadsKeepEachSeriesInShotOrder()
+    {
+        QFETCH(bool, damaged);
+        save(sessionWithShots(QStringLiteral("s1"), 0));
+        save(sessionWithShots(QStringLiteral("s2"), 0));
+        // x records the order of insertion.
+        const QList<std::pair<QString, int>> stored { { QStringLiteral("s2-ser"), 2 },
+            { QStringLiteral("s1-ser"), 1 }, { QStringLiteral("s2-ser"), 0 }, { QStringLiteral("s1-ser"), 1 },
+            { QStringLiteral("s1-ser"), 0 }, { QStringLiteral("s2-ser"), 1 } };
+        for (int i = 0; i < stored.size(); ++i) {
+            f->db->insert(QStringLiteral("shots"),
+                Json { { "seriesId", stored[i].first }, { "x", double(i) }, { "y", 0.0 }, { "score", 9 },
+                    { "decimalScore", 9.5 }, { "isInnerTen", 0 }, { "timestamp", kFirstShotMs + i },
+                    { "shotIndex", stored[i].second } });
+        }
+        if (damaged) {
+            f->db->insert(QStringLiteral("shots"),
+                Json { { "seriesId", "s2-ser" }, { "x", 9.0 }, { "y", 0.0 }, { "score", "abc" },
+                    { "decimalScore", 9.5 }, { "isInnerTen", 0 }, { "timestamp", kFirstShotMs },
+                    { "shotIndex", 1 } });
+        }
+        const QList<Session> sessions = *run(reader->getSessionsForPlayer(QStringLiteral("p1")))->value;
+        QCOMPARE(sessions.size(), 2);
+        QHash<QString, QList<double>> order;
+        for (const Session& session : sessions) {
+            QCOMPARE(session.series.size(), 1);
+            for (const Shot& shot : session.series.first().shots) {
+                order[session.id].append(shot.x);
+            }
+        }
+        QCOMPARE(order.value(QStringLiteral("s1")), QList<double>({ 4.0, 1.0, 3.0 }));
+        QCOMPARE(order.value(QStringLiteral("s2")), QList<double>({ 2.0, 5.0, 0.0 }));
+    }
+
     // However many sessions a player has, the bulk readers run the same statements.
     void playerReadsRunAFixedNumberOfStatements()
     {
