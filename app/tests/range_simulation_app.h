@@ -136,10 +136,25 @@ inline QPushButton* pushButton(QWidget* root, const QString& name)
     return root != nullptr ? root->findChild<QPushButton*>(name) : nullptr;
 }
 
+// The button of that name the user sees: a screen that builds a list again keeps the replaced
+// one, hidden, until it is deleted, and its buttons have the same names.
+inline QPushButton* shownPushButton(QWidget* root, const QString& name)
+{
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (QPushButton* button : root->findChildren<QPushButton*>(name)) {
+        if (button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 inline bool clickWhenShown(QWidget* root, const QString& name)
 {
     QPushButton* button = nullptr;
-    if (!waitUntil([&] { return (button = pushButton(root, name)) != nullptr && button->isVisible() && button->isEnabled(); })) {
+    if (!waitUntil([&] { return (button = shownPushButton(root, name)) != nullptr && button->isEnabled(); })) {
         return false;
     }
     QTest::mouseClick(button, Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QTest>
 
 namespace tarvex::test {
@@ -26,6 +27,39 @@ void spinFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QTest::qSleep(1);
     }
+}
+
+namespace {
+
+class LayoutPassCounter : public QObject {
+public:
+    int passes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            ++passes;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void layOutPending()
+{
+    LayoutPassCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    // Bounded: layouts that kept asking each other would otherwise hold the test here for ever.
+    for (int round = 0; round < 100; ++round) {
+        counter.passes = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (counter.passes == 0) {
+            break;
+        }
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
 }
 
 bool waitForSignals(QSignalSpy& spy, int count, int timeoutMs)

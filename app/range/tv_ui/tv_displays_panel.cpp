@@ -173,8 +173,10 @@ QWidget* TvDisplaysPanel::buildRow(const QString& tvId, QWidget* parent)
         tv->tvNumber > 0 ? QStringLiteral("#%1").arg(tv->tvNumber) : QStringLiteral("#?"), row);
     badge->setObjectName(QStringLiteral("tvNumberBadge"));
     badge->setFixedSize(44, 32);
+    // No padding: the application's theme pads push buttons for their text, which in this fixed
+    // box left the number 8 pixels and cut it.
     badge->setStyleSheet(
-        QStringLiteral("color: white; font-weight: bold; border-radius: 6px; background: %1;")
+        QStringLiteral("color: white; font-weight: bold; border-radius: 6px; padding: 0px; background: %1;")
             .arg(tvCss(tv->tvNumber > 0 ? tv_colours::blue : QColor(0x48, 0x4F, 0x58))));
     connect(badge, &QPushButton::clicked, this, [this, tvId] { openRenumberDialog(tvId); });
     line->addWidget(badge);

@@ -106,8 +106,10 @@ void CatalogStepsScreen::rebuild()
     m_count = nullptr;
     m_bar = nullptr;
     if (m_body != nullptr) {
-        m_body->deleteLater();
         m_outer->removeWidget(m_body);
+        // Out of the layout it would stay drawn until it is deleted, over the new one.
+        m_body->hide();
+        m_body->deleteLater();
     }
     m_body = new QWidget(this);
     m_body->setObjectName(m_look.body);
@@ -171,6 +173,9 @@ void CatalogStepsScreen::refreshList()
     m_bar->setState(m_filter);
     if (m_list != nullptr) {
         m_listLayout->removeWidget(m_list);
+        // Hidden at once: every key of a search builds a list, and one replaced before it was
+        // shown would still come up, by its pending show, squeezed to the size it was made with.
+        m_list->hide();
         m_list->deleteLater();
     }
     m_list = new QWidget(m_body);

@@ -67,6 +67,18 @@ QString DashboardAppBar::title() const
     return m_fullTitle;
 }
 
+bool DashboardAppBar::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) {
+        // A count that changes a control's width is set at once, but the control's new hint
+        // reaches the bar only through the layout passes it asks for: fitted again after them,
+        // the bar is the same whether the count landed before the window's last pass or after.
+        fitTitle();
+    }
+    return handled;
+}
+
 void DashboardAppBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -60,6 +60,7 @@ public:
     const QList<MoreMenuItem>& moreItems() const { return m_moreItems; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

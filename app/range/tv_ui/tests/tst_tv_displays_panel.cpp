@@ -2,11 +2,13 @@
 
 #include "range/display_link/tv_sessions.h"
 #include "range/display_link/ws_server.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tv_test_client.h"
 #include "tv/playlist_repo.h"
@@ -137,6 +139,23 @@ private Q_SLOTS:
         QCOMPARE(entries,
             QStringList({ "Leaderboard*", "Top8", "MultiLane", "LaneGroup", "SingleLane", "Custom",
                 "Operations", "Finals", "-", "Push Playlist", "Change TV Number", "Disconnect" }));
+    }
+
+    // The application's theme pads every push button for its text; the fixed box of the number
+    // badge is drawn whole only with that padding taken away.
+    void numberBadgesShowTheirWholeNumberUnderTheApplicationsTheme()
+    {
+        PanelRig rig;
+        rig.window.setStyleSheet(tarvex::shell::darkStyleSheet());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStringList badges;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(rig.window)) {
+            if (fault.widget && fault.widget->objectName() == QStringLiteral("tvNumberBadge")) {
+                badges.append(fault.detail);
+            }
+        }
+        QVERIFY2(badges.isEmpty(), qPrintable(badges.join(QLatin1Char('\n'))));
+        QCOMPARE(rig.window.findChildren<QPushButton*>(QStringLiteral("tvNumberBadge")).size(), 2);
     }
 
     void refusedNumbersKeepTheDialogOpen_data()

@@ -128,6 +128,44 @@ private Q_SLOTS:
         QVERIFY(setup.filterState() == CatalogFilterState {});
         QCOMPARE(count(), QStringLiteral("5 competitions available — most-recent first"));
     }
+
+    // What a step or a search replaces is not shown again, in the moment before it is deleted: a
+    // list replaced before it was shown came up, by its pending show, squeezed into a corner.
+    void setupShowsOnlyItsCurrentStepAndList()
+    {
+        ChampionshipSimSetupScreen setup;
+        setup.resize(1280, 800);
+        setup.show();
+        const auto beforeTheDeletions = [] {
+            // The queued shows and the layout passes, but not yet the deferred deletions.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        };
+        const auto shown = [&](const QString& prefix) {
+            QList<QWidget*> widgets;
+            for (QWidget* widget : setup.findChildren<QWidget*>()) {
+                if (widget->objectName().startsWith(prefix) && widget->isVisible()) {
+                    widgets.append(widget);
+                }
+            }
+            return widgets;
+        };
+        beforeTheDeletions();
+        setup.chooseGender(QStringLiteral("W"));
+        setup.chooseDiscipline(QStringLiteral("AR"));
+        beforeTheDeletions();
+        QCOMPARE(shown(QStringLiteral("simSetupBody")).size(), 1);
+        QCOMPARE(shown(QStringLiteral("simCompetitionRow_")).size(), 5);
+        // Each key builds the list again, all before the loop turns.
+        QTest::keyClicks(setup.findChild<QLineEdit*>(QStringLiteral("academy_filter_search")), QStringLiteral("CAFÉ"));
+        beforeTheDeletions();
+        QCOMPARE(setup.findChild<QLabel*>(QStringLiteral("simCountLine"))->text(),
+            QStringLiteral("1 of 5 competitions — most-recent first"));
+        const QList<QWidget*> rows = shown(QStringLiteral("simCompetitionRow_"));
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows.first()->width() >= rows.first()->minimumSizeHint().width(),
+            qPrintable(QStringLiteral("%1 wide").arg(rows.first()->width())));
+    }
 };
 
 TARVEX_TEST_MAIN(TstSimulationLineup)

@@ -823,7 +823,8 @@ private Q_SLOTS:
             QVERIFY(tarvex::test::waitUntil([&] { return rig.overlay() != nullptr; }));
         }
         tarvex::test::spinFor(100);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // A count that lands late in that while changes the bar only after the passes it asks for.
+        tarvex::test::layOutPending();
         const QString why = tarvex::test::referencePictureMismatch(
             rig.navigator.grab().toImage(), tarvex::test::testDataPath(reference));
         QVERIFY2(why.isEmpty(), qPrintable(why));
