@@ -14,11 +14,13 @@
 // each card's face has settled its zoom and the cards are alike at 8 and 256.
 #include "bench/silent_bench_main.h"
 #include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/face_backdrop_cache.h"
 #include "range/dashboard/ui/lane_card.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QWindow>
 
 #include <memory>
@@ -141,8 +143,45 @@ void BM_ShotBareRegistry(benchmark::State& state)
     }
 }
 
+// One card painted after each shot of its lane, the shots of the range above: its face's zoom steps
+// as a series spreads and falls back when the next starts. Arg 1 gives the card the grid's shared
+// backdrop cache, arg 0 leaves it drawing its own; the paint (render into a picture) is timed alone,
+// with no frame coalescing, so it is the cost a card paint adds to a shot wherever it lands.
+void BM_CardPaintAfterShot(benchmark::State& state)
+{
+    const bool shared = state.range(0) != 0;
+    LaneManager lanes;
+    fillRange(lanes, 1);
+    std::vector<LaneState> states;
+    for (qint64 n = kSettlingShots; n < 3 * kSettlingShots; ++n) {
+        lanes.addShot(1, shotNumber(n), false);
+        states.push_back(*lanes.lanePointer(1));
+    }
+    LaneCard card(LaneCardActions {});
+    card.resize(236, 214);
+    if (shared) {
+        card.setBackdropCache(std::make_shared<FaceBackdropCache>());
+    }
+    QImage picture(card.size(), QImage::Format_ARGB32_Premultiplied);
+    std::size_t at = 0;
+    qint64 drawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LaneCardInputs inputs;
+        inputs.laneState = states[at];
+        at = (at + 1) % states.size();
+        card.setInputs(inputs, false);
+        state.ResumeTiming();
+        card.render(&picture);
+        ++drawn;
+    }
+    benchmark::DoNotOptimize(picture.constBits());
+    state.counters["paints"] = static_cast<double>(drawn);
+}
+
 } // namespace
 
+BENCHMARK(BM_CardPaintAfterShot)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShotOnScreen)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ShotBareRegistry)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 

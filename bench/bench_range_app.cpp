@@ -422,6 +422,8 @@ struct RunResult {
     double cpuPercent = 0;
     double cpuMsPerShot = 0;
     long rssKb = 0;
+    // At the warm-up's end: with rssKb, whether memory grows over the run.
+    long rssStartKb = 0;
     Percentiles tablet, tv, stored, painted;
     // First and last fifth of the run, to see a backlog grow.
     Percentiles tabletFirst, tabletLast, tvFirst, tvLast;
@@ -490,6 +492,7 @@ void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint
     result.cpuPercent = 100.0 * cpuSeconds / wallSeconds;
     result.cpuMsPerShot = measuredShots > 0 ? 1000.0 * cpuSeconds / measuredShots : 0;
     result.rssKb = last.rssKb;
+    result.rssStartKb = first ? first->rssKb : 0;
     result.sent = static_cast<int>(ledger.sentNs.size());
 }
 
@@ -934,8 +937,8 @@ int main(int argc, char** argv)
         }
         runs.push_back(run);
     }
-    std::printf("%-5s %-4s %-4s | %6s %8s %7s | %15s %15s %15s %15s | %13s %13s | %s\n", "lanes", "/s", "sec",
-        "CPU%", "ms/shot", "RSS MB", "tablet p50/p99", "TV p50/p99", "db p50/p99", "card p50/p99",
+    std::printf("%-5s %-4s %-4s | %6s %8s %13s | %15s %15s %15s %15s | %13s %13s | %s\n", "lanes", "/s", "sec",
+        "CPU%", "ms/shot", "RSS MB 1st/end", "tablet p50/p99", "TV p50/p99", "db p50/p99", "card p50/p99",
         "tablet 1st/5th", "TV 1st/5th", "counts");
     std::fflush(stdout);
     int status = 0;
@@ -956,10 +959,11 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        std::printf("%-5d %-4g %-4d | %6.1f %8.3f %7.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms | "
+        std::printf("%-5d %-4g %-4d | %6.1f %8.3f %6.1f/%6.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms | "
                     "%5.2f/%5.2fms %5.2f/%5.2fms | sent %d stored-once %d (twice %d) tablets %d/%d TVs %d/%d "
                     "cards %d/%d on %d lanes\n",
-            run.lanes, run.rate, run.seconds, ctrl.cpuPercent, ctrl.cpuMsPerShot, ctrl.rssKb / 1024.0, ctrl.tablet.p50,
+            run.lanes, run.rate, run.seconds, ctrl.cpuPercent, ctrl.cpuMsPerShot, ctrl.rssStartKb / 1024.0,
+            ctrl.rssKb / 1024.0, ctrl.tablet.p50,
             ctrl.tablet.p99, ctrl.tv.p50, ctrl.tv.p99, ctrl.stored.p50, ctrl.stored.p99, ctrl.painted.p50,
             ctrl.painted.p99, ctrl.tabletFirst.p50, ctrl.tabletLast.p50, ctrl.tvFirst.p50, ctrl.tvLast.p50, ctrl.sent,
             ctrl.storedOnce, ctrl.storedTwice, ctrl.tabletOnce, ctrl.tabletExpected, ctrl.tvOnce, ctrl.tvExpected,

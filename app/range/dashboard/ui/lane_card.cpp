@@ -79,6 +79,11 @@ void LaneCard::setInputs(LaneCardInputs inputs, bool repaint)
     }
 }
 
+void LaneCard::setBackdropCache(std::shared_ptr<FaceBackdropCache> cache)
+{
+    m_backdrops = std::move(cache);
+}
+
 void LaneCard::setSyncStatus(LaneSyncStatus status)
 {
     if (m_inputs.syncStatus != status) {
@@ -123,9 +128,8 @@ void LaneCard::rebuildFace() const
     options.layers = target::FaceLayers::marks;
     options.shotNumberOffset = static_cast<int>(m_settled);
     m_faceMarks = target::targetFaceFor(*lane.eventType, shots.mid(m_settled), zoom, options);
-    target::BasicFaceOptions backdrop;
-    backdrop.layers = target::FaceLayers::backdrop;
-    m_faceBackdrop = target::targetFaceFor(*lane.eventType, {}, zoom, backdrop);
+    // Made when a backdrop has to be drawn: most shots find theirs kept.
+    m_faceBackdrop.reset();
 }
 
 void LaneCard::paintFace(QPainter& painter, const QRectF& rect)
@@ -140,7 +144,21 @@ void LaneCard::paintFace(QPainter& painter, const QRectF& rect)
     const BackdropKey key { static_cast<int>(m_inputs.laneState.eventType ? *m_inputs.laneState.eventType
                                                                           : training::EventType::airRifle10m),
         rect.size(), inside, ratio, m_faceZoom, painter.font() };
+    const bool newKey = !m_backdropKey || !(*m_backdropKey == key) || m_backdrop.isNull();
+    if (newKey && m_backdrops) {
+        const QPixmap kept = m_backdrops->find(key);
+        if (!kept.isNull()) {
+            m_backdrop = kept;
+            m_backdropKey = key;
+            m_facePicture = QPixmap();
+        }
+    }
     if (!m_backdropKey || !(*m_backdropKey == key) || m_backdrop.isNull()) {
+        if (!m_faceBackdrop) {
+            target::BasicFaceOptions backdrop;
+            backdrop.layers = target::FaceLayers::backdrop;
+            m_faceBackdrop = target::targetFaceFor(*m_inputs.laneState.eventType, {}, m_faceZoom, backdrop);
+        }
         const QSize device = (QSizeF(pixels.size()) * ratio).toSize();
         m_backdrop = QPixmap(device);
         m_backdrop.setDevicePixelRatio(ratio);
@@ -169,6 +187,9 @@ void LaneCard::paintFace(QPainter& painter, const QRectF& rect)
         picture.drawImage(QPointF(0, 0), m_corners);
         m_backdropKey = key;
         m_facePicture = QPixmap();
+        if (m_backdrops) {
+            m_backdrops->insert(key, m_backdrop);
+        }
     }
     // The settled shots: the picture grows by the ones settled since, or starts again from the
     // backdrop when its shots are no longer the first of the face's (a new series, a cleared lane).

@@ -2,6 +2,7 @@
 
 #include "range/controller/lane_state.h"
 #include "range/dashboard/lane_card_model.h"
+#include "range/dashboard/ui/face_backdrop_cache.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -65,6 +66,9 @@ public:
     // for it once per frame however many changes came.
     void setInputs(LaneCardInputs inputs, bool repaint = true);
     void setSyncStatus(LaneSyncStatus status);
+    // Backdrops drawn by any card sharing the cache are taken from it instead of drawn again; without
+    // one the card keeps only its own last backdrop.
+    void setBackdropCache(std::shared_ptr<FaceBackdropCache> cache);
     const LaneCardInputs& inputs() const { return m_inputs; }
     int lane() const { return static_cast<int>(m_inputs.laneState.lane); }
     int shownShots() const
@@ -124,15 +128,7 @@ private:
         bool operator==(const ChromeKey&) const = default;
     };
     // What the face's kept backdrop was drawn for.
-    struct BackdropKey {
-        int event = 0;
-        QSizeF size;
-        QPointF inside;
-        double ratio = 1.0;
-        double zoom = 1.0;
-        QFont font;
-        bool operator==(const BackdropKey&) const = default;
-    };
+    using BackdropKey = FaceBackdropCache::Key;
 
     // The face painter is made again only when the card is painted or asked about it.
     void rebuildFace() const;
@@ -154,6 +150,7 @@ private:
     mutable double m_faceZoom = 1.0;
     QPixmap m_backdrop;
     std::optional<BackdropKey> m_backdropKey;
+    std::shared_ptr<FaceBackdropCache> m_backdrops;
     // The rounded corners' coverage depends on the face's place alone, not on its zoom: kept
     // across the zoom changes of a series, which rebuild the backdrop.
     QImage m_corners;

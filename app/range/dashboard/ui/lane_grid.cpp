@@ -38,6 +38,7 @@ void LaneGrid::setLanes(const QList<int>& lanes)
     for (int lane : lanes) {
         if (!m_cards.contains(lane)) {
             auto* card = new LaneCard(m_actions(lane), this);
+            card->setBackdropCache(m_backdrops);
             card->setInputs(m_inputs(lane));
             if (m_decorate) {
                 m_decorate(card);

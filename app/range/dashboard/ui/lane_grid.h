@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace tarvex
 {
@@ -62,6 +63,8 @@ private:
     int m_height = 0;
     QSet<int> m_changed;
     CoalescedCall* m_frame = nullptr;
+    // One for all the cards: lanes shooting alike step their faces through the same zooms.
+    std::shared_ptr<FaceBackdropCache> m_backdrops = std::make_shared<FaceBackdropCache>();
 };
 
 } // namespace tarvex::range

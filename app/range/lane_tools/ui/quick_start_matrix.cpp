@@ -400,9 +400,14 @@ void QuickStartMatrix::refresh()
             player->setCurrentIndex(index);
             const bool marked = row.player && duplicated.contains(row.player->id);
             player->setProperty("duplicated", marked);
-            player->setStyleSheet(marked ? QStringLiteral("QComboBox { border: 2px solid ") + kMatrixWarning
-                        + QStringLiteral("; }")
-                                         : QString());
+            // Setting a sheet restyles the box even when it is the same text: a choice on one lane
+            // would restyle every lane's box, and a range of hundreds of lanes would wait on it.
+            const QString sheet = marked
+                ? QStringLiteral("QComboBox { border: 2px solid ") + kMatrixWarning + QStringLiteral("; }")
+                : QString();
+            if (player->styleSheet() != sheet) {
+                player->setStyleSheet(sheet);
+            }
         }
         if (QComboBox* event = m_eventCells.value(lane)) {
             int index = -1;

@@ -1,5 +1,6 @@
 #include "players/player.h"
 #include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/face_backdrop_cache.h"
 #include "range/dashboard/ui/lane_card.h"
 
 #include <QTest>
@@ -97,6 +98,93 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(shown.shownShots(), shots);
+    }
+
+    void cardsSharingBackdropsDrawWhatAnUncachedCardDraws_data()
+    {
+        QTest::addColumn<int>("firstEvent");
+        QTest::addColumn<int>("secondEvent");
+        QTest::addColumn<QSize>("secondSize");
+        QTest::addColumn<int>("capacity");
+        // Whether the second card finds every backdrop the first one drew.
+        QTest::addColumn<bool>("secondDrawsNone");
+        const auto number = [](auto value) { return static_cast<int>(value); };
+        const int rifle = number(training::EventType::airRifle10m);
+        const int pistol = number(training::EventType::airPistol10m);
+        QTest::newRow("two rifle cards alike") << rifle << rifle << QSize(236, 214) << 48 << true;
+        QTest::newRow("the second card another size") << rifle << rifle << QSize(263, 239) << 48 << false;
+        QTest::newRow("a pistol card beside a rifle card") << rifle << pistol << QSize(236, 214) << 48 << false;
+        // Fewer places than zooms: what is dropped is drawn again, never taken from another key.
+        QTest::newRow("a cache of one") << rifle << rifle << QSize(236, 214) << 1 << false;
+    }
+
+    void cardsSharingBackdropsDrawWhatAnUncachedCardDraws()
+    {
+        // Cards of one grid take each other's backdrops; the zoom of a series steps up as shots
+        // spread and back down when the next series starts, so kept backdrops are found again.
+        // Every picture must be what a card that draws its own backdrop draws.
+        QFETCH(int, firstEvent);
+        QFETCH(int, secondEvent);
+        QFETCH(QSize, secondSize);
+        QFETCH(int, capacity);
+        QFETCH(bool, secondDrawsNone);
+        constexpr int kShots = 23;
+        LaneManager lanes;
+        players::Player shooter;
+        shooter.id = QStringLiteral("p1");
+        shooter.name = QStringLiteral("Anna Berg");
+        QVERIFY(lanes.registerVirtualLane(
+            1, static_cast<training::EventType>(firstEvent), SessionType::match60, shooter, false));
+        QVERIFY(lanes.registerVirtualLane(
+            2, static_cast<training::EventType>(secondEvent), SessionType::match60, shooter, false));
+        lanes.changeLanePhase(1, MatchPhase::match);
+        lanes.changeLanePhase(2, MatchPhase::match);
+        auto cache = std::make_shared<FaceBackdropCache>(static_cast<std::size_t>(capacity));
+        const auto showShotByShot = [&](int lane, QSize size) {
+            LaneCard shown(LaneCardActions {});
+            shown.setBackdropCache(cache);
+            shown.resize(size);
+            for (int n = 0; n < kShots; ++n) {
+                training::Shot hit;
+                // Spreading out within each series of ten, so the zoom falls shot by shot.
+                const double reach = 0.4 + (n % 10) * 0.35;
+                hit.x = (n % 2 == 0 ? reach : -reach);
+                hit.y = (n % 3) * 0.3 - 0.3;
+                hit.score = 10 - n % 3;
+                hit.decimalScore = 10.6 - (n % 7) * 0.3;
+                hit.timestamp = QDateTime::fromMSecsSinceEpoch(1765000000000 + n);
+                if (!lanes.addShot(lane, hit, false)) {
+                    return QStringLiteral("shot %1 not taken").arg(n + 1);
+                }
+                LaneCardInputs inputs;
+                inputs.laneState = *lanes.lanePointer(lane);
+                shown.setInputs(inputs);
+                const QImage seen = shown.grab().toImage();
+                LaneCard fresh(LaneCardActions {});
+                fresh.resize(size);
+                fresh.setInputs(inputs);
+                const tarvex::test::PictureDifference difference
+                    = tarvex::test::comparePictures(seen, fresh.grab().toImage(), 0);
+                if (!difference.sizesMatch || difference.differingPixels != 0) {
+                    return QStringLiteral("lane %1 after shot %2: %3 pixels differ")
+                        .arg(lane)
+                        .arg(n + 1)
+                        .arg(difference.differingPixels);
+                }
+            }
+            return QString();
+        };
+        const QString first = showShotByShot(1, QSize(236, 214));
+        QVERIFY2(first.isEmpty(), qPrintable(first));
+        const std::size_t keptAfterFirst = cache->size();
+        // The first card met several zooms, so the rows below do share and drop backdrops.
+        QVERIFY(keptAfterFirst >= std::min<std::size_t>(3, cache->capacity()));
+        const QString second = showShotByShot(2, secondSize);
+        QVERIFY2(second.isEmpty(), qPrintable(second));
+        if (secondDrawsNone) {
+            QCOMPARE(cache->size(), keptAfterFirst);
+        }
+        QVERIFY(cache->size() <= cache->capacity());
     }
 };
 

@@ -191,6 +191,32 @@ private Q_SLOTS:
             starts.at(1).second.player.id, rig.cell(QStringLiteral("Player"), 3)->itemData(1).toString());
     }
 
+    void theDuplicateMarkComesAndGoesWithTheDuplicate()
+    {
+        // The mark is a border on the box: set on both lanes of a shooter, taken off both once one
+        // lane no longer has that shooter, and left off a lane that never had a duplicate.
+        MatrixRig rig(QSize(1280, 800));
+        QVERIFY(rig.open({ 1, 2, 3 }));
+        const auto marked = [&rig](int lane) {
+            QComboBox* box = rig.cell(QStringLiteral("Player"), lane);
+            return box->property("duplicated").toBool() && box->styleSheet().contains(QStringLiteral("border"));
+        };
+        const auto unmarked = [&rig](int lane) {
+            QComboBox* box = rig.cell(QStringLiteral("Player"), lane);
+            return !box->property("duplicated").toBool() && box->styleSheet().isEmpty();
+        };
+        MatrixRig::pick(rig.cell(QStringLiteral("Player"), 1), 1);
+        QVERIFY(unmarked(1));
+        MatrixRig::pick(rig.cell(QStringLiteral("Player"), 2), 1);
+        QVERIFY(marked(1));
+        QVERIFY(marked(2));
+        QVERIFY(unmarked(3));
+        MatrixRig::pick(rig.cell(QStringLiteral("Player"), 2), 0);
+        QVERIFY(unmarked(1));
+        QVERIFY(unmarked(2));
+        QVERIFY(!rig.matrix->findChild<QLabel*>(QStringLiteral("matrixDuplicates"))->isVisible());
+    }
+
     void clearRowAndTheEmptyEntryLowerTheReadyCount()
     {
         MatrixRig rig(QSize(1280, 800));
