@@ -141,6 +141,19 @@ function(tarvex_links_widgets target out)
   endforeach()
 endfunction()
 
+# moc follows every #include of a source through the target's folders and the compiler's own,
+# and so reads the standard library and nlohmann/json for each test source although no class it
+# generates code for is declared there: two thirds of moc's time (measured on app/tests; the
+# generated files are the same byte for byte). The tree's moc leaves the compiler's folders out.
+if(TARGET Qt6::moc)
+  get_target_property(TARVEX_MOC_EXECUTABLE Qt6::moc LOCATION)
+  list(TRANSFORM CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES REPLACE "(.+)" "'-I\\1'" OUTPUT_VARIABLE dropped)
+  string(JOIN "|" TARVEX_MOC_DROPPED_CASES ${dropped})
+  set(TARVEX_MOC "${PROJECT_BINARY_DIR}/cmake/moc_without_compiler_headers.sh")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/moc_without_compiler_headers.sh.in" "${TARVEX_MOC}"
+    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
+
 function(tarvex_apply_common target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
@@ -158,6 +171,9 @@ function(tarvex_apply_common target)
   # Ninja reruns moc only when a file it has read before changes, so a source added to the
   # target (by a pull or a merge) would never be moc'ed in an existing tree.
   get_target_property(automoc ${target} AUTOMOC)
+  if(automoc AND TARVEX_MOC)
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${TARVEX_MOC}")
+  endif()
   if(automoc)
     # A deferred call reads its arguments when it runs, so the name goes in as text.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvex_refresh_autogen [[${target}]])")
@@ -194,13 +210,38 @@ function(tarvex_unity_batches target)
   endif()
 endfunction()
 
+# The tree `make test` builds links each module as a shared library of its own, and a test
+# runner or library does not relink when one it links changes (only when its own objects or
+# the list of what it links do): one changed source then relinks one module instead of every
+# runner above it, and a cold build links each module once instead of into every runner.
+# The trees that ship or measure (make run, make bench) and the sanitizer and fuzz trees keep
+# static modules, linked whole into libtarvex_app.so.
+if(CMAKE_BUILD_TYPE STREQUAL "Test" AND NOT TARVEX_SANITIZE AND NOT TARVEX_BUILD_FUZZ)
+  set(tarvex_shared_modules_default ON)
+else()
+  set(tarvex_shared_modules_default OFF)
+endif()
+option(TARVEX_SHARED_MODULES "Each module a shared library of its own that its dependants do not relink against when it changes"
+  ${tarvex_shared_modules_default})
+if(TARVEX_SHARED_MODULES)
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+endif()
+
 # tarvex_add_module(NAME SOURCES ... [DEPENDS ...])
-# A static library tarvex_<NAME> (position independent) that tarvex_app links,
-# compiled in unity batches.
+# A library tarvex_<NAME> (position independent; static, or shared with TARVEX_SHARED_MODULES)
+# that tarvex_app links, compiled in unity batches.
 function(tarvex_add_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   set(target tarvex_${name})
-  add_library(${target} STATIC ${ARG_SOURCES})
+  if(TARVEX_SHARED_MODULES)
+    add_library(${target} SHARED ${ARG_SOURCES})
+    # No tarvex_<name>_EXPORTS definition: the objects compile as in a static tree (the same
+    # cache entries). One folder for every module keeps the search path of a runner one entry long.
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL ""
+      LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib")
+  else()
+    add_library(${target} STATIC ${ARG_SOURCES})
+  endif()
   tarvex_apply_common(${target})
   target_include_directories(${target} PUBLIC "${TARVEX_APP_ROOT}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
