@@ -133,7 +133,7 @@ private Q_SLOTS:
     // list replaced before it was shown came up, by its pending show, squeezed into a corner.
     void setupShowsOnlyItsCurrentStepAndList()
     {
-        ChampionshipSimSetupScreen setup;
+        ChampionshipSimSetupScreen setup { SimulationServices {} };
         setup.resize(1280, 800);
         setup.show();
         const auto beforeTheDeletions = [] {
