@@ -1,4 +1,5 @@
 #include "platform/one_shot_gate.h"
+#include "platform/object_pause.h"
 #include "platform/signal_wait.h"
 
 #include "tests/support/test_runner.h"
@@ -8,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
+#include <optional>
 
 using namespace tarvex;
 
@@ -129,6 +133,53 @@ private Q_SLOTS:
         QCoro::waitFor(std::move(second));
         QCoro::waitFor(std::move(first));
         QCOMPARE(order, QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
+    }
+
+    void objectPauseEndsWhenItsTimeIsUp()
+    {
+        QObject owner;
+        std::optional<bool> answer;
+        QElapsedTimer clock;
+        clock.start();
+        auto task = [](QObject* o, std::optional<bool>* out) -> QCoro::Task<> {
+            *out = co_await ObjectPause(o, std::chrono::milliseconds(30));
+        }(&owner, &answer);
+        QCOMPARE(owner.children().size(), 1);
+        QCoro::waitFor(std::move(task));
+        QCOMPARE(answer, std::optional<bool>(true));
+        QVERIFY(clock.elapsed() >= 30);
+        QVERIFY2(owner.children().isEmpty(), "a pause whose time is up leaves nothing on its owner");
+    }
+
+    // The owner's end finishes every paused coroutine inside the destruction, with no turn of the
+    // event loop: a program that closes right after still frees their frames.
+    void objectPausesEndWithTheirOwner()
+    {
+        auto owner = std::make_unique<QObject>();
+        QStringList log;
+        auto waiter = [](QObject* o, QStringList* out, QString name) -> QCoro::Task<> {
+            const bool timeUp = co_await ObjectPause(o, std::chrono::hours(1));
+            out->append(name + (timeUp ? QStringLiteral(" time up") : QStringLiteral(" ended")));
+        };
+        auto first = waiter(owner.get(), &log, QStringLiteral("first"));
+        auto second = waiter(owner.get(), &log, QStringLiteral("second"));
+        QVERIFY(!first.isReady());
+        owner.reset();
+        QVERIFY(first.isReady());
+        QVERIFY(second.isReady());
+        log.sort();
+        QCOMPARE(log, QStringList({ QStringLiteral("first ended"), QStringLiteral("second ended") }));
+    }
+
+    // A pause on an object that is already gone does not wait.
+    void aPauseOnAGoneObjectDoesNotWait()
+    {
+        QList<bool> answers;
+        auto task = [](QList<bool>* out) -> QCoro::Task<> {
+            out->append(co_await ObjectPause(nullptr, std::chrono::hours(1)));
+        }(&answers);
+        QVERIFY(task.isReady());
+        QCOMPARE(answers, QList<bool>({ false }));
     }
 
     void openGateDoesNotWait()

@@ -1,10 +1,9 @@
 #include "range/dashboard/target_test_runner.h"
 
+#include "platform/object_pause.h"
 #include "range/controller/controller_service.h"
 
 #include <QStringList>
-
-#include <QCoroTimer>
 
 #include <chrono>
 
@@ -82,8 +81,10 @@ QCoro::Task<> TargetTestRunner::run(TargetTestRunner runner, TestRunnerView view
     if (!led) {
         co_return;
     }
-    co_await QCoro::sleepFor(std::chrono::milliseconds(runner.m_timing.ledRestoreDelayMs));
-    if (!runner.m_controller) {
+    // The controller's end ends the wait: the restore is for its links, and the frame finishes.
+    if (!co_await ObjectPause(
+            runner.m_controller.data(), std::chrono::milliseconds(runner.m_timing.ledRestoreDelayMs))
+        || !runner.m_controller) {
         co_return;
     }
     const Json restore { { "LED_BRIGHT", 75 } };

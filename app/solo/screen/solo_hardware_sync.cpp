@@ -7,10 +7,9 @@
 #include "target/connection_handler.h"
 #include "target/firmware_update_gate.h"
 #include "target/setup/hardware_commands.h"
+#include "platform/object_pause.h"
 
 #include <QPointer>
-
-#include <QCoroTimer>
 
 namespace tarvex::solo
 {
@@ -46,13 +45,6 @@ bool SoloHardwareSync::canReconfirm() const
     return m_parts.isShown() && linkUp() && m_parts.state.selectedPlayer && !updating;
 }
 
-QCoro::Task<bool> SoloHardwareSync::pause(std::chrono::milliseconds duration)
-{
-    QPointer<SoloHardwareSync> self(this);
-    co_await QCoro::sleepFor(duration);
-    co_return !self.isNull();
-}
-
 QCoro::Task<> SoloHardwareSync::syncPlayerHardwareSettings(bool reconfirm)
 {
     HomeScreenState& state = m_parts.state;
@@ -69,18 +61,18 @@ QCoro::Task<> SoloHardwareSync::syncPlayerHardwareSettings(bool reconfirm)
     const shell::HardwarePreferences hardware = players::playerHardwarePreferences(*state.selectedPlayer);
     QPointer<target::ConnectionHandler> link(connection);
     connection->sendSettings(target::ledBrightnessCommand(hardware.ledBrightness));
-    if (!co_await pause(m_timings.betweenSettings) || !link) {
+    if (!co_await ObjectPause(this, m_timings.betweenSettings) || !link) {
         co_return;
     }
     link->sendSettings(hardware.useBirchPaper
             ? target::stepperPaperCommand(hardware.stepTime, hardware.stepCount)
             : target::dcMotorPaperCommand(hardware.paperTime));
-    if (!co_await pause(m_timings.betweenSettings) || !link) {
+    if (!co_await ObjectPause(this, m_timings.betweenSettings) || !link) {
         co_return;
     }
     if (hardware.paperEco > 0) {
         link->sendSettings(target::oneKeyCommand("PAPER_ECO", hardware.paperEco));
-        if (!co_await pause(m_timings.betweenSettings) || !link) {
+        if (!co_await ObjectPause(this, m_timings.betweenSettings) || !link) {
             co_return;
         }
     }
@@ -108,7 +100,7 @@ QCoro::Task<> SoloHardwareSync::stopAllTrainingModes()
             co_return;
         }
         link->sendSettings(command);
-        if (!co_await pause(m_timings.betweenStops)) {
+        if (!co_await ObjectPause(this, m_timings.betweenStops)) {
             co_return;
         }
     }

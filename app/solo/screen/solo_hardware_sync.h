@@ -30,8 +30,8 @@ struct HardwareSyncTimings {
 
 // The player's LED and paper settings pushed to the target as it connects, re-confirmed once
 // shortly after and then periodically; and every training aid of the target switched off. The
-// pauses are waits on the event loop; a wait or a timer that ends after the screen, the link or
-// this object went does nothing.
+// pauses are waits on the event loop; a timer that ends after the screen or the link went does
+// nothing, and this object's destruction ends a sync's pause at once, so the sync finishes then.
 class SoloHardwareSync : public QObject
 {
     Q_OBJECT
@@ -62,8 +62,6 @@ public:
 private:
     bool linkUp() const;
     bool canReconfirm() const;
-    // False when this object went during the pause.
-    QCoro::Task<bool> pause(std::chrono::milliseconds duration);
 
     Parts m_parts;
     HardwareSyncTimings m_timings;

@@ -1,6 +1,7 @@
 #include "solo/screen/solo_training_aids.h"
 
 #include "platform/debug_log.h"
+#include "platform/object_pause.h"
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/phase_timer.h"
 #include "players/player_preference_lookups.h"
@@ -12,7 +13,6 @@
 
 #include <QPointer>
 
-#include <QCoroTimer>
 
 namespace tarvex::solo
 {
@@ -66,8 +66,7 @@ QCoro::Task<> SoloTrainingAids::setFollowThrough(bool on)
     const target::DeviceCapabilities capabilities = m_parts.link.currentTargetCapabilities();
     int seconds = 0;
     if (on) {
-        co_await stopRhythmAndStamina();
-        if (!self || !m_parts.isShown() || !state.selectedPlayer) {
+        if (!co_await stopRhythmAndStamina() || !self || !m_parts.isShown() || !state.selectedPlayer) {
             co_return;
         }
         const int stored = players::playerTrainingPreferences(*state.selectedPlayer).followThroughDuration;
@@ -90,7 +89,7 @@ QCoro::Task<> SoloTrainingAids::setFollowThrough(bool on)
     m_parts.requestUpdate();
 }
 
-QCoro::Task<> SoloTrainingAids::stopRhythmAndStamina()
+QCoro::Task<bool> SoloTrainingAids::stopRhythmAndStamina()
 {
     const target::DeviceCapabilities capabilities = m_parts.link.currentTargetCapabilities();
     if (capabilities.tabata) {
@@ -103,7 +102,7 @@ QCoro::Task<> SoloTrainingAids::stopRhythmAndStamina()
         sendSettings(oneSetting("STAMINA_HOLD_TIME", 0));
     }
     m_staminaRun.reset();
-    co_await QCoro::sleepFor(m_timings.afterProgrammesOff);
+    co_return co_await ObjectPause(this, m_timings.afterProgrammesOff);
 }
 
 QCoro::Task<> SoloTrainingAids::restoreFollowThrough()
@@ -117,8 +116,7 @@ QCoro::Task<> SoloTrainingAids::restoreFollowThrough()
     if (duration <= 0) {
         co_return;
     }
-    co_await QCoro::sleepFor(m_timings.beforeRestore);
-    if (!self || !m_parts.isShown()) {
+    if (!co_await ObjectPause(this, m_timings.beforeRestore) || !self || !m_parts.isShown()) {
         co_return;
     }
     if (m_parts.link.currentTargetCapabilities().followThrough) {

@@ -63,7 +63,8 @@ public:
 
     // Follow-through on the target, the duration stored for the player.
     QCoro::Task<> setFollowThrough(bool on);
-    QCoro::Task<> stopRhythmAndStamina();
+    // False when this object went during the pause after the programmes went off.
+    QCoro::Task<bool> stopRhythmAndStamina();
     // After the target switched a programme off: follow-through back on when the player has it.
     QCoro::Task<> restoreFollowThrough();
 

@@ -117,6 +117,10 @@ QCoro::Task<> ShadowMatchLobbyScreen::reloadShadowOpponents()
             QPointer<CompetitionData> source(data());
             list = co_await source->loadShadowOpponents(scope.eventGroup, scope.level);
         }
+        // The favourites are the lobby's own inputs: a lobby closed during the list's read has none.
+        if (!self) {
+            co_return;
+        }
         names = co_await readFavourites(scope);
     } catch (const std::exception& error) {
         failure = errorText(error);
