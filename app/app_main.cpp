@@ -107,10 +107,15 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     QPointer<MigrationView> migrationView;
     BootDependencies deps;
     deps.database = database;
-    deps.controller = [&migration, &migrationView, area]() -> MigrationUiController* {
+    // The desktop's own actions, unless a test put its recorder in first; the registry hands them on.
+    if (!ServiceLocator::instance().isRegistered<SystemActions>()) {
+        ServiceLocator::instance().registerInstance<SystemActions>(makeDesktopSystemActions());
+    }
+    const std::shared_ptr<SystemActions> actions = ServiceLocator::instance().lookup<SystemActions>();
+    deps.controller = [&migration, &migrationView, area, actions]() -> MigrationUiController* {
         if (!migration && area) {
             migration = new MigrationUiController(
-                [](const QString& report) { return shareMigrationDiagnostics(report, *systemActions()); }, area);
+                [actions](const QString& report) { return shareMigrationDiagnostics(report, *actions); }, area);
             migrationView = new MigrationView(*migration, area);
             contentLayout(area)->addWidget(migrationView);
             migrationView->show();
