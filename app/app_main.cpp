@@ -108,10 +108,11 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     BootDependencies deps;
     deps.database = database;
     // The desktop's own actions, unless a test put its recorder in first; the registry hands them on.
-    if (!ServiceLocator::instance().isRegistered<SystemActions>()) {
-        ServiceLocator::instance().registerInstance<SystemActions>(makeDesktopSystemActions());
+    ServiceLocator& registry = ServiceLocator::instance();
+    if (!registry.isRegistered<SystemActions>()) {
+        registry.registerInstance<SystemActions>(makeDesktopSystemActions());
     }
-    const std::shared_ptr<SystemActions> actions = ServiceLocator::instance().lookup<SystemActions>();
+    const std::shared_ptr<SystemActions> actions = registry.lookup<SystemActions>();
     deps.controller = [&migration, &migrationView, area, actions]() -> MigrationUiController* {
         if (!migration && area) {
             migration = new MigrationUiController(
