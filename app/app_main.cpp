@@ -107,10 +107,16 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     QPointer<MigrationView> migrationView;
     BootDependencies deps;
     deps.database = database;
-    deps.controller = [&migration, &migrationView, area]() -> MigrationUiController* {
+    // The desktop's own actions, unless a test put its recorder in first; the registry hands them on.
+    ServiceLocator& registry = ServiceLocator::instance();
+    if (!registry.isRegistered<SystemActions>()) {
+        registry.registerInstance<SystemActions>(makeDesktopSystemActions());
+    }
+    const std::shared_ptr<SystemActions> actions = registry.lookup<SystemActions>();
+    deps.controller = [&migration, &migrationView, area, actions]() -> MigrationUiController* {
         if (!migration && area) {
             migration = new MigrationUiController(
-                [](const QString& report) { return shareMigrationDiagnostics(report, *systemActions()); }, area);
+                [actions](const QString& report) { return shareMigrationDiagnostics(report, *actions); }, area);
             migrationView = new MigrationView(*migration, area);
             contentLayout(area)->addWidget(migrationView);
             migrationView->show();

@@ -79,7 +79,7 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
     clients->client = std::make_unique<RestClient>();
     clients->gateway
         = std::make_unique<AuthGateway>(*clients->client, authEndpointsFrom(options), *clients->secrets,
-            *clients->preferences, [](const QUrl& url) { return shell::systemActions()->openUrl(url); });
+            *clients->preferences, [&locator](const QUrl& url) { return shell::registeredSystemActions(locator)->openUrl(url); });
     clients->auth = std::make_unique<AuthService>(*clients->gateway);
     AuthGateway* gateway = clients->gateway.get();
     clients->documents = std::make_unique<CloudDocumentStore>(

@@ -32,6 +32,7 @@
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/sysfs_battery_service.h"
+#include "shell/system_actions.h"
 #include "storage/database_helper.h"
 #include "target/connection_health.h"
 #include "target/device_detection.h"
@@ -120,6 +121,10 @@ QCoro::Task<void> runServiceLocator()
     co_await database->database();
     co_await database->logDatabaseStats();
     registryLine("[ServiceLocator] Database initialized");
+    // The desktop's own actions, unless a test put its recorder in first.
+    if (!locator.isRegistered<SystemActions>()) {
+        locator.registerInstance<SystemActions>(makeDesktopSystemActions());
+    }
 
     locator.registerLazySingleton<players::PlayerRepository>([&locator] {
         return std::make_shared<players::PlayerRepository>(*locator.lookup<storage::DatabaseHelper>());

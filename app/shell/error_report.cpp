@@ -159,7 +159,8 @@ QList<Json> ErrorReport::loadSoloZeroReviews(storage::Database& db)
 QCoro::Task<ExportResult> ErrorReport::generateErrorReport(ErrorReportSources sources)
 {
     if (!sources.version) {
-        sources.version = []() -> QCoro::Task<AppVersionInfo> { co_return co_await systemActions()->appVersion(); };
+        // Without a version source the desktop's own actions tell it.
+        sources.version = []() -> QCoro::Task<AppVersionInfo> { co_return co_await makeDesktopSystemActions()->appVersion(); };
     }
     if (!sources.appLog) {
         sources.appLog = [] { return AppLogger::readAppLog(); };

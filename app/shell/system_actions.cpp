@@ -223,14 +223,33 @@ std::shared_ptr<SystemActions> makeDesktopSystemActions()
     return std::make_shared<DesktopSystemActions>();
 }
 
+namespace
+{
+
+const std::shared_ptr<SystemActions>& desktopSystemActions()
+{
+    static const std::shared_ptr<SystemActions> desktop = makeDesktopSystemActions();
+    return desktop;
+}
+
+} // namespace
+
 std::shared_ptr<SystemActions> systemActions()
 {
-    auto& locator = ServiceLocator::instance();
+    return registeredSystemActions(ServiceLocator::instance());
+}
+
+std::shared_ptr<SystemActions> registeredSystemActions(ServiceLocator& locator)
+{
     if (locator.isRegistered<SystemActions>()) {
         return locator.lookup<SystemActions>();
     }
-    static const std::shared_ptr<SystemActions> desktop = makeDesktopSystemActions();
-    return desktop;
+    return desktopSystemActions();
+}
+
+std::shared_ptr<SystemActions> orDesktopSystemActions(std::shared_ptr<SystemActions> actions)
+{
+    return actions ? std::move(actions) : desktopSystemActions();
 }
 
 } // namespace tarvex::shell

@@ -17,6 +17,8 @@
 namespace tarvex::shell
 {
 
+class ServiceLocator;
+
 // The application's version as the build names it.
 struct AppVersionInfo {
     QString version;
@@ -198,5 +200,13 @@ std::shared_ptr<SystemActions> makeDesktopSystemActions();
 // The SystemActions registered in the service locator, else one desktop
 // instance for the process.
 std::shared_ptr<SystemActions> systemActions();
+
+// The SystemActions the registry holds (a test's recorder or the composition root's desktop
+// actions), else the desktop's own: what a screen's factory hands its screen.
+std::shared_ptr<SystemActions> registeredSystemActions(ServiceLocator& locator);
+
+// The actions handed over, else the desktop's own: screens built without their factory still
+// reach the desktop.
+std::shared_ptr<SystemActions> orDesktopSystemActions(std::shared_ptr<SystemActions> actions);
 
 } // namespace tarvex::shell

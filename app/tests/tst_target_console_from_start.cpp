@@ -239,9 +239,9 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
         test::AppWindow window(QSize(1280, 800));
         TargetConsole::Inputs inputs;
+        inputs.actions = actions;
         inputs.initialLines = { QStringLiteral("a"), QStringLiteral("bc"), QStringLiteral("def") };
         auto* console = new TargetConsole(inputs);
         window.window.setCentralWidget(console);

@@ -75,10 +75,12 @@ protected:
 } // namespace
 
 PracticeSessionsScreen::PracticeSessionsScreen(std::shared_ptr<SessionRepository> sessions,
-    std::shared_ptr<players::PlayerRepository> players, QWidget* parent)
+    std::shared_ptr<players::PlayerRepository> players, std::shared_ptr<shell::SystemActions> actions,
+    QWidget* parent)
     : QWidget(parent)
     , m_sessionRepository(std::move(sessions))
     , m_playerRepository(std::move(players))
+    , m_actions(shell::orDesktopSystemActions(std::move(actions)))
 {
     setObjectName(QStringLiteral("practiceSessionsScreen"));
 
@@ -400,7 +402,7 @@ QCoro::Task<> PracticeSessionsScreen::pickDateFilter(bool from)
     const std::optional<QDateTime>& current = from ? m_filters.from : m_filters.to;
     const QDate initial = current ? current->date() : today;
     const std::optional<QDate> picked
-        = shell::systemActions()->pickDate(QString(), QDate(2020, 1, 1), today.addDays(30), initial);
+        = m_actions->pickDate(QString(), QDate(2020, 1, 1), today.addDays(30), initial);
     if (!picked) {
         // Keeps the chip checked as it was.
         refresh();
@@ -476,7 +478,7 @@ QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
         if (!isShown()) {
             co_return;
         }
-        shell::systemActions()->share(path, QStringLiteral("Practice sessions (%1)").arg(exported.size()));
+        m_actions->share(path, QStringLiteral("Practice sessions (%1)").arg(exported.size()));
     } catch (const std::exception& e) {
         showSnack(QStringLiteral("Export failed: ") + errorText(e), shell::palette::error);
     }

@@ -23,6 +23,11 @@ namespace tarvex::players
 class PlayerRepository;
 }
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::training
 {
 
@@ -36,9 +41,11 @@ class PracticeSessionsScreen : public QWidget
 
 public:
     // Reads through the registered session and player repositories.
-    // Without the repositories the screen lists nothing and names no player.
+    // Without the repositories the screen lists nothing and names no player. The date pickers and
+    // the share sheet are the actions' (none: the desktop's own).
     PracticeSessionsScreen(std::shared_ptr<SessionRepository> sessions,
-        std::shared_ptr<players::PlayerRepository> players, QWidget* parent = nullptr);
+        std::shared_ptr<players::PlayerRepository> players, std::shared_ptr<shell::SystemActions> actions = nullptr,
+        QWidget* parent = nullptr);
     ~PracticeSessionsScreen() override;
 
     bool isLoading() const { return m_loading; }
@@ -66,6 +73,7 @@ private:
 
     std::shared_ptr<SessionRepository> m_sessionRepository;
     std::shared_ptr<players::PlayerRepository> m_playerRepository;
+    std::shared_ptr<shell::SystemActions> m_actions;
     QList<Session> m_sessions;
     QHash<QString, players::Player> m_playersById;
     SessionSelection m_selection;

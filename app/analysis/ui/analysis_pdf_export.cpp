@@ -30,11 +30,10 @@ void failExport(const QPointer<QWidget>& screen, const std::exception& error)
 
 // The copies the share sheet left for the user (the desktop's Downloads); raises with the reason
 // when the file could not be shared.
-QStringList shareFile(const QByteArray& pdf, const QString& fileName)
+QStringList shareFile(const QByteArray& pdf, const QString& fileName, const std::shared_ptr<shell::SystemActions>& actions)
 {
     const QString path = QDir(Paths::temporary()).filePath(fileName);
     writeExportedFile(path, pdf);
-    const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
     actions->shareFiles({ path }, QString(), fileName, QRectF(0, 0, 1, 1));
     return actions->sharedCopies();
 }
@@ -92,38 +91,40 @@ QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, DocumentsSource source,
 }
 
 QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, DocumentsSource source,
-    std::function<QByteArray(AnalysisDocuments&)> build, QString fileName, QString unavailableText)
+    std::function<QByteArray(AnalysisDocuments&)> build, QString fileName, QString unavailableText,
+    std::shared_ptr<shell::SystemActions> actions)
 {
+    actions = shell::orDesktopSystemActions(std::move(actions));
     const std::shared_ptr<AnalysisDocuments> documents = documentsOrSay(screen, source, unavailableText);
     if (!documents) {
         co_return;
     }
     QStringList copies;
     try {
-        copies = shareFile(build(*documents), fileName);
+        copies = shareFile(build(*documents), fileName, actions);
     } catch (const std::exception& error) {
         failExport(screen, error);
         co_return;
     }
     // The desktop's share sheet is a copy into Downloads: the user is told where it went.
     if (screen && !copies.isEmpty()) {
-        co_await shell::showExportCompleteDialog(screen, copies.first(), QFileInfo(copies.first()).fileName());
+        co_await shell::showExportCompleteDialog(screen, copies.first(), QFileInfo(copies.first()).fileName(), actions);
     }
 }
 
-QCoro::Task<> exportAnalysisReportPdf(
-    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs)
+QCoro::Task<> exportAnalysisReportPdf(QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs,
+    std::shared_ptr<shell::SystemActions> actions)
 {
     // The shared report carries the coach insight and names no coach.
     inputs.coachName.reset();
     const QString fileName = analysisPdfFileName(inputs.playerName, QStringLiteral("Analysis"));
     co_await sharePdfExport(
         screen, source, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); },
-        fileName, QStringLiteral("Analysis PDF is not available yet."));
+        fileName, QStringLiteral("Analysis PDF is not available yet."), std::move(actions));
 }
 
 QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, DocumentsSource source, players::Player player,
-    QString eventLabel, bool useDecimal, QList<SessionAnalysis> chosen)
+    QString eventLabel, bool useDecimal, QList<SessionAnalysis> chosen, std::shared_ptr<shell::SystemActions> actions)
 {
     const ComparisonPdfInputs inputs
         = comparisonInputs(player, std::move(eventLabel), std::nullopt, useDecimal, std::move(chosen));
@@ -131,7 +132,7 @@ QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, DocumentsSource sour
         screen, source,
         [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
         analysisPdfFileName(player.name, QStringLiteral("Comparison")),
-        QStringLiteral("Comparison PDF is not available yet."));
+        QStringLiteral("Comparison PDF is not available yet."), std::move(actions));
 }
 
 QCoro::Task<> exportAnalysisDocument(

@@ -12,6 +12,11 @@
 #include <functional>
 #include <memory>
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::analysis
 {
 
@@ -28,8 +33,10 @@ QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, DocumentsSource source,
 // The share route of both analysis exports: build the document and hand it to the share action
 // under fileName. Without a builder the screen says unavailableText; a failure shows the
 // red notice "Export failed: <error>" for 4 s.
+// The share sheet is the actions' (none: the desktop's own).
 QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, DocumentsSource source,
-    std::function<QByteArray(AnalysisDocuments&)> build, QString fileName, QString unavailableText);
+    std::function<QByteArray(AnalysisDocuments&)> build, QString fileName, QString unavailableText,
+    std::shared_ptr<shell::SystemActions> actions);
 
 // The analysis report as "<Name>-Analysis-<date>.pdf".
 QCoro::Task<> exportAnalysisDocument(
@@ -39,9 +46,9 @@ QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, DocumentsSource
     players::Player player, QString eventLabel, std::optional<QString> coachName, bool useDecimal,
     QList<SessionAnalysis> chosen);
 // The same two documents on the share route.
-QCoro::Task<> exportAnalysisReportPdf(
-    QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs);
+QCoro::Task<> exportAnalysisReportPdf(QPointer<QWidget> screen, DocumentsSource source, AnalysisPdfInputs inputs,
+    std::shared_ptr<shell::SystemActions> actions);
 QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, DocumentsSource source, players::Player player,
-    QString eventLabel, bool useDecimal, QList<SessionAnalysis> chosen);
+    QString eventLabel, bool useDecimal, QList<SessionAnalysis> chosen, std::shared_ptr<shell::SystemActions> actions);
 
 } // namespace tarvex::analysis

@@ -159,7 +159,8 @@ void AnalysisScreen::addFilterBars(QVBoxLayout* column)
             if (self) {
                 self->setModeFilter(filter);
             }
-        });
+        },
+        m_services.actions ? m_services.actions() : nullptr);
 }
 
 QWidget* AnalysisScreen::compareSessionsCard(QWidget* parent)

@@ -6,6 +6,7 @@
 #include "analysis/coaching/mentorix_service.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
 
@@ -30,6 +31,7 @@ AnalysisScreenServices analysisScreenServices(shell::ServiceLocator& locator)
     services.documents = [&locator] {
         return locator.isRegistered<AnalysisDocuments>() ? locator.lookup<AnalysisDocuments>() : nullptr;
     };
+    services.actions = [&locator] { return shell::registeredSystemActions(locator); };
     return services;
 }
 

@@ -6,6 +6,7 @@
 namespace tarvex::shell
 {
 class ServiceLocator;
+class SystemActions;
 }
 
 namespace tarvex::storage
@@ -43,6 +44,8 @@ struct AnalysisScreenServices {
     std::function<std::shared_ptr<BiometricSources>()> biometrics;
     std::function<std::shared_ptr<storage::DatabaseHelper>()> helper;
     std::function<std::shared_ptr<AnalysisDocuments>()> documents;
+    // The range picker and the share sheet of the desktop.
+    std::function<std::shared_ptr<shell::SystemActions>()> actions;
 };
 
 // The analysis screens' services out of the registry.

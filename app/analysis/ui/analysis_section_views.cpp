@@ -434,8 +434,10 @@ QString customPeriodChipLabel(AnalysisPeriod period, const std::optional<shell::
 
 void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std::optional<shell::DateRange>& range,
     AnalysisModeFilter modeFilter, std::function<void(AnalysisPeriod)> periodChosen,
-    std::function<void(shell::DateRange)> rangeChosen, std::function<void(AnalysisModeFilter)> modeChosen)
+    std::function<void(shell::DateRange)> rangeChosen, std::function<void(AnalysisModeFilter)> modeChosen,
+    std::shared_ptr<shell::SystemActions> actions)
 {
+    actions = shell::orDesktopSystemActions(std::move(actions));
     QWidget* parent = column->parentWidget();
     QStringList periods;
     for (AnalysisPeriod shown : { AnalysisPeriod::days7, AnalysisPeriod::days30, AnalysisPeriod::allTime }) {
@@ -443,7 +445,7 @@ void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std
     }
     periods << customPeriodChipLabel(period, range);
     column->addWidget(new AnalysisChipRow(QStringLiteral("analysisPeriodBar"), periods, static_cast<int>(period),
-        [periodChosen, rangeChosen, range](int index) {
+        [periodChosen, rangeChosen, range, actions](int index) {
             const auto chosen = static_cast<AnalysisPeriod>(index);
             if (chosen != AnalysisPeriod::custom) {
                 periodChosen(chosen);
@@ -451,7 +453,7 @@ void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std
             }
             const QDate today = QDate::currentDate();
             const std::optional<shell::DateRange> picked
-                = shell::systemActions()->pickDateRange(QDate(2020, 1, 1), today, today, range);
+                = actions->pickDateRange(QDate(2020, 1, 1), today, today, range);
             if (picked) {
                 rangeChosen(*picked);
                 periodChosen(AnalysisPeriod::custom);

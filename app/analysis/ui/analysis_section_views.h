@@ -73,10 +73,11 @@ QToolButton* addAnalysisBarActions(const AnalysisPage& page, const QString& pref
 QString customPeriodChipLabel(AnalysisPeriod period, const std::optional<shell::DateRange>& range);
 // The period bar and the mode bar; a chip's tap reports its value, also when it is already chosen. The
 // custom chip opens the range picker (1 January 2020 to today): a confirmed range is reported first,
-// then the custom period; cancelling reports nothing.
+// then the custom period; cancelling reports nothing. The picker is the actions' (none: the desktop's own).
 void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std::optional<shell::DateRange>& range,
     AnalysisModeFilter modeFilter, std::function<void(AnalysisPeriod)> periodChosen,
-    std::function<void(shell::DateRange)> rangeChosen, std::function<void(AnalysisModeFilter)> modeChosen);
+    std::function<void(shell::DateRange)> rangeChosen, std::function<void(AnalysisModeFilter)> modeChosen,
+    std::shared_ptr<shell::SystemActions> actions);
 // The load's bounds for a custom period: its first day from midnight, its last day whole.
 struct CustomBounds {
     std::optional<QDateTime> start;

@@ -279,7 +279,8 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     inputs.coach = m_coach;
     // Without a headband recording source there are no trend rows and no blink events to count.
     inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});
-    co_await exportAnalysisReportPdf(this, m_services.documents, std::move(inputs));
+    co_await exportAnalysisReportPdf(
+        this, m_services.documents, std::move(inputs), m_services.actions ? m_services.actions() : nullptr);
 }
 
 QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
@@ -287,7 +288,7 @@ QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chos
     // The profile's comparison names no coach.
     co_await exportComparisonPdf(this, m_services.documents, m_player,
         players::eventTypeDisplayName(players::primaryEventType(m_player)), decimalDisplay(),
-        std::move(chosen));
+        std::move(chosen), m_services.actions ? m_services.actions() : nullptr);
 }
 
 } // namespace tarvex::analysis

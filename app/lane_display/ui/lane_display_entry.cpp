@@ -7,6 +7,7 @@
 #include "lane_display/ui/offline_practice_picker.h"
 #include "platform/preference_store.h"
 #include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
@@ -67,6 +68,7 @@ LaneDisplayEnvironmentPtr registryEnvironment()
     environment->sessions = resources->sessions.get();
     environment->headband = resources->headband.get();
     environment->manualEntry = resources->password.get();
+    environment->actions = shell::registeredSystemActions(locator);
     target::NetworkScan* scan = resources->scan.get();
     biometrics::VelorinBandService* headband = resources->headband.get();
     environment->makeService = [scan, headband] {

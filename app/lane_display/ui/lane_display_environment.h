@@ -26,6 +26,11 @@ namespace tarvex::training
 class SessionRepository;
 } // namespace tarvex::training
 
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
+
 namespace tarvex::target
 {
 class ManualEntryPassword;
@@ -70,6 +75,8 @@ struct LaneDisplayEnvironment {
     int practiceOfferMs = 10000;
     // Empty: the practice snapshots folder.
     QString snapshotsFolder;
+    // What the snapshot screens ask of the desktop; none: the desktop's own.
+    std::shared_ptr<shell::SystemActions> actions;
     // Where the practice pickers find their shooters; empty: the tablet's own stored shooters.
     std::function<PracticeProfileSources()> practiceProfiles;
     // Milliseconds since the epoch; empty: the wall clock.

@@ -33,7 +33,7 @@ QWidget* buildStandalonePanel(
 void openPracticeSnapshots(QWidget* context, const LaneDisplayEnvironmentPtr& environment)
 {
     if (shell::Navigator* navigator = shell::Navigator::of(context)) {
-        navigator->push(new PracticeSnapshotsScreen(shell::systemActions(), environment->snapshotsFolder));
+        navigator->push(new PracticeSnapshotsScreen(environment->actions, environment->snapshotsFolder));
     }
 }
 

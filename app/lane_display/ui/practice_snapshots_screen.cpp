@@ -293,7 +293,7 @@ bool SnapshotRowDelegate::helpEvent(
 PracticeSnapshotsScreen::PracticeSnapshotsScreen(
     std::shared_ptr<shell::SystemActions> actions, QString folder, QWidget* parent)
     : QWidget(parent)
-    , m_actions(actions ? std::move(actions) : shell::systemActions())
+    , m_actions(shell::orDesktopSystemActions(std::move(actions)))
     , m_folder(std::move(folder))
     , m_thumbnails(kThumbnailPixels)
 {
@@ -511,7 +511,7 @@ SnapshotViewerScreen::SnapshotViewerScreen(
     SavedPracticeSnapshot snapshot, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_snapshot(std::move(snapshot))
-    , m_actions(actions ? std::move(actions) : shell::systemActions())
+    , m_actions(shell::orDesktopSystemActions(std::move(actions)))
 {
     setObjectName(QStringLiteral("snapshotViewerScreen"));
     QVBoxLayout* column = lanePageColumn(this, Qt::black);

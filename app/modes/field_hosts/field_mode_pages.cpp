@@ -10,6 +10,8 @@
 #include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/field_hosts/solo_tx_finals.h"
 #include "platform/signal_wait.h"
+#include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 
 #include <QPointer>
@@ -22,15 +24,17 @@ namespace
 
 // The lane-flow page of a published field result, over the lane's screen until it closes.
 template <typename Result, typename Page>
-QCoro::Task<> presentLaneFieldResult(
-    QWidget* screen, Json published, std::optional<Result> (*read)(const Json&))
+QCoro::Task<> presentLaneFieldResult(QWidget* screen, Json published, std::optional<Result> (*read)(const Json&),
+    std::shared_ptr<shell::SystemActions> actions)
 {
     const std::optional<Result> result = read(published.value("result", Json()));
     shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
     if (!result || navigator == nullptr) {
         co_return;
     }
-    QPointer<QWidget> page(new Page(*result, FieldResultFlow::lane));
+    auto* made = new Page(*result, FieldResultFlow::lane);
+    made->setActions(std::move(actions));
+    QPointer<QWidget> page(made);
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
@@ -47,8 +51,8 @@ std::optional<SoloTxFinalsResult> laneTxFinalsResultFromDetail(const Json& detai
 // The lane's TX Finals: the standings of a break as a modal dialog over the screen, the mode told
 // when it has closed; the result as the lane-flow page. A stopped session's result comes without
 // its mode, in the detail form.
-QCoro::Task<> presentLaneTxFinals(
-    QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier, Json published)
+QCoro::Task<> presentLaneTxFinals(QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier,
+    Json published, std::shared_ptr<shell::SystemActions> actions)
 {
     auto* mode = dynamic_cast<SoloTxFinals*>(adapter);
     shell::Navigator* navigator = screen ? shell::Navigator::of(screen) : nullptr;
@@ -75,7 +79,9 @@ QCoro::Task<> presentLaneTxFinals(
     if (!result) {
         co_return;
     }
-    QPointer<QWidget> page(new TxFinalsResultScreen(*result));
+    auto* made = new TxFinalsResultScreen(*result);
+    made->setActions(std::move(actions));
+    QPointer<QWidget> page(made);
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
@@ -87,6 +93,8 @@ QCoro::Task<> presentLaneTxFinals(
 
 void installFieldModePages()
 {
+    // The lane pages' factories read the registry when a result is shown.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     FieldModePresenter presenter = fieldModePresenter();
     presenter.txFinalsResult = [](const TXFinalsResult& result, std::function<void()> history) -> QWidget* {
         return new TxFinalsResultScreen(result, std::move(history));
@@ -102,19 +110,20 @@ void installFieldModePages()
     };
     setFieldModePresenter(std::move(presenter));
     lane_display::setModeKindPresenter(QStringLiteral("rankMe"),
-        [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
+        [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
             return presentLaneFieldResult<RankMeResult, RankMeResultScreen>(
-                screen, std::move(published), &rankMeResultFromDetail);
+                screen, std::move(published), &rankMeResultFromDetail, shell::registeredSystemActions(locator));
         });
     lane_display::setModeKindPresenter(QStringLiteral("championshipSim"),
-        [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
+        [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
             return presentLaneFieldResult<ChampSimResult, ChampSimResultScreen>(
-                screen, std::move(published), &champSimResultFromDetail);
+                screen, std::move(published), &champSimResultFromDetail, shell::registeredSystemActions(locator));
         });
     lane_display::setModeKindPresenter(QStringLiteral("txFinals"),
-        [](QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier,
+        [&locator](QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier,
             Json published) -> QCoro::Task<> {
-            return presentLaneTxFinals(screen, adapter, notifier, std::move(published));
+            return presentLaneTxFinals(
+                screen, adapter, notifier, std::move(published), shell::registeredSystemActions(locator));
         });
 }
 

@@ -119,7 +119,8 @@ void AddNewPlayerDialog::buildForm(QVBoxLayout* form)
     m_dateSlot = new QHBoxLayout;
     form->addLayout(m_dateSlot);
     m_dateSlot->addWidget(new DateOfBirthField(
-        m_screen.draft().dateOfBirth, [this](const QDate& date) { m_screen.draft().dateOfBirth = date; }, this));
+        m_screen.draft().dateOfBirth, [this](const QDate& date) { m_screen.draft().dateOfBirth = date; },
+        m_screen.services().actions, this));
 
     QLineEdit* pin = textField(QStringLiteral("PIN (Required)"), QStringLiteral("addPlayerPin"), &NewPlayerDraft::pin, form);
     pin->setEchoMode(QLineEdit::Password);
@@ -267,6 +268,7 @@ void AddNewPlayerDialog::rebuildPicture()
     options.avatarId = draft.avatarId;
     options.diameter = 88;
     options.label = QStringLiteral("Change Avatar / Photo");
+    options.actions = m_screen.services().actions;
     QPointer<AddNewPlayerDialog> self(this);
     options.onPhoto = [self](const QString& path) {
         if (self) {

@@ -297,8 +297,7 @@ QCoro::Task<> AddPlayerScreen::lookupActiveClub()
 
 void AddPlayerScreen::selectBirthDate()
 {
-    const std::shared_ptr<shell::SystemActions> actions
-        = m_services.actions ? m_services.actions : shell::systemActions();
+    const std::shared_ptr<shell::SystemActions> actions = shell::orDesktopSystemActions(m_services.actions);
     if (const std::optional<QDate> picked = players::selectBirthDate(*actions, m_dob)) {
         m_dob = picked;
         redraw();

@@ -149,8 +149,7 @@ QCoro::Task<> AvatarPhotoPicker::choose()
 
 void AvatarPhotoPicker::pickPhoto()
 {
-    const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
-    const PickedPhoto picked = pickPlayerPhoto(*actions);
+    const PickedPhoto picked = pickPlayerPhoto(*shell::orDesktopSystemActions(m_options.actions));
     if (picked.notice) {
         shell::SnackBarMessenger::of(this)->showSnackBar(*picked.notice, QColor(0x21, 0x26, 0x2D), 4000);
         return;

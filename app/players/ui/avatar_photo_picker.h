@@ -6,9 +6,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPushButton;
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
 
 namespace tarvex::players
 {
@@ -33,6 +39,8 @@ public:
         std::function<void(const QString& path)> onPhoto {};
         // A chosen avatar id; without it a tap goes straight to picking a photo.
         std::function<void(const QString& avatarId)> onAvatar {};
+        // The photo picker is the actions' (none: the desktop's own).
+        std::shared_ptr<shell::SystemActions> actions {};
     };
 
     explicit AvatarPhotoPicker(Options options, QWidget* parent = nullptr);

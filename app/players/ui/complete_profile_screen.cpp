@@ -37,10 +37,12 @@ std::optional<QString> trimmedOrNone(const QString& text)
 } // namespace
 
 CompleteProfileScreen::CompleteProfileScreen(
-    Player player, std::shared_ptr<storage::DatabaseHelper> helper, QWidget* parent)
+    Player player, std::shared_ptr<storage::DatabaseHelper> helper, std::shared_ptr<shell::SystemActions> actions,
+    QWidget* parent)
     : PlayerResultScreen(parent)
     , m_player(std::move(player))
     , m_helper(std::move(helper))
+    , m_actions(std::move(actions))
     , m_dob(m_player.dob)
 {
     setObjectName(QStringLiteral("completeProfileScreen"));
@@ -79,7 +81,7 @@ CompleteProfileScreen::CompleteProfileScreen(
                 self->m_dob = date;
             }
         },
-        content);
+        m_actions, content);
     column->addWidget(dobField);
 
     const auto place = [&](QLineEdit* field, QLabel** error) {

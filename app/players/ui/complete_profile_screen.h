@@ -20,6 +20,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::players
 {
 
@@ -33,9 +38,9 @@ class CompleteProfileScreen : public PlayerResultScreen
     Q_OBJECT
 
 public:
-    // Without a database the screen saves nothing.
-    CompleteProfileScreen(
-        Player player, std::shared_ptr<storage::DatabaseHelper> helper, QWidget* parent = nullptr);
+    // Without a database the screen saves nothing. The date picker is the actions' (none: the desktop's own).
+    CompleteProfileScreen(Player player, std::shared_ptr<storage::DatabaseHelper> helper,
+        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
 
     bool isSaving() const { return m_saving; }
     // The ticked events, in the order they were ticked.
@@ -56,6 +61,7 @@ private:
 
     Player m_player;
     std::shared_ptr<storage::DatabaseHelper> m_helper;
+    std::shared_ptr<shell::SystemActions> m_actions;
     std::optional<QDate> m_dob;
     QList<training::EventType> m_chosen;
     bool m_saving = false;

@@ -26,8 +26,10 @@ int ageInYears(const QDate& dob, const QDate& today)
     return ageFromDateOfBirth(dob, today);
 }
 
-DateOfBirthField::DateOfBirthField(const std::optional<QDate>& initial, Changed changed, QWidget* parent)
+DateOfBirthField::DateOfBirthField(const std::optional<QDate>& initial, Changed changed,
+    std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
+    , m_actions(shell::orDesktopSystemActions(std::move(actions)))
     , m_initial(initial)
     , m_date(initial)
     , m_changed(std::move(changed))
@@ -66,8 +68,7 @@ QString DateOfBirthField::valueText() const
 
 void DateOfBirthField::pick()
 {
-    const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
-    const std::optional<QDate> picked = pickDateOfBirth(*actions, m_date, m_initial);
+    const std::optional<QDate> picked = pickDateOfBirth(*m_actions, m_date, m_initial);
     if (!picked) {
         return;
     }

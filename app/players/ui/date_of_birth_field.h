@@ -5,9 +5,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
 
 namespace tarvex::players
 {
@@ -27,13 +33,14 @@ class DateOfBirthField : public QWidget
 public:
     using Changed = std::function<void(const QDate& date)>;
 
-    explicit DateOfBirthField(
-        const std::optional<QDate>& initial, Changed changed = {}, QWidget* parent = nullptr);
+    // The picker is the actions' (none: the desktop's own).
+    explicit DateOfBirthField(const std::optional<QDate>& initial, Changed changed = {},
+        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
 
     const std::optional<QDate>& date() const { return m_date; }
     // "05/03/2004 (Age: 21)", empty without a date.
     QString valueText() const;
-    // The tap: runs the picker through the registered system actions.
+    // The tap: runs the picker through the field's system actions.
     void pick();
 
 protected:
@@ -43,6 +50,7 @@ protected:
 private:
     void refresh();
 
+    std::shared_ptr<shell::SystemActions> m_actions;
     std::optional<QDate> m_initial;
     std::optional<QDate> m_date;
     Changed m_changed;

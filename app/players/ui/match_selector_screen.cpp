@@ -125,9 +125,7 @@ MatchSelectorScreen::MatchSelectorScreen(
     , m_options(std::move(options))
 {
     setObjectName(m_inputPlayer ? keyFor(m_inputPlayer->id) : QStringLiteral("match_selector"));
-    if (!m_options.actions) {
-        m_options.actions = systemActions();
-    }
+    m_options.actions = orDesktopSystemActions(std::move(m_options.actions));
     appThemeData(this);
     setAttribute(Qt::WA_StyledBackground, true);
 

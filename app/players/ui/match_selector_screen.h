@@ -45,7 +45,7 @@ public:
     struct Options {
         // Null: the cards' own wall clocks.
         FrameTicker* ticker = nullptr;
-        // Null: the registered or desktop actions.
+        // Null: the desktop's own actions.
         std::shared_ptr<SystemActions> actions;
         SupportContact contact = SupportContact::fromBuild();
         // Where a screen opened without a player finds the most recently active one; null

@@ -119,7 +119,7 @@ PlayerScreenServices PlayerScreenServices::fromRegistry(shell::ServiceLocator& l
     services.files = registeredOrNull<PlayerFileService>(locator);
     services.tour = registeredOrNull<shell::AcademyTourService>(locator);
     services.profile = ProfileServices::registered(locator);
-    services.actions = shell::systemActions();
+    services.actions = shell::registeredSystemActions(locator);
     services.preferences = std::make_shared<PreferenceStore>();
     return services;
 }
@@ -130,9 +130,11 @@ PlayerFlowPages defaultPlayerFlowPages(PlayerFlowPageServices services)
     pages.chooseEvent = [merge = services.merge](QWidget* context, Player player) {
         return showEventSelection(context, std::move(player), merge);
     };
-    pages.completeProfile = [database = services.database](shell::Navigator& navigator, Player player) {
-        return pushForPlayer(
-            navigator, new CompleteProfileScreen(std::move(player), database ? database() : nullptr));
+    pages.completeProfile = [database = services.database, actions = services.actions](
+                                shell::Navigator& navigator, Player player) {
+        return pushForPlayer(navigator,
+            new CompleteProfileScreen(
+                std::move(player), database ? database() : nullptr, actions ? actions() : nullptr));
     };
     return pages;
 }
@@ -145,6 +147,7 @@ PlayerFlowPageServices registeredFlowPageServices(shell::ServiceLocator& locator
                                                                : nullptr;
     };
     services.merge = [&locator] { return MergeProfilesScreen::registeredServices(locator); };
+    services.actions = [&locator] { return shell::registeredSystemActions(locator); };
     return services;
 }
 
@@ -162,9 +165,7 @@ PlayerManagementScreen::PlayerManagementScreen(PlayerScreenServices services, QW
     if (!m_services.preferences) {
         m_services.preferences = std::make_shared<PreferenceStore>();
     }
-    if (!m_services.actions) {
-        m_services.actions = shell::systemActions();
-    }
+    m_services.actions = shell::orDesktopSystemActions(std::move(m_services.actions));
     m_draft.resetForOpening();
 
     auto* root = new QVBoxLayout(this);

@@ -88,6 +88,8 @@ struct PlayerFlowPages {
 struct PlayerFlowPageServices {
     std::function<std::shared_ptr<storage::DatabaseHelper>()> database;
     std::function<MergeProfilesScreen::Services()> merge;
+    // The profile completion's date picker.
+    std::function<std::shared_ptr<shell::SystemActions>()> actions;
 };
 // The event sheet and the profile completion screen.
 PlayerFlowPages defaultPlayerFlowPages(PlayerFlowPageServices services = {});

@@ -161,6 +161,7 @@ QCoro::Task<> selectPlayerForTraining(QPointer<PlayerManagementScreen> screen, P
         }
         shell::MatchSelectorScreen::Options options;
         options.tour = services.tour;
+        options.actions = services.actions;
         nav->replace(new shell::MatchSelectorScreen(player, std::nullopt, std::move(options)));
     } catch (const std::exception& e) {
         debugLog(kSelectionTag, QStringLiteral("\n=== Error in Player Selection ==="));

@@ -43,7 +43,7 @@ PlayerViewServices PlayerViewServices::registered(shell::ServiceLocator& locator
     services.players = registeredService<PlayerRepository>(locator);
     services.sessions = registeredService<training::SessionRepository>(locator);
     services.transfer = registeredService<PlayerTransferService>(locator);
-    services.actions = shell::systemActions();
+    services.actions = shell::registeredSystemActions(locator);
     services.clubs = registeredPlayerClubSource(locator);
     return services;
 }

@@ -149,7 +149,7 @@ QCoro::Task<> ProfileInfoCard::editProfileInfo()
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);
         column->addWidget(new DateOfBirthField(
-            player.dob, [form](const QDate& date) { form->dob = date; }, body));
+            player.dob, [form](const QDate& date) { form->dob = date; }, services.actions, body));
         form->mobile
             = editInfoField(QStringLiteral("editMobile"), QStringLiteral("Mobile"), player.mobile, body);
         form->mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly);

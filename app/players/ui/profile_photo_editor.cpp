@@ -108,7 +108,7 @@ QCoro::Task<> ProfilePhotoEditor::changePhoto(QWidget* screen, Player player)
 {
     QPointer<ProfilePhotoEditor> self(this);
     QPointer<QWidget> where(screen);
-    const shell::ModalBuilder builder = [player](shell::ModalOverlay* overlay) -> QWidget* {
+    const shell::ModalBuilder builder = [player, actions = m_services.actions](shell::ModalOverlay* overlay) -> QWidget* {
         overlay->setObjectName(QStringLiteral("changePhotoDialog"));
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -118,6 +118,7 @@ QCoro::Task<> ProfilePhotoEditor::changePhoto(QWidget* screen, Player player)
         options.photoPath = player.photoPath;
         options.isMale = player.isMale;
         options.diameter = 80;
+        options.actions = actions;
         options.onPhoto = [dialog](const QString& path) {
             if (dialog) {
                 dialog->close(path);

@@ -1,6 +1,7 @@
 #include "players/ui/profile_services.h"
 
 #include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/session_repository.h"
@@ -28,6 +29,7 @@ ProfileServices ProfileServices::registered(shell::ServiceLocator& locator)
         services.sessionsForPlayer
             = [sessions](QString playerId) { return sessions->getSessionsForPlayer(std::move(playerId)); };
     }
+    services.actions = shell::registeredSystemActions(locator);
     return services;
 }
 

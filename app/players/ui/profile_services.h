@@ -21,6 +21,7 @@ namespace tarvex::shell
 {
 class ModalOverlay;
 class ServiceLocator;
+class SystemActions;
 } // namespace tarvex::shell
 
 namespace tarvex::players
@@ -32,6 +33,8 @@ struct ProfileServices {
     std::shared_ptr<PlayerRepository> players {};
     // The player's sessions with their series and shots, newest first.
     std::function<QCoro::Task<QList<training::Session>>(QString playerId)> sessionsForPlayer {};
+    // The date and photo pickers of the desktop.
+    std::shared_ptr<shell::SystemActions> actions {};
 
     // The registry's database, player repository and training records.
     static ProfileServices registered(shell::ServiceLocator& locator);

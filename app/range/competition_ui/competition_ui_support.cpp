@@ -53,7 +53,7 @@ CompetitionUiServices CompetitionUiServices::registered()
         locator, [] { return std::make_shared<range::InactiveUsbBackup>(); });
     services.documents = registeredOr<CompetitionDocuments>(
         locator, [] { return std::make_shared<CompetitionDocuments>(); });
-    services.actions = shell::systemActions();
+    services.actions = shell::registeredSystemActions(locator);
     return services;
 }
 

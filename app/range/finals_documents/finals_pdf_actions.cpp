@@ -32,7 +32,7 @@ QCoro::Task<> exportFinalsResultPdf(shell::ServiceLocator& locator, QWidget* con
         competition_reports::FinalsReportPdf report(*competitions, *finalsRepository);
         const QString path = co_await report.saveFinalsResultPdf(final.id);
         if (screen && shell::isOnNavigator(screen)) {
-            const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
+            const std::shared_ptr<shell::SystemActions> actions = shell::registeredSystemActions(locator);
             if (!actions || !actions->share(path, QStringLiteral("Finals Result PDF"))) {
                 throw std::runtime_error("the share sheet could not be opened");
             }
@@ -58,7 +58,7 @@ QCoro::Task<> exportFinalsDetailedReport(
         competition_reports::FinalsShooterReport report(*competitions, *finalsRepository);
         const QString path = co_await report.saveFinalsDetailedReport(final.id);
         if (screen && shell::isOnNavigator(screen)) {
-            const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
+            const std::shared_ptr<shell::SystemActions> actions = shell::registeredSystemActions(locator);
             if (!actions || !actions->share(path, QStringLiteral("Finals Detailed Report PDF"))) {
                 throw std::runtime_error("the share sheet could not be opened");
             }

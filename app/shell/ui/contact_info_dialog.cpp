@@ -77,9 +77,7 @@ QCoro::Task<void> showContactInfo(
     if (context == nullptr) {
         co_return;
     }
-    if (!actions) {
-        actions = systemActions();
-    }
+    actions = orDesktopSystemActions(std::move(actions));
     const QSize windowSize = context->window()->size();
     // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
     ModalBuilder builder = [actions, contact, windowSize](ModalOverlay* overlay) -> QWidget* {

@@ -19,11 +19,13 @@ QString exportFolderOf(const QString& path)
     return slash <= 0 ? path : path.left(slash);
 }
 
-QCoro::Task<> showExportCompleteDialog(QWidget* context, QString path, QString fileName)
+QCoro::Task<> showExportCompleteDialog(
+    QWidget* context, QString path, QString fileName, std::shared_ptr<SystemActions> actions)
 {
+    actions = orDesktopSystemActions(std::move(actions));
     ModalOverlay* overlay = openAppDialog(
         context,
-        [path, fileName](ModalOverlay* dialog) {
+        [path, fileName, actions](ModalOverlay* dialog) {
             auto* content = new QWidget;
             content->setObjectName(QStringLiteral("exportCompleteDialog"));
             auto* column = new QVBoxLayout(content);
@@ -54,10 +56,8 @@ QCoro::Task<> showExportCompleteDialog(QWidget* context, QString path, QString f
             buttons->addWidget(ok);
             column->addLayout(buttons);
             QPointer<ModalOverlay> guard(dialog);
-            QObject::connect(open, &QPushButton::clicked, content, [guard, path] {
-                if (auto actions = systemActions()) {
-                    actions->revealFile(path);
-                }
+            QObject::connect(open, &QPushButton::clicked, content, [guard, path, actions] {
+                actions->revealFile(path);
                 if (guard) {
                     guard->close(true);
                 }

@@ -38,7 +38,7 @@ QString chipStyle(const QColor& accent)
 HelpGuideScreen::HelpGuideScreen(
     std::shared_ptr<SystemActions> actions, const SupportContact& contact, QWidget* parent)
     : QWidget(parent)
-    , m_actions(actions ? std::move(actions) : systemActions())
+    , m_actions(orDesktopSystemActions(std::move(actions)))
     , m_contact(contact)
     , m_category(helpCategory::all)
     , m_versionText(QString::fromLatin1(kPendingVersion))

@@ -119,9 +119,7 @@ void HomeContactDialog::activate(int index)
 QCoro::Task<void> showHomeContactInformation(
     QWidget* context, std::shared_ptr<SystemActions> actions, SupportContact contact)
 {
-    if (!actions) {
-        actions = systemActions();
-    }
+    actions = orDesktopSystemActions(std::move(actions));
     // Named: GCC 12 can destroy a temporary of a co_await expression twice.
     ModalBuilder build = [actions, contact](ModalOverlay* overlay) {
         return new HomeContactDialog(overlay, actions, contact);

@@ -762,6 +762,7 @@ void HomeScreen::goToMatchSelection(std::optional<MatchMode> preselected)
         shell::MatchSelectorScreen::Options options;
         options.players = m_options.players;
         options.tour = m_options.tour;
+        options.actions = m_options.maintenance.actions;
         navigator->replaceAll(
             new shell::MatchSelectorScreen(m_controller.state.selectedPlayer, preselected, std::move(options)));
     }
@@ -783,13 +784,13 @@ void HomeScreen::openConnectionPopup()
 void HomeScreen::openHelp()
 {
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->push(new shell::HelpGuideScreen);
+        navigator->push(new shell::HelpGuideScreen(m_options.maintenance.actions));
     }
 }
 
 void HomeScreen::openContact()
 {
-    QCoro::connect(shell::showContactInfo(this), this, [] {});
+    QCoro::connect(shell::showContactInfo(this, m_options.maintenance.actions), this, [] {});
 }
 
 void HomeScreen::showSnackBar(const QString& text, bool error, int durationMs)

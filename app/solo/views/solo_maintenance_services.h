@@ -16,6 +16,11 @@ namespace tarvex::storage
 class DatabaseHelper;
 }
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::solo
 {
 
@@ -28,6 +33,8 @@ struct SoloMaintenanceServices {
     std::function<std::optional<target::console::SimulatorPace>()> simulatorPace;
     // The database whose zero reviews go into an error report.
     std::function<std::shared_ptr<storage::DatabaseHelper>()> database;
+    // What the help, the contact card and the error report ask of the desktop; none: the desktop's own.
+    std::shared_ptr<shell::SystemActions> actions;
 };
 
 } // namespace tarvex::solo

@@ -30,8 +30,8 @@ shell::ErrorReportSources errorReportSources(
     QPointer<target::ConnectionHandler> connection, const SoloMaintenanceServices& tools)
 {
     shell::ErrorReportSources sources;
-    sources.version = []() -> QCoro::Task<shell::AppVersionInfo> {
-        co_return co_await shell::systemActions()->appVersion();
+    sources.version = [actions = shell::orDesktopSystemActions(tools.actions)]() -> QCoro::Task<shell::AppVersionInfo> {
+        co_return co_await actions->appVersion();
     };
     sources.platform = [] { return shell::ErrorReport::platformText(); };
     sources.target = [connection]() -> std::optional<shell::ErrorReportTarget> {
@@ -137,6 +137,7 @@ void openTargetConsole(
     inputs.practiceMode = controller.match().mode() == training::MatchMode::practice;
     inputs.hasEventType = controller.match().event().has_value();
     inputs.secrets = maintenanceSecretStore(tools);
+    inputs.actions = tools.actions;
     QPointer<shell::Navigator> nav(navigator);
     inputs.openCalibration = [nav, screen] {
         if (!nav || !screen || !screen->state.isConnected) {

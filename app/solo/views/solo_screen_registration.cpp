@@ -13,6 +13,7 @@
 #include "shell/battery_service.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/database_solo_flow_records.h"
@@ -173,6 +174,7 @@ QWidget* buildSoloScreen(
     };
     options.maintenance.database
         = [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); };
+    options.maintenance.actions = shell::registeredSystemActions(locator);
     auto* screen = new HomeScreen(*controller, options);
     resources->hooks.setScreen(screen);
     // Deleted after the screen's own teardown has disposed the controller.

@@ -306,7 +306,8 @@ QCoro::Task<> CloudClubScreen::openSession(Json session)
     const QStringList lines = cloudShotLines(shots);
     const QString exportText = cloudSessionExportText(session, lines);
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
-    shell::ModalBuilder builder = [session, lines, exportText, messenger](shell::ModalOverlay*) {
+    const std::shared_ptr<shell::SystemActions> actions = shell::orDesktopSystemActions(m_services.actions);
+    shell::ModalBuilder builder = [session, lines, exportText, messenger, actions](shell::ModalOverlay*) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("cloudSessionSheet"));
         auto* layout = new QVBoxLayout(content);
@@ -329,8 +330,8 @@ QCoro::Task<> CloudClubScreen::openSession(Json session)
         layout->addSpacing(12);
         auto* exportButton = new QPushButton(QStringLiteral("\U0001F4CB  Export (copy)"), content);
         exportButton->setObjectName(QStringLiteral("cloudSessionExport"));
-        QObject::connect(exportButton, &QPushButton::clicked, content, [exportText, messenger] {
-            shell::systemActions()->setClipboardText(exportText);
+        QObject::connect(exportButton, &QPushButton::clicked, content, [exportText, messenger, actions] {
+            actions->setClipboardText(exportText);
             showClubSnack(messenger, QStringLiteral("Session copied to clipboard"));
         });
         layout->addWidget(exportButton);

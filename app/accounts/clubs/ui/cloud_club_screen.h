@@ -19,6 +19,11 @@ namespace tarvex::accounts
 class AuthService;
 }
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::clubs
 {
 
@@ -34,6 +39,8 @@ public:
     struct Services {
         std::function<std::shared_ptr<accounts::AuthService>()> auth;
         std::function<std::shared_ptr<RemoteClubService>()> remoteClubs;
+        // Takes a session's export onto the clipboard; none: the desktop's own.
+        std::shared_ptr<shell::SystemActions> actions;
     };
 
     explicit CloudClubScreen(Services services, QWidget* parent = nullptr);

@@ -130,6 +130,7 @@ ClubAdminScreen::ClubAdminScreen(ClubScreenServices services, QWidget* parent)
     coaches.nameOf = [this](const QString& profileId) { return nameOf(profileId); };
     coaches.gate = [this](QString actionText) { return gate(std::move(actionText)); };
     coaches.reload = [this] { return load(false); };
+    coaches.actions = m_services.actions;
     m_coachFlows = new ClubCoachFlows(std::move(coaches), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -791,7 +792,7 @@ QCoro::Task<> ClubAdminScreen::showInviteCode(ClubInvite invite)
     if (!co_await gate(QStringLiteral("Show invite code")) || !self) {
         co_return;
     }
-    co_await showCodeDialog(this, QStringLiteral("Invite code"), invite.token);
+    co_await showCodeDialog(this, m_services.actions ? m_services.actions() : nullptr, QStringLiteral("Invite code"), invite.token);
 }
 
 QCoro::Task<> ClubAdminScreen::showClaimCode(ProfileClaim claim)
@@ -801,7 +802,7 @@ QCoro::Task<> ClubAdminScreen::showClaimCode(ProfileClaim claim)
         co_return;
     }
     const auto it = m_data.playersById.constFind(claim.profileId);
-    co_await showCodeDialog(this,
+    co_await showCodeDialog(this, m_services.actions ? m_services.actions() : nullptr,
         QStringLiteral("Claim code — ") + (it != m_data.playersById.constEnd() ? it->name : QString()),
         claim.token, QStringLiteral("The athlete uses this to take ownership."));
 }

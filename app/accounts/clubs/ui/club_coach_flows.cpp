@@ -140,7 +140,7 @@ QCoro::Task<> ClubCoachFlows::inviteCoach()
         co_return;
     }
     // Made by the person in front of the device just now: shown at once.
-    co_await showCodeDialog(m_screen, QStringLiteral("Coach invite"),
+    co_await showCodeDialog(m_screen, m_parts.actions ? m_parts.actions() : nullptr, QStringLiteral("Coach invite"),
         ClubInviteCode { clubId, invite.token }.text(),
         QStringLiteral(
             "The coach enters this code in their app (home → MY CLUB) to join as coach from their own "

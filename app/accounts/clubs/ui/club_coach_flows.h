@@ -16,6 +16,11 @@
 
 class QWidget;
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::clubs
 {
 
@@ -42,6 +47,8 @@ public:
         // The admin gate: true once the admin confirmed the action.
         std::function<QCoro::Task<bool>(QString actionText)> gate;
         std::function<QCoro::Task<>()> reload;
+        // What the invite's code panel asks of the desktop.
+        std::function<std::shared_ptr<shell::SystemActions>()> actions;
     };
 
     ClubCoachFlows(Parts parts, QWidget* screen);

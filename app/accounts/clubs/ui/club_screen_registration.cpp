@@ -28,6 +28,7 @@
 #include "players/ui/club_workspace_tabs.h"
 #include "players/ui/player_view_services.h"
 #include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
 #include "training/session_repository.h"
 
@@ -75,6 +76,7 @@ ClubScreenServices registeredScreenServices(shell::ServiceLocator& locator)
     services.playerViews = [&locator] { return players::PlayerViewServices::registered(locator); };
     services.hasRepository = [&locator] { return locator.isRegistered<ClubRepository>(); };
     services.hasCloudSync = [&locator] { return locator.isRegistered<ClubCloudSync>(); };
+    services.actions = [&locator] { return shell::registeredSystemActions(locator); };
     return services;
 }
 
@@ -96,6 +98,7 @@ void registerClubScreens()
         CloudClubScreen::Services services;
         services.auth = [&locator] { return shell::lookupIfRegistered<accounts::AuthService>(locator); };
         services.remoteClubs = registeredLookup<RemoteClubService>(locator);
+        services.actions = shell::registeredSystemActions(locator);
         return new CloudClubScreen(std::move(services));
     };
     screenSlots.cloudClubAvailable = [&locator] { return locator.isRegistered<RemoteClubService>(); };

@@ -15,6 +15,11 @@ class PlayerTransferService;
 struct PlayerViewServices;
 } // namespace tarvex::players
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::training
 {
 class SessionRepository;
@@ -59,6 +64,8 @@ struct ClubScreenServices {
     // Whether the club tables and the cloud push are there at all.
     std::function<bool()> hasRepository;
     std::function<bool()> hasCloudSync;
+    // What the code panels ask of the desktop (the clipboard).
+    std::function<std::shared_ptr<shell::SystemActions>()> actions;
 };
 
 } // namespace tarvex::clubs

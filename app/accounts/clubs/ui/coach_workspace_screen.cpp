@@ -407,7 +407,7 @@ QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
         co_return;
     }
     // Made by the coach in front of the device just now: shown at once.
-    co_await showCodeDialog(this, QStringLiteral("Claim code for ") + *name, made.claim.token,
+    co_await showCodeDialog(this, m_services.actions ? m_services.actions() : nullptr, QStringLiteral("Claim code for ") + *name, made.claim.token,
         QStringLiteral("The athlete (or guardian) uses this code later to take ownership of the profile on their own "
                        "device."));
 }

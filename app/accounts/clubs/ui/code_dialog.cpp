@@ -13,9 +13,10 @@
 namespace tarvex::clubs
 {
 
-QCoro::Task<> showCodeDialog(QWidget* context, QString title, QString code, std::optional<QString> explanation)
+QCoro::Task<> showCodeDialog(QWidget* context, std::shared_ptr<shell::SystemActions> actions, QString title,
+    QString code, std::optional<QString> explanation)
 {
-    shell::ModalBuilder builder = [title, code, explanation](shell::ModalOverlay* overlay) -> QWidget* {
+    shell::ModalBuilder builder = [actions, title, code, explanation](shell::ModalOverlay* overlay) -> QWidget* {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("codeDialog"));
         auto* layout = new QVBoxLayout(content);
@@ -23,7 +24,7 @@ QCoro::Task<> showCodeDialog(QWidget* context, QString title, QString code, std:
         heading->setObjectName(QStringLiteral("codeDialogTitle"));
         styleClubTitle(heading);
         layout->addWidget(heading);
-        layout->addWidget(new CodePanel(code, explanation, content));
+        layout->addWidget(new CodePanel(code, explanation, actions, content));
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
         auto* done = new QPushButton(QStringLiteral("Done"), content);

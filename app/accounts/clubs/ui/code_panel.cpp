@@ -35,9 +35,11 @@ QImage qrCodeImage(const QString& text)
     return image;
 }
 
-CodePanel::CodePanel(QString code, std::optional<QString> caption, QWidget* parent)
+CodePanel::CodePanel(
+    QString code, std::optional<QString> caption, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_code(std::move(code))
+    , m_actions(shell::orDesktopSystemActions(std::move(actions)))
     , m_qr(qrCodeImage(m_code))
 {
     setObjectName(QStringLiteral("codePanel"));
@@ -93,7 +95,7 @@ CodePanel::CodePanel(QString code, std::optional<QString> caption, QWidget* pare
 
 void CodePanel::copyCode()
 {
-    shell::systemActions()->setClipboardText(m_code);
+    m_actions->setClipboardText(m_code);
     showClubSnack(shell::SnackBarMessenger::of(this), QStringLiteral("Code copied"));
 }
 

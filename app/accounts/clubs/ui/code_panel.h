@@ -3,7 +3,13 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
 
 namespace tarvex::clubs
 {
@@ -18,8 +24,9 @@ class CodePanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit CodePanel(
-        QString code, std::optional<QString> caption = std::nullopt, QWidget* parent = nullptr);
+    // The copy goes through the actions; none: the desktop's own.
+    explicit CodePanel(QString code, std::optional<QString> caption = std::nullopt,
+        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
 
     const QString& code() const { return m_code; }
     const QImage& qrImage() const { return m_qr; }
@@ -28,6 +35,7 @@ public:
 
 private:
     QString m_code;
+    std::shared_ptr<shell::SystemActions> m_actions;
     QImage m_qr;
 };
 

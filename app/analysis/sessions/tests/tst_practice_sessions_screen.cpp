@@ -74,7 +74,8 @@ struct PracticeFixture : players::test::PlayerScreenFixture {
         auto* screen = new PracticeSessionsScreen(
             locator.isRegistered<SessionRepository>() ? locator.lookup<SessionRepository>() : nullptr,
             locator.isRegistered<players::PlayerRepository>() ? locator.lookup<players::PlayerRepository>()
-                                                              : nullptr);
+                                                              : nullptr,
+            actions);
         nav->push(screen);
         return tarvex::test::waitUntil([&] { return !screen->isLoading(); }) ? screen : nullptr;
     }

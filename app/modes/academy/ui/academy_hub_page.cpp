@@ -98,6 +98,9 @@ void AcademyHubPage::goBack()
         if (m_services && m_services->tour) {
             options.tour = m_services->tour();
         }
+        if (m_services && m_services->actions) {
+            options.actions = m_services->actions();
+        }
         navigator->replace(new shell::MatchSelectorScreen(m_player, std::nullopt, std::move(options)));
     }
 }

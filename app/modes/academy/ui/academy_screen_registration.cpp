@@ -15,6 +15,7 @@
 #include "platform/preference_store.h"
 #include "players/ui/solo_home_screens.h"
 #include "shell/service_lookup.h"
+#include "shell/system_actions.h"
 #include "solo/views/advanced_features_hold_gauge_slot.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ void registerAcademyScreens()
     // Read at each return to the match selection: a test's new home registers its own list.
     services->players = [&locator] { return shell::lookupIfRegistered<players::PlayerRepository>(locator); };
     services->tour = [&locator] { return shell::lookupIfRegistered<shell::AcademyTourService>(locator); };
+    services->actions = [&locator] { return shell::registeredSystemActions(locator); };
     shell::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
         return new AcademyHubPage(services, player);
     };

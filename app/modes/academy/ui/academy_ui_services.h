@@ -8,6 +8,11 @@
 #include <functional>
 #include <memory>
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::academy
 {
 
@@ -20,6 +25,8 @@ struct AcademyUiServices {
     std::function<std::shared_ptr<players::PlayerRepository>()> players;
     // The tour's memory the registry keeps, as registered at that moment.
     std::function<std::shared_ptr<shell::AcademyTourService>()> tour;
+    // The desktop's actions the match selection left to is handed, as registered at that moment.
+    std::function<std::shared_ptr<shell::SystemActions>()> actions;
 };
 
 using AcademyUiServicesPtr = std::shared_ptr<AcademyUiServices>;

@@ -261,10 +261,8 @@ void FieldResultPage::exportPdf()
     QPointer<FieldResultPage> self(this);
     if (lane()) {
         try {
-            const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
-            if (actions) {
-                pdf::shareModeResultPdf(buildPdf(pdf::FieldPdfFlow::lane), pdfFileName(), *actions);
-            }
+            pdf::shareModeResultPdf(
+                buildPdf(pdf::FieldPdfFlow::lane), pdfFileName(), *shell::orDesktopSystemActions(m_actions));
         } catch (const std::exception& e) {
             AppLogger::log(QStringLiteral("Field result PDF share failed: ") + QString::fromUtf8(e.what()),
                 QStringLiteral("LaneDisplay"), LogLevel::warning);
@@ -274,7 +272,7 @@ void FieldResultPage::exportPdf()
     try {
         const reports::SavedFile saved = pdf::saveModeResultPdf(buildPdf(pdf::FieldPdfFlow::desktop), pdfFileName());
         if (self && isVisible()) {
-            shell::showExportCompleteDialog(this, saved.path, saved.fileName);
+            shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
         }
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());

@@ -8,9 +8,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QVBoxLayout;
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
 
 namespace tarvex::field
 {
@@ -48,6 +54,8 @@ public:
     // The desktop flow's export: into Downloads, then the "Export complete" dialog; a failure shows
     // "Export failed: " and the error. The lane hands the document to the share sheet and says nothing.
     void exportPdf();
+    // The share sheet and the folder the export is revealed in; none: the desktop's own.
+    void setActions(std::shared_ptr<shell::SystemActions> actions) { m_actions = std::move(actions); }
 
 protected:
     FieldResultPage(FieldResultFlow flow, std::function<void()> history, QWidget* parent);
@@ -86,6 +94,7 @@ private:
     void close();
 
     FieldResultFlow m_flow;
+    std::shared_ptr<shell::SystemActions> m_actions;
     std::function<void()> m_history;
     QVBoxLayout* m_column = nullptr;
     QList<FieldResultStatTile*> m_tiles;

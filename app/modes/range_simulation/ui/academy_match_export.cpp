@@ -63,7 +63,7 @@ QList<reports::academy::AcademyMatchPdfPlayer> academyPdfPlayersFromLanes(
 
 void shareAcademyMatchPdf(QWidget* screen, const SimulationLineup& lineup,
     const QList<reports::academy::AcademyMatchPdfPlayer>& players, qint64 elapsedMs, bool inProgress,
-    reports::academy::AcademyMatchPdfScope scope)
+    reports::academy::AcademyMatchPdfScope scope, std::shared_ptr<shell::SystemActions> actions)
 {
     QPointer<QWidget> shown(screen);
     try {
@@ -75,7 +75,7 @@ void shareAcademyMatchPdf(QWidget* screen, const SimulationLineup& lineup,
         if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(shown)) {
             messenger->showSnackBar(QStringLiteral("PDF saved: ") + path, kExportSaved, 3000);
         }
-        shell::systemActions()->share(path, QStringLiteral("TX Academy match — ") + lineup.event.id);
+        shell::orDesktopSystemActions(actions)->share(path, QStringLiteral("TX Academy match — ") + lineup.event.id);
     } catch (const std::exception& error) {
         if (!shown) {
             return;

@@ -5,12 +5,18 @@
 #include "modes/range_simulation/documents/academy_match_pdf_service.h"
 
 #include <QList>
+#include <memory>
 
 class QWidget;
 
 namespace tarvex::range
 {
 class LaneManager;
+}
+
+namespace tarvex::shell
+{
+class SystemActions;
 }
 
 namespace tarvex::simulation
@@ -24,8 +30,9 @@ QList<reports::academy::AcademyMatchPdfPlayer> academyPdfPlayersFromLanes(
 
 // Writes the match document, tells where it went on the screen and hands it to the share sheet;
 // a failure is told there too. Nothing is shown once the screen is gone.
+// The share sheet is the actions' (none: the desktop's own).
 void shareAcademyMatchPdf(QWidget* screen, const SimulationLineup& lineup,
     const QList<reports::academy::AcademyMatchPdfPlayer>& players, qint64 elapsedMs, bool inProgress,
-    reports::academy::AcademyMatchPdfScope scope);
+    reports::academy::AcademyMatchPdfScope scope, std::shared_ptr<shell::SystemActions> actions = nullptr);
 
 } // namespace tarvex::simulation

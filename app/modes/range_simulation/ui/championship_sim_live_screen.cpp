@@ -737,7 +737,8 @@ void ChampionshipSimLiveScreen::offerMatchPdfs()
             co_return;
         }
         shareAcademyMatchPdf(self, self->m_lineup, academyPdfPlayersFromLanes(self->m_lineup, *self->m_lanes),
-            self->m_clock->elapsedMs(), !self->m_clock->matchEnded(), academyPdfScopeFor(action));
+            self->m_clock->elapsedMs(), !self->m_clock->matchEnded(), academyPdfScopeFor(action),
+            self->m_services.actions);
     }(this, summary);
 }
 

@@ -11,6 +11,7 @@
 #include "range/registry/range_registry.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/role_screens.h"
 #include "storage/database_helper.h"
@@ -33,6 +34,7 @@ SimulationServices registeredSimulationServices()
     services.crowd = shell::lookupIfRegistered<audio::CrowdFx>(locator);
     services.finalsOutputs
         = [&locator](const QList<int>& realLanes) { return rangeFinalsOutputs(locator, realLanes); };
+    services.actions = shell::registeredSystemActions(locator);
     return services;
 }
 

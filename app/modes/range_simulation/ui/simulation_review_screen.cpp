@@ -301,7 +301,8 @@ void SimulationReviewScreen::exportReviewedMatch(AcademyMatchCompleteAction scop
     }
     auto sessions = m_services.sessions;
     [](QPointer<SimulationReviewScreen> self, std::shared_ptr<training::SessionRepository> sessions,
-        SimulationReview review, AcademyMatchCompleteAction scope) -> QCoro::Task<> {
+        SimulationReview review, AcademyMatchCompleteAction scope,
+        std::shared_ptr<shell::SystemActions> actions) -> QCoro::Task<> {
         const QString eventId = review.stateText("event_id");
         if (review.state.find("event_id") == review.state.end() || eventId == QLatin1String("—")) {
             self->showMessage(QStringLiteral("Source event id missing from snapshot."));
@@ -355,8 +356,8 @@ void SimulationReviewScreen::exportReviewedMatch(AcademyMatchCompleteAction scop
             co_return;
         }
         self->showMessage(QStringLiteral("Saved: ") + path);
-        shell::systemActions()->share(path, QStringLiteral("TX Academy match — ") + eventId);
-    }(this, sessions, *m_review, scope);
+        actions->share(path, QStringLiteral("TX Academy match — ") + eventId);
+    }(this, sessions, *m_review, scope, shell::orDesktopSystemActions(m_services.actions));
 }
 
 } // namespace tarvex::simulation

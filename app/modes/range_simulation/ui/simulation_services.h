@@ -25,6 +25,7 @@ class PlayerRepository;
 namespace tarvex::shell
 {
 class AppSettingsRepository;
+class SystemActions;
 }
 
 namespace tarvex::storage
@@ -58,6 +59,8 @@ struct SimulationServices {
     std::shared_ptr<audio::CrowdFx> crowd;
     // The finals engine's sends to the range's TVs and lanes for these real lanes.
     std::function<AcademyFinalsSessionService::Outputs(const QList<int>& realLanes)> finalsOutputs;
+    // The share sheet of the match and finals documents; none: the desktop's own.
+    std::shared_ptr<shell::SystemActions> actions;
 };
 
 } // namespace tarvex::simulation

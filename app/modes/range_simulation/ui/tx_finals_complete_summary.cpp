@@ -28,10 +28,12 @@ void clearSummaryRow(QHBoxLayout* row)
 
 } // namespace
 
-TxFinalsCompleteSummary::TxFinalsCompleteSummary(const range::LaneManager* lanes, AcademyCatalogEvent event, QWidget* parent)
+TxFinalsCompleteSummary::TxFinalsCompleteSummary(const range::LaneManager* lanes, AcademyCatalogEvent event,
+    std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_lanes(lanes)
     , m_event(std::move(event))
+    , m_systemActions(std::move(actions))
 {
     setObjectName(QStringLiteral("txFinalsCompletePanel"));
     auto* outer = new QVBoxLayout(this);
@@ -80,7 +82,7 @@ void TxFinalsCompleteSummary::rebuild()
 
     auto* exportPdf = new QPushButton(QStringLiteral("Export PDF"), this);
     exportPdf->setObjectName(QStringLiteral("txFinalsExportPdf"));
-    connect(exportPdf, &QPushButton::clicked, this, [this] { shareAcademyFinalsStandings(this, m_event, m_standings); });
+    connect(exportPdf, &QPushButton::clicked, this, [this] { shareAcademyFinalsStandings(this, m_event, m_standings, m_systemActions); });
     m_actions->addWidget(exportPdf);
     for (const TxFinalsStanding& standing : ordered) {
         if (!standing.seat.isReal()) {
@@ -91,7 +93,7 @@ void TxFinalsCompleteSummary::rebuild()
         const TxFinalsSeat seat = standing.seat;
         const int place = standing.finalRank.value_or(standing.rank);
         connect(scoresheet, &QPushButton::clicked, this,
-            [this, seat, place] { shareAcademyFinalsScoresheet(this, m_lanes, m_event, seat, place); });
+            [this, seat, place] { shareAcademyFinalsScoresheet(this, m_lanes, m_event, seat, place, m_systemActions); });
         m_actions->addWidget(scoresheet);
     }
     m_actions->addStretch(1);

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <memory>
 
 class QHBoxLayout;
 class QLabel;
@@ -12,6 +13,11 @@ class QLabel;
 namespace tarvex::range
 {
 class LaneManager;
+}
+
+namespace tarvex::shell
+{
+class SystemActions;
 }
 
 namespace tarvex::simulation
@@ -25,8 +31,9 @@ class TxFinalsCompleteSummary : public QWidget
 
 public:
     // The lanes give the real seats' shots for their scoresheets; without them those buttons do
-    // nothing.
-    TxFinalsCompleteSummary(const range::LaneManager* lanes, AcademyCatalogEvent event, QWidget* parent = nullptr);
+    // nothing. The documents' share sheet is the actions' (none: the desktop's own).
+    TxFinalsCompleteSummary(const range::LaneManager* lanes, AcademyCatalogEvent event,
+        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
 
     void setStandings(const QList<TxFinalsStanding>& standings);
 
@@ -35,6 +42,7 @@ private:
 
     const range::LaneManager* m_lanes = nullptr;
     AcademyCatalogEvent m_event;
+    std::shared_ptr<shell::SystemActions> m_systemActions;
     QList<TxFinalsStanding> m_standings;
     QHBoxLayout* m_chips = nullptr;
     QHBoxLayout* m_actions = nullptr;

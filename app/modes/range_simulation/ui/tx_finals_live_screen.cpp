@@ -173,7 +173,7 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
         m_windowView->setHeadbandHub(link->biometricsHub());
     }
     outer->addWidget(m_windowView, 1);
-    m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, this);
+    m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, m_services.actions, this);
     m_complete->hide();
     outer->addWidget(m_complete);
     buildLaneTools();
@@ -528,8 +528,8 @@ void TxFinalsLiveScreen::raiseEliminationSheet(int lane)
             if (value->toInt() == TxFinalsEliminationSheet::kSkipToReport) {
                 m_engine->acknowledgeRealElimination(lane);
                 if (const std::optional<TxFinalsSeat> out = m_engine->rules().seatOf(lane)) {
-                    shareAcademyFinalsScoresheet(
-                        this, m_lanes, m_lineup.event, *out, m_engine->rules().finalRankOf(lane).value_or(0));
+                    shareAcademyFinalsScoresheet(this, m_lanes, m_lineup.event, *out,
+                        m_engine->rules().finalRankOf(lane).value_or(0), m_services.actions);
                 }
             } else {
                 m_engine->withdrawAcknowledgement(lane);

@@ -29,7 +29,7 @@ void showFinalsExportSnack(QWidget* screen, const QString& text, const QColor& c
 // Writes the file, then says where it went and shares it under the subject; a failure while the
 // screen is shown is said with the failure prefix.
 void exportFinalsPdf(QWidget* screen, const std::function<QString()>& write, const QString& savedPrefix,
-    const QString& failedPrefix, const QString& subject)
+    const QString& failedPrefix, const QString& subject, const std::shared_ptr<shell::SystemActions>& actions)
 {
     QPointer<QWidget> shown(screen);
     try {
@@ -38,7 +38,7 @@ void exportFinalsPdf(QWidget* screen, const std::function<QString()>& write, con
             return;
         }
         showFinalsExportSnack(shown, savedPrefix + path, kFinalsExportSaved, 3000);
-        shell::systemActions()->share(path, subject);
+        shell::orDesktopSystemActions(actions)->share(path, subject);
     } catch (const std::exception& error) {
         if (shown) {
             showFinalsExportSnack(shown, failedPrefix + QString::fromUtf8(error.what()), kFinalsExportFailed, 5000);
@@ -49,7 +49,7 @@ void exportFinalsPdf(QWidget* screen, const std::function<QString()>& write, con
 } // namespace
 
 void shareAcademyFinalsScoresheet(QWidget* screen, const range::LaneManager* lanes, const AcademyCatalogEvent& event,
-    const TxFinalsSeat& seat, int finalPlace)
+    const TxFinalsSeat& seat, int finalPlace, std::shared_ptr<shell::SystemActions> actions)
 {
     if (lanes == nullptr) {
         return;
@@ -65,11 +65,11 @@ void shareAcademyFinalsScoresheet(QWidget* screen, const range::LaneManager* lan
         screen,
         [&] { return reports::academy::AcademyFinalsPdfService().generateAcademyFinalsScoresheet(event, finalPlace, seat, shots); },
         QStringLiteral("Scoresheet saved: "), QStringLiteral("Scoresheet PDF failed: "),
-        QStringLiteral("TX Finals — ") + seat.name);
+        QStringLiteral("TX Finals — ") + seat.name, actions);
 }
 
-void shareAcademyFinalsStandings(
-    QWidget* screen, const AcademyCatalogEvent& event, const QList<TxFinalsStanding>& standings)
+void shareAcademyFinalsStandings(QWidget* screen, const AcademyCatalogEvent& event,
+    const QList<TxFinalsStanding>& standings, std::shared_ptr<shell::SystemActions> actions)
 {
     exportFinalsPdf(
         screen,
@@ -79,7 +79,7 @@ void shareAcademyFinalsStandings(
                 event, AcademyFinalsPdfService::inFinalOrder(standings));
         },
         QStringLiteral("PDF saved: "), QStringLiteral("PDF generation failed: "),
-        QStringLiteral("TX Finals — ") + event.id);
+        QStringLiteral("TX Finals — ") + event.id, actions);
 }
 
 } // namespace tarvex::simulation

@@ -381,16 +381,15 @@ void ShadowFinalsResultScreen::exportPdf()
     try {
         if (m_flow == ShadowResultFlow::lane) {
             const QByteArray bytes = pdf::buildShadowFinalsPdf(m_result, pdf::ShadowPdfFlow::lane);
-            const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
-            if (!actions
-                || !pdf::shareModeResultPdf(bytes, pdf::shadowFinalsPdfFileName(m_result), *actions)) {
+            const std::shared_ptr<shell::SystemActions> actions = shell::orDesktopSystemActions(m_actions);
+            if (!pdf::shareModeResultPdf(bytes, pdf::shadowFinalsPdfFileName(m_result), *actions)) {
                 throw std::runtime_error("the share sheet did not take the file");
             }
             return;
         }
         const reports::SavedFile saved = pdf::exportShadowFinalsPdf(m_result);
         if (self && isVisible()) {
-            shell::showExportCompleteDialog(this, saved.path, saved.fileName);
+            shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
         }
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());

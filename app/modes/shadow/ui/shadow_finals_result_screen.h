@@ -7,9 +7,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
 
 namespace tarvex::shadow
 {
@@ -31,6 +37,8 @@ public:
 
     const mode_records::ShadowFinalsResult& result() const { return m_result; }
     QPushButton* button(const QString& label) const;
+    // The lane's share sheet and the folder the export is revealed in; none: the desktop's own.
+    void setActions(std::shared_ptr<shell::SystemActions> actions) { m_actions = std::move(actions); }
 
     // "user", "opp" or "tie": equal scores only tie a stage.
     static QString stageWinner(const mode_records::ShadowFinalsStageResult& stage);
@@ -46,6 +54,7 @@ private:
 
     mode_records::ShadowFinalsResult m_result;
     ShadowResultFlow m_flow;
+    std::shared_ptr<shell::SystemActions> m_actions;
     std::function<void()> m_history;
     // Each score with its colour style and whether it is one of the two large totals.
     struct ScoreLabel {

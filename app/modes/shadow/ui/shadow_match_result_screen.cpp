@@ -239,9 +239,8 @@ void ShadowMatchResultScreen::exportPdf()
         // The lane flow reports nothing: a failure ends the action.
         try {
             const QByteArray bytes = pdf::buildShadowMatchPdf(m_result, pdf::ShadowPdfFlow::lane);
-            if (const std::shared_ptr<shell::SystemActions> actions = shell::systemActions()) {
-                pdf::shareModeResultPdf(bytes, pdf::shadowMatchPdfFileName(m_result), *actions);
-            }
+            pdf::shareModeResultPdf(
+                bytes, pdf::shadowMatchPdfFileName(m_result), *shell::orDesktopSystemActions(m_actions));
         } catch (const std::exception& e) {
             AppLogger::log(QStringLiteral("Vidovu Rizod PDF share failed: ") + QString::fromUtf8(e.what()),
                 QStringLiteral("LaneDisplay"), LogLevel::error);
@@ -251,7 +250,7 @@ void ShadowMatchResultScreen::exportPdf()
     try {
         const reports::SavedFile saved = pdf::exportShadowMatchPdf(m_result);
         if (self && isVisible()) {
-            shell::showExportCompleteDialog(this, saved.path, saved.fileName);
+            shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
         }
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());

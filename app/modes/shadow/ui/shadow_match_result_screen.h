@@ -6,8 +6,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
 
 namespace tarvex::shadow
 {
@@ -25,6 +31,8 @@ public:
 
     const mode_records::ShadowMatchResult& result() const { return m_result; }
     QPushButton* button(const QString& label) const;
+    // The lane's share sheet and the folder the export is revealed in; none: the desktop's own.
+    void setActions(std::shared_ptr<shell::SystemActions> actions) { m_actions = std::move(actions); }
 
     // "+2", "-0.3": the gap with a leading "+" when the user won.
     static QString gapText(const mode_records::ShadowMatchResult& result);
@@ -37,6 +45,7 @@ private:
 
     mode_records::ShadowMatchResult m_result;
     ShadowResultFlow m_flow;
+    std::shared_ptr<shell::SystemActions> m_actions;
     std::function<void()> m_history;
 };
 

@@ -19,6 +19,7 @@
 #include "modes/ui/historical/lobbies/mode_session_reopeners.h"
 #include "platform/signal_wait.h"
 #include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
@@ -80,7 +81,9 @@ QCoro::Task<> presentLaneMatchResult(QWidget* screen, lane_display::LaneModeAdap
     if (!result || navigator == nullptr) {
         co_return;
     }
-    QPointer<QWidget> page(new ShadowMatchResultScreen(*result, ShadowResultFlow::lane));
+    auto* made = new ShadowMatchResultScreen(*result, ShadowResultFlow::lane);
+    made->setActions(shell::registeredSystemActions(shell::ServiceLocator::instance()));
+    QPointer<QWidget> page(made);
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);

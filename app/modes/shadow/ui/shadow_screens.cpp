@@ -19,6 +19,7 @@
 #include "platform/signal_wait.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
 #include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
@@ -108,7 +109,9 @@ QCoro::Task<> presentLaneResult(QWidget* screen, lane_display::LaneModeAdapter*,
                   }
               };
     }
-    QPointer<QWidget> page(new ShadowFinalsResultScreen(*result, ShadowResultFlow::lane, trackRecord));
+    auto* made = new ShadowFinalsResultScreen(*result, ShadowResultFlow::lane, trackRecord);
+    made->setActions(shell::registeredSystemActions(shell::ServiceLocator::instance()));
+    QPointer<QWidget> page(made);
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);

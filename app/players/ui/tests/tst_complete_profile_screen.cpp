@@ -38,8 +38,8 @@ OpenedCompletion openCompletion(PlayerScreenFixture& f, const Player& player)
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     auto* screen = new CompleteProfileScreen(player,
-        locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
-                                                        : nullptr);
+        locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>() : nullptr,
+        f.actions);
     return { screen, pushForPlayer(*f.nav, screen) };
 }
 

@@ -157,7 +157,7 @@ private Q_SLOTS:
         PlayerScreenFixture f;
         QList<QDate> changes;
         auto* field = new DateOfBirthField(
-            initial, [&changes](const QDate& d) { changes << d; }, &f.window);
+            initial, [&changes](const QDate& d) { changes << d; }, f.actions, &f.window);
         field->show();
         QCOMPARE(field->findChild<QLabel*>(QStringLiteral("dateOfBirthLabel"))->text(),
             QStringLiteral("Date of Birth"));
@@ -179,7 +179,7 @@ private Q_SLOTS:
         PlayerScreenFixture f;
         QList<QDate> changes;
         auto* field = new DateOfBirthField(
-            std::nullopt, [&changes](const QDate& d) { changes << d; }, &f.window);
+            std::nullopt, [&changes](const QDate& d) { changes << d; }, f.actions, &f.window);
         field->show();
         const QDate picked(1995, 7, 9);
         f.actions->dateAnswers << picked;
@@ -275,7 +275,8 @@ private Q_SLOTS:
         auto* picker
             = new AvatarPhotoPicker({ .diameter = 80,
                                         .label = QStringLiteral("Change Avatar / Photo"),
-                                        .onPhoto = [&photos](const QString& path) { photos << path; } },
+                                        .onPhoto = [&photos](const QString& path) { photos << path; },
+                                        .actions = f.actions },
                 f.nav->top());
         picker->show();
         picker->labelButton()->click();
@@ -295,7 +296,8 @@ private Q_SLOTS:
             = new AvatarPhotoPicker({ .seedId = QStringLiteral("p1"),
                                         .avatarId = QStringLiteral("av_02"),
                                         .onPhoto = [&photos](const QString& p) { photos << p; },
-                                        .onAvatar = [&avatars](const QString& id) { avatars << id; } },
+                                        .onAvatar = [&avatars](const QString& id) { avatars << id; },
+                                        .actions = f.actions },
                 f.nav->top());
         picker->show();
         picker->choose();

@@ -46,7 +46,7 @@ void DashboardToolsMenu::choose(const QString& value)
         openSquads();
     } else if (value == QStringLiteral("past_sessions")) {
         if (shell::Navigator* nav = shell::Navigator::of(m_screen)) {
-            nav->push(new training::PracticeSessionsScreen(m_parts.sessions, m_parts.players));
+            nav->push(new training::PracticeSessionsScreen(m_parts.sessions, m_parts.players, m_parts.actions));
         }
     } else if (value == QStringLiteral("ops_browser")) {
         openOpsInBrowser();
@@ -130,7 +130,7 @@ void DashboardToolsMenu::openZeroReviewLog()
 
 void DashboardToolsMenu::openOpsInBrowser()
 {
-    shell::systemActions()->openUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(kDashboardOpsPort)));
+    shell::orDesktopSystemActions(m_parts.actions)->openUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(kDashboardOpsPort)));
 }
 
 QCoro::Task<> DashboardToolsMenu::openSettings()

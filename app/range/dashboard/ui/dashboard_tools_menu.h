@@ -19,6 +19,7 @@ class PlayerRepository;
 namespace tarvex::shell
 {
 class AppSettingsRepository;
+class SystemActions;
 class LivePublishingControl;
 class PracticeSettingsCache;
 } // namespace tarvex::shell
@@ -78,6 +79,9 @@ public:
         // The password behind "Add Manual" (the system's when empty).
         std::shared_ptr<target::ManualEntryPassword> manualEntry;
         std::function<bool()> shown;
+        // The browser that opens the operations page and the past sessions' pickers (the desktop's
+        // when empty).
+        std::shared_ptr<shell::SystemActions> actions;
     };
 
     DashboardToolsMenu(Parts parts, QWidget* screen);

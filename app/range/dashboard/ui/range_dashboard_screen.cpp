@@ -346,6 +346,7 @@ void RangeDashboardScreen::buildFlows()
     tools.stressTest = m_options.stressTest;
     tools.otaBatch = m_options.otaBatch;
     tools.manualEntry = m_options.manualEntry;
+    tools.actions = m_options.actions;
     tools.shown = shown;
     m_tools = new DashboardToolsMenu(std::move(tools), this);
     QPointer<DashboardToolsMenu> toolsMenu(m_tools);
@@ -857,6 +858,7 @@ QWidget* buildRangeDashboardScreen()
         = [&locator] { return lookupIfRegistered<competition::CompetitionRepository>(locator); };
     options.relayResume = [&locator] { return lookupIfRegistered<RelayResume>(locator); };
     options.leaveCompetitionMode = [&locator] { return leaveCompetitionMode(locator); };
+    options.actions = shell::registeredSystemActions(locator);
     return new RangeDashboardScreen(std::move(services), std::move(options));
 }
 

@@ -106,9 +106,7 @@ void RelayCompleteDialog::share()
 QCoro::Task<> showRelayCompleteDialog(
     QWidget* context, RelayEndSummary summary, std::shared_ptr<shell::SystemActions> actions)
 {
-    if (!actions) {
-        actions = shell::systemActions();
-    }
+    actions = shell::orDesktopSystemActions(std::move(actions));
     const QDateTime now = QDateTime::currentDateTime();
     shell::ModalOverlay* overlay = shell::openAppDialog(
         context,

@@ -23,8 +23,7 @@ QCoro::Task<> runSessionCompleteFlow(QWidget* screen, QList<LaneState> finished,
     }
     const QDateTime moment = summary.clock ? summary.clock() : QDateTime::currentDateTime();
     if (choice != PostSessionPdfChoice::later) {
-        std::shared_ptr<shell::SystemActions> actions
-            = summary.actions ? summary.actions : shell::systemActions();
+        const std::shared_ptr<shell::SystemActions> actions = shell::orDesktopSystemActions(summary.actions);
         makePostSessionPdfs(choice, finished, moment, practiceRangeName(range, moment.date()), *actions,
             [self](const QString& failure) { reports::showStatusSnack(self, failure, true); });
     }

@@ -304,8 +304,7 @@ void SessionSummaryScreen::runExport(const QString& failure,
         return;
     }
     try {
-        std::shared_ptr<shell::SystemActions> actions
-            = m_services.actions ? m_services.actions : shell::systemActions();
+        const std::shared_ptr<shell::SystemActions> actions = shell::orDesktopSystemActions(m_services.actions);
         exporter(lanes, *actions);
     } catch (const std::exception& error) {
         reports::showStatusSnack(this, failure + QString::fromUtf8(error.what()), true);

@@ -102,8 +102,10 @@ RelayResultsServices RelayResultsScreen::registeredServices()
     return services;
 }
 
-RelayResultsScreen::RelayResultsScreen(RelayResultsServices services, QWidget* parent)
+RelayResultsScreen::RelayResultsScreen(
+    RelayResultsServices services, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
+    , m_actions(shell::orDesktopSystemActions(std::move(actions)))
 {
     setObjectName(QStringLiteral("relayResultsScreen"));
     m_flow = std::make_unique<RelayResultsFlow>(std::move(services), prompts());
@@ -215,11 +217,7 @@ RelayResultsPrompts RelayResultsScreen::prompts()
         self->m_flow->screenClosed();
         nav->replaceAll(new shell::RoleChooserScreen);
     };
-    prompts.share = [](const QString& path, const QString& subject) {
-        if (std::shared_ptr<shell::SystemActions> actions = shell::systemActions()) {
-            actions->share(path, subject);
-        }
-    };
+    prompts.share = [actions = m_actions](const QString& path, const QString& subject) { actions->share(path, subject); };
     prompts.error = [self](const QString& text) {
         if (self) {
             showSnack(self, text, snackColours::failure);
@@ -449,7 +447,8 @@ QWidget* buildRelayResultsScreen()
     if (!services.repository) {
         return nullptr;
     }
-    return new RelayResultsScreen(std::move(services));
+    return new RelayResultsScreen(
+        std::move(services), shell::registeredSystemActions(shell::ServiceLocator::instance()));
 }
 
 } // namespace tarvex::competition

@@ -10,6 +10,11 @@ class QLabel;
 class QTabBar;
 class QVBoxLayout;
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::competition
 {
 
@@ -22,7 +27,9 @@ class RelayResultsScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit RelayResultsScreen(RelayResultsServices services, QWidget* parent = nullptr);
+    // The exports' share sheet is the actions' (none: the desktop's own).
+    explicit RelayResultsScreen(RelayResultsServices services, std::shared_ptr<shell::SystemActions> actions = nullptr,
+        QWidget* parent = nullptr);
     ~RelayResultsScreen() override;
 
     RelayResultsFlow& flow() { return *m_flow; }
@@ -40,6 +47,7 @@ private:
     QWidget* buildTable(const QList<Json>& rows, bool combined);
     RelayResultsPrompts prompts();
 
+    std::shared_ptr<shell::SystemActions> m_actions;
     std::unique_ptr<RelayResultsFlow> m_flow;
     CompetitionTitleBar* m_bar = nullptr;
     QTabBar* m_tabs = nullptr;

@@ -389,7 +389,7 @@ void TargetConsole::copyAllLines()
         return;
     }
     const QString joined = all.join(QLatin1Char('\n'));
-    shell::systemActions()->setClipboardText(joined);
+    shell::orDesktopSystemActions(m_inputs.actions)->setClipboardText(joined);
     showSnack(QStringLiteral("Copied %1 lines (%2 chars) to clipboard").arg(all.size()).arg(joined.size()), false, 2000);
 }
 

@@ -27,6 +27,11 @@ namespace tarvex
 class SecretStore;
 }
 
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::target
 {
 class ConnectionHandler;
@@ -63,6 +68,8 @@ public:
         std::shared_ptr<SecretStore> secrets;
         // Opens the calibration wizard over the console.
         std::function<void()> openCalibration;
+        // Takes the copied lines onto the clipboard; none: the desktop's own.
+        std::shared_ptr<shell::SystemActions> actions;
     };
 
     explicit TargetConsole(Inputs inputs, QWidget* parent = nullptr);

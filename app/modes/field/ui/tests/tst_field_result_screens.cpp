@@ -377,7 +377,6 @@ private Q_SLOTS:
         QFETCH(QString, fileName);
         test::TestHome home;
         auto recorder = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(recorder);
         std::unique_ptr<FieldResultPage> page;
         const TXFinalsResult tx = fixtures::txFinalsAt(4);
         switch (kind) {
@@ -393,8 +392,8 @@ private Q_SLOTS:
                 fixtures::champSimWith(585.0, 5, false, -5.0), FieldResultFlow::lane);
             break;
         }
+        page->setActions(recorder);
         QTest::mouseClick(page->button(QStringLiteral("Export PDF")), Qt::LeftButton);
-        shell::ServiceLocator::instance().unregister<shell::SystemActions>();
         QCOMPARE(recorder->shared.size(), 1);
         QCOMPARE(QFileInfo(recorder->shared.first()).fileName(), fileName);
         QVERIFY(test::pdfToText(recorder->shared.first()).contains(QStringLiteral("Tom Quill")));

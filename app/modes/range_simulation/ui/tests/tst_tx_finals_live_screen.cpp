@@ -89,10 +89,13 @@ struct LiveRig {
     std::unique_ptr<TxFinalsLiveScreen> live;
     QHash<int, double> scores;
 
-    explicit LiveRig(const QList<QPair<int, QString>>& real = { { 3, QStringLiteral("Ann") }, { 4, QStringLiteral("Bea") } })
+    explicit LiveRig(const QList<QPair<int, QString>>& real = { { 3, QStringLiteral("Ann") }, { 4, QStringLiteral("Bea") } },
+        std::shared_ptr<shell::SystemActions> actions = nullptr)
     {
         simulationTickSlot() = ticks;
-        live = std::make_unique<TxFinalsLiveScreen>(lineupOf(real), SimulationServices {});
+        SimulationServices services;
+        services.actions = std::move(actions);
+        live = std::make_unique<TxFinalsLiveScreen>(lineupOf(real), services);
         live->resize(1000, 700);
         live->show();
     }
@@ -445,9 +448,7 @@ private Q_SLOTS:
         QFETCH(bool, complete);
         test::TestHome home;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
-        const auto forgetActions = qScopeGuard([] { shell::ServiceLocator::instance().unregister<shell::SystemActions>(); });
-        LiveRig rig({ { 3, QStringLiteral("Ann") } });
+        LiveRig rig({ { 3, QStringLiteral("Ann") } }, actions);
         rig.scores.insert(3, 9.5);
         QVERIFY(test::waitUntil([&] { return rig.live->isStarted(); }));
         rig.engine().clock().endSighting();
