@@ -234,11 +234,6 @@ const std::shared_ptr<SystemActions>& desktopSystemActions()
 
 } // namespace
 
-std::shared_ptr<SystemActions> systemActions()
-{
-    return registeredSystemActions(ServiceLocator::instance());
-}
-
 std::shared_ptr<SystemActions> registeredSystemActions(ServiceLocator& locator)
 {
     if (locator.isRegistered<SystemActions>()) {

@@ -197,10 +197,6 @@ private:
 // The desktop's own actions, through QDesktopServices.
 std::shared_ptr<SystemActions> makeDesktopSystemActions();
 
-// The SystemActions registered in the service locator, else one desktop
-// instance for the process.
-std::shared_ptr<SystemActions> systemActions();
-
 // The SystemActions the registry holds (a test's recorder or the composition root's desktop
 // actions), else the desktop's own: what a screen's factory hands its screen.
 std::shared_ptr<SystemActions> registeredSystemActions(ServiceLocator& locator);

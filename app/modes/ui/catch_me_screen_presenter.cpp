@@ -5,6 +5,8 @@
 #include "modes/ui/catch_me_result_dialog.h"
 #include "modes/ui/challenge_certificate_page.h"
 #include "modes/ui/catch_me_tracker_card.h"
+#include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -52,9 +54,10 @@ void openResultDialog(solo::HomeScreenController& screen, const CatchMeResultDia
         QStringLiteral("catchMeResultOverlay"), false);
 }
 
-void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate)
+void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
+    std::shared_ptr<shell::SystemActions> actions)
 {
-    openChallengeCertificatePage(screen, certificate, QStringLiteral("catchMe"));
+    openChallengeCertificatePage(screen, certificate, QStringLiteral("catchMe"), std::move(actions));
 }
 
 } // namespace
@@ -72,7 +75,12 @@ void installCatchMeScreenPresenter()
     presenter.showNotRecorded = [](solo::HomeScreenController& screen, int streakBefore, const CatchMeSession&) {
         openResultDialog(screen, CatchMeResultDialog::notRecordedContent(streakBefore));
     };
-    presenter.openCertificate = &openCertificatePage;
+    // The certificate's share sheet is the registry's when the certificate opens.
+    presenter.openCertificate
+        = [&locator = shell::ServiceLocator::instance()](
+              solo::HomeScreenController& screen, const TXTrainerCertificate& certificate) {
+              openCertificatePage(screen, certificate, shell::registeredSystemActions(locator));
+          };
     setCatchMeScreenPresenter(std::move(presenter));
     solo::setCatchMeTrackerCardFactory([](solo::HomeScreenController& screen, QWidget* parent) -> QWidget* {
         return new CatchMeTrackerCard(screen, parent);

@@ -13,8 +13,8 @@
 namespace tarvex::modes
 {
 
-void openChallengeCertificatePage(
-    solo::HomeScreenController& screen, const TXTrainerCertificate& certificate, const QString& moduleKey)
+void openChallengeCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
+    const QString& moduleKey, std::shared_ptr<shell::SystemActions> actions)
 {
     QWidget* shooting = qobject_cast<QWidget*>(screen.parent());
     shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
@@ -42,7 +42,7 @@ void openChallengeCertificatePage(
                 nav->pop();
             }
         },
-        session);
+        session, std::move(actions));
     *holder = page;
     QPointer<QWidget> under(shooting);
     QPointer<QWidget> shown(page);

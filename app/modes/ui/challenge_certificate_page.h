@@ -4,6 +4,13 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
 namespace tarvex::solo
 {
 class HomeScreenController;
@@ -14,8 +21,8 @@ namespace tarvex::modes
 
 // The full-page certificate over the shooting screen of a stage challenge, with the run's session
 // to review; its close puts the challenge's own Academy page (moduleKey: "catchMe", "spread",
-// "challenger") in the place of the shooting screen.
-void openChallengeCertificatePage(
-    solo::HomeScreenController& screen, const TXTrainerCertificate& certificate, const QString& moduleKey);
+// "challenger") in the place of the shooting screen. Its share goes to the actions' share sheet.
+void openChallengeCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
+    const QString& moduleKey, std::shared_ptr<shell::SystemActions> actions);
 
 } // namespace tarvex::modes

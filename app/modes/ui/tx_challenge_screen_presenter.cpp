@@ -9,6 +9,7 @@
 #include "modes/ui/tx_trainer_desktop_dialog.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/solo_mode_cards.h"
@@ -56,6 +57,8 @@ std::optional<TXTrainerStage> selectedTrainerStage(const solo::HomeScreenControl
 
 void installTxChallengeScreenPresenter()
 {
+    // The certificate's share sheet is the registry's when the certificate opens.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     TxChallengeScreenPresenter presenter;
     presenter.showSpread = [](solo::HomeScreenController& screen, const SoloTxSpreadOutcome& outcome,
                                TXSpreadService& service) {
@@ -82,8 +85,10 @@ void installTxChallengeScreenPresenter()
             outcome.kind == SoloTxTrainerOutcomeKind::timerExpired);
     };
     presenter.openCertificate
-        = [](solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
-              const QString& moduleKey) { openChallengeCertificatePage(screen, certificate, moduleKey); };
+        = [&locator](solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
+              const QString& moduleKey) {
+              openChallengeCertificatePage(screen, certificate, moduleKey, shell::registeredSystemActions(locator));
+          };
     setTxChallengeScreenPresenter(std::move(presenter));
     solo::setTxChallengerBadgeFactory([](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
         const std::shared_ptr<TXTrainerService> service

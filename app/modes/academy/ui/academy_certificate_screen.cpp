@@ -53,7 +53,8 @@ bool certificateSessionHasShots(const AcademyCertificateSession& session)
 } // namespace
 
 AcademyCertificateScreen::AcademyCertificateScreen(const modes::TXTrainerCertificate& certificate,
-    std::function<void()> close, std::optional<AcademyCertificateSession> session, QWidget* parent)
+    std::function<void()> close, std::optional<AcademyCertificateSession> session,
+    std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_certificate(certificate)
     , m_close(std::move(close))
@@ -87,7 +88,7 @@ AcademyCertificateScreen::AcademyCertificateScreen(const modes::TXTrainerCertifi
         m_capture);
     inner->addWidget(m_view);
     column->addWidget(m_capture);
-    m_share = new match_report::AcademyCertificateShare(this, 2);
+    m_share = new match_report::AcademyCertificateShare(this, 2, std::move(actions));
 }
 
 void AcademyCertificateScreen::share()
@@ -142,17 +143,20 @@ void AcademyCertificateScreen::review()
     shell::openMatchReport(*navigator, *request);
 }
 
-AcademyCertificateScreen* openAcademyCertificate(
-    shell::Navigator& navigator, const modes::TXTrainerCertificate& certificate)
+AcademyCertificateScreen* openAcademyCertificate(shell::Navigator& navigator,
+    const modes::TXTrainerCertificate& certificate, std::shared_ptr<shell::SystemActions> actions)
 {
     auto holder = std::make_shared<QPointer<QWidget>>();
     QPointer<shell::Navigator> nav(&navigator);
     // Back only closes the certificate.
-    auto* screen = new AcademyCertificateScreen(certificate, [holder, nav] {
-        if (nav && *holder && nav->top() == holder->data()) {
-            nav->pop();
-        }
-    });
+    auto* screen = new AcademyCertificateScreen(
+        certificate,
+        [holder, nav] {
+            if (nav && *holder && nav->top() == holder->data()) {
+                nav->pop();
+            }
+        },
+        std::nullopt, std::move(actions));
     *holder = screen;
     navigator.push(screen);
     return screen;

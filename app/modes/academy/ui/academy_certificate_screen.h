@@ -11,11 +11,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvex::shell
 {
 class Navigator;
+class SystemActions;
 struct MatchReportRequest;
 } // namespace tarvex::shell
 
@@ -48,8 +50,10 @@ class AcademyCertificateScreen : public QWidget
     Q_OBJECT
 
 public:
+    // The share goes to the actions' share sheet (none: the desktop's own).
     AcademyCertificateScreen(const modes::TXTrainerCertificate& certificate, std::function<void()> close,
-        std::optional<AcademyCertificateSession> session = std::nullopt, QWidget* parent = nullptr);
+        std::optional<AcademyCertificateSession> session = std::nullopt,
+        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
 
     // The region the share turns into the picture.
     QWidget* captureArea() const { return m_capture; }
@@ -70,7 +74,7 @@ private:
 };
 
 // The certificate opened from a module page: no session to review, back closes the screen.
-AcademyCertificateScreen* openAcademyCertificate(
-    shell::Navigator& navigator, const modes::TXTrainerCertificate& certificate);
+AcademyCertificateScreen* openAcademyCertificate(shell::Navigator& navigator,
+    const modes::TXTrainerCertificate& certificate, std::shared_ptr<shell::SystemActions> actions = nullptr);
 
 } // namespace tarvex::academy

@@ -69,7 +69,9 @@ void registerAcademyScreens()
     // The three training modules' own pages, under the hub's mode keys.
     shell::soloHomeScreens().academyModePages.insert(
         QStringLiteral("challenger"), [&locator](const players::Player& player) -> QWidget* {
-            return new TxChallengerPage(player, shell::lookupIfRegistered<modes::TXTrainerService>(locator));
+            auto* page = new TxChallengerPage(player, shell::lookupIfRegistered<modes::TXTrainerService>(locator));
+            page->setActions(shell::registeredSystemActions(locator));
+            return page;
         });
     shell::soloHomeScreens().academyModePages.insert(
         QStringLiteral("spread"), [&locator](const players::Player& player) -> QWidget* {

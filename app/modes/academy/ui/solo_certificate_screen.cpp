@@ -18,7 +18,8 @@ namespace tarvex::academy
 {
 
 SoloCertificateScreen::SoloCertificateScreen(
-    const modes::TXTrainerCertificate& certificate, const std::optional<QString>& subtitle, QWidget* parent)
+    const modes::TXTrainerCertificate& certificate, const std::optional<QString>& subtitle,
+    std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_certificate(certificate)
 {
@@ -65,7 +66,7 @@ SoloCertificateScreen::SoloCertificateScreen(
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
-    m_share = new match_report::AcademyCertificateShare(this, 1);
+    m_share = new match_report::AcademyCertificateShare(this, 1, std::move(actions));
     connect(m_share, &match_report::AcademyCertificateShare::sharingChanged, this,
         [this](bool sharing) { m_shareButton->setEnabled(!sharing); });
 }

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QPushButton;
@@ -11,6 +12,11 @@ class QPushButton;
 namespace tarvex::match_report
 {
 class AcademyCertificateShare;
+}
+
+namespace tarvex::shell
+{
+class SystemActions;
 }
 
 namespace tarvex::academy
@@ -24,8 +30,9 @@ class SoloCertificateScreen : public QWidget
     Q_OBJECT
 
 public:
-    SoloCertificateScreen(const modes::TXTrainerCertificate& certificate,
-        const std::optional<QString>& subtitle, QWidget* parent = nullptr);
+    // The share goes to the actions' share sheet (none: the desktop's own).
+    SoloCertificateScreen(const modes::TXTrainerCertificate& certificate, const std::optional<QString>& subtitle,
+        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
 
     QWidget* captureArea() const { return m_capture; }
 

@@ -128,7 +128,7 @@ void TxChallengerPage::build()
             card->setMinimumHeight(lines->sizeHint().height());
             connect(card, &QPushButton::clicked, this, [this, certificate] {
                 if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-                    openAcademyCertificate(*navigator, certificate);
+                    openAcademyCertificate(*navigator, certificate, m_actions);
                 }
             });
             rowLayout->addWidget(card);

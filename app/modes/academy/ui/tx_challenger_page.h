@@ -15,6 +15,11 @@ namespace tarvex::modes
 class TXTrainerService;
 } // namespace tarvex::modes
 
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
+
 namespace tarvex::academy
 {
 
@@ -31,6 +36,8 @@ public:
 
     const std::optional<modes::TXTrainerProgress>& progress() const { return m_progress; }
     const QList<modes::TXTrainerCertificate>& certificates() const { return m_certificates; }
+    // The share sheet of the certificates it opens; none: the desktop's own.
+    void setActions(std::shared_ptr<shell::SystemActions> actions) { m_actions = std::move(actions); }
 
 private:
     void load();
@@ -39,6 +46,7 @@ private:
 
     players::Player m_player;
     std::shared_ptr<modes::TXTrainerService> m_service;
+    std::shared_ptr<shell::SystemActions> m_actions;
     ModulePageClock m_clock;
     std::optional<modes::TXTrainerProgress> m_progress;
     QList<modes::TXTrainerCertificate> m_certificates;

@@ -7,6 +7,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "shell/system_actions.h"
 #include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -36,6 +37,7 @@ MatchVideoServices matchVideoServices(shell::ServiceLocator& locator)
     MatchVideoServices services;
     services.helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
     services.encoder = shell::lookupIfRegistered<FrameEncoderClient>(locator);
+    services.actions = shell::registeredSystemActions(locator);
     return services;
 }
 
@@ -108,7 +110,7 @@ QCoro::Task<void> openMatchVideo(
             throw std::runtime_error("No implementation found for the channel tarvex/frame_encoder");
         }
         if (shell::Navigator* nav = shell::Navigator::of(report)) {
-            nav->push(new MatchVideoScreen(std::move(data), request.startTime.date(), *encoder));
+            nav->push(new MatchVideoScreen(std::move(data), request.startTime.date(), *encoder, services.actions));
         }
     } catch (const std::exception& error) {
         tell(report, QStringLiteral("Could not prepare the video: ") + QString::fromUtf8(error.what()), 4000);

@@ -14,6 +14,7 @@ class MatchReportScreen;
 namespace tarvex::shell
 {
 class ServiceLocator;
+class SystemActions;
 }
 
 namespace tarvex::storage
@@ -31,6 +32,8 @@ class FrameEncoderClient;
 struct MatchVideoServices {
     std::shared_ptr<storage::DatabaseHelper> helper;
     std::shared_ptr<FrameEncoderClient> encoder;
+    // The film's share sheet and its folder; none: the desktop's own.
+    std::shared_ptr<shell::SystemActions> actions;
 };
 
 // The film's services out of the registry.

@@ -94,11 +94,12 @@ private:
 } // namespace
 
 MatchVideoScreen::MatchVideoScreen(std::shared_ptr<const biometrics::FilmData> film, QDate date,
-    FrameEncoderClient& encoder, QWidget* parent)
+    FrameEncoderClient& encoder, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_film(std::move(film))
     , m_date(date)
     , m_encoder(encoder)
+    , m_actions(shell::orDesktopSystemActions(std::move(actions)))
 {
     setObjectName(QStringLiteral("matchVideoScreen"));
     setAutoFillBackground(true);
@@ -316,8 +317,8 @@ QWidget* MatchVideoScreen::buildDone()
         auto* reveal = new QPushButton(QStringLiteral("Open Folder"), view);
         reveal->setObjectName(QStringLiteral("film-reveal"));
         connect(reveal, &QPushButton::clicked, this, [this] {
-            if (auto actions = shell::systemActions(); actions && m_savedPath) {
-                actions->revealFile(*m_savedPath);
+            if (m_savedPath) {
+                m_actions->revealFile(*m_savedPath);
             }
         });
         buttons->addWidget(reveal);
@@ -435,7 +436,7 @@ void MatchVideoScreen::share()
         return;
     }
     try {
-        match_report::shareFiles({ *file }, QString(), QString(), match_report::shareOriginRect(this), this);
+        match_report::shareFiles(m_actions, { *file }, QString(), QString(), match_report::shareOriginRect(this), this);
     } catch (const std::exception&) {
         // The share result is not used.
     }

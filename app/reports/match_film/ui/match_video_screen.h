@@ -17,6 +17,15 @@ namespace tarvex::reports
 {
 
 class FrameEncoderClient;
+} // namespace tarvex::reports
+
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
+
+namespace tarvex::reports
+{
 
 // Turns one session into a match film: the cuts with their lengths, the render with its preview,
 // and the finished film copied to Downloads to share or show in its folder.
@@ -25,8 +34,9 @@ class MatchVideoScreen : public QWidget
     Q_OBJECT
 
 public:
-    MatchVideoScreen(std::shared_ptr<const biometrics::FilmData> film, QDate date,
-        FrameEncoderClient& encoder, QWidget* parent = nullptr);
+    // The share and "Open Folder" go to the actions (none: the desktop's own).
+    MatchVideoScreen(std::shared_ptr<const biometrics::FilmData> film, QDate date, FrameEncoderClient& encoder,
+        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
     ~MatchVideoScreen() override;
 
     biometrics::FilmCut cut() const { return m_cut; }
@@ -64,6 +74,7 @@ private:
     std::shared_ptr<const biometrics::FilmData> m_film;
     QDate m_date;
     FrameEncoderClient& m_encoder;
+    std::shared_ptr<shell::SystemActions> m_actions;
     std::unique_ptr<MatchFilmRenderer> m_renderer;
     // Records of older renders are dropped: only the latest one's listener lives.
     std::unique_ptr<QObject> m_listener;

@@ -3,6 +3,7 @@
 
 #include "platform/paths.h"
 #include "reports/match_report/ui/report_share.h"
+#include "shell/system_actions.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCoreApplication>
@@ -40,11 +41,12 @@ QString academyCertificateShareText(const AcademyAchievement& achievement)
     return text.trimmed();
 }
 
-AcademyCertificateShare::AcademyCertificateShare(
-    QWidget* screen, int generation, std::chrono::milliseconds keepAfterShare)
+AcademyCertificateShare::AcademyCertificateShare(QWidget* screen, int generation,
+    std::shared_ptr<shell::SystemActions> actions, std::chrono::milliseconds keepAfterShare)
     : QObject(screen)
     , m_screen(screen)
     , m_generation(generation)
+    , m_actions(shell::orDesktopSystemActions(std::move(actions)))
     , m_keepAfterShare(keepAfterShare)
 {
 }
@@ -89,7 +91,7 @@ QCoro::Task<> AcademyCertificateShare::shareAcademyCertificate(
         const QString path = academyCertificatePicturePath();
         writeExportedFile(path, *picture);
         const QString status
-            = shareFiles({ path }, academyCertificateShareText(achievement), achievement.title, origin);
+            = shareFiles(m_actions, { path }, academyCertificateShareText(achievement), achievement.title, origin);
         if (status == QLatin1String("success")) {
             shared = path;
         }

@@ -10,9 +10,15 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QWidget;
+
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
 
 namespace tarvex::match_report
 {
@@ -38,9 +44,10 @@ class AcademyCertificateShare : public QObject
     Q_OBJECT
 
 public:
-    // generation 1: the certificate screen's "Share" button; 2: the share action of the newer view.
-    AcademyCertificateShare(
-        QWidget* screen, int generation, std::chrono::milliseconds keepAfterShare = std::chrono::seconds(2));
+    // generation 1: the certificate screen's "Share" button; 2: the share action of the newer view. The
+    // share goes to the actions' share sheet (none: the desktop's own).
+    AcademyCertificateShare(QWidget* screen, int generation, std::shared_ptr<shell::SystemActions> actions,
+        std::chrono::milliseconds keepAfterShare = std::chrono::seconds(2));
 
     bool isSharing() const { return m_sharing; }
     // tapped: the control the second generation anchors the share sheet at.
@@ -55,6 +62,7 @@ private:
 
     QPointer<QWidget> m_screen;
     int m_generation;
+    std::shared_ptr<shell::SystemActions> m_actions;
     std::chrono::milliseconds m_keepAfterShare;
     bool m_sharing = false;
 };

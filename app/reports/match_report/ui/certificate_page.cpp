@@ -6,6 +6,7 @@
 #include "platform/preference_store.h"
 #include "reports/match_report/ui/report_app_bar.h"
 #include "reports/match_report/ui/report_share.h"
+#include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -126,9 +127,11 @@ QWidget* certificateCard(const shell::CertificateRequest& request, QWidget* pare
 
 } // namespace
 
-CertificatePage::CertificatePage(shell::CertificateRequest request, QWidget* parent)
+CertificatePage::CertificatePage(
+    shell::CertificateRequest request, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
+    , m_actions(shell::orDesktopSystemActions(std::move(actions)))
 {
     setObjectName(QStringLiteral("certificatePage"));
     auto* column = new QVBoxLayout(this);
@@ -216,7 +219,7 @@ QCoro::Task<> CertificatePage::captureThen(bool share)
     try {
         if (capture()) {
             if (share) {
-                shareFiles({ certificateFilePath() }, shareText(), QStringLiteral("My Tarvex Achievement"),
+                shareFiles(m_actions, { certificateFilePath() }, shareText(), QStringLiteral("My Tarvex Achievement"),
                     std::nullopt, m_card);
             } else {
                 certificateSnack(this, QStringLiteral("Certificate saved successfully!"),

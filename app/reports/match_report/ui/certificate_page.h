@@ -5,7 +5,14 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <memory>
+
 class QPushButton;
+
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
 
 namespace tarvex::match_report
 {
@@ -17,7 +24,9 @@ class CertificatePage : public QWidget
     Q_OBJECT
 
 public:
-    explicit CertificatePage(shell::CertificateRequest request, QWidget* parent = nullptr);
+    // The share goes to the actions' share sheet (none: the desktop's own).
+    explicit CertificatePage(shell::CertificateRequest request,
+        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
 
     // tarvex_certificate_<today as yyyyMMdd>.png in the temporary folder.
     static QString certificateFilePath();
@@ -36,6 +45,7 @@ private:
     bool capture();
 
     shell::CertificateRequest m_request;
+    std::shared_ptr<shell::SystemActions> m_actions;
     QWidget* m_card = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_share = nullptr;

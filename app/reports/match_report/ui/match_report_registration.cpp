@@ -7,6 +7,7 @@
 #include "reports/match_report/ui/session_pdf_exports.h"
 #include "reports/ui/pdf_print_dialog.h"
 #include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "players/ui/match_report_slot.h"
 
 namespace tarvex::match_report
@@ -43,7 +44,8 @@ void registerMatchReportScreens()
     // The screen's factory reads the registry; the screen and its documents get what they use.
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::matchReportBuilder() = [&locator](const shell::MatchReportRequest& request) -> QWidget* {
-        auto* screen = new MatchReportScreen(request, analysis::reportCoachParts(locator));
+        auto* screen = new MatchReportScreen(
+            request, analysis::reportCoachParts(locator), shell::registeredSystemActions(locator));
         wireSessionPdfActions(*screen, [&locator] { return analysis::reportCoachParts(locator); });
         return screen;
     };
@@ -52,8 +54,9 @@ void registerMatchReportScreens()
                                          training::TargetType targetType) -> std::unique_ptr<target::TargetPainter> {
         return std::make_unique<GroupOverlayPainter>(shots, zoom, targetType);
     };
-    shell::certificateBuilder()
-        = [](const shell::CertificateRequest& request) -> QWidget* { return new CertificatePage(request); };
+    shell::certificateBuilder() = [&locator](const shell::CertificateRequest& request) -> QWidget* {
+        return new CertificatePage(request, shell::registeredSystemActions(locator));
+    };
 }
 
 } // namespace tarvex::match_report

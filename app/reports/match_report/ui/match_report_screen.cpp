@@ -12,6 +12,7 @@
 #include "reports/match_report/ui/report_series_page.h"
 #include "reports/match_report/ui/report_share.h"
 #include "reports/match_report/ui/report_summary_page.h"
+#include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "target/ui/faces/auto_zoom.h"
@@ -69,9 +70,11 @@ QString reportStyle(bool dark)
 } // namespace
 
 MatchReportScreen::MatchReportScreen(
-    shell::MatchReportRequest request, analysis::ReportCoachParts coach, QWidget* parent)
+    shell::MatchReportRequest request, analysis::ReportCoachParts coach,
+    std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
+    , m_desktopActions(shell::orDesktopSystemActions(std::move(actions)))
     , m_counts(analysis::countReportShots(m_request.series))
 {
     if (m_request.modeLabel.isEmpty()) {

@@ -23,6 +23,11 @@ namespace tarvex::analysis
 class ReportPager;
 } // namespace tarvex::analysis
 
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
+
 namespace tarvex::match_report
 {
 
@@ -39,12 +44,14 @@ class MatchReportScreen : public QWidget
     Q_OBJECT
 
 public:
-    // An empty coach part (no coach service) leaves the coaching card out.
-    MatchReportScreen(
-        shell::MatchReportRequest request, analysis::ReportCoachParts coach, QWidget* parent = nullptr);
+    // An empty coach part (no coach service) leaves the coaching card out; no actions: the desktop's own.
+    MatchReportScreen(shell::MatchReportRequest request, analysis::ReportCoachParts coach,
+        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
     ~MatchReportScreen() override;
 
     const shell::MatchReportRequest& request() const { return m_request; }
+    // The share sheet and print dialog the report's shares and documents go to.
+    const std::shared_ptr<shell::SystemActions>& desktopActions() const { return m_desktopActions; }
     bool isSecondGeneration() const { return m_request.generation >= 2; }
     const analysis::ReportShotCounts& counts() const { return m_counts; }
     training::EventType effectiveEvent() const;
@@ -103,6 +110,7 @@ private:
     QWidget* buildPage(int page);
 
     shell::MatchReportRequest m_request;
+    std::shared_ptr<shell::SystemActions> m_desktopActions;
     analysis::ReportShotCounts m_counts;
     int m_pageCount = 3;
     double m_zoom = 1.0;

@@ -79,14 +79,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
     writeExportedFile(path, bytes);
 }
 
-void shareOneFile(const QString& path, const QString& text, const QString& failure,
-    std::optional<QRectF> origin, const QWidget* context)
+void shareOneFile(const std::shared_ptr<shell::SystemActions>& actions, const QString& path,
+    const QString& text, const QString& failure, std::optional<QRectF> origin, const QWidget* context)
 {
     if (!QFile::exists(path)) {
         throw std::runtime_error(("File not found: " + path).toStdString());
     }
     try {
-        shareFiles({ path }, text, {}, origin, context);
+        shareFiles(actions, { path }, text, {}, origin, context);
     } catch (const std::exception& error) {
         throw std::runtime_error((failure + QString::fromStdString(error.what())).toStdString());
     }
@@ -127,11 +127,10 @@ QRectF shareOriginRect(const QWidget* context)
     return QRectF(0, 0, 1, 1);
 }
 
-QString shareFiles(const QStringList& files, const QString& text, const QString& subject,
-    std::optional<QRectF> origin, const QWidget* context)
+QString shareFiles(const std::shared_ptr<shell::SystemActions>& actions, const QStringList& files,
+    const QString& text, const QString& subject, std::optional<QRectF> origin, const QWidget* context)
 {
     const QRectF anchor = origin ? *origin : shareOriginRect(context);
-    std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
     if (!actions) {
         throw std::runtime_error("no share sheet");
     }
@@ -140,7 +139,8 @@ QString shareFiles(const QStringList& files, const QString& text, const QString&
     const QStringList copies = actions->sharedCopies();
     if (!copies.isEmpty() && context != nullptr) {
         auto* on = const_cast<QWidget*>(context);
-        QCoro::connect(shell::showExportCompleteDialog(on, copies.first(), QFileInfo(copies.first()).fileName()), on,
+        QCoro::connect(
+            shell::showExportCompleteDialog(on, copies.first(), QFileInfo(copies.first()).fileName(), actions), on,
             [] {});
     }
     return status;
@@ -285,6 +285,8 @@ QCoro::Task<> shareMatchReport(QPointer<MatchReportScreen> screen, ReportPageCap
     if (!screen) {
         co_return;
     }
+    // The screen may go while the pages are captured: its actions stay for the share.
+    const std::shared_ptr<shell::SystemActions> actions = screen->desktopActions();
     const bool second = screen->isSecondGeneration();
     const std::optional<QRectF> origin
         = second ? std::optional<QRectF>(shareOriginRect(screen)) : std::nullopt;
@@ -305,7 +307,7 @@ QCoro::Task<> shareMatchReport(QPointer<MatchReportScreen> screen, ReportPageCap
                 throw std::runtime_error(("Image file not found: " + *image).toStdString());
             }
             try {
-                shareFiles({ *image }, text, QStringLiteral("Shooting Session Review"), origin, screen);
+                shareFiles(actions, { *image }, text, QStringLiteral("Shooting Session Review"), origin, screen);
             } catch (const std::exception& error) {
                 AppLogger::log(QStringLiteral("Error sharing image: ") + QString::fromStdString(error.what()),
                     second ? QStringLiteral("SocialMediaShare") : QStringLiteral("MatchReport"),
@@ -319,16 +321,16 @@ QCoro::Task<> shareMatchReport(QPointer<MatchReportScreen> screen, ReportPageCap
                 throw std::runtime_error("Failed to generate PDF");
             }
             if (*choice == QStringLiteral("whatsapp")) {
-                shareOneFile(*pdf, text, QStringLiteral("Failed to share to WhatsApp: "), origin, screen);
+                shareOneFile(actions, *pdf, text, QStringLiteral("Failed to share to WhatsApp: "), origin, screen);
             } else if (*choice == QStringLiteral("facebook")) {
-                shareOneFile(*pdf, text, QStringLiteral("Failed to share to Facebook: "), origin, screen);
+                shareOneFile(actions, *pdf, text, QStringLiteral("Failed to share to Facebook: "), origin, screen);
             } else if (*choice == QStringLiteral("instagram")) {
                 if (QFile::exists(*pdf)) {
                     throw std::runtime_error("Instagram sharing is only supported on mobile platforms");
                 }
                 throw std::runtime_error(("File not found: " + *pdf).toStdString());
             } else {
-                shareOneFile(*pdf, text, QStringLiteral("Failed to share via system: "), origin, screen);
+                shareOneFile(actions, *pdf, text, QStringLiteral("Failed to share via system: "), origin, screen);
             }
         }
     } catch (const std::exception& error) {

@@ -8,9 +8,15 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QWidget;
+
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
 
 namespace tarvex::match_report
 {
@@ -21,10 +27,11 @@ class MatchReportScreen;
 // rectangle at its screen's centre, else (0, 0) to (1, 1).
 QRectF shareOriginRect(const QWidget* context = nullptr);
 
-// Hands the files and the text to the system's share sheet, anchored at origin or else at the
-// context's shareOriginRect. Raises what the share sheet raises. Where the share sheet left copies
-// for the user (the desktop's Downloads), the "Export complete" dialog over the context names them.
-QString shareFiles(const QStringList& files, const QString& text, const QString& subject = {},
+// Hands the files and the text to the actions' share sheet, anchored at origin or else at the
+// context's shareOriginRect. Raises what the share sheet raises, and when there are no actions. Where
+// the share sheet left copies for the user (the desktop's Downloads), the "Export complete" dialog over
+// the context names them.
+QString shareFiles(const std::shared_ptr<shell::SystemActions>& actions, const QStringList& files, const QString& text, const QString& subject = {},
     std::optional<QRectF> origin = std::nullopt, const QWidget* context = nullptr);
 
 // A widget rendered off-screen at the pixel ratio and encoded as PNG; none when it has no size or

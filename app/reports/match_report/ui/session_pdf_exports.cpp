@@ -127,8 +127,10 @@ SessionReportInput sessionReportInputOf(MatchReportScreen& screen, const analysi
     return input;
 }
 
-QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts)
+QCoro::Task<> exportSessionReportPdf(
+    QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts, std::shared_ptr<shell::SystemActions> actions)
 {
+    actions = shell::orDesktopSystemActions(std::move(actions));
     if (!screen) {
         co_return;
     }
@@ -140,7 +142,7 @@ QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen, analysi
             const QString fileName = reports::session::sessionReportFileName(
                 playerNameOr(screen->request(), QStringLiteral("Shooter")), input.modeLabel, input.date);
             const QString path = writeTemporaryFile(fileName, pdf);
-            shareFiles({ path }, QString(), fileName, std::nullopt, screen);
+            shareFiles(actions, { path }, QString(), fileName, std::nullopt, screen);
             if (screen) {
                 documentSnack(screen, QStringLiteral("PDF generated successfully!"));
             }
@@ -184,7 +186,7 @@ QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen, analysi
             reports::session::sessionReportFileName(playerNameOr(screen->request(), QStringLiteral("Shooter")),
                 input.modeLabel, input.date));
         if (screen) {
-            co_await shell::showExportCompleteDialog(screen, saved.path, saved.fileName);
+            co_await shell::showExportCompleteDialog(screen, saved.path, saved.fileName, actions);
         }
     } catch (const std::exception& error) {
         if (screen) {
@@ -193,8 +195,10 @@ QCoro::Task<> exportSessionReportPdf(QPointer<MatchReportScreen> screen, analysi
     }
 }
 
-QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts)
+QCoro::Task<> exportPerformanceReportPdf(
+    QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts, std::shared_ptr<shell::SystemActions> actions)
 {
+    actions = shell::orDesktopSystemActions(std::move(actions));
     if (!screen) {
         co_return;
     }
@@ -207,7 +211,7 @@ QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen, ana
                 reports::session::singlePageDownloadName(
                     playerNameOr(screen->request(), QStringLiteral("Player")), input.modeLabel, input.date));
             if (screen) {
-                co_await shell::showExportCompleteDialog(screen, saved.path, saved.fileName);
+                co_await shell::showExportCompleteDialog(screen, saved.path, saved.fileName, actions);
             }
             co_return;
         }
@@ -215,7 +219,7 @@ QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen, ana
         bool previewed = false;
         try {
             const QByteArray pdf = reports::session::buildPerformanceReportDocument(input);
-            co_await shell::systemActions()->printPdfDocument(
+            co_await actions->printPdfDocument(
                 reports::session::performanceReportJobName(playerName, input.modeLabel, input.date),
                 [pdf] { return pdf; });
             previewed = true;
@@ -250,8 +254,10 @@ QCoro::Task<> exportPerformanceReportPdf(QPointer<MatchReportScreen> screen, ana
     }
 }
 
-QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts)
+QCoro::Task<> exportShotAnalysisPdf(
+    QPointer<MatchReportScreen> screen, analysis::ReportCoachParts parts, std::shared_ptr<shell::SystemActions> actions)
 {
+    actions = shell::orDesktopSystemActions(std::move(actions));
     if (!screen) {
         co_return;
     }
@@ -263,7 +269,7 @@ QCoro::Task<> exportShotAnalysisPdf(QPointer<MatchReportScreen> screen, analysis
             playerNameOr(screen->request(), QStringLiteral("Player")), input.modeLabel, input.date);
         bool printed = false;
         try {
-            co_await shell::systemActions()->printPdfDocument(fileName, [pdf] { return pdf; });
+            co_await actions->printPdfDocument(fileName, [pdf] { return pdf; });
             printed = true;
         } catch (const std::exception& error) {
             debugLog("MatchReport", QStringLiteral("Pie chart print dialog failed: ") + QString::fromStdString(error.what()));
@@ -289,10 +295,11 @@ void wireSessionPdfActions(MatchReportScreen& screen, std::function<analysis::Re
 {
     // The coach's parts are read when a document is asked for, as each document needs them.
     const auto run
-        = [coachParts](QCoro::Task<> (*flow)(QPointer<MatchReportScreen>, analysis::ReportCoachParts)) {
+        = [coachParts](QCoro::Task<> (*flow)(QPointer<MatchReportScreen>, analysis::ReportCoachParts,
+              std::shared_ptr<shell::SystemActions>)) {
               return [flow, coachParts](MatchReportScreen& on) {
                   QCoro::connect(flow(QPointer<MatchReportScreen>(&on),
-                                     coachParts ? coachParts() : analysis::ReportCoachParts {}),
+                                     coachParts ? coachParts() : analysis::ReportCoachParts {}, on.desktopActions()),
                       &on, [] {});
               };
           };

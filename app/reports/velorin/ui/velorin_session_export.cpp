@@ -4,6 +4,8 @@
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "platform/paths.h"
 #include "reports/match_report/ui/report_share.h"
+#include "shell/service_locator.h"
+#include "shell/system_actions.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/event_type.h"
 
@@ -65,13 +67,14 @@ VelorinSummaryInputs velorinSummaryInputsOf(const biometrics::VelorinAnalysisScr
 }
 
 void shareVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<ChartImage>& charts,
-    const QList<QByteArray>& stills, int sessionShotCount, const QWidget* context)
+    const QList<QByteArray>& stills, int sessionShotCount, const std::shared_ptr<shell::SystemActions>& actions,
+    const QWidget* context)
 {
     const QByteArray pdf = buildVelorinSessionPdf(inputs, charts, stills, sessionShotCount);
     const QString path = QDir(Paths::temporary()).filePath(kVelorinPdfName);
     writeExportedFile(path, pdf);
     try {
-        match_report::shareFiles({ path }, QString(), kVelorinPdfName, std::nullopt, context);
+        match_report::shareFiles(actions, { path }, QString(), kVelorinPdfName, std::nullopt, context);
     } catch (...) {
         // A document that was not handed on is not left behind in the temporary folder.
         QFile::remove(path);
@@ -79,8 +82,10 @@ void shareVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<Char
     }
 }
 
-QCoro::Task<> exportVelorinSessionPdf(QPointer<biometrics::VelorinAnalysisScreen> screen)
+QCoro::Task<> exportVelorinSessionPdf(
+    QPointer<biometrics::VelorinAnalysisScreen> screen, std::shared_ptr<shell::SystemActions> actions)
 {
+    actions = shell::orDesktopSystemActions(std::move(actions));
     if (!screen || !screen->state().releasePatterns) {
         co_return;
     }
@@ -94,7 +99,7 @@ QCoro::Task<> exportVelorinSessionPdf(QPointer<biometrics::VelorinAnalysisScreen
         const QList<QByteArray> stills = renderShotStills(state.filmData);
         co_await letTheScreenBreathe();
         const int shotCount = state.filmData ? int(state.filmData->shots().size()) : 0;
-        shareVelorinSessionPdf(inputs, charts, stills, shotCount, screen);
+        shareVelorinSessionPdf(inputs, charts, stills, shotCount, actions, screen);
     } catch (const std::exception& error) {
         if (screen && screen->isVisible()) {
             if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen)) {
@@ -107,8 +112,9 @@ QCoro::Task<> exportVelorinSessionPdf(QPointer<biometrics::VelorinAnalysisScreen
 
 void registerVelorinSessionPdf()
 {
-    biometrics::velorinSessionPdfExport() = [](QPointer<biometrics::VelorinAnalysisScreen> screen) {
-        return exportVelorinSessionPdf(screen);
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    biometrics::velorinSessionPdfExport() = [&locator](QPointer<biometrics::VelorinAnalysisScreen> screen) {
+        return exportVelorinSessionPdf(screen, shell::registeredSystemActions(locator));
     };
 }
 

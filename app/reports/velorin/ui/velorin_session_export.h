@@ -6,7 +6,14 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 class QWidget;
+
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
 
 namespace tarvex::biometrics
 {
@@ -20,16 +27,20 @@ namespace tarvex::reports
 // "Velorin Session"), the release patterns, the analysis tables and the insight cards in screen order.
 VelorinSummaryInputs velorinSummaryInputsOf(const biometrics::VelorinAnalysisScreen& screen);
 
-// Builds the document and hands it to the share sheet as "velorin_session.pdf" from the temporary
-// folder. Raises when it cannot be built, written or shared.
+// Builds the document and hands it to the actions' share sheet as "velorin_session.pdf" from the
+// temporary folder. Raises when it cannot be built, written or shared.
 void shareVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<ChartImage>& charts,
-    const QList<QByteArray>& stills, int sessionShotCount, const QWidget* context = nullptr);
+    const QList<QByteArray>& stills, int sessionShotCount, const std::shared_ptr<shell::SystemActions>& actions,
+    const QWidget* context = nullptr);
 
 // "Share PDF report": charts, stills and shot count, then the share; "PDF export failed: …" while the
 // screen is shown when anything fails. Does nothing without the screen's analysis result.
-QCoro::Task<> exportVelorinSessionPdf(QPointer<biometrics::VelorinAnalysisScreen> screen);
+// The share sheet is the actions' (none: the desktop's own).
+QCoro::Task<> exportVelorinSessionPdf(
+    QPointer<biometrics::VelorinAnalysisScreen> screen, std::shared_ptr<shell::SystemActions> actions);
 
-// Puts the export behind the Velorin Analysis screen's share button.
+// Puts the export behind the Velorin Analysis screen's share button; the share sheet is the registry's
+// when the export is asked for.
 void registerVelorinSessionPdf();
 
 } // namespace tarvex::reports

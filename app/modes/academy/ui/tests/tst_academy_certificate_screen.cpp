@@ -113,7 +113,7 @@ private Q_SLOTS:
         certificate.journeyDates = modes::decodeJourneyDates(QStringLiteral("{broken"));
         certificate.playerPhotoPath = QStringLiteral("/nonexistent/photo.png");
         CertificateHost host;
-        AcademyCertificateScreen* screen = openAcademyCertificate(*host.nav, certificate);
+        AcademyCertificateScreen* screen = openAcademyCertificate(*host.nav, certificate, host.actions);
         QCOMPARE(host.nav->top(), screen);
         QCOMPARE(certificateLabel(*screen, QStringLiteral("certificate_title")),
             QStringLiteral("DI VEDEVU: OLYMPIC GROUPER CERTIFIED"));
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void withoutASessionReviewSaysSoAndBackCloses()
     {
         CertificateHost host;
-        AcademyCertificateScreen* screen = openAcademyCertificate(*host.nav, olympicGrouper());
+        AcademyCertificateScreen* screen = openAcademyCertificate(*host.nav, olympicGrouper(), host.actions);
         QTest::mouseClick(
             screen->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
         QCOMPARE(host.snack(), QStringLiteral("Session review data not available"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
         CertificateHost host;
         AcademyCertificateSession session = sessionWith(3);
         session.sessionId = sessionId;
-        auto* screen = new AcademyCertificateScreen(certificate, {}, session);
+        auto* screen = new AcademyCertificateScreen(certificate, {}, session, host.actions);
         host.nav->push(screen);
         QTest::mouseClick(
             screen->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
@@ -200,7 +200,7 @@ private Q_SLOTS:
     void anEmptySessionReviewsNothing()
     {
         CertificateHost host;
-        auto* screen = new AcademyCertificateScreen(olympicGrouper(), {}, sessionWith(0));
+        auto* screen = new AcademyCertificateScreen(olympicGrouper(), {}, sessionWith(0), host.actions);
         host.nav->push(screen);
         QVERIFY(!screen->reviewRequest());
         QTest::mouseClick(
@@ -235,7 +235,7 @@ private Q_SLOTS:
     void theLaneScreenSharesOnceAndCloses()
     {
         CertificateHost host;
-        auto* screen = new SoloCertificateScreen(olympicGrouper(), QStringLiteral("Asha"));
+        auto* screen = new SoloCertificateScreen(olympicGrouper(), QStringLiteral("Asha"), host.actions);
         host.nav->push(screen);
         auto* share = screen->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_certificate_share"));
         QVERIFY(tarvex::test::waitUntil([&] { return screen->captureArea()->isVisible(); }));

@@ -175,7 +175,7 @@ private slots:
             QDir(downloads).filePath(QStringLiteral("Velorin_AbCd_AIRPISTOL10M_2025-03-07_share.mp4")));
         QVERIFY(clash.open(QIODevice::WriteOnly));
         clash.close();
-        MatchVideoScreen screen(filmOf(1, EventType::airPistol10m), QDate(2025, 3, 7), client);
+        MatchVideoScreen screen(filmOf(1, EventType::airPistol10m), QDate(2025, 3, 7), client, actions);
         QStringList progressTexts;
         connect(&screen, &MatchVideoScreen::changed, this, [&] {
             const QString shown = text(screen, QStringLiteral("film-progress-text"));
@@ -260,7 +260,7 @@ private slots:
         tarvex::channel::MessengerLink link;
         FakeWriter writer(link);
         FrameEncoderClient client(link.appSide());
-        MatchVideoScreen screen(filmOf(1, EventType::airRifle10m), QDate(2025, 3, 7), client);
+        MatchVideoScreen screen(filmOf(1, EventType::airRifle10m), QDate(2025, 3, 7), client, actions);
         QTest::mouseClick(button(screen, QStringLiteral("film-generate")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return screen.copyEnded(); }, 60000));
         QVERIFY(text(screen, QStringLiteral("film-save-note"))

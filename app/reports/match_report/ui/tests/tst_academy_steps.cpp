@@ -143,7 +143,7 @@ private Q_SLOTS:
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
         CertificateScreen screen;
-        AcademyCertificateShare share(&screen.window, 2, std::chrono::milliseconds(100));
+        AcademyCertificateShare share(&screen.window, 2, actions, std::chrono::milliseconds(100));
         int done = 0;
         QCoro::connect(
             share.shareAcademyCertificate(kOlympic, screen.view, screen.view), &share, [&] { ++done; });
@@ -168,7 +168,7 @@ private Q_SLOTS:
         auto actions = std::make_shared<FailingShareActions>();
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
         CertificateScreen screen;
-        AcademyCertificateShare share(&screen.window, 1, std::chrono::milliseconds(50));
+        AcademyCertificateShare share(&screen.window, 1, actions, std::chrono::milliseconds(50));
         bool done = false;
         QCoro::connect(share.shareAcademyCertificate(kOlympic, screen.view), &share, [&] { done = true; });
         QVERIFY(test::waitUntil([&] { return done; }));
@@ -188,7 +188,7 @@ private Q_SLOTS:
         auto actions = std::make_shared<FailingShareActions>();
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
         CertificateScreen screen;
-        AcademyCertificateShare share(&screen.window, 1, std::chrono::milliseconds(50));
+        AcademyCertificateShare share(&screen.window, 1, actions, std::chrono::milliseconds(50));
         for (int i = 0; i < 2; ++i) {
             bool done = false;
             QCoro::connect(
@@ -209,7 +209,7 @@ private Q_SLOTS:
         CertificateScreen screen;
         screen.view->hide();
         const QStringList before = temporaryCertificates();
-        AcademyCertificateShare share(&screen.window, 2, std::chrono::milliseconds(50));
+        AcademyCertificateShare share(&screen.window, 2, actions, std::chrono::milliseconds(50));
         bool done = false;
         QCoro::connect(
             share.shareAcademyCertificate(kOlympic, screen.view, screen.view), &share, [&] { done = true; });

@@ -67,10 +67,11 @@ shell::MatchReportRequest guestRequest(
 
 // The screen in a window of the given size, on a navigator as the application shows it.
 struct ShownReport {
-    ShownReport(const shell::MatchReportRequest& request, QSize size)
+    ShownReport(const shell::MatchReportRequest& request, QSize size,
+        std::shared_ptr<shell::SystemActions> actions = nullptr)
     {
         window.resize(size);
-        screen = new MatchReportScreen(request, {});
+        screen = new MatchReportScreen(request, {}, std::move(actions));
         navigator = new shell::Navigator(&window);
         navigator->resize(size);
         navigator->push(screen);
@@ -88,7 +89,7 @@ struct ShownReport {
     MatchReportScreen* screen = nullptr;
 };
 
-// A share sheet that records what it is handed, in the registry for the test case.
+// A share sheet that records what it is handed, for the screen and in the registry for the test case.
 std::shared_ptr<shell::test::RecordingSystemActions> recordingActions()
 {
     auto actions = std::make_shared<shell::test::RecordingSystemActions>();
@@ -314,7 +315,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = recordingActions();
-        ShownReport report(guestRequest(2), QSize(1280, 800));
+        ShownReport report(guestRequest(2), QSize(1280, 800), actions);
         QFile::remove(tarvex::Paths::temporary() + QStringLiteral("/review_session_page.png"));
         bool done = false;
         QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
@@ -333,7 +334,7 @@ private Q_SLOTS:
         test::TestHome home;
         auto actions = recordingActions();
         shell::MatchReportRequest request = guestRequest(3);
-        ShownReport report(request, QSize(1280, 800));
+        ShownReport report(request, QSize(1280, 800), actions);
         bool done = false;
         QCoro::connect(shareMatchReport(report.screen,
                            ReportPageCapture(std::chrono::milliseconds(0), std::chrono::milliseconds(10))),
@@ -359,7 +360,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = recordingActions();
-        ShownReport report(guestRequest(1), QSize(1280, 800));
+        ShownReport report(guestRequest(1), QSize(1280, 800), actions);
         bool done = false;
         QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
         shell::ModalOverlay* overlay = nullptr;
@@ -376,7 +377,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = recordingActions();
-        ShownReport report(guestRequest(1), QSize(1280, 800));
+        ShownReport report(guestRequest(1), QSize(1280, 800), actions);
         bool done = false;
         QCoro::connect(shareMatchReport(report.screen,
                            ReportPageCapture(std::chrono::milliseconds(0), std::chrono::milliseconds(5))),
@@ -405,7 +406,7 @@ private Q_SLOTS:
             QStringLiteral("612.4/654.0"), QDateTime(QDate(2025, 3, 5), QTime(10, 0)) };
         QWidget window;
         window.resize(900, 900);
-        auto* page = new CertificatePage(request, &window);
+        auto* page = new CertificatePage(request, nullptr, &window);
         page->resize(900, 900);
         window.show();
         QCoreApplication::processEvents();
@@ -437,7 +438,7 @@ private Q_SLOTS:
             QStringLiteral("590/600"), QDateTime::currentDateTime() };
         QWidget window;
         window.resize(900, 900);
-        auto* page = new CertificatePage(request, &window);
+        auto* page = new CertificatePage(request, actions, &window);
         page->resize(900, 900);
         window.show();
         QCoreApplication::processEvents();
