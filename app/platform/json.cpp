@@ -1,5 +1,7 @@
 #include "platform/json.h"
 
+#include <cmath>
+
 #include <stdexcept>
 
 namespace tarvex
@@ -83,7 +85,12 @@ qint64 jsonInt(const Json& object, const char* key, qint64 fallback)
         return it->get<qint64>();
     }
     if (it->is_number_float()) {
-        return static_cast<qint64>(it->get<double>());
+        // A float beyond every integer (1e308, infinity, NaN) has no integer to truncate to:
+        // converting it would be undefined behaviour.
+        const double value = it->get<double>();
+        constexpr double limit = 9223372036854775808.0; // 2^63
+        return std::isfinite(value) && value > -limit && value < limit ? static_cast<qint64>(value)
+                                                                        : fallback;
     }
     return fallback;
 }

@@ -66,15 +66,16 @@ void controllerMessages(QByteArrayView input)
         if (!message.is_object()) {
             continue;
         }
-        const std::string type = message.value("type", std::string());
+        // A type of another kind (a number) is no message type, as for the dispatcher.
+        const QString type = jsonString(message, "type");
         // The dispatcher sets the tablet's registered lane and logs what a handler throws.
         message["lane"] = 3;
         try {
-            if (type == "lane_biometrics") {
+            if (type == QLatin1String("lane_biometrics")) {
                 hub.onLaneBiometrics(message);
-            } else if (type == "lane_biometric_pairing") {
+            } else if (type == QLatin1String("lane_biometric_pairing")) {
                 hub.onLaneBiometricPairing(message);
-            } else if (type == "lane_biometric_window") {
+            } else if (type == QLatin1String("lane_biometric_window")) {
                 const int pending = bridge.writer().pendingCount();
                 hub.onLaneBiometricWindow(message);
                 windowsTaken += bridge.writer().pendingCount() > pending ? 1 : 0;

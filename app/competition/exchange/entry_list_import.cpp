@@ -329,8 +329,9 @@ std::optional<QDate> parseDateCell(const QString& input)
             return std::nullopt;
         }
     }
+    // Nor can a year below 100, however many digits spell it ("099-01-02", "0099-01-02").
     const QDate date(year, month, day);
-    if (!date.isValid()) {
+    if (year < 100 || !date.isValid()) {
         return std::nullopt;
     }
     return date;

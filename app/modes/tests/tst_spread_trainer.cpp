@@ -1,3 +1,4 @@
+#include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/challenges/trainer_certificate.h"
@@ -151,6 +152,29 @@ class tst_SpreadTrainer : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A lane's published outcome is outside text: a shot number no int holds reads as absent.
+    void aPublishedShotNumberNoIntHoldsReadsAsAbsent_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<std::optional<int>>("read");
+        QTest::newRow("a shot") << "7" << std::optional<int>(7);
+        QTest::newRow("a whole float") << "7.0" << std::optional<int>(7);
+        QTest::newRow("beyond every integer") << "1e308" << std::optional<int>();
+        QTest::newRow("below every integer") << "-1e308" << std::optional<int>();
+        QTest::newRow("beyond an int") << "3000000000" << std::optional<int>();
+    }
+    void aPublishedShotNumberNoIntHoldsReadsAsAbsent()
+    {
+        QFETCH(QString, number);
+        QFETCH(std::optional<int>, read);
+        const Json row = tarvex::parseJson(
+            QStringLiteral(R"({"kind":"spreadExceeded","failedSeriesIndex":2,"failedAtShot":%1})").arg(number));
+        QVERIFY(!row.is_discarded());
+        const SoloTxSpreadOutcome outcome = SoloTxSpreadOutcome::fromJson(row);
+        QCOMPARE(outcome.failedAtShot, read);
+        QCOMPARE(outcome.failedSeriesIndex, std::optional<int>(2));
+    }
+
     void thresholdsFollowTheTable_data()
     {
         QTest::addColumn<EventType>("event");

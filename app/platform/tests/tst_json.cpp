@@ -84,6 +84,10 @@ private Q_SLOTS:
                                  << "fb" << qint64(7) << true;
         QTest::newRow("float truncates") << R"({"v":7.9})"
                                          << "fb" << qint64(7) << false;
+        QTest::newRow("float beyond every integer") << R"({"v":1e308})"
+                                                    << "fb" << qint64(-1) << false;
+        QTest::newRow("negative float beyond every integer") << R"({"v":-1e19})"
+                                                             << "fb" << qint64(-1) << false;
         QTest::newRow("missing") << R"({})"
                                  << "fb" << qint64(-1) << false;
         QTest::newRow("not an object") << R"([1])"

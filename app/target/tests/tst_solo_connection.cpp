@@ -317,12 +317,12 @@ private Q_SLOTS:
         FakeTarget found;
         QVERIFY(found.listen(0, QStringLiteral("127.0.0.3")));
         QVERIFY(found.listenForDiscovery(0, QStringLiteral("127.0.0.3")));
-        // This scan must sweep 127.0.0.x to the found target before its limit. The scaled 400 ms was
-        // outlasted by that sweep on a machine whose every core was compiling; 2 s keeps the scan
-        // bounded and is still a quarter of the real limit.
+        // This scan must sweep 127.0.0.x to the found target before its limit. A shortened limit
+        // (400 ms, then 2 s) was outlasted by that sweep on a machine whose every core was busy, so
+        // the scan keeps the product's own limit: how fast the sweep runs is not what this checks.
         NetworkScanTiming sweepTiming = scaledScanTiming();
-        sweepTiming.scanLimitMs = 2000;
-        sweepTiming.resultDelayMs = 2025;
+        sweepTiming.scanLimitMs = NetworkScanTiming {}.scanLimitMs;
+        sweepTiming.resultDelayMs = NetworkScanTiming {}.resultDelayMs;
         Solo s(QStringLiteral("127.0.0.2"), FakeTarget::defaultEchoReply(), found.discoveryPort(), found.port(),
             tarvex::target::test::fastTiming(), sweepTiming);
         s.link.target.refuseConnections();
@@ -332,7 +332,8 @@ private Q_SLOTS:
         QCOMPARE(s.solo->targetHost(), QStringLiteral("192.168.109.109"));
         QSignalSpy refusals(s.solo.get(), &SoloConnection::dialRefusalChanged);
 
-        runTask(s.solo->connectByMode(), 15000);
+        // The scan's whole limit and its result delay, then the dial.
+        runTask(s.solo->connectByMode(), 30000);
 
         const QString refusal = QStringLiteral("Not connecting to 192.168.109.109: loopback-only network");
         QVERIFY(s.log.contains(refusal));

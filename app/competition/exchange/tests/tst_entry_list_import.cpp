@@ -139,6 +139,8 @@ private Q_SLOTS:
         QTest::newRow("month out of range") << "05/15/1998" << QDate();
         QTest::newRow("day out of range") << "31/04/2000" << QDate();
         QTest::newRow("two-digit year") << "15-05-98" << QDate();
+        QTest::newRow("year below 100 in three digits") << "099-01-02" << QDate();
+        QTest::newRow("year below 100 in ISO form") << "0099-01-02" << QDate();
         QTest::newRow("words") << "May 1998" << QDate();
     }
 

@@ -3,6 +3,7 @@
 #include "training/stored_names.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tarvex::modes
 {
@@ -22,6 +23,13 @@ std::optional<int> optionalIntOf(const Json& json, const char* key)
 {
     const Json* value = jsonMember(json, key);
     if (value == nullptr || !value->is_number()) {
+        return std::nullopt;
+    }
+    // A number no int holds (1e308 from a damaged row) reads as absent rather than as whatever
+    // an out-of-range conversion gives.
+    const double number = value->get<double>();
+    if (!std::isfinite(number) || number <= double(std::numeric_limits<int>::min()) - 1.0
+        || number >= double(std::numeric_limits<int>::max()) + 1.0) {
         return std::nullopt;
     }
     return value->get<int>();
