@@ -147,7 +147,8 @@ private Q_SLOTS:
         QCOMPARE(owner.children().size(), 1);
         QCoro::waitFor(std::move(task));
         QCOMPARE(answer, std::optional<bool>(true));
-        QVERIFY(clock.elapsed() >= 30);
+        // A coarse timer may fire up to 5 % early: what counts is that the pause waited its time.
+        QVERIFY(clock.elapsed() >= 28);
         QVERIFY2(owner.children().isEmpty(), "a pause whose time is up leaves nothing on its owner");
     }
 
