@@ -29,7 +29,8 @@ LaneHistoricalStarts& startsSlot()
     return starts;
 }
 
-template <typename T> std::shared_ptr<T> registeredOrNull(shell::ServiceLocator& locator)
+// A service that fails to build fails the page's opening, unlike lookupIfRegistered, which would hide it.
+template <typename T> std::shared_ptr<T> serviceOrNull(shell::ServiceLocator& locator)
 {
     return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
 }
@@ -43,11 +44,11 @@ LaneChooserInputs inputsFor(
     inputs.event = context.event;
     inputs.isMale = context.isMale;
     inputs.playerId = context.playerId;
-    if (auto services = registeredOrNull<HistoricalDataServices>(locator)) {
+    if (auto services = serviceOrNull<HistoricalDataServices>(locator)) {
         inputs.data = &services->laneDisplay();
     }
-    inputs.players = registeredOrNull<players::PlayerRepository>(locator);
-    if (auto helper = registeredOrNull<storage::DatabaseHelper>(locator)) {
+    inputs.players = serviceOrNull<players::PlayerRepository>(locator);
+    if (auto helper = serviceOrNull<storage::DatabaseHelper>(locator)) {
         // The store lives as long as the chooser that holds it, and keeps its database with it.
         inputs.favorites = std::shared_ptr<FavoriteOpponentStore>(
             new FavoriteOpponentStore(*helper), [helper](FavoriteOpponentStore* store) { delete store; });
