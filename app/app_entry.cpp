@@ -33,6 +33,7 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
+#include "shell/service_locator.h"
 #include "analysis/sessions/training_screen_registration.h"
 #include "range/tv_ui/tv_main.h"
 #include "reports/match_film/ui/match_video_opener.h"
@@ -46,14 +47,14 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     }
     tarvex::audio::DoorShotSound::install();
     tarvex::solo::registerSoloScreen();
-    tarvex::modes::registerSoloModes();
-    tarvex::modes::installAcademyModeLauncher();
-    tarvex::modes::installCatchMeScreenPresenter();
-    tarvex::modes::installCatchMeLaneOutcomePresenter();
+    tarvex::modes::registerSoloModes(tarvex::shell::ServiceLocator::instance());
+    tarvex::modes::installAcademyModeLauncher(tarvex::shell::ServiceLocator::instance());
+    tarvex::modes::installCatchMeScreenPresenter(tarvex::shell::ServiceLocator::instance());
+    tarvex::modes::installCatchMeLaneOutcomePresenter(tarvex::shell::ServiceLocator::instance());
     tarvex::modes::installCatchMeLaneOverlay();
     tarvex::modes::installCatchMeLaneStatusPanel();
-    tarvex::modes::installTxChallengeLaneViews();
-    tarvex::modes::installTxChallengeScreenPresenter();
+    tarvex::modes::installTxChallengeLaneViews(tarvex::shell::ServiceLocator::instance());
+    tarvex::modes::installTxChallengeScreenPresenter(tarvex::shell::ServiceLocator::instance());
     tarvex::players::registerPlayerScreens();
     tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();
@@ -66,8 +67,8 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::tv::registerTvScreens();
     tarvex::lane_display::registerLaneDisplayScreens();
     tarvex::finals::registerFinalsScreens();
-    tarvex::academy::registerAcademyScreens();
-    tarvex::historical::registerHistoricalScreens();
+    tarvex::academy::registerAcademyScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::historical::registerHistoricalScreens(tarvex::shell::ServiceLocator::instance());
     tarvex::reports::registerFinalsDocuments();
     tarvex::accounts::registerAccountScreens();
     tarvex::clubs::registerClubScreens();
@@ -75,12 +76,12 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::reports::registerMatchVideo();
     tarvex::biometrics::registerVelorinAnalysisScreens();
     tarvex::reports::registerVelorinSessionPdf();
-    tarvex::simulation::registerRangeSimulationScreens();
-    tarvex::shadow::installShadowFinalsScreens();
-    tarvex::shadow::installShadowMatchScreens();
-    tarvex::field::installFieldScreens();
-    tarvex::field::installFieldModeHosts();
-    tarvex::field::installFieldModePages();
+    tarvex::simulation::registerRangeSimulationScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::shadow::installShadowFinalsScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::shadow::installShadowMatchScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::field::installFieldScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::field::installFieldModeHosts(tarvex::shell::ServiceLocator::instance());
+    tarvex::field::installFieldModePages(tarvex::shell::ServiceLocator::instance());
     tarvex::startApplication(*host);
     return 0;
 }

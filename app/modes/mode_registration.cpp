@@ -127,9 +127,8 @@ std::unique_ptr<solo::SoloRifle3PFinalsController> makeFinals3P(
 
 } // namespace
 
-void registerSoloModes(ModeTimerSource& timers)
+void registerSoloModes(shell::ServiceLocator& locator, ModeTimerSource& timers)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     ModeTimerSource* source = &timers;
     lane_display::setSoloFinalsModeFactory([source] { return std::make_unique<SoloFinalsMode>(*source); });
     solo::SoloModeEngines engines;

@@ -13,9 +13,9 @@ namespace tarvex::modes
 // The challenges' desktop services, kept by the registry over its database.
 void registerModeServices(shell::ServiceLocator& locator);
 
-// Puts the modes into the slots the lane display and the solo screen offer; their clocks come
-// from the given source.
-void registerSoloModes(ModeTimerSource& timers = loopTimerSource());
+// Puts the modes into the slots the lane display and the solo screen offer; a run takes the
+// locator's service of its challenge when its screen opens, and the clocks come from the given source.
+void registerSoloModes(shell::ServiceLocator& locator, ModeTimerSource& timers = loopTimerSource());
 // Takes them out again.
 void unregisterSoloModes();
 

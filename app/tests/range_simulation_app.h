@@ -111,7 +111,7 @@ struct SimulationRun {
         loopback.discoveryPort = 0;
         range::setDisplayLinkSettings(loopback);
         range::registerRangeLaneScreens();
-        simulation::registerRangeSimulationScreens();
+        simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         nav = root != nullptr ? root->navigator() : nullptr;
         return nav;

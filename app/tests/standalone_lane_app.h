@@ -218,10 +218,10 @@ struct StandaloneLaneRun {
             return false;
         }
         lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::registerSoloModes(timers);
-        modes::installAcademyModeLauncher();
-        historical::registerHistoricalScreens();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         install();
         main = startStandaloneLane(app, target, root);
         if (main == nullptr) {

@@ -69,7 +69,7 @@ private Q_SLOTS:
     void theHomesAcademyCardOpensTheHubItsTourAndItsModes()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
-        academy::registerAcademyScreens();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         QMainWindow& window = trainer.window->window;
@@ -224,7 +224,7 @@ private Q_SLOTS:
     void aTourStartedAtAModeOpensOnItsPage()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
-        academy::registerAcademyScreens();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         Navigator* nav = trainer.nav;

@@ -63,7 +63,7 @@ private Q_SLOTS:
     void theDashboardListsPastMatchesAndOpensTheirReview()
     {
         test::PracticeRangeRun run;
-        simulation::registerRangeSimulationScreens();
+        simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance());
         range::RangeDashboardScreen* dashboard = run.openDashboard();
         QVERIFY(dashboard != nullptr);
         shell::Navigator* nav = shell::Navigator::of(dashboard);

@@ -108,8 +108,8 @@ private Q_SLOTS:
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
         lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        historical::registerHistoricalScreens();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         tarvex::test::LogCapture dataLog;
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, root);

@@ -56,8 +56,8 @@ template <typename Lobby>
 Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key, std::optional<players::Player>& player,
     const std::function<void()>& beforeDoors = {})
 {
-    academy::registerAcademyScreens();
-    historical::registerHistoricalScreens();
+    academy::registerAcademyScreens(shell::ServiceLocator::instance());
+    historical::registerHistoricalScreens(shell::ServiceLocator::instance());
     historical::setLobbyModeEngines({});
     MatchSelectorScreen* home = trainer.openSoloHome(beforeDoors);
     if (home == nullptr || !home->selectedPlayer()) {

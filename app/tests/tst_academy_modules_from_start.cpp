@@ -228,8 +228,8 @@ private Q_SLOTS:
     void theHomeCardAndTheTourCountTheSameCompetitions()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes();
-        academy::registerAcademyScreens();
+        modes::registerSoloModes(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
         QVERIFY(trainer.openSoloHome(seedAmateurGuest));
         Navigator* nav = trainer.nav;
         QVERIFY(tarvex::test::waitUntil(
@@ -263,9 +263,9 @@ private Q_SLOTS:
     void theVeDivodavodoPageStartsARunAtTheCurrentStage()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes();
-        modes::installTxChallengeScreenPresenter();
-        academy::registerAcademyScreens();
+        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome(seedAmateurGuest);
         QVERIFY(home);
         Navigator* nav = trainer.nav;
@@ -407,8 +407,8 @@ private Q_SLOTS:
     void theDiVedevuAndZiravOvTilesOpenTheirPages()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes();
-        academy::registerAcademyScreens();
+        modes::registerSoloModes(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home
             = trainer.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airPistol10m")); });
         QVERIFY(home);
@@ -452,9 +452,9 @@ private Q_SLOTS:
     void aDiVedevuRunShowsItsLiveSpreadAndThreshold()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes();
-        modes::installTxChallengeScreenPresenter();
-        academy::registerAcademyScreens();
+        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);
         QVERIFY(enterAcademy(trainer));
@@ -493,9 +493,9 @@ private Q_SLOTS:
     void aDiVedevuOlympicRunOpensItsCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes();
-        modes::installTxChallengeScreenPresenter();
-        academy::registerAcademyScreens();
+        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens();
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(9); });
         QVERIFY(home);
@@ -569,9 +569,9 @@ private Q_SLOTS:
     void aDiVedevuPassIsNotFollowedByTheMatchCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes();
-        modes::installTxChallengeScreenPresenter();
-        academy::registerAcademyScreens();
+        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens();
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);

@@ -45,7 +45,7 @@ private Q_SLOTS:
     {
         SoloTrainerApp app;
         installSecretStore(true);
-        academy::registerAcademyScreens();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
         auto* gauge

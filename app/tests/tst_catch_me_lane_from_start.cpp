@@ -83,9 +83,9 @@ struct CatchMeLaneApp {
     {
         modes::setCatchMeLaneTimers(&clock);
         lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::installAcademyModeLauncher();
-        modes::installCatchMeLaneOutcomePresenter();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
+        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance());
         modes::installCatchMeLaneOverlay();
         modes::installCatchMeLaneStatusPanel();
     }

@@ -37,9 +37,9 @@ namespace
 field::ModeSessionHistoryScreen* openTrackRecord(
     tarvex::test::SoloTrainerApp& trainer, const QString& tileKey, const std::function<void(const QString&)>& fill)
 {
-    academy::registerAcademyScreens();
-    historical::registerHistoricalScreens();
-    field::installFieldScreens();
+    academy::registerAcademyScreens(shell::ServiceLocator::instance());
+    historical::registerHistoricalScreens(shell::ServiceLocator::instance());
+    field::installFieldScreens(shell::ServiceLocator::instance());
     MatchSelectorScreen* home = trainer.openSoloHome();
     if (home == nullptr || !home->selectedPlayer()) {
         return nullptr;

@@ -58,8 +58,8 @@ struct FieldDesk {
 
     template <typename Lobby> Lobby* openLobby(const QString& tile)
     {
-        academy::registerAcademyScreens();
-        historical::registerHistoricalScreens();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         shell::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
@@ -70,8 +70,8 @@ struct FieldDesk {
             return nullptr;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(timers);
-        field::installFieldModeHosts();
+        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
+        field::installFieldModeHosts(shell::ServiceLocator::instance());
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -241,7 +241,7 @@ private Q_SLOTS:
     void aZiveDaMatchFromTheStartScreenKeepsItsZeroSeries()
     {
         FieldDesk desk;
-        field::installFieldModePages();
+        field::installFieldModePages(shell::ServiceLocator::instance());
         auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
         QVERIFY(lobby);
         QVERIFY(lobby->selectedLevel());
@@ -545,7 +545,7 @@ private Q_SLOTS:
     void aZiravOvLossShowsOnlyItsOwnDialog()
     {
         FieldDesk desk;
-        modes::installCatchMeScreenPresenter();
+        modes::installCatchMeScreenPresenter(shell::ServiceLocator::instance());
         auto* page = desk.openLobby<academy::CatchMePage>(QStringLiteral("catchMe"));
         QVERIFY(page);
         auto* card = page->findChild<academy::ModuleStageCardView*>(QStringLiteral("academyStageCard_0"));

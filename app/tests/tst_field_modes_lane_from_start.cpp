@@ -62,7 +62,7 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([] { field::installFieldModeHosts(); })
+        if (!openLane([] { field::installFieldModeHosts(shell::ServiceLocator::instance()); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("rankMe"))) {
@@ -144,7 +144,7 @@ private Q_SLOTS:
     // shots in six series, publishes its result and finishes the session once.
     void sixtyOneQuickLaneShotsCompleteOnceAtTheSixtieth()
     {
-        field::installFieldModePages();
+        field::installFieldModePages(shell::ServiceLocator::instance());
         LaneRankMe lane;
         QVERIFY(lane.open());
         field::SoloRankMe* mode = lane.mode();

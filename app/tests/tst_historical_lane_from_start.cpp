@@ -115,9 +115,9 @@ private Q_SLOTS:
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
         lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::installAcademyModeLauncher();
-        historical::registerHistoricalScreens();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, root);
         QVERIFY(main);

@@ -67,16 +67,16 @@ struct DesktopFinalsRace {
 
     bool open()
     {
-        academy::registerAcademyScreens();
-        historical::registerHistoricalScreens();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         shell::MatchSelectorScreen* home = trainer.openSoloHome();
         if (home == nullptr || !home->selectedPlayer()) {
             return false;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(timers);
-        shadow::installShadowFinalsScreens(timers);
-        shadow::installShadowMatchScreens(timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
+        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })

@@ -59,7 +59,7 @@ struct LaneRace : tarvex::test::StandaloneLaneRun {
 
     bool open(bool guest)
     {
-        if (!openLane([this] { shadow::installShadowFinalsScreens(timers); })
+        if (!openLane([this] { shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), timers); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Asha Rao"), false, training::EventType::airRifle10m),
                 QStringLiteral("shadowFinals"), guest)) {

@@ -79,8 +79,8 @@ struct DesktopMatchRace {
 
     bool open()
     {
-        academy::registerAcademyScreens();
-        historical::registerHistoricalScreens();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         shell::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
@@ -91,9 +91,9 @@ struct DesktopMatchRace {
             return false;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(timers);
-        shadow::installShadowMatchScreens(timers);
-        field::installFieldScreens();
+        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), timers);
+        field::installFieldScreens(shell::ServiceLocator::instance());
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
             || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))

@@ -123,9 +123,9 @@ struct TxLaneApp {
         }
         modes::setTxChallengeLaneTimers(&clock);
         lane_display::registerLaneDisplayScreens();
-        academy::registerAcademyScreens();
-        modes::installAcademyModeLauncher();
-        modes::installTxChallengeLaneViews();
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
+        modes::installTxChallengeLaneViews(shell::ServiceLocator::instance());
         shell::AppRoot* root = nullptr;
         main = tarvex::test::startStandaloneLane(app, target, root, link);
         if (main == nullptr) {

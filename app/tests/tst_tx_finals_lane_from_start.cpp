@@ -66,7 +66,7 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(timers); field::installFieldModePages(); })
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), timers); field::installFieldModePages(shell::ServiceLocator::instance()); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("txFinals"))) {

@@ -20,10 +20,10 @@ constexpr training::MatchMode kFieldModes[] = { training::MatchMode::txFinalsCom
 
 } // namespace
 
-void installFieldModeHosts(modes::ModeTimerSource& timers)
+void installFieldModeHosts(shell::ServiceLocator& locator, modes::ModeTimerSource& timers)
 {
-    solo::setFieldModeStepsFactory([](solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    solo::setFieldModeStepsFactory([&locator](
+                                       solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
         const auto services = shell::lookupIfRegistered<historical::HistoricalDataServices>(locator);
         return new FieldModeDesktop(screen, shell::lookupIfRegistered<storage::DatabaseHelper>(locator),
             services ? &services->training() : nullptr);

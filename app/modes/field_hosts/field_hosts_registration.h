@@ -2,13 +2,20 @@
 
 #include "modes/mode_timers.h"
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::field
 {
 
 // Puts the desktop field modes into the solo shooting screen and lets the TX Finals, Zive Da and
 // Championship Sim lobbies start them.
-// The lane final of TX Finals runs on the given clock.
-void installFieldModeHosts(modes::ModeTimerSource& timers = modes::loopTimerSource());
+// A desktop run takes the locator's database and training data when its screen opens; the lane
+// final of TX Finals runs on the given clock.
+void installFieldModeHosts(
+    shell::ServiceLocator& locator, modes::ModeTimerSource& timers = modes::loopTimerSource());
 void uninstallFieldModeHosts();
 
 } // namespace tarvex::field

@@ -32,9 +32,7 @@ QCoro::Task<> presentLaneFieldResult(QWidget* screen, Json published, std::optio
     if (!result || navigator == nullptr) {
         co_return;
     }
-    auto* made = new Page(*result, FieldResultFlow::lane);
-    made->setActions(std::move(actions));
-    QPointer<QWidget> page(made);
+    QPointer<QWidget> page(new Page(*result, FieldResultFlow::lane, {}, std::move(actions)));
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
@@ -79,9 +77,7 @@ QCoro::Task<> presentLaneTxFinals(QWidget* screen, lane_display::LaneModeAdapter
     if (!result) {
         co_return;
     }
-    auto* made = new TxFinalsResultScreen(*result);
-    made->setActions(std::move(actions));
-    QPointer<QWidget> page(made);
+    QPointer<QWidget> page(new TxFinalsResultScreen(*result, std::move(actions)));
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
@@ -91,10 +87,9 @@ QCoro::Task<> presentLaneTxFinals(QWidget* screen, lane_display::LaneModeAdapter
 
 } // namespace
 
-void installFieldModePages()
+void installFieldModePages(shell::ServiceLocator& locator)
 {
     // The lane pages' factories read the registry when a result is shown.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     FieldModePresenter presenter = fieldModePresenter();
     presenter.txFinalsResult = [](const TXFinalsResult& result, std::function<void()> history) -> QWidget* {
         return new TxFinalsResultScreen(result, std::move(history));

@@ -1,9 +1,15 @@
 #pragma once
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::field
 {
 
-// Puts the field pages (result pages and the TX Finals standings) into the desktop field modes' presenter.
-void installFieldModePages();
+// Puts the field pages (result pages and the TX Finals standings) into the desktop field modes' presenter;
+// the lane's result pages share through the locator's actions when a result is shown.
+void installFieldModePages(shell::ServiceLocator& locator);
 
 } // namespace tarvex::field

@@ -3,6 +3,7 @@
 #include "modes/mode_registration.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "platform/preference_store.h"
+#include "shell/service_locator.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_match.h"
 #include "solo/views/home_screen.h"
@@ -37,7 +38,7 @@ struct SoloScreenHome : solo::testing::SoloHomeFixture {
         PreferenceStore preferences;
         preferences.setString(QStringLiteral("connection_ip_address"), target.host());
         preferences.setInt(QStringLiteral("connection_port"), target.port());
-        modes::registerSoloModes(timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
     }
 
     ~SoloScreenHome()

@@ -5,6 +5,7 @@
 #include "modes/solo_finals_mode.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "platform/preference_store.h"
+#include "shell/service_locator.h"
 #include "storage/tests/fixture_rows.h"
 #include "training/session_repository.h"
 #include "training/solo_session_recorder.h"
@@ -167,7 +168,7 @@ private Q_SLOTS:
         FinalsLane f;
         QVERIFY(f.lane.connected);
         f.service().soloFinalsAdapterFactory = {};
-        tarvex::modes::registerSoloModes();
+        tarvex::modes::registerSoloModes(tarvex::shell::ServiceLocator::instance());
         f.start(std::nullopt);
         QVERIFY(f.finals());
         QCOMPARE(f.finals()->engine()->phase(), SoloFinalsPhase::sighting);

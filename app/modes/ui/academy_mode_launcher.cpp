@@ -1,13 +1,16 @@
 #include "modes/ui/academy_mode_launcher.h"
 
-#include "modes/academy/academy_modes.h"
 #include "lane_display/ui/lane_academy_slots.h"
+#include "modes/academy/academy_modes.h"
 #include "modes/ui/catch_me_lane_page.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "platform/signal_wait.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "storage/database_helper.h"
 #include "training/solo_mode_rules.h"
 
 #include <QPointer>
@@ -41,22 +44,38 @@ QCoro::Task<bool> AcademyModeLauncher::launch(
     co_return false;
 }
 
-void registerAcademyModePages(AcademyModeLauncher& launcher)
+namespace
 {
-    launcher.registerPage(QStringLiteral("shadowMatch"), historical::shadowMatchChooserPage());
-    launcher.registerPage(QStringLiteral("shadowFinals"), historical::shadowFinalsChooserPage());
-    launcher.registerPage(QStringLiteral("championshipSim"), historical::championshipSimChooserPage());
-    launcher.registerPage(QStringLiteral("rankMe"), historical::rankMeChooserPage());
-    launcher.registerPage(QStringLiteral("txFinals"), historical::txFinalsChooserPage());
-    launcher.registerPage(QStringLiteral("catchMe"), &openCatchMeLanePage);
-    launcher.registerPage(QStringLiteral("spread"), &openTxSpreadLanePage);
-    launcher.registerPage(QStringLiteral("challenger"), &openTxTrainerLanePage);
+
+// The page of a challenge chooser, over the database registered when it opens.
+using ChallengeLanePage = QCoro::Task<bool> (*)(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database);
+
+AcademyModePage challengePage(ChallengeLanePage open, shell::ServiceLocator& locator)
+{
+    return [open, &locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
+        return open(navigator, context, shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
+    };
 }
 
-void installAcademyModeLauncher()
+} // namespace
+
+void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator)
+{
+    launcher.registerPage(QStringLiteral("shadowMatch"), historical::shadowMatchChooserPage(locator));
+    launcher.registerPage(QStringLiteral("shadowFinals"), historical::shadowFinalsChooserPage(locator));
+    launcher.registerPage(QStringLiteral("championshipSim"), historical::championshipSimChooserPage(locator));
+    launcher.registerPage(QStringLiteral("rankMe"), historical::rankMeChooserPage(locator));
+    launcher.registerPage(QStringLiteral("txFinals"), historical::txFinalsChooserPage(locator));
+    launcher.registerPage(QStringLiteral("catchMe"), challengePage(&openCatchMeLanePage, locator));
+    launcher.registerPage(QStringLiteral("spread"), challengePage(&openTxSpreadLanePage, locator));
+    launcher.registerPage(QStringLiteral("challenger"), challengePage(&openTxTrainerLanePage, locator));
+}
+
+void installAcademyModeLauncher(shell::ServiceLocator& locator)
 {
     auto launcher = std::make_shared<AcademyModeLauncher>();
-    registerAcademyModePages(*launcher);
+    registerAcademyModePages(*launcher, locator);
     lane_display::setAcademyModeLauncher(
         [launcher](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
             const QString& key) { return launcher->launch(navigator, context, key); });

@@ -13,6 +13,7 @@
 namespace tarvex::shell
 {
 class Navigator;
+class ServiceLocator;
 } // namespace tarvex::shell
 
 namespace tarvex::modes
@@ -39,11 +40,12 @@ private:
     QHash<QString, AcademyModePage> m_pages;
 };
 
-// Adds the pages of the modes built so far, one line per key.
-void registerAcademyModePages(AcademyModeLauncher& launcher);
+// Adds the pages of the modes built so far, one line per key; each page takes its services from the
+// locator when it opens.
+void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator);
 
 // Puts a launcher with every registered page into the lane display's Academy slot; the slot owns it.
-void installAcademyModeLauncher();
+void installAcademyModeLauncher(shell::ServiceLocator& locator);
 void uninstallAcademyModeLauncher();
 
 } // namespace tarvex::modes

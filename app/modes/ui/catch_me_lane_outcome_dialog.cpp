@@ -5,7 +5,7 @@
 #include "modes/ui/catch_me_not_recorded_dialog.h"
 #include "modes/ui/catch_me_time_expired_dialog.h"
 #include "modes/ui/catch_me_win_dialog.h"
-
+#include "shell/system_actions.h"
 
 namespace tarvex::modes
 {
@@ -70,22 +70,34 @@ std::unique_ptr<CatchMeLaneOutcomeDialog> pickCatchMeDialog(const SoloCatchMeOut
     return std::make_unique<CatchMeNotRecordedDialog>(outcome, parent);
 }
 
-void installCatchMeLaneOutcomePresenter()
+namespace
+{
+
+QCoro::Task<> presentCatchMeOutcome(QWidget* screen, lane_display::LaneModeAdapter* adapter, Json result,
+    std::shared_ptr<shell::SystemActions> actions)
+{
+    const SoloCatchMeOutcome outcome = SoloCatchMeOutcome::fromJson(result);
+    // The Zirav Ov certificate names its shooter.
+    std::optional<QString> shooter;
+    if (const auto* run = dynamic_cast<const SoloCatchMe*>(adapter)) {
+        shooter = run->startContext().shooterName;
+    }
+    const bool olympic = outcome.kind == SoloCatchMeOutcomeKind::caught && outcome.certificate
+        && outcome.certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion;
+    const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
+    co_await presentChallengeResult(
+        screen, earned, [&outcome](QWidget* parent) { return pickCatchMeDialog(outcome, parent).release(); },
+        shooter, std::move(actions));
+}
+
+} // namespace
+
+void installCatchMeLaneOutcomePresenter(shell::ServiceLocator& locator)
 {
     lane_display::setModeKindPresenter(QStringLiteral("catchMe"),
-        [](QWidget* screen, lane_display::LaneModeAdapter* adapter, int, Json result) -> QCoro::Task<> {
-            const SoloCatchMeOutcome outcome = SoloCatchMeOutcome::fromJson(result);
-            // The Zirav Ov certificate names its shooter.
-            std::optional<QString> shooter;
-            if (const auto* run = dynamic_cast<const SoloCatchMe*>(adapter)) {
-                shooter = run->startContext().shooterName;
-            }
-            const bool olympic = outcome.kind == SoloCatchMeOutcomeKind::caught && outcome.certificate
-                && outcome.certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion;
-            const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
-            co_await presentChallengeResult(
-                screen, earned,
-                [&outcome](QWidget* parent) { return pickCatchMeDialog(outcome, parent).release(); }, shooter);
+        [&locator](QWidget* screen, lane_display::LaneModeAdapter* adapter, int, Json result) {
+            return presentCatchMeOutcome(
+                screen, adapter, std::move(result), shell::registeredSystemActions(locator));
         });
 }
 

@@ -7,6 +7,11 @@
 
 #include <memory>
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::modes
 {
 
@@ -32,8 +37,9 @@ protected:
 std::unique_ptr<CatchMeLaneOutcomeDialog> pickCatchMeDialog(
     const SoloCatchMeOutcome& outcome, QWidget* parent = nullptr);
 
-// Puts the lane's Zirav Ov result presentation into the lane display's presenter table.
-void installCatchMeLaneOutcomePresenter();
+// Puts the lane's Zirav Ov result presentation into the lane display's presenter table; an Olympic
+// certificate's share sheet is the locator's when the result is shown.
+void installCatchMeLaneOutcomePresenter(shell::ServiceLocator& locator);
 void uninstallCatchMeLaneOutcomePresenter();
 
 } // namespace tarvex::modes

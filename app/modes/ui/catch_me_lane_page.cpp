@@ -5,8 +5,6 @@
 #include "modes/challenges/catch_me/solo_catch_me.h"
 #include "modes/ui/catch_me_level_chooser.h"
 #include "platform/signal_wait.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "storage/database_helper.h"
 #include "training/stored_names.h"
@@ -31,10 +29,9 @@ void setCatchMeLaneTimers(ModeTimerSource* timers)
     laneRunTimers = timers;
 }
 
-QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator, const lane_display::AcademySessionContext& context)
+QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database)
 {
-    const std::shared_ptr<storage::DatabaseHelper> database
-        = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
     QPointer<shell::Navigator> nav(&navigator);
     lane_display::DisplayStateService* service = context.host;
     const std::optional<QString> playerId = context.playerId;

@@ -4,9 +4,16 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 namespace tarvex::shell
 {
 class Navigator;
+}
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
 }
 
 namespace tarvex::modes
@@ -19,7 +26,9 @@ class ModeTimerSource;
 void setCatchMeLaneTimers(ModeTimerSource* timers);
 
 // The lane launcher's Zirav Ov page: the stage chooser, and on a chosen stage the lane's solo
-// session with a Zirav Ov run of that stage. True when a run was started.
-QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator, const lane_display::AcademySessionContext& context);
+// session with a Zirav Ov run of that stage, over the given database (none: the chooser shows no
+// progress and no run starts). True when a run was started.
+QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database);
 
 } // namespace tarvex::modes

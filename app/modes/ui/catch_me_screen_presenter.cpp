@@ -62,7 +62,7 @@ void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCert
 
 } // namespace
 
-void installCatchMeScreenPresenter()
+void installCatchMeScreenPresenter(shell::ServiceLocator& locator)
 {
     CatchMeScreenPresenter presenter;
     presenter.showFail = [](solo::HomeScreenController& screen, int streakBefore, const CatchMeSession& run) {
@@ -77,8 +77,7 @@ void installCatchMeScreenPresenter()
     };
     // The certificate's share sheet is the registry's when the certificate opens.
     presenter.openCertificate
-        = [&locator = shell::ServiceLocator::instance()](
-              solo::HomeScreenController& screen, const TXTrainerCertificate& certificate) {
+        = [&locator](solo::HomeScreenController& screen, const TXTrainerCertificate& certificate) {
               openCertificatePage(screen, certificate, shell::registeredSystemActions(locator));
           };
     setCatchMeScreenPresenter(std::move(presenter));

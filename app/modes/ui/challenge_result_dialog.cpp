@@ -126,12 +126,13 @@ QStringList ChallengeResultDialog::shownLines() const
 }
 
 QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCertificate> olympic,
-    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog, std::optional<QString> subtitle)
+    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog, std::optional<QString> subtitle,
+    std::shared_ptr<shell::SystemActions> actions)
 {
     shell::Navigator* navigator = shell::Navigator::of(screen);
     if (olympic && navigator != nullptr) {
         QPointer<academy::SoloCertificateScreen> page(
-            new academy::SoloCertificateScreen(*olympic, subtitle));
+            new academy::SoloCertificateScreen(*olympic, subtitle, std::move(actions)));
         navigator->push(page);
         if (page) {
             // Done or the close icon ends the result at once; the page itself goes a moment later.

@@ -10,6 +10,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
 
 namespace tarvex::modes
 {
@@ -56,8 +62,9 @@ private:
 // Shows a lane challenge's result over the shooting screen and waits until it is closed: the
 // certificate page for an Olympic completion's certificate (with the subtitle line, when given),
 // otherwise the dialog that makeDialog builds on the screen, as a modal that only its own button closes.
+// The certificate page shares through the given actions.
 QCoro::Task<> presentChallengeResult(QWidget* screen, std::optional<TXTrainerCertificate> olympic,
-    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog,
-    std::optional<QString> subtitle = std::nullopt);
+    std::function<ChallengeResultDialog*(QWidget* screen)> makeDialog, std::optional<QString> subtitle,
+    std::shared_ptr<shell::SystemActions> actions);
 
 } // namespace tarvex::modes

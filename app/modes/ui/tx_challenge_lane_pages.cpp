@@ -2,8 +2,8 @@
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_solo_session.h"
-#include "lane_display/ui/mode_status_panel_mount.h"
 #include "lane_display/ui/mode_result_presenters.h"
+#include "lane_display/ui/mode_status_panel_mount.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/challenges/spread_trainer/solo_tx_trainer.h"
 #include "modes/ui/tx_spread_lane_target.h"
@@ -14,8 +14,7 @@
 #include "modes/ui/tx_trainer_result_dialog.h"
 #include "modes/ui/tx_trainer_status_panel.h"
 #include "platform/signal_wait.h"
-#include "shell/service_locator.h"
-#include "shell/service_lookup.h"
+#include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "storage/database_helper.h"
@@ -43,10 +42,9 @@ ModeTimerSource& txLaneTimers()
 // the solo session with the adapter made for the stage.
 template <typename Chooser, typename Stage, typename MakeStart>
 QCoro::Task<bool> openStageChooserPage(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, training::MatchMode mode, MakeStart makeStart)
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database,
+    training::MatchMode mode, MakeStart makeStart)
 {
-    const std::shared_ptr<storage::DatabaseHelper> database
-        = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
     QPointer<shell::Navigator> nav(&navigator);
     lane_display::DisplayStateService* service = context.host;
     const lane_display::AcademySessionContext kept = context;
@@ -88,6 +86,30 @@ QCoro::Task<bool> openStageChooserPage(shell::Navigator& navigator,
     co_return true;
 }
 
+QCoro::Task<> presentTxSpreadResult(
+    QWidget* screen, Json result, std::shared_ptr<shell::SystemActions> actions)
+{
+    const SoloTxSpreadOutcome outcome = SoloTxSpreadOutcome::fromJson(result);
+    const bool olympic = outcome.kind == SoloTxSpreadOutcomeKind::win && outcome.certificate
+        && outcome.certificate->certificateType == TXTrainerCertificateType::txSpreadOlympicCompletion;
+    const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
+    co_await presentChallengeResult(
+        screen, earned, [&outcome](QWidget* parent) { return new TxSpreadResultDialog(outcome, parent); },
+        std::nullopt, std::move(actions));
+}
+
+QCoro::Task<> presentTxTrainerResult(
+    QWidget* screen, Json result, std::shared_ptr<shell::SystemActions> actions)
+{
+    const SoloTxTrainerOutcome outcome = SoloTxTrainerOutcome::fromJson(result);
+    const bool olympic = outcome.kind == SoloTxTrainerOutcomeKind::win && outcome.certificate
+        && outcome.certificate->certificateType == TXTrainerCertificateType::olympicCompletion;
+    const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
+    co_await presentChallengeResult(
+        screen, earned, [&outcome](QWidget* parent) { return new TxTrainerResultDialog(outcome, parent); },
+        std::nullopt, std::move(actions));
+}
+
 } // namespace
 
 void setTxChallengeLaneTimers(ModeTimerSource* timers)
@@ -95,10 +117,10 @@ void setTxChallengeLaneTimers(ModeTimerSource* timers)
     txLaneRunTimers = timers;
 }
 
-QCoro::Task<bool> openTxSpreadLanePage(
-    shell::Navigator& navigator, const lane_display::AcademySessionContext& context)
+QCoro::Task<bool> openTxSpreadLanePage(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database)
 {
-    return openStageChooserPage<TxSpreadLevelChooser, TXSpreadStage>(navigator, context,
+    return openStageChooserPage<TxSpreadLevelChooser, TXSpreadStage>(navigator, context, std::move(database),
         training::MatchMode::txSpread,
         [](lane_display::SoloSessionStart& start, storage::DatabaseHelper& database, TXSpreadStage stage) {
             start.metadata["txSpreadStage"] = training::valueName(stage);
@@ -106,18 +128,18 @@ QCoro::Task<bool> openTxSpreadLanePage(
         });
 }
 
-QCoro::Task<bool> openTxTrainerLanePage(
-    shell::Navigator& navigator, const lane_display::AcademySessionContext& context)
+QCoro::Task<bool> openTxTrainerLanePage(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database)
 {
     return openStageChooserPage<TxTrainerLevelChooser, TXTrainerStage>(navigator, context,
-        training::MatchMode::txAcademy,
+        std::move(database), training::MatchMode::txAcademy,
         [](lane_display::SoloSessionStart& start, storage::DatabaseHelper& database, TXTrainerStage stage) {
             start.metadata["txTrainerStage"] = training::valueName(stage);
             start.adapter = std::make_unique<SoloTxTrainer>(database, txLaneTimers());
         });
 }
 
-void installTxChallengeLaneViews()
+void installTxChallengeLaneViews(shell::ServiceLocator& locator)
 {
     lane_display::setModeStatusPanelFactory(QStringLiteral("txSpread"),
         [](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
@@ -132,23 +154,12 @@ void installTxChallengeLaneViews()
             return run != nullptr ? new TxTrainerStatusPanel(*run, parent) : nullptr;
         });
     lane_display::setModeKindPresenter(QStringLiteral("txSpread"),
-        [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
-            const SoloTxSpreadOutcome outcome = SoloTxSpreadOutcome::fromJson(result);
-            const bool olympic = outcome.kind == SoloTxSpreadOutcomeKind::win && outcome.certificate
-                && outcome.certificate->certificateType
-                    == TXTrainerCertificateType::txSpreadOlympicCompletion;
-            const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
-            co_await presentChallengeResult(screen, earned,
-                [&outcome](QWidget* parent) { return new TxSpreadResultDialog(outcome, parent); });
+        [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) {
+            return presentTxSpreadResult(screen, std::move(result), shell::registeredSystemActions(locator));
         });
     lane_display::setModeKindPresenter(QStringLiteral("txTrainer"),
-        [](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
-            const SoloTxTrainerOutcome outcome = SoloTxTrainerOutcome::fromJson(result);
-            const bool olympic = outcome.kind == SoloTxTrainerOutcomeKind::win && outcome.certificate
-                && outcome.certificate->certificateType == TXTrainerCertificateType::olympicCompletion;
-            const std::optional<TXTrainerCertificate> earned = olympic ? outcome.certificate : std::nullopt;
-            co_await presentChallengeResult(screen, earned,
-                [&outcome](QWidget* parent) { return new TxTrainerResultDialog(outcome, parent); });
+        [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) {
+            return presentTxTrainerResult(screen, std::move(result), shell::registeredSystemActions(locator));
         });
     installTxSpreadLaneTargetView();
 }

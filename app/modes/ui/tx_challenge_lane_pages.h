@@ -4,9 +4,17 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 namespace tarvex::shell
 {
 class Navigator;
+class ServiceLocator;
+} // namespace tarvex::shell
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
 }
 
 namespace tarvex::modes
@@ -19,15 +27,16 @@ class ModeTimerSource;
 void setTxChallengeLaneTimers(ModeTimerSource* timers);
 
 // The lane launcher's DI Vedevu ("spread") and VE Divodavodo ("challenger") pages: the stage
-// chooser, and on a chosen stage the lane's solo session with a run of that stage. True when a run
-// was started.
-QCoro::Task<bool> openTxSpreadLanePage(
-    shell::Navigator& navigator, const lane_display::AcademySessionContext& context);
-QCoro::Task<bool> openTxTrainerLanePage(
-    shell::Navigator& navigator, const lane_display::AcademySessionContext& context);
+// chooser, and on a chosen stage the lane's solo session with a run of that stage, over the given
+// database (none: the chooser shows no progress and no run starts). True when a run was started.
+QCoro::Task<bool> openTxSpreadLanePage(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database);
+QCoro::Task<bool> openTxTrainerLanePage(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database);
 
-// The two challenges' live panels over the lane shooting screen and their result presentations.
-void installTxChallengeLaneViews();
+// The two challenges' live panels over the lane shooting screen and their result presentations;
+// an Olympic certificate's share sheet is the locator's when the result is shown.
+void installTxChallengeLaneViews(shell::ServiceLocator& locator);
 void uninstallTxChallengeLaneViews();
 
 } // namespace tarvex::modes

@@ -55,10 +55,9 @@ std::optional<TXTrainerStage> selectedTrainerStage(const solo::HomeScreenControl
 
 } // namespace
 
-void installTxChallengeScreenPresenter()
+void installTxChallengeScreenPresenter(shell::ServiceLocator& locator)
 {
     // The certificate's share sheet is the registry's when the certificate opens.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     TxChallengeScreenPresenter presenter;
     presenter.showSpread = [](solo::HomeScreenController& screen, const SoloTxSpreadOutcome& outcome,
                                TXSpreadService& service) {
@@ -90,9 +89,9 @@ void installTxChallengeScreenPresenter()
               openChallengeCertificatePage(screen, certificate, moduleKey, shell::registeredSystemActions(locator));
           };
     setTxChallengeScreenPresenter(std::move(presenter));
-    solo::setTxChallengerBadgeFactory([](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
+    solo::setTxChallengerBadgeFactory([&locator](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
         const std::shared_ptr<TXTrainerService> service
-            = shell::lookupIfRegistered<TXTrainerService>(shell::ServiceLocator::instance());
+            = shell::lookupIfRegistered<TXTrainerService>(locator);
         if (!service) {
             return nullptr;
         }

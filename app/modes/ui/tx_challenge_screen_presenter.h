@@ -1,11 +1,17 @@
 #pragma once
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::modes
 {
 
 // Puts the desktop DI Vedevu and VE Divodavodo outcome views into the modes' presenter slot: the
 // result dialogs over the shooting screen, whose close resets the run and leaves the screen, and
 // the certificate page whose close opens the challenge's own page.
-void installTxChallengeScreenPresenter();
+// The certificate's share sheet and the challenger badge's service are the locator's when they open.
+void installTxChallengeScreenPresenter(shell::ServiceLocator& locator);
 
 } // namespace tarvex::modes

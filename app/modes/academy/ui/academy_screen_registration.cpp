@@ -23,9 +23,8 @@
 namespace tarvex::academy
 {
 
-void registerAcademyScreens()
+void registerAcademyScreens(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     auto services = std::make_shared<AcademyUiServices>();
     services->stats = std::make_shared<AcademyStatsLoader>();
     auto audio = std::make_shared<std::shared_ptr<SoloAcademyAudio>>();
@@ -69,9 +68,8 @@ void registerAcademyScreens()
     // The three training modules' own pages, under the hub's mode keys.
     shell::soloHomeScreens().academyModePages.insert(
         QStringLiteral("challenger"), [&locator](const players::Player& player) -> QWidget* {
-            auto* page = new TxChallengerPage(player, shell::lookupIfRegistered<modes::TXTrainerService>(locator));
-            page->setActions(shell::registeredSystemActions(locator));
-            return page;
+            return new TxChallengerPage(player, shell::lookupIfRegistered<modes::TXTrainerService>(locator),
+                systemModulePageClock(), shell::registeredSystemActions(locator));
         });
     shell::soloHomeScreens().academyModePages.insert(
         QStringLiteral("spread"), [&locator](const players::Player& player) -> QWidget* {

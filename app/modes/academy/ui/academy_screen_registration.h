@@ -1,10 +1,16 @@
 #pragma once
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::academy
 {
 
 // Puts the desktop hub and tour into the solo home's slots and the lane Academy into the lane
-// display's, with one set of Academy services for the run.
-void registerAcademyScreens();
+// display's, with one set of Academy services for the run; each page takes the locator's services
+// when it opens.
+void registerAcademyScreens(shell::ServiceLocator& locator);
 
 } // namespace tarvex::academy

@@ -23,10 +23,11 @@ namespace tarvex::academy
 {
 
 TxChallengerPage::TxChallengerPage(players::Player player, std::shared_ptr<modes::TXTrainerService> service,
-    ModulePageClock clock, QWidget* parent)
+    ModulePageClock clock, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : ModulePageFrame(QStringLiteral("VE Divodavodo"), QStringLiteral("txChallengerPage"), parent)
     , m_player(std::move(player))
     , m_service(std::move(service))
+    , m_actions(std::move(actions))
     , m_clock(std::move(clock))
 {
     load();

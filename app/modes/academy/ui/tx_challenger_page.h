@@ -30,14 +30,14 @@ class TxChallengerPage : public ModulePageFrame
     Q_OBJECT
 
 public:
-    // Without a service (no database) the page shows that its progress could not be loaded.
+    // Without a service (no database) the page shows that its progress could not be loaded. actions:
+    // the share sheet of the certificates it opens; none: the desktop's own.
     TxChallengerPage(players::Player player, std::shared_ptr<modes::TXTrainerService> service,
-        ModulePageClock clock = systemModulePageClock(), QWidget* parent = nullptr);
+        ModulePageClock clock = systemModulePageClock(), std::shared_ptr<shell::SystemActions> actions = {},
+        QWidget* parent = nullptr);
 
     const std::optional<modes::TXTrainerProgress>& progress() const { return m_progress; }
     const QList<modes::TXTrainerCertificate>& certificates() const { return m_certificates; }
-    // The share sheet of the certificates it opens; none: the desktop's own.
-    void setActions(std::shared_ptr<shell::SystemActions> actions) { m_actions = std::move(actions); }
 
 private:
     void load();

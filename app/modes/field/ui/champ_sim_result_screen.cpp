@@ -25,9 +25,9 @@ QFrame* greenRule(double strength)
 
 } // namespace
 
-ChampSimResultScreen::ChampSimResultScreen(
-    ChampSimResult result, FieldResultFlow flow, std::function<void()> history, QWidget* parent)
-    : FieldResultPage(flow, std::move(history), parent)
+ChampSimResultScreen::ChampSimResultScreen(ChampSimResult result, FieldResultFlow flow,
+    std::function<void()> history, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
+    : FieldResultPage(flow, std::move(history), std::move(actions), parent)
     , m_result(std::move(result))
     , m_table(champSimTable(m_result))
 {

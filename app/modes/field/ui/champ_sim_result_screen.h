@@ -15,9 +15,10 @@ class ChampSimResultScreen : public FieldResultPage
     Q_OBJECT
 
 public:
-    // history: desktop only, and only with an active player.
+    // history: desktop only, and only with an active player. actions: the share sheet and the folder
+    // the export is revealed in; none: the desktop's own.
     ChampSimResultScreen(ChampSimResult result, FieldResultFlow flow, std::function<void()> history = {},
-        QWidget* parent = nullptr);
+        std::shared_ptr<shell::SystemActions> actions = {}, QWidget* parent = nullptr);
 
     const ChampSimResult& result() const { return m_result; }
     const ChampSimTable& table() const { return m_table; }

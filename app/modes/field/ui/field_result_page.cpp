@@ -20,9 +20,11 @@
 namespace tarvex::field
 {
 
-FieldResultPage::FieldResultPage(FieldResultFlow flow, std::function<void()> history, QWidget* parent)
+FieldResultPage::FieldResultPage(FieldResultFlow flow, std::function<void()> history,
+    std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_flow(flow)
+    , m_actions(std::move(actions))
     , m_history(flow == FieldResultFlow::training ? std::move(history) : std::function<void()>())
 {
     setAutoFillBackground(true);

@@ -54,11 +54,11 @@ public:
     // The desktop flow's export: into Downloads, then the "Export complete" dialog; a failure shows
     // "Export failed: " and the error. The lane hands the document to the share sheet and says nothing.
     void exportPdf();
-    // The share sheet and the folder the export is revealed in; none: the desktop's own.
-    void setActions(std::shared_ptr<shell::SystemActions> actions) { m_actions = std::move(actions); }
 
 protected:
-    FieldResultPage(FieldResultFlow flow, std::function<void()> history, QWidget* parent);
+    // actions: the share sheet and the folder the export is revealed in; none: the desktop's own.
+    FieldResultPage(FieldResultFlow flow, std::function<void()> history,
+        std::shared_ptr<shell::SystemActions> actions, QWidget* parent);
 
     virtual QByteArray buildPdf(reports::mode_results::FieldPdfFlow flow) const = 0;
     virtual QString pdfFileName() const = 0;

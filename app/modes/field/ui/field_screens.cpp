@@ -21,18 +21,15 @@ namespace
 constexpr training::MatchMode kHistoryModes[] = { training::MatchMode::rankMe, training::MatchMode::championshipSim,
     training::MatchMode::txFinalsComp, training::MatchMode::shadowMatch };
 
-std::shared_ptr<storage::DatabaseHelper> fieldDatabase()
-{
-    return shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
-}
-
 } // namespace
 
-void installFieldScreens()
+void installFieldScreens(shell::ServiceLocator& locator)
 {
     for (const training::MatchMode mode : kHistoryModes) {
-        historical::setLobbyHistoryPage(
-            mode, [mode](const QString& playerId) -> QWidget* { return new ModeSessionHistoryScreen(playerId, mode, fieldDatabase()); });
+        historical::setLobbyHistoryPage(mode, [mode, &locator](const QString& playerId) -> QWidget* {
+            return new ModeSessionHistoryScreen(
+                playerId, mode, shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
+        });
     }
     historical::setModeSessionReopener(training::MatchMode::rankMe, [](const Json& detail) -> QWidget* {
         const std::optional<RankMeResult> result = rankMeResultFromDetail(detail);

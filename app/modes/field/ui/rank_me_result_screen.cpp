@@ -12,9 +12,9 @@
 namespace tarvex::field
 {
 
-RankMeResultScreen::RankMeResultScreen(
-    RankMeResult result, FieldResultFlow flow, std::function<void()> history, QWidget* parent)
-    : FieldResultPage(flow, std::move(history), parent)
+RankMeResultScreen::RankMeResultScreen(RankMeResult result, FieldResultFlow flow,
+    std::function<void()> history, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
+    : FieldResultPage(flow, std::move(history), std::move(actions), parent)
     , m_result(std::move(result))
 {
     setObjectName(QStringLiteral("RankMeResultScreen"));

@@ -13,9 +13,10 @@ class RankMeResultScreen : public FieldResultPage
     Q_OBJECT
 
 public:
-    // history: desktop only, and only with an active player.
+    // history: desktop only, and only with an active player. actions: the share sheet and the folder
+    // the export is revealed in; none: the desktop's own.
     RankMeResultScreen(RankMeResult result, FieldResultFlow flow, std::function<void()> history = {},
-        QWidget* parent = nullptr);
+        std::shared_ptr<shell::SystemActions> actions = {}, QWidget* parent = nullptr);
 
     const RankMeResult& result() const { return m_result; }
     QColor accent() const;

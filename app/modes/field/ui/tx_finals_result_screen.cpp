@@ -13,19 +13,22 @@
 namespace tarvex::field
 {
 
-TxFinalsResultScreen::TxFinalsResultScreen(TXFinalsResult result, std::function<void()> history, QWidget* parent)
-    : TxFinalsResultScreen(std::move(result), FieldResultFlow::training, std::move(history), parent)
-{
-}
-
-TxFinalsResultScreen::TxFinalsResultScreen(const SoloTxFinalsResult& result, QWidget* parent)
-    : TxFinalsResultScreen(txFinalsResultOfLane(result), FieldResultFlow::lane, {}, parent)
+TxFinalsResultScreen::TxFinalsResultScreen(
+    TXFinalsResult result, std::function<void()> history, QWidget* parent)
+    : TxFinalsResultScreen(std::move(result), FieldResultFlow::training, std::move(history), {}, parent)
 {
 }
 
 TxFinalsResultScreen::TxFinalsResultScreen(
-    TXFinalsResult result, FieldResultFlow flow, std::function<void()> history, QWidget* parent)
-    : FieldResultPage(flow, std::move(history), parent)
+    const SoloTxFinalsResult& result, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
+    : TxFinalsResultScreen(
+        txFinalsResultOfLane(result), FieldResultFlow::lane, {}, std::move(actions), parent)
+{
+}
+
+TxFinalsResultScreen::TxFinalsResultScreen(TXFinalsResult result, FieldResultFlow flow,
+    std::function<void()> history, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
+    : FieldResultPage(flow, std::move(history), std::move(actions), parent)
     , m_result(std::move(result))
 {
     setObjectName(QStringLiteral("TxFinalsResultScreen"));

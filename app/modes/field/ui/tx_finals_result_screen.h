@@ -15,8 +15,9 @@ class TxFinalsResultScreen : public FieldResultPage
 public:
     // Desktop: history only with an active player.
     TxFinalsResultScreen(TXFinalsResult result, std::function<void()> history, QWidget* parent = nullptr);
-    // The lane display's page.
-    explicit TxFinalsResultScreen(const SoloTxFinalsResult& result, QWidget* parent = nullptr);
+    // The lane display's page; actions: its share sheet, none: the desktop's own.
+    explicit TxFinalsResultScreen(const SoloTxFinalsResult& result,
+        std::shared_ptr<shell::SystemActions> actions = {}, QWidget* parent = nullptr);
 
     const TXFinalsResult& result() const { return m_result; }
     QColor accent() const;
@@ -29,7 +30,8 @@ protected:
     QString pdfFileName() const override;
 
 private:
-    TxFinalsResultScreen(TXFinalsResult result, FieldResultFlow flow, std::function<void()> history, QWidget* parent);
+    TxFinalsResultScreen(TXFinalsResult result, FieldResultFlow flow, std::function<void()> history,
+        std::shared_ptr<shell::SystemActions> actions, QWidget* parent);
     void build();
     QColor gold() const;
     // Gold, silver and bronze for the first three places.

@@ -21,9 +21,8 @@
 namespace tarvex::simulation
 {
 
-SimulationServices registeredSimulationServices()
+SimulationServices registeredSimulationServices(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     SimulationServices services;
     services.database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
     services.players = shell::lookupIfRegistered<players::PlayerRepository>(locator);
@@ -38,18 +37,19 @@ SimulationServices registeredSimulationServices()
     return services;
 }
 
-void registerRangeSimulationScreens()
+void registerRangeSimulationScreens(shell::ServiceLocator& locator)
 {
-    shell::roleScreens().championshipSimulationChooser = [] {
+    shell::roleScreens().championshipSimulationChooser = [&locator] {
         // The real lanes of a run shoot, store and reach the displays through the range's controller,
         // also when an earlier range session was left (Home) before TX ACADEMY was chosen.
         if (!range::runningControllerService()) {
-            range::startControllerService(shell::ServiceLocator::instance());
+            range::startControllerService(locator);
         }
-        return new RangeSimulationChooserScreen(registeredSimulationServices());
+        return new RangeSimulationChooserScreen(registeredSimulationServices(locator));
     };
-    range::academyHistorySheet()
-        = [](QWidget* dashboard) { PastMatchesSheet::open(dashboard, registeredSimulationServices()); };
+    range::academyHistorySheet() = [&locator](QWidget* dashboard) {
+        PastMatchesSheet::open(dashboard, registeredSimulationServices(locator));
+    };
 }
 
 } // namespace tarvex::simulation

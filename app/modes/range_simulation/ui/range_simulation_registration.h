@@ -2,13 +2,19 @@
 
 #include "modes/range_simulation/ui/simulation_services.h"
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::simulation
 {
 
-// The registry's services, looked up by the factories that open the simulation's first screens.
-SimulationServices registeredSimulationServices();
+// The locator's services, looked up by the factories that open the simulation's first screens.
+SimulationServices registeredSimulationServices(shell::ServiceLocator& locator);
 
-// Puts the range simulation chooser behind the range-use choice's TX ACADEMY card.
-void registerRangeSimulationScreens();
+// Puts the range simulation chooser behind the range-use choice's TX ACADEMY card; its screens take
+// the locator's services when they open.
+void registerRangeSimulationScreens(shell::ServiceLocator& locator);
 
 } // namespace tarvex::simulation

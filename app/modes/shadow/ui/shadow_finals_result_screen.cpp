@@ -84,11 +84,12 @@ QString ShadowFinalsResultScreen::stageWinner(const ShadowFinalsStageResult& sta
     return d > 0 ? QStringLiteral("user") : QStringLiteral("opp");
 }
 
-ShadowFinalsResultScreen::ShadowFinalsResultScreen(
-    ShadowFinalsResult result, ShadowResultFlow flow, std::function<void()> history, QWidget* parent)
+ShadowFinalsResultScreen::ShadowFinalsResultScreen(ShadowFinalsResult result, ShadowResultFlow flow,
+    std::function<void()> history, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_result(std::move(result))
     , m_flow(flow)
+    , m_actions(std::move(actions))
     , m_history(std::move(history))
 {
     setObjectName(QStringLiteral("ShadowFinalsResultScreen"));

@@ -32,13 +32,13 @@ class ShadowFinalsResultScreen : public QWidget
 public:
     // history: the lane's track record or the desktop's history; absent, the lane leaves the button
     // out and the desktop dims it.
+    // actions: the lane's share sheet and the folder the export is revealed in; none: the desktop's own.
     ShadowFinalsResultScreen(mode_records::ShadowFinalsResult result, ShadowResultFlow flow,
-        std::function<void()> history = {}, QWidget* parent = nullptr);
+        std::function<void()> history = {}, std::shared_ptr<shell::SystemActions> actions = {},
+        QWidget* parent = nullptr);
 
     const mode_records::ShadowFinalsResult& result() const { return m_result; }
     QPushButton* button(const QString& label) const;
-    // The lane's share sheet and the folder the export is revealed in; none: the desktop's own.
-    void setActions(std::shared_ptr<shell::SystemActions> actions) { m_actions = std::move(actions); }
 
     // "user", "opp" or "tie": equal scores only tie a stage.
     static QString stageWinner(const mode_records::ShadowFinalsStageResult& stage);

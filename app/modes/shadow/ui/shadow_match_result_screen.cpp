@@ -77,11 +77,12 @@ QString ShadowMatchResultScreen::closingSentence(const ShadowMatchResult& r)
         + QStringLiteral(" (after shot ") + QString::number(r.closestMarginShot) + QStringLiteral(").");
 }
 
-ShadowMatchResultScreen::ShadowMatchResultScreen(
-    ShadowMatchResult result, ShadowResultFlow flow, std::function<void()> history, QWidget* parent)
+ShadowMatchResultScreen::ShadowMatchResultScreen(ShadowMatchResult result, ShadowResultFlow flow,
+    std::function<void()> history, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_result(std::move(result))
     , m_flow(flow)
+    , m_actions(std::move(actions))
     , m_history(std::move(history))
 {
     setObjectName(QStringLiteral("ShadowMatchResultScreen"));

@@ -26,13 +26,13 @@ class ShadowMatchResultScreen : public QWidget
     Q_OBJECT
 
 public:
+    // actions: the lane's share sheet and the folder the export is revealed in; none: the desktop's own.
     ShadowMatchResultScreen(mode_records::ShadowMatchResult result, ShadowResultFlow flow,
-        std::function<void()> history = {}, QWidget* parent = nullptr);
+        std::function<void()> history = {}, std::shared_ptr<shell::SystemActions> actions = {},
+        QWidget* parent = nullptr);
 
     const mode_records::ShadowMatchResult& result() const { return m_result; }
     QPushButton* button(const QString& label) const;
-    // The lane's share sheet and the folder the export is revealed in; none: the desktop's own.
-    void setActions(std::shared_ptr<shell::SystemActions> actions) { m_actions = std::move(actions); }
 
     // "+2", "-0.3": the gap with a leading "+" when the user won.
     static QString gapText(const mode_records::ShadowMatchResult& result);

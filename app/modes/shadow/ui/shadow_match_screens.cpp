@@ -18,9 +18,8 @@
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "modes/ui/historical/lobbies/mode_session_reopeners.h"
 #include "platform/signal_wait.h"
-#include "shell/service_locator.h"
-#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
+#include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/solo_mode_cards.h"
@@ -37,11 +36,6 @@ namespace
 {
 
 modes::ModeTimerSource* matchLaneTimers = nullptr;
-
-std::shared_ptr<storage::DatabaseHelper> matchDatabase()
-{
-    return shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
-}
 
 QWidget* reopenMatchResult(const Json& detail)
 {
@@ -69,7 +63,8 @@ void showDesktopMatchResult(
     navigator->replace(new ShadowMatchResultScreen(result, ShadowResultFlow::training, history));
 }
 
-QCoro::Task<> presentLaneMatchResult(QWidget* screen, lane_display::LaneModeAdapter*, int, Json published)
+QCoro::Task<> presentLaneMatchResult(
+    QWidget* screen, Json published, std::shared_ptr<shell::SystemActions> actions)
 {
     std::optional<mode_records::ShadowMatchResult> result;
     try {
@@ -81,9 +76,8 @@ QCoro::Task<> presentLaneMatchResult(QWidget* screen, lane_display::LaneModeAdap
     if (!result || navigator == nullptr) {
         co_return;
     }
-    auto* made = new ShadowMatchResultScreen(*result, ShadowResultFlow::lane);
-    made->setActions(shell::registeredSystemActions(shell::ServiceLocator::instance()));
-    QPointer<QWidget> page(made);
+    QPointer<QWidget> page(
+        new ShadowMatchResultScreen(*result, ShadowResultFlow::lane, {}, std::move(actions)));
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
@@ -91,8 +85,9 @@ QCoro::Task<> presentLaneMatchResult(QWidget* screen, lane_display::LaneModeAdap
     }
 }
 
-QCoro::Task<bool> startLaneMatch(shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
-    historical::ShadowMatchChoice choice)
+QCoro::Task<bool> startLaneMatch(shell::Navigator& navigator,
+    const lane_display::AcademySessionContext& context, historical::ShadowMatchChoice choice,
+    shell::ServiceLocator& locator)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
@@ -116,12 +111,12 @@ QCoro::Task<bool> startLaneMatch(shell::Navigator& navigator, const lane_display
     auto race = std::make_unique<SoloShadowMatch>(
         choice.opponent, matchLaneTimers != nullptr ? *matchLaneTimers : modes::loopTimerSource());
     QPointer<shell::Navigator> held(&navigator);
-    race->setStoppedSink([held](const mode_records::ShadowMatchResult& result) {
+    race->setStoppedSink([held, &locator](const mode_records::ShadowMatchResult& result) {
         Json published = Json::object();
         published["result"] = mode_records::shadowMatchDetailMap(result);
-        QTimer::singleShot(0, held.data(), [held, published] {
+        QTimer::singleShot(0, held.data(), [held, published, &locator] {
             if (held && held->top() != nullptr) {
-                presentLaneMatchResult(held->top(), nullptr, 0, published);
+                presentLaneMatchResult(held->top(), published, shell::registeredSystemActions(locator));
             }
         });
     });
@@ -216,16 +211,26 @@ void setShadowMatchLaneTimers(modes::ModeTimerSource* timers)
     matchLaneTimers = timers;
 }
 
-void installShadowMatchScreens(modes::ModeTimerSource& timers)
+void installShadowMatchScreens(shell::ServiceLocator& locator, modes::ModeTimerSource& timers)
 {
     setShadowMatchLaneTimers(&timers);
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
-    starts.shadowMatch = &startLaneMatch;
+    starts.shadowMatch
+        = [&locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
+              historical::ShadowMatchChoice choice) {
+              return startLaneMatch(navigator, context, std::move(choice), locator);
+          };
     historical::setLaneHistoricalStarts(std::move(starts));
-    lane_display::setModeKindPresenter(QStringLiteral("shadowMatch"), &presentLaneMatchResult);
+    // The result page shares through the locator's actions when a result is shown.
+    lane_display::setModeKindPresenter(QStringLiteral("shadowMatch"),
+        [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) {
+            return presentLaneMatchResult(
+                screen, std::move(published), shell::registeredSystemActions(locator));
+        });
     lane_display::setModeStatusPanelFactory(QStringLiteral("shadowMatch"), &laneMatchGapBar);
     lane_display::setModeStatusPanelFactory(QStringLiteral("shadowFinals"), &laneFinalsGapBar);
-    registerShadowMatch(&matchDatabase, timers);
+    registerShadowMatch(
+        [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); }, timers);
     ShadowMatchDesktopPresenter presenter = shadowMatchDesktopPresenter();
     presenter.showResult = &showDesktopMatchResult;
     setShadowMatchDesktopPresenter(std::move(presenter));

@@ -4,6 +4,7 @@
 #include "lane_display/lane_solo_session.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/historical/chooser_loads.h"
+#include "modes/records/documents/mode_result_pdf_parts.h"
 #include "modes/shadow/shadow_finals_desktop.h"
 #include "modes/shadow/shadow_finals_options.h"
 #include "modes/shadow/shadow_finals_store.h"
@@ -17,10 +18,8 @@
 #include "modes/ui/historical/lobbies/lobby_history_pages.h"
 #include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "platform/signal_wait.h"
-#include "modes/records/documents/mode_result_pdf_parts.h"
-#include "shell/service_locator.h"
-#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
+#include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
 #include "storage/database_helper.h"
@@ -34,19 +33,21 @@ namespace tarvex::shadow
 namespace
 {
 
-std::shared_ptr<storage::DatabaseHelper> registeredDatabase()
+std::shared_ptr<storage::DatabaseHelper> databaseOf(shell::ServiceLocator& locator)
 {
-    return shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
+    return shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
 }
 
-QWidget* historyScreenFor(const QString& playerId)
+// The history and track record screens take the database registered when they open.
+QWidget* historyScreenFor(const QString& playerId, shell::ServiceLocator& locator)
 {
-    return new ShadowFinalsHistoryScreen(playerId, registeredDatabase());
+    return new ShadowFinalsHistoryScreen(playerId, databaseOf(locator));
 }
 
-QWidget* laneTrackRecordFor(const QString& playerId, const QString& displayName)
+QWidget* laneTrackRecordFor(
+    const QString& playerId, const QString& displayName, shell::ServiceLocator& locator)
 {
-    return new ShadowFinalsTrackRecordScreen(playerId, displayName, registeredDatabase());
+    return new ShadowFinalsTrackRecordScreen(playerId, displayName, databaseOf(locator));
 }
 
 void setShadowLobbyEngine(bool on)
@@ -56,7 +57,7 @@ void setShadowLobbyEngine(bool on)
 
 // The result page in place of the shooting screen; "Academy" then goes back to what lay beneath.
 void showDesktopResult(solo::HomeScreenController& screen, const mode_records::ShadowFinalsResult& result,
-    std::optional<QString> playerId)
+    std::optional<QString> playerId, shell::ServiceLocator& locator)
 {
     auto* shooting = qobject_cast<QWidget*>(screen.parent());
     shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
@@ -66,9 +67,9 @@ void showDesktopResult(solo::HomeScreenController& screen, const mode_records::S
     QPointer<shell::Navigator> held(navigator);
     std::function<void()> history;
     if (playerId) {
-        history = [held, id = *playerId] {
+        history = [held, id = *playerId, &locator] {
             if (held) {
-                held->push(historyScreenFor(id));
+                held->push(historyScreenFor(id, locator));
             }
         };
     }
@@ -77,10 +78,9 @@ void showDesktopResult(solo::HomeScreenController& screen, const mode_records::S
 
 modes::ModeTimerSource* laneTimers = nullptr;
 
-QCoro::Task<> fileLaneRace(
-    QString sessionId, QString playerId, QString eventCode, mode_records::ShadowFinalsResult result)
+QCoro::Task<> fileLaneRace(std::shared_ptr<storage::DatabaseHelper> database, QString sessionId,
+    QString playerId, QString eventCode, mode_records::ShadowFinalsResult result)
 {
-    const std::shared_ptr<storage::DatabaseHelper> database = registeredDatabase();
     if (!database) {
         throw std::runtime_error("no database");
     }
@@ -90,7 +90,7 @@ QCoro::Task<> fileLaneRace(
 }
 
 // The result page over the lane's shooting screen, once; closing it clears the published result.
-QCoro::Task<> presentLaneResult(QWidget* screen, lane_display::LaneModeAdapter*, int, Json published)
+QCoro::Task<> presentLaneResult(QWidget* screen, Json published, shell::ServiceLocator& locator)
 {
     // The adapter may be gone by now (a stopped session); the published map carries everything.
     const std::optional<mode_records::ShadowFinalsResult> result
@@ -102,16 +102,15 @@ QCoro::Task<> presentLaneResult(QWidget* screen, lane_display::LaneModeAdapter*,
     QPointer<shell::Navigator> held(navigator);
     std::function<void()> trackRecord;
     if (const auto id = published.find("playerId"); id != published.end() && id->is_string()) {
-        trackRecord
-            = [held, playerId = QString::fromStdString(id->get<std::string>()), name = result->userName] {
-                  if (held) {
-                      held->push(laneTrackRecordFor(playerId, name));
-                  }
-              };
+        trackRecord = [held, playerId = QString::fromStdString(id->get<std::string>()),
+                          name = result->userName, &locator] {
+            if (held) {
+                held->push(laneTrackRecordFor(playerId, name, locator));
+            }
+        };
     }
-    auto* made = new ShadowFinalsResultScreen(*result, ShadowResultFlow::lane, trackRecord);
-    made->setActions(shell::registeredSystemActions(shell::ServiceLocator::instance()));
-    QPointer<QWidget> page(made);
+    QPointer<QWidget> page(new ShadowFinalsResultScreen(
+        *result, ShadowResultFlow::lane, trackRecord, shell::registeredSystemActions(locator)));
     navigator->push(page);
     if (page) {
         SignalWait closing = SignalWait::withoutLimit().on(page.data(), &QObject::destroyed);
@@ -121,7 +120,8 @@ QCoro::Task<> presentLaneResult(QWidget* screen, lane_display::LaneModeAdapter*,
 
 // The chooser's choice as a lane session of the final with the race on it.
 QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, historical::ShadowFinalsChoice choice)
+    const lane_display::AcademySessionContext& context, historical::ShadowFinalsChoice choice,
+    shell::ServiceLocator& locator)
 {
     (void)navigator;
     lane_display::DisplayStateService* service = context.host;
@@ -139,12 +139,19 @@ QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
     start.metadata["shadowFinalsTier"] = historical::toStoredName(choice.tier);
     start.metadata["shadowFinalsEventCode"] = choice.eventCode;
     start.metadata["shadowFinalsNation"] = choice.nation;
-    auto race = std::make_unique<SoloShadowFinals>(athleteEntryOfFinalist(choice.opponent), &fileLaneRace,
+    // The race is filed into the database registered when it ends.
+    auto race = std::make_unique<SoloShadowFinals>(
+        athleteEntryOfFinalist(choice.opponent),
+        [&locator](
+            QString sessionId, QString playerId, QString eventCode, mode_records::ShadowFinalsResult result) {
+            return fileLaneRace(databaseOf(locator), std::move(sessionId), std::move(playerId),
+                std::move(eventCode), std::move(result));
+        },
         laneTimers != nullptr ? *laneTimers : modes::loopTimerSource());
     QPointer<shell::Navigator> held(&navigator);
     QPointer<lane_display::DisplayStateService> lane(service);
-    race->setStoppedSink([held, lane](const mode_records::ShadowFinalsResult& result, const QString& verdict,
-                             std::optional<QString> playerId) {
+    race->setStoppedSink([held, lane, &locator](const mode_records::ShadowFinalsResult& result,
+                             const QString& verdict, std::optional<QString> playerId) {
         if (lane) {
             lane->runWhenReady([verdict](audio::SoloAnnouncer& announcer) -> QCoro::Task<> {
                 co_await announcer.announce(verdict);
@@ -153,9 +160,9 @@ QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
         Json published = Json::object();
         published["result"] = result.toJson();
         published["playerId"] = playerId ? Json(*playerId) : Json(nullptr);
-        QTimer::singleShot(0, held.data(), [held, published] {
+        QTimer::singleShot(0, held.data(), [held, published, &locator] {
             if (held && held->top() != nullptr) {
-                presentLaneResult(held->top(), nullptr, 0, published);
+                presentLaneResult(held->top(), published, locator);
             }
         });
     });
@@ -171,21 +178,34 @@ void setShadowFinalsLaneTimers(modes::ModeTimerSource* timers)
     laneTimers = timers;
 }
 
-void installShadowFinalsScreens(modes::ModeTimerSource& timers)
+void installShadowFinalsScreens(shell::ServiceLocator& locator, modes::ModeTimerSource& timers)
 {
     setShadowFinalsLaneTimers(&timers);
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
-    starts.shadowFinals = &startLaneRace;
-    starts.shadowFinalsHistory = [](shell::Navigator& navigator, QString playerId, QString displayName) {
-        navigator.push(laneTrackRecordFor(playerId, displayName));
-    };
+    starts.shadowFinals
+        = [&locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
+              historical::ShadowFinalsChoice choice) {
+              return startLaneRace(navigator, context, std::move(choice), locator);
+          };
+    starts.shadowFinalsHistory
+        = [&locator](shell::Navigator& navigator, QString playerId, QString displayName) {
+              navigator.push(laneTrackRecordFor(playerId, displayName, locator));
+          };
     historical::setLaneHistoricalStarts(std::move(starts));
-    lane_display::setModeKindPresenter(QStringLiteral("shadowFinals"), &presentLaneResult);
-    registerShadowFinals(&registeredDatabase, timers);
+    lane_display::setModeKindPresenter(QStringLiteral("shadowFinals"),
+        [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) {
+            return presentLaneResult(screen, std::move(published), locator);
+        });
+    registerShadowFinals([&locator] { return databaseOf(locator); }, timers);
     ShadowFinalsDesktopPresenter presenter = shadowFinalsDesktopPresenter();
-    presenter.showResult = &showDesktopResult;
+    presenter.showResult
+        = [&locator](solo::HomeScreenController& screen, const mode_records::ShadowFinalsResult& result,
+              std::optional<QString> playerId) {
+              showDesktopResult(screen, result, std::move(playerId), locator);
+          };
     setShadowFinalsDesktopPresenter(std::move(presenter));
-    historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, &historyScreenFor);
+    historical::setLobbyHistoryPage(training::MatchMode::shadowFinals,
+        [&locator](const QString& playerId) { return historyScreenFor(playerId, locator); });
     historical::setEnglishCompetitionTitle(&reports::mode_results::englishCompetitionTitle);
     setShadowLobbyEngine(true);
     installShadowLaneTargetView(timers);

@@ -31,10 +31,9 @@ OpponentLobbyInputs lobbyInputs(shell::ServiceLocator& locator)
 
 } // namespace
 
-void registerHistoricalScreens()
+void registerHistoricalScreens(shell::ServiceLocator& locator)
 {
     CompetitionData::registerResources();
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     auto services = std::make_shared<HistoricalDataServices>();
     // The lane choosers and the desktop lobbies find the same two instances here.
     locator.registerInstance<HistoricalDataServices>(services);

@@ -2,8 +2,9 @@
 #include "modes/academy/academy_modes.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/catch_me_level_chooser.h"
-#include "shell/ui/not_available_page.h"
+#include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
 #include "tests/support/event_loop.h"
 #include "training/solo_mode_rules.h"
 
@@ -106,7 +107,7 @@ private Q_SLOTS:
         QFETCH(bool, available);
         QFETCH(QString, chooserClass);
         modes::AcademyModeLauncher launcher;
-        modes::registerAcademyModePages(launcher);
+        modes::registerAcademyModePages(launcher, shell::ServiceLocator::instance());
         shell::Navigator navigator;
         QWidget* below = new QWidget;
         navigator.push(below);
@@ -134,7 +135,7 @@ private Q_SLOTS:
 
     void theInstalledLauncherFillsTheLaneSlot()
     {
-        modes::installAcademyModeLauncher();
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         QVERIFY(static_cast<bool>(lane_display::academyModeLauncher()));
         modes::uninstallAcademyModeLauncher();
         QVERIFY(!lane_display::academyModeLauncher());

@@ -2,6 +2,7 @@
 #include "lane_display/ui/mode_result_watchers.h"
 #include "modes/challenges/catch_me/solo_catch_me.h"
 #include "modes/ui/catch_me_lane_outcome_dialog.h"
+#include "shell/service_locator.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
@@ -43,7 +44,7 @@ struct PresentationLane {
         , watchers(
               &screen, [this] { return active; }, &lane_display::presentModeResultByKind)
     {
-        modes::installCatchMeLaneOutcomePresenter();
+        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance());
         screen.resize(800, 600);
         screen.show();
     }

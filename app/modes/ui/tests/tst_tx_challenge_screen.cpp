@@ -70,7 +70,7 @@ struct TxChallengeHome : SoloScreenHome {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
         modes::registerModeServices(shell::ServiceLocator::instance());
-        modes::installTxChallengeScreenPresenter();
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
     }
     // The open screens' challenge steps hold the challenges' services, which the application
     // keeps for the whole process: the screens close before the services go, or a late link

@@ -381,18 +381,20 @@ private Q_SLOTS:
         const TXFinalsResult tx = fixtures::txFinalsAt(4);
         switch (kind) {
         case 0:
-            page = std::make_unique<TxFinalsResultScreen>(SoloTxFinalsResult { tx.standings, tx.userPlacement,
-                tx.userTotal, tx.userName, tx.eventType, tx.competitionName, tx.competitionCity });
+            page = std::make_unique<TxFinalsResultScreen>(
+                SoloTxFinalsResult { tx.standings, tx.userPlacement, tx.userTotal, tx.userName, tx.eventType,
+                    tx.competitionName, tx.competitionCity },
+                recorder);
             break;
         case 1:
-            page = std::make_unique<RankMeResultScreen>(fixtures::rankMeAt(3, 8), FieldResultFlow::lane);
+            page = std::make_unique<RankMeResultScreen>(
+                fixtures::rankMeAt(3, 8), FieldResultFlow::lane, std::function<void()>(), recorder);
             break;
         default:
-            page = std::make_unique<ChampSimResultScreen>(
-                fixtures::champSimWith(585.0, 5, false, -5.0), FieldResultFlow::lane);
+            page = std::make_unique<ChampSimResultScreen>(fixtures::champSimWith(585.0, 5, false, -5.0),
+                FieldResultFlow::lane, std::function<void()>(), recorder);
             break;
         }
-        page->setActions(recorder);
         QTest::mouseClick(page->button(QStringLiteral("Export PDF")), Qt::LeftButton);
         QCOMPARE(recorder->shared.size(), 1);
         QCOMPARE(QFileInfo(recorder->shared.first()).fileName(), fileName);

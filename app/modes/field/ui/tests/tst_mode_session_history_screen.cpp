@@ -7,6 +7,7 @@
 #include "modes/field/ui/tests/field_result_fixtures.h"
 #include "modes/field/ui/tx_finals_result_screen.h"
 #include "modes/ui/historical/lobbies/lobby_history_pages.h"
+#include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(QString, detail);
         HistoryHome h;
-        installFieldScreens();
+        installFieldScreens(shell::ServiceLocator::instance());
         h.file(modeKey, 1000, 570.0, 2, detail.toStdString());
         shell::Navigator navigator;
         navigator.resize(900, 700);
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         QFETCH(bool, opponent);
         HistoryHome h;
-        installFieldScreens();
+        installFieldScreens(shell::ServiceLocator::instance());
         h.file(modeKey, 1000, 572.4, 3, detail.isNull() ? Json(nullptr) : Json(detail.toStdString()),
             opponent ? Json(575.0) : Json(nullptr));
         shell::Navigator navigator;
@@ -261,7 +262,7 @@ private Q_SLOTS:
     void theLobbiesOpenTheHistoryOnceInstalled()
     {
         HistoryHome h;
-        installFieldScreens();
+        installFieldScreens(shell::ServiceLocator::instance());
         for (const training::MatchMode mode : { training::MatchMode::rankMe, training::MatchMode::championshipSim,
                  training::MatchMode::txFinalsComp, training::MatchMode::shadowMatch }) {
             std::unique_ptr<QWidget> page(historical::lobbyHistoryPageFor(mode, QStringLiteral("p1")));

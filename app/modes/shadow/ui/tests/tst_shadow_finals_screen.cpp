@@ -34,7 +34,7 @@ struct RaceHome : SoloScreenHome {
     {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
-        installShadowFinalsScreens(timers);
+        installShadowFinalsScreens(shell::ServiceLocator::instance(), timers);
         ShadowFinalsDesktopPresenter presenter = shadowFinalsDesktopPresenter();
         presenter.playShotSound = [this](const QString& kind) { sounds << kind; };
         setShadowFinalsDesktopPresenter(presenter);

@@ -29,13 +29,14 @@ LaneHistoricalStarts& startsSlot()
     return starts;
 }
 
-template <typename T> std::shared_ptr<T> registeredOrNull()
+// A service that fails to build fails the page's opening, unlike lookupIfRegistered, which would hide it.
+template <typename T> std::shared_ptr<T> serviceOrNull(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
 }
 
-LaneChooserInputs inputsFor(const lane_display::AcademySessionContext& context)
+LaneChooserInputs inputsFor(
+    const lane_display::AcademySessionContext& context, shell::ServiceLocator& locator)
 {
     LaneChooserInputs inputs;
     inputs.shooterId = context.athleteId;
@@ -43,11 +44,11 @@ LaneChooserInputs inputsFor(const lane_display::AcademySessionContext& context)
     inputs.event = context.event;
     inputs.isMale = context.isMale;
     inputs.playerId = context.playerId;
-    if (auto services = registeredOrNull<HistoricalDataServices>()) {
+    if (auto services = serviceOrNull<HistoricalDataServices>(locator)) {
         inputs.data = &services->laneDisplay();
     }
-    inputs.players = registeredOrNull<players::PlayerRepository>();
-    if (auto helper = registeredOrNull<storage::DatabaseHelper>()) {
+    inputs.players = serviceOrNull<players::PlayerRepository>(locator);
+    if (auto helper = serviceOrNull<storage::DatabaseHelper>(locator)) {
         // The store lives as long as the chooser that holds it, and keeps its database with it.
         inputs.favorites = std::shared_ptr<FavoriteOpponentStore>(
             new FavoriteOpponentStore(*helper), [helper](FavoriteOpponentStore* store) { delete store; });
@@ -90,11 +91,12 @@ QCoro::Task<bool> afterChoice(QPointer<shell::Navigator> navigator,
 // Opens the chooser made by build, waits until it closed, then runs the chosen mode.
 template <typename Choice, typename Build>
 QCoro::Task<bool> runChooser(QPointer<shell::Navigator> navigator,
-    lane_display::AcademySessionContext context, QString key, LaneModeStart<Choice> start, Build build)
+    lane_display::AcademySessionContext context, LaneChooserInputs inputs, QString key,
+    LaneModeStart<Choice> start, Build build)
 {
     auto chosen = std::make_shared<std::optional<Choice>>();
     QPointer<LaneChooserFrame> chooser(
-        build(inputsFor(context), [chosen](Choice choice) { *chosen = std::move(choice); }));
+        build(std::move(inputs), [chosen](Choice choice) { *chosen = std::move(choice); }));
     navigator->push(chooser);
     if (chooser) {
         SignalWait leaving = SignalWait::withoutLimit().on(chooser.data(), &LaneChooserFrame::left);
@@ -104,11 +106,13 @@ QCoro::Task<bool> runChooser(QPointer<shell::Navigator> navigator,
 }
 
 template <typename Chooser, typename Choice>
-LaneChooserPage chooserPage(const char* key, LaneModeStart<Choice> LaneHistoricalStarts::*start)
+LaneChooserPage chooserPage(
+    const char* key, LaneModeStart<Choice> LaneHistoricalStarts::*start, shell::ServiceLocator& locator)
 {
-    return [key, start](shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
-        return runChooser<Choice>(QPointer<shell::Navigator>(&navigator), context, QLatin1String(key),
-            laneHistoricalStarts().*start,
+    return [key, start, &locator](
+               shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
+        return runChooser<Choice>(QPointer<shell::Navigator>(&navigator), context,
+            inputsFor(context, locator), QLatin1String(key), laneHistoricalStarts().*start,
             [](LaneChooserInputs inputs, std::function<void(Choice)> onChosen) -> LaneChooserFrame* {
                 return new Chooser(std::move(inputs), std::move(onChosen));
             });
@@ -127,31 +131,31 @@ const LaneHistoricalStarts& laneHistoricalStarts()
     return startsSlot();
 }
 
-LaneChooserPage championshipSimChooserPage()
+LaneChooserPage championshipSimChooserPage(shell::ServiceLocator& locator)
 {
     return chooserPage<ChampSimChooser, ChampSimChoice>(
-        "championshipSim", &LaneHistoricalStarts::championshipSim);
+        "championshipSim", &LaneHistoricalStarts::championshipSim, locator);
 }
 
-LaneChooserPage txFinalsChooserPage()
+LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator)
 {
-    return chooserPage<TxFinalsChooser, TxFinalsChoice>("txFinals", &LaneHistoricalStarts::txFinals);
+    return chooserPage<TxFinalsChooser, TxFinalsChoice>("txFinals", &LaneHistoricalStarts::txFinals, locator);
 }
 
-LaneChooserPage rankMeChooserPage()
+LaneChooserPage rankMeChooserPage(shell::ServiceLocator& locator)
 {
-    return chooserPage<RankMeChooser, RankMeChoice>("rankMe", &LaneHistoricalStarts::rankMe);
+    return chooserPage<RankMeChooser, RankMeChoice>("rankMe", &LaneHistoricalStarts::rankMe, locator);
 }
 
-LaneChooserPage shadowMatchChooserPage()
+LaneChooserPage shadowMatchChooserPage(shell::ServiceLocator& locator)
 {
     return chooserPage<ShadowMatchChooser, ShadowMatchChoice>(
-        "shadowMatch", &LaneHistoricalStarts::shadowMatch);
+        "shadowMatch", &LaneHistoricalStarts::shadowMatch, locator);
 }
 
-LaneChooserPage shadowFinalsChooserPage()
+LaneChooserPage shadowFinalsChooserPage(shell::ServiceLocator& locator)
 {
-    return [](shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
+    return [&locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
         QPointer<shell::Navigator> guarded(&navigator);
         std::function<void()> trackRecord;
         if (context.playerId) {
@@ -167,8 +171,8 @@ LaneChooserPage shadowFinalsChooserPage()
                 }
             };
         }
-        return runChooser<ShadowFinalsChoice>(guarded, context, QStringLiteral("shadowFinals"),
-            laneHistoricalStarts().shadowFinals,
+        return runChooser<ShadowFinalsChoice>(guarded, context, inputsFor(context, locator),
+            QStringLiteral("shadowFinals"), laneHistoricalStarts().shadowFinals,
             [trackRecord](LaneChooserInputs inputs,
                 std::function<void(ShadowFinalsChoice)> onChosen) -> LaneChooserFrame* {
                 return new ShadowFinalsChooser(std::move(inputs), std::move(onChosen), trackRecord);

@@ -10,6 +10,7 @@
 namespace tarvex::shell
 {
 class Navigator;
+class ServiceLocator;
 } // namespace tarvex::shell
 
 namespace tarvex::historical
@@ -39,11 +40,12 @@ struct LaneHistoricalStarts {
 void setLaneHistoricalStarts(LaneHistoricalStarts starts);
 const LaneHistoricalStarts& laneHistoricalStarts();
 
-// The five choosers as lane Academy pages, over the lane display's data of the registered services.
-LaneChooserPage championshipSimChooserPage();
-LaneChooserPage txFinalsChooserPage();
-LaneChooserPage rankMeChooserPage();
-LaneChooserPage shadowFinalsChooserPage();
-LaneChooserPage shadowMatchChooserPage();
+// The five choosers as lane Academy pages, over the lane display's data of the services the locator
+// holds when a page opens.
+LaneChooserPage championshipSimChooserPage(shell::ServiceLocator& locator);
+LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator);
+LaneChooserPage rankMeChooserPage(shell::ServiceLocator& locator);
+LaneChooserPage shadowFinalsChooserPage(shell::ServiceLocator& locator);
+LaneChooserPage shadowMatchChooserPage(shell::ServiceLocator& locator);
 
 } // namespace tarvex::historical
