@@ -49,6 +49,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_competitions_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -634,4 +637,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstCompetitionsFromStart)
+} // namespace tst_competitions_from_start
 #include "tst_competitions_from_start.moc"
