@@ -63,6 +63,8 @@ namespace tarvex::clubtest
 {
 
 using namespace tarvex::shell;
+// The tree's test helpers, not the shell's own test namespace.
+namespace test = ::tarvex::test;
 
 // The running application against the fake cloud, with the club screens put in.
 struct ClubApp {

@@ -67,7 +67,7 @@ inline bool enterPassword(QWidget& root, const QString& typed)
     return true;
 }
 
-inline QString snackText(QWidget* widget)
+inline QString shownSnackText(QWidget* widget)
 {
     shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(widget);
     return messenger && messenger->isShowing() ? messenger->currentText() : QString();

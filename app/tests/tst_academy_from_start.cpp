@@ -17,6 +17,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_academy_from_start
+{
+
 using namespace tarvex;
 using tarvex::academy::AcademyHubPage;
 using tarvex::academy::AcademyTourDialog;
@@ -248,4 +251,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAcademyFromStart)
+} // namespace tst_academy_from_start
 #include "tst_academy_from_start.moc"

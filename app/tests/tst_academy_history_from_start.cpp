@@ -17,6 +17,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_academy_history_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 
 namespace
@@ -118,4 +123,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAcademyHistoryFromStart)
+} // namespace tst_academy_history_from_start
 #include "tst_academy_history_from_start.moc"

@@ -39,6 +39,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_academy_lane_from_start
+{
+
 using namespace tarvex;
 using tarvex::academy::SoloAcademyScreen;
 using tarvex::lane_display::DisplayMain;
@@ -243,4 +246,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAcademyLaneFromStart)
+} // namespace tst_academy_lane_from_start
 #include "tst_academy_lane_from_start.moc"

@@ -29,6 +29,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_academy_lobbies_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::academy;
 using namespace tarvex::shell;
@@ -438,4 +441,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAcademyLobbiesFromStart)
+} // namespace tst_academy_lobbies_from_start
 #include "tst_academy_lobbies_from_start.moc"

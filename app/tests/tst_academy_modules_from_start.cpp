@@ -45,6 +45,9 @@
 #include "bundled_glyphs.h"
 #include "tests/support/test_runner.h"
 
+namespace tst_academy_modules_from_start
+{
+
 using namespace tarvex;
 using tarvex::academy::AcademyHubPage;
 using tarvex::academy::ModuleStageCardView;
@@ -615,4 +618,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAcademyModulesFromStart)
+} // namespace tst_academy_modules_from_start
 #include "tst_academy_modules_from_start.moc"

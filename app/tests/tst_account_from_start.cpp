@@ -55,6 +55,11 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace tst_account_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::accounts::AccountChip;
@@ -898,4 +903,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAccountFromStart)
+} // namespace tst_account_from_start
 #include "tst_account_from_start.moc"

@@ -16,6 +16,11 @@
 #include "tests/support/sqlite_tool.h"
 #include "training/session_enums.h"
 
+namespace tst_account_solo_push_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using test::SoloTrainerApp;
 
@@ -117,4 +122,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAccountSoloPushFromStart)
+} // namespace tst_account_solo_push_from_start
 #include "tst_account_solo_push_from_start.moc"

@@ -8,6 +8,11 @@
 #include "solo/views/advanced_features_hold_gauge_slot.h"
 #include "tests/support/sqlite_tool.h"
 
+namespace tst_advanced_features_hold_gauge_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 using academy::AdvancedFeaturesHoldGauge;
@@ -25,7 +30,7 @@ class TstAdvancedFeaturesHoldGaugeFromStart : public QObject
         return reached;
     }
 
-    static QString snackText(solo::HomeScreen* screen)
+    static QString shownSnackText(solo::HomeScreen* screen)
     {
         shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen);
         return messenger != nullptr ? messenger->currentText() : QString();
@@ -59,12 +64,12 @@ private Q_SLOTS:
         QVERIFY(!gauge->holding());
         QCOMPARE(gauge->progress(), 0.0);
         QVERIFY(waitUntil([&] {
-            return snackText(screen)
+            return shownSnackText(screen)
                 == QStringLiteral("Hold for 3 more seconds to unlock advanced features...");
         }));
         QVERIFY(holdTo(gauge, 0.95));
         QVERIFY(waitUntil([&] {
-            return snackText(screen)
+            return shownSnackText(screen)
                 == QStringLiteral("Hold for 0 more seconds to unlock advanced features...");
         }));
 
@@ -74,7 +79,7 @@ private Q_SLOTS:
         }
         QTest::mousePress(gauge, Qt::LeftButton);
         QVERIFY(waitUntil(
-            [&] { return snackText(screen).startsWith(QStringLiteral("Too many unlock attempts.")); },
+            [&] { return shownSnackText(screen).startsWith(QStringLiteral("Too many unlock attempts.")); },
             15000));
         // The ring stays full until the finger is lifted, and the lift says nothing more.
         QVERIFY(gauge->holding());
@@ -113,4 +118,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAdvancedFeaturesHoldGaugeFromStart)
+} // namespace tst_advanced_features_hold_gauge_from_start
 #include "tst_advanced_features_hold_gauge_from_start.moc"

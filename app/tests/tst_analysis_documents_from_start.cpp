@@ -14,6 +14,7 @@
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "players/ui/match_selector_screen.h"
+#include "players/ui/players_hub_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
@@ -43,6 +44,9 @@
 #include <QToolButton>
 
 #include "tests/support/test_runner.h"
+
+namespace tst_analysis_documents_from_start
+{
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -296,4 +300,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAnalysisDocumentsFromStart)
+} // namespace tst_analysis_documents_from_start
 #include "tst_analysis_documents_from_start.moc"

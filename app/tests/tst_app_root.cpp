@@ -23,6 +23,11 @@
 #include <QTest>
 #include "tests/support/test_runner.h"
 
+namespace tst_app_root
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -123,4 +128,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_AppRoot)
+} // namespace tst_app_root
 #include "tst_app_root.moc"

@@ -8,6 +8,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_available_targets_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 
 namespace
@@ -78,4 +83,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstAvailableTargetsFromStart)
+} // namespace tst_available_targets_from_start
 #include "tst_available_targets_from_start.moc"

@@ -6,6 +6,11 @@
 #include <QAction>
 #include <QCheckBox>
 
+namespace tst_calibration_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 using target::calibration::CalibrationFaceView;
@@ -83,7 +88,7 @@ private Q_SLOTS:
         app.target.clearReceived();
         QVERIFY(pressShown(*wizard, QStringLiteral("calibrationStart")));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"INIT":1})")) == 1; }));
-        QVERIFY(waitUntil([&] { return snackText(wizard) == QStringLiteral("Previous calibration reset. Fire shot 1 when ready."); }));
+        QVERIFY(waitUntil([&] { return shownSnackText(wizard) == QStringLiteral("Previous calibration reset. Fire shot 1 when ready."); }));
         QCOMPARE(wizard->step(), 1);
         QCOMPARE(shownText(wizard, QStringLiteral("calibrationPhaseBadge")), QStringLiteral("Phase 1: Sensor Calibration"));
         QCOMPARE(shownText(wizard, QStringLiteral("calibrationAimText")), QStringLiteral("Aim at TOP-LEFT area"));
@@ -172,7 +177,7 @@ private Q_SLOTS:
             (QStringList { R"({"NORTH_X":-1})", R"({"NORTH_Y":1})", R"({"EAST_X":-1})", R"({"EAST_Y":1})",
                 R"({"SOUTH_X":-1})", R"({"SOUTH_Y":1})", R"({"WEST_X":-1})", R"({"WEST_Y":1})", R"({"DOPPLER":59.0})" }));
         QVERIFY(waitUntil([&] { return alive.isNull() || app.nav->top() != alive; }));
-        QVERIFY(waitUntil([&] { return snackText(app.nav->top()) == QStringLiteral("Sensor and Doppler calibration applied"); }));
+        QVERIFY(waitUntil([&] { return shownSnackText(app.nav->top()) == QStringLiteral("Sensor and Doppler calibration applied"); }));
 
         // The sink went with the wizard: the next shot reaches the solo screen.
         QVERIFY(!screen->controller().state.lastShot.has_value() || screen->controller().state.lastShot->x != 7.0);
@@ -254,10 +259,11 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return (console = qobject_cast<TargetConsole*>(app.nav->top())) != nullptr; }));
         QVERIFY(openAdminPanel(app, console));
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminCalibrateTarget")));
-        QVERIFY(waitUntil([&] { return snackText(console) == QStringLiteral("Calibration is only available in Practice mode"); }));
+        QVERIFY(waitUntil([&] { return shownSnackText(console) == QStringLiteral("Calibration is only available in Practice mode"); }));
         QCOMPARE(app.nav->top(), console);
     }
 };
 
 TARVEX_TEST_MAIN(TstCalibrationFromStart)
+} // namespace tst_calibration_from_start
 #include "tst_calibration_from_start.moc"

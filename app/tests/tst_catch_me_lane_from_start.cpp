@@ -33,6 +33,7 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "players/ui/solo_home_screens.h"
+#include "shell/application_services.h"
 #include "standalone_lane_app.h"
 #include "storage/database_helper.h"
 #include "target/connection/display_target.h"
@@ -51,6 +52,9 @@
 #include <QTimer>
 
 #include "tests/support/test_runner.h"
+
+namespace tst_catch_me_lane_from_start
+{
 
 using namespace tarvex;
 using tarvex::academy::SoloAcademyScreen;
@@ -640,4 +644,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstCatchMeLaneFromStart)
+} // namespace tst_catch_me_lane_from_start
 #include "tst_catch_me_lane_from_start.moc"

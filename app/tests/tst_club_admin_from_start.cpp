@@ -42,6 +42,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_club_admin_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using namespace tarvex::clubtest;
@@ -1208,4 +1213,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstClubAdminFromStart)
+} // namespace tst_club_admin_from_start
 #include "tst_club_admin_from_start.moc"

@@ -7,6 +7,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_club_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using namespace tarvex::clubtest;
@@ -525,4 +530,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstClubFromStart)
+} // namespace tst_club_from_start
 #include "tst_club_from_start.moc"

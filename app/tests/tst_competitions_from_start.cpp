@@ -49,6 +49,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_competitions_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -93,6 +96,84 @@ struct CompetitionsApp {
         list = tarvex::test::competitionListFromStart(nav);
         return list != nullptr;
     }
+
+    // A new competition of that name with one men's air rifle event, made from the list's add menu
+    // through the wizard (an earlier case's competitions may still be listed: it is found by its
+    // name); its id, or an empty one when a step does not come up.
+    QString createRifleCompetition(const QString& name)
+    {
+        list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
+        competition::CompetitionFormScreen* form = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr;
+            })) {
+            return {};
+        }
+        QTest::keyClicks(form->nameField(), name);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        competition::EventSetupWizard* wizard = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr;
+            })) {
+            return {};
+        }
+        wizard->rangeCard(10)->click();
+        wizard->nextButton()->click();
+        wizard->pairBox(training::EventType::airRifle10m, competition::Gender::men)->click();
+        wizard->createButton()->click();
+        QString id;
+        if (!tarvex::test::waitUntil([&] {
+                for (const competition::Competition& c : list->competitions()) {
+                    if (c.name == name) {
+                        id = c.id;
+                    }
+                }
+                return nav->top() == list && !list->isLoading() && !id.isEmpty();
+            })) {
+            return {};
+        }
+        // Read on the application's own connection: the file may sit in an earlier case's home.
+        db = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        return id;
+    }
+
+    // The players screen of that competition, opened from the list through its detail; null when a
+    // step does not come up.
+    competition::CompetitionPlayersScreen* openPlayers(const QString& id)
+    {
+        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
+        competition::CompetitionDetailScreen* detail = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+                return detail != nullptr && !detail->isLoading();
+            })) {
+            return nullptr;
+        }
+        QTest::mouseClick(detail->findChild<QWidget*>(QStringLiteral("statCard_players")), Qt::LeftButton);
+        competition::CompetitionPlayersScreen* players = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                players = qobject_cast<competition::CompetitionPlayersScreen*>(nav->top());
+                return players != nullptr && !players->isLoading();
+            })) {
+            return nullptr;
+        }
+        return players;
+    }
+
+    // The values of the query's rows on the application's connection, one a line.
+    QString sql(const QString& query) const
+    {
+        QStringList values;
+        for (const Json& row : db->rawQuery(query)) {
+            for (const auto& [key, value] : row.items()) {
+                values << (value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                             : QString::fromStdString(value.dump()));
+            }
+        }
+        return values.join(QLatin1Char('\n'));
+    }
+
+    storage::Database* db = nullptr;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -174,64 +255,18 @@ private Q_SLOTS:
         QVERIFY(started.start());
         tarvex::test::AppWindow& app = started.app;
         AppRoot* root = started.root;
-        Navigator* nav = started.nav;
-        competition::CompetitionListScreen* list = started.list;
         const std::shared_ptr<tarvex::shell::test::RecordingSystemActions>& actions = started.actions;
-        // An earlier case's competitions may still be listed: this one is found by its name.
-        list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
-        competition::CompetitionFormScreen* form = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr;
-        }));
-        QTest::keyClicks(form->nameField(), QStringLiteral("Rifle Open"));
-        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        competition::EventSetupWizard* wizard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr; }));
-        wizard->rangeCard(10)->click();
-        wizard->nextButton()->click();
-        wizard->pairBox(training::EventType::airRifle10m, competition::Gender::men)->click();
-        wizard->createButton()->click();
-        QString id;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            for (const competition::Competition& c : list->competitions()) {
-                if (c.name == QLatin1String("Rifle Open")) {
-                    id = c.id;
-                }
-            }
-            return nav->top() == list && !list->isLoading() && !id.isEmpty();
-        }));
-        // Read on the application's own connection: the file may sit in an earlier case's home.
-        storage::Database* db
-            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
-        const auto sql = [&](const QString& query) {
-            QStringList values;
-            for (const Json& row : db->rawQuery(query)) {
-                for (const auto& [key, value] : row.items()) {
-                    values << (value.is_string() ? QString::fromStdString(value.get<std::string>())
-                                                 : QString::fromStdString(value.dump()));
-                }
-            }
-            return values.join(QLatin1Char('\n'));
-        };
+        const QString id = started.createRifleCompetition(QStringLiteral("Rifle Open"));
+        QVERIFY(!id.isEmpty());
+        const auto sql = [&](const QString& query) { return started.sql(query); };
         const QString ofThis = QStringLiteral(" WHERE competitionId = '%1'").arg(id);
         QCOMPARE(sql(QStringLiteral("SELECT ruleSet || ' ' || participantCategory || ' ' || "
                                     "IFNULL(matchNumber, '-') FROM comp_events")
                      + ofThis),
             QStringLiteral("nr open -"));
 
-        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
-            return detail != nullptr && !detail->isLoading();
-        }));
-        QTest::mouseClick(detail->findChild<QWidget*>(QStringLiteral("statCard_players")), Qt::LeftButton);
-        competition::CompetitionPlayersScreen* players = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            players = qobject_cast<competition::CompetitionPlayersScreen*>(nav->top());
-            return players != nullptr && !players->isLoading();
-        }));
+        competition::CompetitionPlayersScreen* players = started.openPlayers(id);
+        QVERIFY(players != nullptr);
         const auto snack = [&] {
             SnackBarMessenger* messenger = root->messenger();
             return messenger && messenger->isShowing() ? messenger->currentText() : QString();
@@ -314,57 +349,12 @@ private Q_SLOTS:
         CompetitionsApp started;
         QVERIFY(started.start());
         tarvex::test::AppWindow& app = started.app;
-        Navigator* nav = started.nav;
-        competition::CompetitionListScreen* list = started.list;
-        list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
-        competition::CompetitionFormScreen* form = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr;
-        }));
-        QTest::keyClicks(form->nameField(), QStringLiteral("Bib Cup"));
-        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        competition::EventSetupWizard* wizard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr; }));
-        wizard->rangeCard(10)->click();
-        wizard->nextButton()->click();
-        wizard->pairBox(training::EventType::airRifle10m, competition::Gender::men)->click();
-        wizard->createButton()->click();
-        QString id;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            for (const competition::Competition& c : list->competitions()) {
-                if (c.name == QLatin1String("Bib Cup")) {
-                    id = c.id;
-                }
-            }
-            return nav->top() == list && !list->isLoading() && !id.isEmpty();
-        }));
-        storage::Database* db
-            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
-        const auto sql = [&](const QString& query) {
-            QStringList values;
-            for (const Json& row : db->rawQuery(query)) {
-                for (const auto& [key, value] : row.items()) {
-                    values << (value.is_string() ? QString::fromStdString(value.get<std::string>())
-                                                 : QString::fromStdString(value.dump()));
-                }
-            }
-            return values.join(QLatin1Char('\n'));
-        };
+        const QString id = started.createRifleCompetition(QStringLiteral("Bib Cup"));
+        QVERIFY(!id.isEmpty());
+        const auto sql = [&](const QString& query) { return started.sql(query); };
         const QString ofThis = QStringLiteral(" WHERE competitionId = '%1'").arg(id);
-
-        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
-            return detail != nullptr && !detail->isLoading();
-        }));
-        QTest::mouseClick(detail->findChild<QWidget*>(QStringLiteral("statCard_players")), Qt::LeftButton);
-        competition::CompetitionPlayersScreen* players = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            players = qobject_cast<competition::CompetitionPlayersScreen*>(nav->top());
-            return players != nullptr && !players->isLoading();
-        }));
+        competition::CompetitionPlayersScreen* players = started.openPlayers(id);
+        QVERIFY(players != nullptr);
         const auto importFile = [&](const QString& name, const QByteArray& csv) {
             const QString path = appHome.filePath(name);
             writeFile(path, csv);
@@ -634,4 +624,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstCompetitionsFromStart)
+} // namespace tst_competitions_from_start
 #include "tst_competitions_from_start.moc"

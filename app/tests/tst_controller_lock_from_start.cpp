@@ -26,6 +26,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_controller_lock_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -166,4 +171,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstControllerLockFromStart)
+} // namespace tst_controller_lock_from_start
 #include "tst_controller_lock_from_start.moc"

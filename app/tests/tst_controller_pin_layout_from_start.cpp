@@ -25,6 +25,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_controller_pin_layout_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -89,4 +94,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstControllerPinLayoutFromStart)
+} // namespace tst_controller_pin_layout_from_start
 #include "tst_controller_pin_layout_from_start.moc"

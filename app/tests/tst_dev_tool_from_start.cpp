@@ -12,6 +12,11 @@
 
 #include <random>
 
+namespace tst_dev_tool_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 using target::console::VirtualShotInjector;
@@ -182,4 +187,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstDevToolFromStart)
+} // namespace tst_dev_tool_from_start
 #include "tst_dev_tool_from_start.moc"

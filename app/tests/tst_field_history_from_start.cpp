@@ -27,6 +27,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_field_history_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -182,4 +185,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstFieldHistoryFromStart)
+} // namespace tst_field_history_from_start
 #include "tst_field_history_from_start.moc"

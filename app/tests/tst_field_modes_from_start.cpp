@@ -40,6 +40,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_field_modes_from_start
+{
+
 using namespace tarvex;
 using namespace std::chrono_literals;
 
@@ -628,4 +631,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstFieldModesFromStart)
+} // namespace tst_field_modes_from_start
 #include "tst_field_modes_from_start.moc"

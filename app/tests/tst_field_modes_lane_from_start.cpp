@@ -45,6 +45,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_field_modes_lane_from_start
+{
+
 using namespace tarvex;
 using namespace std::chrono_literals;
 using tarvex::academy::SoloAcademyScreen;
@@ -222,4 +225,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstFieldModesLaneFromStart)
+} // namespace tst_field_modes_lane_from_start
 #include "tst_field_modes_lane_from_start.moc"

@@ -58,6 +58,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_finals_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -783,4 +788,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstFinalsFromStart)
+} // namespace tst_finals_from_start
 #include "tst_finals_from_start.moc"

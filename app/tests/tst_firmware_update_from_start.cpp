@@ -5,6 +5,11 @@
 #include "target/firmware/ui/firmware_update_section.h"
 #include "tests/support/log_capture.h"
 
+namespace tst_firmware_update_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 using target::firmware::FirmwareUpdateSection;
@@ -163,4 +168,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstFirmwareUpdateFromStart)
+} // namespace tst_firmware_update_from_start
 #include "tst_firmware_update_from_start.moc"

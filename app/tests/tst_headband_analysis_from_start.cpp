@@ -10,8 +10,12 @@
 #include "tests/support/sqlite_tool.h"
 
 #include <QLabel>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
+
+namespace tst_headband_analysis_from_start
+{
 
 using namespace tarvex;
 using tarvex::test::SoloTrainerApp;
@@ -88,4 +92,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_HeadbandAnalysisFromStart)
+} // namespace tst_headband_analysis_from_start
 #include "tst_headband_analysis_from_start.moc"

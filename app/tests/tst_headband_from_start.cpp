@@ -22,6 +22,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_headband_from_start
+{
+
 
 // The headband from the start screen, on the simulated band the deployment setting chooses.
 class tst_HeadbandFromStart : public QObject
@@ -239,4 +242,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_HeadbandFromStart)
+} // namespace tst_headband_from_start
 #include "tst_headband_from_start.moc"

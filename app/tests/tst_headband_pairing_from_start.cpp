@@ -13,6 +13,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_headband_pairing_from_start
+{
+
 using namespace tarvex;
 using tarvex::test::RecordedBand;
 using tarvex::test::SoloTrainerApp;
@@ -65,4 +68,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_HeadbandPairingFromStart)
+} // namespace tst_headband_pairing_from_start
 #include "tst_headband_pairing_from_start.moc"

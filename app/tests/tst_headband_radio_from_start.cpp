@@ -9,6 +9,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_headband_radio_from_start
+{
+
 
 // The headband from the start screen on this machine's own radio, which a confined run never uses.
 class tst_HeadbandRadioFromStart : public QObject
@@ -44,4 +47,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_HeadbandRadioFromStart)
+} // namespace tst_headband_radio_from_start
 #include "tst_headband_radio_from_start.moc"

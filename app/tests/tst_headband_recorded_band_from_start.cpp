@@ -12,6 +12,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_headband_recorded_band_from_start
+{
+
 using namespace tarvex;
 using tarvex::test::RecordedBand;
 using tarvex::test::SoloTrainerApp;
@@ -148,4 +151,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_HeadbandRecordedBandFromStart)
+} // namespace tst_headband_recorded_band_from_start
 #include "tst_headband_recorded_band_from_start.moc"

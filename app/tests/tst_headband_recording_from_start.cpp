@@ -9,6 +9,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_headband_recording_from_start
+{
+
 using namespace tarvex;
 using tarvex::test::SoloTrainerApp;
 
@@ -76,4 +79,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_HeadbandRecordingFromStart)
+} // namespace tst_headband_recording_from_start
 #include "tst_headband_recording_from_start.moc"

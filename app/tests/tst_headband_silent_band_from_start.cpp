@@ -13,6 +13,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_headband_silent_band_from_start
+{
+
 using namespace tarvex;
 using tarvex::test::RecordedBand;
 using tarvex::test::SoloTrainerApp;
@@ -84,4 +87,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_HeadbandSilentBandFromStart)
+} // namespace tst_headband_silent_band_from_start
 #include "tst_headband_silent_band_from_start.moc"

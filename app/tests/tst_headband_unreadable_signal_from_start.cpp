@@ -21,6 +21,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_headband_unreadable_signal_from_start
+{
+
 using namespace tarvex;
 using tarvex::test::RecordedBand;
 using tarvex::test::SoloTrainerApp;
@@ -182,4 +185,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_HeadbandUnreadableSignalFromStart)
+} // namespace tst_headband_unreadable_signal_from_start
 #include "tst_headband_unreadable_signal_from_start.moc"

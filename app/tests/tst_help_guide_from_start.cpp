@@ -10,6 +10,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_help_guide_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -146,4 +151,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstHelpGuideFromStart)
+} // namespace tst_help_guide_from_start
 #include "tst_help_guide_from_start.moc"

@@ -18,6 +18,7 @@
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -41,6 +42,9 @@
 #include <QTest>
 
 #include "tests/support/test_runner.h"
+
+namespace tst_historical_lane_from_start
+{
 
 using namespace tarvex;
 using tarvex::academy::SoloAcademyScreen;
@@ -249,4 +253,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstHistoricalLaneFromStart)
+} // namespace tst_historical_lane_from_start
 #include "tst_historical_lane_from_start.moc"

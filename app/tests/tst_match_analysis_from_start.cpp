@@ -32,9 +32,13 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
+
+namespace tst_match_analysis_from_start
+{
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -242,4 +246,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstMatchAnalysisFromStart)
+} // namespace tst_match_analysis_from_start
 #include "tst_match_analysis_from_start.moc"

@@ -4,11 +4,15 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "players/ui/match_report_slot.h"
 #include "solo/screen/match_completion.h"
+#include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_timings.h"
 
 #include <QElapsedTimer>
 
 #include "tests/support/test_runner.h"
+
+namespace tst_match_certificate_from_start
+{
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -149,4 +153,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstMatchCertificateFromStart)
+} // namespace tst_match_certificate_from_start
 #include "tst_match_certificate_from_start.moc"

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QMainWindow>
 
+namespace tst_match_report_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -226,4 +229,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstMatchReportFromStart)
+} // namespace tst_match_report_from_start
 #include "tst_match_report_from_start.moc"

@@ -2,6 +2,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_match_video_cancel_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test::match_video;
 
@@ -83,4 +86,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_MatchVideoCancelFromStart)
+} // namespace tst_match_video_cancel_from_start
 #include "tst_match_video_cancel_from_start.moc"

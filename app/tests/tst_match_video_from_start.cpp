@@ -3,6 +3,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_match_video_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test::match_video;
 
@@ -178,4 +181,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_MatchVideoFromStart)
+} // namespace tst_match_video_from_start
 #include "tst_match_video_from_start.moc"

@@ -4,6 +4,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_match_video_paper_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test::match_video;
 
@@ -106,4 +109,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_MatchVideoPaperFromStart)
+} // namespace tst_match_video_paper_from_start
 #include "tst_match_video_paper_from_start.moc"

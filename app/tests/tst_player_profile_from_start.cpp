@@ -40,6 +40,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_player_profile_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using training::MatchMode;
@@ -197,4 +202,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstPlayerProfileFromStart)
+} // namespace tst_player_profile_from_start
 #include "tst_player_profile_from_start.moc"

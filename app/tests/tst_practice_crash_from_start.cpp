@@ -43,6 +43,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_practice_crash_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -167,4 +172,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstPracticeCrashFromStart)
+} // namespace tst_practice_crash_from_start
 #include "tst_practice_crash_from_start.moc"

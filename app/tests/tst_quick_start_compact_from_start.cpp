@@ -19,6 +19,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_quick_start_compact_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 
 namespace
@@ -251,4 +256,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstQuickStartCompactFromStart)
+} // namespace tst_quick_start_compact_from_start
 #include "tst_quick_start_compact_from_start.moc"

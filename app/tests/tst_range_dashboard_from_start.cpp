@@ -40,6 +40,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_dashboard_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -286,4 +291,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeDashboardFromStart)
+} // namespace tst_range_dashboard_from_start
 #include "tst_range_dashboard_from_start.moc"

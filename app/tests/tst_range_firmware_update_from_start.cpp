@@ -25,6 +25,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_firmware_update_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 
 using test::laneTarget;
@@ -199,4 +204,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeFirmwareUpdateFromStart)
+} // namespace tst_range_firmware_update_from_start
 #include "tst_range_firmware_update_from_start.moc"

@@ -18,6 +18,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_led_dialog_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 
 using test::button;
@@ -73,4 +78,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeLedDialogFromStart)
+} // namespace tst_range_led_dialog_from_start
 #include "tst_range_led_dialog_from_start.moc"

@@ -9,6 +9,9 @@
 #include <QLayout>
 #include <QScrollArea>
 
+namespace tst_range_players_panel_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -105,4 +108,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangePlayersPanelFromStart)
+} // namespace tst_range_players_panel_from_start
 #include "tst_range_players_panel_from_start.moc"

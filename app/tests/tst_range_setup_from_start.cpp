@@ -43,6 +43,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_setup_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -192,4 +197,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeSetupFromStart)
+} // namespace tst_range_setup_from_start
 #include "tst_range_setup_from_start.moc"

@@ -2,6 +2,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_simulation_exits_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -100,4 +105,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeSimulationExitsFromStart)
+} // namespace tst_range_simulation_exits_from_start
 #include "tst_range_simulation_exits_from_start.moc"

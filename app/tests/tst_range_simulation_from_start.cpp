@@ -8,6 +8,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_simulation_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -264,4 +269,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeSimulationFromStart)
+} // namespace tst_range_simulation_from_start
 #include "tst_range_simulation_from_start.moc"

@@ -21,6 +21,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_simulation_lanes_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 
 namespace
@@ -320,4 +325,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeSimulationLanesFromStart)
+} // namespace tst_range_simulation_lanes_from_start
 #include "tst_range_simulation_lanes_from_start.moc"

@@ -5,6 +5,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_simulation_para_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 using tarvex::simulation::ParaSimSetupScreen;
@@ -165,4 +168,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeSimulationParaFromStart)
+} // namespace tst_range_simulation_para_from_start
 #include "tst_range_simulation_para_from_start.moc"

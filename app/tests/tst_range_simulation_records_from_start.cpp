@@ -7,6 +7,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_simulation_records_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -86,4 +89,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeSimulationRecordsFromStart)
+} // namespace tst_range_simulation_records_from_start
 #include "tst_range_simulation_records_from_start.moc"

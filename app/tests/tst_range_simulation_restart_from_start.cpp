@@ -7,6 +7,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_range_simulation_restart_from_start
+{
+
 using tarvex::Json;
 using namespace tarvex::test;
 
@@ -231,4 +234,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeSimulationRestartFromStart)
+} // namespace tst_range_simulation_restart_from_start
 #include "tst_range_simulation_restart_from_start.moc"

@@ -7,6 +7,11 @@
 
 #include <QProcess>
 
+namespace tst_range_simulation_resume_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 
 class TstRangeSimulationResumeFromStart : public QObject
@@ -153,4 +158,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRangeSimulationResumeFromStart)
+} // namespace tst_range_simulation_resume_from_start
 #include "tst_range_simulation_resume_from_start.moc"

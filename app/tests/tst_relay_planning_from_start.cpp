@@ -33,6 +33,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_relay_planning_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -126,4 +131,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstRelayPlanningFromStart)
+} // namespace tst_relay_planning_from_start
 #include "tst_relay_planning_from_start.moc"

@@ -6,6 +6,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_relay_resume_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 namespace comp = tarvex::competition;
@@ -288,4 +291,5 @@ private:
 };
 
 TARVEX_TEST_MAIN(TstRelayResumeFromStart)
+} // namespace tst_relay_resume_from_start
 #include "tst_relay_resume_from_start.moc"

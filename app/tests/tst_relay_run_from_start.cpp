@@ -20,6 +20,9 @@
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_runner.h"
 
+namespace tst_relay_run_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 namespace comp = tarvex::competition;
@@ -680,4 +683,5 @@ private:
 };
 
 TARVEX_TEST_MAIN(TstRelayRunFromStart)
+} // namespace tst_relay_run_from_start
 #include "tst_relay_run_from_start.moc"

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace tst_report_full_disk_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -232,4 +235,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstReportFullDiskFromStart)
+} // namespace tst_report_full_disk_from_start
 #include "tst_report_full_disk_from_start.moc"

@@ -5,6 +5,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_saved_simulations_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -130,4 +135,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSavedSimulationsFromStart)
+} // namespace tst_saved_simulations_from_start
 #include "tst_saved_simulations_from_start.moc"

@@ -36,6 +36,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_session_browser_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using training::MatchMode;
@@ -110,4 +115,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSessionBrowserFromStart)
+} // namespace tst_session_browser_from_start
 #include "tst_session_browser_from_start.moc"

@@ -36,6 +36,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tst_session_documents_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -511,4 +514,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSessionDocumentsFromStart)
+} // namespace tst_session_documents_from_start
 #include "tst_session_documents_from_start.moc"

@@ -37,6 +37,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_shadow_finals_from_start
+{
+
 using namespace tarvex;
 
 namespace
@@ -300,4 +303,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstShadowFinalsFromStart)
+} // namespace tst_shadow_finals_from_start
 #include "tst_shadow_finals_from_start.moc"

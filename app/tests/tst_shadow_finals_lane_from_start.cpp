@@ -43,6 +43,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_shadow_finals_lane_from_start
+{
+
 using namespace tarvex;
 using tarvex::academy::SoloAcademyScreen;
 using tarvex::lane_display::DisplayMain;
@@ -320,4 +323,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstShadowFinalsLaneFromStart)
+} // namespace tst_shadow_finals_lane_from_start
 #include "tst_shadow_finals_lane_from_start.moc"

@@ -31,6 +31,7 @@
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -43,6 +44,9 @@
 #include <cmath>
 
 #include "tests/support/test_runner.h"
+
+namespace tst_shadow_match_from_start
+{
 
 using namespace tarvex;
 using namespace std::chrono_literals;
@@ -439,4 +443,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstShadowMatchFromStart)
+} // namespace tst_shadow_match_from_start
 #include "tst_shadow_match_from_start.moc"

@@ -21,6 +21,7 @@
 #include "players/player_repository.h"
 #include "shadow_shot_places.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -42,6 +43,9 @@
 #include <cmath>
 
 #include "tests/support/test_runner.h"
+
+namespace tst_shadow_match_lane_from_start
+{
 
 using namespace tarvex;
 using namespace std::chrono_literals;
@@ -249,4 +253,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstShadowMatchLaneFromStart)
+} // namespace tst_shadow_match_lane_from_start
 #include "tst_shadow_match_lane_from_start.moc"

@@ -8,6 +8,9 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace tst_simulation_card_texts_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -140,4 +143,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationCardTextsFromStart)
+} // namespace tst_simulation_card_texts_from_start
 #include "tst_simulation_card_texts_from_start.moc"

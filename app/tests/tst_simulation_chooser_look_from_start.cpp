@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tst_simulation_chooser_look_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -135,4 +138,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationChooserLookFromStart)
+} // namespace tst_simulation_chooser_look_from_start
 #include "tst_simulation_chooser_look_from_start.moc"

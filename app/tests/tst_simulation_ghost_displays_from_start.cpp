@@ -6,6 +6,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_simulation_ghost_displays_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -108,4 +111,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationGhostDisplaysFromStart)
+} // namespace tst_simulation_ghost_displays_from_start
 #include "tst_simulation_ghost_displays_from_start.moc"

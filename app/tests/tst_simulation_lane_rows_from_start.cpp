@@ -4,6 +4,9 @@
 
 #include <QFrame>
 
+namespace tst_simulation_lane_rows_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -175,4 +178,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationLaneRowsFromStart)
+} // namespace tst_simulation_lane_rows_from_start
 #include "tst_simulation_lane_rows_from_start.moc"

@@ -2,6 +2,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_simulation_lineup_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -79,4 +82,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationLineupFromStart)
+} // namespace tst_simulation_lineup_from_start
 #include "tst_simulation_lineup_from_start.moc"

@@ -2,6 +2,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_simulation_lineup_layout_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -120,4 +123,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationLineupLayoutFromStart)
+} // namespace tst_simulation_lineup_layout_from_start
 #include "tst_simulation_lineup_layout_from_start.moc"

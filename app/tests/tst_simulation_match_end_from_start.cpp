@@ -2,6 +2,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_simulation_match_end_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -104,4 +109,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationMatchEndFromStart)
+} // namespace tst_simulation_match_end_from_start
 #include "tst_simulation_match_end_from_start.moc"

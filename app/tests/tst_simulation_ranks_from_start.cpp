@@ -4,6 +4,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_simulation_ranks_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -103,4 +106,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationRanksFromStart)
+} // namespace tst_simulation_ranks_from_start
 #include "tst_simulation_ranks_from_start.moc"

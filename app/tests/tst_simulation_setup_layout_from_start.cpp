@@ -2,6 +2,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_simulation_setup_layout_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -61,4 +64,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationSetupLayoutFromStart)
+} // namespace tst_simulation_setup_layout_from_start
 #include "tst_simulation_setup_layout_from_start.moc"

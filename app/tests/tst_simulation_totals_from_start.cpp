@@ -2,6 +2,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_simulation_totals_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -80,4 +83,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSimulationTotalsFromStart)
+} // namespace tst_simulation_totals_from_start
 #include "tst_simulation_totals_from_start.moc"

@@ -7,6 +7,11 @@
 
 #include <cmath>
 
+namespace tst_solo_event_scoring_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -180,4 +185,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSoloEventScoringFromStart)
+} // namespace tst_solo_event_scoring_from_start
 #include "tst_solo_event_scoring_from_start.moc"

@@ -3,6 +3,11 @@
 #include "shell/ui/launch_screen.h"
 #include "tests/support/test_runner.h"
 
+namespace tst_solo_exit_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -70,4 +75,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSoloExitFromStart)
+} // namespace tst_solo_exit_from_start
 #include "tst_solo_exit_from_start.moc"

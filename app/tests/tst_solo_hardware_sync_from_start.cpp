@@ -1,5 +1,10 @@
 #include "solo_target_setup_app.h"
 
+namespace tst_solo_hardware_sync_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -86,4 +91,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSoloHardwareSyncFromStart)
+} // namespace tst_solo_hardware_sync_from_start
 #include "tst_solo_hardware_sync_from_start.moc"

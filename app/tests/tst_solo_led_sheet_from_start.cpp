@@ -6,6 +6,11 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+namespace tst_solo_led_sheet_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -195,4 +200,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSoloLedSheetFromStart)
+} // namespace tst_solo_led_sheet_from_start
 #include "tst_solo_led_sheet_from_start.moc"

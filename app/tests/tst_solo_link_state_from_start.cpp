@@ -2,6 +2,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_solo_link_state_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -45,4 +50,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSoloLinkStateFromStart)
+} // namespace tst_solo_link_state_from_start
 #include "tst_solo_link_state_from_start.moc"

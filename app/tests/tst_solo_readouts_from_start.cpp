@@ -2,6 +2,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_solo_readouts_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -29,4 +34,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSoloReadoutsFromStart)
+} // namespace tst_solo_readouts_from_start
 #include "tst_solo_readouts_from_start.moc"

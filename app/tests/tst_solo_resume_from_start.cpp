@@ -4,6 +4,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_solo_resume_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -89,4 +94,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSoloResumeFromStart)
+} // namespace tst_solo_resume_from_start
 #include "tst_solo_resume_from_start.moc"

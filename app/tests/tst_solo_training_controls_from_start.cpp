@@ -6,6 +6,11 @@
 
 #include <QLineEdit>
 
+namespace tst_solo_training_controls_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -90,4 +95,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSoloTrainingControlsFromStart)
+} // namespace tst_solo_training_controls_from_start
 #include "tst_solo_training_controls_from_start.moc"

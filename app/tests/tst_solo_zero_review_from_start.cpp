@@ -2,6 +2,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_solo_zero_review_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 using tarvex::test::SoloTrainerApp;
@@ -46,4 +51,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstSoloZeroReviewFromStart)
+} // namespace tst_solo_zero_review_from_start
 #include "tst_solo_zero_review_from_start.moc"

@@ -11,6 +11,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace tst_target_admin_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -118,7 +123,7 @@ private Q_SLOTS:
         const qsizetype before = app.target.receivedLines().size();
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminCommandConsole")));
         QVERIFY(enterPassword(app.shown(), QStringLiteral("C0nsole#92")));
-        QVERIFY(waitUntil([&] { return snackText(screen) == QStringLiteral("Incorrect password"); }));
+        QVERIFY(waitUntil([&] { return shownSnackText(screen) == QStringLiteral("Incorrect password"); }));
         QVERIFY(snackDrawnOnTop(screen));
         test::spinFor(100);
         QCOMPARE(app.target.receivedLines().size(), before);
@@ -225,7 +230,7 @@ private Q_SLOTS:
             QVERIFY(enterPassword(app.shown(), attempt < 3 ? QString() : provisioned));
             QVERIFY(waitUntil([&] { return shownNotice() != nullptr && shownNotice()->text() == told; }));
             QVERIFY(shownPasswordField(app.shown())->text().isEmpty());
-            QVERIFY(snackText(screen).isEmpty());
+            QVERIFY(shownSnackText(screen).isEmpty());
             QVERIFY(pressShown(app.shown(), QStringLiteral("adminPasswordCancel")));
             QVERIFY(waitUntil([&] { return shownPasswordField(app.shown()) == nullptr; }));
         }
@@ -248,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminFactoryReset")));
         QVERIFY(enterPassword(app.shown(), password));
         QVERIFY(waitUntil([&] {
-            return snackText(screen) == QStringLiteral("Factory reset is not configured on this installation.");
+            return shownSnackText(screen) == QStringLiteral("Factory reset is not configured on this installation.");
         }));
         QVERIFY(snackDrawnOnTop(screen));
         test::spinFor(100);
@@ -267,4 +272,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTargetAdminFromStart)
+} // namespace tst_target_admin_from_start
 #include "tst_target_admin_from_start.moc"

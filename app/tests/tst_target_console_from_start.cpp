@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+namespace tst_target_console_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::test;
 using target::console::TargetConsole;
@@ -55,7 +60,7 @@ private Q_SLOTS:
         app.target.clearReceived();
 
         QVERIFY(openAdminPanel(app, console));
-        QVERIFY(waitUntil([&] { return snackText(console) == QStringLiteral("Admin mode activated"); }));
+        QVERIFY(waitUntil([&] { return shownSnackText(console) == QStringLiteral("Admin mode activated"); }));
         QVERIFY(snackDrawnOnTop(console));
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminBackupSettings")));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NONVOL_BACKUP":0})")) == 1; }));
@@ -65,7 +70,7 @@ private Q_SLOTS:
         panel->findChild<QComboBox*>(QStringLiteral("adminTargetName"))->setCurrentIndex(12);
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminPanelSetName")));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NAME_ID":12})")) == 1; }));
-        QVERIFY(waitUntil([&] { return snackText(console) == QStringLiteral("Target name changed to LANE12"); }));
+        QVERIFY(waitUntil([&] { return shownSnackText(console) == QStringLiteral("Target name changed to LANE12"); }));
 
         const qsizetype before = app.target.receivedLines().size();
         auto* angle = panel->findChild<QLineEdit*>(QStringLiteral("adminAngleField"));
@@ -126,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return app.target.receivedLines().size() >= 2; }));
         QCOMPARE(app.target.receivedLines().mid(0, 2),
             (QStringList { QStringLiteral(R"({"MOTOR_PWM":40})"), QStringLiteral(R"({"ECHO":1})") }));
-        QVERIFY(waitUntil([&] { return snackText(console) == QStringLiteral("Motor power set to 40%"); }));
+        QVERIFY(waitUntil([&] { return shownSnackText(console) == QStringLiteral("Motor power set to 40%"); }));
     }
 
     void theConsolePasswordIsHeldOffAfterFiveWrongEntries()
@@ -139,7 +144,7 @@ private Q_SLOTS:
         for (int attempt = 0; attempt < 5; ++attempt) {
             console->findChild<QAction*>(QStringLiteral("admin"))->trigger();
             QVERIFY(enterPassword(app.shown(), QStringLiteral("not it %1").arg(attempt)));
-            QVERIFY(waitUntil([&] { return snackText(console) == QStringLiteral("Incorrect password"); }));
+            QVERIFY(waitUntil([&] { return shownSnackText(console) == QStringLiteral("Incorrect password"); }));
             QVERIFY(snackDrawnOnTop(console));
             QVERIFY(waitUntil([&] { return shownPasswordField(app.shown()) == nullptr; }));
             shell::SnackBarMessenger::of(console)->hideCurrent();
@@ -223,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(typeCommand(console, QStringLiteral(R"(  {"TEST":14} )")));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"TEST":14})")) == 1; }));
         QVERIFY(!typeCommand(console, QStringLiteral("[1,2]")));
-        QVERIFY(snackText(console).startsWith(QStringLiteral("Invalid JSON: ")));
+        QVERIFY(shownSnackText(console).startsWith(QStringLiteral("Invalid JSON: ")));
         QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("consoleModeButton")), Qt::LeftButton);
         QVERIFY(typeCommand(console, QStringLiteral("STATUS")));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral("STATUS")) == 1; }));
@@ -247,9 +252,10 @@ private Q_SLOTS:
         window.window.setCentralWidget(console);
         console->copyAllLines();
         QCOMPARE(actions->clipboard, QStringList { QStringLiteral("a\nbc\ndef") });
-        QCOMPARE(snackText(console), QStringLiteral("Copied 3 lines (8 chars) to clipboard"));
+        QCOMPARE(shownSnackText(console), QStringLiteral("Copied 3 lines (8 chars) to clipboard"));
     }
 };
 
 TARVEX_TEST_MAIN(TstTargetConsoleFromStart)
+} // namespace tst_target_console_from_start
 #include "tst_target_console_from_start.moc"

@@ -49,6 +49,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_tv_displays_from_start
+{
+
 using tarvex::Json;
 
 namespace
@@ -419,4 +422,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTvDisplaysFromStart)
+} // namespace tst_tv_displays_from_start
 #include "tst_tv_displays_from_start.moc"

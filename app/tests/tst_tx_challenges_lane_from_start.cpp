@@ -28,6 +28,7 @@
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -60,6 +61,9 @@
 #include <functional>
 
 #include "tests/support/test_runner.h"
+
+namespace tst_tx_challenges_lane_from_start
+{
 
 using namespace tarvex;
 using tarvex::academy::SoloAcademyScreen;
@@ -644,4 +648,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTxChallengesLaneFromStart)
+} // namespace tst_tx_challenges_lane_from_start
 #include "tst_tx_challenges_lane_from_start.moc"

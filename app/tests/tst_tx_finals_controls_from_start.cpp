@@ -3,6 +3,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_tx_finals_controls_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -49,4 +52,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsControlsFromStart)
+} // namespace tst_tx_finals_controls_from_start
 #include "tst_tx_finals_controls_from_start.moc"

@@ -2,6 +2,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_tx_finals_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -242,4 +245,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsFromStart)
+} // namespace tst_tx_finals_from_start
 #include "tst_tx_finals_from_start.moc"

@@ -50,6 +50,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_tx_finals_lane_from_start
+{
+
 using namespace tarvex;
 using namespace std::chrono_literals;
 using tarvex::academy::SoloAcademyScreen;
@@ -301,4 +304,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsLaneFromStart)
+} // namespace tst_tx_finals_lane_from_start
 #include "tst_tx_finals_lane_from_start.moc"

@@ -2,6 +2,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_tx_finals_leave_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -59,4 +62,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsLeaveFromStart)
+} // namespace tst_tx_finals_leave_from_start
 #include "tst_tx_finals_leave_from_start.moc"

@@ -8,6 +8,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_tx_finals_pdf_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -205,4 +208,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsPdfFromStart)
+} // namespace tst_tx_finals_pdf_from_start
 #include "tst_tx_finals_pdf_from_start.moc"

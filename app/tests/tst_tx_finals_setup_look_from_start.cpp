@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+namespace tst_tx_finals_setup_look_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -99,4 +102,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsSetupLookFromStart)
+} // namespace tst_tx_finals_setup_look_from_start
 #include "tst_tx_finals_setup_look_from_start.moc"

@@ -5,6 +5,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_tx_finals_shoot_off_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -110,4 +113,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsShootOffFromStart)
+} // namespace tst_tx_finals_shoot_off_from_start
 #include "tst_tx_finals_shoot_off_from_start.moc"

@@ -2,6 +2,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_tx_finals_spoken_sink_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::test;
 
@@ -35,4 +38,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstTxFinalsSpokenSinkFromStart)
+} // namespace tst_tx_finals_spoken_sink_from_start
 #include "tst_tx_finals_spoken_sink_from_start.moc"

@@ -38,6 +38,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_usb_backup_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 
 namespace
@@ -329,4 +334,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_usb_backup_from_start)
+} // namespace tst_usb_backup_from_start
 #include "tst_usb_backup_from_start.moc"

@@ -10,6 +10,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_usb_relay_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 namespace comp = tarvex::competition;
@@ -185,4 +188,5 @@ private:
 };
 
 TARVEX_TEST_MAIN(tst_usb_relay_from_start)
+} // namespace tst_usb_relay_from_start
 #include "tst_usb_relay_from_start.moc"

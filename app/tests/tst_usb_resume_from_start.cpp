@@ -20,6 +20,9 @@
 #include "competition_list_from_start.h"
 #include "tests/support/test_runner.h"
 
+namespace tst_usb_resume_from_start
+{
+
 using namespace tarvex;
 using namespace tarvex::shell;
 namespace comp = tarvex::competition;
@@ -443,4 +446,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_usb_resume_from_start)
+} // namespace tst_usb_resume_from_start
 #include "tst_usb_resume_from_start.moc"

@@ -22,6 +22,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_velorin_analysis_from_start
+{
+
 using namespace tarvex;
 using tarvex::test::SoloTrainerApp;
 
@@ -208,4 +211,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_VelorinAnalysisFromStart)
+} // namespace tst_velorin_analysis_from_start
 #include "tst_velorin_analysis_from_start.moc"

@@ -20,6 +20,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_velorin_focus_trends_from_start
+{
+
 using namespace tarvex;
 using tarvex::test::SoloTrainerApp;
 
@@ -153,4 +156,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_VelorinFocusTrendsFromStart)
+} // namespace tst_velorin_focus_trends_from_start
 #include "tst_velorin_focus_trends_from_start.moc"

@@ -24,6 +24,9 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_velorin_pdf_from_start
+{
+
 using namespace tarvex;
 using tarvex::test::SoloTrainerApp;
 
@@ -135,4 +138,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_VelorinPdfFromStart)
+} // namespace tst_velorin_pdf_from_start
 #include "tst_velorin_pdf_from_start.moc"

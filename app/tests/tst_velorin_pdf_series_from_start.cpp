@@ -32,6 +32,9 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/test_runner.h"
 
+namespace tst_velorin_pdf_series_from_start
+{
+
 using namespace tarvex;
 using tarvex::test::SoloTrainerApp;
 
@@ -183,4 +186,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(tst_VelorinPdfSeriesFromStart)
+} // namespace tst_velorin_pdf_series_from_start
 #include "tst_velorin_pdf_series_from_start.moc"

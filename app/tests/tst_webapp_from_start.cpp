@@ -30,6 +30,11 @@
 
 #include "tests/support/test_runner.h"
 
+namespace tst_webapp_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
 using namespace tarvex;
 using namespace tarvex::shell;
 
@@ -128,4 +133,5 @@ private Q_SLOTS:
 };
 
 TARVEX_TEST_MAIN(TstWebappFromStart)
+} // namespace tst_webapp_from_start
 #include "tst_webapp_from_start.moc"

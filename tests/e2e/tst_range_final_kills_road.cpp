@@ -3,6 +3,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::test;
@@ -94,6 +97,43 @@ bool startWhenAllLanesLive(AppProcess& app)
     return app.click(QStringLiteral("startButton")) && app.waitShown(QStringLiteral("finalsCommandBar"), 30000);
 }
 
+// The controller killed (kill -9) in the running final, the finalists firing on while it is down
+// (fireWhileDown), and the executable started again: the final is offered at once from its first
+// screen, on the stored range and PIN, opened there and resumed once its lanes are live. Empty when
+// it comes back; otherwise the step that did not, with the log.
+QString killAndResume(
+    std::unique_ptr<AppProcess>& app, const QString& home, const std::function<void()>& fireWhileDown)
+{
+    app->killHard();
+    if (app->isRunning()) {
+        return QStringLiteral("the controller still runs after kill -9");
+    }
+    app.reset();
+    // Fired while the controller is down: the targets keep the shots.
+    fireWhileDown();
+
+    app = std::make_unique<AppProcess>(home, killDriver(), freeDisplayPort());
+    if (!app->connectDriver()) {
+        return QStringLiteral("no test driver\n") + logTail(*app);
+    }
+    // Offered at once from the first screen, on the stored range and PIN.
+    if (!app->waitShown(QStringLiteral("finalsListScreen"))) {
+        return QStringLiteral("the final is not offered at the start\n") + logTail(*app);
+    }
+    if (app->shown(QStringLiteral("rangeTypeScreen"))
+        || app->shown(QStringLiteral("controllerPinEntryDialog"))) {
+        return QStringLiteral("the range or its PIN is asked for again\n") + logTail(*app);
+    }
+    if (!app->waitShown(QStringLiteral("finalCard_airPistol10m"))
+        || !app->click(QStringLiteral("finalCard_airPistol10m"))) {
+        return QStringLiteral("no final to open\n") + logTail(*app);
+    }
+    if (!startWhenAllLanesLive(*app)) {
+        return QStringLiteral("the final does not start again\n") + logTail(*app);
+    }
+    return {};
+}
+
 } // namespace
 
 // An ISSF final on eight lanes of the real executable, killed (kill -9) three times during series 1 and
@@ -156,21 +196,8 @@ private Q_SLOTS:
                     qPrintable(QStringLiteral("kill %1: %2 of %3 stored\n").arg(kill).arg(storedShots(home.path())).arg(sent)
                         + logTail(*app)));
             }
-            app->killHard();
-            QVERIFY(!app->isRunning());
-            app.reset();
-            // Fired while the controller is down: the targets keep the shots.
-            volley();
-
-            app = std::make_unique<AppProcess>(home.path(), killDriver(), freeDisplayPort());
-            QVERIFY(app->connectDriver());
-            // Offered at once from the first screen, on the stored range and PIN.
-            QVERIFY2(app->waitShown(QStringLiteral("finalsListScreen")), qPrintable(logTail(*app)));
-            QVERIFY(!app->shown(QStringLiteral("rangeTypeScreen")));
-            QVERIFY(!app->shown(QStringLiteral("controllerPinEntryDialog")));
-            QVERIFY(app->waitShown(QStringLiteral("finalCard_airPistol10m")));
-            QVERIFY(app->click(QStringLiteral("finalCard_airPistol10m")));
-            QVERIFY2(startWhenAllLanesLive(*app), qPrintable(QStringLiteral("kill %1\n").arg(kill) + logTail(*app)));
+            const QString resumed = killAndResume(app, home.path(), volley);
+            QVERIFY2(resumed.isEmpty(), qPrintable(QStringLiteral("kill %1: ").arg(kill) + resumed));
             QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 30000),
                 qPrintable(QStringLiteral("after kill %1: %2 of %3 stored\n").arg(kill).arg(storedShots(home.path())).arg(sent)
                     + logTail(*app)));
@@ -220,44 +247,37 @@ private Q_SLOTS:
                 target.sendShot(1.0, 0.0, tarvex::Json { { "ts", 1767261600000 + sent } });
             }
         };
-        {
-            AppProcess app(home.path(), killDriver(), freeDisplayPort());
-            QVERIFY(app.connectDriver());
-            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("rangeUseHome")));
-            QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.waitShown(QStringLiteral("roleCard3")));
-            QVERIFY(app.click(QStringLiteral("roleCard3")));
-            QVERIFY2(app.waitShown(QStringLiteral("competitionCard_cup-1")), qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("competitionCard_cup-1")));
-            QVERIFY2(app.waitShown(QStringLiteral("finals")), qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("finals")));
-            QVERIFY2(app.waitShown(QStringLiteral("finalCard_airPistol10m")), qPrintable(logTail(app)));
-            QVERIFY(app.waitShown(QStringLiteral("createButton")));
-            QVERIFY(app.click(QStringLiteral("createButton")));
-            QVERIFY2(app.waitShown(QStringLiteral("confirmButton")), qPrintable(logTail(app)));
-            QVERIFY(app.click(QStringLiteral("confirmButton")));
-            QVERIFY2(startWhenAllLanesLive(app), qPrintable(logTail(app)));
-            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("START")), qPrintable(logTail(app)));
-            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("END SIGHTING EARLY")), qPrintable(logTail(app)));
-            QVERIFY2(pressPrimaryWhen(app, QStringLiteral("START SERIES 1")), qPrintable(logTail(app)));
-            QVERIFY(waitUntil([&] { return !app.text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("START SERIES 1")); }));
-            volley();
-            QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000), qPrintable(logTail(app)));
-            app.killHard();
-        }
+        auto app = std::make_unique<AppProcess>(home.path(), killDriver(), freeDisplayPort());
+        QVERIFY(app->connectDriver());
+        QVERIFY2(app->waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(*app)));
+        QVERIFY(app->click(QStringLiteral("rangeUseHome")));
+        QVERIFY(app->waitShown(QStringLiteral("doorChooserDoor1")));
+        QVERIFY(app->click(QStringLiteral("doorChooserDoor1")));
+        QVERIFY(app->waitShown(QStringLiteral("roleCard3")));
+        QVERIFY(app->click(QStringLiteral("roleCard3")));
+        QVERIFY2(app->waitShown(QStringLiteral("competitionCard_cup-1")), qPrintable(logTail(*app)));
+        QVERIFY(app->click(QStringLiteral("competitionCard_cup-1")));
+        QVERIFY2(app->waitShown(QStringLiteral("finals")), qPrintable(logTail(*app)));
+        QVERIFY(app->click(QStringLiteral("finals")));
+        QVERIFY2(app->waitShown(QStringLiteral("finalCard_airPistol10m")), qPrintable(logTail(*app)));
+        QVERIFY(app->waitShown(QStringLiteral("createButton")));
+        QVERIFY(app->click(QStringLiteral("createButton")));
+        QVERIFY2(app->waitShown(QStringLiteral("confirmButton")), qPrintable(logTail(*app)));
+        QVERIFY(app->click(QStringLiteral("confirmButton")));
+        QVERIFY2(startWhenAllLanesLive(*app), qPrintable(logTail(*app)));
+        QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START")), qPrintable(logTail(*app)));
+        QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("END SIGHTING EARLY")), qPrintable(logTail(*app)));
+        QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START SERIES 1")), qPrintable(logTail(*app)));
+        QVERIFY(waitUntil([&] { return !app->text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("START SERIES 1")); }));
         volley();
-        AppProcess again(home.path(), killDriver(), freeDisplayPort());
-        QVERIFY(again.connectDriver());
-        QVERIFY2(again.waitShown(QStringLiteral("finalsListScreen")), qPrintable(logTail(again)));
-        QVERIFY(again.waitShown(QStringLiteral("finalCard_airPistol10m")));
-        QVERIFY(again.click(QStringLiteral("finalCard_airPistol10m")));
-        QVERIFY2(startWhenAllLanesLive(again), qPrintable(logTail(again)));
+        QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000), qPrintable(logTail(*app)));
+
+        const QString resumed = killAndResume(app, home.path(), volley);
+        QVERIFY2(resumed.isEmpty(), qPrintable(resumed));
         QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 30000),
-            qPrintable(QStringLiteral("%1 of %2 stored\n").arg(storedShots(home.path())).arg(sent) + logTail(again)));
+            qPrintable(QStringLiteral("%1 of %2 stored\n").arg(storedShots(home.path())).arg(sent) + logTail(*app)));
         QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM finals_shots")), QString::number(sent));
-        QVERIFY(again.closeAndWait());
+        QVERIFY(app->closeAndWait());
     }
 };
 
