@@ -32,6 +32,7 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
+#include "shell/service_locator.h"
 #include "solo/views/solo_screen_registration.h"
 #include "analysis/sessions/training_screen_registration.h"
 #include "range/tv_ui/tv_main.h"
@@ -54,27 +55,27 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::modes::installCatchMeLaneStatusPanel();
     tarvex::modes::installTxChallengeLaneViews();
     tarvex::modes::installTxChallengeScreenPresenter();
-    tarvex::players::registerPlayerScreens();
+    tarvex::players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
     tarvex::analysis::registerAnalysisScreens();
-    tarvex::players::registerPlayersHub();
+    tarvex::players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
     tarvex::range::registerRangeLaneScreens();
     tarvex::training::registerTrainingScreens();
     tarvex::range::registerRangeDashboard();
-    tarvex::competition::registerCompetitionScreens();
-    tarvex::competition::registerSchedulingScreens();
+    tarvex::competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::competition::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
     tarvex::competition::registerRelayRunScreens();
     tarvex::tv::registerTvScreens();
-    tarvex::lane_display::registerLaneDisplayScreens();
-    tarvex::finals::registerFinalsScreens();
+    tarvex::lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
     tarvex::academy::registerAcademyScreens();
     tarvex::historical::registerHistoricalScreens();
-    tarvex::reports::registerFinalsDocuments();
-    tarvex::accounts::registerAccountScreens();
-    tarvex::clubs::registerClubScreens();
+    tarvex::reports::registerFinalsDocuments(tarvex::shell::ServiceLocator::instance());
+    tarvex::accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::clubs::registerClubScreens(tarvex::shell::ServiceLocator::instance());
     tarvex::match_report::registerMatchReportScreens();
-    tarvex::reports::registerMatchVideo();
-    tarvex::biometrics::registerVelorinAnalysisScreens();
-    tarvex::reports::registerVelorinSessionPdf();
+    tarvex::reports::registerMatchVideo(tarvex::shell::ServiceLocator::instance());
+    tarvex::biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance());
     tarvex::simulation::registerRangeSimulationScreens();
     tarvex::shadow::installShadowFinalsScreens();
     tarvex::shadow::installShadowMatchScreens();

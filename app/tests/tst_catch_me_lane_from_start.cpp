@@ -82,7 +82,7 @@ struct CatchMeLaneApp {
         : app(size)
     {
         modes::setCatchMeLaneTimers(&clock);
-        lane_display::registerLaneDisplayScreens();
+        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
         academy::registerAcademyScreens();
         modes::installAcademyModeLauncher();
         modes::installCatchMeLaneOutcomePresenter();

@@ -83,7 +83,7 @@ struct CompetitionsApp {
 
     bool start()
     {
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(runApplication(app.host));
         if (root == nullptr) {
             return false;
@@ -120,7 +120,7 @@ private Q_SLOTS:
     {
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -122,7 +122,7 @@ struct TxLaneApp {
             return false;
         }
         modes::setTxChallengeLaneTimers(&clock);
-        lane_display::registerLaneDisplayScreens();
+        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
         academy::registerAcademyScreens();
         modes::installAcademyModeLauncher();
         modes::installTxChallengeLaneViews();

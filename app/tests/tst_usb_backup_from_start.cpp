@@ -127,7 +127,7 @@ private Q_SLOTS:
         const QString drive = appHome.volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
         test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -190,7 +190,7 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -213,7 +213,7 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -284,7 +284,7 @@ private Q_SLOTS:
         {
             // A first start: the controller role stored and one competition made here.
             test::AppWindow first;
-            competition::registerCompetitionScreens();
+            competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
             shell::AppRoot* root = QCoro::waitFor(runApplication(first.host));
             QVERIFY(root != nullptr);
             competition::CompetitionListScreen* list
@@ -306,7 +306,7 @@ private Q_SLOTS:
         writeUsbTestBackup(pen, QStringLiteral("elsewhere"), 1700000000000);
 
         test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         storage::UsbResumeScreen* screen = nullptr;
