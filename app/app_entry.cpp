@@ -32,8 +32,8 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
-#include "solo/views/solo_screen_registration.h"
 #include "shell/service_locator.h"
+#include "solo/views/solo_screen_registration.h"
 #include "analysis/sessions/training_screen_registration.h"
 #include "range/tv_ui/tv_main.h"
 #include "reports/match_film/ui/match_video_opener.h"
@@ -45,43 +45,45 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     if (host == nullptr || host->contentArea == nullptr || host->messenger == nullptr) {
         return 1;
     }
+    // The one place the screens' registrations take the process's registry from.
+    tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
     tarvex::audio::DoorShotSound::install();
     tarvex::solo::registerSoloScreen();
-    tarvex::modes::registerSoloModes(tarvex::shell::ServiceLocator::instance());
-    tarvex::modes::installAcademyModeLauncher(tarvex::shell::ServiceLocator::instance());
-    tarvex::modes::installCatchMeScreenPresenter(tarvex::shell::ServiceLocator::instance());
-    tarvex::modes::installCatchMeLaneOutcomePresenter(tarvex::shell::ServiceLocator::instance());
+    tarvex::modes::registerSoloModes(locator);
+    tarvex::modes::installAcademyModeLauncher(locator);
+    tarvex::modes::installCatchMeScreenPresenter(locator);
+    tarvex::modes::installCatchMeLaneOutcomePresenter(locator);
     tarvex::modes::installCatchMeLaneOverlay();
     tarvex::modes::installCatchMeLaneStatusPanel();
-    tarvex::modes::installTxChallengeLaneViews(tarvex::shell::ServiceLocator::instance());
-    tarvex::modes::installTxChallengeScreenPresenter(tarvex::shell::ServiceLocator::instance());
-    tarvex::players::registerPlayerScreens();
+    tarvex::modes::installTxChallengeLaneViews(locator);
+    tarvex::modes::installTxChallengeScreenPresenter(locator);
+    tarvex::players::registerPlayerScreens(locator);
     tarvex::analysis::registerAnalysisScreens();
-    tarvex::players::registerPlayersHub();
+    tarvex::players::registerPlayersHub(locator);
     tarvex::range::registerRangeLaneScreens();
     tarvex::training::registerTrainingScreens();
     tarvex::range::registerRangeDashboard();
-    tarvex::competition::registerCompetitionScreens();
-    tarvex::competition::registerSchedulingScreens();
+    tarvex::competition::registerCompetitionScreens(locator);
+    tarvex::competition::registerSchedulingScreens(locator);
     tarvex::competition::registerRelayRunScreens();
     tarvex::tv::registerTvScreens();
-    tarvex::lane_display::registerLaneDisplayScreens();
-    tarvex::finals::registerFinalsScreens();
-    tarvex::academy::registerAcademyScreens(tarvex::shell::ServiceLocator::instance());
-    tarvex::historical::registerHistoricalScreens(tarvex::shell::ServiceLocator::instance());
-    tarvex::reports::registerFinalsDocuments();
-    tarvex::accounts::registerAccountScreens();
-    tarvex::clubs::registerClubScreens();
+    tarvex::lane_display::registerLaneDisplayScreens(locator);
+    tarvex::finals::registerFinalsScreens(locator);
+    tarvex::academy::registerAcademyScreens(locator);
+    tarvex::historical::registerHistoricalScreens(locator);
+    tarvex::reports::registerFinalsDocuments(locator);
+    tarvex::accounts::registerAccountScreens(locator);
+    tarvex::clubs::registerClubScreens(locator);
     tarvex::match_report::registerMatchReportScreens();
-    tarvex::reports::registerMatchVideo();
-    tarvex::biometrics::registerVelorinAnalysisScreens();
-    tarvex::reports::registerVelorinSessionPdf();
-    tarvex::simulation::registerRangeSimulationScreens(tarvex::shell::ServiceLocator::instance());
-    tarvex::shadow::installShadowFinalsScreens(tarvex::shell::ServiceLocator::instance());
-    tarvex::shadow::installShadowMatchScreens(tarvex::shell::ServiceLocator::instance());
-    tarvex::field::installFieldScreens(tarvex::shell::ServiceLocator::instance());
-    tarvex::field::installFieldModeHosts(tarvex::shell::ServiceLocator::instance());
-    tarvex::field::installFieldModePages(tarvex::shell::ServiceLocator::instance());
+    tarvex::reports::registerMatchVideo(locator);
+    tarvex::biometrics::registerVelorinAnalysisScreens(locator);
+    tarvex::reports::registerVelorinSessionPdf(locator);
+    tarvex::simulation::registerRangeSimulationScreens(locator);
+    tarvex::shadow::installShadowFinalsScreens(locator);
+    tarvex::shadow::installShadowMatchScreens(locator);
+    tarvex::field::installFieldScreens(locator);
+    tarvex::field::installFieldModeHosts(locator);
+    tarvex::field::installFieldModePages(locator);
     tarvex::startApplication(*host);
     return 0;
 }

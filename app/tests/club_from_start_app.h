@@ -89,11 +89,11 @@ struct ClubApp {
     {
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         ServiceLocator::instance().registerInstance<SystemActions>(browser);
-        accounts::registerAccountScreens();
-        clubs::registerClubScreens();
-        players::registerPlayerScreens();
+        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
+        clubs::registerClubScreens(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens();
-        players::registerPlayersHub();
+        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         app = std::make_unique<test::AppWindow>();
         root = QCoro::waitFor(runApplication(app->host));
         return root != nullptr

@@ -84,8 +84,8 @@ struct RelayRunApp {
         });
         usbOfferAnswer.start();
         range::registerRangeDashboard();
-        comp::registerCompetitionScreens();
-        comp::registerSchedulingScreens();
+        comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        comp::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         comp::registerRelayRunScreens();
         root = QCoro::waitFor(runApplication(app.host));
         quint16 discoveryPort = 0;

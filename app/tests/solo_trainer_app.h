@@ -124,8 +124,8 @@ struct SoloTrainerApp {
     MatchSelectorScreen* openSoloHome(const std::function<void()>& beforeDoors = {})
     {
         solo::registerSoloScreen();
-        players::registerPlayerScreens();
-        players::registerPlayersHub();
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         training::registerTrainingScreens();
         root = QCoro::waitFor(tarvex::runApplication(window->host));
         if (root == nullptr) {

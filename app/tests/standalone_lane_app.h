@@ -217,7 +217,7 @@ struct StandaloneLaneRun {
             qWarning("lane open failed: the fake target does not listen");
             return false;
         }
-        lane_display::registerLaneDisplayScreens();
+        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());

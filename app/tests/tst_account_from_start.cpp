@@ -99,9 +99,9 @@ struct AccountApp {
     {
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         ServiceLocator::instance().registerInstance<SystemActions>(browser);
-        accounts::registerAccountScreens();
-        players::registerPlayerScreens();
-        players::registerPlayersHub();
+        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         app = std::make_unique<test::AppWindow>();
         root = QCoro::waitFor(runApplication(app->host));
         return root != nullptr

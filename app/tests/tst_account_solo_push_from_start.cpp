@@ -78,7 +78,7 @@ private Q_SLOTS:
         shell::ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(
             std::make_shared<accounts::test::TestBrowser>());
-        accounts::registerAccountScreens();
+        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
 
         shell::MatchSelectorScreen* soloHome = trainer.openSoloHome();
         QVERIFY(soloHome != nullptr);

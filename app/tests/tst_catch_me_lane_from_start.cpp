@@ -86,7 +86,7 @@ struct CatchMeLaneApp {
         : app(size)
     {
         modes::setCatchMeLaneTimers(&clock);
-        lane_display::registerLaneDisplayScreens();
+        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance());

@@ -86,7 +86,7 @@ struct CompetitionsApp {
 
     bool start()
     {
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(runApplication(app.host));
         if (root == nullptr) {
             return false;
@@ -201,7 +201,7 @@ private Q_SLOTS:
     {
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -229,9 +229,9 @@ struct FinalsRange {
     explicit FinalsRange(bool competitionTargets = false)
         : competitionTargets(competitionTargets)
     {
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
-        finals::registerFinalsScreens();
+        finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
     }
 
     // From the start screen through the competition's finals list, setup and connection to the live
@@ -390,7 +390,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         test::AppWindow app;
         range::registerRangeDashboard();
-        finals::registerFinalsScreens();
+        finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -740,8 +740,8 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens();
-        finals::registerFinalsScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

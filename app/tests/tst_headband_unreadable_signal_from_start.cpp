@@ -62,7 +62,7 @@ private Q_SLOTS:
     void init()
     {
         match_report::registerMatchReportScreens();
-        biometrics::registerVelorinAnalysisScreens();
+        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance());
     }
 
     void cleanup()

@@ -117,8 +117,8 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app;
         QMainWindow& window = app.window;
-        players::registerPlayerScreens();
-        players::registerPlayersHub();
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens();
         match_report::registerMatchReportScreens();
         AppRoot* root = QCoro::waitFor(runApplication(app.host));

@@ -69,7 +69,7 @@ private Q_SLOTS:
     void init()
     {
         match_report::registerMatchReportScreens();
-        reports::registerMatchVideo();
+        reports::registerMatchVideo(tarvex::shell::ServiceLocator::instance());
     }
 
     void cleanup()

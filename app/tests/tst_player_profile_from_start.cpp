@@ -97,8 +97,8 @@ private Q_SLOTS:
         test::AppWindow app;
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        players::registerPlayerScreens();
-        players::registerPlayersHub();
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens();
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);

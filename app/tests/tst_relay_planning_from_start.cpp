@@ -58,8 +58,8 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens();
-        competition::registerSchedulingScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        competition::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -82,7 +82,9 @@ private Q_SLOTS:
         app.nav()->replace(new RangeUseChooser);
         comp::CompSetupServices services = comp::CompSetupScreen::registeredServices();
         services.recoveryTiming = scaledRecoveryTiming();
-        auto* wizard = new comp::CompSetupScreen(services, &comp::CompetitionUiServices::registered);
+        auto* wizard = new comp::CompSetupScreen(services, [] {
+            return comp::CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance());
+        });
         app.nav()->push(wizard);
         QVERIFY(app.waitForDialog(QStringLiteral("resumeDialog")));
         QCOMPARE(app.dialogTexts(QStringLiteral("resumeDialog"), QStringLiteral("resumeTitle")),

@@ -19,7 +19,7 @@ class TstSavedSimulationsFromStart : public QObject
 
 private Q_SLOTS:
     // The real application puts in the Velorin Analysis that VELORIN opens.
-    void init() { biometrics::registerVelorinAnalysisScreens(); }
+    void init() { biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance()); }
 
     void cleanup()
     {

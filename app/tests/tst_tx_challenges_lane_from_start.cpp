@@ -126,7 +126,7 @@ struct TxLaneApp {
             return false;
         }
         modes::setTxChallengeLaneTimers(&clock);
-        lane_display::registerLaneDisplayScreens();
+        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         modes::installTxChallengeLaneViews(shell::ServiceLocator::instance());

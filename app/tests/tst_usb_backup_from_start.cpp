@@ -132,7 +132,7 @@ private Q_SLOTS:
         const QString drive = appHome.volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
         test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -195,7 +195,7 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -218,7 +218,7 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -289,7 +289,7 @@ private Q_SLOTS:
         {
             // A first start: the controller role stored and one competition made here.
             test::AppWindow first;
-            competition::registerCompetitionScreens();
+            competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
             shell::AppRoot* root = QCoro::waitFor(runApplication(first.host));
             QVERIFY(root != nullptr);
             competition::CompetitionListScreen* list
@@ -311,7 +311,7 @@ private Q_SLOTS:
         writeUsbTestBackup(pen, QStringLiteral("elsewhere"), 1700000000000);
 
         test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         storage::UsbResumeScreen* screen = nullptr;

@@ -79,7 +79,7 @@ void resumeEndMachine()
 void resumeStoreControllerRole()
 {
     tarvex::test::AppWindow first;
-    comp::registerCompetitionScreens();
+    comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
     AppRoot* root = QCoro::waitFor(runApplication(first.host));
     QVERIFY(root != nullptr);
     AppSettings settings;
@@ -233,8 +233,8 @@ private Q_SLOTS:
 
         tarvex::test::AppWindow app;
         range::registerRangeDashboard();
-        comp::registerCompetitionScreens();
-        comp::registerSchedulingScreens();
+        comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        comp::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         comp::registerRelayRunScreens();
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);

@@ -48,8 +48,8 @@ private Q_SLOTS:
     void init()
     {
         match_report::registerMatchReportScreens();
-        biometrics::registerVelorinAnalysisScreens();
-        reports::registerVelorinSessionPdf();
+        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance());
+        reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance());
     }
 
     void cleanup()

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(database.listen());
         writeDeployment(database.baseUrl());
         test::AppWindow app;
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -11,10 +11,9 @@
 namespace tarvex::accounts
 {
 
-void registerAccountScreens()
+void registerAccountScreens(shell::ServiceLocator& locator)
 {
     // The screens' factories read the registry; the screens get what they use.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::RoleScreens& screens = shell::roleScreens();
     screens.accountChip = [&locator](std::function<void()> onChange) -> QWidget* {
         return new AccountChip(accountScreenServices(locator), std::move(onChange));

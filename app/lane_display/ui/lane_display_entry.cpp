@@ -47,9 +47,8 @@ std::optional<DisplayServiceTiming>& serviceTiming()
     return timing;
 }
 
-LaneDisplayEnvironmentPtr registryEnvironment()
+LaneDisplayEnvironmentPtr registryEnvironment(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     auto resources = std::make_shared<LaneDisplayResources>();
     resources->preferences = std::make_unique<PreferenceStore>();
     resources->scan = shell::lookupIfRegistered<target::NetworkScan>(locator);
@@ -214,9 +213,9 @@ void LaneDisplayEntry::openModeScreen(const QString& mode)
     }
 }
 
-QWidget* buildLaneDisplayEntry()
+QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator)
 {
-    return new LaneDisplayEntry(registryEnvironment());
+    return new LaneDisplayEntry(registryEnvironment(locator));
 }
 
 void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing)
@@ -224,9 +223,9 @@ void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing)
     serviceTiming() = timing;
 }
 
-void registerLaneDisplayScreens()
+void registerLaneDisplayScreens(shell::ServiceLocator& locator)
 {
-    shell::roleScreens().laneDisplaySetup = [] { return buildLaneDisplayEntry(); };
+    shell::roleScreens().laneDisplaySetup = [&locator] { return buildLaneDisplayEntry(locator); };
 }
 
 } // namespace tarvex::lane_display

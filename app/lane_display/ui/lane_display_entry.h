@@ -10,6 +10,11 @@
 
 class QVBoxLayout;
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::lane_display
 {
 
@@ -50,9 +55,9 @@ private:
 };
 
 // Builds the role's entry over the registry's services.
-QWidget* buildLaneDisplayEntry();
+QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator);
 // Puts the entry in as the lane display role's screen.
-void registerLaneDisplayScreens();
+void registerLaneDisplayScreens(shell::ServiceLocator& locator);
 // The waits of the lane display services the entry makes from now on; none gives the product's
 // own. Tests that walk to a lane shorten the waits for a controller that is not there.
 void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing);

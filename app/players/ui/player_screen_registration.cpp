@@ -7,10 +7,9 @@
 namespace tarvex::players
 {
 
-void registerPlayerScreens()
+void registerPlayerScreens(shell::ServiceLocator& locator)
 {
     // The profile screen's factory reads the registry; the screen gets what it uses.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::soloHomeScreens().playerProfile = [&locator](const Player& player) -> QWidget* {
         return new PlayerStatsScreen(player, ProfileServices::registered(locator));
     };

@@ -73,10 +73,9 @@ QWidget* PlayersHubScreen::page(int tab) const
     }
 }
 
-void registerPlayersHub(PlayerFlowTimings timings)
+void registerPlayersHub(shell::ServiceLocator& locator, PlayerFlowTimings timings)
 {
     // The hub's factory reads the registry; the hub gets what it uses.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     playerFlowPages() = defaultPlayerFlowPages(registeredFlowPageServices(locator));
     shell::roleScreens().playersHub = [timings, &locator] {
         PlayerScreenServices services = PlayerScreenServices::fromRegistry(locator);

@@ -36,6 +36,6 @@ private:
 };
 
 // Puts the hub in as the shell's athlete space; its list runs with the given limits.
-void registerPlayersHub(PlayerFlowTimings timings = {});
+void registerPlayersHub(shell::ServiceLocator& locator, PlayerFlowTimings timings = {});
 
 } // namespace tarvex::players

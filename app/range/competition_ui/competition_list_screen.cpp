@@ -274,13 +274,16 @@ namespace
 
 // RESUME COMPETITION: the operator's answers first, then the resume, shown as it goes; on success the
 // range dashboard takes the screen's place, on failure the screen offers BACK and RETRY.
-QCoro::Task<> resumeCompetitionFromUsb(shell::ServiceLocator& locator,
+QCoro::Task<> resumeCompetitionFromUsb(std::function<std::shared_ptr<range::UsbResumeService>()> usbResume,
     QPointer<storage::UsbResumeScreen> screen, storage::CompetitionBackup backup)
 {
-    if (!screen || !locator.isRegistered<range::UsbResumeService>()) {
+    if (!screen || !usbResume) {
         co_return;
     }
-    std::shared_ptr<range::UsbResumeService> service = locator.lookup<range::UsbResumeService>();
+    std::shared_ptr<range::UsbResumeService> service = usbResume();
+    if (!service) {
+        co_return;
+    }
     const QString folder = backup.folderPath;
     const range::UsbResumeQuestions questions = co_await service->questionsFor(folder);
     if (!screen) {
@@ -330,9 +333,9 @@ QCoro::Task<> resumeCompetitionFromUsb(shell::ServiceLocator& locator,
 } // namespace
 
 QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFirst,
-    std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository)
+    std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository,
+    std::function<std::shared_ptr<range::UsbResumeService>()> usbResume)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     storage::UsbResumeScreen::Actions actions;
     actions.existsLocally = [repository](QString id, std::function<void(bool)> answer) {
         [](std::shared_ptr<CompetitionRepository> records, QString competitionId,
@@ -348,9 +351,9 @@ QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFir
             leave(*nav);
         }
     };
-    actions.resume = [screenSlot, &locator](storage::CompetitionBackup backup) {
+    actions.resume = [screenSlot, usbResume = std::move(usbResume)](storage::CompetitionBackup backup) {
         if (auto* screen = qobject_cast<storage::UsbResumeScreen*>(screenSlot->data())) {
-            resumeCompetitionFromUsb(locator, screen, std::move(backup));
+            resumeCompetitionFromUsb(usbResume, screen, std::move(backup));
         }
     };
     std::optional<QList<storage::CompetitionBackup>> list;
@@ -362,9 +365,9 @@ QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFir
     return screen;
 }
 
-QCoro::Task<QWidget*> usbResumeOfferAtStart()
+QCoro::Task<QWidget*> usbResumeOfferAtStart(shell::ServiceLocator& locator)
 {
-    const CompetitionUiServices services = CompetitionUiServices::registered();
+    const CompetitionUiServices services = CompetitionUiServices::registered(locator);
     auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(services.usbBackup);
     if (!usb) {
         co_return nullptr;
@@ -383,7 +386,7 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart()
     storage::sortBackupsNewestFirst(offered);
     co_return buildUsbResumeScreen(
         offered, [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); },
-        services.repository);
+        services.repository, services.usbResume);
 }
 
 QCoro::Task<> CompetitionListScreen::restoreFromUsb()
@@ -404,7 +407,7 @@ QCoro::Task<> CompetitionListScreen::restoreFromUsb()
     storage::sortBackupsNewestFirst(backups);
     QPointer<CompetitionListScreen> self(this);
     QWidget* screen = buildUsbResumeScreen(
-        backups, [](shell::Navigator& nav) { nav.pop(); }, m_services.repository);
+        backups, [](shell::Navigator& nav) { nav.pop(); }, m_services.repository, m_services.usbResume);
     co_await pushAndWait(this, screen);
     if (self) {
         co_await self->loadCompetitionsList();

@@ -68,9 +68,10 @@ QColor competitionStatusColour(CompetitionStatus status);
 
 // The resume screen over backups sorted newest first; leave is its SKIP and CANCEL.
 QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFirst,
-    std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository);
+    std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository,
+    std::function<std::shared_ptr<range::UsbResumeService>()> usbResume);
 // At a range-controller start: the resume screen over the drives' backups of competitions this
 // machine does not hold, or none.
-QCoro::Task<QWidget*> usbResumeOfferAtStart();
+QCoro::Task<QWidget*> usbResumeOfferAtStart(shell::ServiceLocator& locator);
 
 } // namespace tarvex::competition

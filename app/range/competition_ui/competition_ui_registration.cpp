@@ -11,23 +11,26 @@
 namespace tarvex::competition
 {
 
-void registerCompetitionScreens()
+void registerCompetitionScreens(shell::ServiceLocator& locator)
 {
+    // Put in before the registry holds the competition services: each builder finds them as it builds.
     shell::roleScreens().competitionList
-        = [] { return new CompetitionListScreen(CompetitionUiServices::registered()); };
-    shell::roleScreens().usbResumeOffer = [] { return usbResumeOfferAtStart(); };
+        = [&locator] { return new CompetitionListScreen(CompetitionUiServices::registered(locator)); };
+    shell::roleScreens().usbResumeOffer = [&locator] { return usbResumeOfferAtStart(locator); };
     CompetitionScreens& screens = competitionScreens();
-    screens.matches = [](const Competition& competition) -> QWidget* {
-        return new MatchesScreen(CompetitionUiServices::registered(), competition);
+    screens.matches = [&locator](const Competition& competition) -> QWidget* {
+        return new MatchesScreen(CompetitionUiServices::registered(locator), competition);
     };
-    screens.matchList = [](const Competition& competition) -> QWidget* {
-        return new MatchListScreen(CompetitionUiServices::registered(), competition);
+    screens.matchList = [&locator](const Competition& competition) -> QWidget* {
+        return new MatchListScreen(CompetitionUiServices::registered(locator), competition);
     };
-    screens.eventLeaderboard = [](const Competition& competition, const CompEvent& event) -> QWidget* {
-        return new EventLeaderboardScreen(CompetitionUiServices::registered(), competition, event);
+    screens.eventLeaderboard
+        = [&locator](const Competition& competition, const CompEvent& event) -> QWidget* {
+        return new EventLeaderboardScreen(CompetitionUiServices::registered(locator), competition, event);
     };
-    screens.eventRegistrations = [](const Competition& competition, const CompEvent& event) -> QWidget* {
-        return new EventRegistrationsScreen(CompetitionUiServices::registered(), competition, event);
+    screens.eventRegistrations
+        = [&locator](const Competition& competition, const CompEvent& event) -> QWidget* {
+        return new EventRegistrationsScreen(CompetitionUiServices::registered(locator), competition, event);
     };
 }
 

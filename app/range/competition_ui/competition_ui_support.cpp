@@ -5,6 +5,7 @@
 #include "competition/competition_repository.h"
 #include "platform/signal_wait.h"
 #include "range/controller/controller_seams.h"
+#include "range/usb_resume/usb_resume_service.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
@@ -42,9 +43,8 @@ std::shared_ptr<T> registeredOr(shell::ServiceLocator& locator, Default makeDefa
 
 } // namespace
 
-CompetitionUiServices CompetitionUiServices::registered()
+CompetitionUiServices CompetitionUiServices::registered(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     CompetitionUiServices services;
     services.repository = locator.lookup<CompetitionRepository>();
     services.publisher = registeredOr<FirebaseCompetitionSyncService>(
@@ -54,6 +54,12 @@ CompetitionUiServices CompetitionUiServices::registered()
     services.documents = registeredOr<CompetitionDocuments>(
         locator, [] { return std::make_shared<CompetitionDocuments>(); });
     services.actions = shell::registeredSystemActions(locator);
+    services.usbResume = [&locator]() -> std::shared_ptr<range::UsbResumeService> {
+        if (!locator.isRegistered<range::UsbResumeService>()) {
+            return nullptr;
+        }
+        return locator.lookup<range::UsbResumeService>();
+    };
     return services;
 }
 

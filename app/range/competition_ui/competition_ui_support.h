@@ -26,12 +26,14 @@ class QVBoxLayout;
 namespace tarvex::shell
 {
 class ModalOverlay;
+class ServiceLocator;
 class SystemActions;
 } // namespace tarvex::shell
 
 namespace tarvex::range
 {
 class UsbBackupService;
+class UsbResumeService;
 }
 
 namespace tarvex::competition
@@ -48,9 +50,12 @@ struct CompetitionUiServices {
     std::shared_ptr<range::UsbBackupService> usbBackup;
     std::shared_ptr<CompetitionDocuments> documents;
     std::shared_ptr<shell::SystemActions> actions;
+    // The drive backup's resume, found when a resume starts: building it reaches the cloud's secret
+    // store. None when nothing registered it.
+    std::function<std::shared_ptr<range::UsbResumeService>()> usbResume;
 
     // The registry's services; defaults for the seams nothing has registered.
-    static CompetitionUiServices registered();
+    static CompetitionUiServices registered(shell::ServiceLocator& locator);
 };
 
 // The snack bar colours of the competition screens.

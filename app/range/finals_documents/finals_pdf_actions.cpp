@@ -72,10 +72,9 @@ QCoro::Task<> exportFinalsDetailedReport(
 
 } // namespace
 
-void registerFinalsDocuments()
+void registerFinalsDocuments(shell::ServiceLocator& locator)
 {
-    // The repositories are looked up at each export, as the registry holds them then.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    // The slots are filled before the registry holds the repositories; each export finds them there.
     finals::finalsScreens().resultPdf = [&locator](QWidget* context, const finals::Final& final) {
         exportFinalsResultPdf(locator, context, final);
     };

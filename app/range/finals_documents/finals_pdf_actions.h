@@ -1,10 +1,15 @@
 #pragma once
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::reports
 {
 
 // Fills the finals list's two PDF slots, the result sheet and the detailed report: each is written
 // into the competition's results folder and handed to the share sheet.
-void registerFinalsDocuments();
+void registerFinalsDocuments(shell::ServiceLocator& locator);
 
 } // namespace tarvex::reports

@@ -78,9 +78,8 @@ FinalsConnectView finalsConnectView(
     return view;
 }
 
-FinalsConnectServices FinalsConnectServices::registered()
+FinalsConnectServices FinalsConnectServices::registered(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     FinalsConnectServices services;
     services.controller = range::runningControllerService();
     if (!services.controller) {

@@ -20,6 +20,11 @@ namespace tarvex::range
 class ControllerService;
 }
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
 namespace tarvex::target
 {
 class NetworkScan;
@@ -48,7 +53,7 @@ struct FinalsConnectServices {
     QPointer<target::NetworkScan> scan;
     int tickMs = 2000;
 
-    static FinalsConnectServices registered();
+    static FinalsConnectServices registered(shell::ServiceLocator& locator);
 };
 
 // Connects the finalists' targets before a final starts or resumes: the finalist lanes by itself

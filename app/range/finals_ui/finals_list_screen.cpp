@@ -54,9 +54,8 @@ QString resumeFailureText(const QString& refusal)
 
 } // namespace
 
-FinalsListServices FinalsListServices::registered()
+FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     FinalsListServices services;
     services.repository = locator.lookup<FinalsRepository>();
     if (locator.isRegistered<FinalsSessionService>()) {
@@ -411,7 +410,7 @@ QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* contex
         co_return;
     }
     if (shell::Navigator* nav = shell::Navigator::of(shown.data())) {
-        nav->push(new FinalsListScreen(FinalsListServices::registered(), practice));
+        nav->push(new FinalsListScreen(FinalsListServices::registered(locator), practice));
     }
 }
 
@@ -437,17 +436,18 @@ QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator)
     if (!competition) {
         co_return nullptr;
     }
-    co_return new FinalsListScreen(FinalsListServices::registered(), *competition);
+    co_return new FinalsListScreen(FinalsListServices::registered(locator), *competition);
 }
 
 } // namespace
 
-void registerFinalsScreens()
+void registerFinalsScreens(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    // Put in before the registry holds the finals services: each builder finds them as it builds.
     shell::roleScreens().interruptedFinalOffer = [&locator] { return interruptedFinalList(locator); };
-    competition::competitionScreens().finals = [](const competition::Competition& competition) -> QWidget* {
-        return new FinalsListScreen(FinalsListServices::registered(), competition);
+    competition::competitionScreens().finals
+        = [&locator](const competition::Competition& competition) -> QWidget* {
+        return new FinalsListScreen(FinalsListServices::registered(locator), competition);
     };
     finalsScreens().setup
         = [&locator](QWidget* context, competition::Competition competition, training::EventType event,
@@ -470,13 +470,15 @@ void registerFinalsScreens()
         co_await competition::pushAndWait(context, screen);
         co_return *saved;
     };
-    finalsScreens().connect = [](QWidget* context, QList<int> lanes, QString title) -> QCoro::Task<bool> {
-        auto* screen = new FinalsConnectScreen(FinalsConnectServices::registered(), std::move(lanes), title);
+    finalsScreens().connect
+        = [&locator](QWidget* context, QList<int> lanes, QString title) -> QCoro::Task<bool> {
+        auto* screen
+            = new FinalsConnectScreen(FinalsConnectServices::registered(locator), std::move(lanes), title);
         co_return co_await competition::pushAndWait(context, screen);
     };
-    finalsScreens().liveControl = [](QWidget* context, QString title) -> QCoro::Task<> {
+    finalsScreens().liveControl = [&locator](QWidget* context, QString title) -> QCoro::Task<> {
         co_await competition::pushAndWait(
-            context, new FinalsLiveControlScreen(FinalsLiveControlServices::registered(), title));
+            context, new FinalsLiveControlScreen(FinalsLiveControlServices::registered(locator), title));
     };
     range::competitionDashboardPages().practiceFinals
         = [&locator](QWidget* dashboard) { openPracticeFinals(locator, dashboard); };

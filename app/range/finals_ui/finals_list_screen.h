@@ -38,7 +38,7 @@ struct FinalsListServices {
     // The lanes whose targets are connected now.
     std::function<QList<int>()> connectedLanes;
 
-    static FinalsListServices registered();
+    static FinalsListServices registered(shell::ServiceLocator& locator);
 };
 
 struct FinalMenuEntry {
@@ -96,6 +96,6 @@ private:
 QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* context);
 
 // Puts the finals list into the competition screens and the range dashboard.
-void registerFinalsScreens();
+void registerFinalsScreens(shell::ServiceLocator& locator);
 
 } // namespace tarvex::finals

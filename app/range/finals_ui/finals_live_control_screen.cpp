@@ -99,9 +99,8 @@ bool windowOpenForTime(const FinalsSessionService& session)
 
 } // namespace
 
-FinalsLiveControlServices FinalsLiveControlServices::registered()
+FinalsLiveControlServices FinalsLiveControlServices::registered(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     FinalsLiveControlServices services;
     if (locator.isRegistered<FinalsSessionService>()) {
         services.session = locator.lookup<FinalsSessionService>();
@@ -119,7 +118,7 @@ FinalsLiveControlServices FinalsLiveControlServices::registered()
         services.manualSync = [session] { return syncThroughCompSession(session); };
     }
     services.leaveCompetitionMode = [&locator] { return range::leaveCompetitionMode(locator); };
-    services.laneTargets = &LaneTargetsServices::registered;
+    services.laneTargets = [&locator] { return LaneTargetsServices::registered(locator); };
     return services;
 }
 

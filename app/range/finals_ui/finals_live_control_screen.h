@@ -22,6 +22,7 @@ class QToolButton;
 namespace tarvex::shell
 {
 class AppSettingsRepository;
+class ServiceLocator;
 }
 
 namespace tarvex::range
@@ -59,7 +60,7 @@ struct FinalsLiveControlServices {
     // The target tiles' services, as they stand when the console is built.
     std::function<LaneTargetsServices()> laneTargets;
 
-    static FinalsLiveControlServices registered();
+    static FinalsLiveControlServices registered(shell::ServiceLocator& locator);
 };
 
 // The lane the motor and brightness tools act on, and the brightness dialog's lane set.

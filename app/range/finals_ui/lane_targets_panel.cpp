@@ -47,9 +47,8 @@ shell::ModalOverlay* overlayOf(QWidget* widget)
 
 } // namespace
 
-LaneTargetsServices LaneTargetsServices::registered()
+LaneTargetsServices LaneTargetsServices::registered(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     LaneTargetsServices services;
     if (locator.isRegistered<range::LaneManager>()) {
         services.lanes = locator.lookup<range::LaneManager>().get();

@@ -22,6 +22,7 @@ class LaneManager;
 namespace tarvex::shell
 {
 class ModalOverlay;
+class ServiceLocator;
 }
 
 namespace tarvex::finals
@@ -44,7 +45,7 @@ struct LaneTargetsServices {
     QPointer<range::LaneBiometricsHub> biometricsHub;
 
     // The registry's lane registry, range controller and competition session, as far as they exist.
-    static LaneTargetsServices registered();
+    static LaneTargetsServices registered(shell::ServiceLocator& locator);
 };
 
 // The console's grid of the finalists' targets; a tap opens that lane's view.

@@ -82,10 +82,9 @@ ClubScreenServices registeredScreenServices(shell::ServiceLocator& locator)
 
 } // namespace
 
-void registerClubScreens()
+void registerClubScreens(shell::ServiceLocator& locator)
 {
     // The screens' factories read the registry; the screens get what they use.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     accounts::ClubScreenSlots& screenSlots = accounts::clubScreenSlots();
     screenSlots.accountClubSection = [&locator](QString uid, QString profileId) -> QWidget* {
         auto model = shell::lookupIfRegistered<WorkspaceModel>(locator);

@@ -1,9 +1,14 @@
 #pragma once
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::clubs
 {
 
 // Puts the club screens in: the account screen's club block and the Management screen's doors.
-void registerClubScreens();
+void registerClubScreens(shell::ServiceLocator& locator);
 
 } // namespace tarvex::clubs

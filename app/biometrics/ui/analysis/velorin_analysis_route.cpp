@@ -81,10 +81,11 @@ void VelorinAnalysisRoute::showScreen(const QString& biometricSessionId)
     Q_EMIT screenShown();
 }
 
-void registerVelorinAnalysisScreens()
+void registerVelorinAnalysisScreens(shell::ServiceLocator& locator)
 {
-    shell::velorinAnalysisBuilder() = [](const shell::VelorinAnalysisRequest& request) -> QWidget* {
-        auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(shell::ServiceLocator::instance());
+    // The route's factory: the database helper is registered after the builder is put in.
+    shell::velorinAnalysisBuilder() = [&locator](const shell::VelorinAnalysisRequest& request) -> QWidget* {
+        auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
         return new VelorinAnalysisRoute(request, QPointer<storage::DatabaseHelper>(helper.get()));
     };
 }

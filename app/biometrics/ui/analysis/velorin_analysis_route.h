@@ -5,6 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::storage
 {
 class DatabaseHelper;
@@ -40,6 +45,6 @@ private:
 };
 
 // Puts the analysis into the Match Report's slot.
-void registerVelorinAnalysisScreens();
+void registerVelorinAnalysisScreens(shell::ServiceLocator& locator);
 
 } // namespace tarvex::biometrics

@@ -23,7 +23,7 @@ struct ProfileHomeFixture : PlayerScreenFixture {
     ProfileHomeFixture()
         : PlayerScreenFixture(QSize(1280, 800))
     {
-        registerPlayerScreens();
+        registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
     }
 
     ~ProfileHomeFixture() { shell::soloHomeScreens() = {}; }

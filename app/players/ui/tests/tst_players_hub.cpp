@@ -52,7 +52,7 @@ struct RunningApp {
 
     explicit RunningApp(PlayerFlowTimings timings = {})
     {
-        registerPlayersHub(timings);
+        registerPlayersHub(tarvex::shell::ServiceLocator::instance(), timings);
         auto* area = new QWidget;
         window.setCentralWidget(area);
         window.resize(1280, 800);

@@ -102,7 +102,7 @@ struct ExchangeWindow : CompetitionUiFixture {
         locator.registerInstance<CompetitionDocuments>(documents);
         locator.registerInstance<shell::SystemActions>(actions);
         locator.registerInstance<FirebaseCompetitionSyncService>(publisher);
-        registerCompetitionScreens();
+        registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         CompetitionUiServices s = services();
         s.documents = documents;
         auto* hub = new CompetitionDetailScreen(s, c);

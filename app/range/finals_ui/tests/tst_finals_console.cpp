@@ -271,7 +271,9 @@ private Q_SLOTS:
         QCOMPARE(rig.start(), QString());
         rig.service->sendFinalsCommand(FinalsCommand::beginShooting);
         std::shared_ptr<FinalsSessionService> session(rig.service.get(), [](FinalsSessionService*) {});
-        FinalsConsole console(session, LaneTargetsServices::registered(), true, [] { return QList<int>(); });
+        FinalsConsole console(session,
+            LaneTargetsServices::registered(tarvex::shell::ServiceLocator::instance()), true,
+            [] { return QList<int>(); });
         console.resize(1200, 700);
         QObject::connect(session.get(), &FinalsSessionService::changed, &console, &FinalsConsole::refresh);
         auto* figures = console.clockTile()->findChild<QLabel*>(QStringLiteral("clockFigures"));

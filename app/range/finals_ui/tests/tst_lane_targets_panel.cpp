@@ -536,7 +536,7 @@ private Q_SLOTS:
     {
         tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
         locator.reset();
-        LaneTargetsServices none = LaneTargetsServices::registered();
+        LaneTargetsServices none = LaneTargetsServices::registered(tarvex::shell::ServiceLocator::instance());
         QVERIFY(!none.lanes);
         QVERIFY(!none.sendToLane);
         QVERIFY(!none.motorSettings);
@@ -546,14 +546,15 @@ private Q_SLOTS:
         lanes->addOrUpdateLane(2, QStringLiteral("127.0.0.2"));
         locator.registerInstance<tarvex::range::LaneManager>(lanes);
         // No range controller runs: the registry, but no target tools.
-        LaneTargetsServices some = LaneTargetsServices::registered();
+        LaneTargetsServices some = LaneTargetsServices::registered(tarvex::shell::ServiceLocator::instance());
         QCOMPARE(some.lanes.data(), lanes.get());
         QVERIFY(!some.sendToLane);
 
         PanelRig r;
         QVERIFY(r.resumeWith(stateOf(FinalsStage::series1, { finalist(1, 1), finalist(2, 1) })));
         r.window = std::make_unique<QWidget>();
-        r.panel = new LaneTargetsPanel(r.session, LaneTargetsServices::registered(), r.window.get());
+        r.panel = new LaneTargetsPanel(r.session,
+            LaneTargetsServices::registered(tarvex::shell::ServiceLocator::instance()), r.window.get());
         QCOMPARE(r.tile(1)->nameText(), QStringLiteral("OFFLINE — Finalist 1"));
         QCOMPARE(r.tile(2)->nameText(), QStringLiteral("Finalist 2"));
         lanes->setLaneConnected(2, false);

@@ -979,7 +979,10 @@ QWidget* buildCompSetupScreen(CompSetupInputs inputs)
     if (!services.repository) {
         return nullptr;
     }
-    return new CompSetupScreen(std::move(services), &CompetitionUiServices::registered, std::move(inputs));
+    return new CompSetupScreen(
+        std::move(services),
+        [] { return CompetitionUiServices::registered(shell::ServiceLocator::instance()); },
+        std::move(inputs));
 }
 
 } // namespace tarvex::competition

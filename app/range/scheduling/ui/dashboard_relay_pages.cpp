@@ -26,11 +26,11 @@ QCoro::Task<std::optional<range::ShooterPick>> pickForDashboard(
 
 } // namespace
 
-void registerDashboardRelayPages()
+void registerDashboardRelayPages(shell::ServiceLocator& locator)
 {
     range::CompetitionDashboardPages& pages = range::competitionDashboardPages();
-    pages.nextRelayView = [](const QString& relayGroupId, const QList<int>& activeLanes) -> QWidget* {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    // The view's factory: the repository is registered after the pages are put in.
+    pages.nextRelayView = [&locator](const QString& relayGroupId, const QList<int>& activeLanes) -> QWidget* {
         if (!locator.isRegistered<CompetitionRepository>()) {
             return nullptr;
         }

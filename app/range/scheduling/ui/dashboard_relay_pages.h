@@ -1,9 +1,14 @@
 #pragma once
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::competition
 {
 
 // Puts the next-relay view and the shooter picker into the competition dashboard's page slots.
-void registerDashboardRelayPages();
+void registerDashboardRelayPages(shell::ServiceLocator& locator);
 
 } // namespace tarvex::competition

@@ -434,26 +434,26 @@ QCoro::Task<> DayPlannerScreen::exportSchedulePdfs(QString kind)
 namespace
 {
 
-template <typename Screen> CompetitionScreens::ForCompetition schedulingBuilder()
+template <typename Screen>
+CompetitionScreens::ForCompetition schedulingBuilder(shell::ServiceLocator& locator)
 {
-    return [](const Competition& competition) -> QWidget* {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    return [&locator](const Competition& competition) -> QWidget* {
         if (!locator.isRegistered<CompetitionRepository>()) {
             return nullptr;
         }
-        return new Screen(CompetitionUiServices::registered(), competition);
+        return new Screen(CompetitionUiServices::registered(locator), competition);
     };
 }
 
 } // namespace
 
-void registerSchedulingScreens()
+void registerSchedulingScreens(shell::ServiceLocator& locator)
 {
-    competitionScreens().dayPlanner = schedulingBuilder<DayPlannerScreen>();
-    competitionScreens().relaySetup = schedulingBuilder<RelaySetupScreen>();
-    competitionScreens().relays = schedulingBuilder<RelayListScreen>();
-    competitionScreens().shooterMovement = schedulingBuilder<ShooterMovementScreen>();
-    registerDashboardRelayPages();
+    competitionScreens().dayPlanner = schedulingBuilder<DayPlannerScreen>(locator);
+    competitionScreens().relaySetup = schedulingBuilder<RelaySetupScreen>(locator);
+    competitionScreens().relays = schedulingBuilder<RelayListScreen>(locator);
+    competitionScreens().shooterMovement = schedulingBuilder<ShooterMovementScreen>(locator);
+    registerDashboardRelayPages(locator);
 }
 
 } // namespace tarvex::competition

@@ -15,6 +15,11 @@ class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::competition
 {
 
@@ -54,6 +59,6 @@ private:
 };
 
 // Puts the scheduling screens into the competition screens' slots.
-void registerSchedulingScreens();
+void registerSchedulingScreens(shell::ServiceLocator& locator);
 
 } // namespace tarvex::competition

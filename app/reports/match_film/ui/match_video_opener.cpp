@@ -41,10 +41,10 @@ MatchVideoServices matchVideoServices(shell::ServiceLocator& locator)
     return services;
 }
 
-void registerMatchVideo()
+void registerMatchVideo(shell::ServiceLocator& locator)
 {
-    // The film screen's factory reads the registry when the film is asked for.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    // The film screen's factory reads the registry when the film is asked for: the frame encoder is
+    // registered when the root view comes.
     auto report = shell::matchReportBuilder();
     shell::matchReportBuilder() = [report, &locator](const shell::MatchReportRequest& request) -> QWidget* {
         QWidget* page = report ? report(request) : nullptr;

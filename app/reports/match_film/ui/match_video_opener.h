@@ -40,7 +40,7 @@ struct MatchVideoServices {
 MatchVideoServices matchVideoServices(shell::ServiceLocator& locator);
 
 // Fills the Match Report's "Match Video" action with the film screen.
-void registerMatchVideo();
+void registerMatchVideo(shell::ServiceLocator& locator);
 
 // Assembles the report's session into film data and opens the film screen, or says why not.
 QCoro::Task<void> openMatchVideo(

@@ -110,9 +110,9 @@ QCoro::Task<> exportVelorinSessionPdf(
     }
 }
 
-void registerVelorinSessionPdf()
+void registerVelorinSessionPdf(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    // The slot is filled before the registry holds the system actions; each export finds them there.
     biometrics::velorinSessionPdfExport() = [&locator](QPointer<biometrics::VelorinAnalysisScreen> screen) {
         return exportVelorinSessionPdf(screen, shell::registeredSystemActions(locator));
     };

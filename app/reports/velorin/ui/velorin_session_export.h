@@ -12,6 +12,7 @@ class QWidget;
 
 namespace tarvex::shell
 {
+class ServiceLocator;
 class SystemActions;
 } // namespace tarvex::shell
 
@@ -41,6 +42,6 @@ QCoro::Task<> exportVelorinSessionPdf(
 
 // Puts the export behind the Velorin Analysis screen's share button; the share sheet is the registry's
 // when the export is asked for.
-void registerVelorinSessionPdf();
+void registerVelorinSessionPdf(shell::ServiceLocator& locator);
 
 } // namespace tarvex::reports

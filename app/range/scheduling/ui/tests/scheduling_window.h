@@ -29,7 +29,7 @@ struct SchedulingWindow {
     {
         shell::ServiceLocator::instance().registerInstance<CompetitionRepository>(
             std::shared_ptr<CompetitionRepository>(f.repo.get(), [](CompetitionRepository*) {}));
-        registerSchedulingScreens();
+        registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         window.setCentralWidget(navigator);
         window.resize(900, 900);
         window.show();

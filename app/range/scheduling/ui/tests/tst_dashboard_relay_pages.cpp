@@ -54,7 +54,7 @@ struct RunningDashboard {
             { Json(next.id), Json(*waiting.id) });
         shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
             lentToDashboard(f->base.competitionRepo.get()));
-        competition::registerDashboardRelayPages();
+        competition::registerDashboardRelayPages(tarvex::shell::ServiceLocator::instance());
         navigator.resize(QSize(1280, 800));
         navigator.show();
         DashboardServices services;

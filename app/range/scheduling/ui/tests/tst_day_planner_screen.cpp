@@ -49,7 +49,7 @@ class tst_DayPlannerScreen : public QObject
 private Q_SLOTS:
     void withoutTheRepositoryTheSlotFallsBack()
     {
-        registerSchedulingScreens();
+        registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         QWidget* page = buildDayPlannerScreen(Competition {});
         QCOMPARE(page->objectName(), QStringLiteral("notAvailablePage"));
         delete page;

@@ -83,7 +83,8 @@ private Q_SLOTS:
         f.shooters(3);
         f.filteredGroup(QStringLiteral("Rifle"));
         SchedulingWindow w(f, [](const Competition& competition) -> QWidget* {
-            return new CompetitionDetailScreen(CompetitionUiServices::registered(), competition);
+            return new CompetitionDetailScreen(
+                CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance()), competition);
         });
         auto* hub = qobject_cast<CompetitionDetailScreen*>(w.screen);
         QVERIFY(hub);

@@ -236,7 +236,8 @@ private Q_SLOTS:
         f.db->execute(QStringLiteral("UPDATE relays SET dayLabel = 'Day 1' WHERE id = ?"), { three.id });
         f.assignment(three, p, 7, AssignmentStatus::assigned);
         SchedulingWindow w(f, [](const Competition& competition) -> QWidget* {
-            return new CompetitionDetailScreen(CompetitionUiServices::registered(), competition);
+            return new CompetitionDetailScreen(
+                CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance()), competition);
         });
         QVERIFY(waitUntil([&] { return w.find<QToolButton>("shooterMovement") != nullptr; }));
         QVERIFY(w.click("shooterMovement"));
@@ -387,8 +388,9 @@ private Q_SLOTS:
         for (int lane = 1; lane <= 10; ++lane) {
             connected.append(lane);
         }
-        auto* screen
-            = new AssignRelayScreen(CompetitionUiServices::registered(), f.comp, g, three, connected);
+        auto* screen = new AssignRelayScreen(
+            CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance()), f.comp, g, three,
+            connected);
         w.navigator->push(screen);
         QVERIFY(waitUntil([&] { return !screen->isLoading(); }));
         QCOMPARE(w.texts("assignRelayTitle"), QStringList { "Assign Relay 3" });
