@@ -48,7 +48,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     // The one place the screens' registrations take the process's registry from.
     tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
     tarvex::audio::DoorShotSound::install();
-    tarvex::solo::registerSoloScreen();
+    tarvex::solo::registerSoloScreen(locator);
     tarvex::modes::registerSoloModes(locator);
     tarvex::modes::installAcademyModeLauncher(locator);
     tarvex::modes::installCatchMeScreenPresenter(locator);
@@ -58,14 +58,14 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::modes::installTxChallengeLaneViews(locator);
     tarvex::modes::installTxChallengeScreenPresenter(locator);
     tarvex::players::registerPlayerScreens(locator);
-    tarvex::analysis::registerAnalysisScreens();
+    tarvex::analysis::registerAnalysisScreens(locator);
     tarvex::players::registerPlayersHub(locator);
-    tarvex::range::registerRangeLaneScreens();
-    tarvex::training::registerTrainingScreens();
+    tarvex::range::registerRangeLaneScreens(locator);
+    tarvex::training::registerTrainingScreens(locator);
     tarvex::range::registerRangeDashboard();
     tarvex::competition::registerCompetitionScreens(locator);
     tarvex::competition::registerSchedulingScreens(locator);
-    tarvex::competition::registerRelayRunScreens();
+    tarvex::competition::registerRelayRunScreens(locator);
     tarvex::tv::registerTvScreens();
     tarvex::lane_display::registerLaneDisplayScreens(locator);
     tarvex::finals::registerFinalsScreens(locator);
@@ -74,7 +74,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::reports::registerFinalsDocuments(locator);
     tarvex::accounts::registerAccountScreens(locator);
     tarvex::clubs::registerClubScreens(locator);
-    tarvex::match_report::registerMatchReportScreens();
+    tarvex::match_report::registerMatchReportScreens(locator);
     tarvex::reports::registerMatchVideo(locator);
     tarvex::biometrics::registerVelorinAnalysisScreens(locator);
     tarvex::reports::registerVelorinSessionPdf(locator);

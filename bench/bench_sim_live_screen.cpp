@@ -102,7 +102,7 @@ void BM_GhostShotOnLiveScreen(benchmark::State& state)
     const bool asBuilt = state.range(0) == 1;
     simulationTickSlot() = std::make_shared<ManualSimTickSource>();
     const SimulationLineup lineup = lineupOf51();
-    auto screen = std::make_unique<ChampionshipSimLiveScreen>(lineup);
+    auto screen = std::make_unique<ChampionshipSimLiveScreen>(lineup, SimulationServices {});
     screen->resize(1600, 1000);
     screen->show();
     QApplication::processEvents();

@@ -92,7 +92,7 @@ struct ClubApp {
         accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
         clubs::registerClubScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        analysis::registerAnalysisScreens();
+        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         app = std::make_unique<test::AppWindow>();
         root = QCoro::waitFor(runApplication(app->host));

@@ -121,7 +121,7 @@ struct PracticeRangeRun {
     // The connected practice dashboard; null when a step does not come.
     range::RangeDashboardScreen* openDashboard()
     {
-        range::registerRangeLaneScreens();
+        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
         return openConnectedPracticeDashboard(app, fakes);
     }

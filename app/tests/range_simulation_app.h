@@ -110,7 +110,7 @@ struct SimulationRun {
         loopback.port = 0;
         loopback.discoveryPort = 0;
         range::setDisplayLinkSettings(loopback);
-        range::registerRangeLaneScreens();
+        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         nav = root != nullptr ? root->navigator() : nullptr;

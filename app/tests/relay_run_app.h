@@ -86,7 +86,7 @@ struct RelayRunApp {
         range::registerRangeDashboard();
         comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         comp::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        comp::registerRelayRunScreens();
+        comp::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(runApplication(app.host));
         quint16 discoveryPort = 0;
         quint16 probePort = 0;

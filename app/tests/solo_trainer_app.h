@@ -123,10 +123,10 @@ struct SoloTrainerApp {
     // is up, before the doors are walked (to change the stored guest, say).
     MatchSelectorScreen* openSoloHome(const std::function<void()>& beforeDoors = {})
     {
-        solo::registerSoloScreen();
+        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance());
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
-        training::registerTrainingScreens();
+        training::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(tarvex::runApplication(window->host));
         if (root == nullptr) {
             return nullptr;

@@ -499,7 +499,7 @@ private Q_SLOTS:
         modes::registerSoloModes(shell::ServiceLocator::instance());
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(9); });
         QVERIFY(home);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
@@ -575,7 +575,7 @@ private Q_SLOTS:
         modes::registerSoloModes(shell::ServiceLocator::instance());
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);
         Navigator* nav = trainer.nav;

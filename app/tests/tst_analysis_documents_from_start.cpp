@@ -115,7 +115,7 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
-        analysis::registerAnalysisScreens();
+        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

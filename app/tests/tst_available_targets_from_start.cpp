@@ -1,5 +1,6 @@
 #include "practice_range_dashboard.h"
 
+#include "shell/service_locator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/network_scan.h"
 #include "tests/support/log_capture.h"
@@ -43,7 +44,7 @@ private Q_SLOTS:
     void aTargetThatStopsAnsweringStaysListedAndItsConnectSaysItFailed()
     {
         test::PracticeRangeRun run;
-        range::registerRangeLaneScreens();
+        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
         range::RangeDashboardScreen* dashboard = test::openPracticeDashboardListingTargets(run.app, run.fakes);
         QVERIFY(dashboard != nullptr);

@@ -634,7 +634,7 @@ private Q_SLOTS:
             QStringLiteral("coach|") + kim);
 
         // One of Ana's sessions from "my athletes": its notes, a new one, and the full report.
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         training::Session session = clubSession(ana, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 3);
         session.totalScore = 97.26;
         QCoro::waitFor(ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));

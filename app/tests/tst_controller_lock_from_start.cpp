@@ -44,7 +44,7 @@ public:
     Run()
         : m_app(std::make_unique<test::AppWindow>())
     {
-        range::registerRangeLaneScreens();
+        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         m_root = QCoro::waitFor(runApplication(m_app->host));
     }
     ~Run()

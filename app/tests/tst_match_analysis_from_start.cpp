@@ -119,8 +119,8 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
-        analysis::registerAnalysisScreens();
-        match_report::registerMatchReportScreens();
+        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

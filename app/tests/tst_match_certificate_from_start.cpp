@@ -81,7 +81,7 @@ class TstMatchCertificateFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { match_report::registerMatchReportScreens(); }
+    void init() { match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance()); }
     void cleanup()
     {
         matchReportBuilder() = {};

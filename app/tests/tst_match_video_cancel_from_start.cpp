@@ -1,4 +1,5 @@
 #include "match_video_from_start.h"
+#include "shell/service_locator.h"
 
 #include "tests/support/test_runner.h"
 
@@ -16,7 +17,7 @@ class tst_MatchVideoCancelFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         reports::registerMatchVideo(tarvex::shell::ServiceLocator::instance());
     }
 

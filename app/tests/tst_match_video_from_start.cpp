@@ -68,7 +68,7 @@ class tst_MatchVideoFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         reports::registerMatchVideo(tarvex::shell::ServiceLocator::instance());
     }
 

@@ -18,7 +18,7 @@ class tst_MatchVideoPaperFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         reports::registerMatchVideo(tarvex::shell::ServiceLocator::instance());
     }
 

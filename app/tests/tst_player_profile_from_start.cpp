@@ -99,7 +99,7 @@ private Q_SLOTS:
         channel::HostInterface& host = app.host;
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

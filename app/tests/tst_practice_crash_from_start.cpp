@@ -114,7 +114,7 @@ private Q_SLOTS:
         QString database;
         {
             test::AppWindow app;
-            range::registerRangeLaneScreens();
+            range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
             range::registerRangeDashboard();
             std::unique_ptr<test::PracticeRangeTargets> fakes;
             startEightPracticeLanes(app, fakes, database);
@@ -144,7 +144,7 @@ private Q_SLOTS:
 
         // The next start, into the range controller.
         test::AppWindow again;
-        range::registerRangeLaneScreens();
+        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
         AppRoot* root = QCoro::waitFor(runApplication(again.host));
         QVERIFY(root != nullptr);

@@ -5,6 +5,7 @@
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/lane_tools/ui/quick_start_matrix.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
+#include "shell/service_locator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         test::TestHome home;
         test::AppWindow app(size);
-        range::registerRangeLaneScreens();
+        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QFETCH(bool, tapOutside);
         test::TestHome home;
         test::AppWindow app(QSize(1280, 560));
-        range::registerRangeLaneScreens();
+        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);

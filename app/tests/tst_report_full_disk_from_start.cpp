@@ -96,7 +96,7 @@ class TstReportFullDiskFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { match_report::registerMatchReportScreens(); }
+    void init() { match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance()); }
     void cleanup()
     {
         matchReportBuilder() = {};

@@ -179,7 +179,7 @@ class TstSessionDocumentsFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { match_report::registerMatchReportScreens(); }
+    void init() { match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance()); }
     void cleanup()
     {
         matchReportBuilder() = {};

@@ -235,7 +235,7 @@ private Q_SLOTS:
         range::registerRangeDashboard();
         comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         comp::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        comp::registerRelayRunScreens();
+        comp::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         storage::UsbResumeScreen* screen = nullptr;

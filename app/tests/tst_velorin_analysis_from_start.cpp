@@ -73,7 +73,7 @@ class tst_VelorinAnalysisFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance());
     }
 

@@ -35,7 +35,7 @@ class tst_VelorinFocusTrendsFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance());
     }
 

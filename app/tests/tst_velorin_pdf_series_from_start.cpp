@@ -47,7 +47,7 @@ class tst_VelorinPdfSeriesFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        match_report::registerMatchReportScreens();
+        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance());
         reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance());
     }

@@ -8,10 +8,8 @@
 namespace tarvex::training
 {
 
-void registerTrainingScreens()
+void registerTrainingScreens(shell::ServiceLocator& locator)
 {
-    // The browser's factory reads the registry; the browser gets the store it reads.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::soloHomeScreens().sessionBrowser
         = [&locator](const players::Player& player, MatchMode mode) -> QWidget* {
         std::shared_ptr<SessionStore> store

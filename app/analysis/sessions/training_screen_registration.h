@@ -1,9 +1,14 @@
 #pragma once
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
 namespace tarvex::training
 {
 
 // Puts the stored-session browser by mode in as the solo home's "Load Sessions" page.
-void registerTrainingScreens();
+void registerTrainingScreens(shell::ServiceLocator& locator);
 
 } // namespace tarvex::training

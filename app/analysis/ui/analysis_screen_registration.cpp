@@ -8,10 +8,8 @@
 namespace tarvex::analysis
 {
 
-void registerAnalysisScreens()
+void registerAnalysisScreens(shell::ServiceLocator& locator)
 {
-    // The screens' factories read the registry; the screens get what they use.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::soloHomeScreens().analysisDashboard = [&locator](const players::Player& player) -> QWidget* {
         return new MatchAnalysisScreen(player, AnalysisModeFilter::all, analysisScreenServices(locator));
     };

@@ -183,10 +183,9 @@ QWidget* buildSoloScreen(
     return screen;
 }
 
-void registerSoloScreen()
+void registerSoloScreen(shell::ServiceLocator& locator)
 {
     shell::setSoloScreenFactory(&buildSoloScreen);
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::SoloResumeHooks hooks;
     hooks.latestInProgress = [&locator](QString playerId,
                                  training::MatchMode mode) -> QCoro::Task<std::optional<training::Session>> {

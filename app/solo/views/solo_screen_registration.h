@@ -7,6 +7,11 @@
 
 #include <optional>
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
 namespace tarvex::solo
 {
 
@@ -16,6 +21,6 @@ QWidget* buildSoloScreen(
     const training::SessionTimingPreset& preset, const std::optional<training::Session>& resume);
 
 // Puts buildSoloScreen in as the shell's solo screen builder.
-void registerSoloScreen();
+void registerSoloScreen(shell::ServiceLocator& locator);
 
 } // namespace tarvex::solo

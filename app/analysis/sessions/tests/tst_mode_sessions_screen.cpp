@@ -1,4 +1,5 @@
 #include "players/ui/tests/profile_home_fixture.h"
+#include "shell/service_locator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "tests/support/log_capture.h"
 #include "training/session_shot_counts.h"
@@ -35,7 +36,7 @@ struct ModeSessionsFixture : ProfileHomeFixture {
 
     ModeSessionsFixture()
     {
-        registerTrainingScreens();
+        registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
         shell::setSoloScreenFactory(
             [this](const SessionTimingPreset& preset, const std::optional<Session>& resume) {
                 opened.append({ preset, resume });

@@ -137,7 +137,7 @@ class tst_PlayerAnalysisScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { registerAnalysisScreens(); }
+    void init() { registerAnalysisScreens(tarvex::shell::ServiceLocator::instance()); }
     void cleanup()
     {
         shell::ServiceLocator::instance().reset();

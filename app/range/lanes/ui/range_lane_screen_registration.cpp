@@ -31,9 +31,8 @@ std::shared_ptr<ControllerService> registeredController(shell::ServiceLocator& l
 
 } // namespace
 
-void registerRangeLaneScreens()
+void registerRangeLaneScreens(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::roleScreens().controllerSetup = [&locator] {
         return new RangeTypeScreen(
             registeredController(locator), shell::applicationSettingsRepository(locator));

@@ -1,9 +1,14 @@
 #pragma once
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
 namespace tarvex::range
 {
 
 // Puts the range type screen in as the first screen of the range controller role.
-void registerRangeLaneScreens();
+void registerRangeLaneScreens(shell::ServiceLocator& locator);
 
 } // namespace tarvex::range

@@ -16,9 +16,8 @@ namespace
 {
 
 // The relay run, which asks to resume the relay the application stopped in; none without one.
-QCoro::Task<QWidget*> interruptedRelayRun()
+QCoro::Task<QWidget*> interruptedRelayRun(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     if (!locator.isRegistered<CompetitionRepository>()) {
         co_return nullptr;
     }
@@ -31,10 +30,10 @@ QCoro::Task<QWidget*> interruptedRelayRun()
 
 } // namespace
 
-void registerRelayRunScreens()
+void registerRelayRunScreens(shell::ServiceLocator& locator)
 {
     shell::roleScreens().competitionRelayRun = [] { return buildCompSetupScreen(); };
-    shell::roleScreens().interruptedRelayOffer = [] { return interruptedRelayRun(); };
+    shell::roleScreens().interruptedRelayOffer = [&locator] { return interruptedRelayRun(locator); };
     competitionScreens().relayRun = [] { return buildCompSetupScreen(); };
     competitionScreens().relayRunAt
         = [](const Competition& competition, const RelayGroup& group, const Relay& relay) {

@@ -39,10 +39,8 @@ private:
 
 } // namespace
 
-void registerMatchReportScreens()
+void registerMatchReportScreens(shell::ServiceLocator& locator)
 {
-    // The screen's factory reads the registry; the screen and its documents get what they use.
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     shell::matchReportBuilder() = [&locator](const shell::MatchReportRequest& request) -> QWidget* {
         auto* screen = new MatchReportScreen(
             request, analysis::reportCoachParts(locator), shell::registeredSystemActions(locator));

@@ -67,7 +67,7 @@ struct SoloHomeFixture {
         locator.registerInstance<training::SessionStore>(sessions);
         locator.registerInstance<audio::AnnouncementService>(std::make_shared<audio::AnnouncementService>(
             std::make_unique<audio::test::RecordingSpeechEngine>()));
-        solo::registerSoloScreen();
+        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance());
         player.id = id;
         player.name = name;
         player.pin = QStringLiteral("1234");

@@ -9,6 +9,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/range_use_chooser.h"
+#include "shell/service_locator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -40,7 +41,7 @@ struct RangeSetupFixture : test::EntryScreenFixture {
         shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
             std::make_shared<competition::CompetitionRepository>(helper));
         registerRangeServices(shell::ServiceLocator::instance());
-        registerRangeLaneScreens();
+        registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         f().nav->push(new QWidget);
         auto* chooser = new shell::RoleChooserScreen;
         nav->push(chooser);
