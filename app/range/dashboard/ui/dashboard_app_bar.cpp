@@ -85,6 +85,25 @@ void DashboardAppBar::resizeEvent(QResizeEvent* event)
     fitTitle();
 }
 
+void DashboardAppBar::remeasure()
+{
+    // Built or changed while the dashboard is not yet shown, the bar's layouts are not active: a
+    // changed text or the style its first polish applies (padding, bold counts) clears the hint
+    // of its own widget only, and the layouts above keep their old measures. Shown, the first
+    // pass would lay the row out by those (the counter chips squeezed below their text) and only
+    // the passes after it correct that. Polished and marked stale here, every measure is read
+    // anew, so the first pass is already the last.
+    ensurePolished();
+    if (m_controls == nullptr) {
+        return;
+    }
+    const QList<QWidget*> inside = m_controls->findChildren<QWidget*>();
+    for (QWidget* widget : inside) {
+        widget->updateGeometry();
+    }
+    m_controls->updateGeometry();
+}
+
 void DashboardAppBar::fitTitle()
 {
     const QMargins margins = m_row->contentsMargins();
@@ -325,6 +344,7 @@ void DashboardAppBar::showCounts(
     if (auto* gauge = qobject_cast<ServerLoadGauge*>(m_widgets.value(AppBarControl::loadGauge))) {
         gauge->setCounts(connectedTargets, tvCount, laneDisplays);
     }
+    remeasure();
     fitTitle();
 }
 

@@ -66,6 +66,8 @@ protected:
 private:
     void rebuild();
     void update(const AppBarView& view);
+    // Every control measured as it will be drawn, whether the bar is shown yet or not.
+    void remeasure();
     // The title gives way to the controls: elided to the room they leave, whole in its tooltip.
     void fitTitle();
     QWidget* make(AppBarControl control);
