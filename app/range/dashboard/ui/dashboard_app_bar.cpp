@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -102,6 +103,27 @@ void DashboardAppBar::remeasure()
         widget->updateGeometry();
     }
     m_controls->updateGeometry();
+}
+
+void DashboardAppBar::layOutNow()
+{
+    // Shown, a change would otherwise be laid out over the passes it asks for on later turns of
+    // the loop, one nested layout at a time, and a frame drawn between them shows a chip squeezed
+    // into its old width. Laid out here, outer first, each with the room its parent has just given.
+    if (!isVisible()) {
+        return;
+    }
+    m_row->activate();
+    if (m_controls == nullptr) {
+        return;
+    }
+    QList<QWidget*> nested { m_controls };
+    nested += m_controls->findChildren<QWidget*>();
+    for (QWidget* widget : nested) {
+        if (QLayout* layout = widget->layout()) {
+            layout->activate();
+        }
+    }
 }
 
 void DashboardAppBar::fitTitle()
@@ -346,6 +368,7 @@ void DashboardAppBar::showCounts(
     }
     remeasure();
     fitTitle();
+    layOutNow();
 }
 
 } // namespace tarvex::range

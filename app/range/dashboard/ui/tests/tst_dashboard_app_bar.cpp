@@ -153,6 +153,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         if (!countsBeforeShown) {
             bar->showCounts(liveLanes, knownLanes, knownLanes, 0, 0);
+            // A frame may be drawn before the layout passes the counts asked for are delivered.
+            window.repaint();
         }
         tarvex::test::layOutPending();
         window.repaint();
