@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -83,6 +84,46 @@ void DashboardAppBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitTitle();
+}
+
+void DashboardAppBar::remeasure()
+{
+    // Built or changed while the dashboard is not yet shown, the bar's layouts are not active: a
+    // changed text or the style its first polish applies (padding, bold counts) clears the hint
+    // of its own widget only, and the layouts above keep their old measures. Shown, the first
+    // pass would lay the row out by those (the counter chips squeezed below their text) and only
+    // the passes after it correct that. Polished and marked stale here, every measure is read
+    // anew, so the first pass is already the last.
+    ensurePolished();
+    if (m_controls == nullptr) {
+        return;
+    }
+    const QList<QWidget*> inside = m_controls->findChildren<QWidget*>();
+    for (QWidget* widget : inside) {
+        widget->updateGeometry();
+    }
+    m_controls->updateGeometry();
+}
+
+void DashboardAppBar::layOutNow()
+{
+    // Shown, a change would otherwise be laid out over the passes it asks for on later turns of
+    // the loop, one nested layout at a time, and a frame drawn between them shows a chip squeezed
+    // into its old width. Laid out here, outer first, each with the room its parent has just given.
+    if (!isVisible()) {
+        return;
+    }
+    m_row->activate();
+    if (m_controls == nullptr) {
+        return;
+    }
+    QList<QWidget*> nested { m_controls };
+    nested += m_controls->findChildren<QWidget*>();
+    for (QWidget* widget : nested) {
+        if (QLayout* layout = widget->layout()) {
+            layout->activate();
+        }
+    }
 }
 
 void DashboardAppBar::fitTitle()
@@ -325,7 +366,9 @@ void DashboardAppBar::showCounts(
     if (auto* gauge = qobject_cast<ServerLoadGauge*>(m_widgets.value(AppBarControl::loadGauge))) {
         gauge->setCounts(connectedTargets, tvCount, laneDisplays);
     }
+    remeasure();
     fitTitle();
+    layOutNow();
 }
 
 } // namespace tarvex::range

@@ -66,6 +66,10 @@ protected:
 private:
     void rebuild();
     void update(const AppBarView& view);
+    // Every control measured as it will be drawn, whether the bar is shown yet or not.
+    void remeasure();
+    // The row and its nested rows laid out at once, when the bar is shown.
+    void layOutNow();
     // The title gives way to the controls: elided to the room they leave, whole in its tooltip.
     void fitTitle();
     QWidget* make(AppBarControl control);

@@ -1,5 +1,7 @@
 #include "range/dashboard/ui/dashboard_app_bar.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -32,16 +34,52 @@ struct AppBarWindow {
     DashboardAppBar* bar = nullptr;
 };
 
-AppBarView competitionBarView(int liveLanes, int knownLanes)
+AppBarView competitionBarView(int liveLanes, int knownLanes, WidthClass width = WidthClass::wide)
 {
     AppBarView view;
     view.facts.competition = true;
-    view.facts.width = WidthClass::wide;
+    view.facts.width = width;
     view.liveLanes = liveLanes;
     view.knownLanes = knownLanes;
     view.connectedTargets = knownLanes;
     return view;
 }
+
+// Every frame a control of the bar is drawn in: a text or button drawn narrower than it asks for.
+class SqueezedPaints : public QObject
+{
+public:
+    explicit SqueezedPaints(QWidget& bar)
+        : m_bar(bar)
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~SqueezedPaints() override { QApplication::instance()->removeEventFilter(this); }
+
+    QStringList found;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget != nullptr && m_bar.isAncestorOf(widget)
+            && (qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<QAbstractButton*>(widget) != nullptr)
+            && widget->objectName() != QStringLiteral("dashboardTitle")
+            && widget->width() < widget->sizeHint().width()) {
+            const QString text = qobject_cast<QLabel*>(widget) != nullptr
+                ? static_cast<QLabel*>(widget)->text()
+                : static_cast<QAbstractButton*>(widget)->text();
+            found.append(QStringLiteral("%1 \"%2\" drawn %3 px wide, asks %4")
+                             .arg(widget->objectName(), text)
+                             .arg(widget->width())
+                             .arg(widget->sizeHint().width()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_bar;
+};
 
 } // namespace
 
@@ -74,6 +112,60 @@ private Q_SLOTS:
 
         QCOMPARE(late.shownTitle(), early.shownTitle());
         QCOMPARE(late.bar->grab().toImage(), early.bar->grab().toImage());
+    }
+
+    // The dashboard builds its bar before it is shown, at a child's first width, and again when
+    // it is laid out at the window's: the counts may land before the window shows or after. No
+    // frame draws a chip or button narrower than its text.
+    void noFrameDrawsAControlBelowItsText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("countsBeforeShown");
+        QTest::addColumn<int>("liveLanes");
+        QTest::addColumn<int>("knownLanes");
+        QTest::newRow("1280 px, counts before shown, 2 of 2") << 1280 << true << 2 << 2;
+        QTest::newRow("1280 px, counts after shown, 2 of 2") << 1280 << false << 2 << 2;
+        QTest::newRow("1280 px, counts before shown, 12 of 120") << 1280 << true << 12 << 120;
+        QTest::newRow("1280 px, counts after shown, 112 of 120") << 1280 << false << 112 << 120;
+        QTest::newRow("1000 px, counts before shown, 2 of 2") << 1000 << true << 2 << 2;
+        QTest::newRow("1920 px, counts before shown, 112 of 120") << 1920 << true << 112 << 120;
+    }
+    void noFrameDrawsAControlBelowItsText()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, countsBeforeShown);
+        QFETCH(int, liveLanes);
+        QFETCH(int, knownLanes);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new DashboardAppBar(AppBarActions {}, &window);
+        column->addWidget(bar);
+        column->addStretch(1);
+        SqueezedPaints paints(*bar);
+        // First built at the width a new screen has before any layout gives it the window's.
+        bar->show(competitionBarView(0, 0, widthClassFor(window.width())));
+        window.resize(width, 80);
+        const WidthClass shown = widthClassFor(width);
+        bar->show(countsBeforeShown ? competitionBarView(liveLanes, knownLanes, shown)
+                                    : competitionBarView(0, 0, shown));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (!countsBeforeShown) {
+            bar->showCounts(liveLanes, knownLanes, knownLanes, 0, 0);
+            // A frame may be drawn before the layout passes the counts asked for are delivered.
+            window.repaint();
+        }
+        tarvex::test::layOutPending();
+        window.repaint();
+        QCoreApplication::processEvents();
+
+        QVERIFY2(paints.found.isEmpty(), qPrintable(paints.found.join(QStringLiteral("; "))));
+        QCOMPARE(window.width(), width);
+        auto* live = bar->findChild<QLabel*>(QStringLiteral("liveLanesChip"));
+        QVERIFY(live != nullptr);
+        QCOMPARE(live->text(), QStringLiteral("%1 LIVE").arg(liveLanes));
+        QVERIFY(live->width() >= live->sizeHint().width());
     }
 };
 
