@@ -7,7 +7,7 @@
 #include "target/connection_handler.h"
 #include "target/firmware_update_gate.h"
 #include "target/setup/hardware_commands.h"
-#include "platform/object_pause.h"
+#include "platform/signal_wait.h"
 
 #include <QPointer>
 
@@ -61,18 +61,18 @@ QCoro::Task<> SoloHardwareSync::syncPlayerHardwareSettings(bool reconfirm)
     const shell::HardwarePreferences hardware = players::playerHardwarePreferences(*state.selectedPlayer);
     QPointer<target::ConnectionHandler> link(connection);
     connection->sendSettings(target::ledBrightnessCommand(hardware.ledBrightness));
-    if (!co_await ObjectPause(this, m_timings.betweenSettings) || !link) {
+    if (co_await SignalWait(m_timings.betweenSettings).on(this, &QObject::destroyed) != SignalWait::End::timeUp || !link) {
         co_return;
     }
     link->sendSettings(hardware.useBirchPaper
             ? target::stepperPaperCommand(hardware.stepTime, hardware.stepCount)
             : target::dcMotorPaperCommand(hardware.paperTime));
-    if (!co_await ObjectPause(this, m_timings.betweenSettings) || !link) {
+    if (co_await SignalWait(m_timings.betweenSettings).on(this, &QObject::destroyed) != SignalWait::End::timeUp || !link) {
         co_return;
     }
     if (hardware.paperEco > 0) {
         link->sendSettings(target::oneKeyCommand("PAPER_ECO", hardware.paperEco));
-        if (!co_await ObjectPause(this, m_timings.betweenSettings) || !link) {
+        if (co_await SignalWait(m_timings.betweenSettings).on(this, &QObject::destroyed) != SignalWait::End::timeUp || !link) {
             co_return;
         }
     }
@@ -100,7 +100,7 @@ QCoro::Task<> SoloHardwareSync::stopAllTrainingModes()
             co_return;
         }
         link->sendSettings(command);
-        if (!co_await ObjectPause(this, m_timings.betweenStops)) {
+        if (co_await SignalWait(m_timings.betweenStops).on(this, &QObject::destroyed) != SignalWait::End::timeUp) {
             co_return;
         }
     }
