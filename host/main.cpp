@@ -51,11 +51,11 @@ int main(int argc, char** argv)
     // The outcome is printed, so a quit that waited out the handshake is told apart from an answered one.
     QObject::connect(&handshake, &host::QuitHandshake::quitApproved, &app,
         [&frameEncoder](host::QuitHandshake::Outcome outcome) {
-        std::fprintf(stderr, "tarvex: quit approved (%s)\n",
-            QMetaEnum::fromType<host::QuitHandshake::Outcome>().valueToKey(static_cast<int>(outcome)));
-        frameEncoder.shutdown();
-        QCoreApplication::exit(0);
-    });
+            std::fprintf(stderr, "tarvex: quit approved (%s)\n",
+                QMetaEnum::fromType<host::QuitHandshake::Outcome>().valueToKey(static_cast<int>(outcome)));
+            frameEncoder.shutdown();
+            QCoreApplication::exit(0);
+        });
 
     host::AppLibrary library;
     const QString libraryPath = host::AppLibrary::defaultPath();

@@ -61,7 +61,8 @@ void SignalWait::await_suspend(std::coroutine_handle<> waiting)
             // A widget signals its end before it deletes its children and while QPointers to it and
             // to its parents still hold: a coroutine gone on there would take a half-destroyed
             // window for a live one. It goes on from the event loop, once that end is over.
-            QObject::connect(sender.data(), &QObject::destroyed, m_relay.get(), [this] { endQueued(End::gone); });
+            QObject::connect(
+                sender.data(), &QObject::destroyed, m_relay.get(), [this] { endQueued(End::gone); });
             continue;
         }
         QObject::connect(sender.data(), &QObject::destroyed, m_relay.get(), [this] {
@@ -92,7 +93,8 @@ void SignalWait::endQueued(End end)
     }
     m_relay->stop();
     // Queued on the relay: its end (with a watched object's, or with the frame) drops the call.
-    QMetaObject::invokeMethod(m_relay.get(), [this] { resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_relay.get(), [this] { resume(); }, Qt::QueuedConnection);
 }
 
 void SignalWait::resume()

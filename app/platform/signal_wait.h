@@ -1,15 +1,13 @@
 #pragma once
 
-// <vector> first: moc cannot read <coroutine> as the first standard header.
-#include <vector>
-#include <coroutine>
-
 #include <QObject>
 #include <QPointer>
 
 #include <chrono>
+#include <coroutine>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 

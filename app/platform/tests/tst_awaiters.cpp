@@ -30,7 +30,6 @@ Q_SIGNALS:
 
 enum class Event { signal, otherSignal, destroyed, none };
 
-
 } // namespace
 
 class tst_Awaiters : public QObject
@@ -44,13 +43,16 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("limitMs");
         QTest::addColumn<qint64>("atMostMs");
         QTest::addColumn<SignalWait::End>("end");
-        QTest::newRow("watched signal") << Event::signal << qint64(5000) << qint64(2000) << SignalWait::End::signal;
+        QTest::newRow("watched signal")
+            << Event::signal << qint64(5000) << qint64(2000) << SignalWait::End::signal;
         QTest::newRow("second watched signal")
             << Event::otherSignal << qint64(5000) << qint64(2000) << SignalWait::End::signal;
-        QTest::newRow("sender destroyed") << Event::destroyed << qint64(5000) << qint64(2000) << SignalWait::End::gone;
+        QTest::newRow("sender destroyed")
+            << Event::destroyed << qint64(5000) << qint64(2000) << SignalWait::End::gone;
         QTest::newRow("time is up") << Event::none << qint64(50) << qint64(2000) << SignalWait::End::timeUp;
         // A negative limit stands for withoutLimit(): only the event at 20 ms ends it.
-        QTest::newRow("no limit, signal") << Event::signal << qint64(-1) << qint64(2000) << SignalWait::End::signal;
+        QTest::newRow("no limit, signal")
+            << Event::signal << qint64(-1) << qint64(2000) << SignalWait::End::signal;
         QTest::newRow("no limit, sender destroyed")
             << Event::destroyed << qint64(-1) << qint64(2000) << SignalWait::End::gone;
     }
@@ -80,7 +82,8 @@ private Q_SLOTS:
         });
         QElapsedTimer clock;
         clock.start();
-        const SignalWait::End ended = QCoro::waitFor([](Beacon* b, qint64 ms) -> QCoro::Task<SignalWait::End> {
+        const SignalWait::End ended = QCoro::waitFor([](Beacon* b,
+                                                         qint64 ms) -> QCoro::Task<SignalWait::End> {
             SignalWait wait = (ms < 0 ? SignalWait::withoutLimit() : SignalWait(ms))
                                   .on(b, &Beacon::pinged)
                                   .on(b, &Beacon::other);
@@ -178,9 +181,11 @@ private Q_SLOTS:
         auto owner = std::make_unique<Beacon>();
         QStringList log;
         auto waiter = [](Beacon* o, QStringList* out, QString name) -> QCoro::Task<> {
-            const SignalWait::End end
-                = co_await SignalWait(std::chrono::hours(1)).on(o, &Beacon::pinged).on(o, &QObject::destroyed);
-            out->append(name + (end == SignalWait::End::gone ? QStringLiteral(" gone") : QStringLiteral(" other")));
+            const SignalWait::End end = co_await SignalWait(std::chrono::hours(1))
+                                            .on(o, &Beacon::pinged)
+                                            .on(o, &QObject::destroyed);
+            out->append(
+                name + (end == SignalWait::End::gone ? QStringLiteral(" gone") : QStringLiteral(" other")));
         };
         auto first = waiter(owner.get(), &log, QStringLiteral("first"));
         auto second = waiter(owner.get(), &log, QStringLiteral("second"));
@@ -204,7 +209,8 @@ private Q_SLOTS:
     {
         QList<SignalWait::End> answers;
         auto task = [](QList<SignalWait::End>* out) -> QCoro::Task<> {
-            out->append(co_await SignalWait(std::chrono::hours(1)).on(static_cast<QObject*>(nullptr), &QObject::destroyed));
+            out->append(co_await SignalWait(std::chrono::hours(1))
+                            .on(static_cast<QObject*>(nullptr), &QObject::destroyed));
             auto* doomed = new Beacon;
             SignalWait wait = SignalWait(std::chrono::hours(1)).on(doomed, &Beacon::pinged);
             delete doomed;

@@ -131,7 +131,8 @@ std::shared_ptr<SecretStore> registeredSecretStore(shell::ServiceLocator& locato
 
 // The store is not held here: its owner's end ends the read (with no token), so a program that
 // closes while the secret service is slow still frees this frame and the store.
-QCoro::Task<void> loadStoredFirebaseToken(SecretStore* store, QPointer<competition::FirebasePushService> service)
+QCoro::Task<void> loadStoredFirebaseToken(
+    SecretStore* store, QPointer<competition::FirebasePushService> service)
 {
     const QString key = QString::fromLatin1(kFirebaseTokenKey);
     std::optional<QString> token = co_await store->readSecret(key);
@@ -152,8 +153,8 @@ void registerPublishingServices(shell::ServiceLocator& locator)
         loadStoredFirebaseToken(secrets.get(), service.get());
         // The store lives as long as the service: the service goes first, then the store, whose
         // end ends a read still under way.
-        return std::shared_ptr<competition::FirebasePushService>(service.get(),
-            [service, secrets](competition::FirebasePushService*) mutable {
+        return std::shared_ptr<competition::FirebasePushService>(
+            service.get(), [service, secrets](competition::FirebasePushService*) mutable {
                 service.reset();
                 secrets.reset();
             });

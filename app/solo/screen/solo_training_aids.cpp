@@ -2,9 +2,9 @@
 
 #include "platform/debug_log.h"
 #include "platform/signal_wait.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/phase_timer.h"
-#include "players/player_preference_lookups.h"
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_target_link.h"
@@ -117,7 +117,8 @@ QCoro::Task<> SoloTrainingAids::restoreFollowThrough()
     if (duration <= 0) {
         co_return;
     }
-    if (co_await SignalWait(m_timings.beforeRestore).on(this, &QObject::destroyed) != SignalWait::End::timeUp || !self || !m_parts.isShown()) {
+    if (co_await SignalWait(m_timings.beforeRestore).on(this, &QObject::destroyed) != SignalWait::End::timeUp
+        || !self || !m_parts.isShown()) {
         co_return;
     }
     if (m_parts.link.currentTargetCapabilities().followThrough) {
