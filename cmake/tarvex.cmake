@@ -264,6 +264,11 @@ set(TARVEX_TEST_MACHINE_ENVIRONMENT
   # The media back end the host picks for the application (host/main.cpp), and
   # no sound server: a test that wants one starts its own.
   "QT_MEDIA_BACKEND=ffmpeg" "PULSE_SERVER=unix:/nonexistent/tarvex-tests-have-no-sound-server")
+if(TARVEX_SANITIZE)
+  # Leaks of libraries outside the project that it cannot mend (tests/support/lsan.supp says which).
+  list(APPEND TARVEX_TEST_MACHINE_ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+endif()
 
 # tarvex_add_test(NAME SOURCES ... [DEPENDS ...] [GUI] [NULL_SINK] [ENVIRONMENT VAR=value ...] [NEEDS target ...])
 # One QTest class, registered with ctest under NAME. The classes of one folder

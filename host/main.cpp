@@ -10,6 +10,7 @@
 #endif
 
 #include <QApplication>
+#include <QMetaEnum>
 #include <cstdio>
 #include <memory>
 
@@ -47,10 +48,14 @@ int main(int argc, char** argv)
     // exit(), not quit(): quit() would close the windows first, and the window turns a close into a new
     // request.
     // A film in progress is abandoned (its partial file deleted) before the process ends.
-    QObject::connect(&handshake, &host::QuitHandshake::quitApproved, &app, [&frameEncoder] {
-        frameEncoder.shutdown();
-        QCoreApplication::exit(0);
-    });
+    // The outcome is printed, so a quit that waited out the handshake is told apart from an answered one.
+    QObject::connect(&handshake, &host::QuitHandshake::quitApproved, &app,
+        [&frameEncoder](host::QuitHandshake::Outcome outcome) {
+            std::fprintf(stderr, "tarvex: quit approved (%s)\n",
+                QMetaEnum::fromType<host::QuitHandshake::Outcome>().valueToKey(static_cast<int>(outcome)));
+            frameEncoder.shutdown();
+            QCoreApplication::exit(0);
+        });
 
     host::AppLibrary library;
     const QString libraryPath = host::AppLibrary::defaultPath();

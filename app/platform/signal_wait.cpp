@@ -1,10 +1,10 @@
 #include "platform/signal_wait.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvex
 {
@@ -14,12 +14,30 @@ SignalWait::SignalWait(qint64 ms)
 {
 }
 
+SignalWait::SignalWait(std::chrono::milliseconds time)
+    : SignalWait(static_cast<qint64>(time.count()))
+{
+}
+
 SignalWait SignalWait::withoutLimit()
 {
     SignalWait wait(0);
     wait.m_ms = -1;
     return wait;
 }
+
+SignalWait::SignalWait(SignalWait&& other) noexcept
+    : m_ms(other.m_ms)
+    , m_senders(std::move(other.m_senders))
+    , m_connectors(std::move(other.m_connectors))
+    , m_relay(std::move(other.m_relay))
+    , m_waiting(std::exchange(other.m_waiting, nullptr))
+    , m_end(other.m_end)
+    , m_resumeQueued(other.m_resumeQueued)
+{
+}
+
+SignalWait::~SignalWait() = default;
 
 void SignalWait::watch(QObject* sender, Connector connect)
 {
@@ -35,25 +53,57 @@ bool SignalWait::await_ready() const noexcept
 
 void SignalWait::await_suspend(std::coroutine_handle<> waiting)
 {
-    // The relay owns every connection and the timer; it goes when the first event fires.
-    auto* relay = new QObject();
-    auto fired = std::make_shared<bool>(false);
-    std::function<void()> fire = [relay, fired, waiting] {
-        if (*fired) {
-            return;
+    m_waiting = waiting;
+    m_relay = std::make_unique<QTimer>();
+    // The destruction watches come first, so that watching `destroyed` itself ends as `gone`.
+    for (const QPointer<QObject>& sender : m_senders) {
+        if (sender->isWidgetType()) {
+            // A widget signals its end before it deletes its children and while QPointers to it and
+            // to its parents still hold: a coroutine gone on there would take a half-destroyed
+            // window for a live one. It goes on from the event loop, once that end is over.
+            QObject::connect(
+                sender.data(), &QObject::destroyed, m_relay.get(), [this] { endQueued(End::gone); });
+            continue;
         }
-        *fired = true;
-        relay->deleteLater();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
-    };
+        QObject::connect(sender.data(), &QObject::destroyed, m_relay.get(), [this] {
+            m_end = End::gone;
+            resume();
+        });
+    }
+    for (const Connector& connect : m_connectors) {
+        connect(m_relay.get(), [this] { endQueued(End::signal); });
+    }
     if (m_ms >= 0) {
-        QTimer::singleShot(m_ms, relay, fire);
+        m_relay->setSingleShot(true);
+        m_relay->setTimerType(m_ms >= 2000 ? Qt::CoarseTimer : Qt::PreciseTimer);
+        QObject::connect(m_relay.get(), &QTimer::timeout, m_relay.get(), [this] { endQueued(End::timeUp); });
+        m_relay->start(m_ms);
     }
-    for (std::size_t i = 0; i < m_senders.size(); ++i) {
-        m_connectors[i](relay, fire);
-        QObject::connect(m_senders[i].data(), &QObject::destroyed, relay, fire);
+}
+
+void SignalWait::endQueued(End end)
+{
+    // A watched object's end outranks a signal or the time: the coroutine goes on with it gone.
+    if (m_resumeQueued && end != End::gone) {
+        return;
     }
+    m_end = end;
+    if (std::exchange(m_resumeQueued, true)) {
+        return;
+    }
+    m_relay->stop();
+    // Queued on the relay: its end (with a watched object's, or with the frame) drops the call.
+    QMetaObject::invokeMethod(
+        m_relay.get(), [this] { resume(); }, Qt::QueuedConnection);
+}
+
+void SignalWait::resume()
+{
+    // Qt allows the relay to go inside its own slot; what the coroutine does next (destroying
+    // another watched object, finishing the frame that holds this wait) then reaches nothing here.
+    m_relay.reset();
+    // The resumed coroutine may finish and free this wait with its frame: nothing after this.
+    std::exchange(m_waiting, nullptr).resume();
 }
 
 } // namespace tarvex

@@ -24,7 +24,7 @@ LinkSocket::~LinkSocket()
 
 void LinkSocket::abort()
 {
-    // A wait on the socket goes on from the event loop, sees the link gone and ends.
+    // A wait on the socket ends with the socket (a child of the link), sees the link gone and ends.
     m_aborted = true;
     cancelSubscription();
     if (m_socket) {

@@ -80,10 +80,36 @@ QString ipv4Text(const QHostAddress& address)
     return ok ? QHostAddress(value).toString() : address.toString();
 }
 
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
+// A probe's socket: a child of the scan, so that the scan's end takes it along and the probe's
+// wait on it ends inside that end, freeing the probe's frame even when no event loop turns again.
+// The frame lets go of it once done; one that went with the scan is not touched again.
+class ProbeSocket
+{
+public:
+    explicit ProbeSocket(QObject* scan)
+        : m_socket(new QTcpSocket(scan))
+    {
+    }
+    ~ProbeSocket()
+    {
+        if (m_socket) {
+            m_socket->deleteLater();
+        }
+    }
+    ProbeSocket(const ProbeSocket&) = delete;
+    ProbeSocket& operator=(const ProbeSocket&) = delete;
+    QTcpSocket* get() const { return m_socket.data(); }
+    QTcpSocket* operator->() const { return m_socket.data(); }
+    void abort()
+    {
+        if (m_socket) {
+            m_socket->abort();
+        }
+    }
+
+private:
+    QPointer<QTcpSocket> m_socket;
 };
-using SocketPtr = std::unique_ptr<QTcpSocket, DeleteLater>;
 
 // Awaited as a named local: GCC 12 can destroy a temporary of a co_await expression twice.
 SignalWait socketEvent(QTcpSocket* socket, qint64 ms)
@@ -444,7 +470,7 @@ QCoro::Task<std::optional<DiscoveredDevice>> NetworkScan::probeDevice(QString ad
         co_return std::nullopt;
     }
     QPointer<NetworkScan> self(this);
-    SocketPtr socket(new QTcpSocket());
+    ProbeSocket socket(this);
     const QString error
         = co_await openConnection(socket.get(), address, port, m_timing.probeConnectTimeoutMs);
     if (!self) {
@@ -457,7 +483,7 @@ QCoro::Task<std::optional<DiscoveredDevice>> NetworkScan::probeDevice(QString ad
     socket->write(kEchoLine);
     const EchoAnswer answer = co_await readEchoAnswer(socket.get(), m_timing.probeReplyTimeoutMs,
         [](const QString& why) { scanLog(QStringLiteral("Error parsing probe response: ") + why); });
-    socket->abort();
+    socket.abort();
     if (!self) {
         co_return std::nullopt;
     }
@@ -654,7 +680,7 @@ void NetworkScan::probeRangeHost(const QString& address)
 QCoro::Task<> NetworkScan::rangeProbe(QString address, quint64 generation)
 {
     QPointer<NetworkScan> self(this);
-    SocketPtr socket(new QTcpSocket());
+    ProbeSocket socket(this);
     const QString error
         = co_await openConnection(socket.get(), address, m_probePort, m_timing.rangeConnectTimeoutMs);
     if (!self) {
@@ -673,7 +699,7 @@ QCoro::Task<> NetworkScan::rangeProbe(QString address, quint64 generation)
         co_return;
     }
     const EchoAnswer answer = co_await readEchoAnswer(socket.get(), m_timing.rangeReplyWindowMs, {});
-    socket->abort();
+    socket.abort();
     if (!self || !answer.reply) {
         co_return;
     }
@@ -735,10 +761,10 @@ QCoro::Task<bool> NetworkScan::canConnect(QString address, quint16 port)
         co_return false;
     }
     QPointer<NetworkScan> self(this);
-    SocketPtr socket(new QTcpSocket());
+    ProbeSocket socket(this);
     const QString error
         = co_await openConnection(socket.get(), address, port, m_timing.reachabilityTimeoutMs);
-    socket->abort();
+    socket.abort();
     co_return self&& error.isEmpty();
 }
 

@@ -1,4 +1,3 @@
-#include "host/quit_handshake.h"
 #include "tests/e2e/match_video_road_steps.h"
 #include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
@@ -8,7 +7,6 @@
 #include "tests/support/test_home.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,6 +15,8 @@
 #include <QUuid>
 
 #include "tests/support/test_runner.h"
+
+#include <algorithm>
 
 using tarvex::Json;
 using tarvex::test::AppProcess;
@@ -60,8 +60,8 @@ class tst_MatchVideoQuitRoad : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Closing the window mid-film ends the process within the quit handshake's wait, leaving only the
-    // whole films made before; the next start films the session whole.
+    // Closing the window mid-film ends the process on the application's answer to the quit
+    // handshake, leaving only the whole films made before; the next start films the session whole.
     void closingTheWindowMidFilmLeavesOnlyWholeFilms()
     {
         if (qEnvironmentVariable("TARVEX_HOST_EXECUTABLE").isEmpty()) {
@@ -133,16 +133,24 @@ private Q_SLOTS:
             QVERIFY(waitUntil([&] { return framesCounted(app) >= 100; }, 240000));
             QCOMPARE(filesIn(films).size(), 3);
 
-            QElapsedTimer closing;
-            closing.start();
             QCOMPARE(app.call({ QStringLiteral("close") }), QStringLiteral("ok"));
+            // The process ends on its own; how long its exit takes (a sanitizer's leak scan, a busy
+            // machine) is no part of what the quit decides.
             QVERIFY(waitUntil([&] { return !app.isRunning(); }, 15000));
-            const qint64 exitMs = closing.elapsed();
-            qInfo("closed mid-film: the process ended %lld ms after the window's close", exitMs);
-            QVERIFY2(exitMs < qint64(tarvex::host::QuitHandshake::kDefaultTimeout.count()),
-                qPrintable(QString::number(exitMs)));
             QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+            if (app.exitCode() != 0) {
+                // What the process printed at its end tells why it did not end well (a sanitizer's report).
+                const QStringList said = app.logLines();
+                const qsizetype from = std::max<qsizetype>(0, said.size() - 200);
+                for (const QString& line : said.mid(from)) {
+                    qWarning("%s", qPrintable(line));
+                }
+            }
             QCOMPARE(app.exitCode(), 0);
+            // The application answered the quit question mid-film: the quit did not wait out the
+            // handshake.
+            QCOMPARE(app.logCount(QStringLiteral("tarvex: quit approved")), 1);
+            QCOMPARE(app.logCount(QStringLiteral("tarvex: quit approved (Answered)")), 1);
         }
 
         QCOMPARE(filesIn(films), wholeFilms);

@@ -118,6 +118,11 @@ VelorinBandService::~VelorinBandService()
     focus.dispose();
     blinkCount.dispose();
     lastFocusShotWindow.dispose();
+    // The link goes with this object's children, after its QPointers are cleared: a connect
+    // whose wait ends with the link then sees the service gone and touches nothing of it.
+    if (m_device) {
+        m_device.release()->setParent(this);
+    }
 }
 
 QCoro::Task<> VelorinBandService::startBandScan(int timeoutMs, bool silent)

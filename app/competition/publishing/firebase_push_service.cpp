@@ -70,7 +70,7 @@ FirebasePushService::FirebasePushService(QObject* parent, int putTimeoutMs, Cloc
     , m_putTimeoutMs(putTimeoutMs)
     , m_clock(std::move(clock))
 {
-    m_network.setProxy(QNetworkProxy::NoProxy);
+    m_network->setProxy(QNetworkProxy::NoProxy);
 }
 
 qint64 FirebasePushService::now() const
@@ -192,7 +192,7 @@ QCoro::Task<RestResult> FirebasePushService::send(QByteArray method, QString pat
         payload = QByteArray::fromStdString(body->dump());
     }
     QPointer<FirebasePushService> self(this);
-    QPointer<QNetworkReply> reply = m_network.sendCustomRequest(request, method, payload);
+    QPointer<QNetworkReply> reply = m_network->sendCustomRequest(request, method, payload);
     result.sent = true;
     if (!reply->isFinished()) {
         co_await SignalWait(timeoutMs).on(reply.data(), &QNetworkReply::finished);

@@ -195,7 +195,9 @@ private:
     QHash<QString, quint64> m_pathGeneration;
     int m_retrying = 0;
     mutable QSet<QString> m_refusedLogged;
-    QNetworkAccessManager m_network;
+    // A child, not a member: it and its replies go after this object's QPointers are cleared, so a
+    // write whose wait ends with its reply sees the service gone and touches nothing of it.
+    QNetworkAccessManager* m_network = new QNetworkAccessManager(this);
     int m_putTimeoutMs;
     Clock m_clock;
 };

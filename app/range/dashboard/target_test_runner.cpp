@@ -1,6 +1,6 @@
 #include "range/dashboard/target_test_runner.h"
 
-#include "platform/object_pause.h"
+#include "platform/signal_wait.h"
 #include "range/controller/controller_service.h"
 
 #include <QStringList>
@@ -82,8 +82,9 @@ QCoro::Task<> TargetTestRunner::run(TargetTestRunner runner, TestRunnerView view
         co_return;
     }
     // The controller's end ends the wait: the restore is for its links, and the frame finishes.
-    if (!co_await ObjectPause(
-            runner.m_controller.data(), std::chrono::milliseconds(runner.m_timing.ledRestoreDelayMs))
+    if (co_await SignalWait(runner.m_timing.ledRestoreDelayMs)
+                .on(runner.m_controller.data(), &QObject::destroyed)
+            != SignalWait::End::timeUp
         || !runner.m_controller) {
         co_return;
     }

@@ -82,7 +82,7 @@ PracticeFirebaseSyncService::PracticeFirebaseSyncService(
 {
     // A system proxy could carry the writes off the machine.
     if (NetworkEnvironment::isLoopbackOnly()) {
-        m_network.setProxy(QNetworkProxy::NoProxy);
+        m_network->setProxy(QNetworkProxy::NoProxy);
     }
 }
 
@@ -194,7 +194,7 @@ QCoro::Task<void> PracticeFirebaseSyncService::putJson(QString path, Json value,
     QNetworkRequest request { QUrl(*url) };
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QPointer<QNetworkReply> reply = m_network.put(request, QByteArray::fromStdString(value.dump()));
+    QPointer<QNetworkReply> reply = m_network->put(request, QByteArray::fromStdString(value.dump()));
     m_inFlight.insert(path, reply);
     if (!reply->isFinished()) {
         co_await SignalWait(m_timing.putTimeoutMs).on(reply.data(), &QNetworkReply::finished);

@@ -83,7 +83,9 @@ private:
     shell::LivePublishingControl* m_publisher;
     PracticeSyncTiming m_timing;
     Clock m_clock;
-    QNetworkAccessManager m_network;
+    // A child, not a member: it and its replies go after this object's QPointers are cleared, so a
+    // write whose wait ends with its reply sees the service gone and touches nothing of it.
+    QNetworkAccessManager* m_network = new QNetworkAccessManager(this);
     bool m_enabled = true;
     std::optional<QString> m_baseUrl;
     std::optional<QString> m_defaultLivePin;

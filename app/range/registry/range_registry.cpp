@@ -129,8 +129,10 @@ std::shared_ptr<SecretStore> registeredSecretStore(shell::ServiceLocator& locato
         : std::make_shared<target::KeychainSecretStore>();
 }
 
+// The store is not held here: its owner's end ends the read (with no token), so a program that
+// closes while the secret service is slow still frees this frame and the store.
 QCoro::Task<void> loadStoredFirebaseToken(
-    std::shared_ptr<SecretStore> store, QPointer<competition::FirebasePushService> service)
+    SecretStore* store, QPointer<competition::FirebasePushService> service)
 {
     const QString key = QString::fromLatin1(kFirebaseTokenKey);
     std::optional<QString> token = co_await store->readSecret(key);
@@ -148,8 +150,14 @@ void registerPublishingServices(shell::ServiceLocator& locator)
         std::shared_ptr<SecretStore> secrets = registeredSecretStore(locator);
         const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
         service->configureFromDeployment(options ? std::optional(options->databaseUrl) : std::nullopt);
-        loadStoredFirebaseToken(secrets, service.get());
-        return service;
+        loadStoredFirebaseToken(secrets.get(), service.get());
+        // The store lives as long as the service: the service goes first, then the store, whose
+        // end ends a read still under way.
+        return std::shared_ptr<competition::FirebasePushService>(
+            service.get(), [service, secrets](competition::FirebasePushService*) mutable {
+                service.reset();
+                secrets.reset();
+            });
     });
     locator.registerLazySingleton<shell::LivePublishingControl>(
         [&locator] { return locator.lookup<competition::FirebasePushService>(); });

@@ -1,18 +1,29 @@
 #include "solo/screen/solo_hardware_sync.h"
 
-#include "solo/screen/home_screen_state.h"
+#include "platform/signal_wait.h"
 #include "players/player_preference_lookups.h"
+#include "solo/screen/home_screen_state.h"
 #include "solo/screen/solo_target_link.h"
 #include "solo/screen/solo_training_aids.h"
 #include "target/connection_handler.h"
 #include "target/firmware_update_gate.h"
 #include "target/setup/hardware_commands.h"
-#include "platform/object_pause.h"
 
 #include <QPointer>
 
 namespace tarvex::solo
 {
+
+namespace
+{
+
+// A pause that ends at once, as not timeUp, when its owner goes: the sync's frame then finishes.
+SignalWait ownPause(QObject* owner, std::chrono::milliseconds time)
+{
+    return SignalWait(time).on(owner, &QObject::destroyed);
+}
+
+} // namespace
 
 SoloHardwareSync::SoloHardwareSync(Parts parts, HardwareSyncTimings timings, QObject* parent)
     : QObject(parent)
@@ -61,18 +72,18 @@ QCoro::Task<> SoloHardwareSync::syncPlayerHardwareSettings(bool reconfirm)
     const shell::HardwarePreferences hardware = players::playerHardwarePreferences(*state.selectedPlayer);
     QPointer<target::ConnectionHandler> link(connection);
     connection->sendSettings(target::ledBrightnessCommand(hardware.ledBrightness));
-    if (!co_await ObjectPause(this, m_timings.betweenSettings) || !link) {
+    if (co_await ownPause(this, m_timings.betweenSettings) != SignalWait::End::timeUp || !link) {
         co_return;
     }
     link->sendSettings(hardware.useBirchPaper
             ? target::stepperPaperCommand(hardware.stepTime, hardware.stepCount)
             : target::dcMotorPaperCommand(hardware.paperTime));
-    if (!co_await ObjectPause(this, m_timings.betweenSettings) || !link) {
+    if (co_await ownPause(this, m_timings.betweenSettings) != SignalWait::End::timeUp || !link) {
         co_return;
     }
     if (hardware.paperEco > 0) {
         link->sendSettings(target::oneKeyCommand("PAPER_ECO", hardware.paperEco));
-        if (!co_await ObjectPause(this, m_timings.betweenSettings) || !link) {
+        if (co_await ownPause(this, m_timings.betweenSettings) != SignalWait::End::timeUp || !link) {
             co_return;
         }
     }
@@ -100,7 +111,7 @@ QCoro::Task<> SoloHardwareSync::stopAllTrainingModes()
             co_return;
         }
         link->sendSettings(command);
-        if (!co_await ObjectPause(this, m_timings.betweenStops)) {
+        if (co_await ownPause(this, m_timings.betweenStops) != SignalWait::End::timeUp) {
             co_return;
         }
     }

@@ -1,10 +1,10 @@
 #include "solo/screen/solo_training_aids.h"
 
 #include "platform/debug_log.h"
-#include "platform/object_pause.h"
+#include "platform/signal_wait.h"
+#include "players/player_preference_lookups.h"
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/phase_timer.h"
-#include "players/player_preference_lookups.h"
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_target_link.h"
@@ -102,7 +102,8 @@ QCoro::Task<bool> SoloTrainingAids::stopRhythmAndStamina()
         sendSettings(oneSetting("STAMINA_HOLD_TIME", 0));
     }
     m_staminaRun.reset();
-    co_return co_await ObjectPause(this, m_timings.afterProgrammesOff);
+    co_return co_await SignalWait(m_timings.afterProgrammesOff).on(this, &QObject::destroyed)
+        == SignalWait::End::timeUp;
 }
 
 QCoro::Task<> SoloTrainingAids::restoreFollowThrough()
@@ -116,7 +117,8 @@ QCoro::Task<> SoloTrainingAids::restoreFollowThrough()
     if (duration <= 0) {
         co_return;
     }
-    if (!co_await ObjectPause(this, m_timings.beforeRestore) || !self || !m_parts.isShown()) {
+    if (co_await SignalWait(m_timings.beforeRestore).on(this, &QObject::destroyed) != SignalWait::End::timeUp
+        || !self || !m_parts.isShown()) {
         co_return;
     }
     if (m_parts.link.currentTargetCapabilities().followThrough) {

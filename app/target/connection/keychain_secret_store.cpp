@@ -39,9 +39,11 @@ template <typename J> JobPtr<J> makeJob(const QString& service, const QString& k
     return job;
 }
 
-// Waits for the job's end; false when it did not finish in time. The flag is shared with the
-// connection, so a job that finishes after the wait gave up touches nothing of the waiting frame.
-template <typename J> QCoro::Task<bool> finishes(J* job, std::chrono::milliseconds timeout)
+// Waits for the job's end; false when it did not finish in time or the store went first (the
+// store's end ends the wait at once, so a closing program frees the waiting frame). The flag is
+// shared with the connection, so a job that finishes after the wait gave up touches nothing of
+// the waiting frame.
+template <typename J> QCoro::Task<bool> finishes(J* job, QObject* store, std::chrono::milliseconds timeout)
 {
     auto done = std::make_shared<bool>(false);
     QPointer<J> alive(job);
@@ -49,7 +51,7 @@ template <typename J> QCoro::Task<bool> finishes(J* job, std::chrono::millisecon
         = QObject::connect(job, &QKeychain::Job::finished, job, [done] { *done = true; });
     job->start();
     if (!*done) {
-        co_await SignalWait(timeout.count()).on(job, &QKeychain::Job::finished);
+        co_await SignalWait(timeout).on(job, &QKeychain::Job::finished).on(store, &QObject::destroyed);
     }
     QObject::disconnect(connection);
     if (!*done && alive) {
@@ -58,13 +60,15 @@ template <typename J> QCoro::Task<bool> finishes(J* job, std::chrono::millisecon
     co_return *done;
 }
 
-// Runs the job to its end; false when it failed or did not finish in time.
+// Runs the job to its end; false when it failed, did not finish in time or the store went.
 // The error text never holds the secret, so it is safe to print.
-template <typename J> QCoro::Task<bool> run(J* job, std::chrono::milliseconds timeout, const char* what)
+template <typename J>
+QCoro::Task<bool> run(J* job, QObject* store, std::chrono::milliseconds timeout, const char* what)
 {
     QPointer<J> guard(job);
-    const bool finished = co_await finishes(job, timeout);
-    if (!guard) {
+    QPointer<QObject> storeAlive(store);
+    const bool finished = co_await finishes(job, store, timeout);
+    if (!guard || !storeAlive) {
         co_return false;
     }
     if (!finished) {
@@ -94,13 +98,13 @@ QCoro::Task<bool> KeychainSecretStore::writeSecret(QString key, QString value)
 {
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
-    co_return co_await run(job.get(), m_jobTimeout, "Storing a secret");
+    co_return co_await run(job.get(), this, m_jobTimeout, "Storing a secret");
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::readSecret(QString key)
 {
     auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
-    if (!co_await run(job.get(), m_jobTimeout, "Reading a secret")) {
+    if (!co_await run(job.get(), this, m_jobTimeout, "Reading a secret")) {
         co_return std::nullopt;
     }
     co_return job->textData();
@@ -110,7 +114,7 @@ QCoro::Task<bool> KeychainSecretStore::removeSecret(QString key)
 {
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
     QPointer<QKeychain::DeletePasswordJob> guard(job.get());
-    const bool finished = co_await finishes(job.get(), m_jobTimeout);
+    const bool finished = co_await finishes(job.get(), this, m_jobTimeout);
     if (!guard || !finished) {
         co_return false;
     }

@@ -162,10 +162,16 @@ QCoro::Task<> CatchMeScreenFlow::waitForInit(std::chrono::milliseconds limit, bo
 QCoro::Task<bool> CatchMeScreenFlow::pause(std::chrono::milliseconds span)
 {
     // The screen's clock source drives the gap, so a held-clock test runs it at once.
+    QPointer<CatchMeScreenFlow> self(this);
     QPointer<QObject> tick(new QObject(this));
     std::unique_ptr<ModeTimer> timer = m_timers.after(span, [tick] { delete tick.data(); });
     co_await SignalWait::withoutLimit().on(tick.data(), &QObject::destroyed);
-    co_return !tick;
+    if (!self) {
+        co_return false;
+    }
+    // The wait ended inside the timer's callback: the playback goes on from the event loop, as
+    // after any timer, with the flow's end still ending it.
+    co_return co_await SignalWait(0).on(this, &QObject::destroyed) == SignalWait::End::timeUp;
 }
 
 void CatchMeScreenFlow::setChallengeView(bool settingUp, bool challengeSet)

@@ -238,12 +238,14 @@ void ChampionshipSimLineupScreen::rescanTargets()
     if (!m_scan || m_scan->isScanning()) {
         return;
     }
-    [](QPointer<ChampionshipSimLineupScreen> self, std::shared_ptr<target::NetworkScan> scan) -> QCoro::Task<> {
+    // The scan is not held by the frame: its end (with the application's services) ends the scan's
+    // wait, and this frame with it; held here, the two would keep each other forever.
+    [](QPointer<ChampionshipSimLineupScreen> self, target::NetworkScan* scan) -> QCoro::Task<> {
         co_await scan->startScan();
         if (self) {
             self->refreshTargets();
         }
-    }(this, m_scan);
+    }(this, m_scan.get());
     refreshTargets();
 }
 

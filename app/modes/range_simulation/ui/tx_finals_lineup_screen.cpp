@@ -164,14 +164,16 @@ void TxFinalsLineupScreen::rescanTargets()
     }
     m_scanButton->setEnabled(false);
     m_scanButton->setText(QStringLiteral("Scanning…"));
-    [](QPointer<TxFinalsLineupScreen> self, std::shared_ptr<target::NetworkScan> scan) -> QCoro::Task<> {
+    // The scan is not held by the frame: its end (with the application's services) ends the scan's
+    // wait, and this frame with it; held here, the two would keep each other forever.
+    [](QPointer<TxFinalsLineupScreen> self, target::NetworkScan* scan) -> QCoro::Task<> {
         co_await scan->startScan();
         if (self) {
             self->m_scanButton->setEnabled(true);
             self->m_scanButton->setText(QStringLiteral("Scan Targets"));
             self->refreshTargets();
         }
-    }(this, m_scan);
+    }(this, m_scan.get());
 }
 
 void TxFinalsLineupScreen::refreshTargets()
