@@ -16,6 +16,7 @@
 #include "target/mac_address.h"
 #include "target/network_scan.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -67,6 +68,16 @@ TargetLinks::TargetLinks(LaneManager& lanes, OpsLog& opsLog, target::ConnectionH
     m_livenessTimer.setInterval(m_timing.livenessIntervalMs);
     connect(&m_autoReconnectTimer, &QTimer::timeout, this, [this] { autoReconnectTick(); });
     connect(&m_livenessTimer, &QTimer::timeout, this, [this] { livenessTick(); });
+    // The round is read as soon as the loop has dispatched what woke it, before it polls again: its
+    // timer alone would cost every wake a second pass over all the sockets. The timer stays for a
+    // loop that never sleeps (one spun by hand).
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (!m_inReadRound && m_readRound.isPending()) {
+                m_readRound.runNow();
+            }
+        });
+    }
 }
 
 TargetLinks::~TargetLinks()
