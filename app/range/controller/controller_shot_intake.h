@@ -60,9 +60,9 @@ struct ShotIntakeTiming {
 // The road of one target shot inside the controller: the gates, the lane, then
 // the commit of its rows (training shot and, in a competition, comp_shots) in
 // one short transaction, and only after the commit the hand-offs (TVs, live
-// results, USB backup, shot-limit completion). Shots of one received chunk
-// share the transaction; a failed commit keeps its rows queued in order and
-// tries again, and nothing of a shot goes on before it is committed.
+// results, USB backup, shot-limit completion). Shots of one read round (every
+// target heard from in one pass of the loop) share the transaction; a failed commit keeps its rows queued in
+// order and tries again, and nothing of a shot goes on before it is committed.
 class ControllerShotIntake : public QObject
 {
     Q_OBJECT

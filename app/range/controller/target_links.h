@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/coalesced_call.h"
 #include "platform/json.h"
 #include "range/controller/target_frame_reader.h"
 #include "range/controller/target_model_fit.h"
@@ -49,6 +50,9 @@ struct TargetLinkTiming {
     int livenessIntervalMs = 120000;
     int exitFlushMs = 400;
     int displayHeartbeatLimitMs = 60000;
+    // How long the targets' data waits to be read together: every target heard from in one pass
+    // of the loop (or within this wait) is read in one round, and its shots share one commit.
+    int readRoundMs = 0;
 };
 
 // The controller's link to every lane target: one socket per target key
@@ -74,7 +78,8 @@ public:
 
     // Every decoded object of a registered target, in arrival order.
     void setObjectHandler(ObjectHandler handler) { m_objectHandler = std::move(handler); }
-    // Runs once after every received chunk, when its objects have been handed on.
+    // Runs once after every read round (the chunks of every target that had data, read together),
+    // or after a chunk handed on outside a round, when its objects have been handed on.
     void setAfterChunk(std::function<void()> afterChunk) { m_afterChunk = std::move(afterChunk); }
     void setAfterReconnect(std::function<void(int lane)> afterReconnect)
     {
@@ -156,6 +161,10 @@ private:
     // The shots and the unfinished text of the admission, in arrival order, ahead of what follows.
     void deliverHandshake(const QString& targetKey, Handshake& handshake);
     void handFramed(const QString& targetKey, int lane, TargetFrameReader::Result framed);
+    // The targets whose data waits for the round, read now (before their socket goes away).
+    void readRound();
+    void readPending(const QString& targetKey);
+    void readRoundNowFor(const QString& targetKey);
     void sendSyncTime(QTcpSocket* socket, const QString& label);
     void destroySocket(QTcpSocket* socket);
     void onSocketLost(const QString& targetKey);
@@ -182,6 +191,11 @@ private:
     QHash<QString, int> m_reconnectAttempts;
     QTimer m_autoReconnectTimer;
     QTimer m_livenessTimer;
+    // Targets with unread data, in the order they had it, for the next read round.
+    QList<QString> m_readable;
+    QSet<QString> m_readableSet;
+    bool m_inReadRound = false;
+    CoalescedCall m_readRound;
 };
 
 } // namespace tarvex::range

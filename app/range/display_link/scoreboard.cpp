@@ -224,20 +224,22 @@ Json Scoreboard::buildLaneRow(const LaneState& lane) const
     return row;
 }
 
-const std::string& Scoreboard::shotTexts(int lane, const ShotList& shots)
+const QString& Scoreboard::shotTexts(int lane, const ShotList& shots)
 {
+    static const QString open = QStringLiteral(",\"shots\":[");
     ShotTexts& written = m_shotTexts[lane];
     // Elements a list version sees never change, so a later version of the same backing only
     // adds its new shots; the kept version holds the backing, which no other list can then reuse.
-    if (!shots.sharesBackingWith(written.list) || shots.size() < written.list.size()) {
+    if (!shots.sharesBackingWith(written.list) || shots.size() < written.list.size()
+        || written.text.isEmpty()) {
         written.list = ShotList();
-        written.text.clear();
+        written.text = open;
     }
     for (std::size_t i = written.list.size(); i < shots.size(); ++i) {
-        if (!written.text.empty()) {
-            written.text += ',';
+        if (written.text.size() > open.size()) {
+            written.text += QLatin1Char(',');
         }
-        written.text += laneShotMap(shots[i]).dump();
+        written.text += QString::fromStdString(laneShotMap(shots[i]).dump());
     }
     written.list = shots;
     return written.text;
@@ -261,24 +263,22 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
         made.innerTens += shot.isInnerTen ? 1 : 0;
     }
     Json head = rowHead(lane);
-    std::string shots = ",\"shots\":[";
-    shots += shotTexts(number, shownShots(lane));
-    shots += ']';
-    made.gridOpen = head.dump();
-    made.gridOpen.pop_back();
-    made.gridOpen += ",\"seriesScores\":";
-    made.gridOpen += seriesScores(lane, false).dump();
-    made.gridOpen += shots;
+    std::string grid = head.dump();
+    grid.pop_back();
+    grid += ",\"seriesScores\":";
+    grid += seriesScores(lane, false).dump();
+    made.gridHead = QString::fromStdString(grid);
     head["shotCount"] = showsSighting(lane) ? static_cast<qint64>(lane.sightingShots.size()) : lane.matchShotCount;
-    made.boardOpen = head.dump();
-    made.boardOpen.pop_back();
-    made.boardOpen += ",\"seriesScores\":";
-    made.boardOpen += seriesScores(lane, true).dump();
-    made.boardOpen += shots;
-    made.boardOpen += ",\"name\":";
-    made.boardOpen += Json(shooterName(lane)).dump();
-    made.boardOpen += ",\"innerTens\":";
-    made.boardOpen += std::to_string(made.innerTens);
+    std::string board = head.dump();
+    board.pop_back();
+    board += ",\"seriesScores\":";
+    board += seriesScores(lane, true).dump();
+    made.boardHead = QString::fromStdString(board);
+    std::string tail = "],\"name\":";
+    tail += Json(shooterName(lane)).dump();
+    tail += ",\"innerTens\":";
+    tail += std::to_string(made.innerTens);
+    made.boardTail = QString::fromStdString(tail);
     CachedRow& kept = m_rows[number];
     kept = std::move(made);
     return kept;
@@ -417,15 +417,16 @@ void Scoreboard::refreshScoreboard()
             continue;
         }
         CachedRow& row = cachedRow(*lane);
-        std::string text = row.gridOpen;
+        QString close = QStringLiteral("]");
         if (m_hub != nullptr) {
             if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
-                text += ",\"bio\":";
-                text += bio->dump();
+                close += QStringLiteral(",\"bio\":");
+                close += QString::fromStdString(bio->dump());
             }
         }
-        text += '}';
-        texts.lanes.emplace_back(number, std::move(text));
+        close += QLatin1Char('}');
+        const QString& shots = shotTexts(number, shownShots(*lane));
+        texts.lanes.emplace_back(number, ScoreRowText { { row.gridHead, shots, close } });
         entries.push_back(
             Entry { lane, &row, m_rankByIntegerTotal ? static_cast<double>(lane->totalScoreInt) : row.score });
     }
@@ -443,12 +444,10 @@ void Scoreboard::refreshScoreboard()
     texts.rankings.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int rank = static_cast<int>(i) + 1;
-        m_lastRank.insert(static_cast<int>(entries[i].lane->lane), rank);
-        std::string text = entries[i].row->boardOpen;
-        text += ",\"rank\":";
-        text += std::to_string(rank);
-        text += '}';
-        texts.rankings.push_back(std::move(text));
+        const int number = static_cast<int>(entries[i].lane->lane);
+        m_lastRank.insert(number, rank);
+        texts.rankings.push_back(ScoreRowText { { entries[i].row->boardHead, m_shotTexts[number].text,
+            entries[i].row->boardTail + QStringLiteral(",\"rank\":%1}").arg(rank) } });
     }
     m_server.tvSessions().routeScoreRows(texts, scoreboardTitle(), false,
         m_competition.relay ? m_competition.relay->relayNumber : 0, scoreboardTimer());

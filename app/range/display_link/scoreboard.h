@@ -75,25 +75,28 @@ private:
         bool active = false;
         bool operator==(const RowKey&) const = default;
     };
-    // A lane's rows as text, made again only when the lane changed since: the grid's row and the
-    // leaderboard's, each without what closes it (the grid may add "bio", the board "rank").
+    // A lane's rows as text (UTF-16, as the screens' messages are sent), made again only when the
+    // lane changed since: the grid's row and the leaderboard's up to their shots, and what follows
+    // the board's shots but its "rank"; the grid may add "bio" after its shots.
     struct CachedRow {
         RowKey key;
         double score = 0;
         int innerTens = 0;
-        std::string gridOpen;
-        std::string boardOpen;
+        QString gridHead;
+        QString boardHead;
+        QString boardTail;
     };
-    // The texts of a lane's shown shots, joined by commas, and the list version they were written from.
+    // The lane's shown shots as `,"shots":[` and their texts joined by commas (the list left open),
+    // and the list version they were written from.
     struct ShotTexts {
         ShotList list;
-        std::string text;
+        QString text;
     };
     static RowKey keyOf(const LaneState& lane);
     CachedRow& cachedRow(const LaneState& lane);
     Json rowHead(const LaneState& lane) const;
     const ShotList& shownShots(const LaneState& lane) const;
-    const std::string& shotTexts(int lane, const ShotList& shots);
+    const QString& shotTexts(int lane, const ShotList& shots);
     std::vector<const LaneState*> rankedConfiguredLanes() const;
     qint64 now() const;
 

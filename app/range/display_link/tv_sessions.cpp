@@ -78,35 +78,36 @@ void giveRole(TvClient& tv, tv::TvRole role)
 }
 
 // {"type":…,"event":…,"relay":…,"<list>":[rows…] then what follows the list}: the order and form
-// nlohmann's dump gives the same message built as one tree.
-QString scoreMessage(const char* type, const QString& event, int relayNumber, const char* listKey,
-    const std::vector<const std::string*>& rows, const std::string& tail)
+// nlohmann's dump gives the same message built as one tree. Written into `text`, whose memory is
+// reused when no one else holds it.
+void scoreMessage(QString& text, const char* type, const QString& event, int relayNumber, const char* listKey,
+    const std::vector<const ScoreRowText*>& rows, const QString& tail)
 {
-    std::size_t size = 96 + tail.size();
-    for (const std::string* row : rows) {
-        size += row->size() + 1;
+    const QString head = QStringLiteral("{\"type\":\"%1\",\"event\":%2,\"relay\":%3,\"%4\":[")
+                             .arg(QLatin1String(type), QString::fromStdString(Json(event).dump()))
+                             .arg(relayNumber)
+                             .arg(QLatin1String(listKey));
+    qsizetype size = head.size() + tail.size() + 2;
+    for (const ScoreRowText* row : rows) {
+        for (const QString& part : row->parts) {
+            size += part.size();
+        }
+        size += 1;
     }
-    std::string text;
+    text.resize(0);
     text.reserve(size);
-    text += "{\"type\":\"";
-    text += type;
-    text += "\",\"event\":";
-    text += Json(event).dump();
-    text += ",\"relay\":";
-    text += std::to_string(relayNumber);
-    text += ",\"";
-    text += listKey;
-    text += "\":[";
+    text.append(QStringView(head));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) {
-            text += ',';
+            text.append(QLatin1Char(','));
         }
-        text += *rows[i];
+        for (const QString& part : rows[i]->parts) {
+            text.append(QStringView(part));
+        }
     }
-    text += ']';
-    text += tail;
-    text += '}';
-    return QString::fromStdString(text);
+    text.append(QLatin1Char(']'));
+    text.append(QStringView(tail));
+    text.append(QLatin1Char('}'));
 }
 
 } // namespace
@@ -114,6 +115,10 @@ QString scoreMessage(const char* type, const QString& event, int relayNumber, co
 TvSessions::TvSessions(WsServer& server)
     : m_server(server)
 {
+    m_queuedBoardsTimer.setSingleShot(true);
+    m_queuedBoardsTimer.setInterval(0);
+    QObject::connect(
+        &m_queuedBoardsTimer, &QTimer::timeout, &m_queuedBoardsTimer, [this] { sendNextQueuedBoards(); });
 }
 
 QString TvSessions::roleMessage(tv::TvRole role, const std::optional<Json>& filter)
@@ -503,50 +508,75 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
     ScoreRowTexts rows;
     rows.rankings.reserve(rankings.size());
     for (const Json& row : rankings) {
-        rows.rankings.push_back(row.dump());
+        rows.rankings.push_back(ScoreRowText { { QString::fromStdString(row.dump()) } });
     }
     rows.lanes.reserve(lanes.size());
     for (const Json& row : lanes) {
         const auto lane = row.find("lane");
-        rows.lanes.emplace_back(
-            lane != row.end() && lane->is_number() ? std::optional<double>(lane->get<double>()) : std::nullopt,
-            row.dump());
+        rows.lanes.emplace_back(lane != row.end() && lane->is_number()
+                ? std::optional<double>(lane->get<double>())
+                : std::nullopt,
+            ScoreRowText { { QString::fromStdString(row.dump()) } });
     }
     routeScoreRows(rows, event, isFinals, relayNumber, timer);
 }
 
-void TvSessions::sendBoards(TvClient& tv, std::vector<QString> boards)
+bool TvSessions::sendBoards(TvClient& tv, std::vector<QString> boards)
 {
     // A board still on its way to a slow screen is not followed by another behind it, where each
     // would hold back the lanes' own shot messages: the screen gets the newest once it has taken it.
     if (tv.socket != nullptr && tv.socket->bytesToWrite() > 0) {
         tv.heldBoards = std::move(boards);
-        return;
+        return false;
     }
     tv.heldBoards.clear();
     for (const QString& text : boards) {
         m_server.sendText(tv.socket, text);
+    }
+    return true;
+}
+
+void TvSessions::sendNextQueuedBoards()
+{
+    while (!m_queuedBoards.empty()) {
+        QueuedBoards next = std::move(m_queuedBoards.front());
+        m_queuedBoards.pop_front();
+        const TvClientPtr tv = next.tv.lock();
+        // A screen gone, or given another role meanwhile, waits for the next refresh.
+        if (!tv || tv->role != next.role) {
+            continue;
+        }
+        if (sendBoards(*tv, std::move(next.boards))) {
+            break;
+        }
+    }
+    if (!m_queuedBoards.empty()) {
+        m_queuedBoardsTimer.start();
     }
 }
 
 void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
     const std::optional<Json>& timer)
 {
-    const std::string timerTail = timer ? ",\"timer\":" + timer->dump() : std::string();
-    const auto leaderboard = [&](std::size_t count) {
-        std::vector<const std::string*> list;
+    const QString timerTail
+        = timer ? QStringLiteral(",\"timer\":") + QString::fromStdString(timer->dump()) : QString();
+    const auto leaderboard = [&](QString& text, std::size_t count) -> const QString& {
+        std::vector<const ScoreRowText*> list;
         list.reserve(std::min(count, rows.rankings.size()));
         for (std::size_t i = 0; i < rows.rankings.size() && i < count; ++i) {
             list.push_back(&rows.rankings[i]);
         }
-        return scoreMessage("leaderboard_data", event, relayNumber, "rankings", list,
-            std::string(isFinals ? ",\"isFinals\":true" : ",\"isFinals\":false") + timerTail);
+        scoreMessage(text, "leaderboard_data", event, relayNumber, "rankings", list,
+            (isFinals ? QStringLiteral(",\"isFinals\":true") : QStringLiteral(",\"isFinals\":false"))
+                + timerTail);
+        return text;
     };
-    const auto grid = [&](const std::vector<const std::string*>& list) {
-        return scoreMessage("grid_data", event, relayNumber, "lanes", list, timerTail);
+    const auto grid = [&](QString& text, const std::vector<const ScoreRowText*>& list) -> const QString& {
+        scoreMessage(text, "grid_data", event, relayNumber, "lanes", list, timerTail);
+        return text;
     };
     const auto allLanes = [&] {
-        std::vector<const std::string*> list;
+        std::vector<const ScoreRowText*> list;
         list.reserve(rows.lanes.size());
         for (const auto& row : rows.lanes) {
             list.push_back(&row.second);
@@ -557,23 +587,33 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
     std::optional<QString> fullBoard;
     std::optional<QString> topBoard;
     std::optional<QString> fullGrid;
+    m_queuedBoards.clear();
+    bool written = false;
+    const auto send = [&](const TvClientPtr& tv, std::vector<QString> boards) {
+        if (written) {
+            m_queuedBoards.push_back(QueuedBoards { tv, tv->role, std::move(boards) });
+            m_queuedBoardsTimer.start();
+            return;
+        }
+        written = sendBoards(*tv, std::move(boards));
+    };
     for (const TvClientPtr& tv : m_server.tvClients()) {
         try {
             switch (tv->role) {
             case tv::TvRole::leaderboard:
-                fullBoard = fullBoard ? fullBoard : leaderboard(rows.rankings.size());
-                sendBoards(*tv, { *fullBoard });
+                fullBoard = fullBoard ? fullBoard : leaderboard(m_fullBoard, rows.rankings.size());
+                send(tv, { *fullBoard });
                 break;
             case tv::TvRole::top8:
-                topBoard = topBoard ? topBoard : leaderboard(8);
-                sendBoards(*tv, { *topBoard });
+                topBoard = topBoard ? topBoard : leaderboard(m_topBoard, 8);
+                send(tv, { *topBoard });
                 break;
             case tv::TvRole::multiLane:
-                fullGrid = fullGrid ? fullGrid : grid(allLanes());
-                sendBoards(*tv, { *fullGrid });
+                fullGrid = fullGrid ? fullGrid : grid(m_fullGrid, allLanes());
+                send(tv, { *fullGrid });
                 break;
             case tv::TvRole::laneGroup: {
-                std::vector<const std::string*> picked;
+                std::vector<const ScoreRowText*> picked;
                 const Json* wanted = nullptr;
                 if (tv->filter) {
                     const auto list = tv->filter->find("lanes");
@@ -594,13 +634,14 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
                         }
                     }
                 }
-                sendBoards(*tv, { grid(picked) });
+                QString group;
+                send(tv, { grid(group, picked) });
                 break;
             }
             case tv::TvRole::custom:
-                fullBoard = fullBoard ? fullBoard : leaderboard(rows.rankings.size());
-                fullGrid = fullGrid ? fullGrid : grid(allLanes());
-                sendBoards(*tv, { *fullBoard, *fullGrid });
+                fullBoard = fullBoard ? fullBoard : leaderboard(m_fullBoard, rows.rankings.size());
+                fullGrid = fullGrid ? fullGrid : grid(m_fullGrid, allLanes());
+                send(tv, { *fullBoard, *fullGrid });
                 break;
             case tv::TvRole::singleLane:
             case tv::TvRole::operations:

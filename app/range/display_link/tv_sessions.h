@@ -6,9 +6,13 @@
 
 #include <QList>
 #include <QString>
+#include <QTimer>
 
 #include <QCoroTask>
 
+#include <array>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,14 +25,19 @@ namespace tarvex::range
 
 class WsServer;
 
-// One refresh's rows, each a whole JSON object already written: the range's
-// rows reach every TV of a role as one text, so a row is written once when its
-// lane changes, not once per refresh and role.
+// One row of a board: a whole JSON object already written, in parts joined in order. A lane's long
+// list of shots is one part, kept from refresh to refresh, so a board copies it once, into itself.
+struct ScoreRowText {
+    std::array<QString, 3> parts;
+};
+
+// One refresh's rows: the range's rows reach every TV of a role as one text,
+// so a row is written once when its lane changes, not once per refresh and role.
 struct ScoreRowTexts {
     // In rank order.
-    std::vector<std::string> rankings;
+    std::vector<ScoreRowText> rankings;
     // In lane order, each with its "lane" number (none when the row has no number).
-    std::vector<std::pair<std::optional<double>, std::string>> lanes;
+    std::vector<std::pair<std::optional<double>, ScoreRowText>> lanes;
 };
 
 // The controller's side of the TV screens' sessions: hello, roles, display
@@ -69,9 +78,26 @@ public:
     static QString roleMessage(tv::TvRole role, const std::optional<Json>& filter);
 
 private:
-    void sendBoards(TvClient& tv, std::vector<QString> boards);
+    // Written at once, or held while the screen still takes an earlier board: true when written.
+    bool sendBoards(TvClient& tv, std::vector<QString> boards);
+    void sendNextQueuedBoards();
 
     WsServer& m_server;
+    // The boards' texts, kept between refreshes so that each is written into memory already
+    // taken (a board of a full range is megabytes) unless a screen still holds the last one.
+    QString m_fullBoard;
+    QString m_topBoard;
+    QString m_fullGrid;
+    // A refresh writes one screen's boards; each other screen's follow in a pass of the loop of
+    // their own (writing a board of a full range takes milliseconds), in order, a newer refresh's
+    // replacing them.
+    struct QueuedBoards {
+        std::weak_ptr<TvClient> tv;
+        tv::TvRole role = tv::TvRole::leaderboard;
+        std::vector<QString> boards;
+    };
+    std::deque<QueuedBoards> m_queuedBoards;
+    QTimer m_queuedBoardsTimer;
     std::optional<Json> m_lastFinals;
 };
 

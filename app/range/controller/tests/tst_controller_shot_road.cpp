@@ -8,7 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QTcpSocket>
+
 #include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
 
 #include "tests/support/test_runner.h"
 
@@ -84,6 +87,50 @@ qint64 committedShotRows(
     query.executeStep();
     return query.getColumn(0).getInt64();
 }
+
+// Watches the application's connection from its install to its end: its commits, and for every row
+// written into `shots` how many commits came before it (rows written under one number share a
+// transaction). The connection's own hooks stay as they are: the rows are seen by a trigger.
+class ShotWriteWatch
+{
+public:
+    explicit ShotWriteWatch(tarvex::storage::Database& db)
+        : m_db(db)
+        , m_handle(db.handle().getHandle())
+    {
+        sqlite3_commit_hook(m_handle, &ShotWriteWatch::onCommit, this);
+        sqlite3_create_function_v2(m_handle, "test_shot_written", 0, SQLITE_UTF8, this,
+            &ShotWriteWatch::onShotRow, nullptr, nullptr, nullptr);
+        m_db.execute(QStringLiteral("CREATE TEMP TRIGGER test_watch_shots AFTER INSERT ON main.shots "
+                                    "BEGIN SELECT test_shot_written(); END"));
+    }
+    ~ShotWriteWatch()
+    {
+        m_db.execute(QStringLiteral("DROP TRIGGER temp.test_watch_shots"));
+        sqlite3_commit_hook(m_handle, nullptr, nullptr);
+    }
+    ShotWriteWatch(const ShotWriteWatch&) = delete;
+    ShotWriteWatch& operator=(const ShotWriteWatch&) = delete;
+    int commits() const { return m_commits; }
+    const QList<int>& shotRowsAfterCommits() const { return m_shotRows; }
+
+private:
+    static int onCommit(void* self)
+    {
+        ++static_cast<ShotWriteWatch*>(self)->m_commits;
+        return 0;
+    }
+    static void onShotRow(sqlite3_context* context, int, sqlite3_value**)
+    {
+        auto* watch = static_cast<ShotWriteWatch*>(sqlite3_user_data(context));
+        watch->m_shotRows.append(watch->m_commits);
+        sqlite3_result_null(context);
+    }
+    tarvex::storage::Database& m_db;
+    sqlite3* m_handle;
+    int m_commits = 0;
+    QList<int> m_shotRows;
+};
 
 } // namespace
 
@@ -164,6 +211,77 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return rowsAtHandOff.size() == 5; }));
         // One chunk, one transaction: all five were committed before the first hand-off.
         QCOMPARE(rowsAtHandOff, (QList<qint64> { 5, 5, 5, 5, 5 }));
+    }
+
+    // Shots that reach the controller from many targets at once are stored together: one commit for
+    // all of them, and none is handed on before it.
+    void shotsOfManyTargetsReadTogetherShareOneCommit()
+    {
+        ControllerFixture f;
+        constexpr int kLanes = 6;
+        QStringList sessions;
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            const PracticeLane practice = practiceLane(f, lane, 90 + lane);
+            QVERIFY(practice.target != nullptr);
+            sessions.append(practice.session);
+        }
+        const auto storedRows = [&] {
+            qint64 rows = 0;
+            for (const QString& session : std::as_const(sessions)) {
+                rows += committedShotRows(f.session.path(), session);
+            }
+            return rows;
+        };
+        ShotWriteWatch watch(*f.session.db);
+        // At each hand-off: the commits made so far and the shot rows another connection sees.
+        QList<std::pair<int, qint64>> atHandOff;
+        connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
+            [&](int, const tarvex::training::Shot&, bool) {
+                atHandOff.append({ watch.commits(), storedRows() });
+            });
+        // Lane n sends n shots; every target's bytes are waiting at the controller before its loop
+        // runs again.
+        int expected = 0;
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            f.targets[static_cast<std::size_t>(lane - 1)]->sendRaw(lines(lane, 0, lane));
+            expected += lane;
+        }
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            QTcpSocket* socket = f.controller->links().socketFor(
+                ControllerFixture::keyOf(*f.targets[static_cast<std::size_t>(lane - 1)]));
+            QVERIFY(socket != nullptr);
+            QVERIFY(socket->bytesAvailable() > 0 || socket->waitForReadyRead(5000));
+        }
+        QVERIFY(atHandOff.isEmpty());
+        QVERIFY(tarvex::test::waitUntil([&] { return atHandOff.size() == expected; }));
+        // Every row written before one and the same commit...
+        const QList<int> written = watch.shotRowsAfterCommits();
+        QCOMPARE(written.size(), expected);
+        QCOMPARE(QSet<int>(written.cbegin(), written.cend()).size(), 1);
+        // ... and that commit made before the first hand-off.
+        for (const auto& [commits, rows] : atHandOff) {
+            QVERIFY(commits > written.first());
+            QCOMPARE(rows, qint64(expected));
+        }
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            QCOMPARE(f.lanes.getLane(lane)->matchShotCount, qint64(lane));
+        }
+    }
+
+    // A target's last shots still waiting to be read when it hangs up are taken as if it had stayed.
+    void shotsSentJustBeforeAHangUpAreStored()
+    {
+        ControllerFixture f;
+        const PracticeLane lane = practiceLane(f, 6, 97);
+        QVERIFY(lane.target != nullptr);
+        int handedOn = 0;
+        connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
+            [&handedOn](int, const tarvex::training::Shot&, bool) { ++handedOn; });
+        lane.target->sendRaw(lines(6, 0, 4));
+        lane.target->closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return handedOn == 4; }));
+        QCOMPARE(f.lanes.getLane(6)->matchShotCount, qint64(4));
+        QCOMPARE(committedShotRows(f.session.path(), lane.session), qint64(4));
     }
 
     // A view hears of a lane's shot at once but draws it later, from the event loop (a posted
