@@ -98,7 +98,7 @@ void BM_TenThousandEntrantsFromStart(benchmark::State& state)
         test::TestHome home;
         test::AppWindow app;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        competition::registerCompetitionScreens();
+        competition::registerCompetitionScreens(shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         if (root == nullptr) {
             state.SkipWithError("the application did not start");
