@@ -14,7 +14,8 @@ namespace tarvex::biometrics
 namespace
 {
 
-// An integer column from a message value: missing or null is NULL, another number is truncated.
+// An integer column from a message value: missing or null is NULL, another number is truncated;
+// a number no 64-bit integer holds is refused like text, not wrapped into some other value.
 Json integerValue(const Json& element, const char* key)
 {
     const auto found = element.find(key);
@@ -24,8 +25,13 @@ Json integerValue(const Json& element, const char* key)
     if (found->is_number_integer()) {
         return found->get<qint64>();
     }
-    if (found->is_number_float() && std::isfinite(found->get<double>())) {
-        return static_cast<qint64>(std::trunc(found->get<double>()));
+    if (found->is_number_float()) {
+        const double value = std::trunc(found->get<double>());
+        // 2^63 is exact as a double; every value in [-2^63, 2^63) converts.
+        constexpr double limit = 9223372036854775808.0;
+        if (std::isfinite(value) && value >= -limit && value < limit) {
+            return static_cast<qint64>(value);
+        }
     }
     throw BiometricMessageError(std::string("\"") + key + "\" is not a number");
 }

@@ -76,7 +76,9 @@ QString unguarded(const QString& cell)
 EntryRow entryRowOf(QStringList cells, int line, const QString& sheet)
 {
     for (QString& cell : cells) {
-        cell = unguarded(cell.trimmed());
+        // The guard may stand before a text that begins with a tab or a line break: the cell the
+        // import keeps is trimmed whatever the guard hid.
+        cell = unguarded(cell.trimmed()).trimmed();
     }
     return EntryRow { cells, line, sheet, QString() };
 }

@@ -144,6 +144,9 @@ private Q_SLOTS:
         QTest::newRow("window with text lane") << "window" << R"({"lane":"3","shot_ts":5})";
         QTest::newRow("window with text samples") << "window" << R"({"lane":3,"shot_ts":5,"ecg":{"samples":["a"]}})";
         QTest::newRow("window with text fs") << "window" << R"({"lane":3,"shot_ts":5,"emg":{"fs":"50","envelope":[1]}})";
+        QTest::newRow("window with shot_ts no integer holds") << "window" << R"({"lane":3,"shot_ts":1.766e21})";
+        QTest::newRow("window with lane no integer holds") << "window" << R"({"lane":-1e300,"shot_ts":5})";
+        QTest::newRow("stream with ts no integer holds") << "stream" << R"({"lane":3,"focus_rows":[{"ts":9.3e18,"focus":1,"distraction":1}]})";
         QTest::newRow("stream with text ts") << "stream" << R"({"lane":3,"focus_rows":[{"ts":1,"focus":1,"distraction":1},{"ts":"x"}]})";
         QTest::newRow("stream with text focus") << "stream" << R"({"lane":3,"ecg_rows":[{"ts":1,"bpm":"fast"}]})";
         QTest::newRow("stream with object list") << "stream" << R"({"lane":3,"rpeak_rows":{"ts":1}})";

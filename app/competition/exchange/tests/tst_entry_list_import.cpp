@@ -212,6 +212,27 @@ private Q_SLOTS:
             QStringLiteral("male\nfemale\nmale\nfemale\nmale"));
     }
 
+    void readsCellsTrimmedAndUnguarded_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("spaces") << QByteArray(" Anna , 7 \n") << QStringList { "Anna", "7" };
+        QTest::newRow("a guarded formula") << QByteArray("'=Dela,'+Club\n") << QStringList { "=Dela", "+Club" };
+        QTest::newRow("a guard before a tab") << QByteArray("'\tAnna,7\n") << QStringList { "Anna", "7" };
+        QTest::newRow("a guard before a quoted line break")
+            << QByteArray("\"'\r\nAnna\",7\n") << QStringList { "Anna", "7" };
+        QTest::newRow("a plain apostrophe") << QByteArray("'Anna,7\n") << QStringList { "'Anna", "7" };
+    }
+
+    void readsCellsTrimmedAndUnguarded()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, cells);
+        const EntryRows rows = readEntryFileBytes(QStringLiteral("entries.csv"), csv);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().cells, cells);
+    }
+
     void refusesBadFilesWithoutAChange_data()
     {
         QTest::addColumn<QString>("file");
