@@ -139,9 +139,8 @@ QList<CompEvent> matchesAtDistance(
 
 } // namespace
 
-CompSetupServices CompSetupScreen::registeredServices()
+CompSetupServices CompSetupScreen::registeredServices(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     CompSetupServices services;
     if (locator.isRegistered<CompetitionRepository>()) {
         services.repository = locator.lookup<CompetitionRepository>();
@@ -973,15 +972,15 @@ QWidget* CompSetupScreen::buildRecoveringView()
     return view;
 }
 
-QWidget* buildCompSetupScreen(CompSetupInputs inputs)
+QWidget* buildCompSetupScreen(shell::ServiceLocator& locator, CompSetupInputs inputs)
 {
-    CompSetupServices services = CompSetupScreen::registeredServices();
+    CompSetupServices services = CompSetupScreen::registeredServices(locator);
     if (!services.repository) {
         return nullptr;
     }
     return new CompSetupScreen(
         std::move(services),
-        [] { return CompetitionUiServices::registered(shell::ServiceLocator::instance()); },
+        [&locator] { return CompetitionUiServices::registered(locator); },
         std::move(inputs));
 }
 

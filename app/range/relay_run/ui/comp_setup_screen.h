@@ -12,6 +12,11 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+}
+
 namespace tarvex::storage
 {
 class UsbBackupService;
@@ -39,7 +44,7 @@ public:
     QString stepLabelText() const;
 
     // The registry's services for a wizard.
-    static CompSetupServices registeredServices();
+    static CompSetupServices registeredServices(shell::ServiceLocator& locator);
 
 private:
     void redraw();
@@ -77,6 +82,6 @@ private:
 };
 
 // The wizard with the registry's services.
-QWidget* buildCompSetupScreen(CompSetupInputs inputs = {});
+QWidget* buildCompSetupScreen(shell::ServiceLocator& locator, CompSetupInputs inputs = {});
 
 } // namespace tarvex::competition

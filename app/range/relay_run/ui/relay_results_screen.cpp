@@ -83,9 +83,8 @@ QCoro::Task<> showResultsNotice(QWidget* context, QString title, QString text)
 
 } // namespace
 
-RelayResultsServices RelayResultsScreen::registeredServices()
+RelayResultsServices RelayResultsScreen::registeredServices(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     RelayResultsServices services;
     if (locator.isRegistered<CompetitionRepository>()) {
         services.repository = locator.lookup<CompetitionRepository>();
@@ -441,14 +440,14 @@ bool RelayResultsScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget* buildRelayResultsScreen()
+QWidget* buildRelayResultsScreen(shell::ServiceLocator& locator)
 {
-    RelayResultsServices services = RelayResultsScreen::registeredServices();
+    RelayResultsServices services = RelayResultsScreen::registeredServices(locator);
     if (!services.repository) {
         return nullptr;
     }
     return new RelayResultsScreen(
-        std::move(services), shell::registeredSystemActions(shell::ServiceLocator::instance()));
+        std::move(services), shell::registeredSystemActions(locator));
 }
 
 } // namespace tarvex::competition

@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace tarvex::shell
 {
+class ServiceLocator;
 class SystemActions;
 }
 
@@ -37,7 +38,7 @@ public:
     int currentTab() const;
     void setCurrentTab(int tab);
 
-    static RelayResultsServices registeredServices();
+    static RelayResultsServices registeredServices(shell::ServiceLocator& locator);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +57,6 @@ private:
     bool m_leaving = false;
 };
 
-QWidget* buildRelayResultsScreen();
+QWidget* buildRelayResultsScreen(shell::ServiceLocator& locator);
 
 } // namespace tarvex::competition
