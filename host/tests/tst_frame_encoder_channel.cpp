@@ -87,8 +87,8 @@ struct EncoderLink {
 };
 
 // One frame's call as the film renderer makes it; the frame's end shows as held's end.
-QCoro::Task<void> sendFrame(MethodChannel channel, QByteArray frame, std::shared_ptr<int> held,
-    std::optional<MethodResult>* result)
+QCoro::Task<void> sendFrame(
+    MethodChannel channel, QByteArray frame, std::shared_ptr<int> held, std::optional<MethodResult>* result)
 {
     *result = co_await channel.invokeMethodAsync(QStringLiteral("addFrame"), frameArguments(frame));
     ++*held;
@@ -231,7 +231,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("quit.mp4"));
         auto encoder = std::make_unique<EncoderLink>();
-        QVERIFY(encoder->call(QStringLiteral("start"), startArguments(path, 320, 240, Value(30))).isSuccess());
+        QVERIFY(
+            encoder->call(QStringLiteral("start"), startArguments(path, 320, 240, Value(30))).isSuccess());
         constexpr int kFrames = 40;
         std::vector<std::optional<MethodResult>> results(kFrames);
         std::vector<std::weak_ptr<int>> frames;
@@ -240,8 +241,8 @@ private slots:
         for (int i = 0; i < kFrames; ++i) {
             auto held = std::make_shared<int>(0);
             frames.push_back(held);
-            QCoro::connect(sendFrame(encoder->channel, pixels, std::move(held), &results[size_t(i)]), &context,
-                [] { });
+            QCoro::connect(
+                sendFrame(encoder->channel, pixels, std::move(held), &results[size_t(i)]), &context, [] {});
         }
         // The calls reach the host's queue; the encoder thread takes them on.
         QCoreApplication::processEvents();
@@ -268,7 +269,8 @@ private slots:
         auto held = std::make_shared<int>(0);
         const std::weak_ptr<int> frame = held;
         QObject context;
-        QCoro::connect(sendFrame(encoder.channel, halvesFrame(8, 8), std::move(held), &result), &context, [] { });
+        QCoro::connect(
+            sendFrame(encoder.channel, halvesFrame(8, 8), std::move(held), &result), &context, [] {});
         QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }, 30000));
         QVERIFY(frame.expired());
         QVERIFY(result->isError());

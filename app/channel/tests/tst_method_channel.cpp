@@ -227,13 +227,14 @@ private slots:
         QFETCH(bool, success);
         KeepingMessenger keeping;
         auto link = std::make_unique<MessengerLink>();
-        tarvex::channel::BinaryMessenger* messenger
-            = end == CallEnd::linkGone ? link->hostSide() : static_cast<tarvex::channel::BinaryMessenger*>(&keeping);
+        tarvex::channel::BinaryMessenger* messenger = end == CallEnd::linkGone
+            ? link->hostSide()
+            : static_cast<tarvex::channel::BinaryMessenger*>(&keeping);
         auto held = std::make_shared<int>(0);
         const std::weak_ptr<int> frame = held;
         std::optional<MethodResult> result;
         QObject context;
-        QCoro::connect(awaitCall(messenger, std::move(held), &result), &context, [] { });
+        QCoro::connect(awaitCall(messenger, std::move(held), &result), &context, [] {});
         QVERIFY(!result.has_value());
         QVERIFY(!frame.expired());
 
