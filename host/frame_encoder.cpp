@@ -19,6 +19,7 @@ void FrameEncoder::enqueue(std::function<void(Mp4Writer&)> job)
     {
         const std::lock_guard lock(m_mutex);
         if (m_stopping) {
+            // The job (a parameter) goes after the lock is released.
             return;
         }
         m_jobs.push_back(std::move(job));
@@ -28,12 +29,14 @@ void FrameEncoder::enqueue(std::function<void(Mp4Writer&)> job)
 
 void FrameEncoder::shutdown()
 {
+    // Frames still queued are not encoded: the film is abandoned anyway.
+    std::deque<std::function<void(Mp4Writer&)>> dropped;
     {
         const std::lock_guard lock(m_mutex);
         if (m_stopping) {
             return;
         }
-        // Frames still queued are not encoded: the film is abandoned anyway.
+        dropped = std::move(m_jobs);
         m_jobs.clear();
         m_stopping = true;
     }
@@ -41,6 +44,9 @@ void FrameEncoder::shutdown()
     if (m_thread.joinable()) {
         m_thread.join();
     }
+    // After the thread's end and outside the lock: dropping a job drops its caller's reply callback,
+    // which ends that call at once, and its caller may go on to post again.
+    dropped.clear();
 }
 
 void FrameEncoder::run()

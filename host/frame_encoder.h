@@ -27,7 +27,8 @@ public:
     ~FrameEncoder() override;
 
     // work runs on the encoder thread with the writer; answer then runs on this object's thread with
-    // what work gave. An answer after shutdown is dropped.
+    // what work gave. An answer after shutdown is dropped, and so is a job still queued then: with it
+    // goes whatever its answer holds (a reply callback goes unanswered).
     template <typename Result>
     void post(std::function<Result(Mp4Writer&)> work, std::function<void(Result)> answer)
     {

@@ -1,5 +1,6 @@
 #include "channel/messenger_link.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 #include <exception>
@@ -35,6 +36,10 @@ public:
 
     void send(const QString& channel, const QByteArray& message, BinaryReply onReply) override
     {
+        if (m_link->m_closing) {
+            // Nothing carries it any more: its reply callback goes unanswered, now.
+            return;
+        }
         Endpoint* peer = m_peer;
         QMetaObject::invokeMethod(
             m_link, [peer, channel, message, onReply] { peer->dispatch(channel, message, onReply); },
@@ -60,7 +65,8 @@ private:
                       return;
                   }
                   *answered = true;
-                  if (!link || !onReply) {
+                  // A closing link carries no reply: the callback goes unanswered.
+                  if (!link || link->m_closing || !onReply) {
                       return;
                   }
                   QMetaObject::invokeMethod(
@@ -97,7 +103,13 @@ MessengerLink::MessengerLink(QObject* parent)
     m_appSide->setPeer(m_hostSide.get());
 }
 
-MessengerLink::~MessengerLink() = default;
+MessengerLink::~MessengerLink()
+{
+    // The messages and replies still queued go while both sides still stand: dropping a reply
+    // callback may let its caller go on at once, and that caller may send again.
+    m_closing = true;
+    QCoreApplication::removePostedEvents(this);
+}
 
 BinaryMessenger* MessengerLink::hostSide()
 {

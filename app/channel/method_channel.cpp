@@ -45,12 +45,38 @@ QCoro::Task<MethodResult> MethodChannel::invokeMethodAsync(QString method, Value
     struct Pending {
         OneShotGate answered;
         std::optional<MethodResult> result;
+
+        // At once, not on a later pass of the event loop: the answer comes from the event loop
+        // already, and a closing program that drops the call turns its loop no more.
+        void answer(MethodResult given)
+        {
+            if (result) {
+                return;
+            }
+            result = std::move(given);
+            answered.openNow();
+        }
+    };
+    // Lives as long as the messenger keeps the callback: a callback dropped without being called
+    // (the other side shut down, the link went away) means no answer can come any more.
+    struct Unanswered {
+        explicit Unanswered(std::shared_ptr<Pending> waiting)
+            : pending(std::move(waiting))
+        {
+        }
+        Unanswered(const Unanswered&) = delete;
+        Unanswered& operator=(const Unanswered&) = delete;
+        ~Unanswered()
+        {
+            pending->answer(MethodResult::error(
+                QStringLiteral("no_reply"), QStringLiteral("The other side dropped the call unanswered")));
+        }
+        std::shared_ptr<Pending> pending;
     };
     auto pending = std::make_shared<Pending>();
-    invokeMethod(method, arguments, [pending](const MethodResult& answer) {
-        pending->result = answer;
-        pending->answered.open();
-    });
+    invokeMethod(method, arguments,
+        [pending, unanswered = std::make_shared<Unanswered>(pending)](
+            const MethodResult& answer) { pending->answer(answer); });
     OneShotGate::Awaiter answered = pending->answered.wait();
     co_await answered;
     co_return std::move(*pending->result);

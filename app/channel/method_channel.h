@@ -30,6 +30,9 @@ public:
     // when the answer cannot be read.
     void invokeMethod(
         const QString& method, const Value& arguments = Value(), MethodResultCallback onResult = {}) const;
+    // Goes on with the answer, inside the callback that brings it. A call the messenger drops
+    // unanswered (its peer shut down, the link went away) ends with the error "no_reply" at once,
+    // inside that drop, also when no further pass of the event loop follows.
     QCoro::Task<MethodResult> invokeMethodAsync(QString method, Value arguments = Value()) const;
 
     // An empty handler removes the channel's handler. A call that cannot be read

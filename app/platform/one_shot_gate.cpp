@@ -20,4 +20,15 @@ void OneShotGate::open()
     }
 }
 
+void OneShotGate::openNow()
+{
+    m_open = true;
+    // A copy: a resumed waiter may free the gate.
+    const std::vector<std::coroutine_handle<>> waiters = std::move(m_waiters);
+    m_waiters.clear();
+    for (std::coroutine_handle<> waiter : waiters) {
+        waiter.resume();
+    }
+}
+
 } // namespace tarvex

@@ -9,7 +9,10 @@ namespace tarvex
 
 // Opens once; every coroutine that waits on it goes on after open(), in the
 // order it came. Waiters resume on the next pass of the event loop, never
-// inside open(), so the opener finishes its own step first.
+// inside open(), so the opener finishes its own step first. openNow() resumes
+// them inside the call instead, for an opener that runs from the event loop
+// already or at an end no further pass follows (a closing program's teardown),
+// where a waiter left for that pass would never go on and never be freed.
 class OneShotGate
 {
 public:
@@ -26,6 +29,7 @@ public:
 
     Awaiter wait() { return Awaiter { *this }; }
     void open();
+    void openNow();
     bool isOpen() const { return m_open; }
 
 private:

@@ -7,6 +7,8 @@
 
 #include "tests/support/test_runner.h"
 #include <QColor>
+#include <QCoreApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +85,14 @@ struct EncoderLink {
     tarvex::host::FrameEncoderChannel encoder;
     MethodChannel channel { QString::fromLatin1(tarvex::channel::kFrameEncoderChannel), link.appSide() };
 };
+
+// One frame's call as the film renderer makes it; the frame's end shows as held's end.
+QCoro::Task<void> sendFrame(
+    MethodChannel channel, QByteArray frame, std::shared_ptr<int> held, std::optional<MethodResult>* result)
+{
+    *result = co_await channel.invokeMethodAsync(QStringLiteral("addFrame"), frameArguments(frame));
+    ++*held;
+}
 
 } // namespace
 
@@ -212,6 +222,59 @@ private slots:
         QVERIFY(QFile::exists(path));
         encoder.encoder.shutdown();
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A quit in the middle of a film: the host shuts its encoder down and the program ends without
+    // another turn of its event loop. Every frame still waiting must end with an error and be freed.
+    void framesWaitingAtShutdownEndWithAnErrorAndGo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quit.mp4"));
+        auto encoder = std::make_unique<EncoderLink>();
+        QVERIFY(
+            encoder->call(QStringLiteral("start"), startArguments(path, 320, 240, Value(30))).isSuccess());
+        constexpr int kFrames = 40;
+        std::vector<std::optional<MethodResult>> results(kFrames);
+        std::vector<std::weak_ptr<int>> frames;
+        QObject context;
+        const QByteArray pixels = halvesFrame(320, 240);
+        for (int i = 0; i < kFrames; ++i) {
+            auto held = std::make_shared<int>(0);
+            frames.push_back(held);
+            QCoro::connect(
+                sendFrame(encoder->channel, pixels, std::move(held), &results[size_t(i)]), &context, [] {});
+        }
+        // The calls reach the host's queue; the encoder thread takes them on.
+        QCoreApplication::processEvents();
+        encoder->encoder.shutdown();
+        encoder.reset();
+        // How many the encoder thread wrote before the shutdown is its own pace; each of the others ends
+        // with the error.
+        for (int i = 0; i < kFrames; ++i) {
+            const std::optional<MethodResult>& result = results[size_t(i)];
+            QVERIFY2(result.has_value(), qPrintable(QString::number(i)));
+            QVERIFY2(frames[size_t(i)].expired(), qPrintable(QString::number(i)));
+            if (!result->isSuccess()) {
+                QCOMPARE(result->errorCode(), QStringLiteral("no_reply"));
+            }
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void aCallAfterShutdownEndsWithAnError()
+    {
+        EncoderLink encoder;
+        encoder.encoder.shutdown();
+        std::optional<MethodResult> result;
+        auto held = std::make_shared<int>(0);
+        const std::weak_ptr<int> frame = held;
+        QObject context;
+        QCoro::connect(
+            sendFrame(encoder.channel, halvesFrame(8, 8), std::move(held), &result), &context, [] {});
+        QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }, 30000));
+        QVERIFY(frame.expired());
+        QVERIFY(result->isError());
+        QCOMPARE(result->errorCode(), QStringLiteral("no_reply"));
     }
 };
 

@@ -41,7 +41,32 @@ std::optional<MethodResult> invokeAndWait(
     return calls == 1 ? result : std::nullopt;
 }
 
+// Keeps every reply callback it is given, and answers only when the test says so.
+class KeepingMessenger : public tarvex::channel::BinaryMessenger
+{
+public:
+    void send(const QString&, const QByteArray&, BinaryReply onReply) override
+    {
+        kept.push_back(std::move(onReply));
+    }
+    void setMessageHandler(const QString&, tarvex::channel::BinaryMessageHandler) override { }
+
+    std::vector<BinaryReply> kept;
+};
+
+// The call's frame holds `held`, so the frame's end shows as held's end.
+QCoro::Task<void> awaitCall(tarvex::channel::BinaryMessenger* messenger, std::shared_ptr<int> held,
+    std::optional<MethodResult>* result)
+{
+    *result = co_await MethodChannel(kChannel, messenger).invokeMethodAsync(QStringLiteral("addFrame"));
+    ++*held;
+}
+
+enum class CallEnd { replyDropped, replied, linkGone };
+
 } // namespace
+
+Q_DECLARE_METATYPE(CallEnd)
 
 class tst_MethodChannel : public QObject
 {
@@ -183,6 +208,60 @@ private slots:
         QVERIFY(!result.has_value());
         QVERIFY(waitUntil([&] { return result.has_value(); }));
         QCOMPARE(result->value().toString(), QStringLiteral("work-done"));
+    }
+
+    // A closing program turns its event loop no more: the awaiting call must go on, and its frame
+    // go, inside the answer or inside the drop of a call no answer can reach any more.
+    void awaitedCallEndsInsideItsAnswerOrDrop_data()
+    {
+        QTest::addColumn<CallEnd>("end");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("reply callback dropped uncalled") << CallEnd::replyDropped << false;
+        QTest::newRow("reply callback called") << CallEnd::replied << true;
+        QTest::newRow("link gone with the call queued") << CallEnd::linkGone << false;
+    }
+
+    void awaitedCallEndsInsideItsAnswerOrDrop()
+    {
+        QFETCH(CallEnd, end);
+        QFETCH(bool, success);
+        KeepingMessenger keeping;
+        auto link = std::make_unique<MessengerLink>();
+        tarvex::channel::BinaryMessenger* messenger = end == CallEnd::linkGone
+            ? link->hostSide()
+            : static_cast<tarvex::channel::BinaryMessenger*>(&keeping);
+        auto held = std::make_shared<int>(0);
+        const std::weak_ptr<int> frame = held;
+        std::optional<MethodResult> result;
+        QObject context;
+        QCoro::connect(awaitCall(messenger, std::move(held), &result), &context, [] {});
+        QVERIFY(!result.has_value());
+        QVERIFY(!frame.expired());
+
+        switch (end) {
+        case CallEnd::replyDropped:
+            QCOMPARE(keeping.kept.size(), size_t(1));
+            keeping.kept.clear();
+            break;
+        case CallEnd::replied:
+            QCOMPARE(keeping.kept.size(), size_t(1));
+            keeping.kept.front()(StandardMethodCodec::encodeResult(MethodResult::success(Value(7))));
+            break;
+        case CallEnd::linkGone:
+            link.reset();
+            break;
+        }
+
+        // No event loop turn in between.
+        QVERIFY(result.has_value());
+        QVERIFY(frame.expired());
+        if (success) {
+            QVERIFY(result->isSuccess());
+            QCOMPARE(result->value().toInt64(), 7);
+        } else {
+            QVERIFY(result->isError());
+            QCOMPARE(result->errorCode(), QStringLiteral("no_reply"));
+        }
     }
 };
 

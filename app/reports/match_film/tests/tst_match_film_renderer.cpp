@@ -50,6 +50,10 @@ struct FakeEncoder {
                         onFrame(int(frameSizes.size()));
                     }
                 }
+                if (call.method == QStringLiteral("addFrame") && droppedFrame == frameSizes.size()) {
+                    // Never answered: the reply goes with this handler's end, as when the host shuts down.
+                    return;
+                }
                 if (call.method == QStringLiteral("addFrame") && refusedFrame == frameSizes.size()) {
                     reply.error(QStringLiteral("frame_failed"), QStringLiteral("No room left"));
                 } else if (failing == call.method) {
@@ -73,6 +77,8 @@ struct FakeEncoder {
     bool finishWithoutPath = false;
     // The frame, counted from 1, whose call the writer answers with a failure.
     qsizetype refusedFrame = 0;
+    // The frame, counted from 1, whose call the writer drops unanswered.
+    qsizetype droppedFrame = 0;
     std::function<void(int frames)> onFrame;
 };
 
@@ -210,17 +216,25 @@ private slots:
     void aRefusedFrameStopsTheFilmThere_data()
     {
         QTest::addColumn<int>("refused");
-        QTest::newRow("the first") << 1;
-        QTest::newRow("one in the middle") << 25;
-        QTest::newRow("the last") << 180;
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("error");
+        const QString refusal = QStringLiteral("frame_failed: No room left");
+        QTest::newRow("the first") << 1 << false << refusal;
+        QTest::newRow("one in the middle") << 25 << false << refusal;
+        QTest::newRow("the last") << 180 << false << refusal;
+        const QString noAnswer = QStringLiteral("no_reply: The other side dropped the call unanswered");
+        QTest::newRow("one in the middle, dropped unanswered") << 25 << true << noAnswer;
+        QTest::newRow("the last, dropped unanswered") << 180 << true << noAnswer;
     }
 
     void aRefusedFrameStopsTheFilmThere()
     {
         QFETCH(int, refused);
+        QFETCH(bool, dropped);
+        QFETCH(QString, error);
         tarvex::channel::MessengerLink link;
         FakeEncoder host(link);
-        host.refusedFrame = refused;
+        (dropped ? host.droppedFrame : host.refusedFrame) = refused;
         FrameEncoderClient client(link.appSide());
         MatchFilmRenderer renderer(client);
         QObject listener;
@@ -231,7 +245,7 @@ private slots:
         QCOMPARE(host.calls.last(), QStringLiteral("cancel"));
         QVERIFY(!host.calls.contains(QStringLiteral("finish")));
         QCOMPARE(run->records.last().frame, refused - 1);
-        QCOMPARE(run->records.last().error, std::optional(QStringLiteral("frame_failed: No room left")));
+        QCOMPARE(run->records.last().error, std::optional(error));
         QVERIFY(!run->records.last().outputPath);
     }
 
