@@ -80,7 +80,7 @@ private Q_SLOTS:
 
         // The application was killed: the next opening of the wizard asks.
         app.nav()->replace(new RangeUseChooser);
-        comp::CompSetupServices services = comp::CompSetupScreen::registeredServices(tarvex::shell::ServiceLocator::instance());
+        comp::CompSetupServices services = comp::CompSetupScreen::registeredServices();
         services.recoveryTiming = scaledRecoveryTiming();
         auto* wizard = new comp::CompSetupScreen(services, [] {
             return comp::CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance());

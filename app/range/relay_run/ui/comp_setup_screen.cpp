@@ -139,8 +139,9 @@ QList<CompEvent> matchesAtDistance(
 
 } // namespace
 
-CompSetupServices CompSetupScreen::registeredServices(shell::ServiceLocator& locator)
+CompSetupServices CompSetupScreen::registeredServices()
 {
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     CompSetupServices services;
     if (locator.isRegistered<CompetitionRepository>()) {
         services.repository = locator.lookup<CompetitionRepository>();
@@ -972,15 +973,15 @@ QWidget* CompSetupScreen::buildRecoveringView()
     return view;
 }
 
-QWidget* buildCompSetupScreen(shell::ServiceLocator& locator, CompSetupInputs inputs)
+QWidget* buildCompSetupScreen(CompSetupInputs inputs)
 {
-    CompSetupServices services = CompSetupScreen::registeredServices(locator);
+    CompSetupServices services = CompSetupScreen::registeredServices();
     if (!services.repository) {
         return nullptr;
     }
     return new CompSetupScreen(
         std::move(services),
-        [&locator] { return CompetitionUiServices::registered(locator); },
+        [] { return CompetitionUiServices::registered(shell::ServiceLocator::instance()); },
         std::move(inputs));
 }
 

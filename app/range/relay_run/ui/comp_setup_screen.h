@@ -12,11 +12,6 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::shell
-{
-class ServiceLocator;
-}
-
 namespace tarvex::storage
 {
 class UsbBackupService;
@@ -44,7 +39,7 @@ public:
     QString stepLabelText() const;
 
     // The registry's services for a wizard.
-    static CompSetupServices registeredServices(shell::ServiceLocator& locator);
+    static CompSetupServices registeredServices();
 
 private:
     void redraw();
@@ -82,6 +77,6 @@ private:
 };
 
 // The wizard with the registry's services.
-QWidget* buildCompSetupScreen(shell::ServiceLocator& locator, CompSetupInputs inputs = {});
+QWidget* buildCompSetupScreen(CompSetupInputs inputs = {});
 
 } // namespace tarvex::competition

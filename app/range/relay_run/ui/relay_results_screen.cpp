@@ -83,8 +83,9 @@ QCoro::Task<> showResultsNotice(QWidget* context, QString title, QString text)
 
 } // namespace
 
-RelayResultsServices RelayResultsScreen::registeredServices(shell::ServiceLocator& locator)
+RelayResultsServices RelayResultsScreen::registeredServices()
 {
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     RelayResultsServices services;
     if (locator.isRegistered<CompetitionRepository>()) {
         services.repository = locator.lookup<CompetitionRepository>();
@@ -440,14 +441,14 @@ bool RelayResultsScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget* buildRelayResultsScreen(shell::ServiceLocator& locator)
+QWidget* buildRelayResultsScreen()
 {
-    RelayResultsServices services = RelayResultsScreen::registeredServices(locator);
+    RelayResultsServices services = RelayResultsScreen::registeredServices();
     if (!services.repository) {
         return nullptr;
     }
     return new RelayResultsScreen(
-        std::move(services), shell::registeredSystemActions(locator));
+        std::move(services), shell::registeredSystemActions(shell::ServiceLocator::instance()));
 }
 
 } // namespace tarvex::competition

@@ -12,7 +12,6 @@ class QVBoxLayout;
 
 namespace tarvex::shell
 {
-class ServiceLocator;
 class SystemActions;
 }
 
@@ -38,7 +37,7 @@ public:
     int currentTab() const;
     void setCurrentTab(int tab);
 
-    static RelayResultsServices registeredServices(shell::ServiceLocator& locator);
+    static RelayResultsServices registeredServices();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +56,6 @@ private:
     bool m_leaving = false;
 };
 
-QWidget* buildRelayResultsScreen(shell::ServiceLocator& locator);
+QWidget* buildRelayResultsScreen();
 
 } // namespace tarvex::competition

@@ -25,22 +25,22 @@ QCoro::Task<QWidget*> interruptedRelayRun(shell::ServiceLocator& locator)
     if (!active) {
         co_return nullptr;
     }
-    co_return buildCompSetupScreen(locator);
+    co_return buildCompSetupScreen();
 }
 
 } // namespace
 
 void registerRelayRunScreens(shell::ServiceLocator& locator)
 {
-    shell::roleScreens().competitionRelayRun = [&locator] { return buildCompSetupScreen(locator); };
+    shell::roleScreens().competitionRelayRun = [] { return buildCompSetupScreen(); };
     shell::roleScreens().interruptedRelayOffer = [&locator] { return interruptedRelayRun(locator); };
-    competitionScreens().relayRun = [&locator] { return buildCompSetupScreen(locator); };
+    competitionScreens().relayRun = [] { return buildCompSetupScreen(); };
     competitionScreens().relayRunAt
-        = [&locator](const Competition& competition, const RelayGroup& group, const Relay& relay) {
-              return buildCompSetupScreen(locator, CompSetupInputs { competition, group, relay });
+        = [](const Competition& competition, const RelayGroup& group, const Relay& relay) {
+              return buildCompSetupScreen(CompSetupInputs { competition, group, relay });
           };
     range::competitionDashboardPages().relayResults
-        = [&locator](const Competition&, const Relay&) { return buildRelayResultsScreen(locator); };
+        = [](const Competition&, const Relay&) { return buildRelayResultsScreen(); };
 }
 
 } // namespace tarvex::competition
