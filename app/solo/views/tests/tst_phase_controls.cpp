@@ -63,6 +63,9 @@ struct PhaseScreen {
         services.modeHooks = &hooks;
         services.recogniser = recogniser;
         services.timings.autoSave = std::chrono::minutes(10);
+        // The shown clock is checked to the second: on a busy machine a real second can pass
+        // between the connection and the check, so the clock does not tick on its own here.
+        services.flowTimings.clockTick = std::chrono::hours(1);
         services.connectionTiming.statusDelayMs = 10;
         services.connectionTiming.echoFollowUpMs = 100;
         services.connectionTiming.nameFallbackMs = 200;
