@@ -347,6 +347,12 @@ function(tarvex_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  if(TARVEX_SANITIZE)
+    # The sanitizers run the same test two to five times slower than make test's tree (the
+    # Academy modules' road: 34 s there, past 120 s under them beside other builds), so the limit
+    # is the test's own, scaled to the tree that runs it.
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+  endif()
   # QtTest stops a test function after 5 minutes of its own (QTEST_FUNCTION_TIMEOUT), whatever the
   # test's TIMEOUT says: a road whose one function films for longer was cut off at 300 s on a busy
   # machine. The test's own TIMEOUT is its one limit.
