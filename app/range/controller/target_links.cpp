@@ -16,7 +16,6 @@
 #include "target/mac_address.h"
 #include "target/network_scan.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -62,22 +61,18 @@ TargetLinks::TargetLinks(LaneManager& lanes, OpsLog& opsLog, target::ConnectionH
     , m_scan(scan)
     , m_stressTest(stressTest)
     , m_timing(timing)
-    , m_readRound(std::chrono::milliseconds(timing.readRoundMs), [this] { readRound(); })
+    , m_readRound(
+          std::chrono::milliseconds(timing.readRoundMs), [this](const QString& key) { readPending(key); },
+          [this] {
+              if (m_afterChunk) {
+                  m_afterChunk();
+              }
+          })
 {
     m_autoReconnectTimer.setInterval(m_timing.autoReconnectIntervalMs);
     m_livenessTimer.setInterval(m_timing.livenessIntervalMs);
     connect(&m_autoReconnectTimer, &QTimer::timeout, this, [this] { autoReconnectTick(); });
     connect(&m_livenessTimer, &QTimer::timeout, this, [this] { livenessTick(); });
-    // The round is read as soon as the loop has dispatched what woke it, before it polls again: its
-    // timer alone would cost every wake a second pass over all the sockets. The timer stays for a
-    // loop that never sleeps (one spun by hand).
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (!m_inReadRound && m_readRound.isPending()) {
-                m_readRound.runNow();
-            }
-        });
-    }
 }
 
 TargetLinks::~TargetLinks()
@@ -445,7 +440,7 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
 
 void TargetLinks::registerLaneSocket(const QString& targetKey, QTcpSocket* socket, int lane)
 {
-    readRoundNowFor(targetKey);
+    m_readRound.readNowFor(targetKey);
     if (const auto old = m_links.constFind(targetKey); old != m_links.constEnd()) {
         cancelSubscription(**old);
         if ((*old)->socket && (*old)->socket != socket) {
@@ -463,11 +458,7 @@ void TargetLinks::registerLaneSocket(const QString& targetKey, QTcpSocket* socke
     // all their shots instead of one per target. Until the round the bytes wait in the socket, so
     // nothing of them reaches a lane, a screen or the loop's other work before their commit.
     link->connections.append(connect(socket, &QIODevice::readyRead, this, [this, key] {
-        if (!m_readableSet.contains(key)) {
-            m_readableSet.insert(key);
-            m_readable.append(key);
-        }
-        m_readRound.request();
+        m_readRound.heard(key);
     }));
     link->connections.append(connect(socket, &QAbstractSocket::disconnected, this, [this, key] {
         linkLog(QStringLiteral("Socket closed for %1").arg(key));
@@ -495,7 +486,7 @@ void TargetLinks::registerLaneSocket(const QString& targetKey, QTcpSocket* socke
 void TargetLinks::onSocketLost(const QString& targetKey)
 {
     // What it sent before it went is read as it would have been.
-    readRoundNowFor(targetKey);
+    m_readRound.readNowFor(targetKey);
     const auto it = m_links.constFind(targetKey);
     QPointer<QTcpSocket> socket = it != m_links.constEnd() ? (*it)->socket : QPointer<QTcpSocket>();
     unregisterLaneSocket(targetKey);
@@ -506,7 +497,7 @@ void TargetLinks::onSocketLost(const QString& targetKey)
 
 void TargetLinks::unregisterLaneSocket(const QString& targetKey)
 {
-    readRoundNowFor(targetKey);
+    m_readRound.readNowFor(targetKey);
     if (const auto laneIt = m_laneByTarget.constFind(targetKey); laneIt != m_laneByTarget.constEnd()) {
         const int lane = *laneIt;
         const LaneState* state = m_lanes.lanePointer(lane);
@@ -607,24 +598,7 @@ void TargetLinks::handFramed(const QString& targetKey, int lane, TargetFrameRead
             linkLog(QStringLiteral("Problematic JSON: ") + object.text);
         }
     }
-    if (m_afterChunk && !m_inReadRound) {
-        m_afterChunk();
-    }
-}
-
-void TargetLinks::readRound()
-{
-    if (m_inReadRound) {
-        return;
-    }
-    m_inReadRound = true;
-    while (!m_readable.isEmpty()) {
-        const QString key = m_readable.takeFirst();
-        m_readableSet.remove(key);
-        readPending(key);
-    }
-    m_inReadRound = false;
-    if (m_afterChunk) {
+    if (m_afterChunk && !m_readRound.inRound()) {
         m_afterChunk();
     }
 }
@@ -635,21 +609,6 @@ void TargetLinks::readPending(const QString& targetKey)
     if (it != m_links.constEnd() && (*it)->socket && (*it)->socket->bytesAvailable() > 0) {
         onTargetData(targetKey, (*it)->socket->readAll());
     }
-}
-
-void TargetLinks::readRoundNowFor(const QString& targetKey)
-{
-    if (!m_readableSet.contains(targetKey)) {
-        return;
-    }
-    if (!m_inReadRound) {
-        m_readRound.runNow();
-        return;
-    }
-    // A link going while the round hands on another's objects: its own are read first, in the round.
-    m_readable.removeOne(targetKey);
-    m_readableSet.remove(targetKey);
-    readPending(targetKey);
 }
 
 bool TargetLinks::sendToLane(int lane, const Json& command)
@@ -754,9 +713,7 @@ QCoro::Task<> TargetLinks::releaseTarget(QString targetKey)
 
 void TargetLinks::closeAllTargetSockets()
 {
-    if (!m_inReadRound && !m_readable.isEmpty()) {
-        m_readRound.runNow();
-    }
+    m_readRound.flush();
     const auto links = m_links;
     for (const std::shared_ptr<Link>& link : links) {
         writeTargetCommand(link->socket, Json { { "CTRL_UNLOCK", 1 } });

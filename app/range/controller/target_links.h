@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/coalesced_call.h"
 #include "platform/json.h"
 #include "range/controller/target_frame_reader.h"
 #include "range/controller/target_model_fit.h"
+#include "range/controller/target_read_round.h"
 #include "range/controller/target_motor_settings.h"
 #include "shell/range_type.h"
 #include "target/discovered_device.h"
@@ -161,10 +161,8 @@ private:
     // The shots and the unfinished text of the admission, in arrival order, ahead of what follows.
     void deliverHandshake(const QString& targetKey, Handshake& handshake);
     void handFramed(const QString& targetKey, int lane, TargetFrameReader::Result framed);
-    // The targets whose data waits for the round, read now (before their socket goes away).
-    void readRound();
+    // One target's data that waited for the read round.
     void readPending(const QString& targetKey);
-    void readRoundNowFor(const QString& targetKey);
     void sendSyncTime(QTcpSocket* socket, const QString& label);
     void destroySocket(QTcpSocket* socket);
     void onSocketLost(const QString& targetKey);
@@ -191,11 +189,7 @@ private:
     QHash<QString, int> m_reconnectAttempts;
     QTimer m_autoReconnectTimer;
     QTimer m_livenessTimer;
-    // Targets with unread data, in the order they had it, for the next read round.
-    QList<QString> m_readable;
-    QSet<QString> m_readableSet;
-    bool m_inReadRound = false;
-    CoalescedCall m_readRound;
+    TargetReadRound m_readRound;
 };
 
 } // namespace tarvex::range

@@ -1,0 +1,75 @@
+#include "range/controller/target_read_round.h"
+
+#include <QAbstractEventDispatcher>
+
+namespace tarvex::range
+{
+
+TargetReadRound::TargetReadRound(std::chrono::milliseconds wait,
+    std::function<void(const QString& targetKey)> read, std::function<void()> after, QObject* parent)
+    : QObject(parent)
+    , m_read(std::move(read))
+    , m_after(std::move(after))
+    , m_call(wait, [this] { run(); })
+{
+    // The round is read as soon as the loop has dispatched what woke it, before it polls again: its
+    // timer alone would cost every wake a second pass over all the sockets. The timer stays for a
+    // loop that never sleeps (one spun by hand).
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (!m_inRound && m_call.isPending()) {
+                m_call.runNow();
+            }
+        });
+    }
+}
+
+void TargetReadRound::heard(const QString& targetKey)
+{
+    if (!m_waitingSet.contains(targetKey)) {
+        m_waitingSet.insert(targetKey);
+        m_waiting.append(targetKey);
+    }
+    m_call.request();
+}
+
+void TargetReadRound::readNowFor(const QString& targetKey)
+{
+    if (!m_waitingSet.contains(targetKey)) {
+        return;
+    }
+    if (!m_inRound) {
+        m_call.runNow();
+        return;
+    }
+    // A link going while the round hands on another's objects: its own are read first, in the round.
+    m_waiting.removeOne(targetKey);
+    m_waitingSet.remove(targetKey);
+    m_read(targetKey);
+}
+
+void TargetReadRound::flush()
+{
+    if (!m_inRound && !m_waiting.isEmpty()) {
+        m_call.runNow();
+    }
+}
+
+void TargetReadRound::run()
+{
+    if (m_inRound) {
+        return;
+    }
+    m_inRound = true;
+    while (!m_waiting.isEmpty()) {
+        const QString key = m_waiting.takeFirst();
+        m_waitingSet.remove(key);
+        m_read(key);
+    }
+    m_inRound = false;
+    if (m_after) {
+        m_after();
+    }
+}
+
+} // namespace tarvex::range

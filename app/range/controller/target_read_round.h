@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/coalesced_call.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+namespace tarvex::range
+{
+
+// The targets heard from, read together in one round: every target with data in one pass of the
+// loop (or within the wait) is read in the round, so their shots share one commit. Until the round
+// a target's bytes wait in its socket, so nothing of them reaches the loop's other work first.
+class TargetReadRound : public QObject
+{
+public:
+    // `read` takes one target's waiting data; `after` runs once at the end of every round.
+    TargetReadRound(std::chrono::milliseconds wait, std::function<void(const QString& targetKey)> read,
+        std::function<void()> after, QObject* parent = nullptr);
+
+    // The target has data: it is read in the next round, once however often it is heard.
+    void heard(const QString& targetKey);
+    // The target's waiting data, read now (before its socket goes away): in a round under way its
+    // own is read at once; outside one the whole round runs.
+    void readNowFor(const QString& targetKey);
+    // Every waiting target read now, unless a round is already under way.
+    void flush();
+    bool inRound() const { return m_inRound; }
+
+private:
+    void run();
+
+    std::function<void(const QString&)> m_read;
+    std::function<void()> m_after;
+    // Targets with unread data, in the order they had it.
+    QList<QString> m_waiting;
+    QSet<QString> m_waitingSet;
+    bool m_inRound = false;
+    CoalescedCall m_call;
+};
+
+} // namespace tarvex::range
