@@ -94,7 +94,16 @@ bool startWhenAllLanesLive(AppProcess& app)
         qWarning().noquote() << "start reads" << app.text(QStringLiteral("startButton"));
         return false;
     }
-    return app.click(QStringLiteral("startButton")) && app.waitShown(QStringLiteral("finalsCommandBar"), 30000);
+    if (!app.click(QStringLiteral("startButton"))) {
+        qWarning().noquote() << "no start button to press; it reads" << app.text(QStringLiteral("startButton"));
+        return false;
+    }
+    if (!app.waitShown(QStringLiteral("finalsCommandBar"), 30000)) {
+        qWarning().noquote() << "no command bar after the start; the start button reads"
+                             << app.text(QStringLiteral("startButton"));
+        return false;
+    }
+    return true;
 }
 
 // The controller killed (kill -9) in the running final, the finalists firing on while it is down
