@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include "tests/support/test_runner.h"
 #include <memory>
@@ -341,6 +343,53 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return b.bar->isPanelOpen(); }));
         QVERIFY(waitUntil([&] { return b.bar->panelProgress() == 1.0; }));
         QCOMPARE(b.bar->addressField()->text(), QStringLiteral("192.168.109.109"));
+    }
+
+    void theOpenPanelHoldsItsContentsWhole_data()
+    {
+        QTest::addColumn<int>("stallMs");
+        QTest::newRow("a smooth slide") << 0;
+        // The loop stands still past the slide's 300 ms, as on a busy machine: the first step the
+        // slide takes is its last, so the panel's height is set once, straight after it was shown.
+        QTest::newRow("a slide the loop stalled past") << 400;
+    }
+
+    // A part squeezed to no height at all draws nothing and is easily taken for a hidden one: each
+    // part of the open panel is checked against the room it asks for.
+    void theOpenPanelHoldsItsContentsWhole()
+    {
+        QFETCH(int, stallMs);
+        Bar b;
+        QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+        b.bar->toggleSettingsPanel();
+        QThread::msleep(stallMs);
+        QVERIFY(waitUntil([&] { return b.bar->panelProgress() >= 1.0; }));
+        tarvex::test::layOutPending();
+        auto* panel = b.bar->findChild<QWidget*>(QStringLiteral("connectionSettingsPanel"));
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        QVERIFY2(panel->height() >= panel->sizeHint().height(),
+            qPrintable(QStringLiteral("the panel is %1 high, needs %2")
+                           .arg(panel->height())
+                           .arg(panel->sizeHint().height())));
+        int parts = 0;
+        for (QWidget* part : panel->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(part) && !qobject_cast<QLineEdit*>(part)
+                && !qobject_cast<QPushButton*>(part)) {
+                continue;
+            }
+            ++parts;
+            QVERIFY2(part->isVisible(), qPrintable(part->objectName()));
+            QVERIFY2(part->height() >= part->sizeHint().height(),
+                qPrintable(QStringLiteral("%1 \"%2\" is %3 high, needs %4")
+                               .arg(QString::fromLatin1(part->metaObject()->className()),
+                                   part->objectName().isEmpty() ? part->property("text").toString()
+                                                                : part->objectName())
+                               .arg(part->height())
+                               .arg(part->sizeHint().height())));
+        }
+        // The header, the two field captions, the two fields and the three buttons.
+        QCOMPARE(parts, 8);
     }
 
     void applyTakesTheTypedEndpoint_data()
