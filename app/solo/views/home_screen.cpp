@@ -182,6 +182,7 @@ void HomeScreen::buildPage()
     m_content->setObjectName(QStringLiteral("contentArea"));
     // The page's column sizes the content area on its own turn, after the header changed height.
     m_content->installEventFilter(this);
+    m_headerInner->installEventFilter(this);
     column->addWidget(m_content, 1);
 
     m_targetPanel = new SoloTargetPane(m_controller, *m_modes, m_ticker, *this, m_content);
@@ -599,6 +600,9 @@ bool HomeScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_content && event->type() == QEvent::Resize) {
         layoutBody();
+    }
+    if (watched == m_headerInner && event->type() == QEvent::LayoutRequest) {
+        layoutHeader();
     }
     return QWidget::eventFilter(watched, event);
 }

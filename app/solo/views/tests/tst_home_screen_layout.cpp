@@ -132,6 +132,19 @@ void tst_HomeScreenLayout::everyTextIsWholeAndInside()
         auto* panel = bar->findChild<QWidget*>(QStringLiteral("connectionSettingsPanel"));
         QVERIFY(panel);
         QCOMPARE(panel->width(), 300);
+        // A part squeezed to nothing is skipped by the text check as not shown: the open panel and
+        // every part of it must have the room its contents ask for.
+        QVERIFY2(panel->height() >= panel->sizeHint().height(),
+            qPrintable(QStringLiteral("the panel is %1 high, needs %2")
+                           .arg(panel->height())
+                           .arg(panel->sizeHint().height())));
+        for (QWidget* part : panel->findChildren<QWidget*>()) {
+            QVERIFY2(part->height() >= part->sizeHint().height(),
+                qPrintable(QStringLiteral("%1 %2 is %3 high, needs %4")
+                               .arg(QString::fromLatin1(part->metaObject()->className()), part->objectName())
+                               .arg(part->height())
+                               .arg(part->sizeHint().height())));
+        }
         break;
     }
     }
