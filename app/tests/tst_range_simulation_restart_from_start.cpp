@@ -1,5 +1,6 @@
 #include "modes/historical/historical_competitor_source.h"
 #include "modes/range_simulation/academy_catalog_reader.h"
+#include "tests/support/paint_watch.h"
 #include "tests/support/simulation_process_road.h"
 
 #include <QTemporaryDir>
@@ -167,6 +168,9 @@ private Q_SLOTS:
         QVERIFY(again.waitShown(QStringLiteral("simCardChampionship")));
         fakes.lane(1).clearReceived();
         fakes.lane(2).clearReceived();
+        // The resume's notice stays for a few seconds: it is caught as it is painted, not looked for later.
+        PaintWatch snack(again, QStringLiteral("snackBarText"), QStringLiteral("text"));
+        QVERIFY(snack.open());
         QVERIFY2(resumeFromLoadScreen(again, group,
                      QStringLiteral("2 players • ") + minSecOf(savedMs) + QStringLiteral(" elapsed • ")),
             qPrintable(logTail(again)));
@@ -174,13 +178,8 @@ private Q_SLOTS:
         const qint64 clockSeconds = secondsOf(again.text(QStringLiteral("simLiveClock")));
         QVERIFY2(clockSeconds >= savedSeconds && clockSeconds <= savedSeconds + 60,
             qPrintable(QString::number(clockSeconds)));
-        QVERIFY2(waitUntil(
-                     [&] {
-                         return again.text(QStringLiteral("snackBarText"))
-                             == QStringLiteral("Resumed from saved match — 2 lanes restored.");
-                     },
-                     15000),
-            qPrintable(logTail(again)));
+        QVERIFY2(snack.waitPainted(QStringLiteral("Resumed from saved match — 2 lanes restored.")),
+            qPrintable(snack.values().join(QStringLiteral(" | ")) + QLatin1Char('\n') + logTail(again)));
         // The resumed lanes sit on the targets linked under their numbers, never on a placeholder.
         QVERIFY2(again.waitLogged(QStringLiteral("[AcademyLaneBridge] Connected 127.0.0.2 → lane 1"))
                 && again.waitLogged(QStringLiteral("[AcademyLaneBridge] Connected 127.0.0.3 → lane 2")),

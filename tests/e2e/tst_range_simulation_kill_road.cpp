@@ -1,4 +1,5 @@
 #include "tests/support/simulation_process_road.h"
+#include "tests/support/paint_watch.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,15 +176,13 @@ private Q_SLOTS:
         QVERIFY2(early.open(again), qPrintable(logTail(again)));
         QVERIFY(
             tarvex::test::waitUntil([&] { return laneSnapshotShots(early.tablet.frames(), 1) == 0; }, 15000));
+        // The resume's notice stays for a few seconds: it is caught as it is painted, not looked for later.
+        PaintWatch snack(again, QStringLiteral("snackBarText"), QStringLiteral("text"));
+        QVERIFY(snack.open());
         QVERIFY2(resumeFromLoadScreen(again, group, QStringLiteral("2 players • ") + savedTime),
             qPrintable(logTail(again)));
-        QVERIFY2(tarvex::test::waitUntil(
-                     [&] {
-                         return again.text(QStringLiteral("snackBarText"))
-                             == QStringLiteral("Resumed from saved match — 2 lanes restored.");
-                     },
-                     15000),
-            qPrintable(logTail(again)));
+        QVERIFY2(snack.waitPainted(QStringLiteral("Resumed from saved match — 2 lanes restored.")),
+            qPrintable(snack.values().join(QStringLiteral(" | ")) + QLatin1Char('\n') + logTail(again)));
         // Within 2 s of the resume they show what the database holds.
         QVERIFY2(tarvex::test::waitUntil(
                      [&] {

@@ -27,6 +27,8 @@ public:
     ~AppProcess();
 
     bool connectDriver();
+    // The local socket name its test driver listens on.
+    const QString& driverName() const { return m_driver; }
     QString call(const QStringList& words);
     bool shown(const QString& name);
     bool waitShown(const QString& name, int ms = 15000);
