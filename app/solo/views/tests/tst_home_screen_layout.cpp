@@ -6,6 +6,7 @@
 #include "tests/support/test_runner.h"
 #include "home_screen_test_screen.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace tarvex;
@@ -133,7 +134,12 @@ void tst_HomeScreenLayout::everyTextIsWholeAndInside()
         QVERIFY(panel);
         QCOMPARE(panel->width(), 300);
         // A part squeezed to nothing is skipped by the text check as not shown: the open panel and
-        // every part of it must have the room its contents ask for.
+        // every part of it must have the room its contents ask for, once the layout passes its
+        // opening posted are through. A busy machine can end the wait above before them, so they
+        // are run here, and only they: a later refresh by a timer must not stand in for them.
+        for (int pass = 0; pass < 8; ++pass) {
+            QCoreApplication::sendPostedEvents();
+        }
         QVERIFY2(panel->height() >= panel->sizeHint().height(),
             qPrintable(QStringLiteral("the panel is %1 high, needs %2")
                            .arg(panel->height())
