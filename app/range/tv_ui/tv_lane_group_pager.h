@@ -30,6 +30,8 @@ public:
     int pageIndex() const { return m_index; }
     int pageCount() const { return lanePageCount(m_lanes.size()); }
     bool timerRunning() const { return m_timer.isActive(); }
+    // What turns the pages, for a watcher of the turns themselves.
+    const QTimer& periodTimer() const { return m_timer; }
     // "Page 2 / 3"; empty on a single page.
     QString pageCaption() const;
     // The tiles of the page shown, in slot order.

@@ -576,28 +576,28 @@ private Q_SLOTS:
         QElapsedTimer since;
         since.start();
         QStringList captions { pager->pageCaption() };
-        QList<qint64> turns;
+        // What the period's timer had turned to each time it fired: wall-clock gaps between turns
+        // say nothing on a busy machine, where a timer held up fires late and the next one early
+        // to keep the cadence.
+        QStringList turnedTo;
+        QObject watching;
+        connect(&pager->periodTimer(), &QTimer::timeout, &watching, [&] { turnedTo.append(pager->pageCaption()); });
         int elapsed = 0;
         while (captions.size() < 4 && since.elapsed() < 8000) {
             rig.server.broadcastTimerUpdate(Json { { "elapsed", ++elapsed }, { "duration", 600 }, { "isPaused", false } });
             spinFor(second);
             if (pager->pageCaption() != captions.last()) {
                 captions.append(pager->pageCaption());
-                turns.append(since.restart());
             }
         }
         QCOMPARE(captions, (QStringList { "Page 1 / 3", "Page 2 / 3", "Page 3 / 3", "Page 1 / 3" }));
         QVERIFY(rig.main->laneGroupView()->clockText().has_value());
-        // A restarted period would never turn at all; a page turned by a redraw or a timer message
-        // would turn a second after the last. Each turn is seen up to one poll late, and on a busy
-        // machine later still, which shortens the gap after it: so each gap is only judged against
-        // the redraw's second, and the two whole periods between the first turn and the third against
-        // their eight seconds each.
-        for (qint64 gap : turns) {
-            QVERIFY2(gap >= 3 * second, qPrintable(QString::number(gap)));
-        }
-        QVERIFY2(turns.at(1) + turns.at(2) >= 12 * second,
-            qPrintable(QString::number(turns.at(1)) + u' ' + QString::number(turns.at(2))));
+        // A restarted period would never turn at all (the loop above runs out); a page turned by a
+        // redraw or a timer message would be a turn the period's timer did not make; and the period
+        // is the pager's eight seconds, not the redraw's one.
+        QCOMPARE(turnedTo, captions.mid(1));
+        QCOMPARE(pager->periodTimer().interval(), 8 * second);
+        QVERIFY(pager->timerRunning());
     }
 
     void aSparseGridRowShowsItsDefaults()
