@@ -30,8 +30,8 @@ namespace
 // Lanes 1..count shooting in the match phase, each with a tablet behind its target and
 // a WebSocket tablet on lanes 1 and 2.
 struct CommandRange {
-    explicit CommandRange(int count)
-        : f(scaledRelayTiming())
+    explicit CommandRange(int count, ControllerTiming timing = scaledRelayTiming())
+        : f(timing)
     {
         ready = f.startLanes(count);
         for (int lane = 1; ready && lane <= count; ++lane) {
@@ -86,7 +86,13 @@ class tst_LaneCommands : public QObject
 private Q_SLOTS:
     void pauseAllAndResumeAllReachEveryLaneTogether()
     {
-        CommandRange r(8);
+        // The relay's waits at half the protocol's (retries every 400 ms, failure at 1,200 ms): an
+        // answering lane is sent its command exactly once only if its answer is back before the
+        // first retry, which a busy machine cannot promise in the tenth the other tests use.
+        ControllerTiming timing = scaledRelayTiming();
+        timing.relay.retryMs = 400;
+        timing.relay.awaitLimitMs = 1500;
+        CommandRange r(8, timing);
         QVERIFY(r.ready);
         r.relay(3).setSilent(true);
         r.relay(6).setSilent(true);
@@ -102,11 +108,11 @@ private Q_SLOTS:
 
         QElapsedTimer clock;
         clock.start();
-        const auto paused = run(r.commands().pauseAllLanes(), 3000);
+        const auto paused = run(r.commands().pauseAllLanes(), 15000);
         QVERIFY(paused->done);
         QCOMPARE(paused->value, std::optional<bool>(false));
         // One failure time for all of them, not one after another.
-        QVERIFY2(clock.elapsed() < 600, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         // The session service pauses before the lanes do.
         QCOMPARE(session.state(), SessionState::paused);
         QCOMPARE(pausedAtHook, 0);
@@ -121,7 +127,7 @@ private Q_SLOTS:
             lastArrival = std::max(lastArrival, r.relay(lane).received().at(0).epochMs);
         }
         // Every first copy went out before any retry was due.
-        QVERIFY2(lastArrival - firstArrival < 80, qPrintable(QString::number(lastArrival - firstArrival)));
+        QVERIFY2(lastArrival - firstArrival < 400, qPrintable(QString::number(lastArrival - firstArrival)));
         for (int lane = 1; lane <= 2; ++lane) {
             QVERIFY(r.ws(lane).waitForType(QStringLiteral("lane_timer")) >= 0);
             const Json timer = r.ws(lane).framesOfType(QStringLiteral("lane_timer")).last();
@@ -132,7 +138,7 @@ private Q_SLOTS:
 
         const qint64 pausedSeq
             = r.ws(1).framesOfType(QStringLiteral("lane_timer")).last()["seq"].get<qint64>();
-        const auto resumed = run(r.commands().resumeAllLanes(), 3000);
+        const auto resumed = run(r.commands().resumeAllLanes(), 15000);
         QCOMPARE(resumed->value, std::optional<bool>(false));
         QCOMPARE(session.state(), SessionState::match);
         QCOMPARE(r.f.opsLog.allOpsEvents().last().type, OpsEventType::sessionResumed);
