@@ -3,6 +3,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/film_probe.h"
+#include "tests/support/paint_watch.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
@@ -24,6 +25,7 @@
 using tarvex::test::AppProcess;
 using tarvex::test::digest;
 using tarvex::test::FakeTarget;
+using tarvex::test::PaintWatch;
 using tarvex::test::probe;
 using tarvex::test::spinFor;
 using tarvex::test::sqliteRead;
@@ -116,12 +118,12 @@ private Q_SLOTS:
         QVERIFY(openPlayersHub(app));
         QVERIFY(choosePlayer(app, db));
         QVERIFY(openStoredPracticeReport(app));
+        // The notice stays for a few seconds: it is caught as it is painted, not looked for later.
+        PaintWatch snack(app, QStringLiteral("snackBarText"), QStringLiteral("text"));
+        QVERIFY(snack.open());
         QVERIFY(app.click(QStringLiteral("reportAction_matchVideo")));
-        QVERIFY(waitUntil(
-            [&] {
-                return app.text(QStringLiteral("snackBarText")) == QStringLiteral("Preparing match video…");
-            },
-            5000));
+        QVERIFY2(snack.waitPainted(QStringLiteral("Preparing match video…"), 5000),
+            qPrintable(snack.values().join(QStringLiteral(" | "))));
         QVERIFY(app.waitShown(QStringLiteral("film-generate"), 20000));
         QCOMPARE(app.text(QStringLiteral("film-heading")), kName + QStringLiteral(" · AIR RIFLE 10M"));
         QCOMPARE(app.text(QStringLiteral("film-summary")), QStringLiteral("6 shots · ") + total);
