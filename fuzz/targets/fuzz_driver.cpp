@@ -13,7 +13,9 @@ namespace tarvex::fuzz
 
 void initialiseFuzzing(int* argc, char*** argv)
 {
-    char folder[] = "/tmp/tarvex-fuzz-XXXXXX";
+    const QByteArray tmp = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
+    QByteArray pattern = tmp + "/tarvex-fuzz-XXXXXX";
+    char* folder = pattern.data();
     if (mkdtemp(folder) == nullptr) {
         std::perror("mkdtemp");
         std::abort();
