@@ -27,6 +27,20 @@
 // coalescing saves on a small range. cards_painted_per_shot says how many card
 // paints a shot cost on average there, s_per_card_paint the whole per-shot time
 // over the paints.
+//
+// Closing note (Release, clang, cores 7-8 of a shared 15-core machine at load 45; medians of 3
+// interleaved repetitions, before and after one after the other in the same run; us of CPU a shot):
+//   lanes   ShotOnScreen before  after    ShotBurstOnScreen before  after (paints a shot)   bare
+//       8                  1440   1235                       128   36.5 (0.059 / 0.017)   15-19
+//      64                  1099    833                       204   63.0 (0.30  / 0.080)   12-13
+//     256                  1166    905                       416    144 (0.99  / 0.31)    12-14
+// Growth 8 to 256 of the same work per shot: 0.81 before, 0.73 after (an 8-lane range lays its
+// cards out in four columns, so each card, and its paint, is larger). Before, every shot laid out
+// the app bar again (every control measured, the title elided, every nested layout activated)
+// though no counter's text had changed: a fifth of the samples of a burst on 8 lanes. Where a
+// shot's time goes now (perf, 256 lanes): the card's paint 48 % (its face 35 %), the six widgets
+// under the card painting its rectangle's background 12 %, the painters begun for them 10 %, the
+// shot on the registry 6 %. No shot reads, lays out or repaints any other card.
 #include "bench/silent_bench_main.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/face_backdrop_cache.h"
