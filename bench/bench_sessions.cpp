@@ -621,12 +621,31 @@ void BM_BareSearchSessions500(benchmark::State& state)
 BENCHMARK(BM_BareSearchSessions500)->Unit(benchmark::kMillisecond);
 
 // The CSV export of 500 sessions as the practice sessions screen runs it: the screen holds the sessions
-// it lists (read when it opened: BM_SearchSessions500, bounded by BM_BareSearchSessions500), so the
-// export formats those and writes the file.
-// The reference, BM_BareSessionsCsv500, has no list to start from: it makes the same file (the same
-// bytes, checked: the same_bytes counter) from one SQL query with the shot counts, formatted with
-// snprintf, and writes it. Its ratio is below 1 for that reason: it reads what the export already
-// holds. BM_SessionsCsvWithRead500 is the read and the export together, the figure to set beside it.
+// it lists (read when it opened, each with its series and shots: BM_SearchSessions500, bounded by
+// BM_BareSearchSessions500), so the export formats those and writes the file. Its same-work reference
+// is BM_BareSessionsCsvFromList500: the same list formatted with snprintf into a std::string and
+// written, the same bytes (checked: the same_bytes counter).
+// BM_SessionsCsvWithRead500 is the list's read and the export together, the screen opened and its
+// sessions exported; its same-work reference is the sum of BM_BareSearchSessions500 (the rows the
+// list is made of, every shot among them) and BM_BareSessionsCsvFromList500.
+// BM_BareSessionsCsv500 has no list to start from: it makes the same file from one SQL query that
+// counts the shots inside SQLite, formatted with snprintf, and writes it. It never reads the 30,000
+// shot rows the screen's list holds, so it is not the same work as the read and the export: it is
+// what an export would cost that needed no list at all.
+//
+// Closing note (Release, clang, cores 7-8 of a shared 15-core machine at load 45; medians of 3
+// interleaved repetitions, ms of CPU, wall in brackets; before and after one after the other):
+//   export of the held list   BM_SessionsCsv500          1.92 (5.97) before, 0.43 (3.98) after
+//   its reference             BM_BareSessionsCsvFromList500             0.81 (4.89)
+//   the list's read           BM_SearchSessions500      59.3 before, 59.3 after; bare 44.8-62.8
+//   read and export           BM_SessionsCsvWithRead500 78.0 (88.7) before, 68.6 (73.2) after
+//   one query, no list        BM_BareSessionsCsv500                      6.1-6.2 (11.4-12.2)
+// The export was 2.4 times its reference and is 0.5 times it. The read and the export together are
+// 1.5 times the bare read and the reference (the bare read moved by a third between runs); set
+// beside the one query they are 11 times it, the shot rows the list holds being read by one and not
+// the other. The export's time went to the QLocale date pattern (27 % of it), QString cells built
+// and grown one by one (30 %) and the whole text converted to UTF-8 again; the wall time beyond the
+// CPU time is the file's write, the same in every row.
 std::string writeCsvFile(const QTemporaryDir& dir, const char* data, std::size_t size)
 {
     const std::string path = dir.filePath(QStringLiteral("practice_sessions.csv")).toStdString();
@@ -642,7 +661,7 @@ QByteArray applicationCsv(Fixture& f)
     tarvex::players::PlayerRepository players(*f.helper);
     SessionRepository repository(*f.store, players);
     const QHash<QString, QString> names { { QStringLiteral("builtin-guest"), QStringLiteral("Guest") } };
-    return sessionsCsv(finish(repository.searchSessions()), names).toUtf8();
+    return sessionsCsvBytes(finish(repository.searchSessions()), names);
 }
 
 void BM_SessionsCsv500(benchmark::State& state)
@@ -656,7 +675,7 @@ void BM_SessionsCsv500(benchmark::State& state)
     QTemporaryDir dir;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const QByteArray csv = sessionsCsv(listed, names).toUtf8();
+        const QByteArray csv = sessionsCsvBytes(listed, names);
         writeCsvFile(dir, csv.constData(), static_cast<std::size_t>(csv.size()));
         bytes = static_cast<std::size_t>(csv.size());
     }
@@ -708,6 +727,74 @@ void appendCsvText(std::string& csv, const char* text)
         csv.push_back('"');
     }
 }
+
+// The shortest text of a total with a decimal point, as the application writes it.
+void appendTotal(std::string& csv, double total)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", total);
+    if (std::strchr(text, '.') == nullptr) {
+        std::strcat(text, ".0");
+    }
+    csv.append(text);
+}
+
+void BM_BareSessionsCsvFromList500(benchmark::State& state)
+{
+    Fixture f;
+    f.addHistory(500, 60);
+    tarvex::players::PlayerRepository players(*f.helper);
+    SessionRepository repository(*f.store, players);
+    const QList<Session> listed = finish(repository.searchSessions());
+    const QByteArray expected = applicationCsv(f);
+    // The titles the file shows, as a program would keep them in a table.
+    std::map<MatchMode, std::string> modes;
+    for (const MatchMode mode : { MatchMode::match60, MatchMode::practice }) {
+        modes[mode] = matchModeTitle(mode).toStdString();
+    }
+    std::map<TargetType, std::string> targets;
+    for (const TargetType target : { TargetType::airRifle, TargetType::airPistol }) {
+        targets[target] = valueName(target).toStdString();
+    }
+    const std::map<std::string, std::string> names { { "builtin-guest", "Guest" } };
+    QTemporaryDir dir;
+    std::string csv;
+    for (auto _ : state) {
+        csv = std::string(kSessionCsvHeader.data(), kSessionCsvHeader.size()) + "\n";
+        for (const Session& session : listed) {
+            appendCsvText(csv, session.id.toStdString().c_str());
+            csv.push_back(',');
+            const auto name = names.find(session.playerId.toStdString());
+            appendCsvText(csv, name != names.end() ? name->second.c_str() : "Unknown");
+            csv.push_back(',');
+            appendCsvText(csv, modes[session.matchType].c_str());
+            csv.push_back(',');
+            appendCsvText(csv, targets[session.targetType].c_str());
+            csv.push_back(',');
+            appendCsvText(csv, session.status.toStdString().c_str());
+            csv.push_back(',');
+            const QDate day = session.startTime.date();
+            const QTime time = session.startTime.time();
+            char numbers[128];
+            std::snprintf(numbers, sizeof numbers, "%04d-%02d-%02d %02d:%02d,%lld,", day.year(), day.month(),
+                day.day(), time.hour(), time.minute(),
+                static_cast<long long>(session.duration.count() / 60000));
+            csv.append(numbers);
+            appendTotal(csv, session.totalScore);
+            long long shots = 0;
+            for (const Series& series : session.series) {
+                shots += series.shots.size() + series.sightingShots.size();
+            }
+            std::snprintf(numbers, sizeof numbers, ",%.2f,%lld\n", session.totalDecimalScore, shots);
+            csv.append(numbers);
+        }
+        writeCsvFile(dir, csv.data(), csv.size());
+    }
+    state.counters["bytes"] = static_cast<double>(csv.size());
+    state.counters["same_bytes"] = QByteArray::fromStdString(csv) == expected ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_BareSessionsCsvFromList500)->Unit(benchmark::kMillisecond);
 
 void BM_BareSessionsCsv500(benchmark::State& state)
 {

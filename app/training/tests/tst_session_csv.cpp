@@ -1,8 +1,11 @@
 #include "training/session_csv.h"
 
+#include "platform/csv_field.h"
 #include "tests/support/test_paths.h"
+#include "training/match_mode_titles.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTest>
 
 #include <cmath>
@@ -40,6 +43,27 @@ Session csvSession(const QString& id, const QString& player, MatchMode mode, Tar
     }
     session.series = { series };
     return session;
+}
+
+// One line as the format describes it, field by field through the shared CSV cell and Qt's number
+// texts: what the file's bytes must equal whatever way they are written.
+QString describedLine(const Session& session, const QString& player)
+{
+    const QLatin1Char comma(',');
+    int shots = 0;
+    for (const Series& series : session.series) {
+        shots += static_cast<int>(series.shots.size() + series.sightingShots.size());
+    }
+    return tarvex::csvTextField(session.id) + comma + tarvex::csvTextField(player) + comma
+        + tarvex::csvTextField(matchModeTitle(session.matchType)) + comma
+        + tarvex::csvTextField(valueName(session.targetType)) + comma + tarvex::csvTextField(session.status)
+        + comma
+        + tarvex::csvTextField(QLocale::c().toString(session.startTime, QStringLiteral("yyyy-MM-dd HH:mm")))
+        + comma + QString::number(session.duration.count() / 60000) + comma
+        + shortestDecimalText(session.totalScore) + comma
+        + (std::isnan(session.totalDecimalScore) ? QStringLiteral("NaN")
+                                                 : QString::number(session.totalDecimalScore, 'f', 2))
+        + comma + QString::number(shots) + QLatin1Char('\n');
 }
 
 } // namespace
@@ -117,6 +141,83 @@ private Q_SLOTS:
         QCOMPARE(line,
             QStringLiteral("s,Unknown,Practice,airPistol,complete,2024-01-02 03:04,1,") + tail
                 + QStringLiteral(",0"));
+    }
+
+    // Values at the edges of the number and date texts: halfway cents, which Qt rounds away from
+    // zero, a negative zero, totals too large for plain digits, no start time, far years, names
+    // beyond ASCII. Each line is the described one, byte for byte.
+    void linesAreTheDescribedOnes_data()
+    {
+        QTest::addColumn<double>("whole");
+        QTest::addColumn<double>("decimal");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tail");
+        const QDateTime day(QDate(2024, 1, 2), QTime(3, 4));
+        const double infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("halfway cent up") << 0.125 << 0.125 << day << "Asha"
+                                         << "0.125,0.13,0";
+        QTest::newRow("halfway cent") << 540.625 << 1156.625 << day << "Asha"
+                                      << "540.625,1156.63,0";
+        QTest::newRow("near halfway") << 2.675 << 2.675 << day << "Asha"
+                                      << "2.675,2.67,0";
+        QTest::newRow("three eighths") << 0.375 << 0.375 << day << "Asha"
+                                       << "0.375,0.38,0";
+        QTest::newRow("negative zero") << -0.0 << -0.0 << day << "Asha"
+                                       << "0.0,0.00,0";
+        QTest::newRow("negative") << -12.5 << -0.125 << day << "Asha"
+                                  << "-12.5,-0.13,0";
+        QTest::newRow("large whole") << 1e16 << 1e16 << day << "Asha"
+                                     << "";
+        QTest::newRow("huge") << 1e300 << 1e22 << day << "Asha"
+                              << "";
+        QTest::newRow("infinite") << infinity << -infinity << day << "Asha"
+                                  << "";
+        QTest::newRow("no start") << 1.0 << 1.0 << QDateTime() << "Asha"
+                                  << "";
+        QTest::newRow("year 99") << 1.0 << 1.0 << QDateTime(QDate(99, 12, 31), QTime(23, 59)) << "Asha"
+                                 << "";
+        QTest::newRow("year 12000") << 1.0 << 1.0 << QDateTime(QDate(12000, 1, 1), QTime(0, 0)) << "Asha"
+                                    << "";
+        QTest::newRow("utf-8 name") << 1.0 << 1.0 << day << QStringLiteral("Zo\u00eb \u674e, \"A\"") << "";
+        QTest::newRow("guarded utf-8") << 1.0 << 1.0 << day << QStringLiteral("-\u00c5sa") << "";
+    }
+    void linesAreTheDescribedOnes()
+    {
+        QFETCH(double, whole);
+        QFETCH(double, decimal);
+        QFETCH(QDateTime, start);
+        QFETCH(QString, name);
+        QFETCH(QString, tail);
+        const Session session = csvSession(QStringLiteral("s"), QStringLiteral("p"), MatchMode::match60,
+            TargetType::airRifle, QStringLiteral("complete"), start, 61min, whole, decimal, 0, 0);
+        const QByteArray bytes = sessionsCsvBytes({ session }, { { QStringLiteral("p"), name } });
+        QCOMPARE(bytes, (kSessionCsvHeader + QLatin1Char('\n') + describedLine(session, name)).toUtf8());
+        QCOMPARE(sessionsCsv({ session }, { { QStringLiteral("p"), name } }), QString::fromUtf8(bytes));
+        if (!tail.isEmpty()) {
+            QVERIFY2(bytes.endsWith(("," + tail + "\n").toUtf8()), bytes.constData());
+        }
+    }
+
+    // Many sessions of a few players and modes: every line is its own session's, names and titles
+    // included, whatever cells the writer keeps from line to line.
+    void everyLineIsItsSessions()
+    {
+        QList<Session> sessions;
+        const QHash<QString, QString> names { { QStringLiteral("p0"), QStringLiteral("Rao, Asha") },
+            { QStringLiteral("p1"), QStringLiteral("=Ben") } };
+        QString expected = kSessionCsvHeader + QLatin1Char('\n');
+        for (int n = 0; n < 40; ++n) {
+            const QString player = QStringLiteral("p%1").arg(n % 3);
+            const Session session = csvSession(QStringLiteral("s%1").arg(n), player,
+                n % 2 == 0 ? MatchMode::practice : MatchMode::match60,
+                n % 4 < 2 ? TargetType::airPistol : TargetType::airRifle, QStringLiteral("complete"),
+                QDateTime(QDate(2024, 1, 1 + n % 28), QTime(n % 24, n)), std::chrono::minutes(n),
+                500 + n * 0.125, 520 + n * 0.005, n % 7, n % 3);
+            sessions.append(session);
+            expected += describedLine(session, names.value(player, QStringLiteral("Unknown")));
+        }
+        QCOMPARE(sessionsCsvBytes(sessions, names), expected.toUtf8());
     }
 };
 

@@ -341,34 +341,51 @@ void DashboardAppBar::update(const AppBarView& view)
     } else {
         m_moreItems.clear();
     }
-    showCounts(
+    applyCounts(
         view.liveLanes, view.knownLanes, view.connectedTargets, view.tvCount, view.facts.laneDisplayCount);
+    remeasure();
+    fitTitle();
+    layOutNow();
     fitTitle();
 }
 
 void DashboardAppBar::showCounts(
     int liveLanes, int knownLanes, int connectedTargets, int tvCount, int laneDisplays)
 {
+    // Every shot reaches here; a bar laid out again for it would shape every text of the row.
+    if (!applyCounts(liveLanes, knownLanes, connectedTargets, tvCount, laneDisplays)) {
+        return;
+    }
+    remeasure();
+    fitTitle();
+    layOutNow();
+}
+
+bool DashboardAppBar::applyCounts(
+    int liveLanes, int knownLanes, int connectedTargets, int tvCount, int laneDisplays)
+{
+    bool changed = false;
     if (QWidget* counters = m_widgets.value(AppBarControl::laneCounters)) {
         auto* live = counters->findChild<QLabel*>(QStringLiteral("liveLanesChip"));
         auto* known = counters->findChild<QLabel*>(QStringLiteral("knownLanesChip"));
         const QString liveText = chipText(liveLanes, "LIVE");
         if (live->text() != liveText) {
+            changed = true;
             live->setText(liveText);
             live->setStyleSheet(liveLanes >= 1 ? QStringLiteral("color: #3FB950; font-weight: bold;")
                                                : QStringLiteral("color: #6E7681;"));
         }
         const QString knownText = chipText(knownLanes, "LANES");
         if (known->text() != knownText) {
+            changed = true;
             known->setText(knownText);
         }
     }
+    // The gauge keeps its size whatever it shows, and redraws itself only when a count changed.
     if (auto* gauge = qobject_cast<ServerLoadGauge*>(m_widgets.value(AppBarControl::loadGauge))) {
         gauge->setCounts(connectedTargets, tvCount, laneDisplays);
     }
-    remeasure();
-    fitTitle();
-    layOutNow();
+    return changed;
 }
 
 } // namespace tarvex::range

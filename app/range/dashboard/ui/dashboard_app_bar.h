@@ -50,7 +50,8 @@ public:
 
     // Rebuilds the row when the controls change, else updates them in place.
     void show(const AppBarView& view);
-    // The live counts alone (lane counters, load gauge); cheap enough for every lane change.
+    // The live counts alone (lane counters, load gauge); cheap enough for every lane change: the bar
+    // is measured and laid out again only when a counter's text changed.
     void showCounts(int liveLanes, int knownLanes, int connectedTargets, int tvCount, int laneDisplays);
 
     QList<AppBarControl> controls() const { return m_shown; }
@@ -66,6 +67,8 @@ protected:
 private:
     void rebuild();
     void update(const AppBarView& view);
+    // True when a counter chip's text changed, which changes the room the controls take.
+    bool applyCounts(int liveLanes, int knownLanes, int connectedTargets, int tvCount, int laneDisplays);
     // Every control measured as it will be drawn, whether the bar is shown yet or not.
     void remeasure();
     // The row and its nested rows laid out at once, when the bar is shown.

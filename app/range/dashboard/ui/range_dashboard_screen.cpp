@@ -145,8 +145,9 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
             const int tvs = m_displayLink ? m_displayLink->tvClientCount() : 0;
             const int displays
                 = m_displayLink && m_displayLink->registry() ? m_displayLink->registry()->count() : 0;
-            m_appBar->showCounts(m_services.lanes->activeLaneCount().value(),
-                static_cast<int>(m_services.lanes->laneNumbers().size()), connected, tvs, displays);
+            // Run on every shot: the lane count is read without listing every lane.
+            m_appBar->showCounts(m_services.lanes->activeLaneCount().value(), m_services.lanes->laneCount(),
+                connected, tvs, displays);
         });
     }
     watchDisplayLink();
