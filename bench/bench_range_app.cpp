@@ -2,8 +2,10 @@
 // temporary home) goes through the start screen into the range controller role, scans, connects
 // every target and quick-starts every lane from its dashboard, which stays open. N fake targets
 // (their own process, so the controller's CPU is measured alone) then fire R shots per second per
-// lane, each at its own phase, while 8 lane tablets and 2 TV clients (WebSocket, in this process)
-// listen. Measured per run, after a warm-up: the controller's CPU time (/proc/PID/stat) as a share
+// lane, each at its own phase, while 8 lane tablets (WebSocket, in this process) and 2 TV clients
+// (WebSocket, a process of their own) listen. The TVs take the range's boards, megabytes each at 256
+// lanes: decoded beside the tablets, they would hold back this process's reading (and timing) of
+// every other road's messages, which a real range's TVs, each on its own screen, never do. Measured per run, after a warm-up: the controller's CPU time (/proc/PID/stat) as a share
 // of one core and per shot, its resident memory, and p50/p99 of target write -> tablet `lane_shot`,
 // -> TV `shot`, -> the shot's row in tarvex.db (a read-only connection polling), -> the lane's
 // dashboard card painted holding the shot (the host's test driver paint stream); the cards
@@ -168,6 +170,69 @@ int serveTargets(int lanes)
                 std::printf("stopped\n");
                 std::fflush(stdout);
             }
+        }
+    });
+    return QCoreApplication::exec();
+}
+
+// The TVs: kTvs WebSocket clients of the display link at `url`, each saying its hello once open and
+// pinging as a real one does. Prints "open" once every one is connected, then "tv TV LANE SEQ NS" for
+// every `shot` message (its arrival on this machine's steady clock, the targets' too).
+int serveTvs(const QUrl& url)
+{
+    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    int open = 0;
+    for (int tv = 0; tv < kTvs; ++tv) {
+        auto socket = std::make_unique<QWebSocket>();
+        QWebSocket* raw = socket.get();
+        QObject::connect(raw, &QWebSocket::connected, raw, [raw, tv, &open] {
+            const Json hello { { "type", "hello" }, { "role", "tv" },
+                { "tvId", QStringLiteral("bench-tv-%1").arg(kTablets + tv) },
+                { "name", QStringLiteral("TV %1").arg(tv + 1) }, { "tvNumber", tv + 1 },
+                { "preferredRole", "auto" } };
+            raw->sendTextMessage(QString::fromStdString(hello.dump()));
+            if (++open == kTvs) {
+                std::printf("open\n");
+                std::fflush(stdout);
+            }
+        });
+        QObject::connect(raw, &QWebSocket::disconnected, raw, [] { QCoreApplication::exit(1); });
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [tv](const QString& text) {
+            const qint64 now = steadyNs();
+            // Only the shots are timed and parsed; a board is seen by its head alone.
+            static const QString shotType = QStringLiteral("\"type\":\"shot\"");
+            if (!QStringView(text).left(64).contains(shotType)) {
+                return;
+            }
+            try {
+                const Json frame = Json::parse(text.toStdString());
+                std::printf("tv %d %d %d %lld\n", tv, frame.value("lane", 0), seqOfX(frame["shot"].value("x", 0.0)),
+                    static_cast<long long>(now));
+            } catch (const std::exception&) {
+            }
+        });
+        raw->open(url);
+        sockets.push_back(std::move(socket));
+    }
+    // A TV that stays silent is swept after 90 s; a real one pings every 10 s.
+    QTimer ping;
+    ping.setInterval(10000);
+    QObject::connect(&ping, &QTimer::timeout, &ping, [&sockets] {
+        for (const auto& socket : sockets) {
+            socket->sendTextMessage(QStringLiteral("{\"type\":\"ping\"}"));
+        }
+    });
+    ping.start();
+    // The shots' lines leave in batches rather than one write each.
+    QTimer flush;
+    flush.setInterval(10);
+    QObject::connect(&flush, &QTimer::timeout, &flush, [] { std::fflush(stdout); });
+    flush.start();
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &input, [] {
+        char buffer[64];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            QCoreApplication::quit();
         }
     });
     return QCoreApplication::exec();
@@ -611,24 +676,21 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     test::spinFor(3000);
 
     Ledger ledger;
-    // The lane tablets and the TVs.
+    // The lane tablets, then the TVs.
     std::vector<std::unique_ptr<QWebSocket>> sockets;
     const QUrl url(QStringLiteral("ws://127.0.0.1:%1/").arg(displayPort));
-    for (int i = 0; i < kTablets + kTvs; ++i) {
+    for (int i = 0; i < kTablets; ++i) {
         auto socket = std::make_unique<QWebSocket>();
         QWebSocket* raw = socket.get();
-        const bool tablet = i < kTablets;
         const int lane = i + 1;
-        const int tv = i - kTablets;
-        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [&ledger, raw, tablet, lane, tv](const QString& text) {
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [&ledger, raw, lane](const QString& text) {
             const qint64 now = steadyNs();
-            // Only the messages timed here are parsed: a range's boards are large, and parsing them
-            // would delay this process's reading of the next shot, not the controller's sending.
+            // Only the messages timed or answered here are parsed.
             static const QString typeKey = QStringLiteral("\"type\":\"");
             if (const qsizetype at = text.left(256).indexOf(typeKey); at >= 0) {
                 const qsizetype from = at + typeKey.size();
                 const QStringView type = QStringView(text).mid(from, text.indexOf(QLatin1Char('"'), from) - from);
-                if (type != u"lane_shot" && type != u"sync_check" && type != u"shot") {
+                if (type != u"lane_shot" && type != u"sync_check") {
                     return;
                 }
             }
@@ -639,16 +701,13 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
                 return;
             }
             const std::string type = frame.value("type", std::string());
-            if (tablet && type == "lane_shot") {
+            if (type == "lane_shot") {
                 const auto [shotLane, seq] = laneAndSeq(frame["shot"].value("timestamp", qint64(0)));
                 ledger.tabletNs[Key { shotLane, seq }].push_back(now);
-            } else if (tablet && type == "sync_check") {
+            } else if (type == "sync_check") {
                 raw->sendTextMessage(QString::fromStdString(
                     Json { { "type", "sync_ack" }, { "lane", lane }, { "last_seq", frame.value("seq", qint64(0)) } }
                         .dump()));
-            } else if (!tablet && type == "shot") {
-                const int shotLane = frame.value("lane", 0);
-                ledger.tvNs[tv][Key { shotLane, seqOfX(frame["shot"].value("x", 0.0)) }].push_back(now);
             }
         });
         raw->open(url);
@@ -662,27 +721,16 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             20000)) {
         return fail(QStringLiteral("the display link did not open"));
     }
-    for (int i = 0; i < kTablets + kTvs; ++i) {
-        Json hello;
-        if (i < kTablets) {
-            hello = Json { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", i + 1 },
-                { "tablet_id", QStringLiteral("bench-tablet-%1").arg(i + 1) }, { "resume_from_seq", 0 } };
-        } else {
-            hello = Json { { "type", "hello" }, { "role", "tv" }, { "tvId", QStringLiteral("bench-tv-%1").arg(i) },
-                { "name", QStringLiteral("TV %1").arg(i - kTablets + 1) }, { "tvNumber", i - kTablets + 1 },
-                { "preferredRole", "auto" } };
-        }
+    for (int i = 0; i < kTablets; ++i) {
+        const Json hello { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", i + 1 },
+            { "tablet_id", QStringLiteral("bench-tablet-%1").arg(i + 1) }, { "resume_from_seq", 0 } };
         sockets[static_cast<std::size_t>(i)]->sendTextMessage(QString::fromStdString(hello.dump()));
     }
-    // A TV that stays silent is swept after 90 s; a real one pings every 10 s.
-    QTimer tvPing;
-    tvPing.setInterval(10000);
-    QObject::connect(&tvPing, &QTimer::timeout, &tvPing, [&sockets] {
-        for (std::size_t i = kTablets; i < sockets.size(); ++i) {
-            sockets[i]->sendTextMessage(QStringLiteral("{\"type\":\"ping\"}"));
-        }
-    });
-    tvPing.start();
+    LineChild tvs;
+    tvs.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--serve-tvs"), url.toString() });
+    if (!tvs.waitLine("open", 20000)) {
+        return fail(QStringLiteral("the display link did not open to the TVs"));
+    }
     // The cards' paints.
     QLocalSocket paints;
     paints.connectToServer(app.socketPath());
@@ -747,6 +795,13 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     runShots(*targets, ledger, rate, seconds, app.pid(), result);
     poll.stop();
     pollRows();
+    for (const QByteArray& line : tvs.take()) {
+        const QList<QByteArray> parts = line.split(' ');
+        const int tv = parts.size() == 5 && parts[0] == "tv" ? parts[1].toInt() : -1;
+        if (tv >= 0 && tv < kTvs) {
+            ledger.tvNs[tv][Key { parts[2].toInt(), parts[3].toInt() }].push_back(parts[4].toLongLong());
+        }
+    }
     if (!app.running()) {
         return fail(QStringLiteral("the controller ended"));
     }
@@ -866,6 +921,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QCommandLineParser parser;
     parser.addOption({ QStringLiteral("serve-targets"), QStringLiteral("run as the targets' process"), QStringLiteral("n") });
+    parser.addOption({ QStringLiteral("serve-tvs"), QStringLiteral("run as the TVs' process"), QStringLiteral("url") });
     parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"), QStringLiteral("8,64,256") });
     parser.addOption({ QStringLiteral("rates"), QStringLiteral("shots per second per lane"), QStringLiteral("list"), QStringLiteral("1,4") });
     parser.addOption({ QStringLiteral("seconds"), QStringLiteral("length of a run"), QStringLiteral("s"), QStringLiteral("20") });
@@ -878,6 +934,9 @@ int main(int argc, char** argv)
     parser.process(app);
     if (parser.isSet(QStringLiteral("serve-targets"))) {
         return serveTargets(parser.value(QStringLiteral("serve-targets")).toInt());
+    }
+    if (parser.isSet(QStringLiteral("serve-tvs"))) {
+        return serveTvs(QUrl(parser.value(QStringLiteral("serve-tvs"))));
     }
     QString tarvex = parser.value(QStringLiteral("tarvex"));
     QString relay = parser.value(QStringLiteral("bare-relay"));

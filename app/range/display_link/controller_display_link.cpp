@@ -94,7 +94,7 @@ void ControllerDisplayLink::attach(ControllerService& controller)
         });
     connect(&controller.shotIntake(), &ControllerShotIntake::scoreboardRefreshRequested, this, [this] {
         if (m_scoreboard) {
-            m_scoreboard->refreshScoreboard();
+            m_scoreboard->refreshInSlices();
         }
     });
     connect(&controller.laneCommands(), &LaneCommands::scoreboardRefreshRequested, this, [this] {

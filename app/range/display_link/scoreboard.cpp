@@ -67,6 +67,9 @@ Json seriesScores(const LaneState& lane, bool durations)
     return series;
 }
 
+// Rows written in one pass of the loop: a full range's 256 take tens of milliseconds together.
+constexpr std::size_t kRowsPerSlice = 32;
+
 } // namespace
 
 Scoreboard::Scoreboard(
@@ -76,6 +79,9 @@ Scoreboard::Scoreboard(
     , m_server(server)
     , m_nowMs(std::move(nowMs))
 {
+    m_sliceTimer.setSingleShot(true);
+    m_sliceTimer.setInterval(0);
+    QObject::connect(&m_sliceTimer, &QTimer::timeout, &m_sliceTimer, [this] { refreshNextSlice(); });
 }
 
 qint64 Scoreboard::now() const
@@ -469,6 +475,41 @@ void Scoreboard::refreshScoreboard()
         }
         m_server.sendJson(tv->socket, message);
     }
+}
+
+void Scoreboard::refreshInSlices()
+{
+    if (m_sliceTimer.isActive()) {
+        return;
+    }
+    if (m_server.tvClientCount() == 0 || static_cast<std::size_t>(m_lanes.laneNumbers().size()) <= kRowsPerSlice) {
+        refreshScoreboard();
+        return;
+    }
+    m_nextSliceLane = 0;
+    m_sliceTimer.start();
+}
+
+void Scoreboard::refreshNextSlice()
+{
+    const auto numbers = m_lanes.laneNumbers();
+    const std::size_t count = static_cast<std::size_t>(numbers.size());
+    std::size_t written = 0;
+    while (m_nextSliceLane < count && written < kRowsPerSlice) {
+        const int number = numbers[static_cast<qsizetype>(m_nextSliceLane++)];
+        const LaneState* lane = m_lanes.lanePointer(number);
+        if (lane == nullptr || !lane->isConfigured()) {
+            continue;
+        }
+        cachedRow(*lane);
+        shotTexts(number, shownShots(*lane));
+        ++written;
+    }
+    if (m_nextSliceLane < count) {
+        m_sliceTimer.start();
+        return;
+    }
+    refreshScoreboard();
 }
 
 bool Scoreboard::showsSighting(const LaneState& lane) const

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -32,6 +33,11 @@ public:
         std::function<qint64()> nowMs = {});
 
     void refreshScoreboard();
+    // The same refresh for a range's stream of shots: a large range's rows are first brought up to
+    // date a slice of lanes per pass of the loop, so the shots keep moving between the slices, and
+    // the refresh that follows writes again only the rows of lanes that changed meanwhile. Requests
+    // while the slices run join that refresh.
+    void refreshInSlices();
     void updateLanePositions();
     // 1-based rank among the configured lanes in the leaderboard's order, 0 when not configured.
     int rankOfLane(int lane) const;
@@ -99,6 +105,7 @@ private:
     const QString& shotTexts(int lane, const ShotList& shots);
     std::vector<const LaneState*> rankedConfiguredLanes() const;
     qint64 now() const;
+    void refreshNextSlice();
 
     LaneManager& m_lanes;
     const CompetitionContext& m_competition;
@@ -114,6 +121,8 @@ private:
     const LaneBiometricsHub* m_hub = nullptr;
     bool m_finalsShooting = false;
     bool m_rankByIntegerTotal = false;
+    QTimer m_sliceTimer;
+    std::size_t m_nextSliceLane = 0;
 };
 
 } // namespace tarvex::range

@@ -440,6 +440,41 @@ private Q_SLOTS:
         QCOMPARE(rankings[2]["shots"].size(), std::size_t(0));
     }
 
+    // A range larger than one slice of rows: the shot road's refresh writes the rows over several
+    // passes, and the board still holds every lane as it is when the board goes, a lane changed
+    // after its slice included; a request while the slices run makes no second board.
+    void aLargeRangesRefreshGoesInSlicesWithEveryRowAsItIsAtTheEnd()
+    {
+        DisplayLinkFixture f;
+        constexpr int count = 80;
+        for (int lane = 1; lane <= count; ++lane) {
+            QVERIFY(f.lanes.addOrUpdateLane(lane, QStringLiteral("127.0.1.%1").arg(lane)));
+            f.lanes.configureLane(lane, DisplayLinkFixture::shooterFor(lane), tarvex::training::EventType::airRifle10m,
+                SessionType::unlimited, RuleSet::issf, true);
+            f.lanes.startLaneSession(lane, tarvex::training::MatchPhase::match);
+            f.lanes.restoreLaneState(lane, { scoredShot(9.0 + lane * 0.01, false, 1) }, {});
+        }
+        auto grid = connectTv(f, QStringLiteral("tv-grid"), 0, QStringLiteral("multiLane"));
+        QVERIFY(grid);
+        grid->clearFrames();
+        f.link->scoreboard()->refreshInSlices();
+        QCoreApplication::processEvents();
+        f.lanes.restoreLaneState(1, { scoredShot(10.4, true, 1), scoredShot(10.1, false, 2) }, {});
+        f.link->scoreboard()->refreshInSlices();
+        QCoreApplication::processEvents();
+        f.lanes.restoreLaneState(count, { scoredShot(8.0, false, 1), scoredShot(8.5, false, 2), scoredShot(7.0, false, 3) }, {});
+        QVERIFY(grid->waitForType(QStringLiteral("grid_data")) >= 0);
+        Json rows = Json::array();
+        for (int lane = 1; lane <= count; ++lane) {
+            rows.push_back(f.link->scoreboard()->buildLaneRow(*f.lanes.lanePointer(lane)));
+        }
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"].dump(), rows.dump());
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][0]["shots"].size(), std::size_t(2));
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][count - 1]["shots"].size(), std::size_t(3));
+        tarvex::test::spinFor(300);
+        QCOMPARE(grid->countOfType(QStringLiteral("grid_data")), 1);
+    }
+
     void aScreenStillTakingABoardGetsOnlyTheNewestAfterIt()
     {
         DisplayLinkFixture f;
