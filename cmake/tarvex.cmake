@@ -298,6 +298,17 @@ if(TARVEX_BUILD_TESTS AND NOT DEFINED TARVEX_OWN_NETWORK_AVAILABLE)
   endif()
 endif()
 
+# Seconds each long test took in a 2-core run of scripts/test (tests/test_costs.txt), as ctest's
+# COST. A tree that has not run its tests has no timings of its own, so ctest started them in the
+# order they are declared: the film roads, declared last, started last and ran on alone for minutes
+# at the end. With a cost the longest start first; after a run ctest's own timings take over.
+if(TARVEX_BUILD_TESTS)
+  set(_tarvex_test_costs_file "${PROJECT_SOURCE_DIR}/tests/test_costs.txt")
+  file(STRINGS "${_tarvex_test_costs_file}" _tarvex_test_costs REGEX "^[A-Za-z0-9_]+ [0-9]+$")
+  set_property(GLOBAL PROPERTY TARVEX_TEST_COSTS "${_tarvex_test_costs}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_tarvex_test_costs_file}")
+endif()
+
 function(tarvex_add_test name)
   # TIMEOUT lives here, with the test it belongs to: a tree with the tests off
   # defines none, and properties set outside this call would name a test that is not there.
@@ -368,6 +379,12 @@ function(tarvex_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT}"
     TIMEOUT ${ARG_TIMEOUT})
+  get_property(cost GLOBAL PROPERTY TARVEX_TEST_COSTS)
+  list(FILTER cost INCLUDE REGEX "^${name} ")
+  if(cost)
+    string(REPLACE "${name} " "" cost "${cost}")
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  endif()
   if(NOT TARVEX_OWN_NETWORK_AVAILABLE)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK tarvex_shared_loopback)
   endif()
