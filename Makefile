@@ -11,7 +11,7 @@ BENCH_BUILD_DIR ?= build-bench
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # clang compiles the unoptimised test and sanitizer builds in about a third of
-# GCC's time and the run tree (-O2 -g) with about 14 % less CPU time (measured
+# GCC's time and the run tree (then -O2 -g) with about 14 % less CPU time (measured
 # cold: 38 against 44 CPU-minutes); `FAST_CXX=` (empty) on the make line, or a
 # machine without clang, falls back to the default compiler. The benchmark tree
 # takes clang too: GCC 12 rejects a braced list of literals inside a co_await.

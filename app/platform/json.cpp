@@ -135,3 +135,15 @@ const Json* jsonMember(const Json& object, const char* key)
 }
 
 } // namespace tarvex
+
+bool QtPrivate::QEqualityOperatorForType<tarvex::Json, true>::equals(const QMetaTypeInterface*, const void* a,
+                                                                    const void* b)
+{
+    return *static_cast<const tarvex::Json*>(a) == *static_cast<const tarvex::Json*>(b);
+}
+
+bool QtPrivate::QLessThanOperatorForType<tarvex::Json, true>::lessThan(const QMetaTypeInterface*, const void* a,
+                                                                      const void* b)
+{
+    return *static_cast<const tarvex::Json*>(a) < *static_cast<const tarvex::Json*>(b);
+}

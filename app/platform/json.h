@@ -41,6 +41,37 @@ const Json* jsonMember(const Json& object, const char* key);
 
 } // namespace tarvex
 
+// Qt's meta-type of Json (a signal or slot argument, a QVariant, a test data column) finds out
+// which operators the type has by overload resolution over nlohmann's operator templates, and
+// compiles == and < into every source that names it: about 4 CPU-seconds per source unoptimised.
+// The answers Qt's traits give are written down here and the two operators compiled once, in json.cpp.
+QT_BEGIN_NAMESPACE
+class QDebug;
+class QDataStream;
+namespace QTypeTraits
+{
+template <> struct has_operator_equal<tarvex::Json> : std::true_type {
+};
+template <> struct has_operator_less_than<tarvex::Json> : std::true_type {
+};
+template <> struct has_ostream_operator<QDebug, tarvex::Json> : std::false_type {
+};
+template <> struct has_ostream_operator<QDataStream, tarvex::Json> : std::false_type {
+};
+template <> struct has_istream_operator<QDataStream, tarvex::Json> : std::false_type {
+};
+} // namespace QTypeTraits
+namespace QtPrivate
+{
+template <> struct QEqualityOperatorForType<tarvex::Json, true> {
+    static bool equals(const QMetaTypeInterface*, const void* a, const void* b);
+};
+template <> struct QLessThanOperatorForType<tarvex::Json, true> {
+    static bool lessThan(const QMetaTypeInterface*, const void* a, const void* b);
+};
+} // namespace QtPrivate
+QT_END_NAMESPACE
+
 namespace nlohmann
 {
 

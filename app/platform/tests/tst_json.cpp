@@ -104,6 +104,37 @@ private Q_SLOTS:
         QCOMPARE(tarvex::jsonInt(j, "v", -1), asInt);
         QCOMPARE(tarvex::jsonBool(j, "v", false), asBool);
     }
+
+    // A Json in a QVariant (a queued signal's argument, a model's data) compares by the value's own
+    // == and <, and has no stream operators, as Qt would have found by itself.
+    void comparesInsideVariants_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("equal");
+        QTest::addColumn<int>("order");
+        QTest::newRow("same object") << R"({"a":1,"b":[2,3]})" << R"({"a":1,"b":[2,3]})" << true << 0;
+        QTest::newRow("smaller number") << "1" << "2" << false << -1;
+        QTest::newRow("longer array") << "[1,2,3]" << "[1,2]" << false << 1;
+        QTest::newRow("other member value") << R"({"a":"x"})" << R"({"a":"y"})" << false << -1;
+    }
+
+    void comparesInsideVariants()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(bool, equal);
+        QFETCH(int, order);
+        const QVariant a = QVariant::fromValue(tarvex::parseJson(left));
+        const QVariant b = QVariant::fromValue(tarvex::parseJson(right));
+        QCOMPARE(a == b, equal);
+        const QPartialOrdering expected = order < 0 ? QPartialOrdering::Less
+            : order > 0                             ? QPartialOrdering::Greater
+                                                    : QPartialOrdering::Equivalent;
+        QCOMPARE(QVariant::compare(a, b), expected);
+        QVERIFY(!a.metaType().hasRegisteredDebugStreamOperator());
+        QVERIFY(!a.metaType().hasRegisteredDataStreamOperators());
+    }
 };
 
 TARVEX_TEST_GUILESS_MAIN(tst_Json)
