@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tarvex;
@@ -181,9 +182,11 @@ private Q_SLOTS:
         QCOMPARE(lines.at(6), QByteArray("# Final: true"));
         QCOMPARE(lines.at(9).split(',').size(), 17);
         QCOMPARE(messagesOf(log, OpsEventType::stressTestCompleted).size(), 1);
-        QVERIFY(messagesOf(log, OpsEventType::stressTestCompleted)
-                    .first()
-                    .startsWith(QStringLiteral("Stress test completed — 1h 0m ")));
+        // A minute of this clock is 17 ms of the machine's: the end is judged within the same five
+        // minutes as the run's length above, which a busy machine can stretch past the first.
+        const QString completed = messagesOf(log, OpsEventType::stressTestCompleted).first();
+        QVERIFY2(QRegularExpression(QStringLiteral("^Stress test completed — 1h [0-4]m ")).match(completed).hasMatch(),
+            qPrintable(completed));
         // No cycle runs after the end.
         const int cycles = result.totalCycles;
         test::spinFor(100);
