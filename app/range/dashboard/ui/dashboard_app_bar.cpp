@@ -343,9 +343,7 @@ void DashboardAppBar::update(const AppBarView& view)
     }
     applyCounts(
         view.liveLanes, view.knownLanes, view.connectedTargets, view.tvCount, view.facts.laneDisplayCount);
-    remeasure();
-    fitTitle();
-    layOutNow();
+    fitControls();
     fitTitle();
 }
 
@@ -356,6 +354,11 @@ void DashboardAppBar::showCounts(
     if (!applyCounts(liveLanes, knownLanes, connectedTargets, tvCount, laneDisplays)) {
         return;
     }
+    fitControls();
+}
+
+void DashboardAppBar::fitControls()
+{
     remeasure();
     fitTitle();
     layOutNow();

@@ -75,6 +75,8 @@ private:
     void layOutNow();
     // The title gives way to the controls: elided to the room they leave, whole in its tooltip.
     void fitTitle();
+    // The controls measured afresh, the title fitted to them and the row laid out at once.
+    void fitControls();
     QWidget* make(AppBarControl control);
     QToolButton* button(AppBarControl control, const QString& wideText, const QString& tip);
 
