@@ -634,18 +634,18 @@ BENCHMARK(BM_BareSearchSessions500)->Unit(benchmark::kMillisecond);
 // what an export would cost that needed no list at all.
 //
 // Closing note (Release, clang, cores 7-8 of a shared 15-core machine at load 45; medians of 3
-// interleaved repetitions, ms of CPU, wall in brackets; before and after one after the other):
-//   export of the held list   BM_SessionsCsv500          1.92 (5.97) before, 0.43 (3.98) after
-//   its reference             BM_BareSessionsCsvFromList500             0.81 (4.89)
-//   the list's read           BM_SearchSessions500      59.3 before, 59.3 after; bare 44.8-62.8
-//   read and export           BM_SessionsCsvWithRead500 78.0 (88.7) before, 68.6 (73.2) after
+// interleaved repetitions, ms of CPU, wall in brackets):
+//   export of the held list   BM_SessionsCsv500                          1.92 (5.97)
+//   its reference             BM_BareSessionsCsvFromList500              0.81 (4.89)
+//   the list's read           BM_SearchSessions500      59.3; bare 44.8-62.8
+//   read and export           BM_SessionsCsvWithRead500                  78.0 (88.7)
 //   one query, no list        BM_BareSessionsCsv500                      6.1-6.2 (11.4-12.2)
-// The export was 2.4 times its reference and is 0.5 times it. The read and the export together are
-// 1.5 times the bare read and the reference (the bare read moved by a third between runs); set
-// beside the one query they are 11 times it, the shot rows the list holds being read by one and not
-// the other. The export's time went to the QLocale date pattern (27 % of it), QString cells built
-// and grown one by one (30 %) and the whole text converted to UTF-8 again; the wall time beyond the
-// CPU time is the file's write, the same in every row.
+// The export is 2.4 times its reference; its time goes to the QLocale date pattern (27 % of it),
+// QString cells built one by one (30 %) and the text's conversion to UTF-8. A writer of UTF-8 bytes
+// with to_chars numbers took it to 0.43 ms but had to copy Qt's rounding and number texts case by
+// case; on a read of some 60 ms it was not kept. Set beside the one query, the read and the export
+// are 11 times it, the shot rows the list holds being read by one and not the other; the wall time
+// beyond the CPU time is the file's write, the same in every row.
 std::string writeCsvFile(const QTemporaryDir& dir, const char* data, std::size_t size)
 {
     const std::string path = dir.filePath(QStringLiteral("practice_sessions.csv")).toStdString();
@@ -661,7 +661,7 @@ QByteArray applicationCsv(Fixture& f)
     tarvex::players::PlayerRepository players(*f.helper);
     SessionRepository repository(*f.store, players);
     const QHash<QString, QString> names { { QStringLiteral("builtin-guest"), QStringLiteral("Guest") } };
-    return sessionsCsvBytes(finish(repository.searchSessions()), names);
+    return sessionsCsv(finish(repository.searchSessions()), names).toUtf8();
 }
 
 void BM_SessionsCsv500(benchmark::State& state)
@@ -675,7 +675,7 @@ void BM_SessionsCsv500(benchmark::State& state)
     QTemporaryDir dir;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const QByteArray csv = sessionsCsvBytes(listed, names);
+        const QByteArray csv = sessionsCsv(listed, names).toUtf8();
         writeCsvFile(dir, csv.constData(), static_cast<std::size_t>(csv.size()));
         bytes = static_cast<std::size_t>(csv.size());
     }

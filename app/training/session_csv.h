@@ -2,7 +2,6 @@
 
 #include "training/session.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -19,8 +18,6 @@ inline constexpr QLatin1String kSessionCsvHeader {
 // map by player id, "Unknown" for an id it lacks. Text cells are guarded and
 // quoted; the numbers are written as formatted.
 QString sessionsCsv(const QList<Session>& sessions, const QHash<QString, QString>& playerNames);
-// The same CSV as the UTF-8 bytes of the file, written without the text in between.
-QByteArray sessionsCsvBytes(const QList<Session>& sessions, const QHash<QString, QString>& playerNames);
 
 // The shortest decimal text that reads back as the value, always with a decimal point (540.0).
 QString shortestDecimalText(double value);

@@ -470,7 +470,7 @@ QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
         for (auto it = m_playersById.cbegin(); it != m_playersById.cend(); ++it) {
             names.insert(it.key(), it->name);
         }
-        const QByteArray csv = sessionsCsvBytes(exported, names);
+        const QByteArray csv = sessionsCsv(exported, names).toUtf8();
         const QString path = Paths::temporary() + QStringLiteral("/practice_sessions_")
             + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss"))
             + QStringLiteral(".csv");

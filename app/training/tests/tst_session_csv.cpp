@@ -191,7 +191,7 @@ private Q_SLOTS:
         QFETCH(QString, tail);
         const Session session = csvSession(QStringLiteral("s"), QStringLiteral("p"), MatchMode::match60,
             TargetType::airRifle, QStringLiteral("complete"), start, 61min, whole, decimal, 0, 0);
-        const QByteArray bytes = sessionsCsvBytes({ session }, { { QStringLiteral("p"), name } });
+        const QByteArray bytes = sessionsCsv({ session }, { { QStringLiteral("p"), name } }).toUtf8();
         QCOMPARE(bytes, (kSessionCsvHeader + QLatin1Char('\n') + describedLine(session, name)).toUtf8());
         QCOMPARE(sessionsCsv({ session }, { { QStringLiteral("p"), name } }), QString::fromUtf8(bytes));
         if (!tail.isEmpty()) {
@@ -200,7 +200,7 @@ private Q_SLOTS:
     }
 
     // Many sessions of a few players and modes: every line is its own session's, names and titles
-    // included, whatever cells the writer keeps from line to line.
+    // included.
     void everyLineIsItsSessions()
     {
         QList<Session> sessions;
@@ -217,7 +217,7 @@ private Q_SLOTS:
             sessions.append(session);
             expected += describedLine(session, names.value(player, QStringLiteral("Unknown")));
         }
-        QCOMPARE(sessionsCsvBytes(sessions, names), expected.toUtf8());
+        QCOMPARE(sessionsCsv(sessions, names).toUtf8(), expected.toUtf8());
     }
 };
 
