@@ -5,6 +5,7 @@
 #include "players/player.h"
 #include "players/player_repository.h"
 #include "recording_speech_engine.h"
+#include "shell/controller_pin.h"
 #include "solo/screen/database_solo_flow_records.h"
 #include "solo/screen/database_solo_store.h"
 #include "solo/screen/home_screen_controller.h"
@@ -212,7 +213,10 @@ struct FlowFixture {
     {
         players::Player player;
         player.name = QStringLiteral("Ada Quill");
-        player.pin = QStringLiteral("1234");
+        // PIN 1234 in its stored form, salted once per runner: the slow digest costs a fifth of a
+        // second, most of a test function's time, and the screen never reads the PIN.
+        static const QString pin = shell::saltPin(QStringLiteral("1234"));
+        player.pin = pin;
         player.eventType = event;
         player.isAirPistol = event == training::EventType::airPistol10m;
         return run(players->createPlayer(player))->value.value_or(std::nullopt).value_or(player);
