@@ -133,14 +133,22 @@ private Q_SLOTS:
         LogCapture log;
 
         auto result = startTask(scan.startScan());
+        // Read when the scan says it completed, not when a poll next looks: a starved loop can run the
+        // completion and the delayed result between two polls.
+        std::optional<bool> resultAtCompletion;
+        connect(&scan, &NetworkScan::statusChanged, this, [&](ScanStatus status) {
+            if (status == ScanStatus::completed && !resultAtCompletion) {
+                resultAtCompletion = result->has_value();
+            }
+        });
         QVERIFY(waitUntil([&] { return scan.status() == ScanStatus::scanning; }));
         const auto second = runTask(scan.startScan(), 100);
         QVERIFY(second.has_value());
         QCOMPARE(log.count(QStringLiteral("[NetworkScan] Scan already in progress")), 1);
 
-        QVERIFY(waitUntil([&] { return scan.status() == ScanStatus::completed; }));
+        QVERIFY(waitUntil([&] { return resultAtCompletion.has_value(); }));
         // The start waits on past the scan limit.
-        QVERIFY(!result->has_value());
+        QVERIFY(!*resultAtCompletion);
         QVERIFY(waitUntil([&] { return result->has_value(); }));
         QCOMPARE(log.count(QStringLiteral("[NetworkScan] Starting network scan...")), 1);
 

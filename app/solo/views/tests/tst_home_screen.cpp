@@ -210,9 +210,13 @@ void tst_HomeScreen::pagingInSightingKeepsHeaderShown()
     s.tapModeButton();
     s.screen->displayModes().seriesPager()->jumpToPage(1);
     QVERIFY(!s.state().focusMode);
-    test::spinFor(200);
+    // The return to focus mode is judged once its timer has run out, not after a fixed spin: a
+    // starved loop can spend the whole spin in one pass begun before the timer was due. The
+    // deadline only guards against a timer that never ends; the timer itself runs 60 ms.
+    QVERIFY(test::waitUntil([&] { return !s.screen->displayModes().refocusPending(); }, 3000));
     QVERIFY(!s.state().focusMode);
-    QVERIFY(!s.screen->displayModes().refocusPending());
+    s.ticker.advance(300);
+    QCOMPARE(s.screen->headerValue(), 1.0);
 }
 
 void tst_HomeScreen::matchCompleteCardScore_data()
