@@ -51,8 +51,10 @@ struct TargetLinkTiming {
     int exitFlushMs = 400;
     int displayHeartbeatLimitMs = 60000;
     // How long the targets' data waits to be read together: every target heard from in one pass
-    // of the loop (or within this wait) is read in one round, and its shots share one commit.
-    int readRoundMs = 0;
+    // of the loop (or within this wait) is read in one round, and its shots share one commit. A
+    // round follows the last by at least this wait, so a full range at four shots a second per lane
+    // commits a few shots at a time; a shot after a quiet spell is read in the pass that heard it.
+    int readRoundMs = 4;
 };
 
 // The controller's link to every lane target: one socket per target key

@@ -10,6 +10,7 @@ TargetReadRound::TargetReadRound(std::chrono::milliseconds wait,
     : QObject(parent)
     , m_read(std::move(read))
     , m_after(std::move(after))
+    , m_wait(wait)
     , m_call(wait, [this] { run(); })
 {
     // The round is read as soon as the loop has dispatched what woke it, before it polls again: its
@@ -17,7 +18,7 @@ TargetReadRound::TargetReadRound(std::chrono::milliseconds wait,
     // loop that never sleeps (one spun by hand).
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (!m_inRound && m_call.isPending()) {
+            if (!m_inRound && m_call.isPending() && waitedOut()) {
                 m_call.runNow();
             }
         });
@@ -55,12 +56,18 @@ void TargetReadRound::flush()
     }
 }
 
+bool TargetReadRound::waitedOut() const
+{
+    return m_wait.count() <= 0 || !m_sinceRound.isValid() || m_sinceRound.elapsed() >= m_wait.count();
+}
+
 void TargetReadRound::run()
 {
     if (m_inRound) {
         return;
     }
     m_inRound = true;
+    m_sinceRound.start();
     while (!m_waiting.isEmpty()) {
         const QString key = m_waiting.takeFirst();
         m_waitingSet.remove(key);

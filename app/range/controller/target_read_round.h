@@ -2,6 +2,7 @@
 
 #include "platform/coalesced_call.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -16,6 +17,9 @@ namespace tarvex::range
 // The targets heard from, read together in one round: every target with data in one pass of the
 // loop (or within the wait) is read in the round, so their shots share one commit. Until the round
 // a target's bytes wait in its socket, so nothing of them reaches the loop's other work first.
+// A round follows the one before by at least the wait: on a busy range the targets heard meanwhile
+// share it, and with it one commit and one hand-on, where one round per wake of the loop cost
+// each shot its own commit; a target heard after a quiet spell is read at once.
 class TargetReadRound : public QObject
 {
 public:
@@ -34,6 +38,8 @@ public:
 
 private:
     void run();
+    // The last round began at least the wait ago (or there was none).
+    bool waitedOut() const;
 
     std::function<void(const QString&)> m_read;
     std::function<void()> m_after;
@@ -41,6 +47,9 @@ private:
     QList<QString> m_waiting;
     QSet<QString> m_waitingSet;
     bool m_inRound = false;
+    std::chrono::milliseconds m_wait;
+    // Since the last round began; invalid before the first.
+    QElapsedTimer m_sinceRound;
     CoalescedCall m_call;
 };
 
