@@ -146,40 +146,80 @@ struct EchoAnswer {
     std::optional<QString> socketError;
 };
 
-// The first block of received data that reads as one JSON object; blocks that
-// do not are handed to `onUnreadable` and decide nothing. An error, the end of
-// the connection or the end of the window give no reply.
+// The first received line that reads as one JSON object; lines that do not are handed to
+// `onUnreadable` and decide nothing. The target's lines are read as lines, not as the blocks a read
+// happens to return: a slow reader gets two of them (or a line and a half) in one read, and a reply
+// that shared its read with another line still counts. What is left when the connection ends or the
+// window closes is read as a last line. An error, the end of the connection or the end of the
+// window give no reply.
 QCoro::Task<EchoAnswer> readEchoAnswer(
     QTcpSocket* socket, int windowMs, std::function<void(const QString&)> onUnreadable)
 {
     QPointer<QTcpSocket> guard(socket);
     QDeadlineTimer deadline(windowMs);
+    QByteArray pending;
+    // One line of the target's: the reply when it is a JSON object, otherwise reported.
+    const auto readLine = [&onUnreadable](const QByteArray& line) -> std::optional<EchoAnswer> {
+        const std::optional<QString> text = decodeUtf8(line);
+        if (!text) {
+            if (onUnreadable) {
+                onUnreadable(QStringLiteral("invalid UTF-8"));
+            }
+            return std::nullopt;
+        }
+        const QString trimmed = text->trimmed();
+        if (trimmed.isEmpty()) {
+            return std::nullopt;
+        }
+        const Json reply = parseJson(trimmed);
+        if (reply.is_object()) {
+            return EchoAnswer { reply, trimmed, std::nullopt };
+        }
+        if (onUnreadable) {
+            onUnreadable(QStringLiteral("not a JSON object: ") + trimmed);
+        }
+        return std::nullopt;
+    };
+    // A line without its end yet is kept for the next read, unless it already reads as an object.
+    const auto readPending = [&](bool last) -> std::optional<EchoAnswer> {
+        qsizetype end = pending.indexOf('\n');
+        while (end >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (std::optional<EchoAnswer> answer = readLine(line)) {
+                return answer;
+            }
+            end = pending.indexOf('\n');
+        }
+        if (!pending.trimmed().isEmpty()) {
+            const std::optional<QString> text = decodeUtf8(pending);
+            if (last || (text && parseJson(text->trimmed()).is_object())) {
+                return readLine(std::exchange(pending, QByteArray()));
+            }
+        }
+        return std::nullopt;
+    };
     while (guard) {
         if (guard->bytesAvailable() > 0) {
-            const QByteArray block = guard->readAll();
-            const std::optional<QString> text = decodeUtf8(block);
-            if (!text) {
-                if (onUnreadable) {
-                    onUnreadable(QStringLiteral("invalid UTF-8"));
-                }
-                continue;
-            }
-            const Json reply = parseJson(text->trimmed());
-            if (reply.is_object()) {
-                co_return EchoAnswer { reply, text->trimmed(), std::nullopt };
-            }
-            if (onUnreadable) {
-                onUnreadable(QStringLiteral("not a JSON object: ") + text->trimmed());
+            pending += guard->readAll();
+            if (std::optional<EchoAnswer> answer = readPending(false)) {
+                co_return *answer;
             }
             continue;
         }
         if (guard->state() != QAbstractSocket::ConnectedState) {
+            if (std::optional<EchoAnswer> answer = readPending(true)) {
+                co_return *answer;
+            }
             const bool ended = guard->error() == QAbstractSocket::RemoteHostClosedError
                 || guard->error() == QAbstractSocket::UnknownSocketError;
             co_return EchoAnswer { std::nullopt, {},
                 ended ? std::nullopt : std::optional<QString>(guard->errorString()) };
         }
         if (deadline.hasExpired()) {
+            if (std::optional<EchoAnswer> answer = readPending(true)) {
+                co_return *answer;
+            }
             co_return EchoAnswer {};
         }
         SignalWait event = socketEvent(guard.data(), deadline.remainingTime());

@@ -171,25 +171,48 @@ struct SoloTrainerApp {
         if (!clickWhenShown(QStringLiteral("pinPromptVerify"))) {
             return nullptr;
         }
-        // The profile and event questions come on each opening of the guest until answered.
+        // The profile and event questions come on each opening of the guest until answered, the
+        // event one alone once the profile is complete. Each round waits for whichever comes next,
+        // a question still due or the home, so it ends on what the screen shows and its deadline
+        // only guards a hang: a starved machine takes seconds to open a question (2.8 s seen under
+        // CPU starvation), and a round that gave up early left the question unanswered and the home
+        // never came.
         MatchSelectorScreen* home = nullptr;
-        for (const QString& step : { QStringLiteral("completeProfileLater"), QStringLiteral("eventRow0") }) {
+        QStringList due { QStringLiteral("completeProfileLater"), QStringLiteral("eventRow0") };
+        while (!due.isEmpty()) {
             QAbstractButton* button = nullptr;
-            tarvex::test::waitUntil([&] {
-                button = window->window.findChild<QAbstractButton*>(step);
-                if (button && button->isVisible() && step.startsWith(QStringLiteral("eventRow"))) {
-                    if (atEventSheet) {
-                        atEventSheet();
+            qsizetype shown = -1;
+            const bool next = tarvex::test::waitUntil([&] {
+                if (qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr) {
+                    return true;
+                }
+                for (qsizetype i = 0; i < due.size(); ++i) {
+                    button = window->window.findChild<QAbstractButton*>(due.at(i));
+                    if (button && button->isVisible() && due.at(i).startsWith(QStringLiteral("eventRow"))) {
+                        if (atEventSheet) {
+                            atEventSheet();
+                        }
+                        if (!eventChoice.isEmpty()) {
+                            button = eventRowNamed(eventChoice);
+                        }
                     }
-                    if (!eventChoice.isEmpty()) {
-                        button = eventRowNamed(eventChoice);
+                    if (button && button->isVisible()) {
+                        shown = i;
+                        return true;
                     }
                 }
-                return (button && button->isVisible()) || qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr;
-            });
-            if (button && button->isVisible()) {
-                QTest::mouseClick(button, Qt::LeftButton);
+                button = nullptr;
+                return false;
+            }, 20000);
+            if (!next) {
+                qWarning("The road to the solo home stopped: neither %s nor the home came", qPrintable(due.join(QStringLiteral(", "))));
+                return nullptr;
             }
+            if (shown < 0) {
+                break;
+            }
+            due = due.mid(shown + 1);
+            QTest::mouseClick(button, Qt::LeftButton);
         }
         if (!tarvex::test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000)
             || !tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; })) {

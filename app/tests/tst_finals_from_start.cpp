@@ -316,9 +316,12 @@ struct FinalsRange {
         QTest::mouseClick(buttonIn(setup, "confirmButton"), Qt::LeftButton);
 
         finals::FinalsConnectScreen* connect = nullptr;
+        // Eight lanes' connections, each a round of replies with its target, share one starved event
+        // loop: they took 14 s under CPU starvation, half the former deadline. The deadline only
+        // guards a hang.
         if (!test::waitUntil(
                 [&] { return (connect = qobject_cast<finals::FinalsConnectScreen*>(nav->top())) != nullptr; })
-            || !test::waitUntil([&] { return connect->connectedLanes().size() == 8; }, 30000)) {
+            || !test::waitUntil([&] { return connect->connectedLanes().size() == 8; }, 60000)) {
             return failed("the lanes did not connect");
         }
         QAbstractButton* start = nullptr;

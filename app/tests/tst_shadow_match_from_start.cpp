@@ -158,12 +158,15 @@ struct DesktopMatchRace {
         }
         return screen->controller().state.phase == training::MatchPhase::match;
     }
+    // The page follows the completion countdown: its 30 ticks, cut to 20 ms each here, each repaint
+    // the shooting screen, and a starved machine takes hundreds of milliseconds a repaint (the page
+    // came 7.4 s after the match's end under CPU starvation). The deadline only guards a hang.
     shadow::ShadowMatchResultScreen* resultPage()
     {
         shadow::ShadowMatchResultScreen* page = nullptr;
         tarvex::test::waitUntil(
             [&] { return (page = qobject_cast<shadow::ShadowMatchResultScreen*>(trainer.nav->top())) != nullptr; },
-            10000);
+            30000);
         return page;
     }
     QString database() const

@@ -11,6 +11,8 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QTest>
 
 #include <list>
@@ -360,6 +362,49 @@ private Q_SLOTS:
         scan.stopScan();
         QVERIFY(log.contains(QStringLiteral("[NetworkScan] Stopping scan...")));
         QVERIFY(waitUntil([&] { return third->has_value(); }, 5000));
+    }
+
+    void readsAReplyWhateverReadsItCameIn_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("writes");
+        const QByteArray reply = QByteArray::fromStdString(FakeTarget::defaultEchoReply().dump()) + '\n';
+        // A starved reader gets a target's lines together, or a line in pieces.
+        QTest::newRow("two replies in one read") << QList<QByteArray> { reply + reply };
+        QTest::newRow("a reply in two reads") << QList<QByteArray> { reply.left(20), reply.mid(20) };
+        QTest::newRow("a reply and half of the next") << QList<QByteArray> { reply + reply.left(20) };
+    }
+
+    // The sweep reads the target's lines as lines: a reply that shared its read with another line, or
+    // came in pieces, still finds the target.
+    void readsAReplyWhateverReadsItCameIn()
+    {
+        QFETCH(QList<QByteArray>, writes);
+        Scan s;
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        s.hosts.insert(QStringLiteral("127.0.0.2"));
+        s.probePort = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, writes] {
+            while (QTcpSocket* peer = server.nextPendingConnection()) {
+                QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer, writes] {
+                    peer->readAll();
+                    for (qsizetype i = 0; i < writes.size(); ++i) {
+                        QTimer::singleShot(int(i) * 30, peer, [peer, chunk = writes.at(i)] {
+                            peer->write(chunk);
+                            peer->flush();
+                        });
+                    }
+                });
+            }
+        });
+        NetworkScan& scan = s.make();
+        LogCapture log;
+        auto found = startTask(scan.startScan());
+        QVERIFY2(waitUntil([&] { return scan.devices().size() == 1; }), qPrintable(log.lines().join(QLatin1Char('\n')).right(1500)));
+        QCOMPARE(scan.devices().first().name, std::optional<QString>(QStringLiteral("TX-FAKE-01")));
+        QVERIFY(!log.contains(QStringLiteral("not a JSON object")));
+        scan.stopScan();
+        QVERIFY(waitUntil([&] { return found->has_value(); }, 5000));
     }
 
     void readsAnnounces_data()
