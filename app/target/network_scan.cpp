@@ -31,6 +31,8 @@ namespace
 {
 
 constexpr const char* kNetworkScanTag = "NetworkScan";
+// As the controller's frame reader bounds a target's unended data.
+constexpr qsizetype kEchoLineLimit = 10000;
 const QByteArray kDiscoveryText = QByteArrayLiteral("TX_DISCOVER_V2");
 const QByteArray kEchoLine = QByteArrayLiteral("{\"ECHO\":1}\n");
 const QString kAccessPointAddress = QStringLiteral("192.168.109.109");
@@ -195,6 +197,13 @@ QCoro::Task<EchoAnswer> readEchoAnswer(
             const std::optional<QString> text = decodeUtf8(pending);
             if (last || (text && parseJson(text->trimmed()).is_object())) {
                 return readLine(std::exchange(pending, QByteArray()));
+            }
+            // An echo reply is a short line: a peer that never ends one is not kept in memory.
+            if (pending.size() > kEchoLineLimit) {
+                pending.clear();
+                if (onUnreadable) {
+                    onUnreadable(QStringLiteral("a line longer than %1 bytes").arg(kEchoLineLimit));
+                }
             }
         }
         return std::nullopt;

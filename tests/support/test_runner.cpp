@@ -67,6 +67,9 @@ int runRegisteredTest(int argc, char** argv)
             std::fprintf(stderr, "  %s\n", name.c_str());
         return 2;
     }
+    // Run by hand, without ctest's environment, a test still keeps to loopback (and so do the
+    // processes it starts): a scan or discovery test would otherwise reach the machine's real networks.
+    qputenv("TARVEX_NETWORK", "loopback");
     std::vector<char*> arguments;
     arguments.push_back(argv[0]);
     for (int i = 2; i < argc; ++i)

@@ -407,6 +407,36 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return found->has_value(); }, 5000));
     }
 
+    // A peer that never ends its line is dropped past the limit, not kept in memory for the window.
+    void anUnendedLineIsDroppedPastTheLimit()
+    {
+        Scan s;
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        s.hosts.insert(QStringLiteral("127.0.0.2"));
+        s.probePort = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+            while (QTcpSocket* peer = server.nextPendingConnection()) {
+                QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer] {
+                    peer->readAll();
+                    peer->write(QByteArray(20000, 'x'));
+                    peer->flush();
+                });
+            }
+        });
+        // A saved device is probed, and the probe reports what it cannot read.
+        SavedDevice known;
+        known.name = QStringLiteral("Noisy");
+        known.ip = QStringLiteral("127.0.0.2");
+        known.createdAt = QDateTime::currentDateTime();
+        QVERIFY(runTask(s.repo.insert(known)).has_value());
+        NetworkScan& scan = s.make();
+        LogCapture log;
+        auto found = startTask(scan.startScan());
+        QVERIFY(waitUntil([&] { return found->has_value(); }, 10000));
+        QVERIFY(log.contains(QStringLiteral("[NetworkScan] Error parsing probe response: a line longer than 10000 bytes")));
+    }
+
     void readsAnnounces_data()
     {
         QTest::addColumn<QString>("text");
