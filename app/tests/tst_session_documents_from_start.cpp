@@ -21,6 +21,7 @@
 #include "tests/support/sqlite_tool.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -156,6 +157,31 @@ QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The open dialog's content of that name once the report's pages are captured, or null when the capture
+// stops. Each page is shown for 800 ms and then drawn at three times its size and packed, which on a
+// starved machine takes as long as the machine makes it (five pages took 29 s on two cores shared with six
+// busy loops): the capture counts as stopped only when no page turns and no dialog comes for 30 s, far
+// longer than one page takes.
+QWidget* shownAfterPages(QWidget& window, const match_report::MatchReportScreen& report, const QString& name)
+{
+    QWidget* content = nullptr;
+    int page = report.currentPage();
+    QDeadlineTimer stalled(30000);
+    while (!stalled.hasExpired()) {
+        ModalOverlay* overlay = tarvex::test::openOverlay(window);
+        content = overlay ? overlay->findChild<QWidget*>(name) : nullptr;
+        if (content != nullptr) {
+            return content;
+        }
+        if (report.currentPage() != page) {
+            page = report.currentPage();
+            stalled.setRemainingTime(30000);
+        }
+        tarvex::test::spinFor(20);
+    }
+    return nullptr;
 }
 
 // The "Export complete" dialog once shown: the file name and the folder it names.
@@ -380,12 +406,11 @@ private Q_SLOTS:
         };
         QVERIFY(shareAs(QStringLiteral("general")));
         // Each page is shown for 800 ms before its picture is taken.
-        QWidget* shared = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            ModalOverlay* overlay = tarvex::test::openOverlay(trainer.shown());
-            shared = overlay ? overlay->findChild<QWidget*>(QStringLiteral("exportCompleteDialog")) : nullptr;
-            return shared != nullptr;
-        }, 30000));
+        QVERIFY2(shownAfterPages(trainer.shown(), *report, QStringLiteral("exportCompleteDialog")),
+            qPrintable(QStringLiteral("page %1 of %2; %3")
+                           .arg(report->currentPage())
+                           .arg(report->pageCount())
+                           .arg(snackText(report))));
         const QString pagesName = match_report::reportPdfFileName(*report);
         QCOMPARE(exportCompleteNames(trainer.shown()), qMakePair(QStringLiteral("File:  ") + pagesName, folder));
         QCOMPARE(tarvex::test::pdfPageCountOf(downloads.filePath(pagesName)), report->pageCount());

@@ -65,6 +65,39 @@ inline int framesCounted(AppProcess& app)
     return text.startsWith(QStringLiteral("Frame ")) ? text.section(QLatin1Char(' '), 1, 1).toInt() : 0;
 }
 
+// Until the done view names the film's copy in Downloads: empty then, else what the screen showed when
+// it stopped. A film is painted and encoded frame by frame, which on a starved machine takes as long as the
+// machine makes it (a Review film of 690 frames at 1920x1080 took 83 s on two cores shared with six busy
+// loops, and more than four minutes on a machine loaded to 70 on 15 cores): the film counts as stuck only
+// when its progress shows no new frame for two minutes, far longer than ten frames, the encoder's last
+// frames or the copy take. Each shown progress text goes to seen, when given.
+inline QString waitFilmSaved(AppProcess& app, QStringList* seen = nullptr)
+{
+    constexpr int kStalledMs = 120000;
+    QString last;
+    QDeadlineTimer stalled(kStalledMs);
+    while (!stalled.hasExpired()) {
+        if (app.shown(QStringLiteral("film-saved-path"))) {
+            return QString();
+        }
+        if (app.shown(QStringLiteral("film-error"))) {
+            return app.text(QStringLiteral("film-error"));
+        }
+        const QString shown = app.text(QStringLiteral("film-progress-text"));
+        if (shown != last) {
+            last = shown;
+            stalled.setRemainingTime(kStalledMs);
+            if (seen && shown.startsWith(QStringLiteral("Frame ")) && !seen->contains(shown)) {
+                *seen << shown;
+            }
+        }
+        spinFor(100);
+    }
+    return QStringLiteral("no new frame for %1 s after \"%2\"; %3")
+        .arg(kStalledMs / 1000)
+        .arg(last, app.text(QStringLiteral("film-done-summary")));
+}
+
 // The profile and event questions come until answered and the Academy's tour once, each only to some
 // players; then the solo home.
 inline bool passPromptsToSoloHome(AppProcess& app)
@@ -104,15 +137,8 @@ inline void makeSixShotShareFilm(AppProcess& app)
 {
     QVERIFY(app.click(QStringLiteral("film-generate")));
     QStringList counted;
-    QVERIFY(waitUntil(
-        [&] {
-            const QString shown = app.text(QStringLiteral("film-progress-text"));
-            if (shown.startsWith(QStringLiteral("Frame ")) && !counted.contains(shown)) {
-                counted << shown;
-            }
-            return app.shown(QStringLiteral("film-saved-path"));
-        },
-        240000));
+    const QString stopped = waitFilmSaved(app, &counted);
+    QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
     const QRegularExpression progress(QStringLiteral("^Frame (\\d+)0 of 330( · about \\d+:\\d\\d left)?$"));
     QVERIFY(!counted.isEmpty());
     for (const QString& shown : std::as_const(counted)) {

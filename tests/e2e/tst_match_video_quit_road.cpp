@@ -117,7 +117,8 @@ private Q_SLOTS:
             QVERIFY(app.waitShown(QStringLiteral("film-cut-review")));
             QVERIFY(app.click(QStringLiteral("film-cut-review")));
             QVERIFY(app.click(QStringLiteral("film-generate")));
-            QVERIFY(app.waitShown(QStringLiteral("film-saved-path"), 240000));
+            const QString reviewStopped = waitFilmSaved(app);
+            QVERIFY2(reviewStopped.isEmpty(), qPrintable(reviewStopped));
             const QString review = savedFilm(app);
             QCOMPARE(QFileInfo(review).absolutePath(), QFileInfo(share).absolutePath());
             QVERIFY(review.endsWith(QStringLiteral("_review.mp4")));
@@ -162,7 +163,8 @@ private Q_SLOTS:
             QVERIFY(openStoredPracticeReport(app));
             QVERIFY(app.click(QStringLiteral("reportAction_matchVideo")));
             QVERIFY(startFullFilm(app));
-            QVERIFY(app.waitShown(QStringLiteral("film-saved-path"), 480000));
+            const QString fullStopped = waitFilmSaved(app);
+            QVERIFY2(fullStopped.isEmpty(), qPrintable(fullStopped));
             const QString saved = savedFilm(app);
             QVERIFY(saved.endsWith(QStringLiteral("_full.mp4")));
             QCOMPARE(filesIn(downloads).size(), downloadsBefore.size() + 1);

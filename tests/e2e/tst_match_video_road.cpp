@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(openPlayersHub(app));
         QVERIFY(choosePlayer(app, db));
         QVERIFY(openStoredPracticeReport(app));
-        // The notice stays for a few seconds: it is caught as it is painted, not looked for later.
+        // The notice stays for a second: it is caught as it is painted, not looked for later.
         PaintWatch snack(app, QStringLiteral("snackBarText"), QStringLiteral("text"));
         QVERIFY(snack.open());
         QVERIFY(app.click(QStringLiteral("reportAction_matchVideo")));
@@ -181,7 +181,8 @@ private Q_SLOTS:
         // Room again: the same Try again makes the whole film, beside the first one.
         QVERIFY(limitFileSize(app.processId(), RLIM_INFINITY));
         QVERIFY(app.click(QStringLiteral("film-generate")));
-        QVERIFY(app.waitShown(QStringLiteral("film-saved-path"), 240000));
+        const QString reviewStopped = waitFilmSaved(app);
+        QVERIFY2(reviewStopped.isEmpty(), qPrintable(reviewStopped));
         const QString reviewCopy = savedFilm(app);
         QCOMPARE(reviewCopy, QDir(downloads).filePath(QFileInfo(review).fileName()));
         QVERIFY(QFileInfo(review).size() > room);

@@ -6,6 +6,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -37,41 +38,76 @@ class tst_PerformanceRecordsRoad : public QObject
     Q_OBJECT
 
 private:
-    bool openSixtyShotMatch(RecordsApp& app)
+    // Empty once the match has started, else the step that did not come and what the window showed then.
+    static QString openSixtyShotMatch(RecordsApp& app)
     {
-        if (!app.connectDriver() || !app.waitShown(QStringLiteral("doorChooserDoor0"))) {
-            return false;
+        const auto failed = [&app](const QString& step) {
+            QStringList shown;
+            for (const QString& name : { QStringLiteral("doorChooserDoor0"), QStringLiteral("playerCard_builtin-guest"),
+                     QStringLiteral("pinPromptField"), QStringLiteral("completeProfileLater"),
+                     QStringLiteral("eventRow0"), QStringLiteral("academy_tour_close"),
+                     QStringLiteral("matchModeCard_match60"), QStringLiteral("matchModeDialogStart") }) {
+                if (app.shown(name)) {
+                    shown << name;
+                }
+            }
+            return step + QStringLiteral(" (shown: ") + shown.join(QStringLiteral(", ")) + QLatin1Char(')');
+        };
+        if (!app.connectDriver()) {
+            return failed(QStringLiteral("the test driver"));
         }
-        app.click(QStringLiteral("doorChooserDoor0"));
-        if (!app.waitShown(QStringLiteral("playerCard_builtin-guest")) || !app.click(QStringLiteral("playerCard_builtin-guest"))
-            || !app.waitShown(QStringLiteral("pinPromptField"))
+        if (!app.waitShown(QStringLiteral("doorChooserDoor0")) || !app.click(QStringLiteral("doorChooserDoor0"))) {
+            return failed(QStringLiteral("the players door"));
+        }
+        if (!app.waitShown(QStringLiteral("playerCard_builtin-guest")) || !app.click(QStringLiteral("playerCard_builtin-guest"))) {
+            return failed(QStringLiteral("the guest's card"));
+        }
+        if (!app.waitShown(QStringLiteral("pinPromptField"))
             || !app.type(QStringLiteral("pinPromptField"), qEnvironmentVariable("TARVEX_GUEST_PIN"))
             || !app.click(QStringLiteral("pinPromptVerify"))) {
-            return false;
+            return failed(QStringLiteral("the PIN prompt"));
         }
-        // The profile prompt comes only on the first sign-in.
-        if (app.waitShown(QStringLiteral("completeProfileLater"), 3000)) {
-            app.click(QStringLiteral("completeProfileLater"));
-        }
-        if (!app.waitShown(QStringLiteral("eventRow0")) || !app.click(QStringLiteral("eventRow0"))) {
-            return false;
-        }
-        // The home, or the Academy's tour that a new player gets over it once.
-        if (!waitUntil([&] {
-                return app.shown(QStringLiteral("matchModeCard_match60")) || app.shown(QStringLiteral("academy_tour_close"));
-            }, 10000)) {
-            return false;
-        }
-        spinFor(500);
-        // A new player gets the Academy's tour once over the home; its close button leaves it.
-        if (app.shown(QStringLiteral("academy_tour_close"))) {
-            app.click(QStringLiteral("academy_tour_close"));
-            if (!app.waitShown(QStringLiteral("matchModeCard_match60"))) {
-                return false;
+        // The profile question (until the guest answers it), the event question and, once, the Academy's
+        // tour over the home come one after another, each after waits of the sign-in's own (the last
+        // sign-in's store, a settling pause, the players read) that a starved machine stretches to seconds:
+        // each is answered when it comes, in whatever order, until the match's dialog opens. The deadline
+        // guards against a flow that stopped; it is no measure of how long the questions take.
+        QStringList answered;
+        // Each answer once: the question may show a moment longer while it closes.
+        const auto answer = [&](const QString& button, const QString& what) {
+            app.click(button);
+            answered << what;
+            waitUntil([&] { return !app.shown(button); }, 10000);
+        };
+        QDeadlineTimer stopped(60000);
+        while (!stopped.hasExpired()) {
+            if (app.shown(QStringLiteral("academy_tour_close"))) {
+                answer(QStringLiteral("academy_tour_close"), QStringLiteral("tour"));
+            } else if (app.shown(QStringLiteral("matchModeDialogStart"))) {
+                if (!app.click(QStringLiteral("matchModeDialogStart"))) {
+                    return failed(QStringLiteral("the match's start button"));
+                }
+                return QString();
+            } else if (app.shown(QStringLiteral("completeProfileLater"))) {
+                answer(QStringLiteral("completeProfileLater"), QStringLiteral("profile"));
+            } else if (app.shown(QStringLiteral("eventRow0"))) {
+                answer(QStringLiteral("eventRow0"), QStringLiteral("event"));
+            } else if (app.shown(QStringLiteral("matchModeCard_match60"))) {
+                // The tour comes over the home a moment after it shows, when it comes.
+                spinFor(800);
+                if (!app.shown(QStringLiteral("academy_tour_close"))) {
+                    app.click(QStringLiteral("matchModeCard_match60"));
+                    answered << QStringLiteral("card");
+                    waitUntil([&] {
+                        return app.shown(QStringLiteral("matchModeDialogStart"))
+                            || app.shown(QStringLiteral("academy_tour_close"));
+                    }, 20000);
+                }
             }
+            spinFor(200);
         }
-        app.click(QStringLiteral("matchModeCard_match60"));
-        return app.waitShown(QStringLiteral("matchModeDialogStart")) && app.click(QStringLiteral("matchModeDialogStart"));
+        return failed(QStringLiteral("the questions to the match's start dialog, after ")
+            + answered.join(QLatin1Char(' ')));
     }
 
     // Sighting, then 60 match shots: the first few seconds apart as a shooter takes them, so the
@@ -121,7 +157,8 @@ private Q_SLOTS:
         for (int match = 1; match <= 2; ++match) {
             {
                 RecordsApp app(home.path(), driver);
-                QVERIFY(openSixtyShotMatch(app));
+                const QString notOpened = openSixtyShotMatch(app);
+                QVERIFY2(notOpened.isEmpty(), qPrintable(QStringLiteral("match %1: %2").arg(match).arg(notOpened)));
                 if (match == 1) {
                     QVERIFY(connectThroughPanel(app, target));
                 } else {
