@@ -103,18 +103,9 @@ struct RelayRunApp {
             target.listenForDiscovery(discoveryPort, host);
             discoveryPort = target.discoveryPort();
         }
-        // The sweep of the loopback hosts is what finds a target the starved discovery window missed,
-        // so its connection and reply get a loaded machine's time, as a probe's do: cut to 75 and
-        // 100 ms, a present target (lane 5 of six) went unanswered on a starved machine while
-        // discovery had found none, and the wizard listed five targets for good. An absent host
-        // refuses at once on loopback and a present one answers at once, so the windows only end
-        // on an answer.
-        target::NetworkScanTiming scanTiming = target::test::scaledScanTiming();
-        scanTiming.rangeConnectTimeoutMs = scanTiming.probeConnectTimeoutMs;
-        scanTiming.rangeReplyWindowMs = scanTiming.probeReplyTimeoutMs;
         ServiceLocator::instance().registerInstance<target::NetworkScan>(
             std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
-                probePort, scanTiming));
+                probePort, target::test::scaledScanTiming()));
         ServiceLocator::instance().registerInstance<SystemActions>(actions);
         // The process keeps one database: each case starts without the competitions of the one before.
         for (const char* table : { "comp_shots", "player_assignments", "relays", "relay_groups",

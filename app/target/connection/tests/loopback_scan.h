@@ -15,8 +15,11 @@
 namespace tarvex::target::test
 {
 
-// The network scan's waits cut to a twentieth, but for those of a probe: a present fake target
-// answers at once, and a loaded machine must not make it look absent.
+// The network scan's waits cut to a twentieth, but for those of a probe and of the sweep of the
+// loopback hosts: a present fake target answers at once, and a loaded machine must not make it look
+// absent. An absent host refuses at once on loopback, so these windows only end on an answer; cut to
+// 75 and 100 ms, the sweep closed on a present target whose answer a starved loop had not yet served,
+// and a relay wizard listed five targets of six for good.
 inline NetworkScanTiming scaledScanTiming()
 {
     NetworkScanTiming timing;
@@ -26,8 +29,8 @@ inline NetworkScanTiming scaledScanTiming()
     timing.publishDelayMs = 15;
     timing.probeConnectTimeoutMs = 1500;
     timing.probeReplyTimeoutMs = 1000;
-    timing.rangeConnectTimeoutMs = 75;
-    timing.rangeReplyWindowMs = 100;
+    timing.rangeConnectTimeoutMs = 1500;
+    timing.rangeReplyWindowMs = 1000;
     timing.reachabilityTimeoutMs = 100;
     return timing;
 }
