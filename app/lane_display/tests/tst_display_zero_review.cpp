@@ -330,13 +330,25 @@ private Q_SLOTS:
         QCOMPARE(xsOf(v.link.state().matchShots), QList<double>({ 1, 5 }));
         QCOMPARE(v.link.state().matchShots.at(1).decimalScore, 7.5);
 
+        // Every notice shown, as the state changes: a notice lasts 60 ms here, and a starved loop can
+        // run its clearing timer before a read after the send.
+        QStringList shown;
+        connect(v.link.service.get(), &DisplayStateService::stateChanged, this, [&] {
+            const std::optional<QString> reason = v.link.state().rejectReason;
+            if (reason && (shown.isEmpty() || shown.last() != *reason)) {
+                shown << *reason;
+            }
+        });
+        const auto cleared = [&] { return !v.link.state().rejectReason.has_value(); };
         v.link.send({ relayLine("SHOT_REJECTED", 3) });
-        QCOMPARE(v.link.state().rejectReason, std::optional<QString>(QStringLiteral("Sensor error")));
-        spinFor(30);
+        QVERIFY(waitUntil([&] { return !shown.isEmpty(); }, 1000));
+        QCOMPARE(shown, QStringList({ QStringLiteral("Sensor error") }));
+        // The notice's own timer clears the text.
+        QVERIFY(waitUntil(cleared, 1000));
         v.link.send({ relayLine("SHOT_REJECTED", 3, "{\"reason\":\"Double\"}") });
-        QCOMPARE(v.link.state().rejectReason, std::optional<QString>(QStringLiteral("Double")));
-        // The first notice's own timer clears the text.
-        QVERIFY(waitUntil([&] { return !v.link.state().rejectReason.has_value(); }, 1000));
+        QVERIFY(waitUntil([&] { return shown.size() == 2; }, 1000));
+        QCOMPARE(shown, QStringList({ QStringLiteral("Sensor error"), QStringLiteral("Double") }));
+        QVERIFY(waitUntil(cleared, 1000));
     }
 };
 
