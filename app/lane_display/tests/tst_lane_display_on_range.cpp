@@ -45,9 +45,19 @@ Json shotExtra(int i)
 
 // Lane 5 of a real controller on a target at 127.0.0.5 named LANE05 in relay mode, its
 // session running in the match phase, and a tablet dialling the same target.
+// The relay rig's timing with the reliable relay's own waits: the lane's test reads that an
+// acknowledged message is never written again, and at the rig's 80 ms a starved loop that served
+// the tablet's ACK late saw a rightful retry.
+ControllerTiming rangeLaneTiming()
+{
+    ControllerTiming timing = scaledRelayTiming();
+    timing.relay = ReliableRelayTiming {};
+    return timing;
+}
+
 struct RangeLane {
     RangeLane()
-        : f(scaledRelayTiming())
+        : f(rangeLaneTiming())
         , target(f.addTarget(5, 5))
     {
         // The lane display takes a reply for an ECHO answer only with both NAME and VERSION.

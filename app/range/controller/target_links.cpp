@@ -241,9 +241,14 @@ QCoro::Task<std::optional<Json>> TargetLinks::sendAndAwaitAck(
                 continue;
             }
             const auto ack = object.find("ACK");
-            if (!reply && ack != object.end() && ack->is_string()
-                && ack->get_ref<const std::string&>() == wanted) {
+            if (ack == object.end() || !ack->is_string()) {
+                continue;
+            }
+            if (!reply && ack->get_ref<const std::string&>() == wanted) {
                 reply = std::move(object);
+            } else {
+                const std::string name = ack->get_ref<const std::string&>();
+                handshake->lateAcks.insert_or_assign(name, std::move(object));
             }
         }
         return reply.has_value();
@@ -282,6 +287,12 @@ QCoro::Task<TargetLinks::LockOutcome> TargetLinks::acquireCtrlLock(
     const std::optional<Json> status = co_await sendAndAwaitAck(socket, statusCommand, statusName, handshake);
     if (!self) {
         co_return LockOutcome::refused;
+    }
+    // The grant came after its window, during the status's: the target is ours, and its status
+    // then says locked, by us, which must not be read as another controller's lock.
+    if (const auto late = handshake->lateAcks.find("CTRL_LOCK");
+        !lock && late != handshake->lateAcks.end() && granted(late->second)) {
+        co_return LockOutcome::granted;
     }
     if (status && isStaleLockReply(*status)) {
         linkLog(QStringLiteral("CTRL_LOCK rejected but owner is gone (grace) — reclaiming stale lock"));

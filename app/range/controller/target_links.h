@@ -19,6 +19,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -151,6 +152,9 @@ private:
     struct Handshake {
         FlatObjectCollector collector;
         std::vector<Json> shots;
+        // Replies that came while another was awaited, by the command they answer: a reply later
+        // than its window can still arrive during the next command's.
+        std::map<std::string, Json> lateAcks;
     };
     enum class LockOutcome { granted, refused, unanswered };
 

@@ -162,6 +162,22 @@ private Q_SLOTS:
         QVERIFY(f.controller->links().targetKeys().isEmpty());
     }
 
+    // A busy controller can read the lock's grant only after the lock's window, while it waits for
+    // the status: the target is then its own, and it must not be refused as locked by another.
+    void aLockGrantLaterThanItsWindowStillCounts()
+    {
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(6, 33);
+        target.setLockMode(FakeTarget::LockMode::none);
+        target.setReply(QStringLiteral("CTRL_STATUS"), Json { { "ACK", "CTRL_LOCK" }, { "OK", true } });
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 06")));
+        QCOMPARE(target.receivedLines().mid(0, 3),
+            (QStringList { "{\"ECHO\":1}", "{\"CTRL_LOCK\":1}", "{\"CTRL_STATUS\":1}" }));
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] CTRL_LOCK acquired for Lane 06")));
+        QVERIFY(f.lanes.getLane(6)->connected);
+    }
+
     void silentTargetIsNotRegistered()
     {
         ControllerFixture f;
