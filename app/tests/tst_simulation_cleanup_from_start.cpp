@@ -30,7 +30,7 @@ private Q_SLOTS:
         AppWindow& app = run.app;
         const QString paused = QStringLiteral(R"({"operator_status":"paused"})");
         QVERIFY(sqliteWrite(database,
-            simRow("o1", ids[0], "grp_old", "arw_yog_q", 0, 0, isoAgo(299), paused)
+            simRow("o1", ids[0], "grp_old", "arw_yog_q", 0, 0, isoAgo(270), paused)
                 + simRow("n1", ids[0], "grp_new", "arw_yog_q", 0, 0, isoAgo(120), paused)
                 + simRow("f1", ids[0], "grp_final", "arw_yog_f", 0, 0, isoAgo(3600), QString())
                 + simRow("f2", ids[1], "grp_final", "arw_yog_f", 0, 0, isoAgo(3600), QString())
@@ -50,7 +50,8 @@ private Q_SLOTS:
         QVERIFY(cleanup != nullptr);
         QVERIFY(waitUntil([&] { return !cleanup->isLoading(); }));
 
-        // 4 minutes 59 seconds: flagged, still active, not picked.
+        // 4 minutes 30 seconds: flagged, still active, not picked. (At 4:59 a 2-core machine took the
+        // second left between the write and the screen's read, and the row was five minutes old.)
         QWidget* old = cleanup->findChild<QWidget*>(QStringLiteral("cleanupRow_grp_old"));
         QVERIFY(old != nullptr);
         QVERIFY(old->findChild<QLabel*>(QStringLiteral("cleanupOrphanChip")) != nullptr);
