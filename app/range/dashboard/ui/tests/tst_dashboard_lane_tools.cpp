@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "tests/support/event_loop.h"
@@ -55,6 +56,11 @@ struct LaneToolsRange {
     std::shared_ptr<PracticeSessionGroupService> groups;
     std::shared_ptr<PracticeFirebaseSyncService> publisher;
     std::shared_ptr<PracticeLiveSync> liveSync;
+    // The publisher's clock stands still: every write made while the live sync keeps its group
+    // carries whileLive, every write made after it let the group go carries afterStop, so a final
+    // state can be told from a tick that was still on the wire when the group ended.
+    const QDateTime whileLive = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1767139200000));
+    const QDateTime afterStop = whileLive.addSecs(1);
     shell::Navigator navigator;
     QPointer<RangeDashboardScreen> screen;
 
@@ -71,7 +77,8 @@ struct LaneToolsRange {
         players = std::make_shared<players::PlayerRepository>(helper);
         settings = std::make_shared<shell::AppSettingsRepository>(helper);
         groups = std::make_shared<PracticeSessionGroupService>(helper);
-        publisher = std::make_shared<PracticeFirebaseSyncService>(settings, &push);
+        publisher = std::make_shared<PracticeFirebaseSyncService>(settings, &push, PracticeSyncTiming {},
+            [this] { return liveSync && !liveSync->groupId() ? afterStop : whileLive; });
         liveSync = std::make_shared<PracticeLiveSync>(*groups, *publisher, fixture->lanes, timing);
     }
 
@@ -152,6 +159,20 @@ Json bodyOfRequest(const tarvex::test::FakeHttpRequest& request)
     return Json::parse(request.body.toStdString(), nullptr, false);
 }
 
+// The lane numbers of the state writes stamped at the instant, in the order they arrived.
+QList<int> laneWritesAt(const QList<tarvex::test::FakeHttpRequest>& requests, const QDateTime& instant)
+{
+    static const QRegularExpression statePath(QStringLiteral("^/practice/1/lanes/(\\d+)/state\\.json$"));
+    QList<int> lanes;
+    for (const tarvex::test::FakeHttpRequest& request : requests) {
+        const QRegularExpressionMatch match = statePath.match(request.path);
+        if (match.hasMatch() && bodyOfRequest(request)["lastUpdated"] == Json(instant.toMSecsSinceEpoch())) {
+            lanes.append(match.captured(1).toInt());
+        }
+    }
+    return lanes;
+}
+
 QList<training::Shot> laneToolShots(int count)
 {
     QList<training::Shot> shots;
@@ -174,13 +195,21 @@ private Q_SLOTS:
     void matrixStartPublishesAGroupThatStopAllEnds_data()
     {
         QTest::addColumn<bool>("withDatabase");
-        QTest::newRow("live database") << true;
-        QTest::newRow("no base address") << false;
+        // Lanes join the registry in the order their targets answer, which need not be their
+        // numbers' order; the final states follow the registry.
+        QTest::addColumn<QList<int>>("registered");
+        QTest::newRow("live database") << true << QList<int> {};
+        QTest::newRow("live database, lane 2 registered first") << true << QList<int> { 2, 1 };
+        QTest::newRow("no base address") << false << QList<int> {};
     }
     void matrixStartPublishesAGroupThatStopAllEnds()
     {
         QFETCH(bool, withDatabase);
+        QFETCH(QList<int>, registered);
         LaneToolsRange range(2);
+        for (int lane : registered) {
+            QVERIFY(range.fixture->lanes.addOrUpdateLane(lane));
+        }
         QVERIFY(range.server.listen());
         if (withDatabase) {
             range.push.configure(range.server.baseUrl());
@@ -208,9 +237,21 @@ private Q_SLOTS:
         if (withDatabase) {
             const QList<tarvex::test::FakeHttpRequest> all = range.server.requests();
             QCOMPARE(all.last().path, QStringLiteral("/practice/1/meta/endedAt.json"));
-            // The final states come between the last tick and the end.
-            QCOMPARE(all.at(all.size() - 2).path, QStringLiteral("/practice/1/lanes/2/state.json"));
-            QCOMPARE(all.at(all.size() - 3).path, QStringLiteral("/practice/1/lanes/1/state.json"));
+            QVERIFY(bodyOfRequest(all.last()) == Json(range.afterStop.toMSecsSinceEpoch()));
+            // One final state per lane, in the registry's order, each written once the one before
+            // it was answered. The ticks of every lane go out at once over several connections, so
+            // a tick still on the wire when the group ended may arrive among the final states; it
+            // never comes after its own lane's final state, which waits for it.
+            const QList<int> order = range.fixture->lanes.laneNumbers();
+            if (!registered.isEmpty()) {
+                QCOMPARE(order, registered);
+            }
+            QCOMPARE(laneWritesAt(all, range.afterStop), order);
+            for (int lane : order) {
+                const QList<tarvex::test::FakeHttpRequest> writes
+                    = range.server.requestsTo(QStringLiteral("/practice/1/lanes/%1/state.json").arg(lane));
+                QVERIFY(bodyOfRequest(writes.last())["lastUpdated"] == Json(range.afterStop.toMSecsSinceEpoch()));
+            }
             QTest::qWait(300);
             QCOMPARE(range.server.requests().size(), all.size());
         } else {
