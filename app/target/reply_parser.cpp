@@ -69,8 +69,9 @@ bool overflows(const char* first, const char* last)
             exponent = -exponent;
         }
     }
-    const long long decimalExponent = intDigits > 0 ? exponent + intDigits - 1 : exponent - fractionZeros - 1;
-    return decimalExponent > 0;
+    // The decimal exponent of the first significant digit is above 0, compared without forming
+    // the sum: the written exponent may be as large as a long long holds.
+    return intDigits > 0 ? exponent > 1 - intDigits : exponent > fractionZeros + 1;
 }
 
 // A number overflows a double only with an exponent or with more than 308 digits.

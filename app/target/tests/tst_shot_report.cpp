@@ -176,6 +176,16 @@ private Q_SLOTS:
                    ">> ⚠️  DATA CORRUPTION DETECTED! ⚠️", ">> Raw Data: x=Infinity, y=2.0",
                    ">> 🔄 Multiple corruptions trigger detailed reset steps",
                    ">> FILTERED: Invalid shot data detected with invalid coordinates" };
+        // The exponent at the top of a long long: its sum with the digits' count overflowed, and the
+        // coordinate read as too small, a shot at x = 0.
+        QTest::newRow("an overflowing coordinate with the largest exponent is filtered too")
+            << shotJson(R"({"x":1e9223372036854775807,"y":2.0})") << AP << tAP << kNone << false << 0 << 0.0 << false
+            << false << 0.0 << 0.0
+            << QStringList { "...", ">> PROCESSING SHOT: x=Infinity, y=2.0",
+                   ">> CRITICAL: Invalid coordinate values detected (x=Infinity, y=2.0)",
+                   ">> ⚠️  DATA CORRUPTION DETECTED! ⚠️", ">> Raw Data: x=Infinity, y=2.0",
+                   ">> 🔄 Multiple corruptions trigger detailed reset steps",
+                   ">> FILTERED: Invalid shot data detected with invalid coordinates" };
         QTest::newRow("missing y") << shotJson(R"({"x":1.0})") << AP << tAP << kNone << false << 0 << 0.0 << false
                                    << false << 0.0 << 0.0
                                    << QStringList { ">> PROCESSING SHOT: x=1.0, y=null",
