@@ -49,4 +49,9 @@ inline qsizetype wholeLinesPrefix(QByteArrayView text)
 // The length of UTF-8 text in UTF-16 code units, the characters of a QString.
 qsizetype utf16Length(QByteArrayView utf8);
 
+// How much of a target's text that has not ended yet (an unclosed object, a line without its end) a
+// reader keeps: far more than any message of a target's, so a peer that never ends one is not kept
+// in memory. The controller's line reader and the scan's probe bound the same stream by it.
+inline constexpr qsizetype kUnendedTextLimit = 10000;
+
 } // namespace tarvex::target

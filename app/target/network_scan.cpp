@@ -1,6 +1,7 @@
 #include "target/network_scan.h"
 
 #include "target/discovery_announce.h"
+#include "target/message_framing.h"
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -31,8 +32,6 @@ namespace
 {
 
 constexpr const char* kNetworkScanTag = "NetworkScan";
-// As the controller's frame reader bounds a target's unended data.
-constexpr qsizetype kEchoLineLimit = 10000;
 const QByteArray kDiscoveryText = QByteArrayLiteral("TX_DISCOVER_V2");
 const QByteArray kEchoLine = QByteArrayLiteral("{\"ECHO\":1}\n");
 const QString kAccessPointAddress = QStringLiteral("192.168.109.109");
@@ -160,25 +159,38 @@ QCoro::Task<EchoAnswer> readEchoAnswer(
     QPointer<QTcpSocket> guard(socket);
     QDeadlineTimer deadline(windowMs);
     QByteArray pending;
-    // One line of the target's: the reply when it is a JSON object, otherwise reported.
-    const auto readLine = [&onUnreadable](const QByteArray& line) -> std::optional<EchoAnswer> {
-        const std::optional<QString> text = decodeUtf8(line);
-        if (!text) {
+    // One line of the target's, decoded and parsed once: its trimmed text (none when it is not
+    // UTF-8) and what it reads as (discarded when it is blank).
+    struct ReadLine {
+        std::optional<QString> text;
+        Json reply = Json(Json::value_t::discarded);
+    };
+    const auto parseLine = [](const QByteArray& line) {
+        ReadLine read;
+        if (const std::optional<QString> text = decodeUtf8(line)) {
+            read.text = text->trimmed();
+            if (!read.text->isEmpty()) {
+                read.reply = parseJson(*read.text);
+            }
+        }
+        return read;
+    };
+    // The reply when the line is a JSON object, otherwise reported.
+    const auto answerOf = [&onUnreadable](ReadLine line) -> std::optional<EchoAnswer> {
+        if (!line.text) {
             if (onUnreadable) {
                 onUnreadable(QStringLiteral("invalid UTF-8"));
             }
             return std::nullopt;
         }
-        const QString trimmed = text->trimmed();
-        if (trimmed.isEmpty()) {
+        if (line.text->isEmpty()) {
             return std::nullopt;
         }
-        const Json reply = parseJson(trimmed);
-        if (reply.is_object()) {
-            return EchoAnswer { reply, trimmed, std::nullopt };
+        if (line.reply.is_object()) {
+            return EchoAnswer { std::move(line.reply), *line.text, std::nullopt };
         }
         if (onUnreadable) {
-            onUnreadable(QStringLiteral("not a JSON object: ") + trimmed);
+            onUnreadable(QStringLiteral("not a JSON object: ") + *line.text);
         }
         return std::nullopt;
     };
@@ -188,21 +200,22 @@ QCoro::Task<EchoAnswer> readEchoAnswer(
         while (end >= 0) {
             const QByteArray line = pending.left(end);
             pending.remove(0, end + 1);
-            if (std::optional<EchoAnswer> answer = readLine(line)) {
+            if (std::optional<EchoAnswer> answer = answerOf(parseLine(line))) {
                 return answer;
             }
             end = pending.indexOf('\n');
         }
         if (!pending.trimmed().isEmpty()) {
-            const std::optional<QString> text = decodeUtf8(pending);
-            if (last || (text && parseJson(text->trimmed()).is_object())) {
-                return readLine(std::exchange(pending, QByteArray()));
+            ReadLine remainder = parseLine(pending);
+            if (last || remainder.reply.is_object()) {
+                pending.clear();
+                return answerOf(std::move(remainder));
             }
             // An echo reply is a short line: a peer that never ends one is not kept in memory.
-            if (pending.size() > kEchoLineLimit) {
+            if (pending.size() > kUnendedTextLimit) {
                 pending.clear();
                 if (onUnreadable) {
-                    onUnreadable(QStringLiteral("a line longer than %1 bytes").arg(kEchoLineLimit));
+                    onUnreadable(QStringLiteral("a line longer than %1 bytes").arg(kUnendedTextLimit));
                 }
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
+#include "target/message_framing.h"
 
 #include <QString>
 #include <QStringDecoder>
@@ -32,7 +33,7 @@ struct FramedObject {
 class TargetFrameReader
 {
 public:
-    static constexpr qsizetype kBufferLimit = 10000;
+    static constexpr qsizetype kBufferLimit = target::kUnendedTextLimit;
     static constexpr int kOverflowRescans = 32;
 
     struct Result {
