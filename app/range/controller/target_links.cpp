@@ -246,9 +246,8 @@ QCoro::Task<std::optional<Json>> TargetLinks::sendAndAwaitAck(
             }
             if (!reply && ack->get_ref<const std::string&>() == wanted) {
                 reply = std::move(object);
-            } else {
-                const std::string name = ack->get_ref<const std::string&>();
-                handshake->lateAcks.insert_or_assign(name, std::move(object));
+            } else if (ack->get_ref<const std::string&>() == "CTRL_LOCK") {
+                handshake->lateLock = std::move(object);
             }
         }
         return reply.has_value();
@@ -290,8 +289,7 @@ QCoro::Task<TargetLinks::LockOutcome> TargetLinks::acquireCtrlLock(
     }
     // The grant came after its window, during the status's: the target is ours, and its status
     // then says locked, by us, which must not be read as another controller's lock.
-    if (const auto late = handshake->lateAcks.find("CTRL_LOCK");
-        !lock && late != handshake->lateAcks.end() && granted(late->second)) {
+    if (!lock && granted(handshake->lateLock)) {
         co_return LockOutcome::granted;
     }
     if (status && isStaleLockReply(*status)) {

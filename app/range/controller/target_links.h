@@ -19,7 +19,6 @@
 #include <QCoroTask>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -152,9 +151,9 @@ private:
     struct Handshake {
         FlatObjectCollector collector;
         std::vector<Json> shots;
-        // Replies that came while another was awaited, by the command they answer: a reply later
-        // than its window can still arrive during the next command's.
-        std::map<std::string, Json> lateAcks;
+        // The last lock reply that came while another was awaited: a grant later than its window
+        // can still arrive during the status's, and is the only late reply the handshake reads.
+        std::optional<Json> lateLock;
     };
     enum class LockOutcome { granted, refused, unanswered };
 
