@@ -5,7 +5,6 @@
 #include "players/player.h"
 #include "players/player_repository.h"
 #include "recording_speech_engine.h"
-#include "shell/controller_pin.h"
 #include "solo/screen/database_solo_flow_records.h"
 #include "solo/screen/database_solo_store.h"
 #include "solo/screen/home_screen_controller.h"
@@ -15,6 +14,7 @@
 #include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/tests/stored_test_pin.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
@@ -213,10 +213,7 @@ struct FlowFixture {
     {
         players::Player player;
         player.name = QStringLiteral("Ada Quill");
-        // PIN 1234 in its stored form, salted once per runner: the slow digest costs a fifth of a
-        // second, most of a test function's time, and the screen never reads the PIN.
-        static const QString pin = shell::saltPin(QStringLiteral("1234"));
-        player.pin = pin;
+        player.pin = storedTestPin();
         player.eventType = event;
         player.isAirPistol = event == training::EventType::airPistol10m;
         return run(players->createPlayer(player))->value.value_or(std::nullopt).value_or(player);

@@ -1,6 +1,6 @@
 #include "solo/screen/tests/solo_test_fixture.h"
 
-#include "shell/controller_pin.h"
+#include "solo/screen/tests/stored_test_pin.h"
 
 #include <QCoroSignal>
 
@@ -135,10 +135,7 @@ players::Player SoloFixture::addPlayer(const QString& name, training::EventType 
 {
     players::Player player;
     player.name = name;
-    // PIN 1234 in its stored form, salted once per runner: the slow digest costs a fifth of a
-    // second, most of a test function's time, and the screen never reads the PIN.
-    static const QString pin = shell::saltPin(QStringLiteral("1234"));
-    player.pin = pin;
+    player.pin = storedTestPin();
     player.eventType = event;
     player.isAirPistol = event == training::EventType::airPistol10m;
     const auto created = run(players->createPlayer(player));
