@@ -16,12 +16,12 @@
 #include "players/ui/match_report_slot.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,20 +168,21 @@ QWidget* shownAfterPages(QWidget& window, const match_report::MatchReportScreen&
 {
     QWidget* content = nullptr;
     int page = report.currentPage();
-    QDeadlineTimer stalled(30000);
-    while (!stalled.hasExpired()) {
-        ModalOverlay* overlay = tarvex::test::openOverlay(window);
-        content = overlay ? overlay->findChild<QWidget*>(name) : nullptr;
-        if (content != nullptr) {
-            return content;
-        }
-        if (report.currentPage() != page) {
+    tarvex::test::waitWhileAdvancing(
+        [&] {
+            ModalOverlay* overlay = tarvex::test::openOverlay(window);
+            content = overlay ? overlay->findChild<QWidget*>(name) : nullptr;
+            return content != nullptr;
+        },
+        [&] {
+            if (report.currentPage() == page) {
+                return false;
+            }
             page = report.currentPage();
-            stalled.setRemainingTime(30000);
-        }
-        tarvex::test::spinFor(20);
-    }
-    return nullptr;
+            return true;
+        },
+        30000, 20);
+    return content;
 }
 
 // The "Export complete" dialog once shown: the file name and the folder it names.

@@ -75,23 +75,32 @@ inline QString waitFilmSaved(AppProcess& app, QStringList* seen = nullptr)
 {
     constexpr int kStalledMs = 120000;
     QString last;
-    QDeadlineTimer stalled(kStalledMs);
-    while (!stalled.hasExpired()) {
-        if (app.shown(QStringLiteral("film-saved-path"))) {
-            return QString();
-        }
-        if (app.shown(QStringLiteral("film-error"))) {
-            return app.text(QStringLiteral("film-error"));
-        }
-        const QString shown = app.text(QStringLiteral("film-progress-text"));
-        if (shown != last) {
+    QString error;
+    const bool ended = waitWhileAdvancing(
+        [&] {
+            if (app.shown(QStringLiteral("film-saved-path"))) {
+                return true;
+            }
+            if (app.shown(QStringLiteral("film-error"))) {
+                error = app.text(QStringLiteral("film-error"));
+                return true;
+            }
+            return false;
+        },
+        [&] {
+            const QString shown = app.text(QStringLiteral("film-progress-text"));
+            if (shown == last) {
+                return false;
+            }
             last = shown;
-            stalled.setRemainingTime(kStalledMs);
             if (seen && shown.startsWith(QStringLiteral("Frame ")) && !seen->contains(shown)) {
                 *seen << shown;
             }
-        }
-        spinFor(100);
+            return true;
+        },
+        kStalledMs, 100);
+    if (ended) {
+        return error;
     }
     return QStringLiteral("no new frame for %1 s after \"%2\"; %3")
         .arg(kStalledMs / 1000)

@@ -29,6 +29,22 @@ void spinFor(int ms)
     }
 }
 
+bool waitWhileAdvancing(const std::function<bool()>& done, const std::function<bool()>& advanced, int stallMs,
+    int pollMs)
+{
+    QDeadlineTimer stalled(stallMs);
+    while (!stalled.hasExpired()) {
+        if (done()) {
+            return true;
+        }
+        if (advanced()) {
+            stalled.setRemainingTime(stallMs);
+        }
+        spinFor(pollMs);
+    }
+    return false;
+}
+
 namespace {
 
 class LayoutPassCounter : public QObject {
