@@ -1,7 +1,7 @@
 #include "target/network_scan.h"
 
 #include "target/discovery_announce.h"
-#include "target/message_framing.h"
+#include "target/echo_line_reader.h"
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -147,91 +147,27 @@ struct EchoAnswer {
     std::optional<QString> socketError;
 };
 
-// The first received line that reads as one JSON object; lines that do not are handed to
-// `onUnreadable` and decide nothing. The target's lines are read as lines, not as the blocks a read
-// happens to return: a slow reader gets two of them (or a line and a half) in one read, and a reply
-// that shared its read with another line still counts. What is left when the connection ends or the
-// window closes is read as a last line. An error, the end of the connection or the end of the
-// window give no reply.
+// The first received line that reads as one JSON object (EchoLineReader). An error, the end of
+// the connection or the end of the window give no reply.
 QCoro::Task<EchoAnswer> readEchoAnswer(
     QTcpSocket* socket, int windowMs, std::function<void(const QString&)> onUnreadable)
 {
     QPointer<QTcpSocket> guard(socket);
     QDeadlineTimer deadline(windowMs);
-    QByteArray pending;
-    // One line of the target's, decoded and parsed once: its trimmed text (none when it is not
-    // UTF-8) and what it reads as (discarded when it is blank).
-    struct ReadLine {
-        std::optional<QString> text;
-        Json reply = Json(Json::value_t::discarded);
-    };
-    const auto parseLine = [](const QByteArray& line) {
-        ReadLine read;
-        if (const std::optional<QString> text = decodeUtf8(line)) {
-            read.text = text->trimmed();
-            if (!read.text->isEmpty()) {
-                read.reply = parseJson(*read.text);
-            }
-        }
-        return read;
-    };
-    // The reply when the line is a JSON object, otherwise reported.
-    const auto answerOf = [&onUnreadable](ReadLine line) -> std::optional<EchoAnswer> {
-        if (!line.text) {
-            if (onUnreadable) {
-                onUnreadable(QStringLiteral("invalid UTF-8"));
-            }
-            return std::nullopt;
-        }
-        if (line.text->isEmpty()) {
-            return std::nullopt;
-        }
-        if (line.reply.is_object()) {
-            return EchoAnswer { std::move(line.reply), *line.text, std::nullopt };
-        }
-        if (onUnreadable) {
-            onUnreadable(QStringLiteral("not a JSON object: ") + *line.text);
-        }
-        return std::nullopt;
-    };
-    // A line without its end yet is kept for the next read, unless it already reads as an object.
-    const auto readPending = [&](bool last) -> std::optional<EchoAnswer> {
-        qsizetype end = pending.indexOf('\n');
-        while (end >= 0) {
-            const QByteArray line = pending.left(end);
-            pending.remove(0, end + 1);
-            if (std::optional<EchoAnswer> answer = answerOf(parseLine(line))) {
-                return answer;
-            }
-            end = pending.indexOf('\n');
-        }
-        if (!pending.trimmed().isEmpty()) {
-            ReadLine remainder = parseLine(pending);
-            if (last || remainder.reply.is_object()) {
-                pending.clear();
-                return answerOf(std::move(remainder));
-            }
-            // An echo reply is a short line: a peer that never ends one is not kept in memory.
-            if (pending.size() > kUnendedTextLimit) {
-                pending.clear();
-                if (onUnreadable) {
-                    onUnreadable(QStringLiteral("a line longer than %1 bytes").arg(kUnendedTextLimit));
-                }
-            }
-        }
-        return std::nullopt;
+    EchoLineReader lines(std::move(onUnreadable));
+    const auto answerOf = [](EchoLineReader::Reply reply) {
+        return EchoAnswer { std::move(reply.reply), std::move(reply.text), std::nullopt };
     };
     while (guard) {
         if (guard->bytesAvailable() > 0) {
-            pending += guard->readAll();
-            if (std::optional<EchoAnswer> answer = readPending(false)) {
-                co_return *answer;
+            if (std::optional<EchoLineReader::Reply> reply = lines.append(guard->readAll())) {
+                co_return answerOf(std::move(*reply));
             }
             continue;
         }
         if (guard->state() != QAbstractSocket::ConnectedState) {
-            if (std::optional<EchoAnswer> answer = readPending(true)) {
-                co_return *answer;
+            if (std::optional<EchoLineReader::Reply> reply = lines.finish()) {
+                co_return answerOf(std::move(*reply));
             }
             const bool ended = guard->error() == QAbstractSocket::RemoteHostClosedError
                 || guard->error() == QAbstractSocket::UnknownSocketError;
@@ -239,8 +175,8 @@ QCoro::Task<EchoAnswer> readEchoAnswer(
                 ended ? std::nullopt : std::optional<QString>(guard->errorString()) };
         }
         if (deadline.hasExpired()) {
-            if (std::optional<EchoAnswer> answer = readPending(true)) {
-                co_return *answer;
+            if (std::optional<EchoLineReader::Reply> reply = lines.finish()) {
+                co_return answerOf(std::move(*reply));
             }
             co_return EchoAnswer {};
         }

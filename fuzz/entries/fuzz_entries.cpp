@@ -10,6 +10,7 @@ Entry entryNamed(const QString& name)
     static const std::pair<const char*, Entry> entries[] = {
         { "target_framing", &targetFraming },
         { "shot_report", &shotReport },
+        { "echo_lines", &echoLines },
         { "message_codec", &messageCodec },
         { "method_codec", &methodCodec },
         { "pref_blob", &prefBlob },

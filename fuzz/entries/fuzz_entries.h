@@ -19,6 +19,9 @@ void targetFraming(QByteArrayView input);
 // Shot reports (both forms) and ECHO replies: byte 0 chooses event, target type
 // and device model, the rest is one reply.
 void shotReport(QByteArrayView input);
+// The network scan's reading of a probed target's ECHO answer: the input cut at every 0xFF byte
+// into socket reads, then the end of the connection.
+void echoLines(QByteArrayView input);
 // The standard message codec: what decodes encodes back to the same bytes.
 void messageCodec(QByteArrayView input);
 // The method codec through a method channel: calls and reply envelopes round

@@ -1,0 +1,3 @@
+#include "fuzz_driver.h"
+
+TARVEX_FUZZ_TARGET(tarvex::fuzz::echoLines)
