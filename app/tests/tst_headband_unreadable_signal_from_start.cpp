@@ -107,7 +107,11 @@ private Q_SLOTS:
         // Past the noise and the second the filters take to settle, before the blink at 17.5 s: no more blinks.
         QVERIFY(tarvex::test::waitUntil([&] { return simulated.notificationsSent() >= 17 * kNotificationsPerSecond; }, 20000));
         QCOMPARE(band->blinkCount.value(), 2);
-        QVERIFY(tarvex::test::waitUntil([&] { return band->blinkCount.value() == 3; }, 3000));
+        // The blink at 17.5 s is in the records through 18 s, and only once. The band streams in real time, and
+        // a starved loop takes its records late and in bunches: the wait is for those records, and its 20 s
+        // (as for the waits above) only guards against a stream that stopped.
+        QVERIFY(tarvex::test::waitUntil([&] { return simulated.notificationsSent() >= 18 * kNotificationsPerSecond; }, 20000));
+        QCOMPARE(band->blinkCount.value(), 3);
 
         for (int shot = 0; shot < 2; ++shot) {
             app.target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });

@@ -7,6 +7,7 @@ namespace tarvex::biometrics
 
 void BlinkDetector::observe(double value)
 {
+    ++m_seen;
     m_values.push_back(value);
     if (static_cast<int>(m_values.size()) > kWindow) {
         m_values.pop_front();
@@ -15,11 +16,13 @@ void BlinkDetector::observe(double value)
 
 void BlinkDetector::revokeLast()
 {
-    if (m_lastBlinkMs == 0) {
+    if (!m_lastBlinkAt) {
         return;
     }
     m_lastBlinkMs = m_previousBlinkMs;
     m_previousBlinkMs = 0;
+    m_lastBlinkAt = m_previousBlinkAt;
+    m_previousBlinkAt.reset();
     m_count = m_count > 0 ? m_count - 1 : 0;
 }
 
@@ -38,9 +41,11 @@ bool BlinkDetector::process(double value, qint64 nowMs)
     if (!(std::abs(value - mean) > kThreshold)) {
         return false;
     }
-    if (nowMs - m_lastBlinkMs <= kRefractoryMs) {
+    if (m_lastBlinkAt && m_seen - *m_lastBlinkAt <= kRefractoryValues) {
         return false;
     }
+    m_previousBlinkAt = m_lastBlinkAt;
+    m_lastBlinkAt = m_seen;
     m_previousBlinkMs = m_lastBlinkMs;
     m_lastBlinkMs = nowMs;
     ++m_count;

@@ -263,6 +263,38 @@ private Q_SLOTS:
         QCOMPARE(detector.count(), blinks);
     }
 
+    void blinksCountTheSameHoweverTheRecordsAreRead_data()
+    {
+        QTest::addColumn<double>("queuedSeconds");
+        QTest::newRow("as they come") << 0.0;
+        QTest::newRow("0.3 s queued") << 0.3;
+        QTest::newRow("1 s queued") << 1.0;
+        QTest::newRow("2.5 s queued") << 2.5;
+        QTest::newRow("4 s queued") << 4.0;
+        QTest::newRow("6 s queued") << 6.0;
+    }
+
+    void blinksCountTheSameHoweverTheRecordsAreRead()
+    {
+        // A busy event loop takes the band's records in bunches; the blinks are in the records all the same.
+        // The band blinks every 5 s (at 2.5 s, 7.5 s, ...): 20 s of records hold four blinks.
+        QFETCH(double, queuedSeconds);
+        Feed feed;
+        const tarvex::ble::BandSignalSynth synth;
+        const auto eeg = [&](long long n) { return Channels { synth.eegAt(n), 0, 0 }; };
+        constexpr long long kRecords = 20 * 500;
+        if (queuedSeconds > 0.0) {
+            while (feed.sample < kRecords) {
+                feed.queued(std::min(queuedSeconds, double(kRecords - feed.sample) / 500.0), eeg);
+            }
+        } else {
+            feed.run(20.0, eeg);
+        }
+        QCOMPARE(feed.sample, kRecords);
+        QCOMPARE(feed.processing.blinkCount.value(), 4);
+        QCOMPARE(feed.processing.liveRows().blinkTimes.size(), std::size_t(4));
+    }
+
     void noBlinkBeforeTwentyFiveValues()
     {
         BlinkDetector detector;

@@ -270,6 +270,10 @@ private Q_SLOTS:
             = f.store(tarvex::players::test::screenShooter(QStringLiteral("Bela"), EventType::airRifle10m));
         auto result = std::make_shared<std::optional<std::optional<Player>>>();
         AddPlayerScreen* screen = f.openForm(stored, result);
+        // Checking the current PIN and storing the new one each take a digest of the PIN hash, slow on
+        // purpose: a quarter of a second unloaded, up to six seconds on a starved machine. The waits for them
+        // only guard against a save that never ends: they allow five digests at that pace.
+        constexpr int kDigestsGuardMs = 30000;
         typeInto(screen, QStringLiteral("addPlayerPin"), QStringLiteral("9999"));
         clickSave(screen);
         // The save runs from the tap on: SAVE gives way to the ring.
@@ -277,7 +281,8 @@ private Q_SLOTS:
         QVERIFY(!in<QToolButton>(screen, QStringLiteral("addPlayerSave"))->isEnabled());
         QVERIFY(in<QWidget>(screen, QStringLiteral("addPlayerSaving"))->isVisibleTo(screen));
         QVERIFY(f.answerPin(QStringLiteral("1111")));
-        QVERIFY(tarvex::test::waitUntil([&] { return f.snackText() == QStringLiteral("Incorrect PIN"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.snackText() == QStringLiteral("Incorrect PIN"); }, kDigestsGuardMs));
         QVERIFY(tarvex::test::waitUntil([&] { return !screen->isSaving(); }));
         QVERIFY(!result->has_value());
         QCOMPARE(in<QLineEdit>(screen, QStringLiteral("addPlayerPin"))->text(), QStringLiteral("9999"));
@@ -286,7 +291,7 @@ private Q_SLOTS:
 
         clickSave(screen);
         QVERIFY(f.answerPin(QStringLiteral("1234")));
-        QVERIFY(tarvex::test::waitUntil([&] { return result->has_value(); }));
+        QVERIFY(tarvex::test::waitUntil([&] { return result->has_value(); }, kDigestsGuardMs));
         QVERIFY(playerPinMatches(
             QString::fromStdString(f.row(stored.id)["pin"].get<std::string>()), QStringLiteral("9999")));
     }
