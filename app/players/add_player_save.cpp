@@ -149,7 +149,10 @@ QCoro::Task<AddPlayerSaveResult> saveAddPlayerForm(storage::DatabaseHelper& help
             }
             result.player = *created;
         } else {
-            co_await players.updatePlayer(player);
+            // A player deleted while its form was open, or a failed write, updates no row.
+            if (!co_await players.updatePlayer(player)) {
+                throw std::runtime_error("the player could not be updated");
+            }
             result.player = player;
         }
         result.saved = true;

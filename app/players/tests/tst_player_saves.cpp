@@ -207,6 +207,23 @@ private Q_SLOTS:
         QCOMPARE(refused.fieldErrors, QStringList { QStringLiteral("PIN is required for every player") });
     }
 
+    void saveFormOfAPlayerDeletedMeanwhileIsNotSaved()
+    {
+        // Another screen deleted the player while its edit form was open: nothing is written, and the
+        // form says so instead of reporting the edit saved.
+        const Player edited = stored(QStringLiteral("gone-1"), QStringLiteral("Gone Player"));
+        QVERIFY(finished(m_h->players->deletePlayer(edited.id)));
+        AddPlayerForm form { .name = QStringLiteral("Renamed"), .pin = QStringLiteral("4321") };
+        const AddPlayerSaveResult result
+            = finished(saveAddPlayerForm(*m_h->helper, *m_h->players, form, edited, std::nullopt));
+        QVERIFY(!result.saved);
+        QCOMPARE(result.notice, QStringLiteral("Error saving player: the player could not be updated"));
+        QCOMPARE(m_h->db->queryValue(QStringLiteral("SELECT COUNT(*) FROM players WHERE id = 'gone-1' "
+                                                    "OR name = 'Renamed'"))
+                     .get<int>(),
+            0);
+    }
+
     void validatedUpdateChecksAndKeepsUntouchedColumns_data()
     {
         QTest::addColumn<QString>("name");
