@@ -529,10 +529,16 @@ private Q_SLOTS:
                 }
             }
         });
+        // Caught up once every lane holds all its shots and each tablet the journal's last seq. The lanes'
+        // count comes first: the targets' last shots may still wait in the controller's sockets for
+        // their read round, which a loop spun by hand runs only on its timer; a starved machine can end
+        // the last spin before that fires, and the journal and the tablets then end one shot early.
+        // The deadline only guards against a hang.
         QVERIFY(waitUntil(
             [&] {
                 for (int lane = 1; lane <= kLanes; ++lane) {
-                    if (tablets[lane - 1]->lastSeq() < f.link->journal()->currentSeq(lane)
+                    if (f.lanes.lanePointer(lane)->matchShotCount < kShots
+                        || tablets[lane - 1]->lastSeq() < f.link->journal()->currentSeq(lane)
                         || f.link->journal()->releasedSeq(lane) < f.link->journal()->currentSeq(lane)) {
                         return false;
                     }
