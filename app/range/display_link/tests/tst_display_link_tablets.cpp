@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "tests/support/json_keys.h"
@@ -47,6 +49,38 @@ QList<qint64> range(qint64 from, qint64 to)
         seqs.append(i);
     }
     return seqs;
+}
+
+// What one connection of a tablet saw, for the failure message of a test that drops links: the seq
+// it resumed from and each frame (a lane_shot as its seq, a snapshot with its seq and shot count),
+// so a missing or doubled shot is told together with what the tablet got around it.
+QString linkTrace(qint64 resumedFrom, const QList<Json>& frames)
+{
+    QStringList parts { QStringLiteral("[from %1]").arg(resumedFrom) };
+    for (const Json& frame : frames) {
+        if (!frame.is_object()) {
+            parts << QStringLiteral("(not an object)");
+            continue;
+        }
+        const QString type = QString::fromStdString(frame.value("type", std::string()));
+        const auto seq = frame.find("seq");
+        const QString number = seq != frame.end() ? QString::fromStdString(seq->dump()) : QString();
+        if (type == QLatin1String("lane_shot")) {
+            parts << number;
+        } else if (type == QLatin1String("lane_snapshot")) {
+            const auto shots = frame.find("shots");
+            parts << QStringLiteral("snapshot(seq %1, %2 shots)")
+                         .arg(number)
+                         .arg(shots != frame.end() && shots->is_array() ? int(shots->size()) : -1);
+        } else if (type == QLatin1String("role_assigned")) {
+            parts << QStringLiteral("role_assigned(current %1)").arg(frame.value("current_seq", qint64(-1)));
+        } else if (!number.isEmpty()) {
+            parts << QStringLiteral("%1(%2)").arg(type, number);
+        } else {
+            parts << type;
+        }
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 std::unique_ptr<LaneTabletClient> connectTablet(DisplayLinkFixture& f, int lane, const QString& id, qint64 from)
@@ -435,6 +469,9 @@ private Q_SLOTS:
         // Raw lane_shot seqs over every connection of each tablet.
         std::vector<QList<qint64>> received(kLanes + 1);
         std::vector<qint64> lastSeq(kLanes + 1, 0);
+        // Each ended connection's trace, and the seq the current one resumed from.
+        std::vector<QStringList> traces(kLanes + 1);
+        std::vector<qint64> resumedFrom(kLanes + 1, 0);
         for (int lane = 1; lane <= kLanes; ++lane) {
             lastSeq[lane] = tablets[lane - 1]->lastSeq();
         }
@@ -454,6 +491,8 @@ private Q_SLOTS:
                 LaneTabletClient& old = *tablets[lane - 1];
                 received[lane] += old.shotSeqs();
                 lastSeq[lane] = old.lastSeq();
+                traces[lane] << linkTrace(resumedFrom[lane], old.frames());
+                resumedFrom[lane] = lastSeq[lane];
                 old.abort();
                 ++drops;
                 auto fresh = std::make_unique<LaneTabletClient>(lane, old.tabletId());
@@ -463,10 +502,43 @@ private Q_SLOTS:
                 tablets[lane - 1] = std::move(fresh);
             }
         }
+        // On a failure below: the lane's state and what each connection of its tablet got, so that a
+        // missing or doubled shot is told with what came around it (all lanes when none is named). On
+        // the error output: the product's debug lines use up the test's quota of warnings, and QVERIFY2
+        // cuts its message at 1 KiB.
+        int checkedLane = 0;
+        const auto traceOf = [&](int lane) {
+            QStringList connections = traces[lane];
+            connections << linkTrace(resumedFrom[lane], tablets[lane - 1]->frames());
+            return QStringLiteral("lane %1: the lane holds %2 match shots, its target delivered %3; journal "
+                                  "current %4, released %5; the tablet holds %6\n%7")
+                .arg(lane)
+                .arg(f.lanes.getLane(lane)->matchShotCount)
+                .arg(f.target(lane).deliveredShotReports().size())
+                .arg(f.link->journal()->currentSeq(lane))
+                .arg(f.link->journal()->releasedSeq(lane))
+                .arg(tablets[lane - 1]->lastSeq())
+                .arg(connections.join(QLatin1Char('\n')));
+        };
+        const auto tellOnFailure = qScopeGuard([&] {
+            if (QTest::currentTestFailed()) {
+                for (int lane = 1; lane <= kLanes; ++lane) {
+                    if (checkedLane == 0 || checkedLane == lane) {
+                        std::fprintf(stderr, "%s\n", qPrintable(traceOf(lane)));
+                    }
+                }
+            }
+        });
+        // Caught up once every lane holds all its shots and each tablet the journal's last seq. The lanes'
+        // count comes first: the targets' last shots may still wait in the controller's sockets for
+        // their read round, which a loop spun by hand runs only on its timer; a starved machine can end
+        // the last spin before that fires, and the journal and the tablets then end one shot early.
+        // The deadline only guards against a hang.
         QVERIFY(waitUntil(
             [&] {
                 for (int lane = 1; lane <= kLanes; ++lane) {
-                    if (tablets[lane - 1]->lastSeq() < f.link->journal()->currentSeq(lane)
+                    if (f.lanes.lanePointer(lane)->matchShotCount < kShots
+                        || tablets[lane - 1]->lastSeq() < f.link->journal()->currentSeq(lane)
                         || f.link->journal()->releasedSeq(lane) < f.link->journal()->currentSeq(lane)) {
                         return false;
                     }
@@ -475,9 +547,18 @@ private Q_SLOTS:
             },
             20000));
         for (int lane = 1; lane <= kLanes; ++lane) {
+            checkedLane = lane;
             QList<qint64> seqs = received[lane] + tablets[lane - 1]->shotSeqs();
             std::sort(seqs.begin(), seqs.end());
             QVERIFY2(std::adjacent_find(seqs.begin(), seqs.end()) == seqs.end(), "a seq arrived twice");
+            // Every lane_shot the journal numbered reached the tablets.
+            QList<qint64> journalled;
+            for (const LaneJournalEntry& entry : f.link->journal()->replayFrom(lane, 0)) {
+                if (entry.msgType == QLatin1String("lane_shot")) {
+                    journalled.append(entry.seq);
+                }
+            }
+            QCOMPARE(seqs, journalled);
             QCOMPARE(seqs.size(), kShots);
             QCOMPARE(f.target(lane).deliveredShotReports().size(), kShots);
             QCOMPARE(f.lanes.getLane(lane)->matchShotCount, qint64(kShots));
