@@ -80,18 +80,22 @@ std::optional<EchoLineReader::Reply> EchoLineReader::take(bool last)
         }
         end = m_pending.indexOf('\n');
     }
+    if (last) {
+        const QByteArray rest = std::exchange(m_pending, QByteArray());
+        return rest.trimmed().isEmpty() ? std::nullopt : answerOf(parseLine(rest));
+    }
     if (!m_pending.trimmed().isEmpty()) {
         ReadLine remainder = parseLine(m_pending);
-        if (last || remainder.reply.is_object()) {
+        if (remainder.reply.is_object()) {
             m_pending.clear();
             return answerOf(std::move(remainder));
         }
-        // An echo reply is a short line: a peer that never ends one is not kept in memory.
-        if (m_pending.size() > kUnendedTextLimit) {
-            m_pending.clear();
-            if (m_onUnreadable) {
-                m_onUnreadable(QStringLiteral("a line longer than %1 bytes").arg(kUnendedTextLimit));
-            }
+    }
+    // An echo reply is a short line: a peer that never ends one (blank or not) is not kept in memory.
+    if (m_pending.size() > kUnendedTextLimit) {
+        m_pending.clear();
+        if (m_onUnreadable) {
+            m_onUnreadable(QStringLiteral("a line longer than %1 bytes").arg(kUnendedTextLimit));
         }
     }
     return std::nullopt;
