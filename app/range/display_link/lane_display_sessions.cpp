@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWebSocket>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -172,8 +173,16 @@ void LaneDisplaySessions::sendLaneSnapshot(const LaneDisplayClientPtr& client, i
         const auto found = built.find(key);
         return found == built.end() || !found->is_array() ? Json::array() : *found;
     };
-    const Json shots = list("shots");
-    const Json sighters = list("sighting_shots");
+    // The lane's state already holds shots whose commit is pending; their frames come after the
+    // snapshot's seq once committed, so carrying them here too would show them twice (and show a
+    // shot the database may never get). They are the last ones of their list.
+    const auto released = [journal, lane](Json shotList, bool isSighting) {
+        const int held = std::min<int>(journal->unreleasedShots(lane, isSighting), int(shotList.size()));
+        shotList.erase(shotList.end() - held, shotList.end());
+        return shotList;
+    };
+    const Json shots = released(list("shots"), false);
+    const Json sighters = released(list("sighting_shots"), true);
     const Json phase = value("phase");
     laneDiag(QStringLiteral("_sendLaneSnapshot lane=%1 built.shots=%2 built.sighters=%3 built.phase=%4 built.hasConfig=%5")
                  .arg(lane)

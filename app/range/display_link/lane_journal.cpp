@@ -143,6 +143,27 @@ std::vector<LaneJournalEntry> LaneJournal::release(int lane, int shots)
     return released;
 }
 
+int LaneJournal::unreleasedShots(int lane, bool isSighting) const
+{
+    const auto ring = m_ringByLane.constFind(lane);
+    if (ring == m_ringByLane.constEnd()) {
+        return 0;
+    }
+    const qint64 released = m_releasedByLane.value(lane, 0);
+    int count = 0;
+    for (auto it = ring->rbegin(); it != ring->rend() && it->seq > released; ++it) {
+        if (it->msgType != QLatin1String("lane_shot")) {
+            continue;
+        }
+        const auto sighting = it->payload.find("isSighting");
+        const bool entrySighting = sighting != it->payload.end() && sighting->is_boolean() && sighting->get<bool>();
+        if (entrySighting == isSighting) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 QCoro::Task<> LaneJournal::flushJournal()
 {
     if (m_pending.empty() || m_flushing || !m_database) {

@@ -67,6 +67,8 @@ public:
     // Releases the lane's entries in order: messages other than shots at once, up to
     // `shots` shots (their commit has happened), stopping before the next shot.
     std::vector<LaneJournalEntry> release(int lane, int shots);
+    // The lane's shots held back behind their commit, of one kind (sighters or match shots).
+    int unreleasedShots(int lane, bool isSighting) const;
 
     QCoro::Task<> flushJournal();
     QCoro::Task<> deleteSessionFromDisk();

@@ -277,6 +277,75 @@ private Q_SLOTS:
         QCOMPARE(snapshot["session_config"]["session"]["totalShots"].get<int>(), totalShots);
     }
 
+    // A tablet that joins while the lane's shots wait for a commit that fails and is retried: once
+    // the commit goes through, what it shows (the snapshot's shots, then each shot frame it accepts)
+    // is every shot of the lane exactly once, in the order they were fired.
+    void aSnapshotDuringAPendingCommitShowsEachShotOnce_data()
+    {
+        QTest::addColumn<bool>("sighting");
+        QTest::addColumn<int>("committedFirst");
+        QTest::newRow("match, all pending") << false << 0;
+        QTest::newRow("match, two committed before") << false << 2;
+        QTest::newRow("sighters, two committed before") << true << 2;
+    }
+    void aSnapshotDuringAPendingCommitShowsEachShotOnce()
+    {
+        QFETCH(bool, sighting);
+        QFETCH(int, committedFirst);
+        constexpr int kPending = 3;
+        constexpr int kLane = 1;
+        tarvex::test::LogCapture log;
+        ControllerTiming timing = fastControllerTiming();
+        timing.intake.commitRetryMs = 50;
+        DisplayLinkFixture f(timing);
+        tarvex::test::FakeTarget& target = f.addTarget(kLane, 101);
+        QVERIFY(f.registerTarget(target, kLane));
+        f.lanes.configureLane(kLane, DisplayLinkFixture::shooterFor(kLane), tarvex::training::EventType::airRifle10m,
+            SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.startLaneSession(
+            kLane, sighting ? tarvex::training::MatchPhase::sighting : tarvex::training::MatchPhase::match);
+        int committed = 0;
+        connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
+            [&committed](int, const tarvex::training::Shot&, bool) { ++committed; });
+        f.sendShots(kLane, 0, committedFirst);
+        QVERIFY(waitUntil([&] { return committed == committedFirst; }));
+        // The shot commit writes the lane's journal rows in its own transaction: refusing them
+        // holds the shots in the lane's state with their commit pending.
+        f.session.db->execute(QStringLiteral("CREATE TRIGGER refuse_journal BEFORE INSERT ON lane_journal BEGIN "
+                                             "SELECT RAISE(ABORT, 'disk trouble'); END"));
+        f.sendShots(kLane, committedFirst, committedFirst + kPending);
+        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
+        const LaneState* state = f.lanes.lanePointer(kLane);
+        QVERIFY(state != nullptr);
+        QCOMPARE(int(sighting ? state->sightingShots.size() : state->matchShots.size()), committedFirst + kPending);
+        QCOMPARE(committed, committedFirst);
+        auto tablet = connectTablet(f, kLane, QStringLiteral("late"), 0);
+        QVERIFY(tablet && tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        f.session.db->execute(QStringLiteral("DROP TRIGGER refuse_journal"));
+        QVERIFY(waitUntil([&] { return committed == committedFirst + kPending; }));
+        // Every released frame goes out before the commit's signal returns; a round trip through
+        // the tablet's own socket makes sure it has read them.
+        tablet->ping();
+        QVERIFY(tablet->waitForType(QStringLiteral("pong")) >= 0);
+        const Json snapshot = tablet->framesOfType(QStringLiteral("lane_snapshot")).first();
+        QList<qint64> shown;
+        for (const Json& shot : snapshot[sighting ? "sighting_shots" : "shots"]) {
+            shown.append(shot.value("timestamp", qint64(-1)));
+        }
+        QCOMPARE(snapshot[sighting ? "shots" : "sighting_shots"].size(), std::size_t(0));
+        for (const Json& frame : tablet->acceptedShots()) {
+            QCOMPARE(frame.value("isSighting", !sighting), sighting);
+            shown.append(frame["shot"].value("timestamp", qint64(-1)));
+        }
+        QList<qint64> fired;
+        for (int i = 0; i < committedFirst + kPending; ++i) {
+            fired.append(DisplayLinkFixture::shotFor(kLane, i)["ts"].get<qint64>());
+        }
+        QVERIFY2(shown == fired,
+            qPrintable(QStringLiteral("%1 shown of %2 fired: ").arg(shown.size()).arg(fired.size())
+                + linkTrace(0, tablet->frames())));
+    }
+
     void resumeRulesOnHelloAndRequest()
     {
         DisplayLinkFixture f;
