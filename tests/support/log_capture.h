@@ -9,7 +9,8 @@ namespace tarvex::test
 
 // Collects every qDebug/qInfo/qWarning/qCritical line while it lives, so a test
 // can assert on what was printed. Lines still reach the previous handler.
-// Captures nest: the innermost one sees the lines and hands them on outwards.
+// Captures nest: the innermost one sees the lines and hands them on outwards. Lines printed by
+// other threads (Qt's own) are captured too.
 class LogCapture
 {
 public:
@@ -18,11 +19,11 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    QStringList lines() const { return m_lines; }
+    QStringList lines() const;
     bool contains(const QString& substring) const;
     // How many captured lines contain the substring.
     int count(const QString& substring) const;
-    void clear() { m_lines.clear(); }
+    void clear();
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
