@@ -129,6 +129,11 @@ QCoro::Task<std::optional<Json>> TargetBlackBox::sendAndWait(Json command, QStri
     if (!reply->isComplete()) {
         co_await SignalWait(timeoutMs).on(reply.get(), &BlackBoxReply::completed);
     }
+    // The wait's end is a timer, and on a starved loop it can come before the read of a reply the
+    // target sent in time: what has arrived is read before the reply counts as missing.
+    if (self && !reply->isComplete() && !m_closed && m_readArrived) {
+        m_readArrived();
+    }
     if (reply->isComplete()) {
         co_return reply->value();
     }

@@ -91,6 +91,9 @@ public:
     bool isActive() const { return m_active; }
     bool isClosed() const { return m_closed; }
     void setShotHandler(ShotHandler onShot) { m_onShot = std::move(onShot); }
+    // Reads at once what the target has sent: a wait that ends on a held-up loop takes a reply that
+    // is already on the machine before it gives up.
+    void setReadArrived(std::function<void()> readArrived) { m_readArrived = std::move(readArrived); }
 
     // A negative time-out means the reply wait of the timing.
     QCoro::Task<std::optional<Json>> sendAndWait(Json command, QString commandName, int timeoutMs = -1);
@@ -117,6 +120,7 @@ private:
     QString m_name;
     BlackBoxTiming m_timing;
     ShotHandler m_onShot;
+    std::function<void()> m_readArrived;
     QHash<QString, std::shared_ptr<BlackBoxReply>> m_pending;
     bool m_active = false;
     bool m_closed = false;
@@ -157,6 +161,7 @@ public:
     bool armed() const { return m_blackBox->isActive(); }
     bool cancelled() const { return m_blackBox->isClosed(); }
     void setShotHandler(TargetBlackBox::ShotHandler onShot) { m_blackBox->setShotHandler(std::move(onShot)); }
+    void setReadArrived(std::function<void()> readArrived) { m_blackBox->setReadArrived(std::move(readArrived)); }
     bool handleTargetJson(const Json& message) { return m_blackBox->handleReply(message); }
     QCoro::Task<ReconcileResult> checkCounts(int appMatch, int appSight);
 

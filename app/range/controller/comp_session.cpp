@@ -179,6 +179,11 @@ QCoro::Task<std::optional<Json>> CompSession::waitForTargetAck(
         co_await SignalWait(timeoutMs.value_or(m_timing.ackTimeoutMs))
             .on(waiter.data(), &CompAckWaiter::completed);
     }
+    // The wait's end is a timer, and on a starved loop it can come before the read of an ACK the
+    // target sent in time: what has arrived is read before the ACK counts as missing.
+    if (self && waiter && !waiter->isCompleted()) {
+        m_controller.links().readArrivedNow(targetKey);
+    }
     if (!self || !waiter) {
         co_return std::nullopt;
     }

@@ -243,6 +243,7 @@ void ControllerService::wirePracticeBlackBoxes(
     }
     PracticeBlackBoxHooks hooks;
     hooks.sendToLane = [this](int lane, const Json& command) { return m_links->sendToLane(lane, command); };
+    hooks.readFromLane = [this](int lane) { m_links->readArrivedFromLane(lane); };
     hooks.addShotToLane = [this](int lane, const training::Shot& shot, const Json& raw, bool isSighting) {
         m_intake->addShotToLane(lane, shot, raw, isSighting);
     };

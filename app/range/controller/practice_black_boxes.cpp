@@ -102,6 +102,11 @@ void PracticeBlackBoxes::startPracticeBlackBox(int lane, training::MatchPhase ph
     };
     auto session = std::make_shared<target::TargetBlackBoxLink>(std::move(send), targetLabel(lane),
         m_preferences, QStringLiteral("PracBlackBox L%1").arg(lane), m_timing);
+    session->setReadArrived([self, lane] {
+        if (self && self->m_hooks.readFromLane) {
+            self->m_hooks.readFromLane(lane);
+        }
+    });
     session->setShotHandler([self, lane](const target::BlackBoxShot& shot) {
         if (self) {
             self->takeShot(lane, shot);

@@ -29,6 +29,8 @@ class LaneManager;
 // What the practice Black Boxes need of the controller.
 struct PracticeBlackBoxHooks {
     std::function<bool(int lane, const Json& command)> sendToLane;
+    // What the lane's target has sent, read at once.
+    std::function<void(int lane)> readFromLane;
     // The controller's normal shot intake.
     std::function<void(int lane, const training::Shot& shot, const Json& raw, bool isSighting)> addShotToLane;
     std::function<bool()> competitionMode;

@@ -620,6 +620,25 @@ void TargetLinks::readPending(const QString& targetKey)
     }
 }
 
+void TargetLinks::readArrivedNow(const QString& targetKey)
+{
+    const auto it = m_links.constFind(targetKey);
+    if (it == m_links.constEnd() || !(*it)->socket) {
+        return;
+    }
+    // Takes in what the kernel holds and tells the read round, which then reads it at once.
+    readArrivedBytes((*it)->socket);
+    m_readRound.readNowFor(targetKey);
+}
+
+void TargetLinks::readArrivedFromLane(int lane)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state != nullptr && state->targetIp) {
+        readArrivedNow(*state->targetIp);
+    }
+}
+
 bool TargetLinks::sendToLane(int lane, const Json& command)
 {
     const LaneState* state = m_lanes.lanePointer(lane);

@@ -8,8 +8,27 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <poll.h>
+
 namespace tarvex::range
 {
+
+bool readArrivedBytes(QTcpSocket* socket)
+{
+    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
+        return false;
+    }
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor < 0) {
+        return false;
+    }
+    pollfd waiting { static_cast<int>(descriptor), POLLIN, 0 };
+    if (::poll(&waiting, 1, 0) <= 0 || (waiting.revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+        return false;
+    }
+    // Something is there (or the peer has gone): Qt reads it, or sees the end, without waiting.
+    return socket->waitForReadyRead(0);
+}
 
 QByteArray targetCommandLine(const Json& command)
 {
@@ -107,7 +126,7 @@ QCoro::Task<bool> readTargetUntil(
         if (remaining <= 0) {
             // What the machine received before the end is the target's answer in time, even when
             // a held-up loop has not yet read it: take it before giving up (a poll, no wait).
-            if (socket->waitForReadyRead(0)) {
+            if (readArrivedBytes(socket.data())) {
                 continue;
             }
             co_return true;

@@ -113,6 +113,33 @@ private Q_SLOTS:
         QVERIFY(unwritten.has_value() && !unwritten->has_value());
     }
 
+    // The wait's end is a timer: on a starved loop it comes before the read of a reply the target sent
+    // in time. What has arrived is read before the reply counts as missing, and it counts.
+    void aReplyReadOnlyWhenTheWaitEndsCounts()
+    {
+        tarvex::test::LogCapture log;
+        ScriptedTarget target;
+        TargetBlackBox box(target.send(), QStringLiteral("PracBlackBox L2"), kFast);
+        target.box = &box;
+        int reads = 0;
+        box.setReadArrived([&box, &reads] {
+            ++reads;
+            box.handleReply(parse(R"({"ACK":"SET_COMP","OK":true})"));
+        });
+        const auto reply = runTask(box.sendAndWait(Json { { "SET_COMP", 1 } }, QStringLiteral("SET_COMP")));
+        QVERIFY(reply.has_value() && reply->has_value());
+        QCOMPARE(QString::fromStdString((**reply)["ACK"].get<std::string>()), QStringLiteral("SET_COMP"));
+        QCOMPARE(reads, 1);
+        QVERIFY(!log.contains(QStringLiteral("ACK timeout")));
+
+        // A reply that is not there by then is still missing; one read, then the time-out.
+        box.setReadArrived([&reads] { ++reads; });
+        const auto silent = runTask(box.sendAndWait(Json { { "COMP_END", 1 } }, QStringLiteral("COMP_END")));
+        QVERIFY(silent.has_value() && !silent->has_value());
+        QCOMPARE(reads, 2);
+        QVERIFY(log.contains(QStringLiteral("[PracBlackBox L2] ACK timeout for COMP_END")));
+    }
+
     void secondWaitForOneCommandCompletesTheFirstEmpty()
     {
         ScriptedTarget target;

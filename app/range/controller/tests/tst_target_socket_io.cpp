@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -51,6 +52,32 @@ private Q_SLOTS:
         QThread::msleep(150);
         QVERIFY(QCoro::waitFor(window));
         QCOMPARE(received, QByteArray("{\"ECHO\":1}\n"));
+    }
+
+    // Reading what has arrived on an idle link finds nothing and leaves the link as it was: no
+    // time-out error that the controller would take for a lost target.
+    void readingAnIdleLinkLeavesItUnharmed()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), server.serverPort());
+        QVERIFY(client.waitForConnected(5000));
+        QVERIFY(server.waitForNewConnection(5000));
+        QTcpSocket* target = server.nextPendingConnection();
+        QVERIFY(target != nullptr);
+        QSignalSpy errors(&client, &QAbstractSocket::errorOccurred);
+        QVERIFY(!readArrivedBytes(&client));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(client.error(), QAbstractSocket::UnknownSocketError);
+        QCOMPARE(client.state(), QAbstractSocket::ConnectedState);
+
+        // Bytes on the machine but not yet read by the loop are read at once.
+        target->write("{\"ACK\":\"SET_COMP\"}\n");
+        QVERIFY(target->flush());
+        QVERIFY(readArrivedBytes(&client));
+        QCOMPARE(client.readAll(), QByteArray("{\"ACK\":\"SET_COMP\"}\n"));
+        QCOMPARE(errors.count(), 0);
     }
 };
 
