@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QWebSocket>
 
-#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
