@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QWebSocket>
 
-#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -173,16 +172,18 @@ void LaneDisplaySessions::sendLaneSnapshot(const LaneDisplayClientPtr& client, i
         const auto found = built.find(key);
         return found == built.end() || !found->is_array() ? Json::array() : *found;
     };
-    // The lane's state already holds shots whose commit is pending; their frames come after the
-    // snapshot's seq once committed, so carrying them here too would show them twice (and show a
-    // shot the database may never get). They are the last ones of their list.
-    const auto released = [journal, lane](Json shotList, bool isSighting) {
-        const int held = std::min<int>(journal->unreleasedShots(lane, isSighting), int(shotList.size()));
-        shotList.erase(shotList.end() - held, shotList.end());
-        return shotList;
-    };
-    const Json shots = released(list("shots"), false);
-    const Json sighters = released(list("sighting_shots"), true);
+    // The lane's state already holds the effect of entries held back behind a pending commit: shots,
+    // and voids or overrides made meanwhile. Their frames follow above the snapshot's seq, and a tablet
+    // applies a void by its index, so a snapshot showing them would have it show a shot twice, or
+    // void a second shot.
+    const LaneJournal::ShotLists asOfSeq = journal->releasedShotLists(lane, list("shots"), list("sighting_shots"));
+    if (!asOfSeq.exact) {
+        laneDiag(QStringLiteral("_sendLaneSnapshot lane=%1: the journal does not account for the live shot lists; "
+                                "only the held-back shots are left out")
+                     .arg(lane));
+    }
+    const Json& shots = asOfSeq.shots;
+    const Json& sighters = asOfSeq.sightingShots;
     const Json phase = value("phase");
     laneDiag(QStringLiteral("_sendLaneSnapshot lane=%1 built.shots=%2 built.sighters=%3 built.phase=%4 built.hasConfig=%5")
                  .arg(lane)

@@ -7,6 +7,10 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+
 namespace tarvex::range
 {
 
@@ -17,6 +21,60 @@ constexpr const char* kLaneJournalTag = "LaneJournal";
 constexpr const char* kLaneJournalInsert
     = "INSERT OR IGNORE INTO lane_journal (session_id, lane, seq, msg_type, payload, created_at_ms) "
       "VALUES (?, ?, ?, ?, ?, ?)";
+
+enum class ShotChangeKind { none, shot, voided, overridden };
+
+// A lane entry that adds or changes a shot of one of the lane's lists (0: match shots, 1: sighters).
+struct ShotChange {
+    ShotChangeKind kind = ShotChangeKind::none;
+    std::size_t list = 0;
+    qint64 index = -1;
+    // The fired shot, or the override's new one.
+    const Json* shot = nullptr;
+};
+
+bool flagOf(const Json& payload, const char* key)
+{
+    const auto found = payload.find(key);
+    return found != payload.end() && found->is_boolean() && found->get<bool>();
+}
+
+const Json* objectOf(const Json& payload, const char* key)
+{
+    const auto found = payload.find(key);
+    return found != payload.end() && found->is_object() ? &*found : nullptr;
+}
+
+ShotChange shotChangeOf(const LaneJournalEntry& entry)
+{
+    ShotChange change;
+    const Json& payload = entry.payload;
+    const auto index = payload.find("shot_index");
+    if (index != payload.end() && index->is_number_integer()) {
+        change.index = index->get<qint64>();
+    }
+    if (entry.msgType == QLatin1String("lane_shot")) {
+        change.kind = ShotChangeKind::shot;
+        change.list = flagOf(payload, "isSighting") ? 1 : 0;
+        change.shot = objectOf(payload, "shot");
+    } else if (entry.msgType == QLatin1String("lane_shot_void")) {
+        change.kind = ShotChangeKind::voided;
+        change.list = flagOf(payload, "sighting") ? 1 : 0;
+    } else if (entry.msgType == QLatin1String("lane_shot_override")) {
+        change.kind = ShotChangeKind::overridden;
+        change.shot = objectOf(payload, "new_shot");
+    }
+    return change;
+}
+
+Json timestampOf(const Json& shot)
+{
+    if (!shot.is_object()) {
+        return nullptr;
+    }
+    const auto found = shot.find("timestamp");
+    return found != shot.end() ? *found : Json(nullptr);
+}
 
 } // namespace
 
@@ -143,25 +201,166 @@ std::vector<LaneJournalEntry> LaneJournal::release(int lane, int shots)
     return released;
 }
 
-int LaneJournal::unreleasedShots(int lane, bool isSighting) const
+LaneJournal::ShotLists LaneJournal::releasedShotLists(int lane, const Json& liveShots, const Json& liveSightingShots) const
 {
+    const std::array<const Json*, 2> live { &liveShots, &liveSightingShots };
+    ShotLists result;
+    result.shots = liveShots;
+    result.sightingShots = liveSightingShots;
     const auto ring = m_ringByLane.constFind(lane);
     if (ring == m_ringByLane.constEnd()) {
-        return 0;
+        return result;
     }
     const qint64 released = m_releasedByLane.value(lane, 0);
-    int count = 0;
-    for (auto it = ring->rbegin(); it != ring->rend() && it->seq > released; ++it) {
-        if (it->msgType != QLatin1String("lane_shot")) {
-            continue;
-        }
-        const auto sighting = it->payload.find("isSighting");
-        const bool entrySighting = sighting != it->payload.end() && sighting->is_boolean() && sighting->get<bool>();
-        if (entrySighting == isSighting) {
-            ++count;
+    auto firstHeld = ring->end();
+    while (firstHeld != ring->begin() && std::prev(firstHeld)->seq > released) {
+        --firstHeld;
+    }
+    std::vector<ShotChange> held;
+    for (auto it = firstHeld; it != ring->end(); ++it) {
+        if (const ShotChange change = shotChangeOf(*it); change.kind != ShotChangeKind::none) {
+            held.push_back(change);
         }
     }
-    return count;
+    if (held.empty()) {
+        return result;
+    }
+
+    // The lists are replayed from the released seq on as tokens: n >= 0 is the released list's n-th
+    // shot, -(k + 1) the held entry k's shot. Where each released shot ends up in the live list gives
+    // its value, unless a held entry voided or overrode it: that value comes from the released history.
+    bool exact = true;
+    std::array<std::vector<qint64>, 2> tokens;
+    std::array<std::vector<bool>, 2> touched;
+    for (std::size_t l = 0; l < 2; ++l) {
+        qint64 count = live[l]->is_array() ? qint64(live[l]->size()) : 0;
+        for (const ShotChange& change : held) {
+            if (change.list == l) {
+                count += change.kind == ShotChangeKind::shot ? -1 : change.kind == ShotChangeKind::voided ? 1 : 0;
+            }
+        }
+        if (count < 0 || !live[l]->is_array()) {
+            exact = false;
+            break;
+        }
+        tokens[l].resize(std::size_t(count));
+        std::iota(tokens[l].begin(), tokens[l].end(), qint64(0));
+        touched[l].assign(std::size_t(count), false);
+    }
+    std::vector<const Json*> heldShot(held.size(), nullptr);
+    for (std::size_t k = 0; exact && k < held.size(); ++k) {
+        const ShotChange& change = held[k];
+        std::vector<qint64>& list = tokens[change.list];
+        if (change.kind == ShotChangeKind::shot) {
+            exact = change.shot != nullptr;
+            list.push_back(-qint64(k) - 1);
+            heldShot[k] = change.shot;
+            continue;
+        }
+        if (change.index < 0 || change.index >= qint64(list.size())) {
+            exact = false;
+            break;
+        }
+        const qint64 token = list[std::size_t(change.index)];
+        if (token >= 0) {
+            touched[change.list][std::size_t(token)] = true;
+        }
+        if (change.kind == ShotChangeKind::voided) {
+            list.erase(list.begin() + change.index);
+        } else if (token < 0) {
+            exact = change.shot != nullptr;
+            heldShot[std::size_t(-token - 1)] = change.shot;
+        }
+    }
+    std::array<std::vector<const Json*>, 2> value;
+    std::size_t unresolved = 0;
+    for (std::size_t l = 0; exact && l < 2; ++l) {
+        if (tokens[l].size() != live[l]->size()) {
+            exact = false;
+            break;
+        }
+        value[l].assign(touched[l].size(), nullptr);
+        for (std::size_t position = 0; position < tokens[l].size(); ++position) {
+            const qint64 token = tokens[l][position];
+            const Json& shown = (*live[l])[position];
+            if (token < 0) {
+                // A held shot must be the one the live list holds there, or the lists were changed
+                // past the journal.
+                exact = timestampOf(shown) == timestampOf(*heldShot[std::size_t(-token - 1)]);
+                if (!exact) {
+                    break;
+                }
+            } else if (!touched[l][std::size_t(token)]) {
+                value[l][std::size_t(token)] = &shown;
+            }
+        }
+        unresolved += std::size_t(std::count(touched[l].begin(), touched[l].end(), true));
+    }
+    // Walked back from the released seq, each released entry shows what a shot was at that seq: the
+    // last override of it, else the shot as it was fired.
+    std::array<std::vector<qint64>, 2> back;
+    std::array<bool, 2> exhausted { false, false };
+    for (std::size_t l = 0; exact && l < 2; ++l) {
+        back[l].resize(touched[l].size());
+        std::iota(back[l].begin(), back[l].end(), qint64(0));
+    }
+    const auto resolve = [&](std::size_t l, qint64 token, const Json* shot) {
+        if (token >= 0 && touched[l][std::size_t(token)] && value[l][std::size_t(token)] == nullptr
+            && shot != nullptr) {
+            value[l][std::size_t(token)] = shot;
+            --unresolved;
+        }
+    };
+    for (auto it = firstHeld; exact && unresolved > 0 && it != ring->begin();) {
+        --it;
+        const ShotChange change = shotChangeOf(*it);
+        if (change.kind == ShotChangeKind::none || exhausted[change.list]) {
+            continue;
+        }
+        std::vector<qint64>& list = back[change.list];
+        if (change.kind == ShotChangeKind::shot) {
+            if (list.empty()) {
+                exhausted[change.list] = true;
+                continue;
+            }
+            resolve(change.list, list.back(), change.shot);
+            list.pop_back();
+        } else if (change.index < 0 || change.index > qint64(list.size())) {
+            exhausted[change.list] = true;
+        } else if (change.kind == ShotChangeKind::voided) {
+            list.insert(list.begin() + change.index, qint64(-1));
+        } else if (change.index < qint64(list.size())) {
+            resolve(change.list, list[std::size_t(change.index)], change.shot);
+        }
+    }
+    if (exact && unresolved == 0) {
+        std::array<Json, 2> lists { Json::array(), Json::array() };
+        for (std::size_t l = 0; l < 2; ++l) {
+            for (const Json* shot : value[l]) {
+                lists[l].push_back(*shot);
+            }
+        }
+        result.shots = std::move(lists[0]);
+        result.sightingShots = std::move(lists[1]);
+        return result;
+    }
+    // Not accounted for: at least the held shots stay out, found by their timestamp.
+    result.exact = false;
+    std::array<Json*, 2> lists { &result.shots, &result.sightingShots };
+    for (const ShotChange& change : held) {
+        if (change.kind != ShotChangeKind::shot || change.shot == nullptr || !lists[change.list]->is_array()) {
+            continue;
+        }
+        Json& list = *lists[change.list];
+        const Json stamp = timestampOf(*change.shot);
+        for (std::size_t i = list.size(); i > 0; --i) {
+            if (timestampOf(list[i - 1]) == stamp) {
+                list.erase(list.begin() + std::ptrdiff_t(i - 1));
+                break;
+            }
+        }
+    }
+    return result;
 }
 
 QCoro::Task<> LaneJournal::flushJournal()

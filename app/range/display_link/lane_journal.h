@@ -67,8 +67,17 @@ public:
     // Releases the lane's entries in order: messages other than shots at once, up to
     // `shots` shots (their commit has happened), stopping before the next shot.
     std::vector<LaneJournalEntry> release(int lane, int shots);
-    // The lane's shots held back behind their commit, of one kind (sighters or match shots).
-    int unreleasedShots(int lane, bool isSighting) const;
+    struct ShotLists {
+        Json shots = Json::array();
+        Json sightingShots = Json::array();
+        // False when the lane's entries do not account for its live lists (a change that was never
+        // journalled, or history the ring no longer holds): then only the held-back shots are left
+        // out, by their timestamp, and a change above the released seq may still show.
+        bool exact = true;
+    };
+    // The lane's shot lists as of its released seq, from its live lists (which already hold the
+    // effect of every entry up to the current seq): shots, voids and overrides above it are undone.
+    ShotLists releasedShotLists(int lane, const Json& liveShots, const Json& liveSightingShots) const;
 
     QCoro::Task<> flushJournal();
     QCoro::Task<> deleteSessionFromDisk();

@@ -83,6 +83,81 @@ QString linkTrace(qint64 resumedFrom, const QList<Json>& frames)
     return parts.join(QLatin1Char(' '));
 }
 
+// A shot as a tablet shows it: when it was fired and where it lies.
+QString shownShot(const Json& shot)
+{
+    return QStringLiteral("%1@%2,%3")
+        .arg(shot.value("timestamp", qint64(-1)))
+        .arg(shot.value("x", 0.0), 0, 'f', 2)
+        .arg(shot.value("y", 0.0), 0, 'f', 2);
+}
+
+QStringList shownShots(const Json& list)
+{
+    QStringList shown;
+    if (list.is_array()) {
+        for (const Json& shot : list) {
+            shown << shownShot(shot);
+        }
+    }
+    return shown;
+}
+
+QStringList shownShots(const ShotList& list)
+{
+    QStringList shown;
+    for (const tarvex::training::Shot& shot : list) {
+        shown << shownShot(shot.toMap());
+    }
+    return shown;
+}
+
+struct TabletView {
+    QStringList shots;
+    QStringList sighters;
+};
+
+// What a lane tablet shows after the frames it got, applied as the tablet's own frame handling does:
+// the last snapshot's lists, then each later frame in seq order; a shot is appended, a void removes
+// the shot at its index of its list, an override replaces the match shot at its index (an index out
+// of range does nothing).
+TabletView tabletView(const QList<Json>& frames)
+{
+    TabletView view;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        if (frames[i].value("type", std::string()) == "lane_snapshot") {
+            start = i;
+        }
+    }
+    if (start < 0) {
+        return view;
+    }
+    view.shots = shownShots(frames[start]["shots"]);
+    view.sighters = shownShots(frames[start]["sighting_shots"]);
+    qint64 last = frames[start].value("seq", qint64(0));
+    for (qsizetype i = start + 1; i < frames.size(); ++i) {
+        const Json& frame = frames[i];
+        if (frame.value("seq", qint64(-1)) != last + 1) {
+            continue;
+        }
+        last = frame["seq"].get<qint64>();
+        const std::string type = frame.value("type", std::string());
+        const qint64 index = frame.value("shot_index", qint64(-1));
+        if (type == "lane_shot") {
+            (frame.value("isSighting", false) ? view.sighters : view.shots) << shownShot(frame["shot"]);
+        } else if (type == "lane_shot_void") {
+            QStringList& list = frame.value("sighting", false) ? view.sighters : view.shots;
+            if (index >= 0 && index < list.size()) {
+                list.removeAt(index);
+            }
+        } else if (type == "lane_shot_override" && index >= 0 && index < view.shots.size()) {
+            view.shots[index] = shownShot(frame["new_shot"]);
+        }
+    }
+    return view;
+}
+
 std::unique_ptr<LaneTabletClient> connectTablet(DisplayLinkFixture& f, int lane, const QString& id, qint64 from)
 {
     auto tablet = std::make_unique<LaneTabletClient>(lane, id);
@@ -343,6 +418,102 @@ private Q_SLOTS:
         }
         QVERIFY2(shown == fired,
             qPrintable(QStringLiteral("%1 shown of %2 fired: ").arg(shown.size()).arg(fired.size())
+                + linkTrace(0, tablet->frames())));
+    }
+
+    // A tablet that joins while a shot's commit is pending, after voids or overrides were made behind
+    // it (of a committed shot, or of a held one): its snapshot shows the lane as of the snapshot's seq
+    // (the shots fired before the pending one, none of the later changes), and once the commit goes
+    // through and the held frames follow, the tablet shows what the lane holds.
+    void aSnapshotDuringAPendingCommitShowsTheLaneAsOfItsSeq_data()
+    {
+        QTest::addColumn<bool>("sighting");
+        QTest::addColumn<int>("committedFirst");
+        QTest::addColumn<int>("pending");
+        // Made while the commit is pending, in order: "void N", "override N" (a match shot's index
+        // at that moment) or "void last".
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("void of a committed shot") << false << 3 << 2 << QStringList { "void 1" };
+        QTest::newRow("override of a committed shot") << false << 3 << 2 << QStringList { "override 1" };
+        QTest::newRow("void of a pending shot") << false << 2 << 3 << QStringList { "void 3" };
+        QTest::newRow("void of the last sighter, a pending one") << true << 2 << 2 << QStringList { "void last" };
+        QTest::newRow("override of a pending shot, then void of a committed one")
+            << false << 3 << 2 << QStringList { "override 3", "void 0" };
+        QTest::newRow("void of a committed shot, then override of the shot after it")
+            << false << 3 << 1 << QStringList { "void 0", "override 0" };
+    }
+    void aSnapshotDuringAPendingCommitShowsTheLaneAsOfItsSeq()
+    {
+        QFETCH(bool, sighting);
+        QFETCH(int, committedFirst);
+        QFETCH(int, pending);
+        QFETCH(QStringList, changes);
+        constexpr int kLane = 1;
+        tarvex::test::LogCapture log;
+        ControllerTiming timing = fastControllerTiming();
+        timing.intake.commitRetryMs = 50;
+        DisplayLinkFixture f(timing);
+        tarvex::test::FakeTarget& target = f.addTarget(kLane, 101);
+        QVERIFY(f.registerTarget(target, kLane));
+        f.lanes.configureLane(kLane, DisplayLinkFixture::shooterFor(kLane), tarvex::training::EventType::airRifle10m,
+            SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.startLaneSession(
+            kLane, sighting ? tarvex::training::MatchPhase::sighting : tarvex::training::MatchPhase::match);
+        int committed = 0;
+        connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
+            [&committed](int, const tarvex::training::Shot&, bool) { ++committed; });
+        f.sendShots(kLane, 0, committedFirst);
+        QVERIFY(waitUntil([&] { return committed == committedFirst; }));
+        const LaneState* state = f.lanes.lanePointer(kLane);
+        QVERIFY(state != nullptr);
+        const QStringList asOfSeq = shownShots(sighting ? state->sightingShots : state->matchShots);
+        QCOMPARE(asOfSeq.size(), committedFirst);
+        // As in the test above: the refused journal rows hold the shots' commit pending.
+        f.session.db->execute(QStringLiteral("CREATE TRIGGER refuse_journal BEFORE INSERT ON lane_journal BEGIN "
+                                             "SELECT RAISE(ABORT, 'disk trouble'); END"));
+        f.sendShots(kLane, committedFirst, committedFirst + pending);
+        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
+        state = f.lanes.lanePointer(kLane);
+        QCOMPARE(int(sighting ? state->sightingShots.size() : state->matchShots.size()), committedFirst + pending);
+        for (const QString& change : changes) {
+            const QStringList words = change.split(QLatin1Char(' '));
+            QCOMPARE(words.size(), 2);
+            if (words[0] == QLatin1String("void") && words[1] == QLatin1String("last")) {
+                QVERIFY(f.lanes.voidLastShot(kLane, sighting).has_value());
+            } else if (words[0] == QLatin1String("void")) {
+                QVERIFY(f.lanes.voidMatchShot(kLane, words[1].toInt()).has_value());
+            } else {
+                const int index = words[1].toInt();
+                tarvex::training::Shot corrected = f.lanes.lanePointer(kLane)->matchShots.at(std::size_t(index));
+                corrected.x += 0.5;
+                corrected.y -= 0.25;
+                QVERIFY(f.lanes.overrideShot(kLane, index, corrected));
+            }
+        }
+        QCOMPARE(committed, committedFirst);
+        const qint64 releasedBefore = f.link->journal()->releasedSeq(kLane);
+        QVERIFY(releasedBefore < f.link->journal()->currentSeq(kLane));
+        auto tablet = connectTablet(f, kLane, QStringLiteral("late"), 0);
+        QVERIFY(tablet && tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        const Json snapshot = tablet->framesOfType(QStringLiteral("lane_snapshot")).first();
+        QCOMPARE(snapshot["seq"].get<qint64>(), releasedBefore);
+        QCOMPARE(shownShots(snapshot[sighting ? "sighting_shots" : "shots"]), asOfSeq);
+        QCOMPARE(snapshot[sighting ? "shots" : "sighting_shots"].size(), std::size_t(0));
+
+        f.session.db->execute(QStringLiteral("DROP TRIGGER refuse_journal"));
+        QVERIFY(waitUntil([&] { return committed == committedFirst + pending; }));
+        QCOMPARE(f.link->journal()->releasedSeq(kLane), f.link->journal()->currentSeq(kLane));
+        // Every released frame goes out before the commit's signal returns; a round trip through
+        // the tablet's own socket makes sure it has read them.
+        tablet->ping();
+        QVERIFY(tablet->waitForType(QStringLiteral("pong")) >= 0);
+        const TabletView view = tabletView(tablet->frames());
+        state = f.lanes.lanePointer(kLane);
+        QVERIFY2(view.shots == shownShots(state->matchShots) && view.sighters == shownShots(state->sightingShots),
+            qPrintable(QStringLiteral("the tablet shows %1 | %2, the lane holds %3 | %4; ")
+                           .arg(view.shots.join(QLatin1Char(' ')), view.sighters.join(QLatin1Char(' ')),
+                               shownShots(state->matchShots).join(QLatin1Char(' ')),
+                               shownShots(state->sightingShots).join(QLatin1Char(' ')))
                 + linkTrace(0, tablet->frames())));
     }
 

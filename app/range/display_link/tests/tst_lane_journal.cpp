@@ -40,6 +40,23 @@ QList<qint64> rowSeqs(tarvex::storage::Database& db, int lane)
     return seqs;
 }
 
+
+// A shot fired at `stamp`, overridden `corrections` times (each moves it by half a millimetre).
+Json stampedShot(qint64 stamp, int corrections = 0)
+{
+    return Json { { "timestamp", stamp }, { "x", 0.5 * corrections }, { "y", 0.0 } };
+}
+
+QString shownList(const Json& list)
+{
+    QStringList shown;
+    for (const Json& shot : list) {
+        shown << QString::number(shot["timestamp"].get<qint64>())
+                + QString(qRound(shot["x"].get<double>() / 0.5), QLatin1Char('\''));
+    }
+    return shown.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class tst_LaneJournal : public QObject
@@ -111,6 +128,82 @@ private Q_SLOTS:
         QCOMPARE(seqsOf(journal.release(2, 1)), QList<qint64>({ 4 }));
         QCOMPARE(journal.releasedSeq(2), qint64(4));
         QCOMPARE(journal.currentSeq(2), qint64(4));
+    }
+
+    // The lane's live lists hold every entry's effect; the lists as of the released seq undo the
+    // held ones. Steps: "shot T" / "sighter T" (fired at T), "void I" / "void sighter I", "override I"
+    // (a match shot's index), "release" (everything so far), "restore T" (a match shot put into the
+    // lane's list without an entry). Expected: timestamps, an apostrophe per override shown.
+    void releasedShotListsUndoTheHeldEntries_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shots");
+        QTest::addColumn<QString>("sighters");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("nothing held") << QStringList { "shot 1", "shot 2", "release" } << "1 2" << "" << true;
+        QTest::newRow("held shots") << QStringList { "shot 1", "release", "shot 2", "sighter 3" } << "1" << ""
+                                    << true;
+        QTest::newRow("held void of a released shot")
+            << QStringList { "shot 1", "shot 2", "shot 3", "release", "shot 4", "void 1" } << "1 2 3" << "" << true;
+        QTest::newRow("held override of a released shot")
+            << QStringList { "shot 1", "shot 2", "release", "override 0" } << "1 2" << "" << true;
+        QTest::newRow("held shot voided before its release")
+            << QStringList { "shot 1", "shot 2", "release", "shot 3", "shot 4", "void 2" } << "1 2" << "" << true;
+        QTest::newRow("released override kept, held one undone")
+            << QStringList { "shot 1", "override 0", "release", "shot 2", "override 0" } << "1'" << "" << true;
+        QTest::newRow("held void behind a released void")
+            << QStringList { "shot 1", "shot 2", "shot 3", "void 0", "release", "shot 4", "void 1" } << "2 3" << ""
+            << true;
+        QTest::newRow("both lists")
+            << QStringList { "sighter 1", "shot 2", "release", "sighter 3", "void sighter 1", "shot 4", "void 0" }
+            << "2" << "1" << true;
+        // The journal cannot tell what the restored list held before the void: the held shot still
+        // stays out.
+        QTest::newRow("a shot restored past the journal")
+            << QStringList { "shot 1", "release", "restore 9", "shot 3", "void 0" } << "9" << "" << false;
+    }
+    void releasedShotListsUndoTheHeldEntries()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shots);
+        QFETCH(QString, sighters);
+        QFETCH(bool, exact);
+        constexpr int kLane = 4;
+        LaneJournal journal(nullptr, QStringLiteral("ctrl_1"));
+        Json live[2] = { Json::array(), Json::array() };
+        for (const QString& step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            const qint64 number = words.last().toLongLong();
+            Json message;
+            if (words[0] == QLatin1String("shot") || words[0] == QLatin1String("sighter")) {
+                const bool sighter = words[0] == QLatin1String("sighter");
+                live[sighter ? 1 : 0].push_back(stampedShot(number));
+                message = Json { { "type", "lane_shot" }, { "shot", stampedShot(number) }, { "isSighting", sighter } };
+            } else if (words[0] == QLatin1String("void")) {
+                const bool sighter = words.size() == 3;
+                live[sighter ? 1 : 0].erase(live[sighter ? 1 : 0].begin() + number);
+                message = Json { { "type", "lane_shot_void" }, { "shot_index", number }, { "sighting", sighter },
+                    { "kind", "violation" } };
+            } else if (words[0] == QLatin1String("override")) {
+                Json& shot = live[0][std::size_t(number)];
+                const int corrections = qRound(shot["x"].get<double>() / 0.5) + 1;
+                shot = stampedShot(shot["timestamp"].get<qint64>(), corrections);
+                message = Json { { "type", "lane_shot_override" }, { "shot_index", number }, { "new_shot", shot } };
+            } else if (words[0] == QLatin1String("restore")) {
+                live[0].push_back(stampedShot(number));
+                continue;
+            } else {
+                QCOMPARE(words[0], QStringLiteral("release"));
+                journal.release(kLane, LaneJournal::kCapacity);
+                QCOMPARE(journal.releasedSeq(kLane), journal.currentSeq(kLane));
+                continue;
+            }
+            journal.appendJournal(kLane, message);
+        }
+        const LaneJournal::ShotLists lists = journal.releasedShotLists(kLane, live[0], live[1]);
+        QCOMPARE(shownList(lists.shots), shots);
+        QCOMPARE(shownList(lists.sightingShots), sighters);
+        QCOMPARE(lists.exact, exact);
     }
 
     void batchFlushWritesRowsAndRequeuesAFailedBatchInOrder()
