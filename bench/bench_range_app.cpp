@@ -12,7 +12,15 @@
 // painted are those the window shows. Every shot is counted: stored, relayed and shown once.
 // Beside each run, the bare reference at the same N and rate: bench_display_link's TCP->WebSocket
 // relay process forwarding the same targets' lines to the same 8 tablets.
+// --misbehaving adds, per entry, K more targets in the targets' process that answer the scan as
+// targets do (named after the lanes above N) but misbehave on TCP: `close` accepts each connection
+// and closes it at once, `silent` accepts and never answers, `joined` answers like a target until
+// the shots start, then closes its link and every later connection at once (a foreign target the
+// range took as a lane, then lost). Every lanes x rate run is made once per entry, one after the
+// other in this run of the bench (a K repeated shows the noise between runs); the counts column
+// gives the connections the bad targets accepted in the measured window, a second.
 //   bench_range_app [--lanes 8,64,256] [--rates 1,4] [--seconds 20] [--long 256x4:60]
+//                   [--misbehaving 0,0,1,4,1:silent,1:joined]
 //                   [--tarvex PATH] [--bare-relay PATH] [--keep-home]
 // Both tables go to standard output; the controller's error output to the run's home.
 #include "tests/support/app_process.h"
@@ -93,11 +101,73 @@ QString targetHost(int lane)
 
 // ---- The targets' process ------------------------------------------------------------------
 
-// N fake targets answering discovery on the controller's port; "fire R" on standard input starts
-// R shots per second per lane, "stop" ends them. Prints "target HOST:PORT:LANE" for each, then
-// "ready N", then "sent LANE SEQ NS" for every shot written.
-int serveTargets(int lanes)
+enum class Misbehaviour { close, silent, joined };
+
+std::optional<Misbehaviour> misbehaviourNamed(const QString& name)
 {
+    if (name.isEmpty() || name == QLatin1String("close")) {
+        return Misbehaviour::close;
+    }
+    if (name == QLatin1String("silent")) {
+        return Misbehaviour::silent;
+    }
+    if (name == QLatin1String("joined")) {
+        return Misbehaviour::joined;
+    }
+    return std::nullopt;
+}
+
+QString misbehaviourName(Misbehaviour kind)
+{
+    switch (kind) {
+    case Misbehaviour::close:
+        return QStringLiteral("close");
+    case Misbehaviour::silent:
+        return QStringLiteral("silent");
+    case Misbehaviour::joined:
+        return QStringLiteral("joined");
+    }
+    return {};
+}
+
+// N fake targets answering discovery on the controller's port, and `bad` more that misbehave as
+// `kind` says; "fire R" on standard input starts R shots per second per lane, "stop" ends them.
+// Prints "target HOST:PORT:LANE" for each good one, then "ready N", then "sent LANE SEQ NS" for
+// every shot written and "dial NS" for every connection a bad target accepts.
+int serveTargets(int lanes, int bad, Misbehaviour kind)
+{
+    std::vector<std::unique_ptr<test::FakeTarget>> badTargets;
+    for (int lane = lanes + 1; lane <= lanes + bad; ++lane) {
+        auto target = std::make_unique<test::FakeTarget>();
+        if (!target->listen(0, targetHost(lane))) {
+            std::fprintf(stderr, "cannot listen on %s\n", qPrintable(targetHost(lane)));
+            return 1;
+        }
+        const QString name = QStringLiteral("Lane %1").arg(lane);
+        target->setIdentity(name,
+            QStringLiteral("AA:BB:CC:78:%1:%2")
+                .arg(lane / 256, 2, 16, QLatin1Char('0'))
+                .arg(lane % 256, 2, 16, QLatin1Char('0')));
+        if (kind == Misbehaviour::joined) {
+            target->setLockMode(test::FakeTarget::LockMode::grant);
+        } else {
+            // Announced as a target is, whatever it does on TCP.
+            target->setAnnounce(test::FakeTarget::announce(name, targetHost(lane), QStringLiteral("0.0.0.0"),
+                target->port(), QStringLiteral("V2.5.1"), 0, QStringLiteral("GREEN"), QStringLiteral("RED")));
+        }
+        if (kind == Misbehaviour::close) {
+            target->closeEachConnection();
+        } else if (kind == Misbehaviour::silent) {
+            target->setEchoReply(std::nullopt);
+        }
+        if (!target->listenForDiscovery(kDiscoveryPort)) {
+            std::fprintf(stderr, "cannot answer discovery on %d\n", kDiscoveryPort);
+            return 1;
+        }
+        QObject::connect(target.get(), &test::FakeTarget::clientConnected, target.get(),
+            [] { std::printf("dial %lld\n", static_cast<long long>(steadyNs())); });
+        badTargets.push_back(std::move(target));
+    }
     std::vector<std::unique_ptr<test::FakeTarget>> targets;
     for (int lane = 1; lane <= lanes; ++lane) {
         auto target = std::make_unique<test::FakeTarget>();
@@ -165,6 +235,12 @@ int serveTargets(int lanes)
                 rate = command.mid(5).toDouble();
                 startNs = steadyNs();
                 tick.start();
+                if (kind == Misbehaviour::joined) {
+                    for (const auto& target : badTargets) {
+                        target->closeEachConnection();
+                        target->closeClient();
+                    }
+                }
             } else if (command == "stop") {
                 tick.stop();
                 std::printf("stopped\n");
@@ -446,6 +522,7 @@ struct Ledger {
 
     void takeSent(std::vector<QByteArray> lines)
     {
+        takeDials(lines);
         for (const QByteArray& line : lines) {
             if (!line.startsWith("sent ")) {
                 continue;
@@ -455,6 +532,22 @@ struct Ledger {
                 sentNs[Key { parts[1].toInt(), parts[2].toInt() }] = parts[3].toLongLong();
             }
         }
+    }
+    // Connections the misbehaving targets accepted, when.
+    std::vector<qint64> dialNs;
+    void takeDials(const std::vector<QByteArray>& lines)
+    {
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("dial ")) {
+                dialNs.push_back(line.mid(5).toLongLong());
+            }
+        }
+    }
+    double dialsPerSecond() const
+    {
+        const auto inWindow = std::count_if(dialNs.begin(), dialNs.end(),
+            [this](qint64 ns) { return ns >= measureFromNs && ns < measureToNs; });
+        return static_cast<double>(inWindow) * 1e9 / static_cast<double>(measureToNs - measureFromNs);
     }
     bool measured(const Key& key) const
     {
@@ -494,6 +587,7 @@ struct RunResult {
     Percentiles tabletFirst, tabletLast, tvFirst, tvLast;
     int sent = 0, storedOnce = 0, storedTwice = 0, tabletOnce = 0, tabletExpected = 0, tvOnce = 0,
         tvExpected = 0, paintedLanes = 0, paintedShots = 0, paintExpected = 0;
+    double badDialsPerSecond = 0;
 };
 
 QString databaseIn(const QString& home)
@@ -503,11 +597,13 @@ QString databaseIn(const QString& home)
 }
 
 // The targets' process, started and ready.
-std::unique_ptr<LineChild> startTargets(int lanes, QStringList& targetArgs)
+std::unique_ptr<LineChild> startTargets(
+    int lanes, QStringList& targetArgs, int bad = 0, Misbehaviour kind = Misbehaviour::close)
 {
     auto targets = std::make_unique<LineChild>();
     targets->start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--serve-targets"), QString::number(lanes) });
+        { QStringLiteral("--serve-targets"), QString::number(lanes), QStringLiteral("--bad"), QString::number(bad),
+            QStringLiteral("--bad-kind"), misbehaviourName(kind) });
     if (!targets->waitLine("ready ", 60000)) {
         return nullptr;
     }
@@ -561,7 +657,8 @@ void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint
     result.sent = static_cast<int>(ledger.sentNs.size());
 }
 
-RunResult runController(const QString& tarvex, int lanes, double rate, int seconds, bool keepHome)
+RunResult runController(
+    const QString& tarvex, int lanes, double rate, int seconds, bool keepHome, int bad, Misbehaviour kind)
 {
     RunResult result;
     QTemporaryDir home;
@@ -570,7 +667,7 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
         std::fprintf(stderr, "home %s\n", qPrintable(home.path()));
     }
     QStringList targetArgs;
-    std::unique_ptr<LineChild> targets = startTargets(lanes, targetArgs);
+    std::unique_ptr<LineChild> targets = startTargets(lanes, targetArgs, bad, kind);
     if (!targets) {
         result.failure = QStringLiteral("targets did not start");
         return result;
@@ -846,6 +943,7 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
         }
     }
     result.paintedLanes = static_cast<int>(paintedLanes.size());
+    result.badDialsPerSecond = ledger.dialsPerSecond();
     result.ok = true;
     return result;
 }
@@ -931,9 +1029,18 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("bare-relay"), QStringLiteral("bench_display_link (its bare relay)"), QStringLiteral("path") });
     parser.addOption({ QStringLiteral("no-bare"), QStringLiteral("skip the bare reference") });
     parser.addOption({ QStringLiteral("keep-home"), QStringLiteral("keep each run's home and print it") });
+    parser.addOption({ QStringLiteral("misbehaving"),
+        QStringLiteral("misbehaving targets beside the lanes, one run each: K[:close|silent|joined],..."),
+        QStringLiteral("list"), QStringLiteral("0") });
+    parser.addOption({ QStringLiteral("bad"), QStringLiteral("with --serve-targets: misbehaving targets"),
+        QStringLiteral("k"), QStringLiteral("0") });
+    parser.addOption({ QStringLiteral("bad-kind"), QStringLiteral("with --serve-targets: how they misbehave"),
+        QStringLiteral("kind"), QStringLiteral("close") });
     parser.process(app);
     if (parser.isSet(QStringLiteral("serve-targets"))) {
-        return serveTargets(parser.value(QStringLiteral("serve-targets")).toInt());
+        return serveTargets(parser.value(QStringLiteral("serve-targets")).toInt(),
+            parser.value(QStringLiteral("bad")).toInt(),
+            misbehaviourNamed(parser.value(QStringLiteral("bad-kind"))).value_or(Misbehaviour::close));
     }
     if (parser.isSet(QStringLiteral("serve-tvs"))) {
         return serveTvs(QUrl(parser.value(QStringLiteral("serve-tvs"))));
@@ -996,38 +1103,74 @@ int main(int argc, char** argv)
         }
         runs.push_back(run);
     }
+    struct Bad {
+        int count;
+        Misbehaviour kind;
+    };
+    std::vector<Bad> bads;
+    for (const QString& entry : parser.value(QStringLiteral("misbehaving")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        bool countOk = false;
+        const int count = parts[0].toInt(&countOk);
+        const std::optional<Misbehaviour> kind = misbehaviourNamed(parts.value(1));
+        if (!countOk || count < 0 || parts.size() > 2 || !kind) {
+            std::fprintf(stderr,
+                "bench_range_app: --misbehaving %s: each entry a count of at least 0, with :close, :silent or "
+                ":joined\n",
+                qPrintable(entry));
+            return 2;
+        }
+        bads.push_back({ count, *kind });
+    }
+    if (bads.empty()) {
+        bads.push_back({ 0, Misbehaviour::close });
+    }
     std::printf("%-5s %-4s %-4s | %6s %8s %13s | %15s %15s %15s %15s | %13s %13s | %s\n", "lanes", "/s", "sec",
         "CPU%", "ms/shot", "RSS MB 1st/end", "tablet p50/p99", "TV p50/p99", "db p50/p99", "card p50/p99",
         "tablet 1st/5th", "TV 1st/5th", "counts");
     std::fflush(stdout);
     int status = 0;
     for (const Run& run : runs) {
-        RunResult ctrl;
-        // A run whose quick start matrix did not open (seen now and then at 256 lanes, before any shot
-        // is fired) starts again.
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            ctrl = runController(tarvex, run.lanes, run.rate, run.seconds, parser.isSet(QStringLiteral("keep-home")));
-            if (ctrl.ok || !ctrl.failure.contains(QLatin1String("quick start did not open"))) {
-                break;
+        bool anyOk = false;
+        for (const Bad& bad : bads) {
+            RunResult ctrl;
+            // A run whose quick start matrix did not open (seen now and then at 256 lanes, before any
+            // shot is fired) starts again.
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                ctrl = runController(tarvex, run.lanes, run.rate, run.seconds,
+                    parser.isSet(QStringLiteral("keep-home")), bad.count, bad.kind);
+                if (ctrl.ok || !ctrl.failure.contains(QLatin1String("quick start did not open"))) {
+                    break;
+                }
             }
-        }
-        if (!ctrl.ok) {
-            std::printf("%-5d %-4g %-4d | controller run failed: %s\n", run.lanes, run.rate, run.seconds,
-                qPrintable(ctrl.failure));
+            const QString badText = bad.count == 0
+                ? QString()
+                : QStringLiteral(" | misbehaving %1 %2: %3 dials/s")
+                      .arg(bad.count)
+                      .arg(misbehaviourName(bad.kind))
+                      .arg(ctrl.badDialsPerSecond, 0, 'f', 1);
+            if (!ctrl.ok) {
+                std::printf("%-5d %-4g %-4d | controller run failed: %s%s\n", run.lanes, run.rate, run.seconds,
+                    qPrintable(ctrl.failure), qPrintable(badText));
+                std::fflush(stdout);
+                status = 1;
+                continue;
+            }
+            anyOk = true;
+            std::printf("%-5d %-4g %-4d | %6.1f %8.3f %6.1f/%6.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms "
+                        "%6.2f/%6.2fms | %5.2f/%5.2fms %5.2f/%5.2fms | sent %d stored-once %d (twice %d) tablets "
+                        "%d/%d TVs %d/%d cards %d/%d on %d lanes%s\n",
+                run.lanes, run.rate, run.seconds, ctrl.cpuPercent, ctrl.cpuMsPerShot, ctrl.rssStartKb / 1024.0,
+                ctrl.rssKb / 1024.0, ctrl.tablet.p50, ctrl.tablet.p99, ctrl.tv.p50, ctrl.tv.p99, ctrl.stored.p50,
+                ctrl.stored.p99, ctrl.painted.p50, ctrl.painted.p99, ctrl.tabletFirst.p50, ctrl.tabletLast.p50,
+                ctrl.tvFirst.p50, ctrl.tvLast.p50, ctrl.sent, ctrl.storedOnce, ctrl.storedTwice, ctrl.tabletOnce,
+                ctrl.tabletExpected, ctrl.tvOnce, ctrl.tvExpected, ctrl.paintedShots, ctrl.paintExpected,
+                ctrl.paintedLanes, qPrintable(badText));
             std::fflush(stdout);
-            status = 1;
+        }
+        if (!anyOk) {
             continue;
         }
-        std::printf("%-5d %-4g %-4d | %6.1f %8.3f %6.1f/%6.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms | "
-                    "%5.2f/%5.2fms %5.2f/%5.2fms | sent %d stored-once %d (twice %d) tablets %d/%d TVs %d/%d "
-                    "cards %d/%d on %d lanes\n",
-            run.lanes, run.rate, run.seconds, ctrl.cpuPercent, ctrl.cpuMsPerShot, ctrl.rssStartKb / 1024.0,
-            ctrl.rssKb / 1024.0, ctrl.tablet.p50,
-            ctrl.tablet.p99, ctrl.tv.p50, ctrl.tv.p99, ctrl.stored.p50, ctrl.stored.p99, ctrl.painted.p50,
-            ctrl.painted.p99, ctrl.tabletFirst.p50, ctrl.tabletLast.p50, ctrl.tvFirst.p50, ctrl.tvLast.p50, ctrl.sent,
-            ctrl.storedOnce, ctrl.storedTwice, ctrl.tabletOnce, ctrl.tabletExpected, ctrl.tvOnce, ctrl.tvExpected,
-            ctrl.paintedShots, ctrl.paintExpected, ctrl.paintedLanes);
-        std::fflush(stdout);
         if (parser.isSet(QStringLiteral("no-bare")) || relay.isEmpty()) {
             continue;
         }

@@ -874,6 +874,11 @@ QCoro::Task<> TargetLinks::autoReconnectTick()
             waiting.append({ static_cast<int>(lane.lane), *lane.targetIp });
         }
     }
+    // One scan serves every lane of the tick: a moved target is looked for in its list. Lanes lost
+    // together reach their fifth attempt in the same tick, and a scan that found every known target
+    // ends before the next lane is dialled; each lane starting its own would sweep the subnets (some
+    // hundreds of dials, tens of milliseconds of the loop) once per lane.
+    bool scannedThisTick = false;
     for (const auto& [lane, key] : waiting) {
         if (m_links.contains(key)) {
             continue;
@@ -906,8 +911,11 @@ QCoro::Task<> TargetLinks::autoReconnectTick()
                 if (followed) {
                     continue;
                 }
-            } else if (attempts == 5 && m_scan && !m_scan->isScanning()) {
-                m_scan->startScan();
+            } else if (attempts == 5 && m_scan && !scannedThisTick) {
+                scannedThisTick = true;
+                if (!m_scan->isScanning()) {
+                    m_scan->startScan();
+                }
             }
         }
         try {

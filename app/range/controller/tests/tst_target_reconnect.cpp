@@ -280,6 +280,64 @@ private Q_SLOTS:
         QCOMPARE(log.count(QStringLiteral("[NetworkScan] Scan already in progress")), 0);
     }
 
+    void lanesLostTogetherShareOneScan_data()
+    {
+        QTest::addColumn<int>("lanes");
+        QTest::newRow("one lane") << 1;
+        QTest::newRow("three lanes") << 3;
+    }
+
+    void lanesLostTogetherShareOneScan()
+    {
+        QFETCH(int, lanes);
+        tarvex::target::NetworkScanTiming scanTiming = quickScan();
+        // A scan that ends long before one lane's dial does: the next lane of the same tick then
+        // finds no scan running, as it does when a scan ends early on finding every known target.
+        scanTiming.scanLimitMs = 50;
+        scanTiming.resultDelayMs = 60;
+        tarvex::target::NetworkScan scan(nullptr, unusedPort(), unusedPort(), scanTiming);
+        // No periodic tick: the test's own ticks are the only dials.
+        ControllerTiming timing = fastControllerTiming();
+        // Each dial of a target that accepts and never answers lasts this window; its timer is due
+        // well after the scan's limit, whatever the load, so the scan has ended before the next dial.
+        timing.links.echoWindowMs = 300;
+        ControllerFixture f(timing, &scan);
+        std::vector<FakeTarget*> targets;
+        for (int lane = 1; lane <= lanes; ++lane) {
+            FakeTarget& target = f.addTarget(lane, 120 + lane);
+            QVERIFY(f.registerTarget(target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
+            targets.push_back(&target);
+        }
+        for (FakeTarget* target : targets) {
+            target->setEchoReply(std::nullopt);
+            target->closeClient();
+        }
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (int lane = 1; lane <= lanes; ++lane) {
+                if (f.lanes.getLane(lane)->connected) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        int scansStarted = 0;
+        connect(&scan, &tarvex::target::NetworkScan::statusChanged, this,
+            [&](tarvex::target::ScanStatus status) {
+                scansStarted += status == tarvex::target::ScanStatus::scanning ? 1 : 0;
+            });
+        // The ticks by hand, one after the other: each dials every lane once, the fifth scans.
+        for (int tick = 1; tick <= 5; ++tick) {
+            QVERIFY(run(f.controller->links().autoReconnectTick(), 10000)->done);
+            QCOMPARE(scansStarted, tick < 5 ? 0 : 1);
+            for (FakeTarget* target : targets) {
+                QCOMPARE(target->connectionCount(), 1 + tick);
+                QCOMPARE(f.controller->links().reconnectAttempts(ControllerFixture::keyOf(*target)), tick);
+            }
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return !scan.isScanning(); }));
+        QCOMPARE(scansStarted, 1);
+    }
+
     void aTargetThatAnswersWithAnotherMacIsNotFollowed()
     {
         tarvex::test::LogCapture log;
