@@ -250,6 +250,7 @@ QCoro::Task<QList<DiscoveredDevice>> NetworkScan::startScan()
     m_discoveredOrder.clear();
     m_lastError.reset();
     m_rangeQueue.clear();
+    m_sweptSubnets.clear();
     m_rangeInFlight = 0;
     setStatus(ScanStatus::scanning);
 
@@ -609,6 +610,14 @@ void NetworkScan::scanSubnets()
 
 void NetworkScan::sweepSubnet(const QString& subnet, bool accessPointHostOnly)
 {
+    // A second sweep would probe each host again before the first one's replies are in, and a
+    // target twice.
+    if (!accessPointHostOnly) {
+        if (m_sweptSubnets.contains(subnet)) {
+            return;
+        }
+        m_sweptSubnets.insert(subnet);
+    }
     for (int host = 1; host <= 254; ++host) {
         const QString hostText = QString::number(host);
         if (accessPointHostOnly && hostText != kAccessPointHost) {

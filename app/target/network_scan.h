@@ -174,6 +174,8 @@ private:
     QHash<QString, DiscoveredDevice> m_previous;
     QSet<QString> m_knownAtStart;
     QStringList m_rangeQueue;
+    // The subnets this scan swept whole: the local network is often one of the listed ones too.
+    QSet<QString> m_sweptSubnets;
     int m_rangeInFlight = 0;
     bool m_publishPending = false;
     // Counts starts, so that sweep probes of an earlier scan leave this scan's slots alone.

@@ -261,6 +261,29 @@ private Q_SLOTS:
         QVERIFY(scan.isProtectedIp(QStringLiteral("127.0.0.5")));
     }
 
+    // The local network is one of the listed subnets on a range: swept once, so each of its hosts and
+    // targets gets one probe a scan.
+    void sweepsEachSubnetOnce()
+    {
+        Scan s;
+        FakeTarget& swept = s.addTarget(QStringLiteral("127.0.0.7"));
+        swept.setAnnounce(std::nullopt);
+        NetworkScan& scan = s.make();
+        LogCapture log;
+
+        s.run();
+        const QString lastHost = QStringLiteral("[NetworkScan] Skipping protected ip 127.0.0.254 (no range probe)");
+        QVERIFY(waitUntil([&] { return log.count(lastHost) >= 1; }));
+        // Both sweeps are queued before either reaches its last host; a second one would end soon after.
+        spinFor(500);
+
+        QVERIFY(log.contains(QStringLiteral("[NetworkScan] Detected local network: 127.0.0.1 (subnet: 127.0.0)")));
+        QCOMPARE(log.count(lastHost), 1);
+        QCOMPARE(swept.connectionCount(), 1);
+        QCOMPARE(log.count(QStringLiteral("[NetworkScan] TCP range scan found device at: 127.0.0.7")), 1);
+        QCOMPARE(scan.devices().size(), 1);
+    }
+
     void foundTargetsNeverRenameTheUsersChoices_data()
     {
         QTest::addColumn<bool>("favorite");
