@@ -163,7 +163,12 @@ QCoro::Task<std::optional<Json>> CompSession::waitForTargetAck(
     }
     QPointer<CompAckWaiter> waiter = new CompAckWaiter(this);
     m_ackWaiters.insert(key, waiter);
-    const auto forget = [this, key, waiter] {
+    QPointer<TargetLinks> links = &m_controller.links();
+    links->beginAwaitedReply(targetKey);
+    const auto forget = [this, key, waiter, links, targetKey] {
+        if (links) {
+            links->endAwaitedReply(targetKey);
+        }
         if (m_ackWaiters.value(key) == waiter) {
             m_ackWaiters.remove(key);
         }
@@ -185,6 +190,9 @@ QCoro::Task<std::optional<Json>> CompSession::waitForTargetAck(
         m_controller.links().readArrivedNow(targetKey);
     }
     if (!self || !waiter) {
+        if (links) {
+            links->endAwaitedReply(targetKey);
+        }
         co_return std::nullopt;
     }
     forget();

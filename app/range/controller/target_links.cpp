@@ -468,6 +468,9 @@ void TargetLinks::registerLaneSocket(const QString& targetKey, QTcpSocket* socke
     // nothing of them reaches a lane, a screen or the loop's other work before their commit.
     link->connections.append(connect(socket, &QIODevice::readyRead, this, [this, key] {
         m_readRound.heard(key);
+        if (m_awaitedReplies.contains(key)) {
+            m_readRound.readNowFor(key);
+        }
     }));
     link->connections.append(connect(socket, &QAbstractSocket::disconnected, this, [this, key] {
         linkLog(QStringLiteral("Socket closed for %1").arg(key));
@@ -629,6 +632,19 @@ void TargetLinks::readArrivedNow(const QString& targetKey)
     // Takes in what the kernel holds and tells the read round, which then reads it at once.
     readArrivedBytes((*it)->socket);
     m_readRound.readNowFor(targetKey);
+}
+
+void TargetLinks::beginAwaitedReply(const QString& targetKey)
+{
+    ++m_awaitedReplies[targetKey];
+}
+
+void TargetLinks::endAwaitedReply(const QString& targetKey)
+{
+    const auto it = m_awaitedReplies.find(targetKey);
+    if (it != m_awaitedReplies.end() && --*it <= 0) {
+        m_awaitedReplies.erase(it);
+    }
 }
 
 void TargetLinks::readArrivedFromLane(int lane)

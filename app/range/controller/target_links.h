@@ -104,6 +104,11 @@ public:
     // came in time.
     void readArrivedNow(const QString& targetKey);
     void readArrivedFromLane(int lane);
+    // A reply is awaited from the target (each call ended by one endAwaitedReply): its bytes are read
+    // as they come instead of in the next read round, so commands answered one after the other (a
+    // Black Box sweep, a relay's start) do not wait out a round's spacing for each answer.
+    void beginAwaitedReply(const QString& targetKey);
+    void endAwaitedReply(const QString& targetKey);
     int sendToLanes(const Json& command);
     enum class LineWrite { noConnection, written, failed };
     // A ready line (a relay line: ">" + JSON + newline) on the lane's registered target socket.
@@ -197,6 +202,8 @@ private:
     QHash<QString, int> m_admitting;
     QHash<QString, int> m_laneByTarget;
     QHash<QString, int> m_reconnectAttempts;
+    // Targets with replies awaited, each with the number of waits.
+    QHash<QString, int> m_awaitedReplies;
     QTimer m_autoReconnectTimer;
     QTimer m_livenessTimer;
     TargetReadRound m_readRound;

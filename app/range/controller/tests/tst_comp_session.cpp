@@ -170,6 +170,31 @@ private slots:
         }
     }
 
+    // Commands answered one after the other (a Black Box sweep, a relay's start) get each answer as it
+    // comes: a read round's spacing, which lets a busy range's shots share a commit, is not waited out
+    // for each one. The round here waits a minute and the ACK wait half of it, so an answer left for
+    // the round would be read only at the ACK wait's end.
+    void awaitedAcksAreReadAsTheyCome()
+    {
+        ControllerTiming controllerTiming = fastControllerTiming();
+        controllerTiming.links.readRoundMs = 60000;
+        CompSessionTiming timing = fastCompTiming();
+        timing.ackTimeoutMs = 30000;
+        CompSessionFixture f(timing, controllerTiming);
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        const QString key = ControllerFixture::keyOf(target);
+        const QString name = QStringLiteral("COMP_CHECK");
+        for (int i = 0; i < 3; ++i) {
+            const Json check { { "COMP_CHECK", 1 }, { "MATCH", 0 }, { "SIGHT", 0 } };
+            auto wait = start(f.session->waitForTargetAck(key, check, name));
+            // A guard: well inside the ACK wait, past anything a busy machine adds.
+            QVERIFY2(tarvex::test::waitUntil([&] { return wait->done; }, 20000), qPrintable(QString::number(i)));
+            QVERIFY(wait->value.value_or(std::nullopt).has_value());
+        }
+        QCOMPARE(target.receivedCommands(name).size(), 3);
+        QCOMPARE(f.session->pendingWaitCount(), 0);
+    }
+
     void secondWaitForTheSameCommandEvictsTheFirst()
     {
         CompSessionFixture f;
