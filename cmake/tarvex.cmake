@@ -9,6 +9,14 @@ set_property(GLOBAL PROPERTY TARVEX_MODULES "")
 # of 16 took 22 % less CPU time; a changed source recompiles its whole batch, so
 # the batches stay small enough to rebuild in seconds.
 set(TARVEX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a module library (0 turns unity builds off)")
+# Files per unity batch of a test runner: a test is rebuilt less often than a module source,
+# and every batch parses the same Qt, QTest and JSON headers and emits their templates again.
+# Measured cold with clang on 5 cores (the eight runners of more than 16 sources; the others
+# are one batch at any of these sizes): 16: 8.6 CPU-minutes in 31 batches, slowest 51 s;
+# 32: 5.4, 20 batches, slowest 59 s; 64: 4.5, 17 batches, slowest 68 s; a whole runner per
+# batch: 4.6, slowest 102 s (app/tests). With 64 an edited test in app/solo/screen rebuilds its
+# runner in 29 s (23 s with 16).
+set(TARVEX_TEST_UNITY_BATCH_SIZE 64 CACHE STRING "Sources per unity batch of a test runner (0: the whole runner in one batch)")
 
 # Qt's test library puts the absolute source and build folders of every test on
 # its command line, so no test compile could be reused from a cache filled in
@@ -199,9 +207,14 @@ endfunction()
 
 # Compiles the target's sources in batches: the headers are parsed once per batch
 # instead of once per source, which is most of a source's compile time.
+# An optional second argument is the batch size instead of TARVEX_UNITY_BATCH_SIZE (0: one batch).
 function(tarvex_unity_batches target)
+  set(batch_size ${TARVEX_UNITY_BATCH_SIZE})
+  if(ARGC GREATER 1)
+    set(batch_size ${ARGV1})
+  endif()
   if(TARVEX_UNITY_BATCH_SIZE GREATER 0)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVEX_UNITY_BATCH_SIZE})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
     # GCC takes a source included into a batch for a header and then warns about
     # every coroutine frame that holds a lambda; name clashes still fail the batch.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -413,7 +426,7 @@ function(tarvex_finish_test_runner)
   endif()
   add_executable(${runner} ${sources})
   tarvex_apply_common(${runner})
-  tarvex_unity_batches(${runner})
+  tarvex_unity_batches(${runner} ${TARVEX_TEST_UNITY_BATCH_SIZE})
   target_include_directories(${runner} PRIVATE "${TARVEX_APP_ROOT}" "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${runner} PRIVATE ${depends} tarvex_test_main tarvex_test_support Qt6::Test)
   if(gui)

@@ -1,12 +1,11 @@
 #include "shell/avatar_asset.h"
+#include "shell/tests/optional_string_metatype.h"
 #include "tests/support/test_home.h"
 
 #include <QTest>
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class tst_AvatarAsset : public QObject
 {

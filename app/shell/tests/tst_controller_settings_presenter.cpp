@@ -1,6 +1,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/controller_settings_presenter.h"
 #include "shell/tests/fake_live_publishing.h"
+#include "shell/tests/optional_string_metatype.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/test_home.h"
@@ -17,7 +18,6 @@ using tarvex::storage::DatabaseHelper;
 using tarvex::storage::StorageSettings;
 using tarvex::storage::test::run;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 class tst_ControllerSettingsPresenter : public QObject
 {
     Q_OBJECT

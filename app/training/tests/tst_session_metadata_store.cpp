@@ -32,7 +32,7 @@ QString raisedDetails(
     return QStringLiteral("<other error>");
 }
 
-QCoro::Task<> recordHook(QStringList* calls, QString sessionId, QString playerId)
+QCoro::Task<> metadataRecordHook(QStringList* calls, QString sessionId, QString playerId)
 {
     calls->append(sessionId + QLatin1Char('/') + playerId);
     co_return;
@@ -58,7 +58,7 @@ private Q_SLOTS:
         hookCalls.clear();
         QStringList* calls = &hookCalls;
         meta = std::make_unique<SessionMetadataStore>(*f->store, [calls]() -> SessionCompletedHook {
-            return [calls](const QString& s, const QString& p) { return recordHook(calls, s, p); };
+            return [calls](const QString& s, const QString& p) { return metadataRecordHook(calls, s, p); };
         });
         tarvex::storage::test::insertPlayer(*f->db, QStringLiteral("p1"));
         tarvex::storage::test::insertSession(

@@ -17,7 +17,7 @@ using tarvex::training::Shot;
 namespace
 {
 
-Shot shotAt(double x, double y, int score = 9)
+Shot groupShotAt(double x, double y, int score = 9)
 {
     Shot shot;
     shot.x = x;
@@ -134,23 +134,23 @@ void tst_ShotGroupStats::enclosingCircleOfShots_data()
     QTest::addColumn<double>("radius");
 
     QTest::newRow("empty") << QList<Shot> {} << true << 0.0 << 0.0 << 0.0;
-    QTest::newRow("one hit") << QList<Shot> { shotAt(3, -4) } << true << 3.0 << -4.0 << 0.0;
-    QTest::newRow("one miss, hits only") << QList<Shot> { shotAt(3, -4, 0) } << true << 0.0 << 0.0 << 0.0;
-    QTest::newRow("one miss, all shots") << QList<Shot> { shotAt(3, -4, 0) } << false << 3.0 << -4.0 << 0.0;
+    QTest::newRow("one hit") << QList<Shot> { groupShotAt(3, -4) } << true << 3.0 << -4.0 << 0.0;
+    QTest::newRow("one miss, hits only") << QList<Shot> { groupShotAt(3, -4, 0) } << true << 0.0 << 0.0 << 0.0;
+    QTest::newRow("one miss, all shots") << QList<Shot> { groupShotAt(3, -4, 0) } << false << 3.0 << -4.0 << 0.0;
     QTest::newRow("two hits 10 apart")
-        << QList<Shot> { shotAt(0, 0), shotAt(10, 0) } << true << 5.0 << 0.0 << 5.0;
+        << QList<Shot> { groupShotAt(0, 0), groupShotAt(10, 0) } << true << 5.0 << 0.0 << 5.0;
     QTest::newRow("collinear, outer points last")
-        << QList<Shot> { shotAt(5, 0), shotAt(0, 0), shotAt(12, 0) } << true << 6.0 << 0.0 << 6.0;
+        << QList<Shot> { groupShotAt(5, 0), groupShotAt(0, 0), groupShotAt(12, 0) } << true << 6.0 << 0.0 << 6.0;
     QTest::newRow("collinear, outer points first")
-        << QList<Shot> { shotAt(0, 0), shotAt(12, 0), shotAt(5, 0) } << true << 6.0 << 0.0 << 6.0;
+        << QList<Shot> { groupShotAt(0, 0), groupShotAt(12, 0), groupShotAt(5, 0) } << true << 6.0 << 0.0 << 6.0;
     // Equilateral: the circumcircle, centre at the centroid.
-    QTest::newRow("acute triangle") << QList<Shot> { shotAt(-1, 0), shotAt(1, 0), shotAt(0, std::sqrt(3.0)) }
+    QTest::newRow("acute triangle") << QList<Shot> { groupShotAt(-1, 0), groupShotAt(1, 0), groupShotAt(0, std::sqrt(3.0)) }
                                     << true << 0.0 << 1.0 / std::sqrt(3.0) << 2.0 / std::sqrt(3.0);
-    QTest::newRow("obtuse triangle") << QList<Shot> { shotAt(-4, 0), shotAt(4, 0), shotAt(0, 1) } << true
+    QTest::newRow("obtuse triangle") << QList<Shot> { groupShotAt(-4, 0), groupShotAt(4, 0), groupShotAt(0, 1) } << true
                                      << 0.0 << 0.0 << 4.0;
-    QTest::newRow("miss left out") << QList<Shot> { shotAt(0, 0), shotAt(2, 0), shotAt(40, 0, 0) } << true
+    QTest::newRow("miss left out") << QList<Shot> { groupShotAt(0, 0), groupShotAt(2, 0), groupShotAt(40, 0, 0) } << true
                                    << 1.0 << 0.0 << 1.0;
-    QTest::newRow("miss counted") << QList<Shot> { shotAt(0, 0), shotAt(2, 0), shotAt(40, 0, 0) } << false
+    QTest::newRow("miss counted") << QList<Shot> { groupShotAt(0, 0), groupShotAt(2, 0), groupShotAt(40, 0, 0) } << false
                                   << 20.0 << 0.0 << 20.0;
 }
 
@@ -235,7 +235,7 @@ void tst_ShotGroupStats::handlesTenThousandPoints()
 
 void tst_ShotGroupStats::leavesCallerOrderAlone()
 {
-    const QList<Shot> shots { shotAt(1, 1), shotAt(5, 2), shotAt(-3, 4), shotAt(0, -6) };
+    const QList<Shot> shots { groupShotAt(1, 1), groupShotAt(5, 2), groupShotAt(-3, 4), groupShotAt(0, -6) };
     const QList<Shot> before = shots;
     tarvex::training::minEnclosingCircle(shots, false);
     const training::ShotGroupStats stats(shots);
@@ -250,12 +250,12 @@ void tst_ShotGroupStats::groupSize_data()
     QTest::addColumn<double>("size");
 
     QTest::newRow("empty") << QList<Shot> {} << true << 0.0;
-    QTest::newRow("one shot") << QList<Shot> { shotAt(4, 4) } << false << 0.0;
-    QTest::newRow("two hits 10 apart") << QList<Shot> { shotAt(0, 0), shotAt(0, 10) } << true << 10.0;
-    QTest::newRow("one of two a miss") << QList<Shot> { shotAt(0, 0), shotAt(6, 8, 0) } << true << 0.0;
+    QTest::newRow("one shot") << QList<Shot> { groupShotAt(4, 4) } << false << 0.0;
+    QTest::newRow("two hits 10 apart") << QList<Shot> { groupShotAt(0, 0), groupShotAt(0, 10) } << true << 10.0;
+    QTest::newRow("one of two a miss") << QList<Shot> { groupShotAt(0, 0), groupShotAt(6, 8, 0) } << true << 0.0;
     QTest::newRow("one of two a miss, all shots")
-        << QList<Shot> { shotAt(0, 0), shotAt(6, 8, 0) } << false << 10.0;
-    QTest::newRow("all zeros") << QList<Shot> { shotAt(0, 0, 0), shotAt(6, 8, 0) } << true << 0.0;
+        << QList<Shot> { groupShotAt(0, 0), groupShotAt(6, 8, 0) } << false << 10.0;
+    QTest::newRow("all zeros") << QList<Shot> { groupShotAt(0, 0, 0), groupShotAt(6, 8, 0) } << true << 0.0;
 }
 
 void tst_ShotGroupStats::groupSize()
@@ -275,13 +275,13 @@ void tst_ShotGroupStats::statsOfGroup_data()
     QTest::addColumn<double>("groupSize");
 
     QTest::newRow("empty") << QList<Shot> {} << QPointF() << 0.0 << QPointF() << 0.0;
-    QTest::newRow("all zeros") << QList<Shot> { shotAt(3, 3, 0), shotAt(-3, 5, 0) } << QPointF() << 0.0
+    QTest::newRow("all zeros") << QList<Shot> { groupShotAt(3, 3, 0), groupShotAt(-3, 5, 0) } << QPointF() << 0.0
                                << QPointF() << 0.0;
     QTest::newRow("one hit among misses")
-        << QList<Shot> { shotAt(30, 3, 0), shotAt(2, -1), shotAt(-30, 5, 0) } << QPointF(2, -1) << 0.0
+        << QList<Shot> { groupShotAt(30, 3, 0), groupShotAt(2, -1), groupShotAt(-30, 5, 0) } << QPointF(2, -1) << 0.0
         << QPointF(2, -1) << 0.0;
     QTest::newRow("square of four hits and a miss")
-        << QList<Shot> { shotAt(1, 1), shotAt(-1, 1), shotAt(-1, -1), shotAt(1, -1), shotAt(90, 0, 0) }
+        << QList<Shot> { groupShotAt(1, 1), groupShotAt(-1, 1), groupShotAt(-1, -1), groupShotAt(1, -1), groupShotAt(90, 0, 0) }
         << QPointF(0, 0) << std::sqrt(2.0) << QPointF(0, 0) << 2.0 * std::sqrt(2.0);
 }
 
@@ -307,7 +307,7 @@ void tst_ShotGroupStats::statsOfGroup()
 // Recovery's stand-ins: centre shots scoring 10, marked by their undo reason.
 Shot placeholderShot()
 {
-    Shot shot = shotAt(0, 0, 10);
+    Shot shot = groupShotAt(0, 0, 10);
     shot.decimalScore = 10.9;
     shot.undoReason = QString::fromLatin1(tarvex::storage::kPlaceholderShotReason);
     return shot;
@@ -319,10 +319,10 @@ void tst_ShotGroupStats::placeholdersLeaveTheFiguresAlone_data()
     QTest::addColumn<int>("placeholders");
 
     QTest::newRow("no real shot") << QList<Shot> {} << 7;
-    QTest::newRow("one real shot off centre") << QList<Shot> { shotAt(12, -4) } << 7;
-    QTest::newRow("two real shots") << QList<Shot> { shotAt(5, 5), shotAt(-3, 9) } << 1;
+    QTest::newRow("one real shot off centre") << QList<Shot> { groupShotAt(12, -4) } << 7;
+    QTest::newRow("two real shots") << QList<Shot> { groupShotAt(5, 5), groupShotAt(-3, 9) } << 1;
     QTest::newRow("a group and a miss")
-        << QList<Shot> { shotAt(30, 30), shotAt(34, 28), shotAt(31, 35), shotAt(90, 0, 0) } << 7;
+        << QList<Shot> { groupShotAt(30, 30), groupShotAt(34, 28), groupShotAt(31, 35), groupShotAt(90, 0, 0) } << 7;
 }
 
 void tst_ShotGroupStats::placeholdersLeaveTheFiguresAlone()

@@ -17,7 +17,7 @@ using tarvex::storage::test::start;
 namespace
 {
 
-Shot shotWith(int score, double decimal, int index = 0)
+Shot recorderShotWith(int score, double decimal, int index = 0)
 {
     return Shot { .x = 1.0,
         .y = 1.0,
@@ -73,7 +73,7 @@ private Q_SLOTS:
         start(recorder->start(EventType::airPistol10m, MatchMode::match60, QStringLiteral("p1")));
         QVERIFY(recorder->isActive());
         for (int i = 0; i < 3; ++i) {
-            start(recorder->recordShot(false, shotWith(10, 10.0 + i / 10.0, i), i));
+            start(recorder->recordShot(false, recorderShotWith(10, 10.0 + i / 10.0, i), i));
         }
         const auto last = start(recorder->complete());
         QVERIFY(!recorder->isActive());
@@ -109,8 +109,8 @@ private Q_SLOTS:
     void abandoningWithSightingShotsCompletesInstead()
     {
         const QString id = startAndId();
-        run(recorder->recordShot(true, shotWith(9, 9.4), 0));
-        run(recorder->recordShot(true, shotWith(8, 8.8), 1));
+        run(recorder->recordShot(true, recorderShotWith(9, 9.4), 0));
+        run(recorder->recordShot(true, recorderShotWith(8, 8.8), 1));
         tarvex::test::LogCapture log;
         run(recorder->abandon());
         QVERIFY(
@@ -124,8 +124,8 @@ private Q_SLOTS:
     void completingWithAListUsesItsTotals()
     {
         const QString id = startAndId();
-        run(recorder->recordShot(false, shotWith(10, 10.9), 0));
-        run(recorder->complete(QList<Shot> { shotWith(7, 7.2), shotWith(8, 8.3) }));
+        run(recorder->recordShot(false, recorderShotWith(10, 10.9), 0));
+        run(recorder->complete(QList<Shot> { recorderShotWith(7, 7.2), recorderShotWith(8, 8.3) }));
         const Json row = f->db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { id }).value(0);
         QCOMPARE(tarvex::jsonInt(row, "totalScore"), 15);
         QCOMPARE(tarvex::jsonDouble(row, "totalDecimalScore"), 7.2 + 8.3);
@@ -138,7 +138,7 @@ private Q_SLOTS:
     void placeholdersDoNotCountIntoTheTotals()
     {
         const QString id = startAndId();
-        run(recorder->recordShot(false, shotWith(9, 9.6), 0));
+        run(recorder->recordShot(false, recorderShotWith(9, 9.6), 0));
         f->db->insert(QStringLiteral("shots"),
             tarvex::storage::placeholderShotRow(
                 repo->laneSeriesId(0).value_or(QString()), 1'700'000'000'000));
@@ -152,7 +152,7 @@ private Q_SLOTS:
     void startingAgainCompletesTheOpenSessionFirst()
     {
         const QString first = startAndId(QStringLiteral("p1"));
-        run(recorder->recordShot(false, shotWith(10, 10.5), 0));
+        run(recorder->recordShot(false, recorderShotWith(10, 10.5), 0));
         const QString second = startAndId(QStringLiteral("p2"));
         QVERIFY(!second.isEmpty() && second != first);
         QCOMPARE(completed.size(), 1);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(!repo->hasActiveSession(0));
 
         // A shot after that is not saved anywhere.
-        run(recorder->recordShot(false, shotWith(10, 10.0), 0));
+        run(recorder->recordShot(false, recorderShotWith(10, 10.0), 0));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM shots")), 0);
     }
 
@@ -182,7 +182,7 @@ private Q_SLOTS:
     {
         const QString id = startAndId();
         f->db->execute(QStringLiteral("DELETE FROM series"));
-        run(recorder->recordShot(false, shotWith(10, 10.0), 0));
+        run(recorder->recordShot(false, recorderShotWith(10, 10.0), 0));
         QCOMPARE(recorder->lastError(), std::optional(QStringLiteral("A shot could not be saved")));
         QVERIFY(recorder->recording());
         QVERIFY(recorder->isActive());

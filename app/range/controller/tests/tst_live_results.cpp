@@ -46,7 +46,7 @@ public:
     QList<Json> finalized;
 };
 
-tarvex::training::Shot shotAt(int i)
+tarvex::training::Shot liveShotAt(int i)
 {
     tarvex::training::Shot shot;
     shot.x = 0.1 * i;
@@ -99,12 +99,12 @@ private Q_SLOTS:
         live.f.lanes.setLaneEvent(4, EventType::airRifle10m);
         live.f.lanes.setLaneSessionType(4, SessionType::match60);
         for (int i = 0; i < sighters; ++i) {
-            live.f.lanes.addShot(4, shotAt(i), true);
+            live.f.lanes.addShot(4, liveShotAt(i), true);
         }
         for (int i = 0; i < matchShots; ++i) {
-            live.f.lanes.addShot(4, shotAt(100 + i), false);
+            live.f.lanes.addShot(4, liveShotAt(100 + i), false);
         }
-        live.f.controller->pushLaneToLive(4, shotAt(7), sighting);
+        live.f.controller->pushLaneToLive(4, liveShotAt(7), sighting);
         if (!enabled) {
             QVERIFY(live.live.shots.isEmpty() && live.live.entries.isEmpty());
             return;
@@ -196,8 +196,8 @@ private Q_SLOTS:
             live.f.lanes.addOrUpdateLane(lane, QStringLiteral("127.0.0.%1").arg(lane));
             live.f.lanes.setLaneEvent(lane, EventType::airRifle10m);
         }
-        live.f.lanes.addShot(1, shotAt(1), false);
-        live.f.lanes.addShot(1, shotAt(2), false);
+        live.f.lanes.addShot(1, liveShotAt(1), false);
+        live.f.lanes.addShot(1, liveShotAt(2), false);
         live.f.controller->refreshAfterCorrection();
         QVERIFY2(live.live.entries.isEmpty(), "outside a competition nothing is published again");
         live.f.controller->setCompetitionContext(competitionRelayOn({ 1, 2 }));

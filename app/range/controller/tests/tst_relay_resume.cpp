@@ -70,7 +70,7 @@ struct ResumeFixture {
     RelayResume resume;
 };
 
-QList<int> indexesOf(const ShotList& shots)
+QList<int> resumeIndexesOf(const ShotList& shots)
 {
     QList<int> out;
     for (const tarvex::training::Shot& shot : shots) {
@@ -163,10 +163,10 @@ private Q_SLOTS:
         QCOMPARE(lane2.sessionType, SessionType::match60);
         QVERIFY(lane2.isSessionActive);
         QCOMPARE(lane2.phase, MatchPhase::match);
-        QCOMPARE(indexesOf(lane2.sightingShots), (QList<int> { 0, 1, 2 }));
+        QCOMPARE(resumeIndexesOf(lane2.sightingShots), (QList<int> { 0, 1, 2 }));
         QCOMPARE(lane2.sightingShots.at(0).x, 0.5 * -1);
         QCOMPARE(lane2.sightingShots.at(2).x, 0.5 * -3);
-        QCOMPARE(indexesOf(lane2.matchShots), (QList<int> { 0, 1, 2, 4 }));
+        QCOMPARE(resumeIndexesOf(lane2.matchShots), (QList<int> { 0, 1, 2, 4 }));
         QCOMPARE(lane2.matchShots.at(3).timestamp.toMSecsSinceEpoch(), kFirstShotMs + 105 * 1000);
 
         const LaneState lane3 = *r.f.lanes().getLane(3);

@@ -11,8 +11,6 @@ using training::MatchMode;
 using training::MatchPhase;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(tarvex::training::MatchPhase)
-
 namespace
 {
 
