@@ -168,6 +168,38 @@ std::unique_ptr<LaneTabletClient> connectTablet(DisplayLinkFixture& f, int lane,
     return tablet;
 }
 
+// The lane's target registered, its session started in the phase and its first shots committed;
+// `committed` counts the shot commits from then on.
+bool startLaneWithCommittedShots(
+    DisplayLinkFixture& f, QObject* context, int lane, bool sighting, int committedFirst, int& committed)
+{
+    tarvex::test::FakeTarget& target = f.addTarget(lane, 101);
+    if (!f.registerTarget(target, lane)) {
+        return false;
+    }
+    f.lanes.configureLane(lane, DisplayLinkFixture::shooterFor(lane), tarvex::training::EventType::airRifle10m,
+        SessionType::unlimited, RuleSet::issf, true);
+    f.lanes.startLaneSession(
+        lane, sighting ? tarvex::training::MatchPhase::sighting : tarvex::training::MatchPhase::match);
+    QObject::connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, context,
+        [&committed](int, const tarvex::training::Shot&, bool) { ++committed; });
+    f.sendShots(lane, 0, committedFirst);
+    return waitUntil([&] { return committed == committedFirst; });
+}
+
+// The shot commit writes the lane's journal rows in its own transaction: refusing them holds the
+// shots in the lane's state with their commit pending, until released.
+void holdShotCommits(DisplayLinkFixture& f)
+{
+    f.session.db->execute(QStringLiteral("CREATE TRIGGER refuse_journal BEFORE INSERT ON lane_journal BEGIN "
+                                         "SELECT RAISE(ABORT, 'disk trouble'); END"));
+}
+
+void releaseShotCommits(DisplayLinkFixture& f)
+{
+    f.session.db->execute(QStringLiteral("DROP TRIGGER refuse_journal"));
+}
+
 } // namespace
 
 class tst_DisplayLinkTablets : public QObject
@@ -373,21 +405,9 @@ private Q_SLOTS:
         ControllerTiming timing = fastControllerTiming();
         timing.intake.commitRetryMs = 50;
         DisplayLinkFixture f(timing);
-        tarvex::test::FakeTarget& target = f.addTarget(kLane, 101);
-        QVERIFY(f.registerTarget(target, kLane));
-        f.lanes.configureLane(kLane, DisplayLinkFixture::shooterFor(kLane), tarvex::training::EventType::airRifle10m,
-            SessionType::unlimited, RuleSet::issf, true);
-        f.lanes.startLaneSession(
-            kLane, sighting ? tarvex::training::MatchPhase::sighting : tarvex::training::MatchPhase::match);
         int committed = 0;
-        connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
-            [&committed](int, const tarvex::training::Shot&, bool) { ++committed; });
-        f.sendShots(kLane, 0, committedFirst);
-        QVERIFY(waitUntil([&] { return committed == committedFirst; }));
-        // The shot commit writes the lane's journal rows in its own transaction: refusing them
-        // holds the shots in the lane's state with their commit pending.
-        f.session.db->execute(QStringLiteral("CREATE TRIGGER refuse_journal BEFORE INSERT ON lane_journal BEGIN "
-                                             "SELECT RAISE(ABORT, 'disk trouble'); END"));
+        QVERIFY(startLaneWithCommittedShots(f, this, kLane, sighting, committedFirst, committed));
+        holdShotCommits(f);
         f.sendShots(kLane, committedFirst, committedFirst + kPending);
         QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
         const LaneState* state = f.lanes.lanePointer(kLane);
@@ -396,7 +416,7 @@ private Q_SLOTS:
         QCOMPARE(committed, committedFirst);
         auto tablet = connectTablet(f, kLane, QStringLiteral("late"), 0);
         QVERIFY(tablet && tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
-        f.session.db->execute(QStringLiteral("DROP TRIGGER refuse_journal"));
+        releaseShotCommits(f);
         QVERIFY(waitUntil([&] { return committed == committedFirst + kPending; }));
         // Every released frame goes out before the commit's signal returns; a round trip through
         // the tablet's own socket makes sure it has read them.
@@ -453,24 +473,13 @@ private Q_SLOTS:
         ControllerTiming timing = fastControllerTiming();
         timing.intake.commitRetryMs = 50;
         DisplayLinkFixture f(timing);
-        tarvex::test::FakeTarget& target = f.addTarget(kLane, 101);
-        QVERIFY(f.registerTarget(target, kLane));
-        f.lanes.configureLane(kLane, DisplayLinkFixture::shooterFor(kLane), tarvex::training::EventType::airRifle10m,
-            SessionType::unlimited, RuleSet::issf, true);
-        f.lanes.startLaneSession(
-            kLane, sighting ? tarvex::training::MatchPhase::sighting : tarvex::training::MatchPhase::match);
         int committed = 0;
-        connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
-            [&committed](int, const tarvex::training::Shot&, bool) { ++committed; });
-        f.sendShots(kLane, 0, committedFirst);
-        QVERIFY(waitUntil([&] { return committed == committedFirst; }));
+        QVERIFY(startLaneWithCommittedShots(f, this, kLane, sighting, committedFirst, committed));
         const LaneState* state = f.lanes.lanePointer(kLane);
         QVERIFY(state != nullptr);
         const QStringList asOfSeq = shownShots(sighting ? state->sightingShots : state->matchShots);
         QCOMPARE(asOfSeq.size(), committedFirst);
-        // As in the test above: the refused journal rows hold the shots' commit pending.
-        f.session.db->execute(QStringLiteral("CREATE TRIGGER refuse_journal BEFORE INSERT ON lane_journal BEGIN "
-                                             "SELECT RAISE(ABORT, 'disk trouble'); END"));
+        holdShotCommits(f);
         f.sendShots(kLane, committedFirst, committedFirst + pending);
         QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
         state = f.lanes.lanePointer(kLane);
@@ -500,7 +509,7 @@ private Q_SLOTS:
         QCOMPARE(shownShots(snapshot[sighting ? "sighting_shots" : "shots"]), asOfSeq);
         QCOMPARE(snapshot[sighting ? "shots" : "sighting_shots"].size(), std::size_t(0));
 
-        f.session.db->execute(QStringLiteral("DROP TRIGGER refuse_journal"));
+        releaseShotCommits(f);
         QVERIFY(waitUntil([&] { return committed == committedFirst + pending; }));
         QCOMPARE(f.link->journal()->releasedSeq(kLane), f.link->journal()->currentSeq(kLane));
         // Every released frame goes out before the commit's signal returns; a round trip through
