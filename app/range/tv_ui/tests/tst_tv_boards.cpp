@@ -491,8 +491,9 @@ private Q_SLOTS:
         inputs.dataSerial = 2;
         rig.view->setInputs(inputs);
         QVERIFY(rig.view->scrollOffset() >= before);
-        tarvex::test::spinFor(30);
-        QVERIFY(rig.view->scrollOffset() > before);
+        // Scrolling goes on from there at its next tick, however late a busy machine runs it: 60 rows
+        // take far longer to scroll through than the guard.
+        QVERIFY(waitUntil([&] { return rig.view->scrollOffset() > before; }));
         QVERIFY(!rig.view->scrollPaused());
     }
 
