@@ -23,6 +23,7 @@
 #include "training/stored_names.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <vector>
 
@@ -165,10 +166,13 @@ QCoro::Task<std::optional<Json>> CompSession::waitForTargetAck(
     m_ackWaiters.insert(key, waiter);
     QPointer<TargetLinks> links = &m_controller.links();
     links->beginAwaitedReply(targetKey);
-    const auto forget = [this, key, waiter, links, targetKey] {
+    // However the wait ends, the session gone included.
+    const auto awaited = qScopeGuard([links, targetKey] {
         if (links) {
             links->endAwaitedReply(targetKey);
         }
+    });
+    const auto forget = [this, key, waiter] {
         if (m_ackWaiters.value(key) == waiter) {
             m_ackWaiters.remove(key);
         }
@@ -190,9 +194,6 @@ QCoro::Task<std::optional<Json>> CompSession::waitForTargetAck(
         m_controller.links().readArrivedNow(targetKey);
     }
     if (!self || !waiter) {
-        if (links) {
-            links->endAwaitedReply(targetKey);
-        }
         co_return std::nullopt;
     }
     forget();

@@ -28,12 +28,12 @@ QString targetKeyHost(const QString& key);
 quint16 targetKeyPort(const QString& key);
 // The MAC a reply or a scanned device reports, normalised; none without one.
 std::optional<QString> reportedTargetMac(const Json& object);
-// Connects within the time; the error text, empty on success.
 // Bytes the machine has received on the socket but the loop has not read yet, read now (readyRead is
 // emitted as for any read): a poll of the descriptor, no wait. False when none were waiting. Unlike
 // waitForReadyRead(0) on an idle socket, it leaves no time-out error on the socket to be taken for
 // a lost link.
 bool readArrivedBytes(QTcpSocket* socket);
+// Connects within the time; the error text, empty on success.
 QCoro::Task<QString> openTargetSocket(QPointer<QTcpSocket> socket, QString host, quint16 port, int timeoutMs);
 // Feeds what the socket delivers to take until it says stop or the deadline passes.
 // False when the socket went away or closed first.
