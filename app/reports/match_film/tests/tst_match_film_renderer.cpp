@@ -45,7 +45,9 @@ struct FakeEncoder {
                     startArguments = call.arguments;
                 }
                 if (call.method == QStringLiteral("addFrame")) {
-                    frameSizes.append(call.arguments[QStringLiteral("bytes")].toByteArray().size());
+                    const QByteArray bytes = call.arguments[QStringLiteral("bytes")].toByteArray();
+                    frameSizes.append(bytes.size());
+                    frameHashes.append(qHash(bytes));
                     if (onFrame) {
                         onFrame(int(frameSizes.size()));
                     }
@@ -72,6 +74,8 @@ struct FakeEncoder {
 
     QStringList calls;
     QList<qsizetype> frameSizes;
+    // Of each frame's bytes, in the order received.
+    QList<size_t> frameHashes;
     tarvex::channel::Value startArguments;
     QString failing;
     bool finishWithoutPath = false;
@@ -323,6 +327,91 @@ private slots:
         QCOMPARE(
             (QList<int> { first[0], first[1], first[2], first[3] }), (QList<int> { 0x0B, 0x0E, 0x11, 0xFF }));
         QCOMPARE(renderFilmFrame(filmOf(1), end, FilmCut::full).size(), QSize(1920, 1080));
+    }
+
+    void paintingOverACanvas_data()
+    {
+        QTest::addColumn<QString>("canvas");
+        QTest::addColumn<bool>("pixelsReused");
+        QTest::newRow("none") << QStringLiteral("none") << false;
+        QTest::newRow("painted with another frame") << QStringLiteral("other frame") << true;
+        QTest::newRow("smaller") << QStringLiteral("smaller") << false;
+        QTest::newRow("of another format") << QStringLiteral("other format") << false;
+        QTest::newRow("shown by another image") << QStringLiteral("shared") << false;
+    }
+
+    // A reused canvas must end up exactly as a freshly painted frame, and an image that shares the
+    // canvas's pixels (a kept preview) must keep its own.
+    void paintingOverACanvas()
+    {
+        QFETCH(QString, canvas);
+        QFETCH(bool, pixelsReused);
+        const auto film = filmOf(3);
+        const QList<tarvex::biometrics::FilmFrameEntry> timeline
+            = tarvex::biometrics::buildFilmTimeline(FilmCut::share, film->shots());
+        const tarvex::biometrics::FilmFrameEntry& frame = timeline.at(45);
+        QImage image;
+        QImage other;
+        if (canvas == QStringLiteral("other frame") || canvas == QStringLiteral("shared")) {
+            image = renderFilmFrame(film, timeline.last(), FilmCut::share);
+        } else if (canvas == QStringLiteral("smaller")) {
+            image = QImage(640, 360, QImage::Format_RGBA8888);
+            image.fill(Qt::white);
+        } else if (canvas == QStringLiteral("other format")) {
+            image = QImage(1280, 720, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+        }
+        if (canvas == QStringLiteral("shared")) {
+            other = image;
+        }
+        const QImage otherBefore = other.copy();
+        const uchar* before = image.isNull() ? nullptr : image.constBits();
+        paintFilmFrame(image, film, frame, FilmCut::share);
+        const QImage fresh = renderFilmFrame(film, frame, FilmCut::share);
+        QVERIFY(fresh != renderFilmFrame(film, timeline.last(), FilmCut::share));
+        QCOMPARE(image.format(), QImage::Format_RGBA8888);
+        QCOMPARE(image, fresh);
+        QCOMPARE(image.constBits() == before, pixelsReused);
+        QCOMPARE(other, otherBefore);
+    }
+
+    // The frames take turns on two canvases and the previews share them: every frame the writer gets and
+    // every preview a listener keeps must still be the frame of its own place in the timeline.
+    void everyFrameAndKeptPreviewIsTheFrameOfItsPlace()
+    {
+        tarvex::channel::MessengerLink link;
+        FakeEncoder host(link);
+        FrameEncoderClient client(link.appSide());
+        MatchFilmRenderer renderer(client);
+        QObject listener;
+        auto run = std::make_shared<Run>();
+        // Two shots: the last frame of each shot differs from the frame after it, which a canvas painted
+        // over too early would show.
+        const auto film = filmOf(2);
+        start(renderer, FilmCut::share, film, &listener, run);
+        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        const QList<tarvex::biometrics::FilmFrameEntry> timeline
+            = tarvex::biometrics::buildFilmTimeline(FilmCut::share, film->shots());
+        const auto hashOf = [](const QImage& image) {
+            return qHash(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+        };
+        QList<size_t> expected;
+        for (const tarvex::biometrics::FilmFrameEntry& entry : timeline) {
+            expected.append(hashOf(renderFilmFrame(film, entry, FilmCut::share)));
+        }
+        QCOMPARE(timeline.size(), 210);
+        QVERIFY(expected.at(29) != expected.at(30));
+        QVERIFY(expected.at(59) != expected.at(60));
+        QCOMPARE(host.frameHashes, expected);
+        QCOMPARE(run->records.size(), 22);
+        for (int i = 0; i < 21; ++i) {
+            const FilmProgress& record = run->records.at(i);
+            QCOMPARE(record.frame, 10 * (i + 1));
+            QVERIFY(record.preview);
+            QVERIFY2(hashOf(*record.preview) == expected.at(record.frame - 1),
+                qPrintable(QStringLiteral("the preview of frame %1").arg(record.frame)));
+        }
     }
 
     void filmNames_data()
