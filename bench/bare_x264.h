@@ -12,9 +12,10 @@ extern "C" {
 namespace tarvex::bench
 {
 
-// The bare reference of the host's film writer: RGBA rows converted with swscale and encoded with
-// libx264's own API at the writer's settings (veryfast, High, an average bit rate of width × height × 6,
-// a key frame every fps frames), written nowhere.
+// The bare reference of the host's film writer: RGBA rows converted with swscale as the writer converts
+// them (full-width chroma read, bilinear) and encoded with libx264's own API at the writer's settings
+// (veryfast, High, an average bit rate of width × height × 6, a key frame every fps frames), written
+// nowhere.
 class BareX264
 {
 public:
@@ -22,8 +23,9 @@ public:
         : m_width(width)
         , m_height(height)
     {
+        // The writer's conversion flags, so that both convert alike.
         m_scaler = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P,
-            SWS_BILINEAR, nullptr, nullptr, nullptr);
+            SWS_BILINEAR | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
         x264_param_t param;
         x264_param_default_preset(&param, "veryfast", nullptr);
         param.i_width = width;
