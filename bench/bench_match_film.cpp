@@ -74,25 +74,23 @@ Figures throughRenderer(
     return { last ? std::min(last->frame, frames) : 0, seconds };
 }
 
-// The same frames, each painted once and timed as painting alone, over one canvas reused as the
-// renderer reuses its own; each frame is kept as a copy made outside the timing, and a frame equal to
-// the one before shares its pixels, so that only distinct frames take memory.
+// The same frames, each painted once and timed as painting alone; a frame equal to the one before
+// shares its pixels, so that only distinct frames take memory.
 QList<QImage> paintFrames(
     FilmCut cut, const std::shared_ptr<const FilmData>& film, int frames, Figures& painting)
 {
     const QList<biometrics::FilmFrameEntry> timeline = biometrics::buildFilmTimeline(cut, film->shots());
     QList<QImage> painted;
-    QImage canvas;
     QElapsedTimer timer;
     qint64 paintNs = 0;
     for (int i = 0; i < frames && i < timeline.size(); ++i) {
         timer.start();
-        reports::paintFilmFrame(canvas, film, timeline.at(i), cut);
+        QImage frame = reports::renderFilmFrame(film, timeline.at(i), cut);
         paintNs += timer.nsecsElapsed();
-        if (!painted.isEmpty() && painted.last() == canvas) {
+        if (!painted.isEmpty() && painted.last() == frame) {
             painted.append(painted.last());
         } else {
-            painted.append(canvas.copy());
+            painted.append(std::move(frame));
         }
     }
     painting = { int(painted.size()), paintNs / 1e9 };

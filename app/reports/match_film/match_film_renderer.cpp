@@ -34,27 +34,15 @@ QString stateError(const QString& message)
 QImage renderFilmFrame(const std::shared_ptr<const biometrics::FilmData>& film,
     const biometrics::FilmFrameEntry& frame, biometrics::FilmCut cut, const QString& webAddress)
 {
-    QImage image;
-    paintFilmFrame(image, film, frame, cut, webAddress);
-    return image;
-}
-
-void paintFilmFrame(QImage& canvas, const std::shared_ptr<const biometrics::FilmData>& film,
-    const biometrics::FilmFrameEntry& frame, biometrics::FilmCut cut, const QString& webAddress)
-{
     const int width = biometrics::filmCutWidth(cut);
     const int height = biometrics::filmCutHeight(cut);
-    // Painting over pixels another image still shows (a preview kept by a listener) would first copy
-    // them all; fresh pixels cost less than that copy and leave the other image as it was.
-    if (canvas.isNull() || !canvas.isDetached() || canvas.width() != width || canvas.height() != height
-        || canvas.format() != QImage::Format_RGBA8888) {
-        canvas = QImage(width, height, QImage::Format_RGBA8888);
-    }
-    canvas.setDevicePixelRatio(1);
-    canvas.fill(Qt::black);
-    QPainter painter(&canvas);
+    QImage image(width, height, QImage::Format_RGBA8888);
+    image.setDevicePixelRatio(1);
+    image.fill(Qt::black);
+    QPainter painter(&image);
     biometrics::FilmFramePainter(film, frame, webAddress).paint(painter, QSizeF(width, height));
     painter.end();
+    return image;
 }
 
 MatchFilmRenderer::MatchFilmRenderer(FrameEncoderClient& encoder, QString webAddress)
@@ -108,10 +96,7 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
     // flight, its answer awaited before the next is handed over, so the frames reach the writer in order
     // and painting and encoding overlap instead of taking turns.
     std::optional<QCoro::Task<void>> sending;
-    // Two canvases taking turns: one painted while the other's pixels are with the host, so that a
-    // frame's 8 MB are not allocated afresh (and faulted in page by page) for every frame.
-    QImage canvases[2];
-    int painting = 0;
+    QImage sentImage;
     try {
         co_await encoder->start(outputPath, biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut));
         started = true;
@@ -120,8 +105,7 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
                 failure = stateError(QStringLiteral("Cancelled"));
                 break;
             }
-            QImage& image = canvases[painting];
-            paintFilmFrame(image, film, frameEntry, cut, webAddress);
+            QImage image = renderFilmFrame(film, frameEntry, cut, webAddress);
             if (image.isNull() || image.sizeInBytes() != qsizetype(image.width()) * image.height() * 4) {
                 throw FrameEncoderError("Bad state: The frame's pixels could not be read");
             }
@@ -138,9 +122,7 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
                         const double elapsedUs = double(stopwatch.nsecsElapsed()) / 1000.0;
                         left = std::chrono::microseconds(std::llround((total - done) * elapsedUs / done));
                     }
-                    // The preview shares the sent frame's pixels: a listener that keeps it gets its own
-                    // canvas pixels on that canvas's next turn instead of seeing them painted over.
-                    emitRecord({ done, total, canvases[1 - painting], left, std::nullopt, std::nullopt });
+                    emitRecord({ done, total, std::move(sentImage), left, std::nullopt, std::nullopt });
                 }
                 if (done % kPauseEvery == 0) {
                     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -151,10 +133,10 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
                 }
             }
             // The call encodes the pixels into its message at once; the bytes it keeps until its answer
-            // only point into this canvas's, which is not painted again until that answer is in.
+            // only point into sentImage's, which lives until that answer is in.
             sending.emplace(encoder->addFrame(QByteArray::fromRawData(
                 reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())));
-            painting = 1 - painting;
+            sentImage = std::move(image);
             // The call reaches the host through the event loop: one turn of it hands the frame to the
             // encoder thread before the next frame's painting holds this thread.
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -170,7 +152,7 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
             if (done >= kTimeLeftFrom) {
                 left = std::chrono::microseconds(0);
             }
-            emitRecord({ done, total, canvases[1 - painting], left, std::nullopt, std::nullopt });
+            emitRecord({ done, total, std::move(sentImage), left, std::nullopt, std::nullopt });
         }
         if (!failure) {
             const QString path = co_await encoder->finish();

@@ -37,10 +37,6 @@ using FilmProgressListener = std::function<void(const FilmProgress& record)>;
 // One frame of the film at the cut's size, opaque, its rows red-green-blue-alpha as the host takes them.
 QImage renderFilmFrame(const std::shared_ptr<const biometrics::FilmData>& film,
     const biometrics::FilmFrameEntry& frame, biometrics::FilmCut cut, const QString& webAddress = {});
-// The same frame painted over canvas, whose pixels are reused when it is of the frame's size and format
-// and shares them with no other image; otherwise canvas gets pixels of its own first.
-void paintFilmFrame(QImage& canvas, const std::shared_ptr<const biometrics::FilmData>& film,
-    const biometrics::FilmFrameEntry& frame, biometrics::FilmCut cut, const QString& webAddress = {});
 
 // Paints a film frame by frame and feeds the host's writer. Each render keeps its own state, so it
 // outlives a closed screen long enough to tell the host to drop the unfinished file; a render started
