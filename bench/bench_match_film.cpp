@@ -2,7 +2,7 @@
 // of its share and review cuts: a render through MatchFilmRenderer (painting, pixel read, the channel
 // and the host's writer on its thread), beside the host's writer alone and a bare libx264 encode of the
 // same frames at the writer's settings (both on frames painted outside their timing), and beside
-// painting alone, in one run.
+// painting alone, in one run; with the film's CPU time per frame, all threads of the process summed.
 #include "bench/bare_x264.h"
 #include "bench/recorded_film.h"
 #include "channel/messenger_link.h"
@@ -24,6 +24,7 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <ctime>
 
 using namespace tarvex;
 using biometrics::FilmCut;
@@ -37,8 +38,18 @@ constexpr int kShots = 60;
 struct Figures {
     int frames = 0;
     double seconds = 0;
+    // The whole process's, every thread's, over the same span: less swayed by other loads than seconds.
+    double cpuSeconds = 0;
     double fps() const { return seconds > 0 ? frames / seconds : 0; }
+    double cpuMsPerFrame() const { return frames > 0 ? cpuSeconds * 1000 / frames : 0; }
 };
+
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // The first frames of the render, timed up to the record of the last of them; the render is then
 // cancelled, as a user would, and its file dropped by the host.
@@ -53,14 +64,17 @@ Figures throughRenderer(
     QObject listener;
     std::optional<reports::FilmProgress> last;
     double seconds = 0;
+    double cpuSeconds = 0;
     bool done = false;
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = processCpuSeconds();
     QCoro::connect(renderer.renderMatchFilm(cut, film, path, &listener,
                        [&](const reports::FilmProgress& record) {
                            last = record;
                            if (record.frame >= frames && seconds == 0) {
                                seconds = timer.nsecsElapsed() / 1e9;
+                               cpuSeconds = processCpuSeconds() - cpuStart;
                                renderer.cancel();
                            }
                        }),
@@ -71,7 +85,7 @@ Figures throughRenderer(
         std::fprintf(
             stderr, "render ended early: %s\n", last && last->error ? qPrintable(*last->error) : "no record");
     }
-    return { last ? std::min(last->frame, frames) : 0, seconds };
+    return { last ? std::min(last->frame, frames) : 0, seconds, cpuSeconds };
 }
 
 // The same frames, each painted once and timed as painting alone; a frame equal to the one before
@@ -144,8 +158,8 @@ int main(int argc, char** argv)
         FilmCut cut;
         int frames;
     } runs[] = { { FilmCut::share, 300 }, { FilmCut::review, 270 } };
-    std::printf("%d-shot session\n%-8s %7s %9s %11s %9s %10s %11s %10s\n", kShots, "cut", "frames",
-        "film fps", "writer fps", "bare fps", "paint fps", "bare/film", "paint/film");
+    std::printf("%d-shot session\n%-8s %7s %9s %11s %9s %10s %11s %10s %13s\n", kShots, "cut", "frames",
+        "film fps", "writer fps", "bare fps", "paint fps", "bare/film", "paint/film", "film CPU ms/f");
     for (const auto& run : runs) {
         const Figures rendered
             = throughRenderer(run.cut, film, dir.filePath(QStringLiteral("film.mp4")), run.frames);
@@ -153,9 +167,10 @@ int main(int argc, char** argv)
         const QList<QImage> frames = paintFrames(run.cut, film, run.frames, painting);
         const Figures writer = hostWriterAlone(run.cut, frames, dir.filePath(QStringLiteral("writer.mp4")));
         const Figures bare = bareEncode(run.cut, frames);
-        std::printf("%-8s %7d %9.1f %11.1f %9.1f %10.1f %10.2fx %10.2fx\n",
+        std::printf("%-8s %7d %9.1f %11.1f %9.1f %10.1f %10.2fx %10.2fx %13.1f\n",
             qPrintable(biometrics::filmCutName(run.cut)), rendered.frames, rendered.fps(), writer.fps(),
-            bare.fps(), painting.fps(), bare.fps() / rendered.fps(), painting.fps() / rendered.fps());
+            bare.fps(), painting.fps(), bare.fps() / rendered.fps(), painting.fps() / rendered.fps(),
+            rendered.cpuMsPerFrame());
         if (run.cut == FilmCut::review) {
             // The full cut has the review cut's size and drawing traces: 60 shots of 240 frames and the end
             // card.
