@@ -117,6 +117,24 @@ void start(MatchFilmRenderer& renderer, FilmCut cut, std::shared_ptr<const FilmD
         QCoreApplication::instance(), [run] { run->done = true; });
 }
 
+// A renderer over a fake host, with one listener and its run: the fake's fields may be set before
+// the share cut is rendered.
+struct ShareRig {
+    tarvex::channel::MessengerLink link;
+    FakeEncoder host { link };
+    FrameEncoderClient client { link.appSide() };
+    MatchFilmRenderer renderer { client };
+    QObject listener;
+    std::shared_ptr<Run> run = std::make_shared<Run>();
+
+    // Renders the share cut of a film of `shots` shots to its end.
+    bool render(int shots)
+    {
+        start(renderer, FilmCut::share, filmOf(shots), &listener, run);
+        return tarvex::test::waitUntil([this] { return run->done; }, 60000);
+    }
+};
+
 } // namespace
 
 class tst_MatchFilmRenderer : public QObject
@@ -126,14 +144,9 @@ class tst_MatchFilmRenderer : public QObject
 private slots:
     void oneShotInTheShareCutFeedsEveryFrame()
     {
-        tarvex::channel::MessengerLink link;
-        FakeEncoder host(link);
-        FrameEncoderClient client(link.appSide());
-        MatchFilmRenderer renderer(client);
-        QObject listener;
-        auto run = std::make_shared<Run>();
-        start(renderer, FilmCut::share, filmOf(1), &listener, run);
-        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        ShareRig rig;
+        auto& [link, host, client, renderer, listener, run] = rig;
+        QVERIFY(rig.render(1));
         QCOMPARE(host.calls.first(), QStringLiteral("start"));
         QCOMPARE(host.startArguments[QStringLiteral("width")].toInt64(), 1280);
         QCOMPARE(host.startArguments[QStringLiteral("height")].toInt64(), 720);
@@ -177,16 +190,11 @@ private slots:
         QFETCH(bool, withoutPath);
         QFETCH(QStringList, calls);
         QFETCH(QString, error);
-        tarvex::channel::MessengerLink link;
-        FakeEncoder host(link);
+        ShareRig rig;
+        auto& [link, host, client, renderer, listener, run] = rig;
         host.failing = failing;
         host.finishWithoutPath = withoutPath;
-        FrameEncoderClient client(link.appSide());
-        MatchFilmRenderer renderer(client);
-        QObject listener;
-        auto run = std::make_shared<Run>();
-        start(renderer, FilmCut::share, filmOf(shots), &listener, run);
-        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        QVERIFY(rig.render(shots));
         host.calls.removeAll(QStringLiteral("addFrame"));
         QCOMPARE(host.calls, calls);
         QCOMPARE(run->records.last().error, std::optional(error));
@@ -236,15 +244,10 @@ private slots:
         QFETCH(int, refused);
         QFETCH(bool, dropped);
         QFETCH(QString, error);
-        tarvex::channel::MessengerLink link;
-        FakeEncoder host(link);
+        ShareRig rig;
+        auto& [link, host, client, renderer, listener, run] = rig;
         (dropped ? host.droppedFrame : host.refusedFrame) = refused;
-        FrameEncoderClient client(link.appSide());
-        MatchFilmRenderer renderer(client);
-        QObject listener;
-        auto run = std::make_shared<Run>();
-        start(renderer, FilmCut::share, filmOf(1), &listener, run);
-        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        QVERIFY(rig.render(1));
         QCOMPARE(host.calls.count(QStringLiteral("addFrame")), refused);
         QCOMPARE(host.calls.last(), QStringLiteral("cancel"));
         QVERIFY(!host.calls.contains(QStringLiteral("finish")));
@@ -334,15 +337,10 @@ private slots:
     // through the glyph cache may differ by a few pixels with what the process painted before.
     void aKeptPreviewIsTheFrameSentAtItsPlace()
     {
-        tarvex::channel::MessengerLink link;
-        FakeEncoder host(link);
-        FrameEncoderClient client(link.appSide());
-        MatchFilmRenderer renderer(client);
-        QObject listener;
-        auto run = std::make_shared<Run>();
+        ShareRig rig;
+        auto& [link, host, client, renderer, listener, run] = rig;
         // Two shots: the last frame of each shot differs from the frame after it.
-        start(renderer, FilmCut::share, filmOf(2), &listener, run);
-        QVERIFY(tarvex::test::waitUntil([&] { return run->done; }, 60000));
+        QVERIFY(rig.render(2));
         QCOMPARE(host.frameHashes.size(), 210);
         QVERIFY(host.frameHashes.at(29) != host.frameHashes.at(30));
         QVERIFY(host.frameHashes.at(59) != host.frameHashes.at(60));
