@@ -187,9 +187,6 @@ public:
     // The lanes' state was put back under the displays (a resume): a fresh lane_snapshot to every
     // tablet of those lanes, whatever it was sent before, and the TV boards rebuilt.
     virtual void resendLaneStates(const QList<int>&) { }
-    // Between these, messages to one client wait to leave together at the outermost end (in order).
-    virtual void holdWrites() { }
-    virtual void releaseWrites() { }
 };
 
 class NoDisplays : public DisplayFanOut

@@ -401,17 +401,11 @@ QCoro::Task<> ControllerShotIntake::commitPending()
             std::pair<int, int>& uncommitted = m_uncommitted[pending.lane];
             (pending.isSighting ? uncommitted.second : uncommitted.first) -= 1;
         }
-        {
-            // The batch's messages to each tablet and TV leave in one write, not one per message.
-            m_displays.holdWrites();
-            for (const PendingShot& pending : batch) {
-                handOn(pending);
-                if (!self) {
-                    // The displays went with this object's owner: nothing is left to release.
-                    co_return;
-                }
+        for (const PendingShot& pending : batch) {
+            handOn(pending);
+            if (!self) {
+                co_return;
             }
-            m_displays.releaseWrites();
         }
     }
     m_committing = false;

@@ -195,16 +195,6 @@ void ControllerDisplayLink::resendLaneStates(const QList<int>& lanes)
     }
 }
 
-void ControllerDisplayLink::holdWrites()
-{
-    m_server->holdFlushes();
-}
-
-void ControllerDisplayLink::releaseWrites()
-{
-    m_server->releaseFlushes();
-}
-
 void ControllerDisplayLink::release(int lane, int committedShots)
 {
     if (!m_journal || !m_registry) {

@@ -78,8 +78,6 @@ public:
     void sendConfigUpdate() override;
     void refreshScoreboard() override;
     void resendLaneStates(const QList<int>& lanes) override;
-    void holdWrites() override;
-    void releaseWrites() override;
     void pushStateToTvs();
     void dispose();
 

@@ -190,16 +190,15 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
     tv->filter = filter;
     tv->socket = socket;
     const std::weak_ptr<TvClient> held = tv;
-    const QPointer<WsServer> server(&m_server);
-    QObject::connect(socket, &QWebSocket::bytesWritten, socket, [held, server] {
+    QObject::connect(socket, &QWebSocket::bytesWritten, socket, [held] {
         const TvClientPtr client = held.lock();
-        if (!server || !client || client->heldBoards.empty() || client->socket->bytesToWrite() > 0) {
+        if (!client || client->heldBoards.empty() || client->socket->bytesToWrite() > 0) {
             return;
         }
         const std::vector<QString> boards = std::move(client->heldBoards);
         client->heldBoards.clear();
         for (const QString& text : boards) {
-            server->sendText(client->socket, text);
+            WsServer::sendText(client->socket, text);
         }
     });
     tv->ip = ip;
@@ -526,7 +525,7 @@ bool TvSessions::sendBoards(TvClient& tv, std::vector<QString> boards)
 {
     // A board still on its way to a slow screen is not followed by another behind it, where each
     // would hold back the lanes' own shot messages: the screen gets the newest once it has taken it.
-    if (tv.socket != nullptr && m_server.unsentBytes(tv.socket) > 0) {
+    if (tv.socket != nullptr && tv.socket->bytesToWrite() > 0) {
         tv.heldBoards = std::move(boards);
         return false;
     }

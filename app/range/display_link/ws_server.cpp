@@ -517,56 +517,10 @@ void WsServer::sendText(QWebSocket* socket, const QString& text)
 {
     if (socket != nullptr && socket->isValid()) {
         socket->sendTextMessage(text);
-        if (m_flushHolds > 0) {
-            QPointer<QWebSocket>& known = m_unflushedIndex[socket];
-            if (known.isNull()) {
-                known = socket;
-                m_unflushed.append(QPointer<QWebSocket>(socket));
-            }
-            return;
-        }
         // Out now rather than on the socket's write notice: that would take one more pass of the
         // loop, polling every lane's socket again, for each message.
         socket->flush();
     }
-}
-
-void WsServer::holdFlushes()
-{
-    ++m_flushHolds;
-}
-
-void WsServer::releaseFlushes()
-{
-    if (m_flushHolds == 0 || --m_flushHolds > 0) {
-        return;
-    }
-    // A flush can reach a peer's write notice that sends again (a held board): that one goes out
-    // at once, as no hold is left.
-    const QList<QPointer<QWebSocket>> sockets = std::move(m_unflushed);
-    m_unflushed.clear();
-    m_unflushedIndex.clear();
-    for (const QPointer<QWebSocket>& socket : sockets) {
-        if (socket && socket->isValid()) {
-            socket->flush();
-        }
-    }
-}
-
-qint64 WsServer::unsentBytes(QWebSocket* socket)
-{
-    if (socket == nullptr) {
-        return 0;
-    }
-    const auto held = m_unflushedIndex.constFind(socket);
-    if (held != m_unflushedIndex.constEnd() && !held->isNull()) {
-        m_unflushedIndex.erase(held);
-        m_unflushed.removeOne(QPointer<QWebSocket>(socket));
-        if (socket->isValid()) {
-            socket->flush();
-        }
-    }
-    return socket->bytesToWrite();
 }
 
 QString WsServer::peerAddressOf(QWebSocket* socket) const

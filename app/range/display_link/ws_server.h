@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
-#include <QWebSocket>
 
 #include <functional>
 #include <memory>
@@ -156,15 +155,7 @@ public:
 
     // One text frame; encoding and write errors are swallowed.
     void sendJson(QWebSocket* socket, const Json& message);
-    void sendText(QWebSocket* socket, const QString& text);
-    // Between these, frames wait in their sockets' buffers and each socket written is flushed once
-    // at the outermost end, in the order first written: a burst of messages to one peer costs one
-    // write instead of one per message. Each peer still receives the same frames in the same order.
-    void holdFlushes();
-    void releaseFlushes();
-    // What the socket has not yet handed to the system, as if nothing were held: a frame held here
-    // goes out first, so a check for a slow peer sees what it would have seen unheld.
-    qint64 unsentBytes(QWebSocket* socket);
+    static void sendText(QWebSocket* socket, const QString& text);
     void broadcastTimerUpdate(const Json& payload);
     // To the TVs of the operations role, and to rotations that have an operations step.
     void broadcastOpsUpdate(const Json& payload);
@@ -238,10 +229,6 @@ private:
     QHash<QWebSocket*, qint64> m_pendingSince;
     QHash<QWebSocket*, LaneDisplayClientPtr> m_laneClientsBySocket;
     QHash<QWebSocket*, QString> m_remoteIpBySocket;
-    int m_flushHolds = 0;
-    QList<QPointer<QWebSocket>> m_unflushed;
-    // Keyed by address; a socket gone meanwhile leaves a null guard, so a new one at its address counts anew.
-    QHash<QWebSocket*, QPointer<QWebSocket>> m_unflushedIndex;
     std::optional<QString> m_primaryIp;
     QStringList m_localIps;
     std::optional<qint64> m_lastIpDetectionMs;

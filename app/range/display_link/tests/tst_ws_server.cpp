@@ -11,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
@@ -679,104 +678,6 @@ private Q_SLOTS:
             QVERIFY(tv->waitForType(QStringLiteral("pong")) >= 0);
             QCOMPARE(tv->countOfType(QStringLiteral("ops_update")), 0);
         }
-    }
-
-    // Held, a socket's frames stay in its own buffer (none handed to the system); at the outermost
-    // release each peer gets all of them, in the order sent.
-    void heldFramesLeaveTogetherAtTheOutermostRelease_data()
-    {
-        QTest::addColumn<int>("holds");
-        QTest::newRow("one hold") << 1;
-        QTest::newRow("nested holds") << 3;
-    }
-
-    void heldFramesLeaveTogetherAtTheOutermostRelease()
-    {
-        QFETCH(int, holds);
-        ServerFixture f;
-        TvTestClient first(QStringLiteral("tv-first"));
-        TvTestClient second(QStringLiteral("tv-second"));
-        QVERIFY(first.open(f.server.port()) && second.open(f.server.port()));
-        first.hello(1);
-        second.hello(2);
-        for (TvTestClient* tv : { &first, &second }) {
-            QVERIFY(tv->waitForType(QStringLiteral("role_assigned")) >= 0);
-        }
-        const QList<TvClientPtr> tvs = f.server.tvClients();
-        QCOMPARE(tvs.size(), 2);
-        for (int i = 0; i < holds; ++i) {
-            f.server.holdFlushes();
-        }
-        for (int n = 0; n < 3; ++n) {
-            for (const TvClientPtr& tv : tvs) {
-                f.server.sendText(tv->socket, QString::fromStdString(Json { { "type", "held" }, { "n", n } }.dump()));
-            }
-        }
-        for (int i = 0; i < holds; ++i) {
-            for (const TvClientPtr& tv : tvs) {
-                QVERIFY2(tv->socket->bytesToWrite() > 0, "a held frame was written before the last release");
-            }
-            f.server.releaseFlushes();
-        }
-        for (const TvClientPtr& tv : tvs) {
-            QCOMPARE(tv->socket->bytesToWrite(), qint64(0));
-        }
-        for (TvTestClient* tv : { &first, &second }) {
-            QVERIFY(waitUntil([tv] { return tv->countOfType(QStringLiteral("held")) == 3; }));
-            const QList<Json> held = tv->framesOfType(QStringLiteral("held"));
-            for (int n = 0; n < 3; ++n) {
-                QCOMPARE(held[n]["n"].get<int>(), n);
-            }
-        }
-        // Released, a frame leaves at once again; a release too many changes nothing.
-        f.server.releaseFlushes();
-        f.server.sendText(tvs.first()->socket, QStringLiteral("{\"type\":\"after\"}"));
-        QCOMPARE(tvs.first()->socket->bytesToWrite(), qint64(0));
-        QVERIFY(first.waitForType(QStringLiteral("after")) >= 0);
-    }
-
-    // A check for a slow peer sees a held socket as if nothing were held, without letting the
-    // others' frames go; a socket gone while held is skipped at the release.
-    void unsentBytesFlushesOnlyItsSocketAndAGoneSocketIsSkipped()
-    {
-        ServerFixture f;
-        TvTestClient asked(QStringLiteral("tv-asked"));
-        TvTestClient other(QStringLiteral("tv-other"));
-        TvTestClient gone(QStringLiteral("tv-gone"));
-        QVERIFY(asked.open(f.server.port()) && other.open(f.server.port()) && gone.open(f.server.port()));
-        asked.hello(1);
-        other.hello(2);
-        gone.hello(3);
-        for (TvTestClient* tv : { &asked, &other, &gone }) {
-            QVERIFY(tv->waitForType(QStringLiteral("role_assigned")) >= 0);
-        }
-        const auto socketOf = [&f](const QString& id) -> QWebSocket* {
-            for (const TvClientPtr& tv : f.server.tvClients()) {
-                if (tv->tvId == id) {
-                    return tv->socket;
-                }
-            }
-            return nullptr;
-        };
-        QWebSocket* askedSocket = socketOf(QStringLiteral("tv-asked"));
-        QWebSocket* otherSocket = socketOf(QStringLiteral("tv-other"));
-        QPointer<QWebSocket> goneSocket = socketOf(QStringLiteral("tv-gone"));
-        QVERIFY(askedSocket != nullptr && otherSocket != nullptr && goneSocket);
-        f.server.holdFlushes();
-        for (QWebSocket* socket : { askedSocket, otherSocket, goneSocket.data() }) {
-            f.server.sendText(socket, QStringLiteral("{\"type\":\"held\"}"));
-        }
-        QCOMPARE(f.server.unsentBytes(askedSocket), qint64(0));
-        QVERIFY(otherSocket->bytesToWrite() > 0);
-        QVERIFY(asked.waitForType(QStringLiteral("held")) >= 0);
-        QCOMPARE(f.server.unsentBytes(nullptr), qint64(0));
-        // Gone as a closed peer's socket goes, while the hold lasts.
-        gone.abort();
-        QVERIFY(waitUntil([&goneSocket] { return goneSocket.isNull(); }));
-        f.server.releaseFlushes();
-        QCOMPARE(otherSocket->bytesToWrite(), qint64(0));
-        QVERIFY(other.waitForType(QStringLiteral("held")) >= 0);
-        QCOMPARE(asked.countOfType(QStringLiteral("held")), 1);
     }
 
     void stopClosesClientsAndNeverStartedStopIsSilent()
