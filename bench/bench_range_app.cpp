@@ -44,6 +44,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -103,29 +104,32 @@ QString targetHost(int lane)
 
 enum class Misbehaviour { close, silent, joined };
 
+// Each kind by the name --misbehaving and the targets' process know it by.
+constexpr std::array<std::pair<Misbehaviour, const char*>, 3> kMisbehaviourNames { {
+    { Misbehaviour::close, "close" },
+    { Misbehaviour::silent, "silent" },
+    { Misbehaviour::joined, "joined" },
+} };
+
 std::optional<Misbehaviour> misbehaviourNamed(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String("close")) {
+    if (name.isEmpty()) {
         return Misbehaviour::close;
     }
-    if (name == QLatin1String("silent")) {
-        return Misbehaviour::silent;
-    }
-    if (name == QLatin1String("joined")) {
-        return Misbehaviour::joined;
+    for (const auto& [kind, text] : kMisbehaviourNames) {
+        if (name == QLatin1String(text)) {
+            return kind;
+        }
     }
     return std::nullopt;
 }
 
 QString misbehaviourName(Misbehaviour kind)
 {
-    switch (kind) {
-    case Misbehaviour::close:
-        return QStringLiteral("close");
-    case Misbehaviour::silent:
-        return QStringLiteral("silent");
-    case Misbehaviour::joined:
-        return QStringLiteral("joined");
+    for (const auto& [known, text] : kMisbehaviourNames) {
+        if (known == kind) {
+            return QString::fromLatin1(text);
+        }
     }
     return {};
 }
