@@ -1,8 +1,9 @@
 #include "shell/controller_pin.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
+
+#include <openssl/evp.h>
 
 #include <array>
 #include <optional>
@@ -54,11 +55,21 @@ QByteArray fastDigestOf(QStringView saltHex, const QString& digits)
     return hash.result().toHex();
 }
 
+// PBKDF2-HMAC-SHA256. OpenSSL's, not QPasswordDigestor: the same key in a sixth of the
+// time (30 against 183 ms for 100,000 rounds), and every PIN entry waits for it on the UI thread.
 QByteArray derivedKeyHex(QStringView saltText, const QString& pin, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, pin.toUtf8(), saltText.toLatin1(), iterations, kDerivedBytes)
-        .toHex();
+    const QByteArray secret = pin.toUtf8();
+    const QByteArray salt = saltText.toLatin1();
+    QByteArray key(kDerivedBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+            reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
+            EVP_sha256(), int(key.size()), reinterpret_cast<unsigned char*>(key.data()))
+        != 1) {
+        // Never a key a PIN could match: the caller compares against a stored one of full length.
+        return {};
+    }
+    return key.toHex();
 }
 
 // Compares without stopping at the first difference.

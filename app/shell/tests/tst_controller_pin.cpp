@@ -131,6 +131,30 @@ private Q_SLOTS:
         QVERIFY(!isCurrentSlowPinDigest(slowPinDigest(salt, QStringLiteral("1357"), 10)));
     }
 
+    // Published PBKDF2-HMAC-SHA256 keys (RFC 7914's first, cut to this form's 32 bytes), so
+    // the stored digests stay readable whichever library derives them.
+    void slowDigestIsPbkdf2HmacSha256_data()
+    {
+        QTest::addColumn<QString>("salt");
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<int>("iterations");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("one round") << QStringLiteral("salt") << QStringLiteral("passwd") << 1
+                                   << QStringLiteral("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
+        QTest::newRow("the rounds of a PIN")
+            << QStringLiteral("somesalt") << QStringLiteral("1234") << kPinIterations
+            << QStringLiteral("4bd7535621fb7f95a3e77bd4107b74a4f4828f1cc25ed815fdcac341d29b84ca");
+    }
+
+    void slowDigestIsPbkdf2HmacSha256()
+    {
+        QFETCH(QString, salt);
+        QFETCH(QString, pin);
+        QFETCH(int, iterations);
+        QFETCH(QString, key);
+        QCOMPARE(slowPinDigest(salt, pin, iterations), QStringLiteral("pbkdf2-sha256$%1$%2").arg(iterations).arg(key));
+    }
+
     void validDigits_data()
     {
         QTest::addColumn<QString>("digits");
