@@ -20,7 +20,7 @@ namespace
 
 using training::RecordError;
 
-[[noreturn]] void wrongKind(const char* key)
+[[noreturn]] void wrongBundleKind(const char* key)
 {
     throw RecordError(
         QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" has the wrong type"));
@@ -33,7 +33,7 @@ std::optional<QString> optionalTextField(const Json& object, const char* key)
         return std::nullopt;
     }
     if (!value.is_string()) {
-        wrongKind(key);
+        wrongBundleKind(key);
     }
     return QString::fromStdString(value.get<std::string>());
 }
@@ -49,7 +49,7 @@ double numberField(const Json& object, const char* key, std::optional<double> fa
         return *fallback;
     }
     if (!value.is_number()) {
-        wrongKind(key);
+        wrongBundleKind(key);
     }
     return value.get<double>();
 }
@@ -60,12 +60,12 @@ qint64 wholeField(const Json& object, const char* key, std::optional<qint64> fal
     if (!value.is_null() && value.is_number_float()) {
         const double real = value.get<double>();
         if (!std::isfinite(real) || std::fabs(real) > 9.0e15) {
-            wrongKind(key);
+            wrongBundleKind(key);
         }
         return static_cast<qint64>(std::trunc(real));
     }
     if (!value.is_null() && !value.is_number_integer()) {
-        wrongKind(key);
+        wrongBundleKind(key);
     }
     if (value.is_null()) {
         if (!fallback) {
@@ -86,7 +86,7 @@ bool boolField(const Json& object, const char* key)
         return false;
     }
     if (!value.is_boolean()) {
-        wrongKind(key);
+        wrongBundleKind(key);
     }
     return value.get<bool>();
 }

@@ -24,7 +24,7 @@ const Json& column(const Json& row, const char* name)
     return it == row.end() ? null : *it;
 }
 
-int readInt(const Json& row, const char* name, int fallback)
+int readSettingsInt(const Json& row, const char* name, int fallback)
 {
     const Json& value = column(row, name);
     if (value.is_null()) {
@@ -48,7 +48,7 @@ bool readFlag(const Json& row, const char* name, bool fallback)
     return value.get<std::int64_t>() == 1;
 }
 
-std::optional<QString> readText(const Json& row, const char* name)
+std::optional<QString> readSettingsText(const Json& row, const char* name)
 {
     const Json& value = column(row, name);
     if (value.is_null()) {
@@ -104,28 +104,28 @@ std::optional<AppSettings> AppSettings::parseMap(const Json& row, QString* error
         }
         const AppSettings defaults;
         AppSettings s;
-        s.id = readInt(row, "id", defaults.id);
-        s.appMode = appModeFromStoredName(readText(row, "app_mode").value_or(QString()));
-        s.rangeType = rangeTypeFromStoredName(readText(row, "range_type").value_or(QString()));
-        s.displayLaneNumber = readInt(row, "display_lane_number", defaults.displayLaneNumber);
-        s.connectionTimeout = readInt(row, "connection_timeout", defaults.connectionTimeout);
+        s.id = readSettingsInt(row, "id", defaults.id);
+        s.appMode = appModeFromStoredName(readSettingsText(row, "app_mode").value_or(QString()));
+        s.rangeType = rangeTypeFromStoredName(readSettingsText(row, "range_type").value_or(QString()));
+        s.displayLaneNumber = readSettingsInt(row, "display_lane_number", defaults.displayLaneNumber);
+        s.connectionTimeout = readSettingsInt(row, "connection_timeout", defaults.connectionTimeout);
         s.autoReconnect = readFlag(row, "auto_reconnect", defaults.autoReconnect);
         s.autoSaveSessions = readFlag(row, "auto_save_sessions", defaults.autoSaveSessions);
-        s.controllerPin = readText(row, "controller_pin");
-        s.controllerName = readText(row, "controller_name");
-        s.entryChoice = readText(row, "entry_choice").value_or(defaults.entryChoice);
+        s.controllerPin = readSettingsText(row, "controller_pin");
+        s.controllerName = readSettingsText(row, "controller_name");
+        s.entryChoice = readSettingsText(row, "entry_choice").value_or(defaults.entryChoice);
         s.practiceFirebaseEnabled
             = readFlag(row, "practice_firebase_enabled", defaults.practiceFirebaseEnabled);
-        s.practiceFirebaseUrl = readText(row, "practice_firebase_url");
-        s.practiceDefaultLivePin = readText(row, "practice_default_live_pin");
+        s.practiceFirebaseUrl = readSettingsText(row, "practice_firebase_url");
+        s.practiceDefaultLivePin = readSettingsText(row, "practice_default_live_pin");
         s.zeroReviewEnabled = readFlag(row, "zero_review_enabled", defaults.zeroReviewEnabled);
         s.finalsLdStandingsEnabled
             = readFlag(row, "finals_ld_standings_enabled", defaults.finalsLdStandingsEnabled);
         s.finalsChampionHoldSeconds
-            = clampHold(readInt(row, "finals_champion_hold_seconds", defaults.finalsChampionHoldSeconds));
+            = clampHold(readSettingsInt(row, "finals_champion_hold_seconds", defaults.finalsChampionHoldSeconds));
         s.finalsConfirmGateEnabled
             = readFlag(row, "finals_confirm_gate_enabled", defaults.finalsConfirmGateEnabled);
-        if (const auto stamp = readText(row, "last_updated")) {
+        if (const auto stamp = readSettingsText(row, "last_updated")) {
             const QDateTime parsed = QDateTime::fromString(*stamp, Qt::ISODateWithMs);
             if (!parsed.isValid()) {
                 throw RowError("last_updated is not a date-time: " + stamp->toStdString());

@@ -9,7 +9,7 @@ namespace tarvex::biometrics
 namespace
 {
 
-void keepNewest(std::deque<double>& values, std::size_t count)
+void keepNewestEcg(std::deque<double>& values, std::size_t count)
 {
     while (values.size() > count) {
         values.pop_front();
@@ -108,7 +108,7 @@ bool EcgProcessor::acceptBeat(int index)
     };
     if (!m_calibrated) {
         m_calibration.push_back(rrMs);
-        keepNewest(m_calibration, 3);
+        keepNewestEcg(m_calibration, 3);
         if (m_calibration.size() == 3 && stable(m_calibration)) {
             m_rrMs = m_calibration;
             m_bpm = 60000.0 / mean(m_rrMs);
@@ -122,7 +122,7 @@ bool EcgProcessor::acceptBeat(int index)
     const double m = mean(m_rrMs);
     if (m > 0.0 && std::abs(rrMs - m) > 0.3 * m) {
         m_confirmation.push_back(rrMs);
-        keepNewest(m_confirmation, 3);
+        keepNewestEcg(m_confirmation, 3);
         if (m_confirmation.size() == 3 && stable(m_confirmation)) {
             m_rrMs = m_confirmation;
             m_bpm = 60000.0 / mean(m_rrMs);
@@ -135,7 +135,7 @@ bool EcgProcessor::acceptBeat(int index)
     }
     m_confirmation.clear();
     m_rrMs.push_back(rrMs);
-    keepNewest(m_rrMs, 8);
+    keepNewestEcg(m_rrMs, 8);
     m_bpm = 60000.0 / mean(m_rrMs);
     m_acceptedBeats += 1;
     append();

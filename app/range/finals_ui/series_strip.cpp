@@ -32,7 +32,7 @@ std::optional<double> numberAt(const Json& row, const char* key)
     return it->get<double>();
 }
 
-QString oneDecimal(double value)
+QString oneDecimalScore(double value)
 {
     return QString::number(value, 'f', 1);
 }
@@ -60,7 +60,7 @@ StripCard shootOffCard(const QList<Json>& rows)
     for (int r = 0; r < 2; ++r) {
         const QString number = QStringLiteral("R%1").arg(r + 1);
         const std::optional<double> score = r < rows.size() ? numberAt(rows.at(r), "score") : std::nullopt;
-        card.rows.append(score ? StripRow { number, oneDecimal(*score), StripRow::Tone::red } : dashRow(number));
+        card.rows.append(score ? StripRow { number, oneDecimalScore(*score), StripRow::Tone::red } : dashRow(number));
     }
     return card;
 }
@@ -80,12 +80,12 @@ QList<StripCard> seriesStripCards(const QList<training::Shot>& sighters, const Q
             const qsizetype at = k * kBlock + i;
             if (at < sighters.size()) {
                 sum += sighters.at(at).decimalScore;
-                card.rows.append({ QString::number(at + 1), oneDecimal(sighters.at(at).decimalScore) });
+                card.rows.append({ QString::number(at + 1), oneDecimalScore(sighters.at(at).decimalScore) });
             } else {
                 card.rows.append(dashRow(QString()));
             }
         }
-        card.total = oneDecimal(sum);
+        card.total = oneDecimalScore(sum);
         cards.append(card);
     }
 
@@ -118,10 +118,10 @@ QList<StripCard> seriesStripCards(const QList<training::Shot>& sighters, const Q
                 card.rows.append({ label, QStringLiteral("DNF"), StripRow::Tone::red });
             } else {
                 sum += shot.s;
-                card.rows.append({ label, oneDecimal(shot.s) });
+                card.rows.append({ label, oneDecimalScore(shot.s) });
             }
         }
-        card.total = any ? oneDecimal(sum) : QString();
+        card.total = any ? oneDecimalScore(sum) : QString();
         cards.append(card);
         if (shootOffs.contains(k)) {
             cards.append(shootOffCard(shootOffs.value(k)));

@@ -53,7 +53,7 @@ finals::FinalsStage pipStageOf(AcademyFinalsWindow window)
     }
 }
 
-bool sameCardInputs(const TxFinalsSeatCardInputs& a, const TxFinalsSeatCardInputs& b)
+bool sameSeatCardInputs(const TxFinalsSeatCardInputs& a, const TxFinalsSeatCardInputs& b)
 {
     return a.standing == b.standing && a.shots.sameElements(b.shots) && a.event == b.event
         && a.clock == b.clock && a.window == b.window && a.sighting == b.sighting
@@ -206,7 +206,7 @@ QString TxFinalsSeatCard::chipText(const TxFinalsClockView& clock, bool breakMod
 
 void TxFinalsSeatCard::setInputs(const TxFinalsSeatCardInputs& inputs)
 {
-    if (m_hasInputs && sameCardInputs(inputs, m_inputs)) {
+    if (m_hasInputs && sameSeatCardInputs(inputs, m_inputs)) {
         return;
     }
     const bool kindChanged = !m_hasInputs || inputs.standing.seat.kind != m_inputs.standing.seat.kind;
