@@ -7,8 +7,21 @@ set_property(GLOBAL PROPERTY TARVEX_MODULES "")
 # Files per unity batch of a module library or test runner. Measured with the shared
 # precompiled headers (solo module and its test runner): two batches of 8 merged into one
 # of 16 took 22 % less CPU time; a changed source recompiles its whole batch, so
-# the batches stay small enough to rebuild in seconds.
-set(TARVEX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a module library (0 turns unity builds off)")
+# the Test tree's batches stay small enough to rebuild in seconds.
+# The optimised trees (make run, make bench, the fuzz tree) have no edit-and-test loop and take
+# a module whole into one batch (64 holds all but shell/ui, 68 sources): at -O2 each batch optimises
+# again every inline function and template it uses (Json, QCoro, Qt's containers), so one batch
+# per module does that once. make run's tree measured cold (clang, 6 jobs, no ccache): 16 took
+# 43.8 CPU-minutes in 161 batches and 9 min 19 s; 64 took 35.9 in 107 batches, but 10 min 20 s,
+# since a module's moc waits for the modules it links and the larger batches lengthen that chain
+# (slowest batch 65 s against 61). A source whose file-local name is also another source's
+# breaks these batches only: such names stay unique within the module.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(tarvex_unity_batch_default 64)
+else()
+  set(tarvex_unity_batch_default 16)
+endif()
+set(TARVEX_UNITY_BATCH_SIZE ${tarvex_unity_batch_default} CACHE STRING "Sources per unity batch of a module library (0 turns unity builds off)")
 # Files per unity batch of a test runner: a test is rebuilt less often than a module source,
 # and every batch parses the same Qt, QTest and JSON headers and emits their templates again.
 # Measured cold with clang on 5 cores (the eight runners of more than 16 sources; the others
