@@ -166,9 +166,12 @@ FakeCloudServer::Account& FakeCloudServer::addAccount(Account account)
 
 QString FakeCloudServer::token(const char* prefix, const QString& uid, QHash<QString, QString>& into)
 {
-    const QString value = QString::fromLatin1(prefix) + QStringLiteral("-%1-").arg(++m_counter)
+    // Counted before the expression: its operands are unsequenced, so the hash could read the
+    // count from before or after the increment.
+    const int serial = ++m_counter;
+    const QString value = QString::fromLatin1(prefix) + QStringLiteral("-%1-").arg(serial)
         + base64Url(QCryptographicHash::hash(
-                        uid.toUtf8() + QByteArray::number(m_counter), QCryptographicHash::Sha256))
+                        uid.toUtf8() + QByteArray::number(serial), QCryptographicHash::Sha256))
               .left(20);
     into.insert(value, uid);
     m_secrets.append(value);
