@@ -55,8 +55,9 @@ QByteArray fastDigestOf(QStringView saltHex, const QString& digits)
     return hash.result().toHex();
 }
 
-// PBKDF2-HMAC-SHA256. OpenSSL's, not QPasswordDigestor: the same key in a sixth of the
-// time (30 against 183 ms for 100,000 rounds), and every PIN entry waits for it on the UI thread.
+// PBKDF2-HMAC-SHA256. OpenSSL's, not QPasswordDigestor: the same key in a sixth of the time
+// (31 against 187 ms for 100,000 rounds, bench_pin_digest), and every PIN entry waits for it
+// on the UI thread.
 QByteArray derivedKeyHex(QStringView saltText, const QString& pin, int iterations)
 {
     const QByteArray secret = pin.toUtf8();
