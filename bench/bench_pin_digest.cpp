@@ -18,7 +18,8 @@ const QString kPin = QStringLiteral("482913");
 
 QString bareDigest()
 {
-    return QStringLiteral("pbkdf2-sha256$%1$").arg(tarvex::shell::kPinIterations)
+    return QLatin1StringView(tarvex::shell::kSlowPinTag)
+        + QStringLiteral("$%1$").arg(tarvex::shell::kPinIterations)
         + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(
             QCryptographicHash::Sha256, kPin.toUtf8(), kSalt.toLatin1(), tarvex::shell::kPinIterations, 32)
                                   .toHex());
