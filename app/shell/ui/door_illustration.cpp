@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tarvex::shell
@@ -61,48 +62,91 @@ std::array<int, 3> boxRadii(double sigma)
     return radii;
 }
 
-// One box pass over a line of count samples spaced step apart; outside is 0.
-void boxLine(uchar* line, int count, int step, int radius, std::vector<int>& scratch)
+// One box pass along every row of the mask; outside is 0.
+void boxRows(uchar* bits, qsizetype stride, int w, int h, int radius, int* row)
 {
-    if (radius <= 0) {
-        return;
-    }
-    scratch.resize(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        scratch[size_t(i)] = line[i * step];
-    }
     const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int i = 0; i <= std::min(radius, count - 1); ++i) {
-        sum += scratch[size_t(i)];
-    }
-    for (int i = 0; i < count; ++i) {
-        line[i * step] = uchar((sum + window / 2) / window);
-        const int add = i + radius + 1;
-        const int remove = i - radius;
-        if (add < count) {
-            sum += scratch[size_t(add)];
+    const int half = window / 2;
+    const int lead = radius < w - 1 ? radius : w - 1;
+    for (int y = 0; y < h; ++y) {
+        uchar* line = bits + y * stride;
+        for (int i = 0; i < w; ++i) {
+            row[i] = line[i];
         }
-        if (remove >= 0) {
-            sum -= scratch[size_t(remove)];
+        int sum = 0;
+        for (int i = 0; i <= lead; ++i) {
+            sum += row[i];
+        }
+        for (int i = 0; i < w; ++i) {
+            line[i] = uchar((sum + half) / window);
+            const int add = i + radius + 1;
+            const int remove = i - radius;
+            if (add < w) {
+                sum += row[add];
+            }
+            if (remove >= 0) {
+                sum -= row[remove];
+            }
+        }
+    }
+}
+
+// The same pass down every column, all columns at once row by row, so that it reads the mask in
+// memory order: each column's sums are those a pass down that column alone would make.
+void boxColumns(uchar* bits, qsizetype stride, int w, int h, int radius, uchar* before, int* sums)
+{
+    const int window = 2 * radius + 1;
+    const int half = window / 2;
+    const int lead = radius < h - 1 ? radius : h - 1;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(before + qsizetype(y) * w, bits + y * stride, size_t(w));
+    }
+    for (int x = 0; x < w; ++x) {
+        sums[x] = 0;
+    }
+    for (int y = 0; y <= lead; ++y) {
+        const uchar* line = before + qsizetype(y) * w;
+        for (int x = 0; x < w; ++x) {
+            sums[x] += line[x];
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar* out = bits + y * stride;
+        for (int x = 0; x < w; ++x) {
+            out[x] = uchar((sums[x] + half) / window);
+        }
+        if (const int add = y + radius + 1; add < h) {
+            const uchar* line = before + qsizetype(add) * w;
+            for (int x = 0; x < w; ++x) {
+                sums[x] += line[x];
+            }
+        }
+        if (const int remove = y - radius; remove >= 0) {
+            const uchar* line = before + qsizetype(remove) * w;
+            for (int x = 0; x < w; ++x) {
+                sums[x] -= line[x];
+            }
         }
     }
 }
 
 void blurAlpha(QImage& mask, double sigma)
 {
-    std::vector<int> scratch;
     const int w = mask.width();
     const int h = mask.height();
+    if (w <= 0 || h <= 0) {
+        return;
+    }
     const qsizetype stride = mask.bytesPerLine();
+    uchar* bits = mask.bits();
+    std::vector<int> sums(static_cast<size_t>(w));
+    std::vector<uchar> before(size_t(w) * size_t(h));
     for (int radius : boxRadii(sigma)) {
-        for (int y = 0; y < h; ++y) {
-            boxLine(mask.scanLine(y), w, 1, radius, scratch);
+        if (radius <= 0) {
+            continue;
         }
-        uchar* bits = mask.bits();
-        for (int x = 0; x < w; ++x) {
-            boxLine(bits + x, h, int(stride), radius, scratch);
-        }
+        boxRows(bits, stride, w, h, radius, sums.data());
+        boxColumns(bits, stride, w, h, radius, before.data(), sums.data());
     }
 }
 
@@ -201,12 +245,18 @@ void DoorIllustration::fillBlurredRoundedRect(
     const int r = colour.red();
     const int g = colour.green();
     const int b = colour.blue();
+    // The mask holds 256 values at most: each one's premultiplied pixel is worked out once.
+    std::array<QRgb, 256> shadeOf {};
+    for (int value = 0; value < 256; ++value) {
+        const int a = (value * alpha + 127) / 255;
+        shadeOf[size_t(value)] = qRgba((r * a + 127) / 255, (g * a + 127) / 255, (b * a + 127) / 255, a);
+    }
+    const int width = extent.width();
     for (int y = 0; y < extent.height(); ++y) {
         const uchar* in = mask.constScanLine(y);
         auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-        for (int x = 0; x < extent.width(); ++x) {
-            const int a = (in[x] * alpha + 127) / 255;
-            out[x] = qRgba((r * a + 127) / 255, (g * a + 127) / 255, (b * a + 127) / 255, a);
+        for (int x = 0; x < width; ++x) {
+            out[x] = shadeOf[in[x]];
         }
     }
     painter.save();
