@@ -60,11 +60,13 @@ const double kAthleteR = 0.14 * 0.47 * 0.68 * kAthleteW;
 
 // The glows' and shadows' blur written plainly, one column or row at a time: three box passes (rows, then
 // columns) whose radii approximate a Gaussian of sigma, the outside counted as 0, the mask then tinted.
-QImage plainBlurredRoundedRect(const QRectF& rect, double radius, const QColor& colour, double sigma, QPoint& at)
+QImage plainBlurredRoundedRect(
+    const QRectF& rect, double radius, const QColor& colour, double sigma, QPoint& at)
 {
     const int pad = int(std::ceil(3.0 * sigma)) + 1;
     at = QPoint(int(std::floor(rect.left())) - pad, int(std::floor(rect.top())) - pad);
-    const QSize extent(int(std::ceil(rect.right() - at.x())) + pad, int(std::ceil(rect.bottom() - at.y())) + pad);
+    const QSize extent(
+        int(std::ceil(rect.right() - at.x())) + pad, int(std::ceil(rect.bottom() - at.y())) + pad);
     QImage mask(extent, QImage::Format_Alpha8);
     mask.fill(0);
     {
@@ -77,40 +79,30 @@ QImage plainBlurredRoundedRect(const QRectF& rect, double radius, const QColor& 
     const double ideal = std::sqrt(12.0 * sigma * sigma / 3 + 1.0);
     int lower = int(std::floor(ideal));
     lower -= lower % 2 == 0 ? 1 : 0;
-    const int m = int(std::lround((12.0 * sigma * sigma - 3 * lower * lower - 12.0 * lower - 9.0) / (-4.0 * lower - 4.0)));
+    const int m = int(
+        std::lround((12.0 * sigma * sigma - 3 * lower * lower - 12.0 * lower - 9.0) / (-4.0 * lower - 4.0)));
     for (int pass = 0; pass < 3; ++pass) {
         const int box = ((pass < m ? lower : lower + 2) - 1) / 2;
-        const auto blurLine = [box](QList<int> line) {
-            QList<int> out(line.size());
-            for (qsizetype i = 0; i < line.size(); ++i) {
-                int sum = 0;
-                for (qsizetype j = i - box; j <= i + box; ++j) {
-                    sum += j >= 0 && j < line.size() ? line[j] : 0;
+        // One pass along each of lines lines of length samples; pixel(line, i) is the sample's place.
+        const auto blurLines = [box](int lines, int length, const auto& pixel) {
+            for (int l = 0; l < lines; ++l) {
+                QList<int> before;
+                for (int i = 0; i < length; ++i) {
+                    before.append(pixel(l, i));
                 }
-                out[i] = (sum + box) / (2 * box + 1);
+                for (int i = 0; i < length; ++i) {
+                    int sum = 0;
+                    for (int j = i - box; j <= i + box; ++j) {
+                        sum += j >= 0 && j < length ? before[j] : 0;
+                    }
+                    pixel(l, i) = uchar((sum + box) / (2 * box + 1));
+                }
             }
-            return out;
         };
-        for (int y = 0; y < extent.height(); ++y) {
-            QList<int> line;
-            for (int x = 0; x < extent.width(); ++x) {
-                line.append(mask.constScanLine(y)[x]);
-            }
-            line = blurLine(line);
-            for (int x = 0; x < extent.width(); ++x) {
-                mask.scanLine(y)[x] = uchar(line[x]);
-            }
-        }
-        for (int x = 0; x < extent.width(); ++x) {
-            QList<int> line;
-            for (int y = 0; y < extent.height(); ++y) {
-                line.append(mask.constScanLine(y)[x]);
-            }
-            line = blurLine(line);
-            for (int y = 0; y < extent.height(); ++y) {
-                mask.scanLine(y)[x] = uchar(line[y]);
-            }
-        }
+        blurLines(
+            extent.height(), extent.width(), [&mask](int y, int x) -> uchar& { return mask.scanLine(y)[x]; });
+        blurLines(
+            extent.width(), extent.height(), [&mask](int x, int y) -> uchar& { return mask.scanLine(y)[x]; });
     }
     QImage tinted(extent, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < extent.height(); ++y) {
@@ -331,12 +323,15 @@ void tst_DoorIllustrations::blurredShapesMatchThePlainBlur_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<double>("sigma");
     // The doors' own glows and shadows, and shapes smaller than a box or thinner than a pixel.
-    QTest::newRow("athlete glow") << QRectF(74.3, 61.8, 159.4, 159.4) << 5.0 << QColor(0xFF, 0xFD, 0xF4, 70) << 10.0;
-    QTest::newRow("lane glow") << QRectF(20.5, 33.25, 52.0, 52.0) << 4.0 << QColor(0xFF, 0xFD, 0xF4, 60) << 7.0;
+    QTest::newRow("athlete glow") << QRectF(74.3, 61.8, 159.4, 159.4) << 5.0 << QColor(0xFF, 0xFD, 0xF4, 70)
+                                  << 10.0;
+    QTest::newRow("lane glow") << QRectF(20.5, 33.25, 52.0, 52.0) << 4.0 << QColor(0xFF, 0xFD, 0xF4, 60)
+                               << 7.0;
     QTest::newRow("band shadow") << QRectF(40.6, 10.2, 38.7, 140.9) << 0.0 << QColor(0, 0, 0, 90) << 4.0;
     QTest::newRow("one pixel") << QRectF(30, 30, 1, 1) << 0.0 << QColor(0, 0, 0, 255) << 4.0;
     QTest::newRow("hairline") << QRectF(12.7, 5.1, 0.3, 60.0) << 0.0 << QColor(10, 200, 30, 200) << 7.0;
-    QTest::newRow("wide and flat") << QRectF(5.5, 50.5, 300.0, 2.0) << 1.0 << QColor(0xFF, 0xFD, 0xF4, 255) << 10.0;
+    QTest::newRow("wide and flat") << QRectF(5.5, 50.5, 300.0, 2.0) << 1.0 << QColor(0xFF, 0xFD, 0xF4, 255)
+                                   << 10.0;
 }
 
 // The doors repaint every frame; their blur is written for speed, and must blur exactly as the plain one.
@@ -363,7 +358,8 @@ void tst_DoorIllustrations::blurredShapesMatchThePlainBlur()
             const QPoint inBlur = QPoint(x, y) - margin;
             const QRgb want = expected.rect().contains(inBlur) ? expected.pixel(inBlur) : qRgba(0, 0, 0, 0);
             if (canvas.pixel(x, y) != want && differing++ < 5) {
-                qWarning("at %d,%d: %08x, the plain blur %08x", inBlur.x(), inBlur.y(), canvas.pixel(x, y), want);
+                qWarning(
+                    "at %d,%d: %08x, the plain blur %08x", inBlur.x(), inBlur.y(), canvas.pixel(x, y), want);
             }
         }
     }
