@@ -6,6 +6,7 @@
 #include "bench/bare_x264.h"
 #include "bench/recorded_film.h"
 #include "channel/messenger_link.h"
+#include "host/allocator_tuning.h"
 #include "host/frame_encoder_channel.h"
 #include "host/mp4_writer.h"
 #include "reports/match_film/frame_encoder_client.h"
@@ -145,6 +146,8 @@ Figures bareEncode(FilmCut cut, const QList<QImage>& frames)
 
 int main(int argc, char** argv)
 {
+    // As the host's own start-up does, so that the film's frames are measured as the application has them.
+    host::keepLargeBuffersInHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     shell::registerBundledFonts();

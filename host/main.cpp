@@ -1,5 +1,6 @@
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
+#include "host/allocator_tuning.h"
 #include "host/app_library.h"
 #include "host/frame_encoder_channel.h"
 #include "host/main_window.h"
@@ -18,6 +19,8 @@ using namespace tarvex;
 
 int main(int argc, char** argv)
 {
+    // First, before any thread starts: the film's frames come and go every frame.
+    host::keepLargeBuffersInHeap();
     // Qt 6.4 takes its GStreamer media back end by default, and that back end
     // crashes the process on the first sound when GStreamer's base plugins are
     // missing, as on a machine with only what the build needs. The FFmpeg back
