@@ -41,8 +41,13 @@ public:
             return;
         }
         Endpoint* peer = m_peer;
+        // The message moves on to the handler: by then the sender's copy is usually gone, and the
+        // handler holds the only one.
         QMetaObject::invokeMethod(
-            m_link, [peer, channel, message, onReply] { peer->dispatch(channel, message, onReply); },
+            m_link,
+            [peer, channel, bytes = message, onReply]() mutable {
+                peer->dispatch(channel, std::move(bytes), onReply);
+            },
             Qt::QueuedConnection);
     }
 
@@ -56,7 +61,7 @@ public:
     }
 
 private:
-    void dispatch(const QString& channel, const QByteArray& message, const BinaryReply& onReply)
+    void dispatch(const QString& channel, QByteArray message, const BinaryReply& onReply)
     {
         auto answered = std::make_shared<bool>(false);
         BinaryReply reply
@@ -79,7 +84,7 @@ private:
             return;
         }
         try {
-            handler(message, reply);
+            handler(std::move(message), reply);
         } catch (const std::exception& e) {
             qWarning("[MessengerLink] handler of %s threw: %s", qPrintable(channel), e.what());
             reply(QByteArray());

@@ -92,10 +92,10 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
         return;
     }
     m_messenger->setMessageHandler(
-        m_name, [handler = std::move(handler)](const QByteArray& message, BinaryReply binaryReply) {
+        m_name, [handler = std::move(handler)](QByteArray message, BinaryReply binaryReply) {
             MethodReply reply(std::move(binaryReply));
             QString error;
-            const auto call = StandardMethodCodec::decodeMethodCall(message, &error);
+            const auto call = StandardMethodCodec::decodeMethodCall(std::move(message), &error);
             if (!call) {
                 reply.error(QStringLiteral("bad_message"), error);
                 return;

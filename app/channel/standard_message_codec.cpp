@@ -176,8 +176,11 @@ void writeOne(QByteArray& buffer, const Value& value)
 class Reader
 {
 public:
-    Reader(const QByteArray& buffer, qsizetype& position)
-        : m_buffer(buffer)
+    // owner, when given, is the buffer itself, which a byte list reaching its end may take.
+    Reader(const QByteArray& buffer, qsizetype& position, QByteArray* owner = nullptr)
+        : m_data(buffer.constData())
+        , m_size(buffer.size())
+        , m_owner(owner)
         , m_pos(position)
     {
     }
@@ -186,7 +189,7 @@ public:
     QString error() const { return m_error; }
 
 private:
-    qsizetype remaining() const { return m_buffer.size() - m_pos; }
+    qsizetype remaining() const { return m_size - m_pos; }
 
     bool fail(const QString& why)
     {
@@ -215,7 +218,7 @@ private:
         }
         // The writer pads with zeros; anything else would not encode back to these bytes.
         for (qsizetype i = 0; i < alignment - mod; ++i) {
-            if (m_buffer.at(m_pos + i) != '\0') {
+            if (m_data[m_pos + i] != '\0') {
                 return fail(QStringLiteral("padding is not zero"));
             }
         }
@@ -228,7 +231,7 @@ private:
         if (!need(sizeof(T))) {
             return false;
         }
-        out = qFromLittleEndian<T>(m_buffer.constData() + m_pos);
+        out = qFromLittleEndian<T>(m_data + m_pos);
         m_pos += sizeof(T);
         return true;
     }
@@ -304,7 +307,11 @@ private:
         return Value(list);
     }
 
-    const QByteArray& m_buffer;
+    // The bytes stay where they are when the owner's are taken: a taken buffer keeps its memory, and
+    // nothing follows a byte list that reaches the end, so no read comes after it.
+    const char* m_data;
+    qsizetype m_size;
+    QByteArray* m_owner;
     qsizetype& m_pos;
     QString m_error;
 };
@@ -353,11 +360,10 @@ std::optional<Value> Reader::readValue(int depth)
         if (!readSize(size) || !need(size)) {
             return std::nullopt;
         }
-        const QByteArray bytes = m_buffer.mid(m_pos, size);
         if (type == kString) {
             // Replacing bad sequences would hand on a different text than was sent.
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            QString text = decoder.decode(bytes);
+            QString text = decoder.decode(QByteArrayView(m_data + m_pos, size));
             if (decoder.hasError()) {
                 fail(QStringLiteral("text is not valid UTF-8"));
                 return std::nullopt;
@@ -365,8 +371,17 @@ std::optional<Value> Reader::readValue(int depth)
             m_pos += size;
             return Value(std::move(text));
         }
+        if (m_owner != nullptr && size > 0 && m_pos + size == m_size) {
+            // Dropping the bytes in front leaves the rest where it is when nothing else shares them.
+            QByteArray bytes = std::move(*m_owner);
+            m_owner = nullptr;
+            bytes.remove(0, m_pos);
+            m_pos += size;
+            return Value(std::move(bytes));
+        }
+        QByteArray bytes(m_data + m_pos, size);
         m_pos += size;
-        return Value(bytes);
+        return Value(std::move(bytes));
     }
     case kInt32List:
         return readTypedList<Value::Int32List>(4, [this](qint32& v) { readRaw(v); });
@@ -465,6 +480,22 @@ std::optional<Value> StandardMessageCodec::readValue(
         return std::nullopt;
     }
     Reader reader(buffer, position);
+    auto value = reader.readValue(0);
+    if (!value && error != nullptr) {
+        *error = reader.error();
+    }
+    return value;
+}
+
+std::optional<Value> StandardMessageCodec::takeValue(QByteArray& buffer, qsizetype& position, QString* error)
+{
+    if (position < 0 || position > buffer.size()) {
+        if (error != nullptr) {
+            *error = QStringLiteral("position outside the message");
+        }
+        return std::nullopt;
+    }
+    Reader reader(buffer, position, &buffer);
     auto value = reader.readValue(0);
     if (!value && error != nullptr) {
         *error = reader.error();

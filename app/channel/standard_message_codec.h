@@ -27,6 +27,10 @@ public:
     // empty and leaves position unspecified.
     static std::optional<Value> readValue(
         const QByteArray& buffer, qsizetype& position, QString* error = nullptr);
+    // As readValue, except that a byte list reaching the end of the buffer takes the buffer's memory
+    // instead of a copy of its bytes (a copy still, when another QByteArray shares that memory); the
+    // buffer is then left empty. For a message read once and dropped, such as a film frame's.
+    static std::optional<Value> takeValue(QByteArray& buffer, qsizetype& position, QString* error = nullptr);
 };
 
 } // namespace tarvex::channel

@@ -28,8 +28,10 @@ QByteArray StandardMethodCodec::encodeMethodCall(const MethodCall& call)
     return buffer;
 }
 
-std::optional<MethodCall> StandardMethodCodec::decodeMethodCall(const QByteArray& bytes, QString* error)
+std::optional<MethodCall> StandardMethodCodec::decodeMethodCall(QByteArray bytes, QString* error)
 {
+    // Read now: the arguments may take the bytes.
+    const qsizetype size = bytes.size();
     qsizetype position = 0;
     const auto method = StandardMessageCodec::readValue(bytes, position, error);
     if (!method) {
@@ -39,11 +41,11 @@ std::optional<MethodCall> StandardMethodCodec::decodeMethodCall(const QByteArray
         setError(error, QStringLiteral("method name is not text"));
         return std::nullopt;
     }
-    auto arguments = StandardMessageCodec::readValue(bytes, position, error);
+    auto arguments = StandardMessageCodec::takeValue(bytes, position, error);
     if (!arguments) {
         return std::nullopt;
     }
-    if (position != bytes.size()) {
+    if (position != size) {
         setError(error, QStringLiteral("trailing bytes after the arguments"));
         return std::nullopt;
     }

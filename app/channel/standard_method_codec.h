@@ -17,7 +17,9 @@ class StandardMethodCodec
 {
 public:
     static QByteArray encodeMethodCall(const MethodCall& call);
-    static std::optional<MethodCall> decodeMethodCall(const QByteArray& bytes, QString* error = nullptr);
+    // Arguments ending in a byte list take the message's memory for it when nothing else holds the
+    // message (moved in), instead of a copy.
+    static std::optional<MethodCall> decodeMethodCall(QByteArray bytes, QString* error = nullptr);
 
     static QByteArray encodeSuccessEnvelope(const Value& value);
     static QByteArray encodeErrorEnvelope(

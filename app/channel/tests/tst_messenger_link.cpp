@@ -55,6 +55,29 @@ private slots:
         QVERIFY(!replyInsideHandler);
     }
 
+    // What the handler decodes may keep the message's memory only when it holds the sole copy: the
+    // sender's copy is gone by then and the link keeps none.
+    void handlerHoldsTheOnlyCopyOfTheMessage()
+    {
+        MessengerLink link;
+        // Addresses only: QCOMPARE would compare character pointers as texts.
+        const void* sentAt = nullptr;
+        const void* receivedAt = nullptr;
+        link.appSide()->setMessageHandler(QStringLiteral("ch"), [&](QByteArray message, BinaryReply reply) {
+            // data() copies first when anything else still shares the bytes.
+            receivedAt = message.data();
+            reply(QByteArray("ok"));
+        });
+        int replies = 0;
+        {
+            QByteArray message(4096, 'm');
+            sentAt = message.constData();
+            link.hostSide()->send(QStringLiteral("ch"), message, [&](const QByteArray&) { ++replies; });
+        }
+        QVERIFY(waitUntil([&] { return replies == 1; }));
+        QCOMPARE(receivedAt, sentAt);
+    }
+
     void answersEmptyWithoutHandler()
     {
         MessengerLink link;

@@ -78,6 +78,65 @@ private slots:
         QVERIFY2(decoded.has_value(), qPrintable(error));
         QCOMPARE(decoded->type(), value.type());
         QVERIFY(*decoded == value);
+
+        // Read from a buffer nothing else shares, the value that may take it reads the same.
+        const QByteArray encoded = StandardMessageCodec::encode(value);
+        QByteArray owned(encoded.constData(), encoded.size());
+        qsizetype position = 0;
+        const auto taken = StandardMessageCodec::takeValue(owned, position, &error);
+        QVERIFY2(taken.has_value(), qPrintable(error));
+        QCOMPARE(position, encoded.size());
+        QCOMPARE(taken->type(), value.type());
+        QVERIFY(*taken == value);
+    }
+
+    void takesTheBufferForAByteListAtItsEnd_data()
+    {
+        QTest::addColumn<Value>("value");
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<bool>("taken");
+        const QByteArray frame(70000, '\x5a');
+        QTest::newRow("bytes alone") << Value(frame) << false << true << true;
+        QTest::newRow("bytes last in a map")
+            << mapOf({ { Value("width"), Value(qint32(2)) }, { Value("bytes"), Value(frame) } }) << false << true
+            << true;
+        QTest::newRow("bytes before another entry")
+            << mapOf({ { Value("bytes"), Value(frame) }, { Value("width"), Value(qint32(2)) } }) << false << false
+            << false;
+        QTest::newRow("buffer shared with another byte array")
+            << mapOf({ { Value("bytes"), Value(frame) } }) << true << true << false;
+    }
+
+    // Taken: the bytes are where they were in the buffer, not a copy. A byte list at the end leaves the
+    // buffer empty either way; whatever shares the buffer stays as it was.
+    void takesTheBufferForAByteListAtItsEnd()
+    {
+        QFETCH(Value, value);
+        QFETCH(bool, shared);
+        QFETCH(bool, atEnd);
+        QFETCH(bool, taken);
+        const QByteArray encoded = StandardMessageCodec::encode(value);
+        QByteArray buffer(encoded.constData(), encoded.size());
+        const QByteArray other = shared ? buffer : QByteArray();
+        const char* const start = buffer.constData();
+        qsizetype position = 0;
+        QString error;
+        const auto decoded = StandardMessageCodec::takeValue(buffer, position, &error);
+        QVERIFY2(decoded.has_value(), qPrintable(error));
+        QVERIFY(*decoded == value);
+        QCOMPARE(position, encoded.size());
+        const QByteArray bytes = decoded->isByteArray() ? decoded->toByteArray() : (*decoded)["bytes"].toByteArray();
+        QCOMPARE(bytes.size(), 70000);
+        const bool inPlace = bytes.constData() >= start && bytes.constData() < start + encoded.size();
+        QCOMPARE(inPlace, taken);
+        QCOMPARE(buffer.isEmpty(), atEnd);
+        if (!atEnd) {
+            QCOMPARE(buffer, encoded);
+        }
+        if (shared) {
+            QCOMPARE(other, encoded);
+        }
     }
 
     void writesExactBytes_data()
@@ -189,6 +248,7 @@ private slots:
         QTest::newRow("int32 list padding not zero") << tarvex::test::hexBytes("09 01 00ff 01000000");
         QTest::newRow("text that is not UTF-8") << tarvex::test::hexBytes("07 02 c328");
         QTest::newRow("text with a lone surrogate") << tarvex::test::hexBytes("07 03 eda080");
+        QTest::newRow("map entry missing after bytes reaching the end") << tarvex::test::hexBytes("0d 02 07 01 62 08 02 6161");
     }
 
     void rejectsMalformedInput()
@@ -197,6 +257,21 @@ private slots:
         QString error;
         QVERIFY(!StandardMessageCodec::decode(bytes, &error).has_value());
         QVERIFY(!error.isEmpty());
+
+        // Taking the buffer changes nothing of what is read: the same verdict, error and end.
+        qsizetype readEnd = 0;
+        QString readError;
+        const auto read = StandardMessageCodec::readValue(bytes, readEnd, &readError);
+        QByteArray owned(bytes.constData(), bytes.size());
+        qsizetype takenEnd = 0;
+        QString takeError;
+        const auto taken = StandardMessageCodec::takeValue(owned, takenEnd, &takeError);
+        QCOMPARE(taken.has_value(), read.has_value());
+        QCOMPARE(takeError, readError);
+        if (read) {
+            QCOMPARE(takenEnd, readEnd);
+            QVERIFY(*taken == *read);
+        }
     }
 
     void refusesDeepNesting()

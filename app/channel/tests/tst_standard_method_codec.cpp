@@ -52,6 +52,35 @@ private slots:
         QVERIFY(call->arguments == arguments);
     }
 
+    void decodesAFrameWithoutCopyingAMessageItOwns_data()
+    {
+        QTest::addColumn<bool>("movedIn");
+        QTest::newRow("moved in") << true;
+        QTest::newRow("kept by the caller") << false;
+    }
+
+    // A moved-in message gives its memory to the frame; a message the caller keeps is left whole.
+    void decodesAFrameWithoutCopyingAMessageItOwns()
+    {
+        QFETCH(bool, movedIn);
+        const QByteArray frame(70000, '\x33');
+        const MethodCall sent { QStringLiteral("addFrame"), Value(Value::Map { { Value("bytes"), Value(frame) } }) };
+        QByteArray message = StandardMethodCodec::encodeMethodCall(sent);
+        const QByteArray expected(message.constData(), message.size());
+        const char* const start = message.constData();
+        QString error;
+        const auto call = movedIn ? StandardMethodCodec::decodeMethodCall(std::move(message), &error)
+                                  : StandardMethodCodec::decodeMethodCall(message, &error);
+        QVERIFY2(call.has_value(), qPrintable(error));
+        QVERIFY(*call == sent);
+        const QByteArray bytes = call->arguments["bytes"].toByteArray();
+        const bool inPlace = bytes.constData() >= start && bytes.constData() < start + expected.size();
+        QCOMPARE(inPlace, movedIn);
+        if (!movedIn) {
+            QCOMPARE(message, expected);
+        }
+    }
+
     void writesMethodCallBytes()
     {
         QCOMPARE(StandardMethodCodec::encodeMethodCall({ QStringLiteral("go"), Value() }).toHex(' '),
