@@ -1,5 +1,6 @@
 #include "host/allocator_tuning.h"
 
+#include "tests/support/memory_sanitizer.h"
 #include "tests/support/test_runner.h"
 #include <QTest>
 
@@ -56,13 +57,6 @@ private slots:
     {
 #if !defined(__GLIBC__)
         QSKIP("the tuning is glibc's");
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEX_MEMORY_IS_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEX_MEMORY_IS_SANITIZED 1
-#endif
 #endif
 #ifdef TARVEX_MEMORY_IS_SANITIZED
         QSKIP("AddressSanitizer's allocator stands in for glibc's: its heap is not the one tuned");

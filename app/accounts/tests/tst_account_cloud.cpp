@@ -9,6 +9,7 @@
 #include "platform/network_environment.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/memory_sanitizer.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_runner.h"
 #include "training/session.h"
@@ -561,13 +562,6 @@ private Q_SLOTS:
             renewals += parts[1] == "/securetoken/v1/token" ? 1 : 0;
         }
         QCOMPARE(renewals, refreshes);
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEX_MEMORY_IS_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEX_MEMORY_IS_SANITIZED 1
-#endif
-#endif
 #ifdef TARVEX_MEMORY_IS_SANITIZED
         // AddressSanitizer keeps freed memory in quarantine and adds shadow memory: the resident
         // size says nothing about what the client holds there.
