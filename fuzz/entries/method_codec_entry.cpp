@@ -45,6 +45,12 @@ void methodCodec(QByteArrayView input)
     const QByteArray bytes = input.toByteArray();
 
     const std::optional<channel::MethodCall> call = StandardMethodCodec::decodeMethodCall(bytes);
+    // A message moved in, as the channel hands it on, may give its memory to the arguments' last bytes.
+    const std::optional<channel::MethodCall> moved
+        = StandardMethodCodec::decodeMethodCall(QByteArray(bytes.constData(), bytes.size()));
+    promise(moved.has_value() == call.has_value()
+            && (!call || StandardMethodCodec::encodeMethodCall(*moved) == bytes),
+        "a method call decoded from a message moved in is not the call decoded from a kept one");
     if (call) {
         promise(StandardMethodCodec::encodeMethodCall(*call) == bytes,
             "a decoded method call does not encode back to the same bytes");
