@@ -139,14 +139,20 @@ function(tarvex_use_pch target)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# Deferred to the end of a module's folder, when its links are all known.
-function(tarvex_module_pch target)
+# tarvex_use_linked_pch(TARGET MODULE|TEST): the shared precompiled header of that kind, the one with
+# widgets when the target links them; called once its links are all known.
+function(tarvex_use_linked_pch target kind)
   tarvex_links_widgets(${target} widgets)
   if(widgets)
-    tarvex_use_pch(${target} MODULE WIDGETS)
+    tarvex_use_pch(${target} ${kind} WIDGETS)
   else()
-    tarvex_use_pch(${target} MODULE)
+    tarvex_use_pch(${target} ${kind})
   endif()
+endfunction()
+
+# Deferred to the end of a module's folder, when its links are all known.
+function(tarvex_module_pch target)
+  tarvex_use_linked_pch(${target} MODULE)
 endfunction()
 
 function(tarvex_links_widgets target out)
