@@ -443,6 +443,24 @@ std::optional<Value> Reader::readValue(int depth)
     }
 }
 
+// One value at position; owner, when given, is the buffer itself, which a byte list at its end may take.
+std::optional<Value> readOneValue(
+    const QByteArray& buffer, qsizetype& position, QByteArray* owner, QString* error)
+{
+    if (position < 0 || position > buffer.size()) {
+        if (error != nullptr) {
+            *error = QStringLiteral("position outside the message");
+        }
+        return std::nullopt;
+    }
+    Reader reader(buffer, position, owner);
+    auto value = reader.readValue(0);
+    if (!value && error != nullptr) {
+        *error = reader.error();
+    }
+    return value;
+}
+
 } // namespace
 
 QByteArray StandardMessageCodec::encode(const Value& value)
@@ -473,34 +491,12 @@ void StandardMessageCodec::writeValue(QByteArray& buffer, const Value& value)
 std::optional<Value> StandardMessageCodec::readValue(
     const QByteArray& buffer, qsizetype& position, QString* error)
 {
-    if (position < 0 || position > buffer.size()) {
-        if (error != nullptr) {
-            *error = QStringLiteral("position outside the message");
-        }
-        return std::nullopt;
-    }
-    Reader reader(buffer, position);
-    auto value = reader.readValue(0);
-    if (!value && error != nullptr) {
-        *error = reader.error();
-    }
-    return value;
+    return readOneValue(buffer, position, nullptr, error);
 }
 
 std::optional<Value> StandardMessageCodec::takeValue(QByteArray& buffer, qsizetype& position, QString* error)
 {
-    if (position < 0 || position > buffer.size()) {
-        if (error != nullptr) {
-            *error = QStringLiteral("position outside the message");
-        }
-        return std::nullopt;
-    }
-    Reader reader(buffer, position, &buffer);
-    auto value = reader.readValue(0);
-    if (!value && error != nullptr) {
-        *error = reader.error();
-    }
-    return value;
+    return readOneValue(buffer, position, &buffer, error);
 }
 
 } // namespace tarvex::channel

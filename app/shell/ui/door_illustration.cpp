@@ -139,14 +139,15 @@ void blurAlpha(QImage& mask, double sigma)
     }
     const qsizetype stride = mask.bytesPerLine();
     uchar* bits = mask.bits();
-    std::vector<int> sums(static_cast<size_t>(w));
+    // One row's samples for the rows' pass, the columns' sums for the columns' pass.
+    std::vector<int> perColumn(static_cast<size_t>(w));
     std::vector<uchar> before(size_t(w) * size_t(h));
     for (int radius : boxRadii(sigma)) {
         if (radius <= 0) {
             continue;
         }
-        boxRows(bits, stride, w, h, radius, sums.data());
-        boxColumns(bits, stride, w, h, radius, before.data(), sums.data());
+        boxRows(bits, stride, w, h, radius, perColumn.data());
+        boxColumns(bits, stride, w, h, radius, before.data(), perColumn.data());
     }
 }
 
