@@ -30,3 +30,5 @@ EventChip::EventChip(training::EventType event, QWidget* parent)
 }
 
 } // namespace tarvex::players
+
+#include "moc_event_chip.cpp"

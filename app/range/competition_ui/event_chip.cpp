@@ -51,3 +51,5 @@ FilterChipRow::FilterChipRow(const QString& label, const QList<QWidget*>& chips,
 }
 
 } // namespace tarvex::competition
+
+#include "moc_event_chip.cpp"

@@ -69,3 +69,5 @@ bool MenuPlacement::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tarvex::shell
+
+#include "moc_menu_placement.cpp"
