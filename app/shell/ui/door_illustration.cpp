@@ -151,6 +151,98 @@ void blurAlpha(QImage& mask, double sigma)
     }
 }
 
+// The doors repaint sixty times a second, but a glow or shadow keeps its shape from frame to frame (a
+// band's shadow changes only while the band moves), and the range door's five lanes each have one:
+// each shape is blurred and tinted once and drawn from here while it keeps recurring.
+struct BlurredShape {
+    QSize extent;
+    QRectF shape;
+    double radius = 0.0;
+    QRgb colour = 0;
+    double sigma = 0.0;
+    QImage tinted;
+};
+
+struct BlurStore {
+    // Least recently drawn first.
+    std::vector<BlurredShape> shapes;
+    qsizetype bytes = 0;
+};
+
+// The recurring shapes of every door on screen took about 1 MB in a 1280 x 800 window; a shape larger
+// than a quarter of the store is blurred afresh each time.
+constexpr qsizetype kBlurStoreBytes = 4 * 1024 * 1024;
+
+BlurStore& blurStore()
+{
+    static BlurStore store;
+    return store;
+}
+
+QImage blurAndTint(const QSize& extent, const QRectF& shape, double radius, const QColor& colour, double sigma)
+{
+    QImage mask(extent, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 255));
+        painter.drawRoundedRect(shape, radius, radius);
+    }
+    blurAlpha(mask, sigma);
+
+    QImage tinted(extent, QImage::Format_ARGB32_Premultiplied);
+    const int alpha = colour.alpha();
+    const int r = colour.red();
+    const int g = colour.green();
+    const int b = colour.blue();
+    // The mask holds 256 values at most: each one's premultiplied pixel is worked out once.
+    std::array<QRgb, 256> shadeOf {};
+    for (int value = 0; value < 256; ++value) {
+        const int a = (value * alpha + 127) / 255;
+        shadeOf[size_t(value)] = qRgba((r * a + 127) / 255, (g * a + 127) / 255, (b * a + 127) / 255, a);
+    }
+    const int width = extent.width();
+    for (int y = 0; y < extent.height(); ++y) {
+        const uchar* in = mask.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            out[x] = shadeOf[in[x]];
+        }
+    }
+    return tinted;
+}
+
+// The image is shared with the store's copy, not copied.
+QImage blurredShape(const QSize& extent, const QRectF& shape, double radius, const QColor& colour, double sigma)
+{
+    BlurStore& store = blurStore();
+    const QRgb rgba = colour.rgba();
+    const auto found = std::find_if(store.shapes.begin(), store.shapes.end(), [&](const BlurredShape& kept) {
+        // Exact: QRectF's own comparison is fuzzy.
+        return kept.extent == extent && kept.shape.x() == shape.x() && kept.shape.y() == shape.y()
+            && kept.shape.width() == shape.width() && kept.shape.height() == shape.height() && kept.radius == radius
+            && kept.colour == rgba && kept.sigma == sigma;
+    });
+    if (found != store.shapes.end()) {
+        std::rotate(found, found + 1, store.shapes.end());
+        return store.shapes.back().tinted;
+    }
+    BlurredShape made { extent, shape, radius, rgba, sigma, blurAndTint(extent, shape, radius, colour, sigma) };
+    const qsizetype bytes = made.tinted.sizeInBytes();
+    if (bytes > kBlurStoreBytes / 4) {
+        return made.tinted;
+    }
+    while (!store.shapes.empty() && store.bytes + bytes > kBlurStoreBytes) {
+        store.bytes -= store.shapes.front().tinted.sizeInBytes();
+        store.shapes.erase(store.shapes.begin());
+    }
+    store.bytes += bytes;
+    store.shapes.push_back(std::move(made));
+    return store.shapes.back().tinted;
+}
+
 } // namespace
 
 void DoorIllustration::loadLogo()
@@ -232,34 +324,7 @@ void DoorIllustration::fillBlurredRoundedRect(
         fillRoundedRect(painter, rect, radius, colour);
         return;
     }
-    QImage mask(extent, QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter shape(&mask);
-        shape.setRenderHint(QPainter::Antialiasing, true);
-        fillRoundedRect(shape, rect.translated(-origin), radius, QColor(0, 0, 0, 255));
-    }
-    blurAlpha(mask, sigma);
-
-    QImage tinted(extent, QImage::Format_ARGB32_Premultiplied);
-    const int alpha = colour.alpha();
-    const int r = colour.red();
-    const int g = colour.green();
-    const int b = colour.blue();
-    // The mask holds 256 values at most: each one's premultiplied pixel is worked out once.
-    std::array<QRgb, 256> shadeOf {};
-    for (int value = 0; value < 256; ++value) {
-        const int a = (value * alpha + 127) / 255;
-        shadeOf[size_t(value)] = qRgba((r * a + 127) / 255, (g * a + 127) / 255, (b * a + 127) / 255, a);
-    }
-    const int width = extent.width();
-    for (int y = 0; y < extent.height(); ++y) {
-        const uchar* in = mask.constScanLine(y);
-        auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            out[x] = shadeOf[in[x]];
-        }
-    }
+    const QImage tinted = blurredShape(extent, rect.translated(-origin), radius, colour, sigma);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(origin, tinted);

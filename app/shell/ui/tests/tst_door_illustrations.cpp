@@ -147,6 +147,8 @@ private Q_SLOTS:
     void tinyCanvasesDoNotCrash();
     void blurredShapesMatchThePlainBlur_data();
     void blurredShapesMatchThePlainBlur();
+    void aShapeDrawnAgainIsBlurredAsItselfOnly_data();
+    void aShapeDrawnAgainIsBlurredAsItselfOnly();
 
 private:
     tarvex::test::TestHome m_home;
@@ -334,13 +336,12 @@ void tst_DoorIllustrations::blurredShapesMatchThePlainBlur_data()
                                    << 10.0;
 }
 
-// The doors repaint every frame; their blur is written for speed, and must blur exactly as the plain one.
-void tst_DoorIllustrations::blurredShapesMatchThePlainBlur()
+namespace
 {
-    QFETCH(QRectF, rect);
-    QFETCH(double, radius);
-    QFETCH(QColor, colour);
-    QFETCH(double, sigma);
+
+// Draws the shape through the doors' drawing step and counts the pixels that differ from the plain blur.
+int pixelsDifferingFromThePlainBlur(const QRectF& rect, double radius, const QColor& colour, double sigma)
+{
     QPoint at;
     const QImage expected = plainBlurredRoundedRect(rect, radius, colour, sigma, at);
     // On a transparent canvas large enough for the whole blur, drawing at a whole-pixel origin copies it.
@@ -363,9 +364,59 @@ void tst_DoorIllustrations::blurredShapesMatchThePlainBlur()
             }
         }
     }
-    QCOMPARE(differing, 0);
     // Not empty: the shape left its mark.
-    QVERIFY(qAlpha(canvas.pixel(margin + (rect.center().toPoint() - at))) > 0);
+    if (qAlpha(canvas.pixel(margin + (rect.center().toPoint() - at))) == 0) {
+        qWarning("the shape left no mark");
+        ++differing;
+    }
+    return differing;
+}
+
+} // namespace
+
+// The doors repaint every frame; their blur is written for speed, and must blur exactly as the plain one.
+void tst_DoorIllustrations::blurredShapesMatchThePlainBlur()
+{
+    QFETCH(QRectF, rect);
+    QFETCH(double, radius);
+    QFETCH(QColor, colour);
+    QFETCH(double, sigma);
+    QCOMPARE(pixelsDifferingFromThePlainBlur(rect, radius, colour, sigma), 0);
+}
+
+void tst_DoorIllustrations::aShapeDrawnAgainIsBlurredAsItselfOnly_data()
+{
+    QTest::addColumn<QRectF>("nextRect");
+    QTest::addColumn<double>("nextRadius");
+    QTest::addColumn<QColor>("nextColour");
+    QTest::addColumn<double>("nextSigma");
+    // Each row differs from the lane glow below in one thing only.
+    const QRectF rect(20.5, 33.25, 52.0, 52.0);
+    const QColor colour(0xFF, 0xFD, 0xF4, 60);
+    QTest::newRow("same shape") << rect << 4.0 << colour << 7.0;
+    QTest::newRow("a quarter pixel over") << rect.translated(0.25, 0.0) << 4.0 << colour << 7.0;
+    QTest::newRow("a whole pixel down") << rect.translated(0.0, 1.0) << 4.0 << colour << 7.0;
+    QTest::newRow("taller, same box") << rect.adjusted(0, 0, 0, 0.4) << 4.0 << colour << 7.0;
+    QTest::newRow("rounder") << rect << 9.0 << colour << 7.0;
+    QTest::newRow("softer") << rect << 4.0 << colour << 7.5;
+    QTest::newRow("another colour") << rect << 4.0 << QColor(0, 0, 0, 60) << 7.0;
+    QTest::newRow("another alpha") << rect << 4.0 << QColor(0xFF, 0xFD, 0xF4, 90) << 7.0;
+}
+
+// A glow or shadow that recurs frame after frame is blurred once and kept: each shape drawn next to
+// another, and again after it, still blurs as itself.
+void tst_DoorIllustrations::aShapeDrawnAgainIsBlurredAsItselfOnly()
+{
+    QFETCH(QRectF, nextRect);
+    QFETCH(double, nextRadius);
+    QFETCH(QColor, nextColour);
+    QFETCH(double, nextSigma);
+    const QRectF rect(20.5, 33.25, 52.0, 52.0);
+    const QColor colour(0xFF, 0xFD, 0xF4, 60);
+    QCOMPARE(pixelsDifferingFromThePlainBlur(rect, 4.0, colour, 7.0), 0);
+    QCOMPARE(pixelsDifferingFromThePlainBlur(nextRect, nextRadius, nextColour, nextSigma), 0);
+    QCOMPARE(pixelsDifferingFromThePlainBlur(rect, 4.0, colour, 7.0), 0);
+    QCOMPARE(pixelsDifferingFromThePlainBlur(nextRect, nextRadius, nextColour, nextSigma), 0);
 }
 
 TARVEX_TEST_MAIN(tst_DoorIllustrations)
