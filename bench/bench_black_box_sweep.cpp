@@ -3,7 +3,8 @@
 // one COMP_CHECK round trip per lane, one after the other (the voided-shot count
 // read from tarvex.db included). Beside it, in the same run, the bare reference:
 // the same COMP_CHECK line written on a plain socket to each target and its
-// answer read back, lane after lane.
+// answer read back, lane after lane. Each size's two run on the same range, with
+// the same sockets open (the bare links too), and no other range alive.
 #include "competition/competition_repository.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -135,6 +136,9 @@ public:
             std::fprintf(stderr, "the first sweep did not recover every shot\n");
             std::abort();
         }
+        // Both loops run with the same sockets open: every turn polls them all, so a socket open
+        // for one of them only would be a cost the other does not pay.
+        connectBareSockets();
     }
 
     // The shots the sweep recovered.
@@ -151,9 +155,6 @@ public:
     // The bare round trips: one COMP_CHECK line and its answer per target, in turn.
     void bareRoundTrips()
     {
-        if (m_bare.empty()) {
-            connectBareSockets();
-        }
         const QByteArray line
             = QByteArray::fromStdString(
                   Json { { "COMP_CHECK", 1 }, { "MATCH", kShotsPerLane }, { "SIGHT", 0 } }.dump())
@@ -179,8 +180,14 @@ private:
             socket->connectToHost(target->host(), target->port());
             QElapsedTimer clock;
             clock.start();
-            while (socket->state() != QAbstractSocket::ConnectedState && clock.elapsed() < 5000) {
+            // Until the target has taken the link in as well: its socket is then polled too.
+            while ((socket->state() != QAbstractSocket::ConnectedState || target->connectionCount() < 2)
+                && clock.elapsed() < 5000) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            }
+            if (target->connectionCount() < 2) {
+                std::fprintf(stderr, "a bare link to %s did not open\n", qPrintable(target->host()));
+                std::abort();
             }
             m_bare.push_back(std::move(socket));
         }
@@ -204,8 +211,12 @@ std::map<int, std::unique_ptr<Range>>& ranges()
     return all;
 }
 
+// One range at a time: the sockets of another size would be polled in every turn of the loop.
 Range& rangeOf(int lanes)
 {
+    for (auto it = ranges().begin(); it != ranges().end();) {
+        it = it->first == lanes ? std::next(it) : ranges().erase(it);
+    }
     auto& range = ranges()[lanes];
     if (!range) {
         range = std::make_unique<Range>(lanes);
@@ -248,13 +259,6 @@ void BM_BlackBoxSweep(benchmark::State& state)
     state.counters["us_per_lane"] = total / double(sweeps) / range.lanes() / 1000.0;
     state.counters["loop_turns_per_lane"] = double(turns) / double(sweeps) / range.lanes();
 }
-BENCHMARK(BM_BlackBoxSweep)
-    ->Arg(8)
-    ->Arg(64)
-    ->Arg(256)
-    ->UseManualTime()
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond);
 
 // Bare reference: the same round trips on plain sockets.
 void BM_BareCheckRoundTrips(benchmark::State& state)
@@ -278,13 +282,21 @@ void BM_BareCheckRoundTrips(benchmark::State& state)
     state.counters["us_per_lane"] = total / double(passes) / range.lanes() / 1000.0;
     state.counters["loop_turns_per_lane"] = double(turns) / double(passes) / range.lanes();
 }
-BENCHMARK(BM_BareCheckRoundTrips)
-    ->Arg(8)
-    ->Arg(64)
-    ->Arg(256)
-    ->UseManualTime()
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond);
+// Each size's sweep and its reference run one after the other on the same range.
+#define TARVEX_SWEEP_PAIR(lanes)                                                                          \
+    BENCHMARK(BM_BlackBoxSweep)                                                                           \
+        ->Arg(lanes)                                                                                      \
+        ->UseManualTime()                                                                                 \
+        ->Iterations(20)                                                                                  \
+        ->Unit(benchmark::kMillisecond);                                                                  \
+    BENCHMARK(BM_BareCheckRoundTrips)                                                                     \
+        ->Arg(lanes)                                                                                      \
+        ->UseManualTime()                                                                                 \
+        ->Iterations(20)                                                                                  \
+        ->Unit(benchmark::kMillisecond)
+TARVEX_SWEEP_PAIR(8);
+TARVEX_SWEEP_PAIR(64);
+TARVEX_SWEEP_PAIR(256);
 
 void closingNote()
 {
@@ -295,16 +307,12 @@ void closingNote()
             lanes, f.sweepNs / 1e6, f.sweepNs / lanes / 1000.0, f.bareNs / 1e6, f.bareNs / lanes / 1000.0,
             f.bareNs > 0 ? f.sweepNs / f.bareNs : 0.0);
     }
-    std::printf(
-        "  a ratio below 1x (8 and 64 lanes) is not settled: the bare loop takes fewer turns a lane\n"
-        "  (loop_turns_per_lane) but each costs more; it blocks in the loop's poll for every answer,\n"
-        "  where the sweep's turns mostly find work ready, and waking from it is slow when loaded\n");
     if (figures().count(8) && figures().count(256) && figures()[8].sweepNs > 0) {
         std::printf(
             "  per-lane cost at 256 lanes is %.2fx that at 8 (bare round trips: %.2fx); each turn of\n"
-            "  the event loop polls every socket (the controller's, the targets' and their listeners, all\n"
-            "  in this process: about three per lane), and a lane takes the turns counted above: its\n"
-            "  answer read, the wait's queued resume, the target's reading of the next check\n",
+            "  the event loop polls every socket open in this process (the controller's, the targets'\n"
+            "  and their listeners, the bare links: about five per lane), so what a lane costs beyond\n"
+            "  its own work is the turns it takes (loop_turns_per_lane) times a turn's price at that size\n",
             (figures()[256].sweepNs / 256) / (figures()[8].sweepNs / 8),
             figures()[8].bareNs > 0 ? (figures()[256].bareNs / 256) / (figures()[8].bareNs / 8) : 0.0);
     }
