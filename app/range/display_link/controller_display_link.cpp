@@ -206,7 +206,7 @@ void ControllerDisplayLink::release(int lane, int committedShots)
     }
     const std::vector<LaneDisplayClientPtr> clients = m_registry->clientsForLane(lane);
     for (const LaneJournalEntry& entry : entries) {
-        const QString text = QString::fromStdString(entry.payload.dump());
+        const QString text = QString::fromStdString(entry.text);
         for (const LaneDisplayClientPtr& client : clients) {
             if (client->sendText) {
                 client->sendText(text);

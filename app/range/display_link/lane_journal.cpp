@@ -104,14 +104,15 @@ qint64 LaneJournal::appendJournal(int lane, Json& message)
     const auto type = message.find("type");
     entry.msgType = type != message.end() && type->is_string() ? QString::fromStdString(type->get<std::string>())
                                                                : QStringLiteral("unknown");
-    entry.payload = message;
+    entry.text = message.dump();
     entry.createdAtMs = QDateTime::currentMSecsSinceEpoch();
+    m_pending.push_back(entry);
+    entry.payload = message;
     std::deque<LaneJournalEntry>& ring = m_ringByLane[lane];
-    ring.push_back(entry);
+    ring.push_back(std::move(entry));
     while (ring.size() > static_cast<std::size_t>(kCapacity)) {
         ring.pop_front();
     }
-    m_pending.push_back(std::move(entry));
     return seq;
 }
 
@@ -130,7 +131,7 @@ void LaneJournal::insertRow(storage::Database& db, const QString& sessionId, con
     statement.bind(2, entry.lane);
     statement.bind(3, static_cast<std::int64_t>(entry.seq));
     statement.bind(4, entry.msgType);
-    statement.bind(5, std::string_view(entry.payload.dump()));
+    statement.bind(5, std::string_view(entry.text));
     statement.bind(6, static_cast<std::int64_t>(entry.createdAtMs));
     statement.exec();
 }

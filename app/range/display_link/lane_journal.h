@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tarvex::storage
@@ -28,6 +29,10 @@ struct LaneJournalEntry {
     int lane = 0;
     QString msgType;
     Json payload;
+    // The payload as it is written to the tablets and to lane_journal, made once with the entry:
+    // the payload does not change after, and each shot was formatted once for the socket and once
+    // more for its row.
+    std::string text;
     qint64 createdAtMs = 0;
 };
 
@@ -95,6 +100,7 @@ private:
     QHash<int, qint64> m_seqByLane;
     QHash<int, qint64> m_releasedByLane;
     QHash<int, std::deque<LaneJournalEntry>> m_ringByLane;
+    // What the rows take: the entries without their payload, which the ring holds.
     std::deque<LaneJournalEntry> m_pending;
     // Entries taken out by a running flush; the commit path must not write them twice.
     bool m_flushing = false;

@@ -259,6 +259,47 @@ private Q_SLOTS:
         QCOMPARE(rowSeqs(*session.db, 5), QList<qint64>({ 1, 2 }));
     }
 
+    void theRowAndTheReleasedEntryHoldThePayloadAsAppended_data()
+    {
+        QTest::addColumn<bool>("inCallersTransaction");
+        QTest::newRow("batch flush") << false;
+        QTest::newRow("the caller's transaction") << true;
+    }
+
+    // What a tablet is sent and what the row keeps are the message as it stood when it was journalled,
+    // its seq included, whatever the caller does with its message afterwards.
+    void theRowAndTheReleasedEntryHoldThePayloadAsAppended()
+    {
+        QFETCH(bool, inCallersTransaction);
+        tarvex::training::test::SessionFixture session;
+        LaneJournal journal(session.helper.get(), QStringLiteral("ctrl_9"));
+        Json phase = journalMessage("lane_phase", 2);
+        journal.appendJournal(2, phase);
+        Json shot = journalMessage("lane_shot", 2);
+        shot["shot"] = Json { { "x", 1.25 }, { "y", -0.5 }, { "decimalScore", 10.4 }, { "timestamp", 1765000000123 } };
+        shot["isSighting"] = false;
+        journal.appendJournal(2, shot);
+        const std::string expected = shot.dump();
+        shot["shot"]["x"] = 99.0;
+        shot["seq"] = 41;
+        if (inCallersTransaction) {
+            tarvex::storage::Database::Transaction transaction(*session.db);
+            const int written = journal.writePendingInTransaction(*session.db);
+            transaction.commit();
+            journal.pendingCommitted(written);
+        } else {
+            run(journal.flushJournal());
+        }
+        QCOMPARE(journal.pendingCount(), 0);
+        const Json row = session.db->queryValue(QStringLiteral("SELECT payload FROM lane_journal WHERE seq = 2"));
+        QCOMPARE(QString::fromStdString(row.get<std::string>()), QString::fromStdString(expected));
+        const std::vector<LaneJournalEntry> released = journal.release(2, 1);
+        QCOMPARE(seqsOf(released), QList<qint64>({ 1, 2 }));
+        QCOMPARE(QString::fromStdString(released[1].text), QString::fromStdString(expected));
+        QCOMPARE(QString::fromStdString(released[1].payload.dump()), QString::fromStdString(expected));
+        QCOMPARE(QString::fromStdString(released[0].text), QString::fromStdString(phase.dump()));
+    }
+
     void resetStartsEveryLaneAgain()
     {
         LaneJournal journal(nullptr, QStringLiteral("ctrl_1"));
