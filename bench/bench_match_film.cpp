@@ -12,11 +12,12 @@
 #include "reports/match_film/frame_encoder_client.h"
 #include "reports/match_film/match_film_renderer.h"
 #include "shell/ui/bundled_fonts.h"
-#include "tests/support/event_loop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <QCoroTask>
 
@@ -24,6 +25,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -67,6 +69,10 @@ Figures throughRenderer(
     double seconds = 0;
     double cpuSeconds = 0;
     bool done = false;
+    // The application's own loop, which sleeps only until the next event: the tests' polling wait
+    // pauses a millisecond whenever the queue runs dry, as it does at every frame's answer.
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::minutes(30), &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = processCpuSeconds();
@@ -79,8 +85,13 @@ Figures throughRenderer(
                                renderer.cancel();
                            }
                        }),
-        &listener, [&done] { done = true; });
-    test::waitUntil([&] { return done; }, 30 * 60 * 1000);
+        &listener, [&done, &loop] {
+            done = true;
+            loop.quit();
+        });
+    if (!done) {
+        loop.exec();
+    }
     writer.shutdown();
     if (!last || last->frame < frames) {
         std::fprintf(
