@@ -20,6 +20,15 @@ void MethodChannel::invokeMethod(
     const QString& method, const Value& arguments, MethodResultCallback onResult) const
 {
     if (m_messenger == nullptr) {
+        send({}, std::move(onResult));
+        return;
+    }
+    send(StandardMethodCodec::encodeMethodCall(MethodCall { method, arguments }), std::move(onResult));
+}
+
+void MethodChannel::send(QByteArray message, MethodResultCallback onResult) const
+{
+    if (m_messenger == nullptr) {
         if (onResult) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [onResult] { onResult(MethodResult::notImplemented()); },
@@ -27,7 +36,6 @@ void MethodChannel::invokeMethod(
         }
         return;
     }
-    const QByteArray message = StandardMethodCodec::encodeMethodCall(MethodCall { method, arguments });
     BinaryReply onReply;
     if (onResult) {
         onReply = [onResult](const QByteArray& reply) {
@@ -36,10 +44,18 @@ void MethodChannel::invokeMethod(
             onResult(result ? *result : MethodResult::error(QStringLiteral("bad_reply"), error));
         };
     }
+    // The messenger's copy shares these bytes; this one goes at the end of this call.
     m_messenger->send(m_name, message, std::move(onReply));
 }
 
 QCoro::Task<MethodResult> MethodChannel::invokeMethodAsync(QString method, Value arguments) const
+{
+    return invokeEncodedAsync(m_messenger == nullptr
+            ? QByteArray()
+            : StandardMethodCodec::encodeMethodCall(MethodCall { std::move(method), std::move(arguments) }));
+}
+
+QCoro::Task<MethodResult> MethodChannel::invokeEncodedAsync(QByteArray message) const
 {
     // Shared with the callback, which may come after this frame is gone.
     struct Pending {
@@ -74,7 +90,8 @@ QCoro::Task<MethodResult> MethodChannel::invokeMethodAsync(QString method, Value
         std::shared_ptr<Pending> pending;
     };
     auto pending = std::make_shared<Pending>();
-    invokeMethod(method, arguments,
+    // Moved on: a copy kept in this frame until the answer would share the bytes with the handler.
+    send(std::move(message),
         [pending, unanswered = std::make_shared<Unanswered>(pending)](
             const MethodResult& answer) { pending->answer(answer); });
     OneShotGate::Awaiter answered = pending->answered.wait();

@@ -34,6 +34,9 @@ public:
     // unanswered (its peer shut down, the link went away) ends with the error "no_reply" at once,
     // inside that drop, also when no further pass of the event loop follows.
     QCoro::Task<MethodResult> invokeMethodAsync(QString method, Value arguments = Value()) const;
+    // As invokeMethodAsync, for a call the caller encoded itself with the standard method codec. The
+    // message moves on to the handler; a caller that keeps no copy leaves the handler the only one.
+    QCoro::Task<MethodResult> invokeEncodedAsync(QByteArray message) const;
 
     // An empty handler removes the channel's handler. A call that cannot be read
     // is answered with the error "bad_message"; a handler that throws before it
@@ -41,6 +44,8 @@ public:
     void setMethodCallHandler(MethodCallHandler handler) const;
 
 private:
+    void send(QByteArray message, MethodResultCallback onResult) const;
+
     QString m_name;
     BinaryMessenger* m_messenger = nullptr;
 };

@@ -488,6 +488,11 @@ void StandardMessageCodec::writeValue(QByteArray& buffer, const Value& value)
     writeOne(buffer, value);
 }
 
+void StandardMessageCodec::writeSize(QByteArray& buffer, qsizetype size)
+{
+    tarvex::channel::writeSize(buffer, size);
+}
+
 std::optional<Value> StandardMessageCodec::readValue(
     const QByteArray& buffer, qsizetype& position, QString* error)
 {

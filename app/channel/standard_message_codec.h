@@ -23,6 +23,8 @@ public:
 
     // Appends one value to a buffer that may already hold others.
     static void writeValue(QByteArray& buffer, const Value& value);
+    // Appends the size that follows a string's, a list's or a map's type byte.
+    static void writeSize(QByteArray& buffer, qsizetype size);
     // Reads one value at position and moves position past it. On failure returns
     // empty and leaves position unspecified.
     static std::optional<Value> readValue(

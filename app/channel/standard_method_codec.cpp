@@ -2,6 +2,8 @@
 
 #include "channel/standard_message_codec.h"
 
+#include <cstring>
+
 namespace tarvex::channel
 {
 
@@ -26,6 +28,29 @@ QByteArray StandardMethodCodec::encodeMethodCall(const MethodCall& call)
     StandardMessageCodec::writeValue(buffer, Value(call.method));
     StandardMessageCodec::writeValue(buffer, call.arguments);
     return buffer;
+}
+
+QByteArray StandardMethodCodec::encodeMethodCallWithRoom(
+    const MethodCall& call, const QString& key, qsizetype count, qsizetype alignment, qsizetype* roomAt)
+{
+    Q_ASSERT(call.arguments.isMap() || call.arguments.isNull());
+    Q_ASSERT(alignment > 0 && (alignment & (alignment - 1)) == 0);
+    Value::Map entries = call.arguments.isMap() ? call.arguments.toMap() : Value::Map {};
+    entries.append({ Value(key), Value(QByteArray()) });
+    QByteArray header = encodeMethodCall(MethodCall { call.method, Value(entries) });
+    // The empty list's size, one zero byte, makes way for the real one.
+    header.chop(1);
+    StandardMessageCodec::writeSize(header, count);
+    // Spare bytes in front, as many as it takes to bring the room onto the alignment, are dropped again:
+    // dropping the front of a buffer that nobody shares moves its start instead of its bytes.
+    QByteArray message(alignment - 1 + header.size() + count, Qt::Uninitialized);
+    const quintptr room = reinterpret_cast<quintptr>(message.constData()) + quintptr(header.size());
+    const auto lead = qsizetype((quintptr(alignment) - room % quintptr(alignment)) % quintptr(alignment));
+    message.remove(0, lead);
+    message.truncate(header.size() + count);
+    std::memcpy(message.data(), header.constData(), size_t(header.size()));
+    *roomAt = header.size();
+    return message;
 }
 
 std::optional<MethodCall> StandardMethodCodec::decodeMethodCall(QByteArray bytes, QString* error)

@@ -210,6 +210,35 @@ private slots:
         QCOMPARE(result->value().toString(), QStringLiteral("work-done"));
     }
 
+    // A call's bytes reach the handler where the caller wrote them: neither the channel nor the link
+    // copies a message nobody else holds, so a frame painted into its call is never copied.
+    void anEncodedCallReachesTheHandlerInPlace()
+    {
+        MessengerLink link;
+        const char* received = nullptr;
+        qsizetype receivedSize = 0;
+        MethodChannel(kChannel, link.appSide())
+            .setMethodCallHandler([&](const MethodCall& call, MethodReply reply) {
+                const QByteArray bytes = call.arguments["bytes"].toByteArray();
+                received = bytes.constData();
+                receivedSize = bytes.size();
+                reply.success();
+            });
+        qsizetype roomAt = 0;
+        QByteArray message = StandardMethodCodec::encodeMethodCallWithRoom(
+            { QStringLiteral("addFrame"), Value() }, QStringLiteral("bytes"), 100000, 64, &roomAt);
+        std::fill(message.begin() + roomAt, message.end(), '\x5a');
+        const char* const written = message.constData() + roomAt;
+        std::optional<MethodResult> result;
+        QObject context;
+        QCoro::connect(MethodChannel(kChannel, link.hostSide()).invokeEncodedAsync(std::move(message)),
+            &context, [&](const MethodResult& r) { result = r; });
+        QVERIFY(waitUntil([&] { return result.has_value(); }));
+        QVERIFY(result->isSuccess());
+        QCOMPARE(receivedSize, qsizetype(100000));
+        QCOMPARE(static_cast<const void*>(received), static_cast<const void*>(written));
+    }
+
     // A closing program turns its event loop no more: the awaiting call must go on, and its frame
     // go, inside the answer or inside the drop of a call no answer can reach any more.
     void awaitedCallEndsInsideItsAnswerOrDrop_data()

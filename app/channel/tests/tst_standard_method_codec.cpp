@@ -81,6 +81,48 @@ private slots:
         }
     }
 
+    void leavesAlignedRoomForTheLastBytes_data()
+    {
+        QTest::addColumn<Value>("arguments");
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<qsizetype>("alignment");
+        // Sizes at each change of the size's own encoding, and a share frame's.
+        QTest::newRow("none, empty") << Value() << qsizetype(0) << qsizetype(1);
+        QTest::newRow("none, 1 byte") << Value() << qsizetype(1) << qsizetype(4);
+        QTest::newRow("none, 253 bytes") << Value() << qsizetype(253) << qsizetype(16);
+        QTest::newRow("none, 254 bytes") << Value() << qsizetype(254) << qsizetype(16);
+        QTest::newRow("none, 65535 bytes") << Value() << qsizetype(65535) << qsizetype(8);
+        QTest::newRow("map, 65536 bytes") << startArguments() << qsizetype(65536) << qsizetype(64);
+        QTest::newRow("none, a 1280x720 frame") << Value() << qsizetype(1280 * 720 * 4) << qsizetype(64);
+    }
+
+    // Filled in, the room gives the very message of the call with those bytes, and it decodes to it.
+    void leavesAlignedRoomForTheLastBytes()
+    {
+        QFETCH(Value, arguments);
+        QFETCH(qsizetype, count);
+        QFETCH(qsizetype, alignment);
+        QByteArray bytes(count, Qt::Uninitialized);
+        for (qsizetype i = 0; i < count; ++i) {
+            bytes[i] = char(i * 7 + 1);
+        }
+        qsizetype roomAt = -1;
+        QByteArray message = StandardMethodCodec::encodeMethodCallWithRoom(
+            { QStringLiteral("addFrame"), arguments }, QStringLiteral("bytes"), count, alignment, &roomAt);
+        QCOMPARE(message.size(), roomAt + count);
+        QCOMPARE(reinterpret_cast<quintptr>(message.constData() + roomAt) % quintptr(alignment), quintptr(0));
+        std::copy(bytes.cbegin(), bytes.cend(), message.data() + roomAt);
+
+        Value withBytes = arguments.isNull() ? Value(Value::Map {}) : arguments;
+        withBytes.insert(Value("bytes"), Value(bytes));
+        const MethodCall expected { QStringLiteral("addFrame"), withBytes };
+        QCOMPARE(message, StandardMethodCodec::encodeMethodCall(expected));
+        QString error;
+        const auto call = StandardMethodCodec::decodeMethodCall(message, &error);
+        QVERIFY2(call.has_value(), qPrintable(error));
+        QVERIFY(*call == expected);
+    }
+
     void writesMethodCallBytes()
     {
         QCOMPARE(StandardMethodCodec::encodeMethodCall({ QStringLiteral("go"), Value() }).toHex(' '),

@@ -2,6 +2,7 @@
 
 #include "channel/host_interface.h"
 #include "channel/method_channel.h"
+#include "channel/standard_method_codec.h"
 
 namespace tarvex::reports
 {
@@ -10,12 +11,16 @@ namespace
 {
 
 constexpr qint32 kFilmFramesPerSecond = 30;
+// A cache line: more than the image's 4 bytes, so that the painter's and the converter's wide moves
+// meet whole lines.
+constexpr qsizetype kPixelAlignment = 64;
 
-QCoro::Task<channel::Value> callEncoder(
-    channel::BinaryMessenger* messenger, QString method, channel::Value arguments)
+// method names the call in the error text.
+QCoro::Task<channel::Value> callEncoded(
+    channel::BinaryMessenger* messenger, QString method, QByteArray message)
 {
     const channel::MethodChannel encoder(QString::fromLatin1(channel::kFrameEncoderChannel), messenger);
-    const channel::MethodResult result = co_await encoder.invokeMethodAsync(method, std::move(arguments));
+    const channel::MethodResult result = co_await encoder.invokeEncodedAsync(std::move(message));
     if (result.isNotImplemented()) {
         throw FrameEncoderError(("No implementation found for method " + method + " on channel "
             + QString::fromLatin1(channel::kFrameEncoderChannel))
@@ -29,6 +34,14 @@ QCoro::Task<channel::Value> callEncoder(
         throw FrameEncoderError(text.toStdString());
     }
     co_return result.value();
+}
+
+QCoro::Task<channel::Value> callEncoder(
+    channel::BinaryMessenger* messenger, QString method, channel::Value arguments)
+{
+    QByteArray message = channel::StandardMethodCodec::encodeMethodCall(
+        channel::MethodCall { method, std::move(arguments) });
+    return callEncoded(messenger, std::move(method), std::move(message));
 }
 
 } // namespace
@@ -53,6 +66,20 @@ QCoro::Task<void> FrameEncoderClient::addFrame(QByteArray bytes)
     channel::Value arguments;
     arguments.insert(QStringLiteral("bytes"), std::move(bytes));
     co_await callEncoder(m_messenger, QStringLiteral("addFrame"), std::move(arguments));
+}
+
+FrameCall FrameEncoderClient::prepareFrame(int width, int height)
+{
+    FrameCall call;
+    call.message = channel::StandardMethodCodec::encodeMethodCallWithRoom(
+        channel::MethodCall { QStringLiteral("addFrame"), channel::Value() }, QStringLiteral("bytes"),
+        qsizetype(width) * height * 4, kPixelAlignment, &call.pixelsAt);
+    return call;
+}
+
+QCoro::Task<void> FrameEncoderClient::addFrame(FrameCall frame)
+{
+    co_await callEncoded(m_messenger, QStringLiteral("addFrame"), std::move(frame.message));
 }
 
 QCoro::Task<QString> FrameEncoderClient::finish()

@@ -29,19 +29,24 @@ QString stateError(const QString& message)
     return QStringLiteral("Bad state: ") + message;
 }
 
+void paintFilmFrame(QImage& image, const std::shared_ptr<const biometrics::FilmData>& film,
+    const biometrics::FilmFrameEntry& frame, const QString& webAddress)
+{
+    image.setDevicePixelRatio(1);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    biometrics::FilmFramePainter(film, frame, webAddress)
+        .paint(painter, QSizeF(image.width(), image.height()));
+    painter.end();
+}
+
 } // namespace
 
 QImage renderFilmFrame(const std::shared_ptr<const biometrics::FilmData>& film,
     const biometrics::FilmFrameEntry& frame, biometrics::FilmCut cut, const QString& webAddress)
 {
-    const int width = biometrics::filmCutWidth(cut);
-    const int height = biometrics::filmCutHeight(cut);
-    QImage image(width, height, QImage::Format_RGBA8888);
-    image.setDevicePixelRatio(1);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    biometrics::FilmFramePainter(film, frame, webAddress).paint(painter, QSizeF(width, height));
-    painter.end();
+    QImage image(biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut), QImage::Format_RGBA8888);
+    paintFilmFrame(image, film, frame, webAddress);
     return image;
 }
 
@@ -96,18 +101,39 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
     // flight, its answer awaited before the next is handed over, so the frames reach the writer in order
     // and painting and encoding overlap instead of taking turns.
     std::optional<QCoro::Task<void>> sending;
-    QImage sentImage;
+    // Of the frame in flight, when a record is to show it.
+    std::optional<QImage> sentPreview;
+    const int width = biometrics::filmCutWidth(cut);
+    const int height = biometrics::filmCutHeight(cut);
+    int painted = 0;
     try {
-        co_await encoder->start(outputPath, biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut));
+        co_await encoder->start(outputPath, width, height);
         started = true;
         for (const biometrics::FilmFrameEntry& frameEntry : timeline) {
             if (render->cancelled || !listener) {
                 failure = stateError(QStringLiteral("Cancelled"));
                 break;
             }
-            QImage image = renderFilmFrame(film, frameEntry, cut, webAddress);
-            if (image.isNull() || image.sizeInBytes() != qsizetype(image.width()) * image.height() * 4) {
-                throw FrameEncoderError("Bad state: The frame's pixels could not be read");
+            // Painted straight into its call's message, which then goes to the host as it is: the frame's
+            // pixels are not copied on this thread.
+            FrameCall call = FrameEncoderClient::prepareFrame(width, height);
+            std::optional<QImage> preview;
+            {
+                uchar* pixels = reinterpret_cast<uchar*>(call.message.data() + call.pixelsAt);
+                QImage canvas;
+                if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0) {
+                    canvas = QImage(pixels, width, height, qsizetype(width) * 4, QImage::Format_RGBA8888);
+                    paintFilmFrame(canvas, film, frameEntry, webAddress);
+                }
+                if (canvas.isNull() || canvas.constBits() != pixels
+                    || canvas.sizeInBytes() != qsizetype(width) * height * 4) {
+                    throw FrameEncoderError("Bad state: The frame's pixels could not be read");
+                }
+                ++painted;
+                // A preview outlives the message, which the host frees once it has the frame.
+                if (painted % kRecordEvery == 0 || painted == total) {
+                    preview = canvas.copy();
+                }
             }
             if (sending) {
                 {
@@ -122,8 +148,9 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
                         const double elapsedUs = double(stopwatch.nsecsElapsed()) / 1000.0;
                         left = std::chrono::microseconds(std::llround((total - done) * elapsedUs / done));
                     }
-                    emitRecord({ done, total, std::move(sentImage), left, std::nullopt, std::nullopt });
+                    emitRecord({ done, total, std::move(sentPreview), left, std::nullopt, std::nullopt });
                 }
+                sentPreview.reset();
                 if (done % kPauseEvery == 0) {
                     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
                 }
@@ -132,11 +159,8 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
                     break;
                 }
             }
-            // The call encodes the pixels into its message at once; the bytes it keeps until its answer
-            // only point into sentImage's, which lives until that answer is in.
-            sending.emplace(encoder->addFrame(QByteArray::fromRawData(
-                reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())));
-            sentImage = std::move(image);
+            sending.emplace(encoder->addFrame(std::move(call)));
+            sentPreview = std::move(preview);
             // The call reaches the host through the event loop: one turn of it hands the frame to the
             // encoder thread before the next frame's painting holds this thread.
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -152,7 +176,7 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
             if (done >= kTimeLeftFrom) {
                 left = std::chrono::microseconds(0);
             }
-            emitRecord({ done, total, std::move(sentImage), left, std::nullopt, std::nullopt });
+            emitRecord({ done, total, std::move(sentPreview), left, std::nullopt, std::nullopt });
         }
         if (!failure) {
             const QString path = co_await encoder->finish();

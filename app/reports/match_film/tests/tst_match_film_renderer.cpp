@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +49,9 @@ struct FakeEncoder {
                     const QByteArray bytes = call.arguments[QStringLiteral("bytes")].toByteArray();
                     frameSizes.append(bytes.size());
                     frameHashes.append(qHash(bytes));
+                    if (keptFrames.contains(frameSizes.size())) {
+                        keptFrames[frameSizes.size()] = bytes;
+                    }
                     if (onFrame) {
                         onFrame(int(frameSizes.size()));
                     }
@@ -76,6 +80,8 @@ struct FakeEncoder {
     QList<qsizetype> frameSizes;
     // Of each frame's bytes, in the order received.
     QList<size_t> frameHashes;
+    // The bytes of the frames, counted from 1, whose numbers are keys here before the render.
+    QMap<qsizetype, QByteArray> keptFrames;
     tarvex::channel::Value startArguments;
     QString failing;
     bool finishWithoutPath = false;
@@ -330,6 +336,44 @@ private slots:
         QCOMPARE(
             (QList<int> { first[0], first[1], first[2], first[3] }), (QList<int> { 0x0B, 0x0E, 0x11, 0xFF }));
         QCOMPARE(renderFilmFrame(filmOf(1), end, FilmCut::full).size(), QSize(1920, 1080));
+    }
+
+    // The bytes the writer gets are the picture of their frame. Painted afresh, text through the glyph
+    // cache may differ by a few pixels, so the check allows a sliver of the frame to differ; a frame
+    // sent unpainted, half painted or from another place differs in far more.
+    void theFramesSentAreThePicturesOfTheirFrames()
+    {
+        ShareRig rig;
+        auto& [link, host, client, renderer, listener, run] = rig;
+        // The first frame, one in the middle of the shot's drawing, and the end card's last.
+        const QList<qsizetype> frames { 1, 17, 180 };
+        for (qsizetype frame : frames) {
+            host.keptFrames.insert(frame, QByteArray());
+        }
+        QVERIFY(rig.render(1));
+        const QList<tarvex::biometrics::FilmFrameEntry> timeline
+            = tarvex::biometrics::buildFilmTimeline(FilmCut::share, filmOf(1)->shots());
+        QCOMPARE(timeline.size(), 180);
+        constexpr qsizetype kSliver = 1280 * 720 / 200;
+        for (qsizetype frame : frames) {
+            const QByteArray& sent = host.keptFrames.value(frame);
+            QCOMPARE(sent.size(), qsizetype(1280 * 720 * 4));
+            const QImage painted = renderFilmFrame(filmOf(1), timeline.at(frame - 1), FilmCut::share);
+            const auto* fresh = reinterpret_cast<const quint32*>(painted.constBits());
+            const auto* got = reinterpret_cast<const quint32*>(sent.constData());
+            qsizetype differing = 0;
+            qsizetype unlikeTheGround = 0;
+            for (qsizetype i = 0; i < 1280 * 720; ++i) {
+                differing += fresh[i] != got[i] ? 1 : 0;
+                unlikeTheGround += got[i] != got[0] ? 1 : 0;
+            }
+            QVERIFY2(differing < kSliver,
+                qPrintable(QStringLiteral("frame %1: %2 pixels differ").arg(frame).arg(differing)));
+            // More drawn than the sliver (the end card draws least, 1.4 % of its pixels): the check above
+            // compares pictures.
+            QVERIFY2(unlikeTheGround > 2 * kSliver,
+                qPrintable(QStringLiteral("frame %1: %2 pixels drawn").arg(frame).arg(unlikeTheGround)));
+        }
     }
 
     // Every preview a listener keeps must show the frame sent at its place, not one painted after it.
