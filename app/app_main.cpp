@@ -6,6 +6,7 @@
 #include "biometrics/biometrics_registry.h"
 #include "modes/range_simulation/range_final_rows.h"
 #include "platform/app_logger.h"
+#include "platform/buffered_debug_output.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
 #include "players/player_transfer_service.h"
@@ -221,6 +222,8 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
 
 void startApplication(const channel::HostInterface& host)
 {
+    // Owned by the application object: it writes the last lines when the application goes.
+    new BufferedDebugOutput(QCoreApplication::instance());
     AppLogger::initialize();
     // Started, not awaited: the task keeps itself alive until it completes.
     [](channel::HostInterface h) -> QCoro::Task<void> { co_await runApplication(h); }(host);
