@@ -7,13 +7,6 @@
 namespace tarvex::fuzz
 {
 
-namespace
-{
-
-constexpr char kMirrorLineSeparator = '\xff';
-
-} // namespace
-
 void competitionMirror(QByteArrayView input)
 {
     QStringList sent;
@@ -27,7 +20,7 @@ void competitionMirror(QByteArrayView input)
     mirror.checkCompetitionMode(true, QStringLiteral("LANE05"));
     const qsizetype pings = sent.size();
 
-    for (const QByteArray& piece : QByteArray(input.data(), input.size()).split(kMirrorLineSeparator)) {
+    for (const QByteArray& piece : QByteArray(input.data(), input.size()).split(kPieceSeparator)) {
         QByteArray text = piece.trimmed();
         if (text.startsWith('>')) {
             text.remove(0, 1);

@@ -17,12 +17,11 @@ namespace tarvex::fuzz
 namespace
 {
 
-constexpr char kDisplayLinkFrameSeparator = '\xff';
 constexpr qsizetype kDisplayLinkHeadLimit = 512;
 
 QList<QByteArray> displayLinkPieces(QByteArrayView bytes)
 {
-    return QByteArray(bytes.data(), bytes.size()).split(kDisplayLinkFrameSeparator);
+    return QByteArray(bytes.data(), bytes.size()).split(kPieceSeparator);
 }
 
 void checkRequestHead(QByteArrayView head)

@@ -18,7 +18,6 @@ namespace tarvex::fuzz
 namespace
 {
 
-constexpr char kRelayLineSeparator = '\xff';
 
 void relayLane(range::LaneManager& lanes, int lane)
 {
@@ -70,7 +69,7 @@ void displayRelay(QByteArrayView input)
     range::DisplayRelay handler(lanes, opsLog, relay, commands, competition);
     const range::LaneState other = *lanes.lanePointer(2);
 
-    for (const QByteArray& piece : QByteArray(input.data(), input.size()).split(kRelayLineSeparator)) {
+    for (const QByteArray& piece : QByteArray(input.data(), input.size()).split(kPieceSeparator)) {
         checkRelayMessageRoundTrip(piece);
         QByteArray text = piece.trimmed();
         if (text.startsWith('>')) {

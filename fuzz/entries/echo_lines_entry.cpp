@@ -9,13 +9,6 @@
 namespace tarvex::fuzz
 {
 
-namespace
-{
-
-constexpr char kReadSeparator = '\xff';
-
-} // namespace
-
 void echoLines(QByteArrayView input)
 {
     int reports = 0;
@@ -23,7 +16,7 @@ void echoLines(QByteArrayView input)
     std::optional<target::EchoLineReader::Reply> answer;
     qsizetype from = 0;
     while (!answer && from <= input.size()) {
-        qsizetype to = input.indexOf(kReadSeparator, from);
+        qsizetype to = input.indexOf(kPieceSeparator, from);
         if (to < 0) {
             to = input.size();
         }

@@ -13,6 +13,11 @@ namespace tarvex::fuzz
 // The entries need a QCoreApplication.
 using Entry = void (*)(QByteArrayView input);
 
+// The byte at which the entries that feed their parser in pieces (socket reads, frames, lines) cut
+// their input. One constant for all of them: the entries share unity batches, where a private
+// constant of the same name in two entries does not compile.
+inline constexpr char kPieceSeparator = '\xff';
+
 // The target link's receive path: byte 0 chooses the owner's handlers, the rest
 // is cut at every 0xFF byte into socket reads.
 void targetFraming(QByteArrayView input);

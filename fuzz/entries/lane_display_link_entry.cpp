@@ -11,7 +11,6 @@ namespace tarvex::fuzz
 namespace
 {
 
-constexpr char kChunkSeparator = '\xff';
 constexpr qint64 kFuzzClockMs = 1765000000000;
 
 } // namespace
@@ -26,7 +25,7 @@ void laneDisplayLink(QByteArrayView input)
     promise(
         service.state().connection && service.state().connection->lane == 5, "the priming ECHO was not read");
 
-    for (const QByteArray& chunk : QByteArray(input.data(), input.size()).split(kChunkSeparator)) {
+    for (const QByteArray& chunk : QByteArray(input.data(), input.size()).split(kPieceSeparator)) {
         link.receiveChunk(chunk);
     }
 

@@ -20,7 +20,6 @@ namespace tarvex::fuzz
 namespace
 {
 
-constexpr char kNetworkedSeparator = '\xff';
 constexpr qint64 kNetworkedClockMs = 1766000000000;
 
 // One cache table in memory for the whole process, emptied for each input.
@@ -53,7 +52,7 @@ void feedControllerFrames(const QByteArray& rest)
     client.onMessage = [&service](const Json& message) { service.connection().handleMode2Message(message); };
     client.onLaneReassigned = [&service](int lane) { service.assignLane(lane); };
 
-    for (const QByteArray& frame : rest.split(kNetworkedSeparator)) {
+    for (const QByteArray& frame : rest.split(kPieceSeparator)) {
         client.receiveFrame(QString::fromUtf8(frame));
     }
 

@@ -23,7 +23,6 @@ namespace tarvex::fuzz
 namespace
 {
 
-constexpr char kRangeChunkSeparator = '\xff';
 constexpr qint64 kSentinelBaseMs = 4102444800000;
 
 QByteArray sentinelLine(int k)
@@ -92,7 +91,7 @@ void rangeIntake(QByteArrayView input)
     int sentinels = 0;
     qsizetype from = 0;
     while (from <= input.size()) {
-        qsizetype to = input.indexOf(kRangeChunkSeparator, from);
+        qsizetype to = input.indexOf(kPieceSeparator, from);
         if (to < 0) {
             to = input.size();
         }

@@ -12,13 +12,6 @@
 namespace tarvex::fuzz
 {
 
-namespace
-{
-
-constexpr char kReadSeparator = '\xff';
-
-} // namespace
-
 void targetFraming(QByteArrayView input)
 {
     if (input.isEmpty()) {
@@ -60,7 +53,7 @@ void targetFraming(QByteArrayView input)
 
     qsizetype from = 0;
     while (from <= stream.size()) {
-        qsizetype to = stream.indexOf(kReadSeparator, from);
+        qsizetype to = stream.indexOf(kPieceSeparator, from);
         if (to < 0) {
             to = stream.size();
         }

@@ -110,7 +110,7 @@ void tvMessages(QByteArrayView input)
         }
         return;
     }
-    for (const QByteArray& frame : rest.split('\xff')) {
+    for (const QByteArray& frame : rest.split(kPieceSeparator)) {
         tvFrame(frame);
     }
 }
