@@ -6,6 +6,7 @@
 #include "host/main_window.h"
 #include "host/quit_handshake.h"
 #include "host/termination_signal_watcher.h"
+#include "host/time_zone_once.h"
 #ifdef TARVEX_WITH_TEST_DRIVER
 #include "host/test_driver.h"
 #endif
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
 {
     // First, before any thread starts: the film's frames come and go every frame.
     host::keepLargeBuffersInHeap();
+    // Also before any thread starts, since it sets TZ: every shot's time is a local date and time.
+    host::readSystemTimeZoneOnce();
     // Qt 6.4 takes its GStreamer media back end by default, and that back end
     // crashes the process on the first sound when GStreamer's base plugins are
     // missing, as on a machine with only what the build needs. The FFmpeg back
