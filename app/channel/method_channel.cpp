@@ -19,11 +19,9 @@ MethodChannel::MethodChannel(const QString& name, BinaryMessenger* messenger)
 void MethodChannel::invokeMethod(
     const QString& method, const Value& arguments, MethodResultCallback onResult) const
 {
-    if (m_messenger == nullptr) {
-        send({}, std::move(onResult));
-        return;
-    }
-    send(StandardMethodCodec::encodeMethodCall(MethodCall { method, arguments }), std::move(onResult));
+    send(m_messenger == nullptr ? QByteArray()
+                                : StandardMethodCodec::encodeMethodCall(MethodCall { method, arguments }),
+        std::move(onResult));
 }
 
 void MethodChannel::send(QByteArray message, MethodResultCallback onResult) const

@@ -1,5 +1,6 @@
 #include "platform/signal_wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -34,6 +35,7 @@ SignalWait::SignalWait(SignalWait&& other) noexcept
     , m_waiting(std::exchange(other.m_waiting, nullptr))
     , m_end(other.m_end)
     , m_resumeQueued(other.m_resumeQueued)
+    , m_beforeTheNextPoll(other.m_beforeTheNextPoll)
 {
 }
 
@@ -92,7 +94,17 @@ void SignalWait::endQueued(End end)
         return;
     }
     m_relay->stop();
-    // Queued on the relay: its end (with a watched object's, or with the frame) drops the call.
+    if (m_beforeTheNextPoll && end != End::gone) {
+        // The dispatcher says awake once it has dispatched what woke it, and about-to-block before it
+        // polls: the first of them that comes is the end of the dispatch that ended this wait.
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(m_relay->thread())) {
+            QObject::connect(loop, &QAbstractEventDispatcher::awake, m_relay.get(), [this] { resume(); });
+            QObject::connect(
+                loop, &QAbstractEventDispatcher::aboutToBlock, m_relay.get(), [this] { resume(); });
+        }
+    }
+    // Queued on the relay: its end (with a watched object's, or with the frame) drops the call. It also
+    // wakes a loop that would sleep first, for a wait that ends before the next poll.
     QMetaObject::invokeMethod(
         m_relay.get(), [this] { resume(); }, Qt::QueuedConnection);
 }

@@ -109,15 +109,27 @@ private Q_SLOTS:
         QVERIFY(wait.await_ready());
     }
 
+    void signalWaitResumesOutsideTheSignal_data()
+    {
+        QTest::addColumn<bool>("beforeTheNextPoll");
+        QTest::newRow("queued") << false;
+        QTest::newRow("before the next poll") << true;
+    }
+
     void signalWaitResumesOutsideTheSignal()
     {
+        QFETCH(bool, beforeTheNextPoll);
         Beacon beacon;
         bool resumed = false;
         bool resumedInsideEmit = false;
-        auto task = [](Beacon* b, bool* done) -> QCoro::Task<> {
-            co_await SignalWait(5000).on(b, &Beacon::pinged);
+        auto task = [](Beacon* b, bool* done, bool beforePoll) -> QCoro::Task<> {
+            if (beforePoll) {
+                co_await SignalWait(5000).on(b, &Beacon::pinged).beforeTheNextPoll();
+            } else {
+                co_await SignalWait(5000).on(b, &Beacon::pinged);
+            }
             *done = true;
-        }(&beacon, &resumed);
+        }(&beacon, &resumed, beforeTheNextPoll);
         QTimer::singleShot(10, [&] {
             Q_EMIT beacon.pinged();
             resumedInsideEmit = resumed;

@@ -1,6 +1,5 @@
 #include "range/controller/comp_session.h"
 
-#include "range/controller/comp_ack_wait.h"
 #include "range/controller/comp_relay_close.h"
 #include "range/controller/comp_replies.h"
 #include "range/controller/comp_shot_reconciler.h"
@@ -9,6 +8,7 @@
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "platform/signal_wait.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
@@ -185,7 +185,9 @@ QCoro::Task<std::optional<Json>> CompSession::waitForTargetAck(
         co_return std::nullopt;
     }
     if (!waiter->isCompleted()) {
-        co_await CompAckWait(waiter.data(), timeoutMs.value_or(m_timing.ackTimeoutMs));
+        co_await SignalWait(timeoutMs.value_or(m_timing.ackTimeoutMs))
+            .on(waiter.data(), &CompAckWaiter::completed)
+            .beforeTheNextPoll();
     }
     // The wait's end is a timer, and on a starved loop it can come before the read of an ACK the
     // target sent in time: what has arrived is read before the ACK counts as missing.

@@ -61,13 +61,6 @@ QCoro::Task<void> FrameEncoderClient::start(QString outputPath, int width, int h
     co_await callEncoder(m_messenger, QStringLiteral("start"), std::move(arguments));
 }
 
-QCoro::Task<void> FrameEncoderClient::addFrame(QByteArray bytes)
-{
-    channel::Value arguments;
-    arguments.insert(QStringLiteral("bytes"), std::move(bytes));
-    co_await callEncoder(m_messenger, QStringLiteral("addFrame"), std::move(arguments));
-}
-
 FrameCall FrameEncoderClient::prepareFrame(int width, int height)
 {
     FrameCall call;

@@ -23,7 +23,8 @@ public:
 };
 
 // The addFrame call of one frame, made before the frame's pixels so that they can be painted into the
-// message itself: width x height x 4 bytes at message.data() + pixelsAt, on a 64-byte boundary.
+// message itself: width x height x 4 bytes of red, green, blue, alpha rows at message.data() + pixelsAt,
+// on a 64-byte boundary.
 struct FrameCall {
     QByteArray message;
     qsizetype pixelsAt = 0;
@@ -38,8 +39,6 @@ public:
     static FrameCall prepareFrame(int width, int height);
 
     QCoro::Task<void> start(QString outputPath, int width, int height);
-    // width x height x 4 bytes of red, green, blue, alpha rows.
-    QCoro::Task<void> addFrame(QByteArray bytes);
     // A prepared frame whose pixels are written; they reach the host without a copy when the caller
     // keeps none of the message.
     QCoro::Task<void> addFrame(FrameCall frame);
