@@ -133,6 +133,11 @@ void Database::applyConnectionSettings(sqlite3* connection, bool foreignKeys)
     // for the disk on each shot; the log reaches the disk at each checkpoint. Waiting for the disk
     // on every commit kept the one UI thread blocked for milliseconds per shot.
     run("PRAGMA synchronous = NORMAL");
+    // The checkpoint that follows a commit waits for the disk twice, for everything the log took since
+    // the last one. At SQLite's 1000 pages a range of 256 lanes held its one thread for over 10 ms
+    // about three times a second, and every shot arriving meanwhile waited; at 100 each wait is a
+    // few milliseconds.
+    run("PRAGMA wal_autocheckpoint = 100");
     if (foreignKeys) {
         run("PRAGMA foreign_keys = ON");
     }

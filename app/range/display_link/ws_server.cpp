@@ -282,6 +282,9 @@ void WsServer::onTcpConnection()
     while (m_listener != nullptr && m_listener->hasPendingConnections()) {
         QTcpSocket* socket = m_listener->nextPendingConnection();
         socket->setParent(this);
+        // A shot is one small message written at once; held back for the peer's delayed
+        // acknowledgement of the one before, it would reach a screen up to tens of ms late.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QHostAddress peer = socket->peerAddress();
         const QString address = peer.isNull() ? QStringLiteral("unknown") : senderText(peer);
         if (!admitPending(address)) {

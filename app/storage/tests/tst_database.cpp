@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QTest>
 #include "tests/support/test_runner.h"
 
@@ -52,6 +53,20 @@ private Q_SLOTS:
         QCOMPARE(schemaWork.queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 0);
         schemaWork.enableForeignKeys();
         QCOMPARE(schemaWork.queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
+    }
+
+    // A range commits a few pages at a time, hundreds of times a second: the checkpoint that keeps
+    // the log short must come often, so each is small (the log restarts once it has run).
+    void theLogIsCheckpointedWhileItIsStillShort()
+    {
+        const QString wal = m_home->filePath(QStringLiteral("t.db-wal"));
+        for (int i = 0; i < 400; ++i) {
+            db().execute(QStringLiteral("INSERT INTO parent (id, name, n) VALUES ('p' || ?, hex(randomblob(1500)), ?)"),
+                { i, i });
+        }
+        QCOMPARE(db().queryValue(QStringLiteral("SELECT count(*) FROM parent")).get<int>(), 400);
+        const qint64 frame = 4096 + 24;
+        QVERIFY2(QFileInfo(wal).size() < 150 * frame, qPrintable(QString::number(QFileInfo(wal).size())));
     }
 
     void roundTripsJsonValues()

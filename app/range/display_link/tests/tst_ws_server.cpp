@@ -16,6 +16,10 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <memory>
 #include <vector>
 
@@ -154,6 +158,31 @@ private Q_SLOTS:
         QVERIFY(page.contains("Tarvex — Operations Monitor"));
         QVERIFY(ws.waitForType(QStringLiteral("pong")) >= 0);
         QCOMPARE(f.server.pendingSocketCount(), 1);
+    }
+
+    // A shot is one small message: the controller's end of a screen's connection must not hold it
+    // for the screen's acknowledgement of the message before.
+    void screenConnectionsSendEachMessageAtOnce()
+    {
+        ServerFixture f;
+        WsTestClient ws;
+        QVERIFY(ws.open(f.server.port()));
+        const quint16 clientPort = ws.socket().localPort();
+        int found = 0;
+        for (int fd = 0; fd < 4096; ++fd) {
+            sockaddr_in peer {};
+            socklen_t length = sizeof(peer);
+            if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET
+                || ntohs(peer.sin_port) != clientPort) {
+                continue;
+            }
+            int noDelay = 0;
+            socklen_t size = sizeof(noDelay);
+            QCOMPARE(::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+            QVERIFY2(noDelay != 0, "the controller's end delays small messages");
+            ++found;
+        }
+        QCOMPARE(found, 1);
     }
 
     void upgradeHeadersOfAnotherVersionGetThePage_data()
