@@ -145,7 +145,11 @@ void LaneDisplaySessions::replayTo(const LaneDisplayClientPtr& client, qint64 fr
         if (entry.seq > released) {
             break;
         }
-        client->send(entry.payload);
+        if (client->sendText) {
+            client->sendText(QString::fromStdString(entry.text));
+        } else {
+            client->send(entry.payload());
+        }
     }
 }
 

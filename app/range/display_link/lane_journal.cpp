@@ -29,7 +29,7 @@ struct ShotChange {
     ShotChangeKind kind = ShotChangeKind::none;
     std::size_t list = 0;
     qint64 index = -1;
-    // The fired shot, or the override's new one.
+    // The fired shot, or the override's new one, inside a payload its reader keeps.
     const Json* shot = nullptr;
 };
 
@@ -45,10 +45,16 @@ const Json* objectOf(const Json& payload, const char* key)
     return found != payload.end() && found->is_object() ? &*found : nullptr;
 }
 
-ShotChange shotChangeOf(const LaneJournalEntry& entry)
+// The payloads read back are kept in `payloads` (whose elements never move) for as long as the
+// changes that point into them are used.
+ShotChange shotChangeOf(const LaneJournalEntry& entry, std::deque<Json>& payloads)
 {
     ShotChange change;
-    const Json& payload = entry.payload;
+    if (entry.msgType != QLatin1String("lane_shot") && entry.msgType != QLatin1String("lane_shot_void")
+        && entry.msgType != QLatin1String("lane_shot_override")) {
+        return change;
+    }
+    const Json& payload = payloads.emplace_back(entry.payload());
     const auto index = payload.find("shot_index");
     if (index != payload.end() && index->is_number_integer()) {
         change.index = index->get<qint64>();
@@ -77,6 +83,11 @@ Json timestampOf(const Json& shot)
 }
 
 } // namespace
+
+Json LaneJournalEntry::payload() const
+{
+    return Json::parse(text);
+}
 
 LaneJournal::LaneJournal(storage::DatabaseHelper* database, QString sessionId, QObject* parent)
     : QObject(parent)
@@ -107,7 +118,6 @@ qint64 LaneJournal::appendJournal(int lane, Json& message)
     entry.text = message.dump();
     entry.createdAtMs = QDateTime::currentMSecsSinceEpoch();
     m_pending.push_back(entry);
-    entry.payload = message;
     std::deque<LaneJournalEntry>& ring = m_ringByLane[lane];
     ring.push_back(std::move(entry));
     while (ring.size() > static_cast<std::size_t>(kCapacity)) {
@@ -217,9 +227,10 @@ LaneJournal::ShotLists LaneJournal::releasedShotLists(int lane, const Json& live
     while (firstHeld != ring->begin() && std::prev(firstHeld)->seq > released) {
         --firstHeld;
     }
+    std::deque<Json> payloads;
     std::vector<ShotChange> held;
     for (auto it = firstHeld; it != ring->end(); ++it) {
-        if (const ShotChange change = shotChangeOf(*it); change.kind != ShotChangeKind::none) {
+        if (const ShotChange change = shotChangeOf(*it, payloads); change.kind != ShotChangeKind::none) {
             held.push_back(change);
         }
     }
@@ -314,7 +325,7 @@ LaneJournal::ShotLists LaneJournal::releasedShotLists(int lane, const Json& live
     };
     for (auto it = firstHeld; exact && unresolved > 0 && it != ring->begin();) {
         --it;
-        const ShotChange change = shotChangeOf(*it);
+        const ShotChange change = shotChangeOf(*it, payloads);
         if (change.kind == ShotChangeKind::none || exhausted[change.list]) {
             continue;
         }

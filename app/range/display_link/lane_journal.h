@@ -28,12 +28,14 @@ struct LaneJournalEntry {
     qint64 seq = 0;
     int lane = 0;
     QString msgType;
-    Json payload;
-    // The payload as it is written to the tablets and to lane_journal, made once with the entry:
-    // the payload does not change after, and each shot was formatted once for the socket and once
-    // more for its row.
+    // The payload as it is written to the tablets and to lane_journal, made once with the entry.
+    // Only the text is kept: a lane's last 1000 messages stay in memory, and as trees they took
+    // over a kilobyte a shot, copied again on every release.
     std::string text;
     qint64 createdAtMs = 0;
+
+    // The payload read back from the text, for the rare reader that needs its fields.
+    Json payload() const;
 };
 
 // Numbers every lane message per lane, keeps the last 1000 of each lane for

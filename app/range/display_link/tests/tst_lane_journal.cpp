@@ -77,7 +77,7 @@ private Q_SLOTS:
         const std::vector<LaneJournalEntry> entries = journal.replayFrom(3, 0);
         QCOMPARE(entries.size(), std::size_t(2));
         QCOMPARE(entries[1].msgType, QStringLiteral("unknown"));
-        QCOMPARE(entries[1].payload["seq"].get<qint64>(), qint64(2));
+        QCOMPARE(entries[1].payload()["seq"].get<qint64>(), qint64(2));
         QCOMPARE(journal.currentSeq(3), qint64(2));
         QCOMPARE(journal.currentSeq(5), qint64(0));
         QVERIFY(journal.replayFrom(5, 0).empty());
@@ -296,7 +296,7 @@ private Q_SLOTS:
         const std::vector<LaneJournalEntry> released = journal.release(2, 1);
         QCOMPARE(seqsOf(released), QList<qint64>({ 1, 2 }));
         QCOMPARE(QString::fromStdString(released[1].text), QString::fromStdString(expected));
-        QCOMPARE(QString::fromStdString(released[1].payload.dump()), QString::fromStdString(expected));
+        QCOMPARE(QString::fromStdString(released[1].payload().dump()), QString::fromStdString(expected));
         QCOMPARE(QString::fromStdString(released[0].text), QString::fromStdString(phase.dump()));
     }
 
