@@ -34,6 +34,10 @@
 #include <utility>
 #include <vector>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 using namespace tarvex;
 
 namespace
@@ -60,6 +64,11 @@ int runBareRelay(const QStringList& targets)
     if (!server.listen(QHostAddress::LocalHost, 0)) {
         return 1;
     }
+    // The controller sends each screen message at once (TCP_NODELAY); the accepted sockets take
+    // the listener's setting, so the reference pays no delayed acknowledgements the controller
+    // does not.
+    const int noDelay = 1;
+    ::setsockopt(static_cast<int>(server.socketDescriptor()), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
     std::map<int, QWebSocket*> clients;
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
     std::map<QTcpSocket*, QByteArray> buffers;
