@@ -18,7 +18,6 @@ namespace tarvex::fuzz
 namespace
 {
 
-
 void relayLane(range::LaneManager& lanes, int lane)
 {
     lanes.addOrUpdateLane(lane, QStringLiteral("127.0.0.%1:10901").arg(lane + 1));

@@ -8,7 +8,6 @@
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "platform/signal_wait.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
@@ -84,6 +83,13 @@ void CompAckWaiter::complete(const Json& reply)
     m_completed = true;
     m_reply = reply;
     Q_EMIT completed();
+}
+
+SignalWait ackWait(CompAckWaiter* waiter, qint64 ms)
+{
+    return (ms < 0 ? SignalWait::withoutLimit() : SignalWait(ms))
+        .on(waiter, &CompAckWaiter::completed)
+        .beforeTheNextPoll();
 }
 
 CompSession::CompSession(ControllerService& controller, competition::CompetitionRepository* repository,
@@ -185,9 +191,7 @@ QCoro::Task<std::optional<Json>> CompSession::waitForTargetAck(
         co_return std::nullopt;
     }
     if (!waiter->isCompleted()) {
-        co_await SignalWait(timeoutMs.value_or(m_timing.ackTimeoutMs))
-            .on(waiter.data(), &CompAckWaiter::completed)
-            .beforeTheNextPoll();
+        co_await ackWait(waiter.data(), timeoutMs.value_or(m_timing.ackTimeoutMs));
     }
     // The wait's end is a timer, and on a starved loop it can come before the read of an ACK the
     // target sent in time: what has arrived is read before the ACK counts as missing.

@@ -2,6 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "platform/json.h"
+#include "platform/signal_wait.h"
 #include "range/controller/competition_context.h"
 #include "range/controller/controller_enums.h"
 #include "target/comp_reconcile.h"
@@ -81,6 +82,11 @@ private:
     bool m_completed = false;
     Json m_reply;
 };
+
+// The wait the session gives a target's acknowledgement: the waiter's completion, the end of the time
+// (none when negative) or the waiter's end. It goes on before the loop polls again: a sweep asks each
+// target when the one before has answered, and every pass polls every socket of the range.
+SignalWait ackWait(CompAckWaiter* waiter, qint64 ms);
 
 // The controller's competition dialogue with the lane targets: the commands and their
 // acknowledgement waits (keyed "<target>/<COMMAND>"), loading a relay onto the targets, phase

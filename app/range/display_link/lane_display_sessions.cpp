@@ -147,8 +147,6 @@ void LaneDisplaySessions::replayTo(const LaneDisplayClientPtr& client, qint64 fr
         }
         if (client->sendText) {
             client->sendText(QString::fromStdString(entry.text));
-        } else {
-            client->send(entry.payload());
         }
     }
 }

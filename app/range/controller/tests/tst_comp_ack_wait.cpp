@@ -1,4 +1,3 @@
-#include "platform/signal_wait.h"
 #include "range/controller/comp_session.h"
 
 #include <QAbstractEventDispatcher>
@@ -35,12 +34,9 @@ struct AckOutcome {
     std::function<void()> then;
 };
 
-// The wait the session gives a target's acknowledgement; a negative time waits without a limit.
 QCoro::Task<> awaitAck(QPointer<CompAckWaiter> waiter, qint64 ms, AckOutcome* out)
 {
-    const SignalWait::End end = co_await (ms < 0 ? SignalWait::withoutLimit() : SignalWait(ms))
-                                    .on(waiter.data(), &CompAckWaiter::completed)
-                                    .beforeTheNextPoll();
+    const SignalWait::End end = co_await ackWait(waiter.data(), ms);
     out->end = end;
     ++out->resumes;
     if (out->then) {
