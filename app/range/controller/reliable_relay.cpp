@@ -5,7 +5,6 @@
 #include "range/controller/lane_manager.h"
 #include "range/ops/ops_log.h"
 
-#include <QTcpSocket>
 
 namespace tarvex::range
 {
@@ -40,7 +39,7 @@ ReliableRelay::~ReliableRelay()
     }
 }
 
-QTcpSocket* ReliableRelay::resolveSocket(int lane, bool forState) const
+TargetSocket* ReliableRelay::resolveSocket(int lane, bool forState) const
 {
     const QString what = forState ? QStringLiteral("Cannot send state - ") : QStringLiteral("Cannot send - ");
     const LaneState* state = m_lanes.lanePointer(lane);
@@ -48,14 +47,14 @@ QTcpSocket* ReliableRelay::resolveSocket(int lane, bool forState) const
         relayLog(what + QStringLiteral("lane %1 not found").arg(lane));
         return nullptr;
     }
-    QTcpSocket* socket = m_sockets ? m_sockets(*state->targetIp) : nullptr;
+    TargetSocket* socket = m_sockets ? m_sockets(*state->targetIp) : nullptr;
     if (socket == nullptr) {
         relayLog(what + QStringLiteral("no socket for lane %1").arg(lane));
     }
     return socket;
 }
 
-bool ReliableRelay::writeRelayLine(QTcpSocket* socket, const target::RelayMessage& message, int lane)
+bool ReliableRelay::writeRelayLine(TargetSocket* socket, const target::RelayMessage& message, int lane)
 {
     if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
         relayLog(QStringLiteral("Write error for lane %1: the link is closed").arg(lane));
@@ -82,7 +81,7 @@ void ReliableRelay::armRetry(const QString& msgId)
 
 bool ReliableRelay::reliableSend(int lane, const target::RelayMessage& message)
 {
-    QTcpSocket* socket = resolveSocket(lane, false);
+    TargetSocket* socket = resolveSocket(lane, false);
     if (socket == nullptr) {
         return false;
     }
@@ -105,7 +104,7 @@ bool ReliableRelay::reliableSend(int lane, const target::RelayMessage& message)
 
 QCoro::Task<bool> ReliableRelay::reliableSendAwaitAck(int lane, target::RelayMessage message)
 {
-    QTcpSocket* socket = resolveSocket(lane, false);
+    TargetSocket* socket = resolveSocket(lane, false);
     if (socket == nullptr) {
         co_return false;
     }
@@ -136,7 +135,7 @@ QCoro::Task<bool> ReliableRelay::reliableSendAwaitAck(int lane, target::RelayMes
 
 bool ReliableRelay::reliableSendState(int lane, const target::RelayMessage& message)
 {
-    QTcpSocket* socket = resolveSocket(lane, true);
+    TargetSocket* socket = resolveSocket(lane, true);
     return socket != nullptr && writeRelayLine(socket, message, lane);
 }
 

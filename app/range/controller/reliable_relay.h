@@ -1,5 +1,6 @@
 #pragma once
 
+#include "range/controller/target_socket.h"
 #include "target/relay_message.h"
 
 #include <QHash>
@@ -12,8 +13,6 @@
 
 #include <functional>
 #include <memory>
-
-class QTcpSocket;
 
 namespace tarvex::range
 {
@@ -65,7 +64,7 @@ public:
     static constexpr int kMaxAttempts = 3;
 
     // The open socket of a target key, or null.
-    using SocketLookup = std::function<QTcpSocket*(const QString& targetKey)>;
+    using SocketLookup = std::function<TargetSocket*(const QString& targetKey)>;
 
     ReliableRelay(LaneManager& lanes, OpsLog& opsLog, SocketLookup sockets, ReliableRelayTiming timing = {},
         QObject* parent = nullptr);
@@ -88,12 +87,12 @@ private:
         target::RelayMessage message;
         int lane = 0;
         int attempts = 0;
-        QPointer<QTcpSocket> socket;
+        QPointer<TargetSocket> socket;
         std::shared_ptr<RelayAckCompletion> completion;
     };
 
-    QTcpSocket* resolveSocket(int lane, bool forState) const;
-    bool writeRelayLine(QTcpSocket* socket, const target::RelayMessage& message, int lane);
+    TargetSocket* resolveSocket(int lane, bool forState) const;
+    bool writeRelayLine(TargetSocket* socket, const target::RelayMessage& message, int lane);
     void keepPending(const QString& msgId, PendingAck pending);
     void armRetry(const QString& msgId);
     void retryPendingAck(const QString& msgId);

@@ -5,6 +5,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/network_environment.h"
+#include "platform/readiness_set.h"
 #include "platform/signal_wait.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/lane_manager.h"
@@ -21,7 +22,6 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTcpSocket>
 
 #include <QCoroTimer>
 
@@ -61,6 +61,7 @@ TargetLinks::TargetLinks(LaneManager& lanes, OpsLog& opsLog, target::ConnectionH
     , m_scan(scan)
     , m_stressTest(stressTest)
     , m_timing(timing)
+    , m_readiness(std::make_shared<ReadinessSet>())
     , m_readRound(
           std::chrono::milliseconds(timing.readRoundMs), [this](const QString& key) { readPending(key); },
           [this] {
@@ -176,13 +177,13 @@ QSet<QString> TargetLinks::protectedHosts() const
     return hosts;
 }
 
-QTcpSocket* TargetLinks::socketFor(const QString& targetKey) const
+TargetSocket* TargetLinks::socketFor(const QString& targetKey) const
 {
     const auto it = m_links.constFind(targetKey);
     return it == m_links.constEnd() ? nullptr : (*it)->socket.data();
 }
 
-void TargetLinks::destroySocket(QTcpSocket* socket)
+void TargetLinks::destroySocket(TargetSocket* socket)
 {
     if (socket == nullptr) {
         return;
@@ -201,7 +202,7 @@ void TargetLinks::cancelSubscription(Link& link)
 }
 
 QCoro::Task<Json> TargetLinks::echoWindow(
-    QPointer<QTcpSocket> socket, QString parseErrorPrefix, std::shared_ptr<Handshake> handshake)
+    QPointer<TargetSocket> socket, QString parseErrorPrefix, std::shared_ptr<Handshake> handshake)
 {
     Json reply = Json::object();
     QString ignored;
@@ -226,7 +227,7 @@ QCoro::Task<Json> TargetLinks::echoWindow(
 }
 
 QCoro::Task<std::optional<Json>> TargetLinks::sendAndAwaitAck(
-    QPointer<QTcpSocket> socket, Json command, QString ackName, std::shared_ptr<Handshake> handshake)
+    QPointer<TargetSocket> socket, Json command, QString ackName, std::shared_ptr<Handshake> handshake)
 {
     std::optional<Json> reply;
     const std::string wanted = ackName.toStdString();
@@ -256,7 +257,7 @@ QCoro::Task<std::optional<Json>> TargetLinks::sendAndAwaitAck(
 }
 
 QCoro::Task<TargetLinks::LockOutcome> TargetLinks::acquireCtrlLock(
-    QPointer<QTcpSocket> socket, std::shared_ptr<Handshake> handshake)
+    QPointer<TargetSocket> socket, std::shared_ptr<Handshake> handshake)
 {
     QPointer<TargetLinks> self(this);
     const auto granted = [](const std::optional<Json>& reply) {
@@ -312,7 +313,7 @@ QCoro::Task<TargetLinks::LockOutcome> TargetLinks::acquireCtrlLock(
     co_return LockOutcome::refused;
 }
 
-void TargetLinks::sendSyncTime(QTcpSocket* socket, const QString& label)
+void TargetLinks::sendSyncTime(TargetSocket* socket, const QString& label)
 {
     const qint64 t = epochMillis();
     writeTargetCommand(socket, Json { { "SYNC_TIME", t } });
@@ -335,7 +336,7 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
             self->m_admitting.remove(key);
         }
     });
-    QPointer<QTcpSocket> socket = new QTcpSocket(this);
+    QPointer<TargetSocket> socket = new TargetSocket(m_readiness, this);
     try {
         const QString error = co_await openTargetSocket(
             socket, device.ip, static_cast<quint16>(device.port), m_timing.connectTimeoutMs);
@@ -447,7 +448,7 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
     }
 }
 
-void TargetLinks::registerLaneSocket(const QString& targetKey, QTcpSocket* socket, int lane)
+void TargetLinks::registerLaneSocket(const QString& targetKey, TargetSocket* socket, int lane)
 {
     m_readRound.readNowFor(targetKey);
     if (const auto old = m_links.constFind(targetKey); old != m_links.constEnd()) {
@@ -466,17 +467,17 @@ void TargetLinks::registerLaneSocket(const QString& targetKey, QTcpSocket* socke
     // Read in a round with every other target heard from in this pass of the loop: one commit for
     // all their shots instead of one per target. Until the round the bytes wait in the socket, so
     // nothing of them reaches a lane, a screen or the loop's other work before their commit.
-    link->connections.append(connect(socket, &QIODevice::readyRead, this, [this, key] {
+    link->connections.append(connect(socket, &TargetSocket::readyRead, this, [this, key] {
         m_readRound.heard(key);
         if (m_awaitedReplies.contains(key)) {
             m_readRound.readNowFor(key);
         }
     }));
-    link->connections.append(connect(socket, &QAbstractSocket::disconnected, this, [this, key] {
+    link->connections.append(connect(socket, &TargetSocket::disconnected, this, [this, key] {
         linkLog(QStringLiteral("Socket closed for %1").arg(key));
         onSocketLost(key);
     }));
-    link->connections.append(connect(socket, &QAbstractSocket::errorOccurred, this, [this, key, socket] {
+    link->connections.append(connect(socket, &TargetSocket::errorOccurred, this, [this, key, socket] {
         linkLog(QStringLiteral("Socket error for %1: %2").arg(key, socket->errorString()));
         onSocketLost(key);
     }));
@@ -500,7 +501,7 @@ void TargetLinks::onSocketLost(const QString& targetKey)
     // What it sent before it went is read as it would have been.
     m_readRound.readNowFor(targetKey);
     const auto it = m_links.constFind(targetKey);
-    QPointer<QTcpSocket> socket = it != m_links.constEnd() ? (*it)->socket : QPointer<QTcpSocket>();
+    QPointer<TargetSocket> socket = it != m_links.constEnd() ? (*it)->socket : QPointer<TargetSocket>();
     unregisterLaneSocket(targetKey);
     if (socket) {
         destroySocket(socket);
@@ -630,7 +631,7 @@ void TargetLinks::readArrivedNow(const QString& targetKey)
         return;
     }
     // Takes in what the kernel holds and tells the read round, which then reads it at once.
-    readArrivedBytes((*it)->socket);
+    (*it)->socket->readArrived();
     m_readRound.readNowFor(targetKey);
 }
 
@@ -731,7 +732,7 @@ QCoro::Task<> TargetLinks::releaseTarget(QString targetKey)
 {
     QPointer<TargetLinks> self(this);
     const auto it = m_links.constFind(targetKey);
-    QPointer<QTcpSocket> socket;
+    QPointer<TargetSocket> socket;
     if (it != m_links.constEnd()) {
         cancelSubscription(**it);
         socket = (*it)->socket;
@@ -778,7 +779,7 @@ void TargetLinks::closeAllTargetSockets()
 QCoro::Task<> TargetLinks::unlockAllForExit()
 {
     QPointer<TargetLinks> self(this);
-    QList<QPointer<QTcpSocket>> sockets;
+    QList<QPointer<TargetSocket>> sockets;
     for (const std::shared_ptr<Link>& link : std::as_const(m_links)) {
         if (link->socket && writeTargetCommand(link->socket, Json { { "CTRL_UNLOCK", 1 } })) {
             link->socket->flush();
@@ -787,7 +788,7 @@ QCoro::Task<> TargetLinks::unlockAllForExit()
     }
     QDeadlineTimer deadline(m_timing.exitFlushMs);
     while (true) {
-        sockets.removeIf([](const QPointer<QTcpSocket>& socket) {
+        sockets.removeIf([](const QPointer<TargetSocket>& socket) {
             return !socket || socket->bytesToWrite() == 0
                 || socket->state() != QAbstractSocket::ConnectedState;
         });
@@ -949,7 +950,7 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
     QString targetKey, int lane, std::optional<QString> requiredMac)
 {
     QPointer<TargetLinks> self(this);
-    QPointer<QTcpSocket> socket = new QTcpSocket(this);
+    QPointer<TargetSocket> socket = new TargetSocket(m_readiness, this);
     try {
         const QString error = co_await openTargetSocket(
             socket, targetKeyHost(targetKey), targetKeyPort(targetKey), m_timing.reconnectConnectTimeoutMs);

@@ -4,6 +4,7 @@
 #include "range/controller/target_frame_reader.h"
 #include "range/controller/target_model_fit.h"
 #include "range/controller/target_read_round.h"
+#include "range/controller/target_socket.h"
 #include "range/controller/target_motor_settings.h"
 #include "shell/range_type.h"
 #include "target/discovered_device.h"
@@ -21,8 +22,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QTcpSocket;
 
 namespace tarvex::target
 {
@@ -93,7 +92,7 @@ public:
 
     QCoro::Task<bool> registerTargetSocket(target::DiscoveredDevice device,
         std::optional<int> laneOverride = std::nullopt, UserMessage onUserMessage = {});
-    void registerLaneSocket(const QString& targetKey, QTcpSocket* socket, int lane);
+    void registerLaneSocket(const QString& targetKey, TargetSocket* socket, int lane);
     void unregisterLaneSocket(const QString& targetKey);
     void onTargetData(const QString& targetKey, const QByteArray& bytes);
 
@@ -139,7 +138,7 @@ public:
     QSet<QString> protectedHosts() const;
     const TargetLinkTiming& timing() const { return m_timing; }
     // The open socket of a key (tests simulate a broken link through it).
-    QTcpSocket* socketFor(const QString& targetKey) const;
+    TargetSocket* socketFor(const QString& targetKey) const;
 
 Q_SIGNALS:
     void changed();
@@ -148,7 +147,7 @@ Q_SIGNALS:
 
 private:
     struct Link {
-        QPointer<QTcpSocket> socket;
+        QPointer<TargetSocket> socket;
         QList<QMetaObject::Connection> connections;
         TargetFrameReader reader;
         qint64 lastSeenMs = 0;
@@ -168,18 +167,18 @@ private:
     enum class LockOutcome { granted, refused, unanswered };
 
     QCoro::Task<std::optional<Json>> sendAndAwaitAck(
-        QPointer<QTcpSocket> socket, Json command, QString ackName, std::shared_ptr<Handshake> handshake);
+        QPointer<TargetSocket> socket, Json command, QString ackName, std::shared_ptr<Handshake> handshake);
     QCoro::Task<LockOutcome> acquireCtrlLock(
-        QPointer<QTcpSocket> socket, std::shared_ptr<Handshake> handshake);
+        QPointer<TargetSocket> socket, std::shared_ptr<Handshake> handshake);
     QCoro::Task<Json> echoWindow(
-        QPointer<QTcpSocket> socket, QString parseErrorPrefix, std::shared_ptr<Handshake> handshake);
+        QPointer<TargetSocket> socket, QString parseErrorPrefix, std::shared_ptr<Handshake> handshake);
     // The shots and the unfinished text of the admission, in arrival order, ahead of what follows.
     void deliverHandshake(const QString& targetKey, Handshake& handshake);
     void handFramed(const QString& targetKey, int lane, TargetFrameReader::Result framed);
     // One target's data that waited for the read round.
     void readPending(const QString& targetKey);
-    void sendSyncTime(QTcpSocket* socket, const QString& label);
-    void destroySocket(QTcpSocket* socket);
+    void sendSyncTime(TargetSocket* socket, const QString& label);
+    void destroySocket(TargetSocket* socket);
     void onSocketLost(const QString& targetKey);
     void cancelSubscription(Link& link);
     std::optional<QString> findMovedTarget(int lane, const QString& key) const;
@@ -204,6 +203,8 @@ private:
     QHash<QString, int> m_reconnectAttempts;
     // Targets with replies awaited, each with the number of waits.
     QHash<QString, int> m_awaitedReplies;
+    // Every target socket is watched through this one set; see TargetSocket.
+    std::shared_ptr<ReadinessSet> m_readiness;
     QTimer m_autoReconnectTimer;
     QTimer m_livenessTimer;
     TargetReadRound m_readRound;

@@ -6,29 +6,9 @@
 #include "target/mac_address.h"
 
 #include <QHostAddress>
-#include <QTcpSocket>
-
-#include <poll.h>
 
 namespace tarvex::range
 {
-
-bool readArrivedBytes(QTcpSocket* socket)
-{
-    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
-        return false;
-    }
-    const qintptr descriptor = socket->socketDescriptor();
-    if (descriptor < 0) {
-        return false;
-    }
-    pollfd waiting { static_cast<int>(descriptor), POLLIN, 0 };
-    if (::poll(&waiting, 1, 0) <= 0 || (waiting.revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-        return false;
-    }
-    // Something is there (or the peer has gone): Qt reads it, or sees the end, without waiting.
-    return socket->waitForReadyRead(0);
-}
 
 QByteArray targetCommandLine(const Json& command)
 {
@@ -37,7 +17,7 @@ QByteArray targetCommandLine(const Json& command)
     return line;
 }
 
-bool writeTargetCommand(QTcpSocket* socket, const Json& command, QString* error)
+bool writeTargetCommand(TargetSocket* socket, const Json& command, QString* error)
 {
     if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
         if (error != nullptr) {
@@ -78,7 +58,7 @@ std::optional<QString> reportedTargetMac(const Json& object)
     return object.is_object() && mac != object.end() ? target::normalizeMac(&*mac) : std::nullopt;
 }
 
-QCoro::Task<QString> openTargetSocket(QPointer<QTcpSocket> socket, QString host, quint16 port, int timeoutMs)
+QCoro::Task<QString> openTargetSocket(QPointer<TargetSocket> socket, QString host, quint16 port, int timeoutMs)
 {
     const QHostAddress address(host);
     if (address.isNull() || !NetworkEnvironment::isAllowedPeer(address)) {
@@ -96,8 +76,8 @@ QCoro::Task<QString> openTargetSocket(QPointer<QTcpSocket> socket, QString host,
             co_return QStringLiteral("Connection timed out");
         }
         co_await SignalWait(remaining)
-            .on(socket.data(), &QAbstractSocket::connected)
-            .on(socket.data(), &QAbstractSocket::errorOccurred);
+            .on(socket.data(), &TargetSocket::connected)
+            .on(socket.data(), &TargetSocket::errorOccurred);
     }
     if (!socket) {
         co_return QStringLiteral("socket destroyed while connecting");
@@ -107,7 +87,7 @@ QCoro::Task<QString> openTargetSocket(QPointer<QTcpSocket> socket, QString host,
 
 // Feeds what the socket delivers to take until it says stop or the deadline passes.
 QCoro::Task<bool> readTargetUntil(
-    QPointer<QTcpSocket> socket, QDeadlineTimer deadline, std::function<bool(const QByteArray&)> take)
+    QPointer<TargetSocket> socket, QDeadlineTimer deadline, std::function<bool(const QByteArray&)> take)
 {
     while (true) {
         if (!socket) {
@@ -126,14 +106,14 @@ QCoro::Task<bool> readTargetUntil(
         if (remaining <= 0) {
             // What the machine received before the end is the target's answer in time, even when
             // a held-up loop has not yet read it: take it before giving up (a poll, no wait).
-            if (readArrivedBytes(socket.data())) {
+            if (socket->readArrived()) {
                 continue;
             }
             co_return true;
         }
         co_await SignalWait(remaining)
-            .on(socket.data(), &QIODevice::readyRead)
-            .on(socket.data(), &QAbstractSocket::disconnected);
+            .on(socket.data(), &TargetSocket::readyRead)
+            .on(socket.data(), &TargetSocket::disconnected);
     }
 }
 

@@ -1,4 +1,6 @@
+#include "platform/readiness_set.h"
 #include "range/controller/comp_session.h"
+#include "range/controller/target_socket.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -94,11 +96,12 @@ private Q_SLOTS:
         QFETCH(bool, fromSocket);
         QObject owner;
         QTcpServer server;
-        std::unique_ptr<QTcpSocket> client;
+        auto readiness = std::make_shared<ReadinessSet>();
+        std::unique_ptr<TargetSocket> client;
         QPointer<QTcpSocket> peer;
         if (fromSocket) {
             QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-            client = std::make_unique<QTcpSocket>();
+            client = std::make_unique<TargetSocket>(readiness);
             client->connectToHost(QHostAddress::LocalHost, server.serverPort());
             QTRY_VERIFY_WITH_TIMEOUT(
                 client->state() == QAbstractSocket::ConnectedState && server.hasPendingConnections(), kAckWaitGuardMs);
@@ -123,7 +126,7 @@ private Q_SLOTS:
             answered = true;
         };
         if (fromSocket) {
-            connect(client.get(), &QIODevice::readyRead, &owner, [&] {
+            connect(client.get(), &TargetSocket::readyRead, &owner, [&] {
                 client->readAll();
                 if (!answered) {
                     answer();

@@ -8,10 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QTcpSocket>
 
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
+
+#include <poll.h>
 
 #include "tests/support/test_runner.h"
 
@@ -132,6 +133,14 @@ private:
     QList<int> m_shotRows;
 };
 
+// Waits, without the loop, for the target's bytes at the controller's end, and reads them into
+// its socket there: they are then waiting for the controller's next pass.
+bool bytesArriveWithoutTheLoop(TargetSocket& socket)
+{
+    pollfd waiting { socket.socketDescriptor(), POLLIN, 0 };
+    return ::poll(&waiting, 1, 5000) > 0 && socket.readArrived();
+}
+
 } // namespace
 
 class tst_ControllerShotRoad : public QObject
@@ -247,10 +256,10 @@ private Q_SLOTS:
             expected += lane;
         }
         for (int lane = 1; lane <= kLanes; ++lane) {
-            QTcpSocket* socket = f.controller->links().socketFor(
+            TargetSocket* socket = f.controller->links().socketFor(
                 ControllerFixture::keyOf(*f.targets[static_cast<std::size_t>(lane - 1)]));
             QVERIFY(socket != nullptr);
-            QVERIFY(socket->bytesAvailable() > 0 || socket->waitForReadyRead(5000));
+            QVERIFY(socket->bytesAvailable() > 0 || bytesArriveWithoutTheLoop(*socket));
         }
         QVERIFY(atHandOff.isEmpty());
         QVERIFY(tarvex::test::waitUntil([&] { return atHandOff.size() == expected; }));

@@ -385,7 +385,7 @@ private Q_SLOTS:
         FakeTarget& other = f.addTarget(3, 94);
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 02")));
         QVERIFY(f.registerTarget(other, QStringLiteral("Lane 03")));
-        QTcpSocket* socket = f.controller->links().socketFor(ControllerFixture::keyOf(target));
+        TargetSocket* socket = f.controller->links().socketFor(ControllerFixture::keyOf(target));
         socket->blockSignals(true);
         socket->abort();
         socket->blockSignals(false);

@@ -287,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(f.controller->links().sendToLane(2, Json { { "GET_NAME", 0 } }));
         QVERIFY(!f.controller->links().sendToLane(9, Json { { "GET_NAME", 0 } }));
         // One socket that cannot be written: not counted.
-        QTcpSocket* broken = f.controller->links().socketFor(ControllerFixture::keyOf(c));
+        TargetSocket* broken = f.controller->links().socketFor(ControllerFixture::keyOf(c));
         broken->blockSignals(true);
         broken->abort();
         broken->blockSignals(false);

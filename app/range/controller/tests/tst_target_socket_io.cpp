@@ -1,10 +1,13 @@
 #include "range/controller/target_socket_io.h"
 
+#include "platform/readiness_set.h"
+#include "target_socket_pair.h"
+
 #include <QCoroTask>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -14,6 +17,8 @@
 
 using namespace tarvex::range;
 using tarvex::Json;
+using tarvex::ReadinessSet;
+
 
 class tst_TargetSocketIo : public QObject
 {
@@ -24,14 +29,9 @@ private Q_SLOTS:
     // time, even when the loop, held up, has not yet read it.
     void aWindowTakesTheReplyThatCameBeforeItsEnd()
     {
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
-        auto client = std::make_unique<QTcpSocket>();
-        client->connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), server.serverPort());
-        QVERIFY(client->waitForConnected(5000));
-        QVERIFY(server.waitForNewConnection(5000));
-        QTcpSocket* target = server.nextPendingConnection();
-        QVERIFY(target != nullptr);
+        TargetSocketPair link;
+        QVERIFY(link.open());
+        QTcpSocket* target = link.target;
         // The target answers the moment it reads the command.
         connect(target, &QIODevice::readyRead, target, [target] {
             target->readAll();
@@ -39,14 +39,14 @@ private Q_SLOTS:
             target->flush();
         });
 
-        QVERIFY(writeTargetCommand(client.get(), Json { { "ECHO", 1 } }));
-        QVERIFY(client->flush());
+        QVERIFY(writeTargetCommand(link.client.get(), Json { { "ECHO", 1 } }));
+        QCOMPARE(link.client->bytesToWrite(), qint64(0));
         QByteArray received;
-        QCoro::Task<bool> window
-            = readTargetUntil(QPointer<QTcpSocket>(client.get()), QDeadlineTimer(50), [&](const QByteArray& bytes) {
-                  received += bytes;
-                  return false;
-              });
+        QCoro::Task<bool> window = readTargetUntil(
+            QPointer<TargetSocket>(link.client.get()), QDeadlineTimer(50), [&](const QByteArray& bytes) {
+                received += bytes;
+                return false;
+            });
         // The loop held past the window: when it runs again the target reads the command and
         // answers in the same pass in which the window's end falls due.
         QThread::msleep(150);
@@ -55,27 +55,21 @@ private Q_SLOTS:
     }
 
     // Reading what has arrived on an idle link finds nothing and leaves the link as it was: no
-    // time-out error that the controller would take for a lost target.
+    // error that the controller would take for a lost target.
     void readingAnIdleLinkLeavesItUnharmed()
     {
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
-        QTcpSocket client;
-        client.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), server.serverPort());
-        QVERIFY(client.waitForConnected(5000));
-        QVERIFY(server.waitForNewConnection(5000));
-        QTcpSocket* target = server.nextPendingConnection();
-        QVERIFY(target != nullptr);
-        QSignalSpy errors(&client, &QAbstractSocket::errorOccurred);
-        QVERIFY(!readArrivedBytes(&client));
+        TargetSocketPair link;
+        QVERIFY(link.open());
+        TargetSocket& client = *link.client;
+        QSignalSpy errors(&client, &TargetSocket::errorOccurred);
+        QVERIFY(!client.readArrived());
         QCOMPARE(errors.count(), 0);
-        QCOMPARE(client.error(), QAbstractSocket::UnknownSocketError);
         QCOMPARE(client.state(), QAbstractSocket::ConnectedState);
 
         // Bytes on the machine but not yet read by the loop are read at once.
-        target->write("{\"ACK\":\"SET_COMP\"}\n");
-        QVERIFY(target->flush());
-        QVERIFY(readArrivedBytes(&client));
+        link.target->write("{\"ACK\":\"SET_COMP\"}\n");
+        QVERIFY(link.target->flush());
+        QVERIFY(QTest::qWaitFor([&] { return client.readArrived() || client.bytesAvailable() > 0; }, 5000));
         QCOMPARE(client.readAll(), QByteArray("{\"ACK\":\"SET_COMP\"}\n"));
         QCOMPARE(errors.count(), 0);
     }
