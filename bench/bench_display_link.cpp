@@ -13,6 +13,7 @@
 // controller's most open descriptors against its limit, and the connections it closed.
 //   bench_display_link --half-open 2000 --seconds 30
 #include "platform/descriptor_limit.h"
+#include "platform/readiness_set.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
@@ -28,14 +29,18 @@
 #include <QWebSocketServer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 
 using namespace tarvex;
@@ -58,6 +63,8 @@ QByteArray benchShotLine(int lane, int wave)
 }
 
 // The reference: one socket per target, each line forwarded as a text frame to the lane's client.
+// The targets' sockets are watched as the controller watches them, through one epoll set, so the
+// reference pays no per-socket poll the controller does not.
 int runBareRelay(const QStringList& targets)
 {
     QWebSocketServer server(QStringLiteral("bare"), QWebSocketServer::NonSecureMode);
@@ -70,8 +77,6 @@ int runBareRelay(const QStringList& targets)
     const int noDelay = 1;
     ::setsockopt(static_cast<int>(server.socketDescriptor()), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
     std::map<int, QWebSocket*> clients;
-    std::vector<std::unique_ptr<QTcpSocket>> sockets;
-    std::map<QTcpSocket*, QByteArray> buffers;
     QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&] {
         while (server.hasPendingConnections()) {
             QWebSocket* socket = server.nextPendingConnection();
@@ -80,14 +85,32 @@ int runBareRelay(const QStringList& targets)
             });
         }
     });
+    ReadinessSet readiness;
+    std::map<int, QByteArray> buffers;
+    int opened = 0;
     for (const QString& targetArg : targets) {
         const QStringList parts = targetArg.split(QLatin1Char(':'));
         const int lane = parts[2].toInt();
-        auto socket = std::make_unique<QTcpSocket>();
-        QTcpSocket* raw = socket.get();
-        QObject::connect(raw, &QTcpSocket::readyRead, raw, [raw, lane, &clients, &buffers] {
-            QByteArray& buffer = buffers[raw];
-            buffer += raw->readAll();
+        sockaddr_in peer {};
+        peer.sin_family = AF_INET;
+        peer.sin_port = htons(static_cast<quint16>(parts[1].toUInt()));
+        peer.sin_addr.s_addr = htonl(QHostAddress(parts[0]).toIPv4Address());
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) != 0) {
+            return 1;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        readiness.watch(fd, EPOLLIN, [fd, lane, &clients, &buffers, &readiness](std::uint32_t) {
+            QByteArray& buffer = buffers[fd];
+            char chunk[16384];
+            ssize_t n = 0;
+            while ((n = ::recv(fd, chunk, sizeof(chunk), MSG_DONTWAIT)) > 0) {
+                buffer.append(chunk, n);
+            }
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                readiness.remove(fd);
+                ::close(fd);
+            }
             qsizetype end = 0;
             while ((end = buffer.indexOf('\n')) >= 0) {
                 const QByteArray line = buffer.left(end);
@@ -98,10 +121,9 @@ int runBareRelay(const QStringList& targets)
                 }
             }
         });
-        socket->connectToHost(parts[0], static_cast<quint16>(parts[1].toUInt()));
-        sockets.push_back(std::move(socket));
+        ++opened;
     }
-    std::printf("ws-port %d\nready %lld\n", server.serverPort(), static_cast<long long>(sockets.size()));
+    std::printf("ws-port %d\nready %d\n", server.serverPort(), opened);
     std::fflush(stdout);
     return QCoreApplication::exec();
 }
