@@ -59,7 +59,7 @@ public:
     // After a signal or the end of the time, goes on once the loop has dispatched what ended the
     // wait, before it polls again, instead of from the queued call one pass later. For a wait that
     // each pass makes dearer: a sweep asks each target of a range when the one before has answered,
-    // and every pass polls every socket of the range, so one more pass for each answer made each
+    // and every pass is a poll of the loop's sockets, so one more pass for each answer made each
     // exchange cost more the more lanes the range has. The queued call stays, for a loop that is
     // about to sleep when the wait ends. Either way it goes on outside the signal and outside a
     // widget's end.

@@ -706,9 +706,6 @@ bool TargetLinks::sendToIp(const QString& targetKey, const Json& command)
         linkLog(QStringLiteral("Failed to send to %1: %2").arg(targetKey, error));
         return false;
     }
-    // A command to one target is most often waited on: written now rather than at the loop's next
-    // turn, which polls every socket of the range first.
-    (*it)->socket->flush();
     linkLog(QStringLiteral("Sent to %1: %2").arg(targetKey, commandText(command)));
     return true;
 }

@@ -98,7 +98,7 @@ public:
 
     bool sendToLane(int lane, const Json& command);
     bool sendToIp(const QString& targetKey, const Json& command);
-    // What the machine has received from the target, read now and handed on (a poll, no wait): a
+    // What the machine has received from the target, read now and handed on (a read, no wait): a
     // reply's wait that ends on a held-up loop, before the socket's read notice, takes a reply that
     // came in time.
     void readArrivedNow(const QString& targetKey);

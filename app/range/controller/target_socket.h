@@ -19,7 +19,7 @@ namespace tarvex::range
 // One target's TCP connection, watched through the targets' shared readiness set instead of a
 // notifier of its own in the loop. The loop polls every notifier on every pass, and with one for
 // each of a full range's hundreds of targets that poll was a quarter of the controller's time.
-// It behaves as the QTcpSocket it replaces: bytes are read as they come into the socket's buffer
+// It behaves as a QTcpSocket does: bytes are read as they come into the socket's buffer
 // and readyRead says so; a write goes out at once and what the kernel cannot take yet follows as it
 // drains; the peer's close or a fault is errorOccurred, then disconnected. A failed write is
 // reported from the loop, never from inside the write, so a caller walking its links is not cut

@@ -105,7 +105,7 @@ QCoro::Task<bool> readTargetUntil(
         const qint64 remaining = deadline.remainingTime();
         if (remaining <= 0) {
             // What the machine received before the end is the target's answer in time, even when
-            // a held-up loop has not yet read it: take it before giving up (a poll, no wait).
+            // a held-up loop has not yet read it: take it before giving up (a read, no wait).
             if (socket->readArrived()) {
                 continue;
             }

@@ -521,7 +521,7 @@ void WsServer::sendText(QWebSocket* socket, const QString& text)
     if (socket != nullptr && socket->isValid()) {
         socket->sendTextMessage(text);
         // Out now rather than on the socket's write notice: that would take one more pass of the
-        // loop, polling every lane's socket again, for each message.
+        // loop for each message.
         socket->flush();
     }
 }

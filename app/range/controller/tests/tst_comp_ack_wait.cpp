@@ -90,7 +90,7 @@ private Q_SLOTS:
     }
 
     // The next target of a sweep is asked in the pass that read the answer before: each further
-    // pass polls every socket of the range.
+    // pass is another poll of the loop's sockets.
     void goesOnBeforeTheLoopPollsAgain()
     {
         QFETCH(bool, fromSocket);
