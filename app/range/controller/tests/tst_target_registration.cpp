@@ -3,6 +3,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 
+#include <QSocketNotifier>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -318,6 +319,19 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] {
             return a.countReceived(QStringLiteral("{\"COMP_CHECK\":1,\"MATCH\":0,\"SIGHT\":0}")) == 1;
         }));
+    }
+
+    // However many targets are registered, they add no notifier to the loop: every pass of the
+    // loop polls each of its notifiers, and a full range has hundreds of targets.
+    void registeredTargetsAddNothingToTheLoopsPoll()
+    {
+        ControllerFixture f;
+        for (int lane = 1; lane <= 6; ++lane) {
+            FakeTarget& target = f.addTarget(lane, 60 + lane);
+            QVERIFY(f.registerTarget(target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
+        }
+        QCOMPARE(f.controller->links().targetKeys().size(), 6);
+        QCOMPARE(f.controller->links().findChildren<QSocketNotifier*>().size(), qsizetype(0));
     }
 };
 
