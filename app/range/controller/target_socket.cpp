@@ -151,7 +151,6 @@ void TargetSocket::onReady(std::uint32_t events)
         finishConnect();
         return;
     }
-    QPointer<TargetSocket> self(this);
     if ((events & EPOLLOUT) != 0 && bytesToWrite() > 0) {
         if (!sendPending()) {
             fail(m_error, m_errorString);
@@ -160,17 +159,7 @@ void TargetSocket::onReady(std::uint32_t events)
         updateInterest();
     }
     if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0) {
-        bool gotBytes = false;
-        const bool open = readSocket(&gotBytes);
-        if (gotBytes) {
-            Q_EMIT readyRead();
-            if (!self) {
-                return;
-            }
-        }
-        if (!open) {
-            fail(m_error, m_errorString);
-        }
+        readArrived();
     }
 }
 
@@ -212,17 +201,10 @@ qint64 TargetSocket::write(const QByteArray& bytes)
         return -1;
     }
     const bool wasIdle = bytesToWrite() == 0;
-    if (wasIdle) {
-        m_out.clear();
-        m_outSent = 0;
-    }
     m_out.append(bytes);
+    // Behind bytes still waiting, the new ones wait too: the descriptor's readiness sends them.
     if (wasIdle) {
-        if (!sendPending()) {
-            failLater(m_error, m_errorString);
-            return bytes.size();
-        }
-        updateInterest();
+        flush();
     }
     return bytes.size();
 }

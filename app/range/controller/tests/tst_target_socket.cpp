@@ -32,7 +32,6 @@ private Q_SLOTS:
     void exchangesLinesBothWays()
     {
         TargetSocketPair link;
-        QSignalSpy connected(&link.server, &QTcpServer::newConnection);
         QVERIFY(link.open());
         TargetSocket& client = *link.client;
         QSignalSpy readable(&client, &TargetSocket::readyRead);
