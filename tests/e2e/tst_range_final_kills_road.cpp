@@ -85,6 +85,21 @@ bool pressPrimaryWhen(AppProcess& app, const QString& text)
     return app.click(QStringLiteral("primaryAction"));
 }
 
+// Every finalist's target in the match. On a range the series' start reaches the targets long before
+// anyone fires; these fakes hear it only while this process's loop runs, and a shot fired before that
+// would be a sighter in their Black Box where the controller counts it in the series.
+bool targetsInMatch(KillTargets& fakes)
+{
+    return waitUntil([&] {
+        for (const FakeTarget& target : fakes.targets) {
+            if (target.compPhase() != QStringLiteral("MATCH")) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
 // The finals connection screen with every finalist's lane live, then its start.
 bool startWhenAllLanesLive(AppProcess& app)
 {
@@ -192,6 +207,7 @@ private Q_SLOTS:
         QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("END SIGHTING EARLY")), qPrintable(logTail(*app)));
         QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START SERIES 1")), qPrintable(logTail(*app)));
         QVERIFY(waitUntil([&] { return !app->text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("START SERIES 1")); }));
+        QVERIFY2(targetsInMatch(fakes), qPrintable(logTail(*app)));
         volley();
         QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000),
             qPrintable(QStringLiteral("%1 of %2 stored\n").arg(storedShots(home.path())).arg(sent) + logTail(*app)));
@@ -278,6 +294,7 @@ private Q_SLOTS:
         QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("END SIGHTING EARLY")), qPrintable(logTail(*app)));
         QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START SERIES 1")), qPrintable(logTail(*app)));
         QVERIFY(waitUntil([&] { return !app->text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("START SERIES 1")); }));
+        QVERIFY2(targetsInMatch(fakes), qPrintable(logTail(*app)));
         volley();
         QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000), qPrintable(logTail(*app)));
 
