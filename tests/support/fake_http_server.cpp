@@ -225,11 +225,17 @@ void FakeHttpServer::onNewConnection()
 
 void FakeHttpServer::onReadyRead(QTcpSocket* socket)
 {
-    QByteArray& buffer = m_buffers[socket];
-    buffer.append(socket->readAll());
+    std::shared_ptr<QByteArray>& slot = m_buffers[socket];
+    if (!slot) {
+        slot = std::make_shared<QByteArray>();
+    }
+    // Held here while the requests are answered: a test's handler or an answer may close the socket
+    // at once, and its disconnect drops the socket's entry from the map.
+    const std::shared_ptr<QByteArray> buffer = slot;
+    buffer->append(socket->readAll());
     while (true) {
         bool malformed = false;
-        std::optional<FakeHttpRequest> request = takeRequest(buffer, malformed);
+        std::optional<FakeHttpRequest> request = takeRequest(*buffer, malformed);
         if (malformed) {
             socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             socket->disconnectFromHost();

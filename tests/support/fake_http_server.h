@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTcpServer;
@@ -125,7 +126,7 @@ private:
     Delay m_delay;
     QList<FakeHttpRequest> m_requests;
     QList<Pending> m_stalled;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QTcpSocket*, std::shared_ptr<QByteArray>> m_buffers;
     QList<QPointer<QTcpSocket>> m_clients;
 };
 

@@ -614,12 +614,18 @@ void FakeTarget::onReadable(QTcpSocket* socket)
     }
     const QByteArray bytes = socket->readAll();
     m_data.append(bytes);
-    QByteArray& partial = m_partial[socket];
-    partial.append(bytes);
+    std::shared_ptr<QByteArray>& slot = m_partial[socket];
+    if (!slot) {
+        slot = std::make_shared<QByteArray>();
+    }
+    // Held here while the lines are answered: an answer whose write fails closes the socket at once,
+    // and its disconnect drops the socket's entry from the map.
+    const std::shared_ptr<QByteArray> partial = slot;
+    partial->append(bytes);
     qsizetype newline = 0;
-    while ((newline = partial.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(partial.left(newline));
-        partial.remove(0, newline + 1);
+    while ((newline = partial->indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(partial->left(newline));
+        partial->remove(0, newline + 1);
         m_lines.append(line);
         Q_EMIT lineReceived(line);
         if (m_relayMode && line.startsWith(QLatin1Char('>'))) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QTcpServer;
@@ -224,7 +225,7 @@ private:
     bool m_announceSet = false;
     QList<QByteArray> m_datagrams;
     QList<QPointer<QTcpSocket>> m_clients;
-    QHash<QTcpSocket*, QByteArray> m_partial;
+    QHash<QTcpSocket*, std::shared_ptr<QByteArray>> m_partial;
     QStringList m_lines;
     QByteArray m_data;
     int m_connectionCount = 0;
