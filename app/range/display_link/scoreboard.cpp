@@ -403,6 +403,11 @@ void Scoreboard::sendConfigUpdate()
 
 void Scoreboard::refreshScoreboard()
 {
+    refresh(false);
+}
+
+void Scoreboard::refresh(bool boardsLater)
+{
     updateLanePositions();
     if (m_server.tvClientCount() == 0) {
         return;
@@ -456,7 +461,7 @@ void Scoreboard::refreshScoreboard()
             entries[i].row->boardTail + QStringLiteral(",\"rank\":%1}").arg(rank) } });
     }
     m_server.tvSessions().routeScoreRows(texts, scoreboardTitle(), false,
-        m_competition.relay ? m_competition.relay->relayNumber : 0, scoreboardTimer());
+        m_competition.relay ? m_competition.relay->relayNumber : 0, scoreboardTimer(), boardsLater);
     for (const TvClientPtr& tv : m_server.tvClients()) {
         if (tv->role != tv::TvRole::singleLane || !tv->filter) {
             continue;
@@ -505,11 +510,13 @@ void Scoreboard::refreshNextSlice()
         shotTexts(number, shownShots(*lane));
         ++written;
     }
-    if (m_nextSliceLane < count) {
+    // The boards are made in a pass of their own once a slice wrote rows, and each screen's go out
+    // in one more: making a range's boards, or writing them to one screen, takes as long as a slice.
+    if (m_nextSliceLane < count || written > 0) {
         m_sliceTimer.start();
         return;
     }
-    refreshScoreboard();
+    refresh(true);
 }
 
 bool Scoreboard::showsSighting(const LaneState& lane) const

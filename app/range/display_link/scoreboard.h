@@ -106,6 +106,7 @@ private:
     std::vector<const LaneState*> rankedConfiguredLanes() const;
     qint64 now() const;
     void refreshNextSlice();
+    void refresh(bool boardsLater);
 
     LaneManager& m_lanes;
     const CompetitionContext& m_competition;

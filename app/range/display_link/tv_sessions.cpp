@@ -556,7 +556,7 @@ void TvSessions::sendNextQueuedBoards()
 }
 
 void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
-    const std::optional<Json>& timer)
+    const std::optional<Json>& timer, bool everyScreenLater)
 {
     const QString timerTail
         = timer ? QStringLiteral(",\"timer\":") + QString::fromStdString(timer->dump()) : QString();
@@ -588,7 +588,7 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
     std::optional<QString> topBoard;
     std::optional<QString> fullGrid;
     m_queuedBoards.clear();
-    bool written = false;
+    bool written = everyScreenLater;
     const auto send = [&](const TvClientPtr& tv, std::vector<QString> boards) {
         if (written) {
             m_queuedBoards.push_back(QueuedBoards { tv, tv->role, std::move(boards) });

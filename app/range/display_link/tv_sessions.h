@@ -72,8 +72,9 @@ public:
     // Each TV the data of its role; a failure for one TV leaves the others served.
     void routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event, bool isFinals,
         int relayNumber, const std::optional<Json>& timer);
+    // With `everyScreenLater` even the first screen's boards wait for a pass of their own.
     void routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
-        const std::optional<Json>& timer);
+        const std::optional<Json>& timer, bool everyScreenLater = false);
 
     static QString roleMessage(tv::TvRole role, const std::optional<Json>& filter);
 
