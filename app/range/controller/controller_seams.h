@@ -164,6 +164,10 @@ public:
         int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
         = 0;
     virtual void sendLaneSessionStop(int lane, const Json& data) = 0;
+    // The TV messages of the shots handed on between the two go out together, in one write to each
+    // TV instead of one per shot.
+    virtual void holdTvWrites() { }
+    virtual void writeHeldToTvs() { }
     // An unsequenced message (a zero review's hold or decision) to the lane's tablets.
     virtual void sendLaneDisplayMessage(int, const Json&) { }
     // timer_update to every TV.

@@ -401,12 +401,15 @@ QCoro::Task<> ControllerShotIntake::commitPending()
             std::pair<int, int>& uncommitted = m_uncommitted[pending.lane];
             (pending.isSighting ? uncommitted.second : uncommitted.first) -= 1;
         }
+        // Gone with the intake, the held messages still go out on their sockets' own write notice.
+        m_displays.holdTvWrites();
         for (const PendingShot& pending : batch) {
             handOn(pending);
             if (!self) {
                 co_return;
             }
         }
+        m_displays.writeHeldToTvs();
     }
     m_committing = false;
 }

@@ -21,6 +21,7 @@
 
 #include <QDateTime>
 #include <QTimer>
+#include <QWebSocket>
 
 namespace tarvex::range
 {
@@ -288,7 +289,17 @@ void ControllerDisplayLink::sendShotToTvs(
         { "total", total }, { "seriesTotal", seriesTotal }, { "rank", known } };
     const QString text = QString::fromStdString(message.dump());
     for (const TvClientPtr& tv : m_server->tvClients()) {
-        m_server->sendText(tv->socket, text);
+        m_server->sendText(tv->socket, text, !m_holdingTvWrites);
+    }
+}
+
+void ControllerDisplayLink::writeHeldToTvs()
+{
+    m_holdingTvWrites = false;
+    for (const TvClientPtr& tv : m_server->tvClients()) {
+        if (tv->socket != nullptr && tv->socket->isValid()) {
+            tv->socket->flush();
+        }
     }
 }
 

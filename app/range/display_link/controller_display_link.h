@@ -67,6 +67,8 @@ public:
     void sendShotToTvs(int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal,
         double total) override;
     void sendLaneSessionStop(int lane, const Json& data) override;
+    void holdTvWrites() override { m_holdingTvWrites = true; }
+    void writeHeldToTvs() override;
     void sendLaneDisplayMessage(int lane, const Json& message) override;
     void sendTimerUpdateToTvs(const Json& timer) override;
 
@@ -121,6 +123,7 @@ private:
     CompetitionContext m_noCompetition;
     bool m_finalsShooting = false;
     bool m_disposed = false;
+    bool m_holdingTvWrites = false;
 };
 
 } // namespace tarvex::range

@@ -516,13 +516,15 @@ void WsServer::sendJson(QWebSocket* socket, const Json& message)
     }
 }
 
-void WsServer::sendText(QWebSocket* socket, const QString& text)
+void WsServer::sendText(QWebSocket* socket, const QString& text, bool now)
 {
     if (socket != nullptr && socket->isValid()) {
         socket->sendTextMessage(text);
         // Out now rather than on the socket's write notice: that would take one more pass of the
         // loop for each message.
-        socket->flush();
+        if (now) {
+            socket->flush();
+        }
     }
 }
 

@@ -155,7 +155,8 @@ public:
 
     // One text frame; encoding and write errors are swallowed.
     void sendJson(QWebSocket* socket, const Json& message);
-    static void sendText(QWebSocket* socket, const QString& text);
+    // Written at once unless `now` is false: then with the socket's next flush, or on its own write notice.
+    static void sendText(QWebSocket* socket, const QString& text, bool now = true);
     void broadcastTimerUpdate(const Json& payload);
     // To the TVs of the operations role, and to rotations that have an operations step.
     void broadcastOpsUpdate(const Json& payload);
