@@ -3,8 +3,12 @@
 // one COMP_CHECK round trip per lane, one after the other (the voided-shot count
 // read from tarvex.db included). Beside it, in the same run, the bare reference:
 // the same COMP_CHECK line written on a plain socket to each target and its
-// answer read back, lane after lane. Each size's two run on the same range, with
-// the same sockets open (the bare links too), and no other range alive.
+// answer read back, lane after lane, with nothing but a poll(2) of that socket.
+// The fake targets run in processes of their own, eight lanes each: in this one
+// their listeners and connections would be notifiers of the loop that the sweep
+// waits in, and every turn would poll all of them, a cost of the harness that
+// grows with the range. Each size's two run on the same range, with no other
+// range alive.
 #include "competition/competition_repository.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -20,11 +24,24 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QTcpSocket>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -37,6 +54,183 @@ namespace
 {
 
 constexpr int kShotsPerLane = 10;
+// Lanes a fake-range process hosts: few enough that a turn of its loop costs the same at any range size.
+constexpr int kLanesPerProcess = 8;
+const char* const kFakeLanesOption = "--fake-lanes";
+
+QString laneHost(int lane)
+{
+    return QStringLiteral("127.0.%1.%2").arg(1 + lane / 250).arg(1 + lane % 250);
+}
+
+// The process side of the fake range: lanes first .. first + count - 1, each a Black Box target
+// listening on its own loopback address. It prints "target LANE HOST PORT" for each, then "ready",
+// and takes commands on its standard input, each answered "ok": "shots K" records K match shots on
+// every lane, "links M" waits until every target has taken M connections. It ends with its input.
+int runFakeLanes(int argc, char** argv, int first, int count)
+{
+    bench::raiseOpenFileLimit();
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(bench::dropMessage);
+    std::vector<std::unique_ptr<test::FakeTarget>> targets;
+    for (int lane = first; lane < first + count; ++lane) {
+        auto target = std::make_unique<test::FakeTarget>();
+        if (!target->listen(0, laneHost(lane))) {
+            std::fprintf(stderr, "cannot listen on %s\n", qPrintable(laneHost(lane)));
+            return 1;
+        }
+        target->setIdentity(QStringLiteral("Lane %1").arg(lane),
+            QStringLiteral("AA:BB:CC:01:%1:%2")
+                .arg(lane / 256, 2, 16, QLatin1Char('0'))
+                .arg(lane % 256, 2, 16, QLatin1Char('0')));
+        target->setLockMode(test::FakeTarget::LockMode::grant);
+        target->setBlackBoxMode();
+        // Answers go to the asking link only: the bare sockets and the controller's stay apart.
+        target->setRelayMode(true);
+        std::printf("target %d %s %d\n", lane, qPrintable(target->host()), int(target->port()));
+        targets.push_back(std::move(target));
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    auto answer = [] {
+        std::printf("ok\n");
+        std::fflush(stdout);
+    };
+    auto handle = [&](const QByteArray& command) {
+        const QList<QByteArray> words = command.trimmed().split(' ');
+        const int n = words.size() == 2 ? words[1].toInt() : -1;
+        if (words[0] == "shots" && n >= 0) {
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const int lane = first + static_cast<int>(i);
+                for (int shot = 0; shot < n; ++shot) {
+                    targets[i]->recordBlackBoxShot(
+                        0.1 * shot, -0.2 * shot, 1765000000000 + lane * 1000 + shot);
+                }
+            }
+            answer();
+        } else if (words[0] == "links" && n >= 0) {
+            auto* waiting = new QTimer(&app);
+            QObject::connect(waiting, &QTimer::timeout, waiting, [&targets, n, waiting, answer] {
+                for (const auto& target : targets) {
+                    if (target->connectionCount() < n) {
+                        return;
+                    }
+                }
+                answer();
+                waiting->deleteLater();
+            });
+            waiting->start(2);
+        } else {
+            std::fprintf(stderr, "fake lanes: unknown command '%s'\n", command.constData());
+            QCoreApplication::exit(1);
+        }
+    };
+    QByteArray input;
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&commands, &QSocketNotifier::activated, &app, [&] {
+        char chunk[256];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof(chunk));
+        if (n <= 0) {
+            commands.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        input.append(chunk, n);
+        for (qsizetype end = input.indexOf('\n'); end >= 0; end = input.indexOf('\n')) {
+            const QByteArray command = input.left(end);
+            input.remove(0, end + 1);
+            handle(command);
+        }
+    });
+    return app.exec();
+}
+
+// One fake-range process as the benchmark sees it.
+class FakeLanes
+{
+public:
+    struct Address {
+        int lane = 0;
+        QString host;
+        quint16 port = 0;
+    };
+
+    FakeLanes(int first, int count)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(),
+            { QString::fromLatin1(kFakeLanesOption), QString::number(first), QString::number(count) });
+        if (!m_process.waitForStarted(10000)) {
+            fail("did not start");
+        }
+        for (QByteArray line = readLine(); line != "ready"; line = readLine()) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() != 4 || words[0] != "target") {
+                fail("said '" + line + "'");
+            }
+            m_addresses.push_back({ words[1].toInt(), QString::fromLatin1(words[2]),
+                static_cast<quint16>(words[3].toUInt()) });
+        }
+    }
+
+    ~FakeLanes()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
+
+    const std::vector<Address>& addresses() const { return m_addresses; }
+
+    void ask(const QByteArray& command)
+    {
+        m_process.write(command + '\n');
+        m_process.waitForBytesWritten(5000);
+        if (const QByteArray answer = readLine(); answer != "ok") {
+            fail("answered '" + answer + "' to '" + command + "'");
+        }
+    }
+
+private:
+    QByteArray readLine()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(30000)) {
+                fail("went quiet");
+            }
+        }
+        return m_process.readLine().trimmed();
+    }
+
+    [[noreturn]] void fail(const QByteArray& what)
+    {
+        std::fprintf(stderr, "a fake-range process %s\n", what.constData());
+        std::abort();
+    }
+
+    QProcess m_process;
+    std::vector<Address> m_addresses;
+};
+
+// A plain blocking TCP link to a fake target, no Qt between the benchmark and the socket.
+int dial(const QString& host, quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    ::inet_pton(AF_INET, qPrintable(host), &address.sin_addr);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        std::fprintf(stderr, "a bare link to %s did not open: %s\n", qPrintable(host), std::strerror(errno));
+        std::abort();
+    }
+    return fd;
+}
 
 template <typename T> T finish(QCoro::Task<T> task)
 {
@@ -81,25 +275,18 @@ public:
         const comp::Relay relay = comp::newRelay(group.id, 1);
         db->insert(QStringLiteral("relays"), comp::relayToMap(relay));
 
-        QList<comp::Assignment> assignments;
-        for (int lane = 1; lane <= lanes; ++lane) {
-            auto target = std::make_unique<test::FakeTarget>();
-            const QString host = QStringLiteral("127.0.%1.%2").arg(1 + lane / 250).arg(1 + lane % 250);
-            if (!target->listen(0, host)) {
-                std::fprintf(stderr, "cannot listen on %s\n", qPrintable(host));
-                std::abort();
+        for (int first = 1; first <= lanes; first += kLanesPerProcess) {
+            m_fakes.push_back(std::make_unique<FakeLanes>(first, std::min(kLanesPerProcess, lanes - first + 1)));
+            for (const FakeLanes::Address& address : m_fakes.back()->addresses()) {
+                m_addresses.push_back(address);
             }
-            target->setIdentity(QStringLiteral("Lane %1").arg(lane),
-                QStringLiteral("AA:BB:CC:01:%1:%2")
-                    .arg(lane / 256, 2, 16, QLatin1Char('0'))
-                    .arg(lane % 256, 2, 16, QLatin1Char('0')));
-            target->setLockMode(test::FakeTarget::LockMode::grant);
-            target->setBlackBoxMode();
-            // Answers go to the asking link only: the bare sockets and the controller's stay apart.
-            target->setRelayMode(true);
+        }
+        QList<comp::Assignment> assignments;
+        for (const FakeLanes::Address& address : m_addresses) {
+            const int lane = address.lane;
             target::DiscoveredDevice device;
-            device.ip = target->host();
-            device.port = target->port();
+            device.ip = address.host;
+            device.port = address.port;
             if (!finish(m_controller->links().registerTargetSocket(device, lane))) {
                 std::fprintf(stderr, "lane %d did not register\n", lane);
                 std::abort();
@@ -115,7 +302,6 @@ public:
             assignment.id
                 = db->insert(QStringLiteral("player_assignments"), comp::assignmentToMap(assignment));
             assignments.append(assignment);
-            m_targets.push_back(std::move(target));
         }
         const RelayLoadResult loaded
             = finish(m_session->loadRelayIntoLanes(assignments, event, competition, {}, relay, 1));
@@ -126,19 +312,23 @@ public:
         // The first pass takes each lane's match shots from its target; later passes find them in sync.
         finish(m_session->setTargetPhase(QStringLiteral("MATCH")));
         for (int lane = 1; lane <= lanes; ++lane) {
-            test::FakeTarget& target = *m_targets[static_cast<std::size_t>(lane - 1)];
             m_laneManager.startLaneSession(lane, training::MatchPhase::match);
-            for (int shot = 0; shot < kShotsPerLane; ++shot) {
-                target.recordBlackBoxShot(0.1 * shot, -0.2 * shot, 1765000000000 + lane * 1000 + shot);
-            }
+        }
+        for (const auto& fakes : m_fakes) {
+            fakes->ask("shots " + QByteArray::number(kShotsPerLane));
         }
         if (sweep() != lanes * kShotsPerLane) {
             std::fprintf(stderr, "the first sweep did not recover every shot\n");
             std::abort();
         }
-        // Both loops run with the same sockets open: every turn polls them all, so a socket open
-        // for one of them only would be a cost the other does not pay.
         connectBareSockets();
+    }
+
+    ~Range()
+    {
+        for (const int fd : m_bare) {
+            ::close(fd);
+        }
     }
 
     // The shots the sweep recovered.
@@ -159,13 +349,23 @@ public:
             = QByteArray::fromStdString(
                   Json { { "COMP_CHECK", 1 }, { "MATCH", kShotsPerLane }, { "SIGHT", 0 } }.dump())
             + '\n';
-        for (const auto& socket : m_bare) {
-            socket->write(line);
-            socket->flush();
-            while (!socket->canReadLine()) {
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        char answer[4096];
+        for (const int fd : m_bare) {
+            if (::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL) != line.size()) {
+                std::abort();
             }
-            benchmark::DoNotOptimize(socket->readLine());
+            // The in-sync answer is one line; the next command is sent only once it is read.
+            std::size_t got = 0;
+            while (got == 0 || answer[got - 1] != '\n') {
+                pollfd readable { fd, POLLIN, 0 };
+                ::poll(&readable, 1, -1);
+                const ssize_t n = ::recv(fd, answer + got, sizeof(answer) - got, 0);
+                if (n <= 0 || got + static_cast<std::size_t>(n) >= sizeof(answer)) {
+                    std::abort();
+                }
+                got += static_cast<std::size_t>(n);
+            }
+            benchmark::DoNotOptimize(answer);
         }
     }
 
@@ -174,22 +374,12 @@ public:
 private:
     void connectBareSockets()
     {
-        for (const auto& target : m_targets) {
-            auto socket = std::make_unique<QTcpSocket>();
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            socket->connectToHost(target->host(), target->port());
-            QElapsedTimer clock;
-            clock.start();
-            // Until the target has taken the link in as well: its socket is then polled too.
-            while ((socket->state() != QAbstractSocket::ConnectedState || target->connectionCount() < 2)
-                && clock.elapsed() < 5000) {
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-            }
-            if (target->connectionCount() < 2) {
-                std::fprintf(stderr, "a bare link to %s did not open\n", qPrintable(target->host()));
-                std::abort();
-            }
-            m_bare.push_back(std::move(socket));
+        for (const FakeLanes::Address& address : m_addresses) {
+            m_bare.push_back(dial(address.host, address.port));
+        }
+        // Until every target has taken its bare link in as well.
+        for (const auto& fakes : m_fakes) {
+            fakes->ask("links 2");
         }
     }
 
@@ -199,10 +389,12 @@ private:
     comp::CompetitionRepository m_repository;
     LaneManager m_laneManager;
     OpsLog m_opsLog;
+    // Declared before the controller so that they end after it: its links close first.
+    std::vector<std::unique_ptr<FakeLanes>> m_fakes;
+    std::vector<FakeLanes::Address> m_addresses;
     std::unique_ptr<ControllerService> m_controller;
     std::unique_ptr<CompSession> m_session;
-    std::vector<std::unique_ptr<test::FakeTarget>> m_targets;
-    std::vector<std::unique_ptr<QTcpSocket>> m_bare;
+    std::vector<int> m_bare;
 };
 
 std::map<int, std::unique_ptr<Range>>& ranges()
@@ -211,7 +403,7 @@ std::map<int, std::unique_ptr<Range>>& ranges()
     return all;
 }
 
-// One range at a time: the sockets of another size would be polled in every turn of the loop.
+// One range at a time: the links of another size would still be open.
 Range& rangeOf(int lanes)
 {
     for (auto it = ranges().begin(); it != ranges().end();) {
@@ -239,7 +431,7 @@ void BM_BlackBoxSweep(benchmark::State& state)
     Range& range = rangeOf(static_cast<int>(state.range(0)));
     double total = 0;
     qint64 sweeps = 0;
-    // Every turn of the event loop polls every socket: the turns a lane takes set what a lane costs.
+    // What a lane costs beyond its own work is the turns of the loop it takes times a turn's price.
     qint64 turns = 0;
     const QMetaObject::Connection counting = QObject::connect(
         QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&turns] { ++turns; });
@@ -266,9 +458,6 @@ void BM_BareCheckRoundTrips(benchmark::State& state)
     Range& range = rangeOf(static_cast<int>(state.range(0)));
     double total = 0;
     qint64 passes = 0;
-    qint64 turns = 0;
-    const QMetaObject::Connection counting = QObject::connect(
-        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&turns] { ++turns; });
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -277,10 +466,8 @@ void BM_BareCheckRoundTrips(benchmark::State& state)
         ++passes;
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
-    QObject::disconnect(counting);
     figures()[range.lanes()].bareNs = total / double(passes);
     state.counters["us_per_lane"] = total / double(passes) / range.lanes() / 1000.0;
-    state.counters["loop_turns_per_lane"] = double(turns) / double(passes) / range.lanes();
 }
 // Each size's sweep and its reference run one after the other on the same range.
 #define TARVEX_SWEEP_PAIR(lanes)                                                                          \
@@ -308,11 +495,7 @@ void closingNote()
             f.bareNs > 0 ? f.sweepNs / f.bareNs : 0.0);
     }
     if (figures().count(8) && figures().count(256) && figures()[8].sweepNs > 0) {
-        std::printf(
-            "  per-lane cost at 256 lanes is %.2fx that at 8 (bare round trips: %.2fx); each turn of\n"
-            "  the event loop polls every socket open in this process (the controller's, the targets'\n"
-            "  and their listeners, the bare links: about five per lane), so what a lane costs beyond\n"
-            "  its own work is the turns it takes (loop_turns_per_lane) times a turn's price at that size\n",
+        std::printf("  per-lane cost at 256 lanes is %.2fx that at 8 (bare round trips: %.2fx)\n",
             (figures()[256].sweepNs / 256) / (figures()[8].sweepNs / 8),
             figures()[8].bareNs > 0 ? (figures()[256].bareNs / 256) / (figures()[8].bareNs / 8) : 0.0);
     }
@@ -322,6 +505,9 @@ void closingNote()
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], kFakeLanesOption) == 0) {
+        return runFakeLanes(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]));
+    }
     return tarvex::bench::runSocketBenchmarks<QCoreApplication>(argc, argv, [] {
         closingNote();
         ranges().clear();
