@@ -12,6 +12,7 @@
 // a real tablet connects every two seconds; reported: the slowest time to its lane snapshot, the
 // controller's most open descriptors against its limit, and the connections it closed.
 //   bench_display_link --half-open 2000 --seconds 30
+#include "bench/bare_connection.h"
 #include "platform/descriptor_limit.h"
 #include "platform/readiness_set.h"
 #include "tests/support/event_loop.h"
@@ -20,19 +21,25 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,10 +69,168 @@ QByteArray benchShotLine(int lane, int wave)
         + '\n';
 }
 
-// The reference: one socket per target, each line forwarded as a text frame to the lane's client.
-// The targets' sockets are watched as the controller watches them, through one epoll set, so the
-// reference pays no per-socket poll the controller does not.
-int runBareRelay(const QStringList& targets)
+// What the controller keeps of each shot before it goes on, written as a hand-made program would:
+// the shot's row and its lane_shot journal row, in the application's schema (the schema file its
+// tests hold it to) and connection settings, every shot of a round in one transaction, a round at
+// most every 4 ms as the controller reads its targets. A lane's session and series rows are made
+// before the shots. It leaves out what the controller does beyond that: the lane's state, series
+// and totals, the TVs' messages and boards, the dashboard.
+class BareShotStore
+{
+public:
+    using Send = std::function<void(int lane, const std::string& frame)>;
+
+    BareShotStore(const QString& path, const QList<int>& lanes, Send send)
+        : m_send(std::move(send))
+    {
+        QFile schema(QStringLiteral(TARVEX_SCHEMA_SQL));
+        if (!schema.open(QIODevice::ReadOnly)) {
+            throw std::runtime_error("no schema file");
+        }
+        {
+            sqlite3* created = nullptr;
+            sqlite3_open_v2(path.toUtf8().constData(), &created, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            // SQLite makes sqlite_sequence itself, with the first AUTOINCREMENT table.
+            const QByteArray statements
+                = schema.readAll().replace("CREATE TABLE sqlite_sequence(name,seq);", QByteArray());
+            char* error = nullptr;
+            if (sqlite3_exec(created, statements.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+                const std::string message = error != nullptr ? error : "schema";
+                sqlite3_free(error);
+                sqlite3_close(created);
+                throw std::runtime_error(message);
+            }
+            sqlite3_close(created);
+        }
+        m_db = std::make_unique<bench::BareConnection>(path);
+        m_shot = m_db->prepare(bench::kBareShotInsert);
+        m_journal = m_db->prepare("INSERT INTO lane_journal (session_id, lane, seq, msg_type, payload, created_at_ms) "
+                                  "VALUES (?, ?, ?, 'lane_shot', ?, ?)");
+        const std::string now = "2027-01-01T09:00:00.000";
+        m_db->exec("BEGIN IMMEDIATE");
+        m_db->exec("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES ('bare', 'Bare', "
+                   "'2027-01-01T09:00:00.000', '2027-01-01T09:00:00.000', '')");
+        sqlite3_stmt* session = m_db->prepare(bench::kBareSessionUpsert);
+        sqlite3_stmt* series = m_db->prepare(bench::kBareSeriesInsert);
+        for (const int lane : lanes) {
+            Lane& held = m_lanes[lane];
+            held.session = "bare-session-" + std::to_string(lane);
+            held.series = held.session + "-0";
+            const char* texts[] = { held.session.c_str(), "bare", "MatchMode.practice", "TargetType.airRifle",
+                "airRifle10m", "in_progress" };
+            for (int i = 0; i < 6; ++i) {
+                sqlite3_bind_text(session, i + 1, texts[i], -1, SQLITE_TRANSIENT);
+            }
+            for (int i = 7; i <= 17; ++i) {
+                sqlite3_bind_text(session, i, now.c_str(), -1, SQLITE_TRANSIENT);
+            }
+            for (const int i : { 7, 8, 10, 11, 12, 14 }) {
+                sqlite3_bind_int64(session, i, 0);
+            }
+            sqlite3_bind_text(session, 13, "MatchPhase.match", -1, SQLITE_TRANSIENT);
+            bench::BareConnection::run(session);
+            bench::BareConnection::bindText(series, 1, held.series);
+            bench::BareConnection::bindText(series, 2, held.session);
+            for (int i = 3; i <= 7; ++i) {
+                sqlite3_bind_int64(series, i, 0);
+            }
+            bench::BareConnection::run(series);
+        }
+        m_db->exec("COMMIT");
+        m_round.setSingleShot(true);
+        m_round.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_round, &QTimer::timeout, &m_round, [this] { commit(); });
+    }
+
+    // A target's line: parsed and scored at once, stored with the round, sent after its commit.
+    void take(int lane, const QByteArray& line)
+    {
+        Lane& held = m_lanes[lane];
+        const Json in = Json::parse(line.begin(), line.end());
+        const double x = in.value("x", 0.0);
+        const double y = in.value("y", 0.0);
+        const double radius = std::hypot(x, y);
+        // A 10 m air rifle face: rings 2.5 mm apart, the ten's edge 0.25 mm out, a pellet 4.5 mm.
+        const double decimal = std::clamp(std::floor((10.9 - std::max(0.0, radius - 2.5) / 2.5) * 10.0) / 10.0, 0.0, 10.9);
+        Json shot { { "x", x }, { "y", y }, { "score", int(decimal) }, { "decimalScore", decimal },
+            { "isInnerTen", radius <= 2.5 ? 1 : 0 }, { "timestamp", in.value("ts", qint64(0)) },
+            { "type", "ShotType.match" }, { "index", held.shots }, { "radius", radius },
+            { "angle", std::atan2(y, x) * 180.0 / M_PI } };
+        Json frame { { "type", "lane_shot" }, { "lane", lane }, { "shot", std::move(shot) }, { "isSighting", false },
+            { "seq", ++held.seq }, { "ts", in.value("ts", qint64(0)) } };
+        m_pending.push_back({ lane, held.shots++, std::move(frame), {} });
+        if (!m_round.isActive()) {
+            const qint64 since = m_sinceCommit.isValid() ? m_sinceCommit.elapsed() : kRoundMs;
+            m_round.start(static_cast<int>(std::max<qint64>(0, kRoundMs - since)));
+        }
+    }
+
+private:
+    static constexpr qint64 kRoundMs = 4;
+
+    struct Lane {
+        std::string session;
+        std::string series;
+        int shots = 0;
+        int seq = 0;
+    };
+    struct Pending {
+        int lane = 0;
+        int index = 0;
+        Json frame;
+        std::string text;
+    };
+
+    void commit()
+    {
+        m_sinceCommit.start();
+        m_db->exec("BEGIN IMMEDIATE");
+        for (Pending& pending : m_pending) {
+            const Lane& lane = m_lanes[pending.lane];
+            const Json& shot = pending.frame["shot"];
+            pending.text = pending.frame.dump();
+            bench::BareConnection::bindText(m_shot, 1, lane.series);
+            sqlite3_bind_double(m_shot, 2, shot["x"].get<double>());
+            sqlite3_bind_double(m_shot, 3, shot["y"].get<double>());
+            sqlite3_bind_int64(m_shot, 4, shot["score"].get<int>());
+            sqlite3_bind_double(m_shot, 5, shot["decimalScore"].get<double>());
+            sqlite3_bind_int64(m_shot, 6, shot["isInnerTen"].get<int>());
+            sqlite3_bind_int64(m_shot, 7, shot["timestamp"].get<qint64>());
+            sqlite3_bind_int64(m_shot, 8, pending.index);
+            sqlite3_bind_int64(m_shot, 9, 0);
+            for (int i = 10; i <= 12; ++i) {
+                sqlite3_bind_null(m_shot, i);
+            }
+            bench::BareConnection::run(m_shot);
+            bench::BareConnection::bindText(m_journal, 1, lane.session);
+            sqlite3_bind_int64(m_journal, 2, pending.lane);
+            sqlite3_bind_int64(m_journal, 3, pending.frame["seq"].get<int>());
+            bench::BareConnection::bindText(m_journal, 4, pending.text);
+            sqlite3_bind_int64(m_journal, 5, QDateTime::currentMSecsSinceEpoch());
+            bench::BareConnection::run(m_journal);
+        }
+        m_db->exec("COMMIT");
+        for (const Pending& pending : m_pending) {
+            m_send(pending.lane, pending.text);
+        }
+        m_pending.clear();
+    }
+
+    Send m_send;
+    std::unique_ptr<bench::BareConnection> m_db;
+    sqlite3_stmt* m_shot = nullptr;
+    sqlite3_stmt* m_journal = nullptr;
+    std::map<int, Lane> m_lanes;
+    std::vector<Pending> m_pending;
+    QTimer m_round;
+    QElapsedTimer m_sinceCommit;
+};
+
+// The reference: one socket per target, each line forwarded as a text frame to the lane's client
+// (with a store, the shot it carries stored first, as BareShotStore says). The targets' sockets are
+// watched as the controller watches them, through one epoll set, so the reference pays no
+// per-socket poll the controller does not.
+int runBareRelay(const QStringList& targets, const QString& storePath)
 {
     QWebSocketServer server(QStringLiteral("bare"), QWebSocketServer::NonSecureMode);
     if (!server.listen(QHostAddress::LocalHost, 0)) {
@@ -85,6 +250,19 @@ int runBareRelay(const QStringList& targets)
             });
         }
     });
+    std::unique_ptr<BareShotStore> store;
+    if (!storePath.isEmpty()) {
+        QList<int> lanes;
+        for (const QString& targetArg : targets) {
+            lanes.append(targetArg.section(QLatin1Char(':'), 2, 2).toInt());
+        }
+        store = std::make_unique<BareShotStore>(storePath, lanes, [&clients](int lane, const std::string& frame) {
+            const auto client = clients.find(lane);
+            if (client != clients.end()) {
+                client->second->sendTextMessage(QString::fromStdString(frame));
+            }
+        });
+    }
     ReadinessSet readiness;
     std::map<int, QByteArray> buffers;
     int opened = 0;
@@ -100,7 +278,7 @@ int runBareRelay(const QStringList& targets)
             return 1;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        readiness.watch(fd, EPOLLIN, [fd, lane, &clients, &buffers, &readiness](std::uint32_t) {
+        readiness.watch(fd, EPOLLIN, [fd, lane, &clients, &buffers, &readiness, &store](std::uint32_t) {
             QByteArray& buffer = buffers[fd];
             char chunk[16384];
             ssize_t n = 0;
@@ -115,6 +293,10 @@ int runBareRelay(const QStringList& targets)
             while ((end = buffer.indexOf('\n')) >= 0) {
                 const QByteArray line = buffer.left(end);
                 buffer.remove(0, end + 1);
+                if (store) {
+                    store->take(lane, line);
+                    continue;
+                }
                 const auto client = clients.find(lane);
                 if (client != clients.end()) {
                     client->second->sendTextMessage(QString::fromUtf8(line));
@@ -372,6 +554,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addOption({ QStringLiteral("bare-relay"), QStringLiteral("run as the reference relay") });
     parser.addOption({ QStringLiteral("target"), QStringLiteral("target"), QStringLiteral("host:port:lane") });
+    parser.addOption({ QStringLiteral("store"), QStringLiteral("the reference relay stores each shot in this new database"),
+        QStringLiteral("path"), QString() });
     parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"), QStringLiteral("8,80,256") });
     parser.addOption({ QStringLiteral("waves"), QStringLiteral("shots per lane"), QStringLiteral("n"), QStringLiteral("30") });
     parser.addOption({ QStringLiteral("host"), QStringLiteral("controller host"), QStringLiteral("path"), QString() });
@@ -379,7 +563,7 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("seconds"), QStringLiteral("length of the half-open flood"), QStringLiteral("s"), QStringLiteral("30") });
     parser.process(app);
     if (parser.isSet(QStringLiteral("bare-relay"))) {
-        return runBareRelay(parser.values(QStringLiteral("target")));
+        return runBareRelay(parser.values(QStringLiteral("target")), parser.value(QStringLiteral("store")));
     }
     QString hostPath = parser.value(QStringLiteral("host"));
     if (hostPath.isEmpty()) {

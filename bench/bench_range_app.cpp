@@ -10,8 +10,10 @@
 // -> TV `shot`, -> the shot's row in tarvex.db (a read-only connection polling), -> the lane's
 // dashboard card painted holding the shot (the host's test driver paint stream); the cards
 // painted are those the window shows. Every shot is counted: stored, relayed and shown once.
-// Beside each run, the bare reference at the same N and rate: bench_display_link's TCP->WebSocket
-// relay process forwarding the same targets' lines to the same 8 tablets.
+// Beside each run, the bare references at the same N and rate: bench_display_link's TCP->WebSocket
+// relay process forwarding the same targets' lines to the same 8 tablets ("bare"), and the same relay
+// storing each shot first as the controller stores it, the shot's row and its journal row in the
+// application's schema and settings, a round's shots in one commit ("bare+db").
 // --misbehaving adds, per entry, K more targets in the targets' process that answer the scan as
 // targets do (named after the lanes above N) but misbehave on TCP: `close` accepts each connection
 // and closes it at once, `silent` accepts and never answers, `joined` answers like a target until
@@ -952,10 +954,12 @@ RunResult runController(
     return result;
 }
 
-// The bare reference: the relay process of bench_display_link between the same targets and 8 tablets.
-RunResult runBare(const QString& relayProgram, int lanes, double rate, int seconds)
+// The bare reference: the relay process of bench_display_link between the same targets and 8 tablets;
+// with `store`, each shot is stored before it is sent, as the relay's BareShotStore says.
+RunResult runBare(const QString& relayProgram, int lanes, double rate, int seconds, bool store)
 {
     RunResult result;
+    QTemporaryDir home;
     QStringList targetArgs;
     std::unique_ptr<LineChild> targets = startTargets(lanes, targetArgs);
     if (!targets) {
@@ -963,6 +967,9 @@ RunResult runBare(const QString& relayProgram, int lanes, double rate, int secon
         return result;
     }
     QStringList arguments { QStringLiteral("--bare-relay") };
+    if (store) {
+        arguments << QStringLiteral("--store") << home.filePath(QStringLiteral("bare.db"));
+    }
     for (const QString& target : std::as_const(targetArgs)) {
         arguments << QStringLiteral("--target") << target;
     }
@@ -1010,6 +1017,13 @@ RunResult runBare(const QString& relayProgram, int lanes, double rate, int secon
             const auto got = ledger.tabletNs.find(key);
             result.tabletOnce += got != ledger.tabletNs.end() && got->second.size() == 1 ? 1 : 0;
         }
+    }
+    if (store) {
+        // The reference must have done the work it stands for: every shot sent is in its database.
+        test::spinFor(200);
+        result.sent = static_cast<int>(ledger.sentNs.size());
+        SQLite::Database db(home.filePath(QStringLiteral("bare.db")).toStdString(), SQLite::OPEN_READONLY);
+        result.storedOnce = db.execAndGet("SELECT min((SELECT count(*) FROM shots), (SELECT count(*) FROM lane_journal))").getInt();
     }
     result.ok = true;
     return result;
@@ -1178,16 +1192,21 @@ int main(int argc, char** argv)
         if (parser.isSet(QStringLiteral("no-bare")) || relay.isEmpty()) {
             continue;
         }
-        const RunResult bare = runBare(relay, run.lanes, run.rate, run.seconds);
-        if (!bare.ok) {
-            std::printf("%-5s %-4s %-4s | bare relay run failed: %s\n", "", "", "", qPrintable(bare.failure));
-            status = 1;
-        } else {
-            std::printf("%-5s %-4s %-4s | %6.1f %8.3f %7.1f | %6.2f/%6.2fms   (bare relay)  tablets %d/%d\n", "bare",
-                "", "", bare.cpuPercent, bare.cpuMsPerShot, bare.rssKb / 1024.0, bare.tablet.p50, bare.tablet.p99,
-                bare.tabletOnce, bare.tabletExpected);
+        for (const bool store : { false, true }) {
+            const RunResult bare = runBare(relay, run.lanes, run.rate, run.seconds, store);
+            const char* name = store ? "bare+db" : "bare";
+            if (!bare.ok) {
+                std::printf("%-7s %-2s %-4s | bare relay run failed: %s\n", name, "", "", qPrintable(bare.failure));
+                status = 1;
+            } else {
+                const QString stored = store ? QStringLiteral(", stored %1 of %2").arg(bare.storedOnce).arg(bare.sent)
+                                             : QString();
+                std::printf("%-7s %-2s %-4s | %6.1f %8.3f %7.1f | %6.2f/%6.2fms   (bare relay%s)  tablets %d/%d\n", name,
+                    "", "", bare.cpuPercent, bare.cpuMsPerShot, bare.rssKb / 1024.0, bare.tablet.p50, bare.tablet.p99,
+                    qPrintable(stored), bare.tabletOnce, bare.tabletExpected);
+            }
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
     }
     return status;
 }
