@@ -49,20 +49,25 @@ Json seriesShotMap(const training::Shot& shot)
         { "isInnerTen", shot.isInnerTen } };
 }
 
-// The lane's non-empty series; the leaderboard's carry their durations.
+// One series' entry of "seriesScores"; the leaderboard's carry their durations.
+Json seriesEntry(const training::Series& one, bool durations)
+{
+    Json entry { { "score", one.decimalTotalScore }, { "scoreInt", one.totalScore } };
+    if (durations) {
+        entry["durationSecs"]
+            = one.startTime && one.endTime ? Json(one.startTime->secsTo(*one.endTime)) : Json(nullptr);
+    }
+    return entry;
+}
+
+// The lane's non-empty series.
 Json seriesScores(const LaneState& lane, bool durations)
 {
     Json series = Json::array();
     for (const SeriesPtr& one : lane.series) {
-        if (one->shots.isEmpty()) {
-            continue;
+        if (!one->shots.isEmpty()) {
+            series.push_back(seriesEntry(*one, durations));
         }
-        Json entry { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } };
-        if (durations) {
-            entry["durationSecs"]
-                = one->startTime && one->endTime ? Json(one->startTime->secsTo(*one->endTime)) : Json(nullptr);
-        }
-        series.push_back(std::move(entry));
     }
     return series;
 }
@@ -251,6 +256,35 @@ const QString& Scoreboard::shotTexts(int lane, const ShotList& shots)
     return written.text;
 }
 
+void Scoreboard::seriesScoresTexts(const LaneState& lane, std::string& grid, std::string& board)
+{
+    std::vector<SeriesTexts>& kept = m_seriesTexts[static_cast<int>(lane.lane)];
+    std::vector<SeriesTexts> now;
+    now.reserve(lane.series.size());
+    grid = "[";
+    board = "[";
+    for (const SeriesPtr& one : lane.series) {
+        if (one->shots.isEmpty()) {
+            continue;
+        }
+        const std::size_t at = now.size();
+        if (at < kept.size() && kept[at].series == one) {
+            now.push_back(std::move(kept[at]));
+        } else {
+            now.push_back(SeriesTexts { one, seriesEntry(*one, false).dump(), seriesEntry(*one, true).dump() });
+        }
+        if (at > 0) {
+            grid += ',';
+            board += ',';
+        }
+        grid += now.back().grid;
+        board += now.back().board;
+    }
+    grid += ']';
+    board += ']';
+    kept = std::move(now);
+}
+
 Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
 {
     const int number = static_cast<int>(lane.lane);
@@ -268,17 +302,20 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
     for (const training::Shot& shot : lane.matchShots) {
         made.innerTens += shot.isInnerTen ? 1 : 0;
     }
+    std::string gridSeries;
+    std::string boardSeries;
+    seriesScoresTexts(lane, gridSeries, boardSeries);
     Json head = rowHead(lane);
     std::string grid = head.dump();
     grid.pop_back();
     grid += ",\"seriesScores\":";
-    grid += seriesScores(lane, false).dump();
+    grid += gridSeries;
     made.gridHead = QString::fromStdString(grid);
     head["shotCount"] = showsSighting(lane) ? static_cast<qint64>(lane.sightingShots.size()) : lane.matchShotCount;
     std::string board = head.dump();
     board.pop_back();
     board += ",\"seriesScores\":";
-    board += seriesScores(lane, true).dump();
+    board += boardSeries;
     made.boardHead = QString::fromStdString(board);
     std::string tail = "],\"name\":";
     tail += Json(shooterName(lane)).dump();

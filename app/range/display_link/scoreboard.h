@@ -98,7 +98,18 @@ private:
         ShotList list;
         QString text;
     };
+    // One series' entries of "seriesScores" as written, without and with its duration. A series a
+    // lane holds is never changed in place (a change puts a new one in its place), so while a lane
+    // holds the same series its texts are reused: a row is rewritten at every shot, and a full
+    // range's 24 series a lane, each made and dumped again twice a second, grew with the relay.
+    struct SeriesTexts {
+        SeriesPtr series;
+        std::string grid;
+        std::string board;
+    };
     static RowKey keyOf(const LaneState& lane);
+    // The lane's "seriesScores" arrays as the grid's and the leaderboard's rows write them.
+    void seriesScoresTexts(const LaneState& lane, std::string& grid, std::string& board);
     CachedRow& cachedRow(const LaneState& lane);
     Json rowHead(const LaneState& lane) const;
     const ShotList& shownShots(const LaneState& lane) const;
@@ -117,6 +128,8 @@ private:
     // Node-based: a refresh holds references to rows while it makes others.
     std::unordered_map<int, CachedRow> m_rows;
     std::unordered_map<int, ShotTexts> m_shotTexts;
+    // Holding each series keeps its address from going to another while its texts are kept.
+    std::unordered_map<int, std::vector<SeriesTexts>> m_seriesTexts;
     QHash<int, int> m_lastRank;
     std::optional<QString> m_title;
     const LaneBiometricsHub* m_hub = nullptr;

@@ -438,6 +438,35 @@ private Q_SLOTS:
         QCOMPARE((--first.end()).key(), std::string("rank"));
         QCOMPARE(rankings[2]["rank"].get<int>(), 3);
         QCOMPARE(rankings[2]["shots"].size(), std::size_t(0));
+        // Two series, then as many shots with other scores: every series is new, and so is its text.
+        const auto twoSeries = [](double decimal) {
+            QList<tarvex::training::Shot> shots;
+            for (int i = 0; i < 12; ++i) {
+                shots.append(scoredShot(decimal, false, 20 + i));
+            }
+            return shots;
+        };
+        const auto boardSeriesOfLane2 = [&] {
+            const Json frame = board->framesOfType(QStringLiteral("leaderboard_data")).last();
+            for (const Json& row : frame["rankings"]) {
+                if (row["lane"] == 2) {
+                    return row["seriesScores"];
+                }
+            }
+            return Json();
+        };
+        f.lanes.restoreLaneState(2, twoSeries(9.1), {});
+        QVERIFY(refreshed());
+        QVERIFY(gridMatchesTheTrees());
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][1]["seriesScores"].size(),
+            std::size_t(2));
+        QCOMPARE(boardSeriesOfLane2()[0]["scoreInt"].get<int>(), 90);
+        f.lanes.restoreLaneState(2, twoSeries(10.3), {});
+        QVERIFY(refreshed());
+        QVERIFY(gridMatchesTheTrees());
+        QCOMPARE(boardSeriesOfLane2()[0]["scoreInt"].get<int>(), 100);
+        QCOMPARE(boardSeriesOfLane2()[1]["scoreInt"].get<int>(), 20);
+        QVERIFY(boardSeriesOfLane2()[1].contains("durationSecs"));
     }
 
     // A range larger than one slice of rows: the shot road's refresh writes the rows over several
