@@ -69,7 +69,7 @@ QString laneHost(int lane)
 // every lane, "links M" waits until every target has taken M connections. It ends with its input.
 int runFakeLanes(int argc, char** argv, int first, int count)
 {
-    bench::raiseOpenFileLimit();
+    raiseDescriptorLimit();
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(bench::dropMessage);
     std::vector<std::unique_ptr<test::FakeTarget>> targets;

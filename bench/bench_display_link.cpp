@@ -108,8 +108,9 @@ public:
                                   "VALUES (?, ?, ?, 'lane_shot', ?, ?)");
         const std::string now = "2027-01-01T09:00:00.000";
         m_db->exec("BEGIN IMMEDIATE");
-        m_db->exec("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES ('bare', 'Bare', "
-                   "'2027-01-01T09:00:00.000', '2027-01-01T09:00:00.000', '')");
+        m_db->exec(("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES ('bare', 'Bare', '" + now
+            + "', '" + now + "', '')")
+                       .c_str());
         sqlite3_stmt* session = m_db->prepare(bench::kBareSessionUpsert);
         sqlite3_stmt* series = m_db->prepare(bench::kBareSeriesInsert);
         for (const int lane : lanes) {
@@ -152,13 +153,15 @@ public:
         const double radius = std::hypot(x, y);
         // A 10 m air rifle face: rings 2.5 mm apart, the ten's edge 0.25 mm out, a pellet 4.5 mm.
         const double decimal = std::clamp(std::floor((10.9 - std::max(0.0, radius - 2.5) / 2.5) * 10.0) / 10.0, 0.0, 10.9);
-        Json shot { { "x", x }, { "y", y }, { "score", int(decimal) }, { "decimalScore", decimal },
-            { "isInnerTen", radius <= 2.5 ? 1 : 0 }, { "timestamp", in.value("ts", qint64(0)) },
-            { "type", "ShotType.match" }, { "index", held.shots }, { "radius", radius },
-            { "angle", std::atan2(y, x) * 180.0 / M_PI } };
-        Json frame { { "type", "lane_shot" }, { "lane", lane }, { "shot", std::move(shot) }, { "isSighting", false },
-            { "seq", ++held.seq }, { "ts", in.value("ts", qint64(0)) } };
-        m_pending.push_back({ lane, held.shots++, std::move(frame), {} });
+        Pending pending { lane, held.shots++, ++held.seq, x, y, int(decimal), decimal, radius <= 2.5 ? 1 : 0,
+            in.value("ts", qint64(0)), {} };
+        const Json shot { { "x", x }, { "y", y }, { "score", pending.score }, { "decimalScore", decimal },
+            { "isInnerTen", pending.isInnerTen }, { "timestamp", pending.timestamp }, { "type", "ShotType.match" },
+            { "index", pending.index }, { "radius", radius }, { "angle", std::atan2(y, x) * 180.0 / M_PI } };
+        pending.text = Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot }, { "isSighting", false },
+            { "seq", pending.seq }, { "ts", pending.timestamp } }
+                           .dump();
+        m_pending.push_back(std::move(pending));
         if (!m_round.isActive()) {
             const qint64 since = m_sinceCommit.isValid() ? m_sinceCommit.elapsed() : kRoundMs;
             m_round.start(static_cast<int>(std::max<qint64>(0, kRoundMs - since)));
@@ -177,7 +180,14 @@ private:
     struct Pending {
         int lane = 0;
         int index = 0;
-        Json frame;
+        int seq = 0;
+        double x = 0;
+        double y = 0;
+        int score = 0;
+        double decimalScore = 0;
+        int isInnerTen = 0;
+        qint64 timestamp = 0;
+        // The lane_shot message, journalled and sent.
         std::string text;
     };
 
@@ -185,17 +195,15 @@ private:
     {
         m_sinceCommit.start();
         m_db->exec("BEGIN IMMEDIATE");
-        for (Pending& pending : m_pending) {
+        for (const Pending& pending : m_pending) {
             const Lane& lane = m_lanes[pending.lane];
-            const Json& shot = pending.frame["shot"];
-            pending.text = pending.frame.dump();
             bench::BareConnection::bindText(m_shot, 1, lane.series);
-            sqlite3_bind_double(m_shot, 2, shot["x"].get<double>());
-            sqlite3_bind_double(m_shot, 3, shot["y"].get<double>());
-            sqlite3_bind_int64(m_shot, 4, shot["score"].get<int>());
-            sqlite3_bind_double(m_shot, 5, shot["decimalScore"].get<double>());
-            sqlite3_bind_int64(m_shot, 6, shot["isInnerTen"].get<int>());
-            sqlite3_bind_int64(m_shot, 7, shot["timestamp"].get<qint64>());
+            sqlite3_bind_double(m_shot, 2, pending.x);
+            sqlite3_bind_double(m_shot, 3, pending.y);
+            sqlite3_bind_int64(m_shot, 4, pending.score);
+            sqlite3_bind_double(m_shot, 5, pending.decimalScore);
+            sqlite3_bind_int64(m_shot, 6, pending.isInnerTen);
+            sqlite3_bind_int64(m_shot, 7, pending.timestamp);
             sqlite3_bind_int64(m_shot, 8, pending.index);
             sqlite3_bind_int64(m_shot, 9, 0);
             for (int i = 10; i <= 12; ++i) {
@@ -204,7 +212,7 @@ private:
             bench::BareConnection::run(m_shot);
             bench::BareConnection::bindText(m_journal, 1, lane.session);
             sqlite3_bind_int64(m_journal, 2, pending.lane);
-            sqlite3_bind_int64(m_journal, 3, pending.frame["seq"].get<int>());
+            sqlite3_bind_int64(m_journal, 3, pending.seq);
             bench::BareConnection::bindText(m_journal, 4, pending.text);
             sqlite3_bind_int64(m_journal, 5, QDateTime::currentMSecsSinceEpoch());
             bench::BareConnection::run(m_journal);
@@ -250,17 +258,20 @@ int runBareRelay(const QStringList& targets, const QString& storePath)
             });
         }
     });
+    const auto sendToLane = [&clients](int lane, const QString& text) {
+        const auto client = clients.find(lane);
+        if (client != clients.end()) {
+            client->second->sendTextMessage(text);
+        }
+    };
     std::unique_ptr<BareShotStore> store;
     if (!storePath.isEmpty()) {
         QList<int> lanes;
         for (const QString& targetArg : targets) {
             lanes.append(targetArg.section(QLatin1Char(':'), 2, 2).toInt());
         }
-        store = std::make_unique<BareShotStore>(storePath, lanes, [&clients](int lane, const std::string& frame) {
-            const auto client = clients.find(lane);
-            if (client != clients.end()) {
-                client->second->sendTextMessage(QString::fromStdString(frame));
-            }
+        store = std::make_unique<BareShotStore>(storePath, lanes, [&sendToLane](int lane, const std::string& frame) {
+            sendToLane(lane, QString::fromStdString(frame));
         });
     }
     ReadinessSet readiness;
@@ -278,7 +289,7 @@ int runBareRelay(const QStringList& targets, const QString& storePath)
             return 1;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        readiness.watch(fd, EPOLLIN, [fd, lane, &clients, &buffers, &readiness, &store](std::uint32_t) {
+        readiness.watch(fd, EPOLLIN, [fd, lane, &sendToLane, &buffers, &readiness, &store](std::uint32_t) {
             QByteArray& buffer = buffers[fd];
             char chunk[16384];
             ssize_t n = 0;
@@ -295,11 +306,8 @@ int runBareRelay(const QStringList& targets, const QString& storePath)
                 buffer.remove(0, end + 1);
                 if (store) {
                     store->take(lane, line);
-                    continue;
-                }
-                const auto client = clients.find(lane);
-                if (client != clients.end()) {
-                    client->second->sendTextMessage(QString::fromUtf8(line));
+                } else {
+                    sendToLane(lane, QString::fromUtf8(line));
                 }
             }
         });

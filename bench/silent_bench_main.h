@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/descriptor_limit.h"
+
 #include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <functional>
 
@@ -33,20 +33,11 @@ template <typename Application> int runSilentBenchmarks(int argc, char** argv)
 // Benchmarks over many loopback sockets: the open-file limit raised to the hard one, the
 // network kept on loopback, Qt's messages dropped. afterRun runs while the application
 // object still exists, so sockets and timers can go first.
-inline void raiseOpenFileLimit()
-{
-    rlimit files {};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
-    }
-}
-
 template <typename Application>
 int runSocketBenchmarks(int argc, char** argv, const std::function<void()>& afterRun)
 {
     qputenv("TARVEX_NETWORK", "loopback");
-    raiseOpenFileLimit();
+    raiseDescriptorLimit();
     Application app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     qInstallMessageHandler(dropMessage);
