@@ -19,6 +19,8 @@
 #include "platform/error_text.h"
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <string_view>
 
 namespace tarvex::training
 {
@@ -449,16 +451,14 @@ QCoro::Task<bool> SessionRepository::saveLaneShot(bool isSighting, int lane, Sho
         logLine(QStringLiteral("No active session for lane %1").arg(lane));
         co_return false;
     }
-    Json row = Json::object();
-    row["seriesId"] = *seriesId;
-    row["x"] = shot.x;
-    row["y"] = shot.y;
-    row["score"] = shot.score;
-    row["decimalScore"] = shot.decimalScore;
-    row["isInnerTen"] = shot.isInnerTen ? 1 : 0;
-    row["timestamp"] = shot.timestamp.toMSecsSinceEpoch();
-    row["shotIndex"] = shotIndex;
-    const QString table = isSighting ? QStringLiteral("sighting_shots") : QStringLiteral("shots");
+    // One compiled statement per table with the values bound as they are: no row map and no SQL
+    // text made again for each shot of a range.
+    const std::string_view sql = isSighting
+        ? std::string_view("INSERT INTO sighting_shots (seriesId, x, y, score, decimalScore, isInnerTen, "
+                           "timestamp, shotIndex) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        : std::string_view("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, "
+                           "shotIndex) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const std::int64_t timestamp = shot.timestamp.toMSecsSinceEpoch();
 
     QPointer<SessionRepository> self(this);
     for (int attempt = 1; attempt <= kShotAttempts; ++attempt) {
@@ -466,7 +466,16 @@ QCoro::Task<bool> SessionRepository::saveLaneShot(bool isSighting, int lane, Sho
         try {
             Database* db = co_await m_store.helper().database();
             requireRepository(self);
-            db->insert(table, row);
+            Database::Statement insert = db->prepare(sql);
+            insert.bind(1, *seriesId);
+            insert.bind(2, shot.x);
+            insert.bind(3, shot.y);
+            insert.bind(4, shot.score);
+            insert.bind(5, shot.decimalScore);
+            insert.bind(6, shot.isInnerTen ? 1 : 0);
+            insert.bind(7, timestamp);
+            insert.bind(8, shotIndex);
+            insert.exec();
             // Every shot of the range passes here: its line is built only when it is printed.
             if (debugLogEnabled()) {
                 logLine(QStringLiteral("Shot saved: ") + realText(shot.decimalScore) + QStringLiteral(" (")
