@@ -157,9 +157,12 @@ public:
             in.value("ts", qint64(0)), {} };
         const Json shot { { "x", x }, { "y", y }, { "score", pending.score }, { "decimalScore", decimal },
             { "isInnerTen", pending.isInnerTen }, { "timestamp", pending.timestamp }, { "type", "ShotType.match" },
-            { "index", pending.index }, { "radius", radius }, { "angle", std::atan2(y, x) * 180.0 / M_PI } };
+            { "index", pending.index }, { "radius", radius }, { "angle", std::atan2(y, x) * 180.0 / M_PI },
+            { "miss", false }, { "was_undone", 0 }, { "undo_timestamp", nullptr }, { "undo_reason", nullptr },
+            { "original_score", nullptr } };
+        // The controller's own message, field for field: the journal row it stores is the same size.
         pending.text = Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot }, { "isSighting", false },
-            { "seq", pending.seq }, { "ts", pending.timestamp } }
+            { "seq", pending.seq } }
                            .dump();
         m_pending.push_back(std::move(pending));
         if (!m_round.isActive()) {
@@ -398,7 +401,11 @@ Result runWaves(std::vector<std::unique_ptr<test::FakeTarget>>& targets, quint16
                 }
                 ts = frame["shot"].value("timestamp", qint64(0));
             } else {
-                ts = frame.value("ts", qint64(0));
+                // The plain relay forwards the target's line; the storing one sends the controller's message.
+                const auto shot = frame.find("shot");
+                ts = frame.contains("ts")                          ? frame.value("ts", qint64(0))
+                    : shot != frame.end() && shot->is_object() ? shot->value("timestamp", qint64(0))
+                                                               : 0;
             }
             const auto written = writtenAtNs.find(ts);
             if (written != writtenAtNs.end()) {

@@ -988,7 +988,10 @@ RunResult runBare(const QString& relayProgram, int lanes, double rate, int secon
             const qint64 now = steadyNs();
             try {
                 const Json line = Json::parse(text.toStdString());
-                const auto [lane, seq] = laneAndSeq(line.value("ts", qint64(0)));
+                // The plain relay forwards the target's line; the storing one sends the controller's message.
+                const qint64 ts = line.contains("ts") ? line.value("ts", qint64(0))
+                                                      : line.at("shot").value("timestamp", qint64(0));
+                const auto [lane, seq] = laneAndSeq(ts);
                 ledger.tabletNs[Key { lane, seq }].push_back(now);
             } catch (const std::exception&) {
             }
