@@ -7,9 +7,9 @@
 // lanes: decoded beside the tablets, they would hold back this process's reading (and timing) of
 // every other road's messages, which a real range's TVs, each on its own screen, never do. Measured per run, after a warm-up: the controller's CPU time (/proc/PID/stat) as a share
 // of one core and per shot, its resident memory, and p50/p99 of target write -> tablet `lane_shot`,
-// -> TV `shot`, -> the shot's row in tarvex.db (a read-only connection polling), -> the lane's
-// dashboard card painted holding the shot (the host's test driver paint stream); the cards
-// painted are those the window shows. Every shot is counted: stored, relayed and shown once.
+// -> TV `shot`, -> the shot's row in tarvex.db (a read-only connection polling, in a process of its
+// own), -> the lane's dashboard card painted holding the shot (the host's test driver paint stream);
+// the cards painted are those the window shows. Every shot is counted: stored, relayed and shown once.
 // Beside each run, the bare references at the same N and rate: bench_display_link's TCP->WebSocket
 // relay process forwarding the same targets' lines to the same 8 tablets ("bare"), and the same relay
 // storing each shot first as the controller stores it, the shot's row and its journal row in the
@@ -314,6 +314,61 @@ int serveTvs(const QUrl& url)
     QObject::connect(&input, &QSocketNotifier::activated, &input, [] {
         char buffer[64];
         if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            QCoreApplication::quit();
+        }
+    });
+    return QCoreApplication::exec();
+}
+
+// The database's watcher: a read-only connection to `path`, polling every 2 ms for the shots' rows.
+// It runs in a process of its own: the file grows all run long, and reading it in this process
+// delayed the tablets' messages read in the same loop, so their latency grew with the run. Prints
+// "ready" once the rows already there are read, then "row LANE SEQ NS" for each row it first sees
+// (its poll's time on this machine's steady clock).
+int watchDatabase(const QString& path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    db.setBusyTimeout(1000);
+    std::map<std::string, qint64> lastId;
+    bool print = false;
+    const auto pollRows = [&] {
+        const qint64 now = steadyNs();
+        for (const char* table : { "shots", "sighting_shots" }) {
+            try {
+                SQLite::Statement rows(db, std::string("SELECT id, timestamp FROM ") + table + " WHERE id > ?");
+                rows.bind(1, static_cast<int64_t>(lastId[table]));
+                while (rows.executeStep()) {
+                    lastId[table] = std::max<qint64>(lastId[table], rows.getColumn(0).getInt64());
+                    const qint64 ts = rows.getColumn(1).getInt64();
+                    if (print && ts >= kTsBase) {
+                        const auto [lane, seq] = laneAndSeq(ts);
+                        std::printf("row %d %d %lld\n", lane, seq, static_cast<long long>(now));
+                    }
+                }
+            } catch (const std::exception&) {
+            }
+        }
+    };
+    pollRows();
+    print = true;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &poll, pollRows);
+    poll.start();
+    // The rows' lines leave in batches rather than one write each.
+    QTimer flush;
+    flush.setInterval(10);
+    QObject::connect(&flush, &QTimer::timeout, &flush, [] { std::fflush(stdout); });
+    flush.start();
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &input, [&] {
+        char buffer[64];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            pollRows();
+            std::fflush(stdout);
             QCoreApplication::quit();
         }
     });
@@ -865,39 +920,21 @@ RunResult runController(
     if (dbPath.isEmpty()) {
         return fail(QStringLiteral("no database"));
     }
-    SQLite::Database db(dbPath.toStdString(), SQLite::OPEN_READONLY);
-    db.setBusyTimeout(1000);
-    std::map<std::string, qint64> lastId;
-    const auto pollRows = [&] {
-        const qint64 now = steadyNs();
-        for (const char* table : { "shots", "sighting_shots" }) {
-            try {
-                SQLite::Statement rows(db, std::string("SELECT id, timestamp FROM ") + table + " WHERE id > ?");
-                rows.bind(1, static_cast<int64_t>(lastId[table]));
-                while (rows.executeStep()) {
-                    lastId[table] = std::max<qint64>(lastId[table], rows.getColumn(0).getInt64());
-                    const qint64 ts = rows.getColumn(1).getInt64();
-                    if (ts < kTsBase) {
-                        continue;
-                    }
-                    const auto [lane, seq] = laneAndSeq(ts);
-                    ledger.storedNs[Key { lane, seq }].push_back(now);
-                }
-            } catch (const std::exception&) {
-            }
-        }
-    };
-    pollRows();
-    ledger.storedNs.clear();
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(2);
-    QObject::connect(&poll, &QTimer::timeout, &poll, pollRows);
-    poll.start();
+    LineChild rows;
+    rows.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--watch-db"), dbPath });
+    if (!rows.waitLine("ready", 20000)) {
+        return fail(QStringLiteral("the database's watcher did not start"));
+    }
 
     runShots(*targets, ledger, rate, seconds, app.pid(), result);
-    poll.stop();
-    pollRows();
+    // The last rows' lines, polled and flushed within a few ms.
+    test::spinFor(100);
+    for (const QByteArray& line : rows.take()) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 4 && parts[0] == "row") {
+            ledger.storedNs[Key { parts[1].toInt(), parts[2].toInt() }].push_back(parts[3].toLongLong());
+        }
+    }
     for (const QByteArray& line : tvs.take()) {
         const QList<QByteArray> parts = line.split(' ');
         const int tv = parts.size() == 5 && parts[0] == "tv" ? parts[1].toInt() : -1;
@@ -1041,6 +1078,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addOption({ QStringLiteral("serve-targets"), QStringLiteral("run as the targets' process"), QStringLiteral("n") });
     parser.addOption({ QStringLiteral("serve-tvs"), QStringLiteral("run as the TVs' process"), QStringLiteral("url") });
+    parser.addOption({ QStringLiteral("watch-db"), QStringLiteral("run as the database's watcher"), QStringLiteral("path") });
     parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"), QStringLiteral("8,64,256") });
     parser.addOption({ QStringLiteral("rates"), QStringLiteral("shots per second per lane"), QStringLiteral("list"), QStringLiteral("1,4") });
     parser.addOption({ QStringLiteral("seconds"), QStringLiteral("length of a run"), QStringLiteral("s"), QStringLiteral("20") });
@@ -1065,6 +1103,9 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(QStringLiteral("serve-tvs"))) {
         return serveTvs(QUrl(parser.value(QStringLiteral("serve-tvs"))));
+    }
+    if (parser.isSet(QStringLiteral("watch-db"))) {
+        return watchDatabase(parser.value(QStringLiteral("watch-db")));
     }
     QString tarvex = parser.value(QStringLiteral("tarvex"));
     QString relay = parser.value(QStringLiteral("bare-relay"));
