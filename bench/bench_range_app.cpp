@@ -50,6 +50,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -257,6 +258,28 @@ int serveTargets(int lanes, int bad, Misbehaviour kind)
     return QCoreApplication::exec();
 }
 
+// A child process's loop: its lines leave in batches rather than one write each, and it ends when
+// its parent closes its input, after `last`.
+int runChildLoop(const std::function<void()>& last = {})
+{
+    QTimer flush;
+    flush.setInterval(10);
+    QObject::connect(&flush, &QTimer::timeout, &flush, [] { std::fflush(stdout); });
+    flush.start();
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &input, [&last] {
+        char buffer[64];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            if (last) {
+                last();
+            }
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        }
+    });
+    return QCoreApplication::exec();
+}
+
 // The TVs: kTvs WebSocket clients of the display link at `url`, each saying its hello once open and
 // pinging as a real one does. Prints "open" once every one is connected, then "tv TV LANE SEQ NS" for
 // every `shot` message (its arrival on this machine's steady clock, the targets' too).
@@ -305,19 +328,7 @@ int serveTvs(const QUrl& url)
         }
     });
     ping.start();
-    // The shots' lines leave in batches rather than one write each.
-    QTimer flush;
-    flush.setInterval(10);
-    QObject::connect(&flush, &QTimer::timeout, &flush, [] { std::fflush(stdout); });
-    flush.start();
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &input, [] {
-        char buffer[64];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            QCoreApplication::quit();
-        }
-    });
-    return QCoreApplication::exec();
+    return runChildLoop();
 }
 
 // The database's watcher: a read-only connection to `path`, polling every 2 ms for the shots' rows.
@@ -358,21 +369,7 @@ int watchDatabase(const QString& path)
     poll.setInterval(2);
     QObject::connect(&poll, &QTimer::timeout, &poll, pollRows);
     poll.start();
-    // The rows' lines leave in batches rather than one write each.
-    QTimer flush;
-    flush.setInterval(10);
-    QObject::connect(&flush, &QTimer::timeout, &flush, [] { std::fflush(stdout); });
-    flush.start();
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &input, [&] {
-        char buffer[64];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            pollRows();
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        }
-    });
-    return QCoreApplication::exec();
+    return runChildLoop(pollRows);
 }
 
 // ---- Child processes -----------------------------------------------------------------------
