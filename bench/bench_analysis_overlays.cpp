@@ -4,6 +4,7 @@
 // QPainter into the same picture; and the disc drawing alone (the overlay of the same shots). Both
 // sides do the same work, so their ratio is about 1 and may read a little below it (0.93 at 60 shots
 // on the shared machine): that is noise, the painting's antialiased discs being nearly all the time.
+#include "bench/silent_bench_main.h"
 #include "analysis/painters/shot_heatmap.h"
 #include "analysis/painters/shot_overlay_chart.h"
 #include "analysis/painters/target_plane_scale.h"
@@ -106,6 +107,7 @@ BENCHMARK(BM_OverlayPaint)->Arg(60)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,6 @@
 // One frame of each floating headband panel's painting beside the bare target face of the same size:
 // the live panel with its three moving pictures, and a Shot Review replay frame with five ghosts.
+#include "bench/silent_bench_main.h"
 #include "biometrics/painters/ecg_trace_painter.h"
 #include "biometrics/painters/emg_trace_painter.h"
 #include "biometrics/painters/focus_level_bars_painter.h"
@@ -161,6 +162,7 @@ BENCHMARK(BM_BareFace)->ArgName("live0_card1")->Arg(0)->Arg(1)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     // Text needs a GUI application; no window is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

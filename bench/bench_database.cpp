@@ -1,4 +1,5 @@
 #include "bench/bare_connection.h"
+#include "bench/silent_bench_main.h"
 #include "storage/database_helper.h"
 
 #include <QCoreApplication>
@@ -209,6 +210,7 @@ BENCHMARK(BM_BareWriteSixtyShotSession)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     QCoreApplication app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -1,6 +1,7 @@
 // One match film frame at 1920 x 1080 and one Velorin series card (focus chart with its heart and
 // trigger strips), each beside the bare target face painted at the same size in the same run.
 #include "bench/recorded_film.h"
+#include "bench/silent_bench_main.h"
 #include "biometrics/painters/film_frame_painter.h"
 #include "biometrics/painters/focus_timeline_painter.h"
 #include "biometrics/painters/signal_strip_painter.h"
@@ -103,6 +104,7 @@ BENCHMARK(BM_BareFace)->ArgName("film0_card1")->Arg(0)->Arg(1)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tarvex::shell::registerBundledFonts();

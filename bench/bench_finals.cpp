@@ -331,6 +331,7 @@ void finalsClosingNote()
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(bench::dropMessage);
     ::benchmark::Initialize(&argc, argv);

@@ -332,6 +332,7 @@ void fanoutClosingNote()
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(bench::dropMessage);
     qputenv("TARVEX_NETWORK", "loopback");

@@ -4,6 +4,7 @@
 // and the same band with the Live Widget and the Shot Review panel open. The figure the panels answer
 // for is the third minus the second (the band's own processing).
 //   bench_headband_panels [--seconds 10]
+#include "bench/silent_bench_main.h"
 #include "biometrics/band/velorin_band_service.h"
 #include "biometrics/ui/panels/live_headband_panel.h"
 #include "biometrics/ui/panels/shot_review_panel.h"
@@ -56,6 +57,7 @@ double coreShareOver(int seconds)
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     qputenv("TARVEX_NETWORK", "loopback");
     QApplication app(argc, argv);
     QCommandLineParser parser;

@@ -5,8 +5,8 @@
 // painting alone, in one run; with the film's CPU time per frame, all threads of the process summed.
 #include "bench/bare_x264.h"
 #include "bench/recorded_film.h"
+#include "bench/silent_bench_main.h"
 #include "channel/messenger_link.h"
-#include "host/allocator_tuning.h"
 #include "host/frame_encoder_channel.h"
 #include "host/mp4_writer.h"
 #include "reports/match_film/frame_encoder_client.h"
@@ -158,7 +158,7 @@ Figures bareEncode(FilmCut cut, const QList<QImage>& frames)
 int main(int argc, char** argv)
 {
     // As the host's own start-up does, so that the film's frames are measured as the application has them.
-    host::keepLargeBuffersInHeap();
+    tarvex::bench::startAsTheHost();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     shell::registerBundledFonts();

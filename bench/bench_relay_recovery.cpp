@@ -3,6 +3,7 @@
 // reconciliation (COMP_CHECK, COMP_SHOTS, N CS records) puts them on the lane
 // and into comp_shots. Beside it, in the same run, the bare references:
 // json::parse of the same CS lines and a raw SQLite insert of one row per shot.
+#include "bench/silent_bench_main.h"
 #include "competition/competition_records.h"
 #include "competition/competition_repository.h"
 #include "range/controller/comp_session.h"
@@ -290,6 +291,7 @@ void closingNote()
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     qputenv("TARVEX_NETWORK", "loopback");
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));

@@ -1,3 +1,4 @@
+#include "bench/silent_bench_main.h"
 #include "target/ui/faces/painter_factory.h"
 
 #include <QGuiApplication>
@@ -83,6 +84,7 @@ BENCHMARK(BM_OverlayFaceWithGroup)
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     // Text needs a GUI application; no window is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "target/target_message_log.h"
 
 #include "bench/random_reads.h"
+#include "bench/silent_bench_main.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -173,6 +174,7 @@ BENCHMARK(BM_BareJsonParse)
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     // With debug output on, every chunk and shot writes debug lines; the benchmark measures the work, not the
     // terminal.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});

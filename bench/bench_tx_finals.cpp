@@ -217,6 +217,7 @@ BENCHMARK(BM_TxFinalsShotRoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    tarvex::bench::startAsTheHost();
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(tarvex::bench::dropMessage);
     ::benchmark::Initialize(&argc, argv);

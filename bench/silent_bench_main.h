@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/allocator_tuning.h"
+#include "host/time_zone_once.h"
 #include "platform/descriptor_limit.h"
 
 #include <QLoggingCategory>
@@ -15,10 +17,20 @@ namespace tarvex::bench
 // The tagged and debug lines of the code under test would otherwise be timed too.
 inline void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) { }
 
+// What the host sets first thing in its main, before the application's library runs, so that the code
+// measured here runs in the process the user has: a local date and time read without a stat() of
+// /etc/localtime each time, the film's large buffers kept in the heap.
+inline void startAsTheHost()
+{
+    host::keepLargeBuffersInHeap();
+    host::readSystemTimeZoneOnce();
+}
+
 // Runs the registered benchmarks with every Qt message dropped, inside the
 // application class they need.
 template <typename Application> int runSilentBenchmarks(int argc, char** argv)
 {
+    startAsTheHost();
     Application app(argc, argv);
     qInstallMessageHandler(dropMessage);
     ::benchmark::Initialize(&argc, argv);
@@ -36,6 +48,7 @@ template <typename Application> int runSilentBenchmarks(int argc, char** argv)
 template <typename Application>
 int runSocketBenchmarks(int argc, char** argv, const std::function<void()>& afterRun)
 {
+    startAsTheHost();
     qputenv("TARVEX_NETWORK", "loopback");
     raiseDescriptorLimit();
     Application app(argc, argv);

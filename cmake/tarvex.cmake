@@ -473,7 +473,8 @@ function(tarvex_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   tarvex_apply_common(${name})
   target_include_directories(${name} PRIVATE "${TARVEX_APP_ROOT}" "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tarvex_test_support benchmark::benchmark)
+  # tarvex_host_core: each benchmark starts as the host does (bench/silent_bench_main.h).
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tarvex_host_core tarvex_test_support benchmark::benchmark)
 endfunction()
 
 # The shared precompiled headers, made once every function they use is defined.
