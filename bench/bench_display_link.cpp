@@ -13,6 +13,7 @@
 // controller's most open descriptors against its limit, and the connections it closed.
 //   bench_display_link --half-open 2000 --seconds 30
 #include "bench/bare_connection.h"
+#include "bench/relayed_shot_time.h"
 #include "platform/descriptor_limit.h"
 #include "platform/readiness_set.h"
 #include "tests/support/event_loop.h"
@@ -401,11 +402,7 @@ Result runWaves(std::vector<std::unique_ptr<test::FakeTarget>>& targets, quint16
                 }
                 ts = frame["shot"].value("timestamp", qint64(0));
             } else {
-                // The plain relay forwards the target's line; the storing one sends the controller's message.
-                const auto shot = frame.find("shot");
-                ts = frame.contains("ts")                          ? frame.value("ts", qint64(0))
-                    : shot != frame.end() && shot->is_object() ? shot->value("timestamp", qint64(0))
-                                                               : 0;
+                ts = tarvex::bench::relayedShotTime(frame).value_or(0);
             }
             const auto written = writtenAtNs.find(ts);
             if (written != writtenAtNs.end()) {

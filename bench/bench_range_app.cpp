@@ -25,6 +25,7 @@
 //                   [--misbehaving 0,0,1,4,1:silent,1:joined]
 //                   [--tarvex PATH] [--bare-relay PATH] [--keep-home]
 // Both tables go to standard output; the controller's error output to the run's home.
+#include "bench/relayed_shot_time.h"
 #include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
@@ -340,17 +341,25 @@ int watchDatabase(const QString& path)
 {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
     db.setBusyTimeout(1000);
-    std::map<std::string, qint64> lastId;
+    // Compiled once: the poll runs every 2 ms for the whole run.
+    struct Table {
+        SQLite::Statement rows;
+        qint64 lastId = 0;
+    };
+    std::vector<Table> tables;
+    for (const char* table : { "shots", "sighting_shots" }) {
+        tables.push_back({ SQLite::Statement(db, std::string("SELECT id, timestamp FROM ") + table + " WHERE id > ?") });
+    }
     bool print = false;
     const auto pollRows = [&] {
         const qint64 now = steadyNs();
-        for (const char* table : { "shots", "sighting_shots" }) {
+        for (Table& table : tables) {
             try {
-                SQLite::Statement rows(db, std::string("SELECT id, timestamp FROM ") + table + " WHERE id > ?");
-                rows.bind(1, static_cast<int64_t>(lastId[table]));
-                while (rows.executeStep()) {
-                    lastId[table] = std::max<qint64>(lastId[table], rows.getColumn(0).getInt64());
-                    const qint64 ts = rows.getColumn(1).getInt64();
+                table.rows.reset();
+                table.rows.bind(1, static_cast<int64_t>(table.lastId));
+                while (table.rows.executeStep()) {
+                    table.lastId = std::max<qint64>(table.lastId, table.rows.getColumn(0).getInt64());
+                    const qint64 ts = table.rows.getColumn(1).getInt64();
                     if (print && ts >= kTsBase) {
                         const auto [lane, seq] = laneAndSeq(ts);
                         std::printf("row %d %d %lld\n", lane, seq, static_cast<long long>(now));
@@ -1022,11 +1031,10 @@ RunResult runBare(const QString& relayProgram, int lanes, double rate, int secon
             const qint64 now = steadyNs();
             try {
                 const Json line = Json::parse(text.toStdString());
-                // The plain relay forwards the target's line; the storing one sends the controller's message.
-                const qint64 ts = line.contains("ts") ? line.value("ts", qint64(0))
-                                                      : line.at("shot").value("timestamp", qint64(0));
-                const auto [lane, seq] = laneAndSeq(ts);
-                ledger.tabletNs[Key { lane, seq }].push_back(now);
+                if (const std::optional<qint64> ts = tarvex::bench::relayedShotTime(line)) {
+                    const auto [lane, seq] = laneAndSeq(*ts);
+                    ledger.tabletNs[Key { lane, seq }].push_back(now);
+                }
             } catch (const std::exception&) {
             }
         });

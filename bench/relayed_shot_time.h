@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/json.h"
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace tarvex::bench
+{
+
+// The time that names a shot in a message of the bare relay: the plain relay forwards the target's
+// line, which carries it as `ts`; the storing one sends the controller's `lane_shot`, which carries it
+// as `shot.timestamp`. None for a message with neither.
+inline std::optional<qint64> relayedShotTime(const Json& message)
+{
+    if (!message.is_object()) {
+        return std::nullopt;
+    }
+    if (message.contains("ts")) {
+        return message.value("ts", qint64(0));
+    }
+    const auto shot = message.find("shot");
+    if (shot == message.end() || !shot->is_object()) {
+        return std::nullopt;
+    }
+    return shot->value("timestamp", qint64(0));
+}
+
+} // namespace tarvex::bench
