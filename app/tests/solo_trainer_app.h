@@ -183,7 +183,7 @@ struct SoloTrainerApp {
             QAbstractButton* button = nullptr;
             qsizetype shown = -1;
             const bool next = tarvex::test::waitUntil([&] {
-                if (qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr) {
+                if (shownHome() != nullptr) {
                     return true;
                 }
                 for (qsizetype i = 0; i < due.size(); ++i) {
@@ -214,11 +214,26 @@ struct SoloTrainerApp {
             due = due.mid(shown + 1);
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        if (!tarvex::test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000)
+        if (!tarvex::test::waitUntil([&] { return (home = shownHome()) != nullptr; }, 10000)
             || !tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; })) {
             return nullptr;
         }
         return home;
+    }
+
+    // The home on top, or under the academy tour: the home opens the tour over itself as soon as
+    // it shows, for a shooter who has not closed it, so one slice of the event loop can take the
+    // new home and the tour that covers it together.
+    MatchSelectorScreen* shownHome() const
+    {
+        if (auto* top = qobject_cast<MatchSelectorScreen*>(nav->top())) {
+            return top;
+        }
+        if (nav->top() != nullptr && nav->top()->objectName() == QStringLiteral("academyTourPage")
+            && nav->depth() >= 2) {
+            return qobject_cast<MatchSelectorScreen*>(nav->widget(nav->depth() - 2));
+        }
+        return nullptr;
     }
 
     // The row of the event selection sheet that names the event, as the user reads it.
