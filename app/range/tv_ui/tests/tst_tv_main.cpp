@@ -25,6 +25,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::tv;
@@ -274,9 +276,15 @@ private Q_SLOTS:
         TvMainRig& rig = *on.rig;
         connectAsNumberFive(rig);
         QVERIFY(waitUntil([&] { return server.tvClientCount() == 1; }));
+        // Caught as the count changes: the new setup screen's auto-connect can register the TV again
+        // within the same pass of the event loop that closed the old link.
+        int fewest = server.tvClientCount();
+        QObject watcher;
+        QObject::connect(&server, &tarvex::range::WsServer::changed, &watcher,
+            [&] { fewest = std::min(fewest, server.tvClientCount()); });
         rig.main->viewChooser()->findChild<QPushButton*>(QStringLiteral("tv_back_to_setup"))->click();
         QCOMPARE(rig.main->state(), TvState::config);
-        QVERIFY(waitUntil([&] { return server.tvClientCount() == 0; }));
+        QVERIFY(waitUntil([&] { return fewest == 0; }));
         // The setup screen opens anew and, with auto-connect on, connects again at once.
         QVERIFY(waitUntil([&] { return rig.main->state() == TvState::rolePicker; }));
     }
