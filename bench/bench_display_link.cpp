@@ -13,7 +13,7 @@
 // controller's most open descriptors against its limit, and the connections it closed.
 //   bench_display_link --half-open 2000 --seconds 30
 #include "bench/bare_connection.h"
-#include "bench/relayed_shot_time.h"
+#include "bench/tablet_shot_time.h"
 #include "platform/descriptor_limit.h"
 #include "platform/readiness_set.h"
 #include "tests/support/event_loop.h"
@@ -395,16 +395,10 @@ Result runWaves(std::vector<std::unique_ptr<test::FakeTarget>>& targets, quint16
             } catch (const std::exception&) {
                 return;
             }
-            qint64 ts = 0;
-            if (controller) {
-                if (frame.value("type", std::string()) != "lane_shot") {
-                    return;
-                }
-                ts = frame["shot"].value("timestamp", qint64(0));
-            } else {
-                ts = tarvex::bench::relayedShotTime(frame).value_or(0);
+            if (controller && frame.value("type", std::string()) != "lane_shot") {
+                return;
             }
-            const auto written = writtenAtNs.find(ts);
+            const auto written = writtenAtNs.find(tarvex::bench::tabletShotTime(frame).value_or(0));
             if (written != writtenAtNs.end()) {
                 latenciesMs.push_back(static_cast<double>(now - written->second) / 1e6);
                 ++receivedThisWave;

@@ -25,7 +25,7 @@
 //                   [--misbehaving 0,0,1,4,1:silent,1:joined]
 //                   [--tarvex PATH] [--bare-relay PATH] [--keep-home]
 // Both tables go to standard output; the controller's error output to the run's home.
-#include "bench/relayed_shot_time.h"
+#include "bench/tablet_shot_time.h"
 #include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
@@ -866,8 +866,10 @@ RunResult runController(
             }
             const std::string type = frame.value("type", std::string());
             if (type == "lane_shot") {
-                const auto [shotLane, seq] = laneAndSeq(frame["shot"].value("timestamp", qint64(0)));
-                ledger.tabletNs[Key { shotLane, seq }].push_back(now);
+                if (const std::optional<qint64> ts = tarvex::bench::tabletShotTime(frame)) {
+                    const auto [shotLane, seq] = laneAndSeq(*ts);
+                    ledger.tabletNs[Key { shotLane, seq }].push_back(now);
+                }
             } else if (type == "sync_check") {
                 raw->sendTextMessage(QString::fromStdString(
                     Json { { "type", "sync_ack" }, { "lane", lane }, { "last_seq", frame.value("seq", qint64(0)) } }
@@ -1031,7 +1033,7 @@ RunResult runBare(const QString& relayProgram, int lanes, double rate, int secon
             const qint64 now = steadyNs();
             try {
                 const Json line = Json::parse(text.toStdString());
-                if (const std::optional<qint64> ts = tarvex::bench::relayedShotTime(line)) {
+                if (const std::optional<qint64> ts = tarvex::bench::tabletShotTime(line)) {
                     const auto [lane, seq] = laneAndSeq(*ts);
                     ledger.tabletNs[Key { lane, seq }].push_back(now);
                 }

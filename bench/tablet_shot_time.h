@@ -9,10 +9,10 @@
 namespace tarvex::bench
 {
 
-// The time that names a shot in a message of the bare relay: the plain relay forwards the target's
-// line, which carries it as `ts`; the storing one sends the controller's `lane_shot`, which carries it
-// as `shot.timestamp`. None for a message with neither.
-inline std::optional<qint64> relayedShotTime(const Json& message)
+// The time that names a shot in a message a tablet receives: the plain relay forwards the target's
+// line, which carries it as `ts`; the controller, and the storing relay after it, send `lane_shot`,
+// which carries it as `shot.timestamp`. None for a message with neither.
+inline std::optional<qint64> tabletShotTime(const Json& message)
 {
     if (!message.is_object()) {
         return std::nullopt;
