@@ -433,6 +433,14 @@ public:
             m_process.waitForFinished(5000);
         }
     }
+    // Closes the child's input, which it takes as its end: it writes its last lines and exits. Every
+    // line it wrote is then here to take.
+    void finish(int ms)
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(ms);
+        read();
+    }
     // Lines not taken yet (waitLine takes only the line it waited for).
     std::vector<QByteArray> take() { return std::exchange(m_lines, {}); }
     std::optional<QByteArray> waitLine(const QByteArray& prefix, int ms)
@@ -935,8 +943,11 @@ RunResult runController(
     }
 
     runShots(*targets, ledger, rate, seconds, app.pid(), result);
-    // The last rows' lines, polled and flushed within a few ms.
+    // The last shots' messages still on their way; then the children's last lines, the watcher's
+    // after one more poll.
     test::spinFor(100);
+    rows.finish(5000);
+    tvs.finish(5000);
     for (const QByteArray& line : rows.take()) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 4 && parts[0] == "row") {
