@@ -1,7 +1,6 @@
 #include "lane_display/ui/mode_result_watchers.h"
 
-#include "modes/field/field_ranking.h"
-#include "modes/field/rank_me.h"
+#include "competition/finals/field_ranking.h"
 
 #include <QTimer>
 
@@ -156,12 +155,12 @@ QCoro::Task<> ModeResultWatchers::present(
 
 QString championshipShotLabel(double score, int innerTens, bool integerScoring)
 {
-    return field::fieldTotalText(score, innerTens, integerScoring);
+    return finals::fieldTotalText(score, innerTens, integerScoring);
 }
 
 QList<ChampionshipStandingRow> rankChampionshipRows(QList<ChampionshipStandingRow> rows)
 {
-    field::rankField(
+    finals::rankField(
         rows, [](const ChampionshipStandingRow& row) { return row.score; },
         [](const ChampionshipStandingRow& row) { return row.innerTens; },
         [](ChampionshipStandingRow& row, int rank) { row.rank = rank; });

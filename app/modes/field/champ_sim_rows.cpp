@@ -1,6 +1,6 @@
 #include "modes/field/champ_sim_rows.h"
 
-#include "modes/field/field_ranking.h"
+#include "competition/finals/field_ranking.h"
 #include "modes/field/rank_me.h"
 #include "platform/decimal_text.h"
 
@@ -9,7 +9,7 @@ namespace tarvex::field
 
 QString champSimTotalText(const ChampSimResult& result)
 {
-    return fieldTotalText(result.userTotal, result.userInnerTens, result.isIntegerScoring);
+    return finals::fieldTotalText(result.userTotal, result.userInnerTens, result.isIntegerScoring);
 }
 
 QList<ChampSimRow> buildChampSimRows(const ChampSimResult& result)
@@ -26,7 +26,7 @@ QList<ChampSimRow> buildChampSimRows(const ChampSimResult& result)
     }
     rows.append(ChampSimRow { result.userName, result.userNation, result.userTotal, result.userInnerTens,
         champSimTotalText(result), result.userSeries, true, 0 });
-    rankField(
+    finals::rankField(
         rows, [](const ChampSimRow& row) { return row.total; },
         [](const ChampSimRow& row) { return row.innerTens; },
         [](ChampSimRow& row, int rank) { row.rank = rank; });

@@ -1,5 +1,6 @@
 #include "modes/field/field_result_texts.h"
 
+#include "competition/finals/field_ranking.h"
 #include "competition/finals/finals_engine_state.h"
 
 namespace tarvex::field
@@ -46,7 +47,7 @@ QString txFinalsStatusText(const TXFinalsStandingRow& row)
 
 QString rankMeTotalText(const RankMeResult& result)
 {
-    return fieldTotalText(result.userTotal, result.userInnerTens, result.isIntegerScoring);
+    return finals::fieldTotalText(result.userTotal, result.userInnerTens, result.isIntegerScoring);
 }
 
 double rankMeBeatenPercent(const RankMeResult& result)

@@ -1,7 +1,6 @@
 #include "modes/field/rank_me.h"
 
-#include "modes/field/field_ranking.h"
-#include "platform/decimal_text.h"
+#include "competition/finals/field_ranking.h"
 #include "platform/error_text.h"
 #include "training/record_values.h"
 
@@ -9,12 +8,6 @@
 
 namespace tarvex::field
 {
-
-QString fieldTotalText(double total, int innerTens, bool integerScoring)
-{
-    return fixedDecimalText(total, integerScoring ? 0 : 1) + QLatin1Char('-') + QString::number(innerTens)
-        + QLatin1Char('x');
-}
 
 RankMe::RankMe(FieldEngineLog log, QObject* parent)
     : QObject(parent)
@@ -65,13 +58,13 @@ RankMeResult RankMe::computeRankMeResult(training::EventType eventType, int user
             athlete.total, athlete.series, false, 0 });
     }
     RankMeEntry user { userName, userNation, userTotal, userInnerTens,
-        fieldTotalText(userTotal, userInnerTens, result.isIntegerScoring), {}, true, 0 };
+        finals::fieldTotalText(userTotal, userInnerTens, result.isIntegerScoring), {}, true, 0 };
     for (double series : userSeriesTotals) {
         user.series.append(static_cast<int>(std::lround(series)));
     }
     board.append(user);
 
-    rankField(
+    finals::rankField(
         board, [](const RankMeEntry& entry) { return entry.totalNumeric; },
         [](const RankMeEntry& entry) { return entry.innerTens; },
         [&result](RankMeEntry& entry, int rank) {

@@ -40,9 +40,6 @@ struct RankMeResult {
     bool operator==(const RankMeResult&) const = default;
 };
 
-// A shooter's total as the field tables show it: "572-14x" with integer scoring, "598.3-21x" otherwise.
-QString fieldTotalText(double total, int innerTens, bool integerScoring);
-
 // Where a 60-shot score would have placed among one difficulty tier's athletes. Plain values: the
 // hosts start it, hand it the shooter's totals and keep their own completed flag.
 class RankMe : public QObject

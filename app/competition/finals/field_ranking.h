@@ -3,11 +3,15 @@
 #include "competition/finals/finals_engine_state.h"
 
 #include <QList>
+#include <QString>
 
 #include <algorithm>
 
-namespace tarvex::field
+namespace tarvex::finals
 {
+
+// A shooter's total as the field tables show it: "572-14x" with integer scoring, "598.3-21x" otherwise.
+QString fieldTotalText(double total, int innerTens, bool integerScoring);
 
 // Sorts a field by total (in whole tenths, so the same scores fired in another order never rank apart
 // by a double's last bit), then by inner tens, and gives competition ranks: rows level in both share
@@ -16,8 +20,8 @@ template <typename Row, typename TotalOf, typename InnerTensOf, typename SetRank
 void rankField(QList<Row>& rows, TotalOf totalOf, InnerTensOf innerTensOf, SetRank setRank)
 {
     const auto above = [&](const Row& left, const Row& right) {
-        const qint64 leftTenths = finals::scoreTenths(totalOf(left));
-        const qint64 rightTenths = finals::scoreTenths(totalOf(right));
+        const qint64 leftTenths = scoreTenths(totalOf(left));
+        const qint64 rightTenths = scoreTenths(totalOf(right));
         return leftTenths != rightTenths ? leftTenths > rightTenths : innerTensOf(left) > innerTensOf(right);
     };
     std::stable_sort(rows.begin(), rows.end(), above);
@@ -30,4 +34,4 @@ void rankField(QList<Row>& rows, TotalOf totalOf, InnerTensOf innerTensOf, SetRa
     }
 }
 
-} // namespace tarvex::field
+} // namespace tarvex::finals
