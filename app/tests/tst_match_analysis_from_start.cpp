@@ -55,6 +55,8 @@ training::Session guestMatchSession(MatchMode mode, TargetType target, int shots
     session.matchType = mode;
     session.targetType = target;
     session.status = status;
+    // All of the event the shooter logs in with: the analysis counts that event's sessions.
+    session.eventType = training::EventType::airRifle10m;
     session.startTime = QDateTime::currentDateTime().addSecs(-3600 * hoursAgo);
     training::Series series;
     series.sessionId = session.id;
@@ -125,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 
-        // 21 sessions of two events: 14 completed, 3 unfinished and 4 practice.
+        // 21 sessions of two modes' targets: 14 completed, 3 unfinished and 4 practice.
         auto store = ServiceLocator::instance().lookup<training::SessionStore>();
         QList<training::Session> seeded;
         for (int i = 0; i < 7; ++i) {
@@ -168,7 +170,20 @@ private Q_SLOTS:
         pin->setText(storage::defaultGuestPin());
         QVERIFY(clickWhenShown(QStringLiteral("pinPromptVerify")));
         QVERIFY(clickWhenShown(QStringLiteral("completeProfileLater")));
-        QVERIFY(clickWhenShown(QStringLiteral("eventRow0")));
+        // The rifle, by the name the sheet shows.
+        QAbstractButton* rifleRow = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (QAbstractButton* row : window.findChildren<QAbstractButton*>()) {
+                auto* title = row->objectName().startsWith(QStringLiteral("eventRow"))
+                    ? row->findChild<QLabel*>(QStringLiteral("rowTitle"))
+                    : nullptr;
+                if (title != nullptr && title->text() == QStringLiteral("10m Air Rifle") && row->isVisible()) {
+                    rifleRow = row;
+                }
+            }
+            return rifleRow != nullptr;
+        }));
+        QTest::mouseClick(rifleRow, Qt::LeftButton);
         MatchSelectorScreen* home = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
         QVERIFY(tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr && home->analysisButton()->isEnabled(); }));
