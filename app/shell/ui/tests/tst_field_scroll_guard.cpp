@@ -1,6 +1,7 @@
 #include "shell/ui/field_scroll_guard.h"
 
 #include "tests/support/test_runner.h"
+#include "tests/support/wheel_turn.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,29 +12,12 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 
 using namespace tarvex::shell;
+using tarvex::test::turnWheelOver;
 
-namespace
-{
-
-// One notch of the wheel away from the user over the widget, as the window system delivers it.
-void turnWheelOver(QWidget* widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
-    // Handed to notify() itself: sendEvent() marks every event as the application's own, and the
-    // application hands only the window system's wheel turns on to the widgets around.
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    qApp->notify(widget, &wheel);
-}
-
-} // namespace
 
 // A form taller than its window, scrolled with the wheel while the pointer crosses its fields.
 class tst_FieldScrollGuard : public QObject
