@@ -1,5 +1,6 @@
 #include "analysis/ui/analysis_screen_registration.h"
 #include "app_services_reset.h"
+#include "event_sheet_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
 #include "app_main.h"
@@ -170,20 +171,8 @@ private Q_SLOTS:
         pin->setText(storage::defaultGuestPin());
         QVERIFY(clickWhenShown(QStringLiteral("pinPromptVerify")));
         QVERIFY(clickWhenShown(QStringLiteral("completeProfileLater")));
-        // The rifle, by the name the sheet shows.
-        QAbstractButton* rifleRow = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            for (QAbstractButton* row : window.findChildren<QAbstractButton*>()) {
-                auto* title = row->objectName().startsWith(QStringLiteral("eventRow"))
-                    ? row->findChild<QLabel*>(QStringLiteral("rowTitle"))
-                    : nullptr;
-                if (title != nullptr && title->text() == QStringLiteral("10m Air Rifle") && row->isVisible()) {
-                    rifleRow = row;
-                }
-            }
-            return rifleRow != nullptr;
-        }));
-        QTest::mouseClick(rifleRow, Qt::LeftButton);
+        // The rifle, the event of the stored sessions, by the name the sheet shows.
+        QVERIFY(tarvex::test::chooseSheetEvent(window, QStringLiteral("10m Air Rifle")));
         MatchSelectorScreen* home = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
         QVERIFY(tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr && home->analysisButton()->isEnabled(); }));
