@@ -1,5 +1,6 @@
 #include "shell/ui/field_scroll_guard.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -36,6 +37,17 @@ QWidget* editedField(QObject* watched)
     return nullptr;
 }
 
+// Whether the field sits on a page that scrolls: only there is a wheel turn meant for the page.
+bool onScrollingPage(const QWidget* field)
+{
+    for (const QWidget* up = field->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(up) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 FieldScrollGuard::FieldScrollGuard(QObject* parent)
@@ -65,7 +77,7 @@ bool FieldScrollGuard::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
     QWidget* field = editedField(watched);
-    if (field == nullptr || field->hasFocus()) {
+    if (field == nullptr || field->hasFocus() || !onScrollingPage(field)) {
         return QObject::eventFilter(watched, event);
     }
     // Kept from the field and left unaccepted: the application hands it on to the widgets around

@@ -92,6 +92,25 @@ private Q_SLOTS:
         QVERIFY(value() != before);
         QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
     }
+
+    // Where nothing scrolls around it (a zoom slider over the target, say), the wheel is the
+    // control's own.
+    void aFieldOffAScrollingPageKeepsTheWheel()
+    {
+        QWidget window;
+        window.resize(1280, 800);
+        auto* column = new QVBoxLayout(&window);
+        auto* zoom = new QSlider(Qt::Vertical, &window);
+        zoom->setRange(0, 14);
+        zoom->setValue(7);
+        column->addWidget(zoom);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        zoom->clearFocus();
+        turnWheelOver(zoom);
+        QVERIFY(zoom->value() != 7);
+    }
 };
 
 TARVEX_TEST_MAIN(tst_FieldScrollGuard)
