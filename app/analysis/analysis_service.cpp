@@ -20,7 +20,8 @@ AnalysisService::AnalysisService(SessionSource sessions, FocusRowSource focusRow
 }
 
 QCoro::Task<QList<SessionAnalysis>> AnalysisService::loadSessionAnalyses(QString playerId, AnalysisPeriod period,
-    std::optional<QDateTime> customStart, std::optional<QDate> customEnd, AnalysisModeFilter modeFilter)
+    std::optional<QDateTime> customStart, std::optional<QDate> customEnd, AnalysisModeFilter modeFilter,
+    std::optional<training::EventType> event)
 {
     QList<training::Session> sessions = m_sessions ? co_await m_sessions(playerId) : QList<training::Session> {};
     std::optional<QDateTime> lower;
@@ -50,6 +51,9 @@ QCoro::Task<QList<SessionAnalysis>> AnalysisService::loadSessionAnalyses(QString
             continue;
         }
         if (modeFilter != AnalysisModeFilter::all && modeFilterOf(session.matchType) != modeFilter) {
+            continue;
+        }
+        if (event && session.eventType && *session.eventType != *event) {
             continue;
         }
         kept.append(std::move(session));

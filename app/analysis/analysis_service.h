@@ -31,10 +31,12 @@ public:
     explicit AnalysisService(SessionSource sessions, FocusRowSource focusRows = {}, Clock now = {});
 
     // Oldest first; sessions without a counted shot are left out. Both period bounds are inclusive;
-    // a custom end keeps its whole day.
+    // a custom end keeps its whole day. With an event, the sessions stored with another event are left
+    // out (a row that names none stays).
     QCoro::Task<QList<SessionAnalysis>> loadSessionAnalyses(QString playerId, AnalysisPeriod period,
         std::optional<QDateTime> customStart = std::nullopt, std::optional<QDate> customEnd = std::nullopt,
-        AnalysisModeFilter modeFilter = AnalysisModeFilter::all);
+        AnalysisModeFilter modeFilter = AnalysisModeFilter::all,
+        std::optional<training::EventType> event = std::nullopt);
     QCoro::Task<SessionAnalysis> analyzeSession(training::Session session);
     // Never raises: a failure is logged and gives no rows.
     QCoro::Task<QList<FocusPoint>> focusRowsForSession(QString sessionId);

@@ -43,16 +43,17 @@ QCoro::Task<QList<SessionAnalysis>> readAllAnalyses(
     co_return co_await service->loadSessionAnalyses(std::move(playerId), AnalysisPeriod::allTime);
 }
 
+// The player's stored best already holds the session once it completed, so the coach is handed the
+// best of the sessions before it.
 std::optional<InstantAnalysis> instantAnalysisOf(const MentorixService& coach, const ReportSession& session,
-    const std::optional<QList<TrendPoint>>& points)
+    const std::optional<QList<TrendPoint>>& points, double previousBest)
 {
     const QList<training::Shot> shots = reportSessionShots(session.series);
     if (!coach.isReady() || !session.player || shots.isEmpty()) {
         return std::nullopt;
     }
-    return coach.buildInstantAnalysis(*session.player, shots, session.series, points,
-        session.player->bestScore, session.player->averageScore, session.totalDecimalScore,
-        session.totalScore);
+    return coach.buildInstantAnalysis(*session.player, shots, session.series, points, previousBest,
+        session.player->averageScore, session.totalDecimalScore, session.totalScore);
 }
 
 } // namespace
@@ -64,6 +65,25 @@ QList<training::Shot> reportSessionShots(const QList<training::Series>& series)
         shots.append(one.shots);
     }
     return shots;
+}
+
+double previousBestScore(const QList<SessionAnalysis>& analyses, const ReportSession& session)
+{
+    double best = 0.0;
+    for (const SessionAnalysis& earlier : analyses) {
+        if (earlier.sessionId == session.sessionId || earlier.status != AnalysisSessionStatus::completed
+            || earlier.matchType != session.matchMode) {
+            continue;
+        }
+        if (session.startTime.isValid() && !(earlier.startTime < session.startTime)) {
+            continue;
+        }
+        if (session.eventType && earlier.eventType && *earlier.eventType != *session.eventType) {
+            continue;
+        }
+        best = std::max(best, earlier.totalDecimalScore);
+    }
+    return best;
 }
 
 ReportCoachParts reportCoachParts(shell::ServiceLocator& locator)
@@ -138,6 +158,25 @@ QCoro::Task<> ReportCoachContext::loadRecentTrendPoints(QString playerId)
     }
 }
 
+QCoro::Task<> ReportCoachContext::loadPreviousBest(QString playerId)
+{
+    QPointer<ReportCoachContext> self(this);
+    try {
+        if (!m_parts.analyses) {
+            co_return;
+        }
+        const QList<SessionAnalysis> analyses = co_await m_parts.analyses(playerId);
+        if (!self || m_closed) {
+            co_return;
+        }
+        m_previousBest = previousBestScore(analyses, m_session);
+    } catch (...) {
+        // Without the history the card claims no new best.
+        coachLine(QStringLiteral("Mentorix: Failed to load recent sessions  -  ")
+            + errorText(std::current_exception()));
+    }
+}
+
 QCoro::Task<> ReportCoachContext::load()
 {
     QPointer<ReportCoachContext> self(this);
@@ -174,6 +213,10 @@ QCoro::Task<> ReportCoachContext::load()
             if (gone()) {
                 co_return;
             }
+            co_await loadPreviousBest(playerId);
+            if (gone()) {
+                co_return;
+            }
             m_modeRecord = m_parts.records->recordFor(training::valueName(m_session.matchMode));
             m_commonRecord = m_parts.records->recordFor(QString::fromLatin1(kCommonMode));
             m_records = m_parts.records->records();
@@ -195,7 +238,7 @@ QCoro::Task<> ReportCoachContext::load()
 void ReportCoachContext::buildAnalysisCard()
 {
     try {
-        m_analysis = instantAnalysisOf(*m_parts.coach, m_session, m_trendPoints);
+        m_analysis = instantAnalysisOf(*m_parts.coach, m_session, m_trendPoints, m_previousBest);
     } catch (...) {
         m_analysis.reset();
         coachLine(QStringLiteral("Mentorix: Error building analysis card  -  ")
@@ -273,6 +316,7 @@ QCoro::Task<> ReportCoachCache::load()
             }
             m_trendPoints = trendPointsFromAnalyses(analyses);
             m_haveTrendPoints = true;
+            m_previousBest = previousBestScore(analyses, m_session);
             m_cached.reset();
         } catch (...) {
             if (gone()) {
@@ -293,7 +337,7 @@ std::optional<InstantAnalysis> ReportCoachCache::analyzeSessionWithMentorix() co
 {
     try {
         return instantAnalysisOf(*m_parts.coach, m_session,
-            m_haveTrendPoints ? std::optional<QList<TrendPoint>>(m_trendPoints) : std::nullopt);
+            m_haveTrendPoints ? std::optional<QList<TrendPoint>>(m_trendPoints) : std::nullopt, m_previousBest);
     } catch (...) {
         coachLine(QStringLiteral("Mentorix: analysis failed  -  ") + errorText(std::current_exception()));
         return std::nullopt;

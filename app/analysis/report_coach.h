@@ -45,10 +45,15 @@ struct ReportSession {
     double totalScore = 0.0;
     double totalDecimalScore = 0.0;
     QDateTime startTime {};
+    // The event the session was shot in; none when the opener does not know it.
+    std::optional<training::EventType> eventType {};
 };
 
 // Every shot of the series, in order.
 QList<training::Shot> reportSessionShots(const QList<training::Series>& series);
+// The best decimal total of the completed matches of the session's mode and event that started
+// before it; 0 when there is none. The session itself never counts: a best is beaten by a later one.
+double previousBestScore(const QList<SessionAnalysis>& analyses, const ReportSession& session);
 
 // The player's last completed sessions with their shots, oldest first; raises when the read fails.
 using RecentSessionsSource
@@ -110,6 +115,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<QString> sessionEventName();
     QCoro::Task<> loadRecentTrendPoints(QString playerId);
+    QCoro::Task<> loadPreviousBest(QString playerId);
     void buildAnalysisCard();
 
     ReportCoachParts m_parts;
@@ -119,6 +125,7 @@ private:
     QString m_eventName;
     std::optional<InstantAnalysis> m_analysis;
     QList<TrendPoint> m_trendPoints;
+    double m_previousBest = 0.0;
     std::optional<PlayerPerformanceRag> m_modeRecord;
     std::optional<PlayerPerformanceRag> m_commonRecord;
     RagRecordList m_records;
@@ -155,6 +162,7 @@ private:
     bool m_closed = false;
     QList<TrendPoint> m_trendPoints;
     bool m_haveTrendPoints = false;
+    double m_previousBest = 0.0;
     std::optional<InstantAnalysis> m_cached;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "training/event_type.h"
 #include "training/match_mode.h"
 
 #include <QDateTime>
@@ -45,6 +46,8 @@ struct SessionAnalysis {
     QString sessionId {};
     QDateTime startTime {};
     training::MatchMode matchType = training::MatchMode::practice;
+    // The event the session was stored with; none when its row does not say.
+    std::optional<training::EventType> eventType {};
     AnalysisSessionStatus status = AnalysisSessionStatus::practice;
     double totalDecimalScore = 0.0;
     double totalScore = 0.0;

@@ -114,6 +114,7 @@ SessionAnalysis analyzeSession(const training::Session& session, const QList<Foc
     analysis.sessionId = session.id;
     analysis.startTime = session.startTime;
     analysis.matchType = session.matchType;
+    analysis.eventType = session.eventType;
     analysis.status = analysisStatusOf(session);
     analysis.totalDecimalScore = session.totalDecimalScore;
     analysis.totalScore = session.totalScore;

@@ -6,6 +6,7 @@
 #include "players/file_json.h"
 #include "players/player_file_names.h"
 #include "players/player_pin.h"
+#include "training/event_rules.h"
 #include "training/record_error.h"
 #include "training/record_values.h"
 
@@ -195,6 +196,14 @@ training::Session decodeSession(
     session.lastUpdated = last.value_or(session.startTime);
     session.matchType = enumField(entry, "matchType", training::MatchMode::practice, nullFields);
     session.targetType = enumField(entry, "targetType", training::TargetType::airPistol, nullFields);
+    // The event the session was shot in, so that each event's figures count its own sessions; the
+    // transfer layout names it and has no target type.
+    if (const std::optional<QString> eventName = optionalTextField(entry, "eventType")) {
+        session.eventType = training::tryFromValueName<training::EventType>(*eventName);
+        if (session.eventType && !optionalTextField(entry, "targetType")) {
+            session.targetType = training::targetTypeForEvent(*session.eventType);
+        }
+    }
     const QString status = optionalTextField(entry, "status").value_or(QString(training::kSessionComplete));
     // The transfer layout's "completed" is a finished session.
     session.status = status == QLatin1String("completed") ? QString(training::kSessionComplete) : status;

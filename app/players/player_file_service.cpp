@@ -12,6 +12,7 @@
 #include "players/player_photo_codec.h"
 #include "players/player_saves.h"
 #include "storage/database.h"
+#include "training/event_rules.h"
 #include "training/record_error.h"
 #include "training/record_values.h"
 #include "training/session_reader.h"
@@ -320,6 +321,10 @@ QCoro::Task<QString> PlayerFileService::importPlayerData(Json file)
             for (training::Session session : bundle.sessions) {
                 const QString fileId = session.id;
                 session.playerId = player.id;
+                // A session the file does not place in an event goes by its target family, not
+                // under whichever event the player has first.
+                session.eventType = training::sessionEventType(
+                    session.eventType, session.targetType, primaryEventType(player));
                 // An id another session holds would move that session (and its series) to this player.
                 if (rowExists(*db, QStringLiteral("sessions"), session.id)
                     || storedIds.contains(session.id)) {

@@ -143,6 +143,8 @@ public:
     void setRelayMessageHandler(std::function<void(const Json&)> handler);
     // Shots go to the sink before the owner while the context lives.
     void setCalibrationSink(QObject* context, std::function<void(const training::Shot&)> sink);
+    // A calibration wizard listens: the shots now fired are its own.
+    bool hasCalibrationSink() const { return m_delivery.hasCalibrationSink(); }
 
     bool isConnected() const { return m_isConnected; }
     bool isConnecting() const { return m_isConnecting; }

@@ -25,6 +25,7 @@ public:
 
     // Shots go to the sink before the owner while the context lives.
     void setCalibrationSink(QObject* context, std::function<void(const training::Shot&)> sink);
+    bool hasCalibrationSink() const { return m_calibrationSink && m_calibrationContext; }
 
     // A read is being handled: its shots wait until the outermost read is done.
     void holdForRead() { ++m_readDepth; }

@@ -46,6 +46,7 @@
 #include <QAbstractButton>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -716,6 +717,16 @@ private Q_SLOTS:
             QVERIFY2(icon && icon->isVisibleTo(button) && !icon->pixmap().isNull(), qPrintable(name));
         }
         QVERIFY(!signIn->findChild<QPushButton*>(QStringLiteral("signInEmail"))->icon().isNull());
+        // The email button stands as tall as the provider buttons above it and writes in their size.
+        auto* google = signIn->findChild<QPushButton*>(QStringLiteral("signInGoogle"));
+        auto* email = signIn->findChild<QPushButton*>(QStringLiteral("signInEmail"));
+        QVERIFY(test::waitUntil([&] { return google->isVisible() && email->isVisible(); }));
+        QCOMPARE(email->height(), google->height());
+        QCOMPARE(QFontInfo(email->font()).pixelSize(),
+            QFontInfo(google->findChild<QLabel*>(QStringLiteral("providerButtonLabel"))->font()).pixelSize());
+        auto* change = signIn->findChild<QPushButton*>(QStringLiteral("signInChangeNumber"));
+        QCOMPARE(QFontInfo(change->font()).pixelSize(),
+            QFontInfo(google->findChild<QLabel*>(QStringLiteral("providerButtonLabel"))->font()).pixelSize());
         // A popped screen lingers until deleted: each press goes to the button of the screen on top.
         const auto press = [](QWidget* screen, const QString& name) {
             QAbstractButton* button = nullptr;

@@ -1,5 +1,6 @@
 #include "analysis/analysis_labels.h"
 #include "app_services_reset.h"
+#include "event_sheet_row.h"
 #include "shell/application_services.h"
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_screen_registration.h"
@@ -62,6 +63,8 @@ training::Session guestDocumentSession(MatchMode mode, int shots, const QString&
     session.playerId = QStringLiteral("builtin-guest");
     session.matchType = mode;
     session.targetType = TargetType::airRifle;
+    // Of the event the shooter logs in with: the analysis counts that event's sessions.
+    session.eventType = training::EventType::airRifle10m;
     session.status = status;
     session.startTime = QDateTime::currentDateTime().addDays(-daysAgo);
     training::Series series;
@@ -164,7 +167,7 @@ private Q_SLOTS:
         pin->setText(storage::defaultGuestPin());
         QVERIFY(clickWhenShown(QStringLiteral("pinPromptVerify")));
         QVERIFY(clickWhenShown(QStringLiteral("completeProfileLater")));
-        QVERIFY(clickWhenShown(QStringLiteral("eventRow0")));
+        QVERIFY(tarvex::test::chooseSheetEvent(window, QStringLiteral("10m Air Rifle")));
         MatchSelectorScreen* home = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
         QVERIFY(tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr && home->analysisButton()->isEnabled(); }));

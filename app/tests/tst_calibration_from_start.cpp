@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QToolButton>
+
+#include "tests/support/popped_menu.h"
 
 namespace tst_calibration_from_start
 {
@@ -240,6 +243,43 @@ private Q_SLOTS:
         QCOMPARE(wizard->capture().shotsReceived(), 0);
         QVERIFY(pressShown(*wizard, QStringLiteral("calibrationBack")));
         QVERIFY(waitUntil([&] { return qobject_cast<CalibrationWizard*>(app.nav->top()) == nullptr; }));
+    }
+
+    // The shots fired for the wizard measure the target: the practice behind it keeps none of them,
+    // so the next practice has nothing to offer for resuming.
+    void calibrationShotsStayOutOfThePracticeBehindTheWizard()
+    {
+        SoloTrainerApp app;
+        solo::HomeScreen* screen = nullptr;
+        CalibrationWizard* wizard = openWizard(app, screen);
+        QVERIFY(wizard != nullptr);
+        const QString practice = screen->controller().state.sessionId;
+        QVERIFY(pressShown(*wizard, QStringLiteral("calibrationStart")));
+        for (int i = 0; i < 5; ++i) {
+            report(app, { i * 2.0, i * 3.0 });
+            QVERIFY(waitUntil([&] { return wizard->capture().shotsReceived() == i + 1; }));
+        }
+        test::spinFor(200);
+        QCOMPARE(screen->controller().match().allShotCount(), 0);
+        storage::Database& db
+            = *QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<int>(), 0);
+
+        QVERIFY(pressShown(*wizard, QStringLiteral("calibrationBack")));
+        TargetConsole* console = nullptr;
+        QVERIFY(waitUntil([&] { return (console = qobject_cast<TargetConsole*>(app.nav->top())) != nullptr; }));
+        // The console's settings menu stands on a panel of its own.
+        const test::PoppedMenu settings = test::popMenu(console->findChild<QToolButton*>(QStringLiteral("consoleSettings")));
+        QVERIFY(settings.opened);
+        QCOMPARE(settings.opaqueShare(), 1.0);
+        QVERIFY(pressShown(*console, QStringLiteral("consoleBack")));
+        QVERIFY(waitUntil([&] { return app.nav->top() == screen; }));
+        QCOMPARE(screen->controller().match().allShotCount(), 0);
+        QCOMPARE(screen->controller().state.sessionId, practice);
+
+        // With the wizard gone, a shot is the practice's again.
+        app.target.sendShot(1.0, 1.0);
+        QVERIFY(waitUntil([&] { return screen->controller().match().allShotCount() == 1; }));
     }
 
     void calibrationIsRefusedOutsidePractice()

@@ -40,6 +40,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "tests/support/popped_menu.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_club_admin_from_start
@@ -388,6 +389,14 @@ private Q_SLOTS:
         // The coach is linked to the other player only, as the club assigned him.
         QCOMPARE(run.sql(QStringLiteral("SELECT coachProfileId, athleteProfileId, assignedByClub FROM coach_links")),
             bo + QStringLiteral("|") + ana + QStringLiteral("|1"));
+
+        // A row's menu stands on a panel of its own and shows its ampersand as written.
+        const test::PoppedMenu rowMenu
+            = test::popMenu(screen->findChild<QToolButton*>(QStringLiteral("rosterMenu_") + ana));
+        QVERIFY(rowMenu.opened);
+        QCOMPARE(rowMenu.opaqueShare(), 1.0);
+        QVERIFY(!rowMenu.texts.isEmpty());
+        QCOMPARE(rowMenu.texts.first(), QStringLiteral("View profile && sessions"));
 
         // Consents recorded from the roster: a guardian's for Ana, and Bo's own once the database takes it.
         // The amber line is a plain line of text, not drawn on the theme's orange button.

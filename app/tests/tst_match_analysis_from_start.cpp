@@ -1,5 +1,6 @@
 #include "analysis/ui/analysis_screen_registration.h"
 #include "app_services_reset.h"
+#include "event_sheet_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
 #include "app_main.h"
@@ -55,6 +56,8 @@ training::Session guestMatchSession(MatchMode mode, TargetType target, int shots
     session.matchType = mode;
     session.targetType = target;
     session.status = status;
+    // All of the event the shooter logs in with: the analysis counts that event's sessions.
+    session.eventType = training::EventType::airRifle10m;
     session.startTime = QDateTime::currentDateTime().addSecs(-3600 * hoursAgo);
     training::Series series;
     series.sessionId = session.id;
@@ -125,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 
-        // 21 sessions of two events: 14 completed, 3 unfinished and 4 practice.
+        // 21 sessions of two modes' targets: 14 completed, 3 unfinished and 4 practice.
         auto store = ServiceLocator::instance().lookup<training::SessionStore>();
         QList<training::Session> seeded;
         for (int i = 0; i < 7; ++i) {
@@ -168,7 +171,8 @@ private Q_SLOTS:
         pin->setText(storage::defaultGuestPin());
         QVERIFY(clickWhenShown(QStringLiteral("pinPromptVerify")));
         QVERIFY(clickWhenShown(QStringLiteral("completeProfileLater")));
-        QVERIFY(clickWhenShown(QStringLiteral("eventRow0")));
+        // The rifle, the event of the stored sessions, by the name the sheet shows.
+        QVERIFY(tarvex::test::chooseSheetEvent(window, QStringLiteral("10m Air Rifle")));
         MatchSelectorScreen* home = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
         QVERIFY(tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr && home->analysisButton()->isEnabled(); }));

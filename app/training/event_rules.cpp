@@ -58,6 +58,27 @@ QString eventNameForTargetType(TargetType targetType)
     return valueName(EventType::standardPistol25m);
 }
 
+EventType sessionEventType(std::optional<EventType> stored, TargetType target, EventType fallback)
+{
+    if (stored) {
+        return *stored;
+    }
+    if (targetTypeForEvent(fallback) == target) {
+        return fallback;
+    }
+    switch (target) {
+    case TargetType::airPistol:
+        return EventType::airPistol10m;
+    case TargetType::airRifle:
+        return EventType::airRifle10m;
+    case TargetType::smallbore:
+        return EventType::rifleProne50m;
+    case TargetType::custom:
+        return EventType::standardPistol25m;
+    }
+    return fallback;
+}
+
 bool usesDecimalScoring(EventType event, MatchMode mode, bool integerOverride, bool decimalForAirRifle)
 {
     if (integerOverride) {

@@ -4,6 +4,8 @@
 #include "training/match_mode.h"
 #include "training/session_enums.h"
 
+#include <optional>
+
 // The fixed rules of the disciplines: series sizes, target families and when
 // scores show decimals.
 namespace tarvex::training
@@ -21,6 +23,9 @@ bool isSeriesComplete(const Series& series, MatchMode mode);
 TargetType targetTypeForEvent(EventType event);
 // The event a target family stands for in the session transfer form.
 QString eventNameForTargetType(TargetType targetType);
+// The event a stored session was shot in: the one it was stored with; else the given event when the
+// session's target family fits it; else the event the target family stands for.
+EventType sessionEventType(std::optional<EventType> stored, TargetType target, EventType fallback);
 
 bool usesDecimalScoring(
     EventType event, MatchMode mode, bool integerOverride = false, bool decimalForAirRifle = false);

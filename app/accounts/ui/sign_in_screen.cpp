@@ -61,6 +61,19 @@ QWidget* column(QWidget* parent, QVBoxLayout*& layout)
     return page;
 }
 
+// A plain button among the provider buttons writes in their label's size and stands as tall as its
+// neighbour: the application's button style drew it larger than the buttons beside it.
+void matchProviderButton(QPushButton* button, QPushButton* neighbour)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 600; }"));
+    if (neighbour != nullptr) {
+        neighbour->ensurePolished();
+        button->ensurePolished();
+        button->setMinimumHeight(neighbour->sizeHint().height());
+        button->setMaximumHeight(neighbour->sizeHint().height());
+    }
+}
+
 } // namespace
 
 SignInScreen::SignInScreen(AccountScreenServices services, QWidget* parent)
@@ -129,6 +142,7 @@ QWidget* SignInScreen::buildMainPage()
     email->setIcon(accountIcon(AccountIcon::email, QColor(0xD2, 0x99, 0x22), shell::ProviderButton::kIconSize));
     email->setIconSize(QSize(shell::ProviderButton::kIconSize, shell::ProviderButton::kIconSize));
     connect(email, &QPushButton::clicked, this, [this] { showSubPage(SubPage::email); });
+    matchProviderButton(email, m_google);
     layout->addWidget(email);
     layout->addStretch();
     return page;
@@ -182,6 +196,7 @@ QWidget* SignInScreen::buildPhonePage()
         m_codeField->clear();
         refresh();
     });
+    matchProviderButton(change, nullptr);
     codeLayout->addWidget(m_codeField);
     codeLayout->addWidget(m_verify);
     codeLayout->addWidget(change);

@@ -18,7 +18,9 @@ using namespace tarvex::analysis;
 using namespace tarvex::analysis_test;
 using storage::test::run;
 using training::MatchMode;
+using training::EventType;
 using training::Session;
+using training::TargetType;
 
 namespace
 {
@@ -136,6 +138,46 @@ private Q_SLOTS:
             QStringList { early.id });
         QCOMPARE(idsOf(service.load(AnalysisPeriod::allTime, AnalysisModeFilter::match60)),
             QStringList({ before.id, lastMs.id, nextDay.id }));
+    }
+
+    // A player of two events sees each event's figures apart: a session stored with another event
+    // is left out, an old row that names none stays.
+    void anEventKeepsOnlyItsOwnSessions_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("air pistol") << int(EventType::airPistol10m)
+                                    << QStringList { QStringLiteral("ap"), QStringLiteral("unnamed") };
+        QTest::newRow("air rifle") << int(EventType::airRifle10m)
+                                   << QStringList { QStringLiteral("ar"), QStringLiteral("unnamed") };
+        QTest::newRow("50 m prone") << int(EventType::rifleProne50m) << QStringList { QStringLiteral("unnamed") };
+    }
+
+    void anEventKeepsOnlyItsOwnSessions()
+    {
+        QFETCH(int, event);
+        QFETCH(QStringList, kept);
+        const auto stored = [](const char* id, int minutes, std::optional<EventType> ownEvent, TargetType target) {
+            Session session = analysisSession(MatchMode::match60, kNow.addSecs(-60 * minutes), { 10 });
+            session.id = QString::fromLatin1(id);
+            session.eventType = ownEvent;
+            session.targetType = target;
+            return session;
+        };
+        QList<Session> sessions {
+            stored("ap", 50, EventType::airPistol10m, TargetType::airPistol),
+            stored("ar", 40, EventType::airRifle10m, TargetType::airRifle),
+            stored("unnamed", 30, std::nullopt, TargetType::airRifle),
+        };
+        AnalysisService byEvent([sessions](QString) -> QCoro::Task<QList<Session>> { co_return sessions; }, {},
+            [] { return kNow; });
+        const QList<SessionAnalysis> analyses = run(byEvent.loadSessionAnalyses(kAnalysisPlayer,
+                                                        AnalysisPeriod::allTime, std::nullopt, std::nullopt,
+                                                        AnalysisModeFilter::all, static_cast<EventType>(event)))
+                                                    ->value.value_or(QList<SessionAnalysis> {});
+        QCOMPARE(idsOf(analyses), kept);
+        // Without an event every session counts, as the coach's history reads them.
+        QCOMPARE(run(byEvent.loadSessionAnalyses(kAnalysisPlayer, AnalysisPeriod::allTime))->value->size(), 3);
     }
 
     void intervalsAndStatus_data()

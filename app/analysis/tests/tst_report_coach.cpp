@@ -1,3 +1,4 @@
+#include "analysis/analysis_service.h"
 #include "analysis/coaching/baseline_repository.h"
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/records/rag_repository.h"
@@ -243,6 +244,84 @@ private Q_SLOTS:
         QVERIFY(context.analysis());
         QVERIFY(!reportGoldenHeadline().isEmpty());
         QCOMPARE(context.analysis()->headline, reportGoldenHeadline());
+    }
+
+    // A best is beaten only by what came before: the session itself, later ones, other modes and
+    // events, and unfinished ones never count.
+    void thePreviousBestIsThatOfTheSessionsBefore_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("daysBefore");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("expected");
+        const int match60 = int(training::MatchMode::match60);
+        const int pistol = int(training::EventType::airPistol10m);
+        const int completed = int(AnalysisSessionStatus::completed);
+        QTest::newRow("the session itself") << QStringLiteral("report") << 0 << match60 << pistol << completed << 0.0;
+        QTest::newRow("an earlier match") << QStringLiteral("old") << 1 << match60 << pistol << completed << 580.5;
+        QTest::newRow("a later match") << QStringLiteral("new") << -1 << match60 << pistol << completed << 0.0;
+        QTest::newRow("another mode")
+            << QStringLiteral("old") << 1 << int(training::MatchMode::match40) << pistol << completed << 0.0;
+        QTest::newRow("another event")
+            << QStringLiteral("old") << 1 << match60 << int(training::EventType::airRifle10m) << completed << 0.0;
+        QTest::newRow("unfinished")
+            << QStringLiteral("old") << 1 << match60 << pistol << int(AnalysisSessionStatus::unfinished) << 0.0;
+    }
+
+    void thePreviousBestIsThatOfTheSessionsBefore()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, daysBefore);
+        QFETCH(int, mode);
+        QFETCH(int, event);
+        QFETCH(int, status);
+        QFETCH(double, expected);
+        ReportSession session = reportSession(QStringLiteral("report"));
+        session.totalDecimalScore = 584.4;
+        session.eventType = training::EventType::airPistol10m;
+        SessionAnalysis stored;
+        stored.sessionId = QStringLiteral("report");
+        stored.startTime = kReportStart;
+        stored.matchType = training::MatchMode::match60;
+        stored.eventType = training::EventType::airPistol10m;
+        stored.status = AnalysisSessionStatus::completed;
+        stored.totalDecimalScore = 584.4;
+        SessionAnalysis other;
+        other.sessionId = id;
+        other.startTime = kReportStart.addDays(-daysBefore);
+        other.matchType = static_cast<training::MatchMode>(mode);
+        other.eventType = static_cast<training::EventType>(event);
+        other.status = static_cast<AnalysisSessionStatus>(status);
+        other.totalDecimalScore = id == QLatin1String("report") ? 584.4 : (daysBefore < 0 ? 590.1 : 580.5);
+        QCOMPARE(previousBestScore({ stored, other }, session), expected);
+    }
+
+    // The card of the best session so far names no best that it would beat itself.
+    void theBestSessionIsNotComparedWithItself()
+    {
+        const QString match60 = QStringLiteral("MatchMode.match60");
+        for (int i = 3; i >= 1; --i) {
+            const QString id = QStringLiteral("old-%1").arg(i);
+            storeSession(id, reportGoldenSeries(id), 560 + i, 575.0 + i, kReportStart.addDays(-i), match60);
+        }
+        storeSession(QStringLiteral("report"), reportGoldenSeries(QStringLiteral("report")), 571, 583.2, kReportStart,
+            match60);
+        ReportCoachParts withHistory = parts();
+        std::shared_ptr<AnalysisService> analyses = std::make_shared<AnalysisService>(
+            [reader = m_reader.get()](QString playerId) { return reader->getSessionsForPlayer(std::move(playerId)); });
+        withHistory.analyses = [analyses](QString playerId) {
+            return analyses->loadSessionAnalyses(std::move(playerId), AnalysisPeriod::allTime);
+        };
+        m_player.bestScore = 583.2;
+        ReportCoachContext context(withHistory, reportSession(QStringLiteral("report")));
+        QVERIFY(run(context.load())->done);
+        QVERIFY(context.analysis());
+        const QString text = context.analysis()->headline + QLatin1Char(' ') + context.analysis()->summary;
+        // The history tops out at 578.0: the report's 583.2 is a new best over that, not over itself.
+        QVERIFY2(!text.contains(QStringLiteral("previous 583.2")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("previous 578.0")), qPrintable(text));
     }
 
     void withoutTheBaselinesPackThereIsNoCard()

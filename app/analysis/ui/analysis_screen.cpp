@@ -78,6 +78,8 @@ QCoro::Task<> AnalysisScreen::load()
     const CustomBounds bounds = customBounds(m_period, m_customRange);
     const AnalysisModeFilter filter = m_modeFilter;
     const bool useDecimal = decimalDisplay();
+    // The figures are those of the event the title names; another event's sessions have their own.
+    const training::EventType event = players::primaryEventType(m_player);
     co_await prepareLoad();
     if (!self || number != m_loadNumber) {
         co_return;
@@ -85,7 +87,7 @@ QCoro::Task<> AnalysisScreen::load()
     try {
         auto service = m_services.analyses();
         QList<SessionAnalysis> sessions
-            = co_await service->loadSessionAnalyses(playerId, period, bounds.start, bounds.end, filter);
+            = co_await service->loadSessionAnalyses(playerId, period, bounds.start, bounds.end, filter, event);
         // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.
         if (!self || number != m_loadNumber) {
             co_return;

@@ -25,6 +25,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
 #include "storage/database_helper.h"
+#include "training/event_rules.h"
 #include "training/session_repository.h"
 
 #include <QHBoxLayout>
@@ -317,7 +318,9 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
     if (!self) {
         co_return;
     }
-    const training::EventType event = players::primaryEventType(m_player);
+    // A player of several events shoots any of them: the report draws the session on its own face.
+    const training::EventType event
+        = training::sessionEventType(session->eventType, session->targetType, players::primaryEventType(m_player));
     shell::MatchReportRequest request = matchReportRequest(*session);
     request.generation = 1;
     request.targetType = players::targetTypeForEvent(event);

@@ -22,6 +22,7 @@
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
+#include "training/event_rules.h"
 #include "training/session_repository.h"
 
 #include <QGridLayout>
@@ -257,7 +258,8 @@ QCoro::Task<> PlayerAnalysisScreen::openSession(QString sessionId)
     request.targetType = session->targetType;
     request.decimalScoring = reportUsesDecimal(session->matchType);
     request.player = m_player;
-    request.eventType = players::primaryEventType(m_player);
+    request.eventType
+        = training::sessionEventType(session->eventType, session->targetType, players::primaryEventType(m_player));
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         shell::openMatchReport(*nav, request);
     }

@@ -4,6 +4,7 @@
 #include "players/player_bundle_codec.h"
 #include "players/player_data_actions.h"
 #include "players/player_file_names.h"
+#include "players/player_event_table.h"
 #include "players/player_file_service.h"
 #include "players/player_labels.h"
 #include "players/player_photo_codec.h"
@@ -141,6 +142,11 @@ Session sessionWithShots(const QString& id, const QString& playerId, int seriesC
     session.totalScore = 100.0 * seriesCount;
     session.totalDecimalScore = decimal;
     return session;
+}
+
+QList<PlayerEvent> readStoredEvents(FilesHome& h, const QString& playerId)
+{
+    return readPlayerEvents(*h.db, playerId);
 }
 
 QString writeImage(const QString& path, int width, int height, const char* format = "PNG")
@@ -411,6 +417,83 @@ private Q_SLOTS:
         QVERIFY(!playerHasPin(QString::fromStdString(
             h.db->queryValue(QStringLiteral("SELECT pin FROM players WHERE id = ?"), { newId })
                 .get<std::string>())));
+    }
+
+    // A shooter of two events brought over in one file: the event sheet recounts each event from the
+    // sessions stored under it, whichever layout named the session's event.
+    void eachEventCountsItsOwnImportedSessions()
+    {
+        FilesHome h;
+        const auto shots = [](const QString& sessionId, double each, int count) {
+            Json list = Json::array();
+            for (int i = 0; i < count; ++i) {
+                list.push_back(Json { { "x", 0.5 * i }, { "y", -0.5 }, { "score", static_cast<int>(each) },
+                    { "decimalScore", each }, { "timestamp", "2024-05-01T10:00:00.000" }, { "isInnerTen", false },
+                    { "type", "ShotType.match" }, { "index", i } });
+            }
+            return Json::array({ Json { { "id", sessionId + "-s0" }, { "sessionId", sessionId }, { "index", 0 },
+                { "totalScore", static_cast<int>(each) * count }, { "decimalTotalScore", each * count },
+                { "shots", list }, { "sightingShots", Json::array() } } });
+        };
+        // The full layout names a target family; the transfer layout names the event.
+        const auto full = [&](const char* id, const char* target, double total, const char* start) {
+            return Json { { "id", id }, { "matchType", "MatchMode.match60" }, { "targetType", target },
+                { "status", "complete" }, { "totalScore", std::floor(total) }, { "totalDecimalScore", total },
+                { "startTime", start }, { "lastUpdated", start }, { "currentPhase", "MatchPhase.complete" },
+                { "series", shots(QString::fromLatin1(id), total / 60.0, 60) } };
+        };
+        const auto transfer = [&](const char* id, const char* event, double total, const char* start) {
+            return Json { { "id", id }, { "eventType", event }, { "matchType", "MatchMode.match60" },
+                { "status", "completed" }, { "totalScore", std::floor(total) }, { "totalDecimalScore", total },
+                { "decimalTotalScore", total }, { "startTime", start }, { "currentPhase", "MatchPhase.complete" },
+                { "series", shots(QString::fromLatin1(id), total / 60.0, 60) } };
+        };
+        const Json file {
+            { "exportVersion", "2.1" },
+            { "player",
+                Json { { "id", "two-events" }, { "name", "Two Events" }, { "age", 30 }, { "isAirPistol", 1 },
+                    { "eventType", "airPistol10m" }, { "additionalEventTypes", "airRifle10m" },
+                    { "gender", "female" }, { "pin", "2468" } } },
+            { "playerEvents",
+                Json::array({ Json { { "eventType", "airPistol10m" }, { "isPrimary", true }, { "bestScore", 549.5 },
+                                  { "avgScore", 525.0 }, { "totalSessions", 3 } },
+                    Json { { "eventType", "airRifle10m" }, { "isPrimary", false }, { "bestScore", 546.5 },
+                        { "avgScore", 524.0 }, { "totalSessions", 2 } } }) },
+            { "sessions",
+                Json::array({ full("ar-1", "TargetType.airRifle", 546.5, "2024-04-01T10:00:00.000"),
+                    transfer("ar-2", "airRifle10m", 501.5, "2024-04-02T10:00:00.000"),
+                    full("ap-1", "TargetType.airPistol", 549.5, "2024-04-03T10:00:00.000"),
+                    transfer("ap-2", "airPistol10m", 403.6, "2024-04-04T10:00:00.000"),
+                    transfer("ap-3", "airPistol10m", 522.1, "2024-04-05T10:00:00.000") }) },
+        };
+        const QString path = h.home.filePath(QStringLiteral("two_events.txplayer"));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray::fromStdString(file.dump(2)));
+        }
+        const auto result = finished(h.files->importFiles({ { QStringLiteral("two_events.txplayer"), path } }));
+        QCOMPARE(result.size(), 1);
+        QCOMPARE(result[0].second, QStringLiteral("Player Two Events imported successfully."));
+        const QString id = QString::fromStdString(
+            h.db->queryValue(QStringLiteral("SELECT id FROM players WHERE name = 'Two Events'")).get<std::string>());
+        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE eventType = 'airRifle10m'")), 2);
+        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE eventType = 'airPistol10m'")), 3);
+
+        const QList<PlayerEvent> events = finished(eventsWithCurrentStats(*h.helper, id, readStoredEvents(h, id)));
+        QCOMPARE(events.size(), 2);
+        for (const PlayerEvent& event : events) {
+            if (event.eventType == EventType::airRifle10m) {
+                QCOMPARE(event.totalSessions, 2);
+                QCOMPARE(event.bestScore, 546.5);
+                QCOMPARE(event.avgScore, 524.0);
+            } else {
+                QCOMPARE(event.eventType, EventType::airPistol10m);
+                QCOMPARE(event.totalSessions, 3);
+                QCOMPARE(event.bestScore, 549.5);
+                QCOMPARE(event.avgScore, 491.7);
+            }
+        }
     }
 
     void hostileFilesGetTheirMessages()

@@ -3,6 +3,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "players/player_labels.h"
+#include "training/event_rules.h"
 
 namespace tarvex::shell
 {
@@ -23,7 +24,9 @@ MatchReportRequest matchReportRequestFor(
     request.includedSightingTime = session.includedSightingTime;
     request.matchMode = session.matchType;
     if (player) {
-        request.eventType = players::primaryEventType(*player);
+        // The session's own event, so that a player of several events sees each on its own face.
+        request.eventType = training::sessionEventType(
+            session.eventType, session.targetType, players::primaryEventType(*player));
         request.targetType = players::targetTypeForEvent(*request.eventType);
     }
     return request;

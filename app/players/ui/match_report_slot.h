@@ -45,12 +45,12 @@ struct MatchReportRequest {
     int expectedShots = 0;
     std::chrono::milliseconds preparationTime { std::chrono::minutes(15) };
     std::chrono::milliseconds sightingTime { std::chrono::minutes(15) };
-    // The player's primary event; none without a player.
+    // The session's event; none without a player.
     std::optional<training::EventType> eventType {};
 };
 
-// The copies of a stored session every opener hands over, with the player's primary event and its
-// target type; the label and the required shots stay empty for the report's own mode table.
+// The copies of a stored session every opener hands over, with the session's own event (the player's
+// primary one when the session does not say) and its target type; the label and the required shots stay empty for the report's own mode table.
 MatchReportRequest matchReportRequestFor(
     int generation, const training::Session& session, const std::optional<players::Player>& player);
 

@@ -12,6 +12,7 @@
 #include "players/ui/profile_info_card.h"
 #include "players/ui/profile_photo_editor.h"
 #include "players/ui/profile_pin_change.h"
+#include "players/ui/solo_home_screens.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
@@ -254,6 +255,17 @@ void PlayerStatsScreen::rebuild()
     scrolling->setContentsMargins(0, 0, 0, 0);
     scrolling->setSpacing(12);
     scrolling->addWidget(buildStats());
+    // The player's own analysis screen, with the figures and sessions behind these statistics.
+    auto* analysis = new QPushButton(QStringLiteral("\U0001F4CA  ANALYSIS"), content);
+    analysis->setObjectName(QStringLiteral("profileAnalysisButton"));
+    scrolling->addWidget(analysis);
+    connect(analysis, &QPushButton::clicked, this, [self] {
+        if (self) {
+            if (shell::Navigator* navigator = shell::Navigator::of(self)) {
+                shell::openPlayerAnalysis(*navigator, self->m_player);
+            }
+        }
+    });
     auto* info = new ProfileInfoCard(m_player, m_services, content);
     connect(info, &ProfileInfoCard::playerSaved, this, [self](const Player& saved) {
         if (self) {

@@ -119,7 +119,10 @@ void openSessionReport(QWidget* from, const training::Session& session, const Pl
         request.decimalScoring = mode == training::MatchMode::finals
             || (request.targetType == training::TargetType::airRifle && mode != training::MatchMode::match40);
     } else {
-        request.decimalScoring = training::usesDecimalScoring(*request.eventType, mode);
+        // An air rifle match reads in decimals, as its own documents and the newer report give it
+        // (the 40-shot match aside, as there); the whole-number average contradicted them.
+        request.decimalScoring
+            = training::usesDecimalScoring(*request.eventType, mode, false, mode != training::MatchMode::match40);
     }
     shell::openMatchReport(*navigator, request);
 }

@@ -113,16 +113,39 @@ QColor clockColour(int hour)
     return colours[(((hour - 1) % 12) + 12) % 12];
 }
 
-QList<RingEntry> scoreRings(const QMap<int, int>& scoreCounts)
+namespace
 {
+
+// Concentric rings from 160 points down, the step of the chart while every ring still shows as a
+// band outside the 60-point centre label, closer together when there are more: with the fixed step
+// alone a fourth score or a fifth hour lay under the label or had no ring, its share shown nowhere.
+QList<RingEntry> concentricRings(const QList<int>& keys, double step)
+{
+    constexpr double kOuter = 160.0;
+    // The innermost ring keeps a band of 5 points around the label.
+    constexpr double kInnermost = 70.0;
+    const double used = keys.size() < 2
+        ? step
+        : std::min(step, (kOuter - kInnermost) / static_cast<double>(keys.size() - 1));
     QList<RingEntry> rings;
-    for (int score = 10; score >= 0; --score) {
-        if (scoreCounts.value(score) > 0) {
-            const int i = static_cast<int>(rings.size());
-            rings.append({ score, 160.0 - 60.0 * i, 20.0 + 30.0 * i });
-        }
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const double diameter = kOuter - used * static_cast<double>(i);
+        rings.append({ keys[i], diameter, (200.0 - diameter) / 2.0 });
     }
     return rings;
+}
+
+} // namespace
+
+QList<RingEntry> scoreRings(const QMap<int, int>& scoreCounts)
+{
+    QList<int> scores;
+    for (int score = 10; score >= 0; --score) {
+        if (scoreCounts.value(score) > 0) {
+            scores.append(score);
+        }
+    }
+    return concentricRings(scores, 60.0);
 }
 
 QList<RingEntry> clockRings(const QMap<int, int>& clockCounts)
@@ -134,11 +157,11 @@ QList<RingEntry> clockRings(const QMap<int, int>& clockCounts)
         }
     }
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    QList<RingEntry> rings;
-    for (qsizetype i = 0; i < std::min<qsizetype>(6, entries.size()); ++i) {
-        rings.append({ entries[i].first, 160.0 - 50.0 * i, 20.0 + 25.0 * i });
+    QList<int> hours;
+    for (const auto& entry : std::as_const(entries)) {
+        hours.append(entry.first);
     }
-    return rings;
+    return concentricRings(hours, 50.0);
 }
 
 std::optional<QString> scoreLegendText(const QMap<int, int>& scoreCounts, int row, int shotCount)

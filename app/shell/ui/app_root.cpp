@@ -4,6 +4,7 @@
 #include "shell/lifecycle_handler.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/launch_screen.h"
+#include "shell/ui/field_scroll_guard.h"
 #include "shell/ui/menu_placement.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -33,6 +34,7 @@ AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messe
     m_navigator->setAppSettings(std::move(settings));
     m_snackBar = new SnackBarMessenger(this);
     MenuPlacement::install();
+    FieldScrollGuard::install();
 
     m_navigator->addRoute(QStringLiteral("/login"), [] {
         return roleScreens().signIn ? roleScreens().signIn() : new NotAvailablePage(QStringLiteral("Sign in"));

@@ -25,7 +25,23 @@ QWidget* windowOf(const QMenu& menu)
     return anchor != nullptr ? anchor->window() : nullptr;
 }
 
+// A menu takes the style sheets of the controls it opens from: under a bar or card drawn with a
+// transparent ground it came up without a panel, its entries over the screen behind it.
+const QString kMenuPanel = QStringLiteral(
+    "QMenu { background-color: #161B22; color: #F0F6FC; border: 1px solid #30363D; padding: 4px; }"
+    " QMenu::item { background-color: transparent; color: #F0F6FC; padding: 6px 24px 6px 12px; }"
+    " QMenu::item:selected { background-color: #FF6B35; color: white; }"
+    " QMenu::item:disabled { color: #6E7681; }"
+    " QMenu::separator { height: 1px; background: #30363D; margin: 4px 8px; }");
+
 } // namespace
+
+void MenuPlacement::giveOpaquePanel(QMenu& menu)
+{
+    if (menu.styleSheet().isEmpty()) {
+        menu.setStyleSheet(kMenuPanel);
+    }
+}
 
 MenuPlacement::MenuPlacement(QObject* parent)
     : QObject(parent)
@@ -60,6 +76,12 @@ void MenuPlacement::keepInsideWindow(QMenu& menu)
 
 bool MenuPlacement::eventFilter(QObject* watched, QEvent* event)
 {
+    // Before the menu's first size is taken, so that it opens at the size of its panel.
+    if (event->type() == QEvent::Polish) {
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu != nullptr) {
+            giveOpaquePanel(*menu);
+        }
+    }
     if (event->type() == QEvent::Show) {
         if (auto* menu = qobject_cast<QMenu*>(watched); menu != nullptr && menu->isWindow()) {
             keepInsideWindow(*menu);

@@ -88,6 +88,11 @@ void SoloTargetLink::start()
         if (!m_shown) {
             return;
         }
+        // Shots fired for a calibration wizard measure the target, not the shooter: they never join
+        // the session that waits behind the wizard.
+        if (m_connection && m_connection->hasCalibrationSink()) {
+            return;
+        }
         ShotOrigin origin;
         origin.rawMessage = reply;
         Q_EMIT shotReceived(shot, origin);

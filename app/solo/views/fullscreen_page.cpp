@@ -122,13 +122,19 @@ void FullscreenPage::place()
     if (m_target) {
         m_target->setGeometry(0, qRound(height() * 0.025), width(), qRound(height() * 0.95));
     }
-    m_clock->move(16, 16);
+    // The clock stands in the top right corner, above the zoom panel: on the left it covered the
+    // shot table's header and first row.
+    m_clock->move(std::max(0, width() - 16 - m_clock->width()), 16);
     m_clock->raise();
-    const int top = qRound(height() * 0.15);
+    const int top = std::max(qRound(height() * 0.15), m_clock->geometry().bottom() + 9);
     const int bottom = qRound(height() * 0.85);
     m_zoomPanel->setGeometry(width() - 64, top, 56, std::max(80, bottom - top));
     m_zoomPanel->raise();
     if (m_card->isVisible()) {
+        // Kept whole on the page, whatever place it was dragged to on a larger or smaller window.
+        const QPoint at = m_card->pos();
+        m_card->move(std::clamp(at.x(), 0, std::max(0, width() - m_card->width())),
+            std::clamp(at.y(), 0, std::max(0, height() - m_card->height())));
         m_card->raise();
     }
 }

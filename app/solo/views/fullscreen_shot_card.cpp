@@ -19,7 +19,9 @@ FullscreenShotCard::FullscreenShotCard(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#fullscreenShotCard { background: rgba(13, 17, 23, 210); "
                                  "border: 1px solid #21262D; border-radius: 12px; }"));
-    setFixedSize(120, 100);
+    // At least the size the screen places it by; larger when its texts need it.
+    setMinimumSize(120, 100);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     m_title->setAlignment(Qt::AlignCenter);
@@ -32,6 +34,7 @@ void FullscreenShotCard::setTexts(const QString& title, const QString& score)
 {
     m_title->setText(title);
     m_score->setText(score);
+    adjustSize();
 }
 
 QString FullscreenShotCard::title() const

@@ -376,7 +376,7 @@ QWidget* ClubAdminScreen::rosterPage()
         menuButton->setText(QStringLiteral("⋮"));
         menuButton->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(menuButton);
-        QAction* view = menu->addAction(QStringLiteral("View profile & sessions"));
+        QAction* view = menu->addAction(QStringLiteral("View profile && sessions"));
         view->setObjectName(QStringLiteral("view"));
         QAction* assign = menu->addAction(QStringLiteral("Assign coach"));
         assign->setObjectName(QStringLiteral("assign"));

@@ -114,6 +114,13 @@ private Q_SLOTS:
         QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_4_2"))->styleSheet(), QStringLiteral("color: #F85149;"));
         QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_3_2"))->styleSheet(), QStringLiteral("color: white;"));
         QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_1_1"))->styleSheet(), QStringLiteral("color: white;"));
+        // The mean radius goes by the name the comparison document gives it; "Group Size" there is
+        // the diameter around the group, another figure.
+        QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_3_0"))->text(), QStringLiteral("Spread (mm)"));
+        QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_3_1"))->text(), QStringLiteral("5.0"));
+        for (QLabel* label : table->findChildren<QLabel*>()) {
+            QVERIFY(label->text() != QStringLiteral("Group Size (mm)"));
+        }
         QTest::mouseClick(panel.findChild<QPushButton*>(QStringLiteral("exportComparison")), Qt::LeftButton);
         QCOMPARE(exported.size(), 1);
         QCOMPARE(exported.first().first().sessionId, QStringLiteral("ref"));

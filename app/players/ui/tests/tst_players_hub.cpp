@@ -23,6 +23,7 @@
 #include "storage/database_helper.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -34,6 +35,7 @@
 
 
 #include "tests/support/test_runner.h"
+#include "tests/support/wheel_turn.h"
 
 using namespace tarvex;
 using namespace tarvex::players;
@@ -159,6 +161,13 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("PIN is required for all players"); }));
         QVERIFY(shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr);
         QVERIFY(app.idOf(QStringLiteral("Nora Quist")).isEmpty());
+        // A wheel turn over the Event box, scrolling down the form, leaves the event as it was.
+        auto* event = shownWidget<QComboBox>(list, QStringLiteral("addPlayerEvent"));
+        QVERIFY(event != nullptr);
+        const int chosen = event->currentIndex();
+        tarvex::test::turnWheelOver(event);
+        QCOMPARE(event->currentIndex(), chosen);
+        QVERIFY(!event->hasFocus());
         QVERIFY(clickShown(list, QStringLiteral("addPlayerCancel")));
         app.addPlayer(list, QStringLiteral("Nora Quist"), QStringLiteral("0123"), QString());
         QVERIFY(tarvex::test::waitUntil(

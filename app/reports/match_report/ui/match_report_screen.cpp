@@ -52,6 +52,7 @@ analysis::ReportSession reportSessionOf(const shell::MatchReportRequest& request
     session.totalScore = request.totalScore;
     session.totalDecimalScore = request.totalDecimalScore;
     session.startTime = request.startTime;
+    session.eventType = request.eventType;
     return session;
 }
 

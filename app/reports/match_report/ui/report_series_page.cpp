@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvex::match_report
@@ -19,6 +20,39 @@ namespace tarvex::match_report
 
 namespace
 {
+
+// Keeps a series face square and centred in the room its card gives it: stretched to that room, a
+// tall, narrow pane drew the face as a strip that cut the group at its sides.
+class SeriesFaceSquare : public QWidget
+{
+public:
+    explicit SeriesFaceSquare(QWidget* parent)
+        : QWidget(parent)
+    {
+        setMinimumSize(120, 120);
+    }
+
+    void hold(QWidget* face)
+    {
+        m_face = face;
+        place();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    void place()
+    {
+        if (m_face == nullptr) {
+            return;
+        }
+        const int side = std::min(width(), height());
+        m_face->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
+    }
+
+    QWidget* m_face = nullptr;
+};
 
 const QString kDimmed = QStringLiteral("color: #6B7280;");
 
@@ -208,13 +242,14 @@ QWidget* seriesCard(MatchReportScreen& screen, int place, bool stacked, QWidget*
     }
     column->addLayout(header);
     QBoxLayout* body = stacked ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
-    auto* view = new target::TargetFaceView(card);
+    auto* square = new SeriesFaceSquare(card);
+    auto* view = new target::TargetFaceView(square);
     view->setObjectName(QStringLiteral("seriesTarget%1").arg(place + 1));
-    view->setMinimumSize(120, 120);
+    square->hold(view);
     const double zoom = screen.targetViewZoom(series.shots);
     view->setProperty("reportZoom", zoom);
     view->setPainter(screen.reportPainterFor(series.shots, zoom));
-    body->addWidget(view, 3);
+    body->addWidget(square, 3);
     body->addWidget(shotTable(screen, place, card), 4);
     column->addLayout(body, 1);
     return card;

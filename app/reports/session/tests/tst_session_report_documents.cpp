@@ -410,8 +410,44 @@ private Q_SLOTS:
         QCOMPARE(rings.size(), 3);
         QCOMPARE(rings[0].key, 3);
         QCOMPARE(rings[1].key, 9);
-        QCOMPARE(rings[1].diameter, 110.0);
+        QCOMPARE(rings[1].diameter, 115.0);
         QCOMPARE(rings[2].key, 12);
+        // The smallest share still shows as a band around the 60-point centre label.
+        QCOMPARE(rings[2].diameter, 70.0);
+    }
+
+    // Every share present has a ring that shows outside the centre label, however many there are;
+    // few entries keep the chart's own steps.
+    void everyShareShowsAsARing_data()
+    {
+        QTest::addColumn<bool>("clock");
+        QTest::addColumn<QList<int>>("present");
+        QTest::addColumn<QList<double>>("diameters");
+        QTest::newRow("two scores") << false << QList<int> { 10, 9 } << QList<double> { 160.0, 100.0 };
+        QTest::newRow("four scores, a 13.3 % share")
+            << false << QList<int> { 10, 9, 8, 7 } << QList<double> { 160.0, 130.0, 100.0, 70.0 };
+        QTest::newRow("two hours") << true << QList<int> { 3, 9 } << QList<double> { 160.0, 110.0 };
+        QTest::newRow("seven hours") << true << QList<int> { 1, 2, 3, 4, 5, 6, 7 }
+                                     << QList<double> { 160.0, 145.0, 130.0, 115.0, 100.0, 85.0, 70.0 };
+    }
+
+    void everyShareShowsAsARing()
+    {
+        QFETCH(bool, clock);
+        QFETCH(QList<int>, present);
+        QFETCH(QList<double>, diameters);
+        // 15 shots: the first entry takes what the others leave, each other holds 2 of them, 13.3 %.
+        QMap<int, int> counts;
+        for (qsizetype i = 0; i < present.size(); ++i) {
+            counts.insert(present[i], i == 0 ? 15 - 2 * int(present.size() - 1) : 2);
+        }
+        const QList<RingEntry> rings = clock ? clockRings(counts) : scoreRings(counts);
+        QCOMPARE(rings.size(), present.size());
+        for (qsizetype i = 0; i < rings.size(); ++i) {
+            QCOMPARE(rings[i].diameter, diameters[i]);
+            QCOMPARE(rings[i].offset, (200.0 - diameters[i]) / 2.0);
+            QVERIFY(rings[i].diameter > 60.0);
+        }
     }
 
     void theSummaryPageMarksTheSeriesTable()

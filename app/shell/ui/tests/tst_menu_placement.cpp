@@ -1,6 +1,7 @@
 #include "shell/ui/menu_placement.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/popped_menu.h"
 #include "tests/support/test_runner.h"
 
 #include <QApplication>
@@ -83,6 +84,45 @@ private Q_SLOTS:
                            .arg(area.height())));
         // Still by its control: its right edge at the window's, below the button.
         QVERIFY(opened.top() >= gear->mapToGlobal(QPoint(0, 0)).y());
+    }
+
+    // A bar or card drawn with a transparent ground passes its style sheet on to the menu its
+    // control opens; the menu still has a panel of its own.
+    void aMenuHidesWhatIsBehindItWhateverItsControlIsDrawnOn_data()
+    {
+        QTest::addColumn<QString>("barStyle");
+        QTest::newRow("no style") << QString();
+        QTest::newRow("transparent ground")
+            << QStringLiteral("QWidget { background-color: transparent; color: #1F2937; }");
+        QTest::newRow("transparent background") << QStringLiteral("QWidget { background: transparent; }");
+        QTest::newRow("see-through ground") << QStringLiteral("QWidget { background: rgba(22, 27, 34, 120); }");
+    }
+
+    void aMenuHidesWhatIsBehindItWhateverItsControlIsDrawnOn()
+    {
+        QFETCH(QString, barStyle);
+        QWidget window;
+        window.resize(1280, 800);
+        auto* bar = new QWidget(&window);
+        bar->setStyleSheet(barStyle);
+        auto* row = new QHBoxLayout(bar);
+        auto* more = new QToolButton(bar);
+        more->setText(QStringLiteral("⋮"));
+        more->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(more);
+        menu->addAction(QStringLiteral("Firmware Update"));
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("View profile && sessions"));
+        more->setMenu(menu);
+        row->addWidget(more);
+        bar->setGeometry(0, 0, 400, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const tarvex::test::PoppedMenu seen = tarvex::test::popMenu(more);
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.opaqueShare(), 1.0);
+        QCOMPARE(seen.texts.size(), 2);
     }
 };
 

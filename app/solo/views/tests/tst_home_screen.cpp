@@ -69,6 +69,8 @@ private Q_SLOTS:
     void threeTapsCycleFocusFullscreenNormal();
     void doubleTapInFullscreenReturnsToFocus();
     void fullscreenOpensOnTheCurrentSeriesPage_data();
+    void theFullViewKeepsItsClockOffTheShotTableAndItsCardWhole_data();
+    void theFullViewKeepsItsClockOffTheShotTableAndItsCardWhole();
     void fullscreenOpensOnTheCurrentSeriesPage();
     void pagingInFocusModeShowsHeaderThenRefocuses();
     void pagingInSightingKeepsHeaderShown();
@@ -144,6 +146,59 @@ void tst_HomeScreen::doubleTapInFullscreenReturnsToFocus()
     QVERIFY(!s.state().fullscreenMode);
     QVERIFY(s.state().focusMode);
     QCOMPARE(s.modeButton()->label(), QStringLiteral("Full"));
+}
+
+void tst_HomeScreen::theFullViewKeepsItsClockOffTheShotTableAndItsCardWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280 x 800") << QSize(1280, 800);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+}
+
+void tst_HomeScreen::theFullViewKeepsItsClockOffTheShotTableAndItsCardWhole()
+{
+    QFETCH(QSize, window);
+    Screen s(MatchMode::match60, window);
+    s.fillSeries(false);
+    s.tapModeButton();
+    s.tapModeButton();
+    QVERIFY(s.state().fullscreenMode);
+    auto* page = s.find<FullscreenPage>(QStringLiteral("fullscreenPage"));
+    QVERIFY(page);
+    // The shot table opened beside the face.
+    auto* handle = page->findChild<QWidget*>(QStringLiteral("panelHandle"));
+    auto* panel = page->findChild<QWidget*>(QStringLiteral("shotTablePanel"));
+    QVERIFY(handle && panel);
+    if (!panel->isVisible() && handle->isVisible()) {
+        QTest::mouseClick(handle, Qt::LeftButton);
+    }
+    for (int i = 0; i < 10; ++i) {
+        s.ticker.advance(100);
+    }
+    QTest::qWait(0);
+    const auto rectIn = [page](QWidget* widget) { return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size()); };
+    auto* clock = page->findChild<QLabel*>(QStringLiteral("fullscreenClock"));
+    QVERIFY(clock && clock->isVisible() && !clock->text().isEmpty());
+    QVERIFY(panel->isVisible());
+    {
+        QVERIFY2(!rectIn(clock).intersects(rectIn(panel)), qPrintable(QStringLiteral("clock at %1,%2").arg(clock->x()).arg(clock->y())));
+    }
+    QVERIFY(!rectIn(clock).intersects(rectIn(page->findChild<QWidget*>(QStringLiteral("fullscreenZoomPanel")))));
+
+    // The last shot's card: whole on the page, and its texts whole on the card, wherever it was
+    // left on a window of another size.
+    FullscreenShotCard* card = page->shotCard();
+    s.state().fullscreenShotInfoPosition = QPointF(window.width() - 60, window.height() - 40);
+    s.screen->displayModes().showFullscreenShotCard();
+    s.screen->refresh();
+    QVERIFY(card->isVisible());
+    QVERIFY2(page->rect().contains(rectIn(card)),
+        qPrintable(QStringLiteral("card %1,%2 %3x%4 on %5x%6").arg(card->x()).arg(card->y()).arg(card->width())
+                       .arg(card->height()).arg(page->width()).arg(page->height())));
+    for (QLabel* text : card->findChildren<QLabel*>()) {
+        QVERIFY2(text->sizeHint().width() <= text->width() && text->sizeHint().height() <= text->height(),
+            qPrintable(text->objectName()));
+    }
 }
 
 void tst_HomeScreen::fullscreenOpensOnTheCurrentSeriesPage_data()
