@@ -1,6 +1,7 @@
 #include "relay_run_app.h"
 
 #include "range/competition_ui/event_registrations_screen.h"
+#include "range/dashboard/ui/range_status_views.h"
 
 #include <algorithm>
 
@@ -692,6 +693,44 @@ private Q_SLOTS:
             QVERIFY(tarvex::test::waitUntil(
                 [&] { return app.target(lane).countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) >= 1; }));
         }
+    }
+
+    // A target that stops answering stays listed from the scan before, marked as not answering; the
+    // identity chip names the address tablets reach the controller on.
+    void theTargetStepMarksATargetThatStoppedAnswering()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return app.targetRows() == 2; }, 15000));
+        const auto notAnswering = [&] {
+            QStringList lanes;
+            for (QWidget* row : app.nav()->top()->findChildren<QWidget*>(QStringLiteral("targetRow"))) {
+                auto* mark = row->findChild<QLabel*>(QStringLiteral("targetNotAnswering"));
+                if (row->isVisible() && mark != nullptr) {
+                    lanes.append(row->findChild<QLabel*>(QStringLiteral("targetLane"))->text());
+                }
+            }
+            return lanes;
+        };
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.textOf(QStringLiteral("scanButton")) == QStringLiteral("SCAN"); }, 15000));
+        QVERIFY(notAnswering().isEmpty());
+
+        app.target(2).setAnnounce(std::nullopt);
+        app.target(2).refuseConnections();
+        QVERIFY(app.click(QStringLiteral("scanButton")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return notAnswering() == QStringList { QStringLiteral("Lane 2") }; }, 15000));
+        QCOMPARE(app.targetRows(), 2);
+
+        auto* chip = app.nav()->top()->findChild<range::ControllerIdentityChip*>(
+            QStringLiteral("controllerIdentityChip"));
+        QVERIFY(chip != nullptr);
+        QVERIFY2(chip->text().endsWith(QStringLiteral(" · 127.0.0.1:11090")), qPrintable(chip->text()));
     }
 
     // Step 2 at 1280 x 800: each relay is one card reading its own lane count, however often the
