@@ -85,9 +85,10 @@ QString sanitizeFileName(const QString& text)
     safe.replace(refused, QStringLiteral("_"));
     safe.replace(blanks, QStringLiteral("_"));
     safe.replace(underscores, QStringLiteral("_"));
-    if (safe.startsWith(QLatin1Char('_'))) {
-        safe.remove(0, 1);
-    }
+    // A leading dot hides the file or folder in a file manager (and "../x" would read as a step
+    // up): the name starts at its first visible character.
+    static const QRegularExpression hiddenStart(QStringLiteral(R"(^[._]+)"));
+    safe.remove(hiddenStart);
     if (safe.endsWith(QLatin1Char('_'))) {
         safe.chop(1);
     }

@@ -545,6 +545,9 @@ QCoro::Task<> NetworkScan::probeKnown(QString key, QString host, quint16 port)
         addOrUpdate(*device);
     } else {
         scanLog(QStringLiteral("TCP probe FAILED: ") + host + QStringLiteral(" (device offline?)"));
+        if (m_previous.contains(key) && !m_discovered.contains(key)) {
+            m_silentKeys.insert(key);
+        }
         restorePrevious(key);
     }
 }
@@ -796,7 +799,8 @@ void NetworkScan::addOrUpdate(const DiscoveredDevice& device)
     const QString key = device.key();
     const auto earlier = m_discovered.constFind(key);
     const bool known = earlier != m_discovered.cend();
-    const bool unchanged = known && earlier->sameDataAs(device);
+    const bool unchanged = known && earlier->sameDataAs(device) && !m_silentKeys.contains(key);
+    m_silentKeys.remove(key);
     if (!known) {
         m_discoveredOrder.append(key);
     }

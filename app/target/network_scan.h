@@ -77,6 +77,9 @@ public:
     ScanStatus status() const { return m_status; }
     bool isScanning() const { return m_status == ScanStatus::scanning; }
     QList<DiscoveredDevice> devices() const { return m_devices; }
+    // False for a listed target that was found before and did not answer its last probe: it keeps
+    // its old record in the list, which must not pass for a target that is there.
+    bool isAnswering(const DiscoveredDevice& device) const { return !m_silentKeys.contains(device.key()); }
     std::optional<QString> lastError() const { return m_lastError; }
 
     // Device keys (hostPortLabel) in the order they became known.
@@ -172,6 +175,7 @@ private:
     QStringList m_discoveredOrder;
     QHash<QString, DiscoveredDevice> m_discovered;
     QHash<QString, DiscoveredDevice> m_previous;
+    QSet<QString> m_silentKeys;
     QSet<QString> m_knownAtStart;
     QStringList m_rangeQueue;
     // The subnets this scan swept whole: the local network is often one of the listed ones too.

@@ -2,7 +2,10 @@
 
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "storage/database.h"
 #include "storage/database_helper.h"
+
+#include <QCoroTask>
 
 namespace tarvex::test
 {
@@ -18,6 +21,21 @@ inline void resetAppServices()
     if (database) {
         locator.registerInstance<storage::DatabaseHelper>(database);
     }
+}
+
+// A final or relay a case left running belongs to that case: the next start in this process would
+// offer to resume it over its first screen.
+inline void settleLeftRunningWork()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    const std::shared_ptr<storage::DatabaseHelper> helper
+        = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+    storage::Database* db = helper ? QCoro::waitFor(helper->database()) : nullptr;
+    if (db == nullptr) {
+        return;
+    }
+    db->execute(QStringLiteral("UPDATE finals SET snapshot = NULL WHERE status IN ('running', 'paused')"));
+    db->execute(QStringLiteral("UPDATE relays SET status = 'completed' WHERE status = 'active'"));
 }
 
 } // namespace tarvex::test

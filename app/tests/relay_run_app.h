@@ -74,7 +74,10 @@ struct RelayRunApp {
     bool declineUsbOffer = true;
     QTimer usbOfferAnswer;
 
-    explicit RelayRunApp(int targetCount)
+    // A restart keeps what the database holds, as the machine coming back after a kill does.
+    enum class Start { cleanCompetitions, restart };
+
+    explicit RelayRunApp(int targetCount, Start start = Start::cleanCompetitions)
     {
         usbOfferAnswer.setInterval(20);
         QObject::connect(&usbOfferAnswer, &QTimer::timeout, &usbOfferAnswer, [this] {
@@ -108,6 +111,9 @@ struct RelayRunApp {
                 probePort, target::test::scaledScanTiming()));
         ServiceLocator::instance().registerInstance<SystemActions>(actions);
         // The process keeps one database: each case starts without the competitions of the one before.
+        if (start == Start::restart) {
+            return;
+        }
         for (const char* table : { "comp_shots", "player_assignments", "relays", "relay_groups",
                  "comp_registrations", "comp_players", "comp_events", "competitions" }) {
             db().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));

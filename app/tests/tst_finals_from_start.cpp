@@ -384,6 +384,7 @@ private Q_SLOTS:
         competition::competitionScreens() = competition::CompetitionScreens();
         range::competitionDashboardPages().practiceFinals = {};
         finals::finalsScreens() = finals::FinalsScreens();
+        tarvex::test::settleLeftRunningWork();
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }

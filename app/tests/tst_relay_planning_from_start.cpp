@@ -27,9 +27,11 @@
 #include <QComboBox>
 #include <QCoroTask>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
@@ -127,6 +129,94 @@ private Q_SLOTS:
         }));
         QCOMPARE(group->board().group().id, rifles.id);
         QVERIFY(group->findChild<QWidget*>(QStringLiteral("emptyState")) != nullptr);
+    }
+
+    // The organiser's 4-lane relay through the Day Planner: a new first relay time shows as unsaved
+    // until Save schedule; the save moves the relay's time and keeps its id and its four lanes.
+    void theDayPlannerSavesTheRelayItHolds()
+    {
+        test::TestHome appHome;
+        test::AppWindow app;
+        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        competition::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
+        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        competition::Competition spring = competition::newCompetition(
+            QStringLiteral("Spring Open"), QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
+        storage::Database* db
+            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        db->insert(QStringLiteral("competitions"), competition::competitionToMap(spring));
+        const competition::RelayGroup rifles
+            = competition::newRelayGroup(spring.id, QStringLiteral("airRifle10m"));
+        db->insert(QStringLiteral("relay_groups"), competition::relayGroupToMap(rifles));
+        competition::Relay four = competition::newRelay(rifles.id, 1);
+        four.targetCount = 4;
+        four.scheduledDay = 1;
+        four.scheduledTime = QStringLiteral("08:30");
+        db->insert(QStringLiteral("relays"), competition::relayToMap(four));
+
+        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+        QVERIFY(
+            test::waitUntil([&] { return qobject_cast<RoleChooserScreen*>(nav->top()) != nullptr; }, 10000));
+        QTest::mouseClick(static_cast<RoleChooserScreen*>(nav->top())->cardViews().at(3), Qt::LeftButton);
+        QWidget* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            card = nav->top()->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id);
+            return card != nullptr && card->isVisible();
+        }));
+        QTest::mouseClick(card, Qt::LeftButton);
+        competition::CompetitionDetailScreen* hub = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            hub = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            return hub != nullptr && !hub->isLoading();
+        }));
+        hub->tapStatCard(QStringLiteral("DAY PLANNER"));
+        competition::DayPlannerScreen* planner = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            planner = qobject_cast<competition::DayPlannerScreen*>(nav->top());
+            return planner != nullptr && !planner->planner().isLoading();
+        }));
+        // The label drawn now: a redrawn board leaves its old one until it is deleted.
+        const auto shown = [&](const QString& name) {
+            for (QLabel* label : planner->findChildren<QLabel*>(name)) {
+                if (label->isVisibleTo(planner)) {
+                    return label->text();
+                }
+            }
+            return QString();
+        };
+        QVERIFY(
+            test::waitUntil([&] { return shown(QStringLiteral("slotTime")) == QStringLiteral("08:30"); }));
+        QCOMPARE(shown(QStringLiteral("slotBadge")), QStringLiteral("0/4"));
+
+        QTest::mouseClick(planner->findChild<QToolButton*>(QStringLiteral("settingsAction")), Qt::LeftButton);
+        QLineEdit* first = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (first = app.window.findChild<QLineEdit*>(QStringLiteral("firstRelayTimeField")))
+                != nullptr
+                && first->isVisible();
+        }));
+        first->clear();
+        QTest::keyClicks(first, QStringLiteral("09:00"));
+        QTest::mouseClick(app.window.findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil(
+            [&] { return shown(QStringLiteral("slotTime")) == QStringLiteral("09:00 · unsaved"); }));
+
+        QTest::mouseClick(
+            planner->findChild<QToolButton*>(QStringLiteral("saveScheduleAction")), Qt::LeftButton);
+        QVERIFY(
+            test::waitUntil([&] { return shown(QStringLiteral("slotTime")) == QStringLiteral("09:00"); }));
+        const QList<Json> stored
+            = db->query(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { rifles.id });
+        QCOMPARE(stored.size(), qsizetype(1));
+        QCOMPARE(QString::fromStdString(stored.first()["id"].get<std::string>()), four.id);
+        QCOMPARE(stored.first()["targetCount"].get<int>(), 4);
+        QCOMPARE(QString::fromStdString(stored.first()["scheduledTime"].get<std::string>()),
+            QStringLiteral("09:00"));
+        QCOMPARE(shown(QStringLiteral("slotBadge")), QStringLiteral("0/4"));
     }
 };
 

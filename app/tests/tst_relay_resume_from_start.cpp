@@ -1,8 +1,15 @@
 #include "relay_run_app.h"
 
+#include "platform/preference_store.h"
 #include "range/controller/target_links.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
+#include "shell/app_settings_repository.h"
+#include "shell/controller_lock.h"
+#include "shell/controller_pin.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include "tests/support/test_runner.h"
 
@@ -286,6 +293,92 @@ private Q_SLOTS:
         QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays WHERE relayNumber = 2")),
             QStringLiteral("active"));
         controller.reset();
+    }
+
+    // However the machine was used before the kill, the start offers the relay it left running; a
+    // stored controller set-up is not asked again behind it.
+    void everyRoadOffersTheInterruptedRelayAtStart_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("drive");
+        QTest::addColumn<QString>("under");
+        QTest::newRow("organiser, nothing stored") << "none" << false << "ModeSelectionScreen";
+        QTest::newRow("organiser, athlete role") << "training" << false << "ModeSelectionScreen";
+        QTest::newRow("controller role without a PIN") << "controller" << false << "ModeSelectionScreen";
+        QTest::newRow("set-up controller") << "pin" << false << "RangeUseChooser";
+        QTest::newRow("set-up controller with a drive") << "pin" << true << "UsbResumeScreen";
+    }
+    void everyRoadOffersTheInterruptedRelayAtStart()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, drive);
+        QFETCH(QString, under);
+        QString relayId;
+        {
+            RelayRunApp first(4);
+            QVERIFY(first.started());
+            first.seedCompetition(4);
+            const comp::RelayGroup group = first.addGroup();
+            relayId = first.addRelay(group, 1, 4, { 1, 2, 3, 4 }, 0, comp::RelayStatus::active).id;
+            first.db().execute(QStringLiteral("UPDATE relays SET startedAt = ?"),
+                { Json(QDateTime::currentDateTime().addSecs(-300).toString(Qt::ISODate)) });
+            first.db().execute(QStringLiteral("DELETE FROM app_settings"));
+            if (stored != QStringLiteral("none")) {
+                AppSettings settings;
+                settings.appMode
+                    = stored == QStringLiteral("training") ? AppMode::training : AppMode::controller;
+                settings.rangeType = RangeType::range10m;
+                if (stored == QStringLiteral("pin")) {
+                    settings.controllerPin = saltControllerPin(QStringLiteral("5093"));
+                }
+                settings.lastUpdated = QDateTime::currentDateTime();
+                QVERIFY(QCoro::waitFor(
+                    ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
+            }
+            PreferenceStore preferences;
+            setControllerLocked(preferences, false);
+            if (drive) {
+                // Another competition's backup on the drive, which this machine does not hold.
+                const QString folder = m_home->volumesPath() + QStringLiteral("/PEN/Tarvex/other-cup");
+                QVERIFY(QDir().mkpath(folder));
+                QFile meta(folder + QStringLiteral("/sync_meta.json"));
+                QVERIFY(meta.open(QIODevice::WriteOnly));
+                meta.write(R"({"competitionId":"other-cup","competitionName":"Spring Open","laneCount":8})");
+            }
+            tarvex::relayrun::endRelayRunApp();
+        }
+
+        range::registerRangeLaneScreens(ServiceLocator::instance());
+        RelayRunApp again(4, RelayRunApp::Start::restart);
+        QVERIFY(again.root != nullptr);
+        QVERIFY(again.waitForDialog(QStringLiteral("resumeDialog"), 15000));
+        auto* wizard = qobject_cast<comp::CompSetupScreen*>(again.nav()->top());
+        QVERIFY(wizard != nullptr);
+        QCOMPARE(again.dialogTexts(QStringLiteral("resumeDialog"), QStringLiteral("resumeRelay")),
+            QStringList { QStringLiteral("Relay: #1") });
+        QCOMPARE(again.nav()->depth(), 2);
+        QWidget* below = again.nav()->widget(0);
+        QVERIFY2(QString::fromLatin1(below->metaObject()->className()).endsWith(QStringLiteral("::") + under),
+            below->metaObject()->className());
+
+        // Started fresh and left, the start's own first screen is back; leaving the drive's offer opens
+        // the controller on its stored range type, not the range type question.
+        QVERIFY(again.clickInDialog(QStringLiteral("resumeDialog"), QStringLiteral("startFreshButton")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return again.find(QStringLiteral("competitionCard")) != nullptr; }));
+        QCOMPARE(again.sql(QStringLiteral("SELECT status FROM relays WHERE id = '%1'").arg(relayId)),
+            QStringLiteral("completed"));
+        QTest::mouseClick(wizard->titleBar()->backButton(), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return again.nav()->top() == below; }));
+        if (drive) {
+            QPushButton* leave = below->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+            QVERIFY(leave != nullptr);
+            QTest::mouseClick(leave, Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return qobject_cast<RangeUseChooser*>(again.nav()->top()) != nullptr; }));
+            QDir(m_home->volumesPath() + QStringLiteral("/PEN")).removeRecursively();
+        }
+        again.db().execute(QStringLiteral("DELETE FROM app_settings"));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "relay_run_app.h"
 
 #include "range/competition_ui/event_registrations_screen.h"
+#include "range/dashboard/ui/range_status_views.h"
 
 #include <algorithm>
 
@@ -326,8 +327,11 @@ private Q_SLOTS:
         QVERIFY(app.actions->sharedSubjects.last().endsWith(QStringLiteral(" Results")));
         const QString matchText = tarvex::test::pdfToText(matchFile);
         QVERIFY2(matchText.contains(QStringLiteral("FINAL RESULTS")), qPrintable(matchText));
-        // The relay was ended after ten of sixty shots: every shooter is listed as not finished.
-        QCOMPARE(matchText.count(QRegularExpression(QStringLiteral(R"(DNF\s+00\d\s+Shooter 0\d\s+DNF\s+-\s+1)"))), 4);
+        // The relay was ended after ten of sixty shots: every shooter is listed as not finished, with
+        // the score of the ten shots fired.
+        QCOMPARE(matchText.count(QRegularExpression(
+                     QStringLiteral(R"(DNF\s+00\d\s+Shooter 0\d\s+\d+ \(\d+\.\d\)\s+\d+x\s+1)"))),
+            4);
         QVERIFY(tarvex::test::pdfInfo(matchFile).contains(QStringLiteral("841.89 x 595.28 pts")));
         // And the start list: who shoots where, and how many fired.
         app.nav()->top()->findChild<QAction*>(QStringLiteral("menu_startlist"))->trigger();
@@ -387,6 +391,119 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return qobject_cast<RoleChooserScreen*>(app.nav()->top()) != nullptr; }, 15000));
         QVERIFY(tarvex::test::waitUntil([] { return range::runningControllerService() == nullptr; }));
+        controller.reset();
+    }
+
+    // A relay whose lanes stop short: Print while it runs says it is still shooting; the End Relay
+    // dialog keeps every lane's status in view beside a 200-character name; the results document
+    // shows the stopped lane's shots beside its status, under a folder name that stays visible.
+    void aShortRelayIsPrintedAndEndedWithItsShots()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        app.db().execute(QStringLiteral("UPDATE competitions SET name = '../Winter Cup'"));
+        QString longName;
+        while (longName.size() < 200) {
+            longName += QStringLiteral("Maximiliana-Konstantinopoulou ");
+        }
+        longName = longName.left(200);
+        app.db().execute(QStringLiteral("UPDATE comp_players SET name = ? WHERE id = ?"),
+            { Json(longName), Json(app.players.first().id) });
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+        QVERIFY(app.connectAllAndContinue(wizard, 2));
+        QVERIFY(app.waitForDialog(QStringLiteral("noRelaysDialog")));
+        QVERIFY(app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; }));
+        QVERIFY(app.click(QStringLiteral("startButton")));
+        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
+        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
+            },
+            15000));
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarToMatch")));
+        if (app.waitForDialog(QStringLiteral("confirmDialog"), 1000)) {
+            QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
+        }
+        // Lane 1 fires three match shots, lane 2 five, of sixty.
+        for (int lane = 1; lane <= 2; ++lane) {
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return app.target(lane).compPhase() == QStringLiteral("MATCH")
+                    && controller->lanes().getLane(lane)->phase == training::MatchPhase::match;
+            }));
+            for (int shot = 0; shot < lane * 2 + 1; ++shot) {
+                const qint64 ts = QDateTime::currentMSecsSinceEpoch() + lane * 1000 + shot * 20;
+                app.target(lane).sendShot(0.4 + lane + shot * 0.01, 0.3, Json { { "ts", ts } });
+            }
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("8"); },
+            15000));
+
+        // Print while both lanes still shoot.
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarPrint")));
+        QVERIFY(app.waitForDialog(QStringLiteral("relayCompleteDialog")));
+        QCOMPARE(app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteTitle")),
+            QStringList { QStringLiteral("Relay 1 in progress") });
+        QVERIFY(app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteTime"))
+                    .first()
+                    .startsWith(QStringLiteral("Scores as of ")));
+        QVERIFY(
+            app.clickInDialog(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.overlay() == nullptr; }));
+
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarEndRelay")));
+        QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
+        tarvex::test::spinFor(200);
+        QWidget* window = app.nav()->window();
+        for (int lane = 1; lane <= 2; ++lane) {
+            auto* status = app.dialog(QStringLiteral("endRelayDialog"))
+                               ->findChild<QComboBox*>(QStringLiteral("endRelayStatus_%1").arg(lane));
+            QVERIFY(status != nullptr);
+            QCOMPARE(status->currentData().toString(), QStringLiteral("dnf"));
+            const QRect area(status->mapTo(window, QPoint(0, 0)), status->size());
+            QVERIFY2(window->rect().contains(area)
+                    && status->visibleRegion().boundingRect().size() == status->size(),
+                qPrintable(QStringLiteral("lane %1 at %2,%3 %4x%5")
+                               .arg(lane)
+                               .arg(area.x())
+                               .arg(area.y())
+                               .arg(area.width())
+                               .arg(area.height())));
+        }
+        QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
+        QVERIFY(app.waitForDialog(QStringLiteral("relayCompleteDialog"), 15000));
+        QCOMPARE(app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteTitle")),
+            QStringList { QStringLiteral("Relay 1 Complete") });
+        QCOMPARE(app.sql(QStringLiteral("SELECT group_concat(status, ',') FROM (SELECT status FROM "
+                                        "player_assignments ORDER BY laneNumber)")),
+            QStringLiteral("dnf,dnf"));
+        // The folder under the name's visible part, and lane 2's five shots beside its DNF.
+        const QString folder = Paths::documents() + QStringLiteral("/Tarvex Results/Winter_Cup/");
+        QVERIFY2(QFileInfo(folder + QStringLiteral("Relay_1_Results.pdf")).isFile(),
+            qPrintable(QDir(Paths::documents() + QStringLiteral("/Tarvex Results")).entryList().join(',')));
+        const QString total
+            = app.sql(QStringLiteral("SELECT CAST(totalScore AS INTEGER) || ' (' || printf('%.1f', "
+                                     "totalDecimalScore) || ')' FROM player_assignments "
+                                     "WHERE laneNumber = 2"));
+        QVERIFY(!total.startsWith(QStringLiteral("0 ")));
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QString ranking = tarvex::test::pdfToText(folder + QStringLiteral("Relay_1_Results.pdf"), false)
+                                    .replace(blanks, QStringLiteral(" "));
+        QVERIFY2(ranking.contains(QStringLiteral("2 DNF 002 Shooter 02")), qPrintable(ranking));
+        QVERIFY2(ranking.contains(total), qPrintable(total + QStringLiteral(" | ") + ranking));
         controller.reset();
     }
 
@@ -576,6 +693,44 @@ private Q_SLOTS:
             QVERIFY(tarvex::test::waitUntil(
                 [&] { return app.target(lane).countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) >= 1; }));
         }
+    }
+
+    // A target that stops answering stays listed from the scan before, marked as not answering; the
+    // identity chip names the address tablets reach the controller on.
+    void theTargetStepMarksATargetThatStoppedAnswering()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return app.targetRows() == 2; }, 15000));
+        const auto notAnswering = [&] {
+            QStringList lanes;
+            for (QWidget* row : app.nav()->top()->findChildren<QWidget*>(QStringLiteral("targetRow"))) {
+                auto* mark = row->findChild<QLabel*>(QStringLiteral("targetNotAnswering"));
+                if (row->isVisible() && mark != nullptr) {
+                    lanes.append(row->findChild<QLabel*>(QStringLiteral("targetLane"))->text());
+                }
+            }
+            return lanes;
+        };
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.textOf(QStringLiteral("scanButton")) == QStringLiteral("SCAN"); }, 15000));
+        QVERIFY(notAnswering().isEmpty());
+
+        app.target(2).setAnnounce(std::nullopt);
+        app.target(2).refuseConnections();
+        QVERIFY(app.click(QStringLiteral("scanButton")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return notAnswering() == QStringList { QStringLiteral("Lane 2") }; }, 15000));
+        QCOMPARE(app.targetRows(), 2);
+
+        auto* chip = app.nav()->top()->findChild<range::ControllerIdentityChip*>(
+            QStringLiteral("controllerIdentityChip"));
+        QVERIFY(chip != nullptr);
+        QVERIFY2(chip->text().endsWith(QStringLiteral(" · 127.0.0.1:11090")), qPrintable(chip->text()));
     }
 
     // Step 2 at 1280 x 800: each relay is one card reading its own lane count, however often the

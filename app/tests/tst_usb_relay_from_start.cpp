@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -147,6 +148,72 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return usb->usbStatusLine() == QStringLiteral("USB: ⚠ disconnected"); }, 10000));
         QVERIFY(app.waitForSnack(QStringLiteral("USB backup disconnected")));
+    }
+
+    // After the officer ends the relay the drive says what it holds: the relay's lanes, and no relay
+    // still live; its restore screen shows the same.
+    void anEndedRelayLeavesTheDrivesSummaryTrue()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
+        QVERIFY(QDir().mkpath(drive));
+        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
+            ServiceLocator::instance().lookup<range::UsbBackupService>());
+        QVERIFY(usb);
+        QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
+        QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
+        const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+        QVERIFY(usbRelayStarted(app, wizard, 2));
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
+            },
+            15000));
+        const auto meta = [&] {
+            QFile file(folder + QStringLiteral("/sync_meta.json"));
+            return file.open(QIODevice::ReadOnly) ? Json::parse(file.readAll().toStdString(), nullptr, false)
+                                                  : Json();
+        };
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return meta().value("activeRelayName", Json()) == "Relay 1"; }));
+
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarEndRelay")));
+        QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
+        QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<comp::RelayResultsScreen*>(app.nav()->top()) != nullptr; }, 15000));
+        QVERIFY(tarvex::test::waitUntil([&] { return meta().value("activeRelayName", Json()).is_null(); }));
+        QCOMPARE(meta().value("laneCount", 0), 2);
+
+        // The competitions' Restore from USB lists the drive as it is.
+        QVERIFY(app.waitForDialog(QStringLiteral("relayCompleteDialog"), 15000));
+        QVERIFY(
+            app.clickInDialog(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.overlay() == nullptr; }));
+        app.nav()->push(buildCompetitionListScreen());
+        QToolButton* restore = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (restore = app.nav()->top()->findChild<QToolButton*>(QStringLiteral("restoreFromUsb")))
+                != nullptr;
+        }));
+        restore->click();
+        QWidget* screen = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            screen = app.nav()->top();
+            return screen->objectName() == QStringLiteral("usbResumeScreen")
+                && screen->findChild<QLabel*>(QStringLiteral("detail_Lanes")) != nullptr;
+        }));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("detail_Lanes"))->text(), QStringLiteral("2"));
+        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("detail_ActiveRelay")) == nullptr);
     }
 
     void startWithoutDriveOffersToGoOn()

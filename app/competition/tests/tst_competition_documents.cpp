@@ -65,7 +65,11 @@ private Q_SLOTS:
         QTest::newRow("dots, apostrophe and non-ASCII letters") << "St. Mary's Cup / Zürich"
                                                                 << "St._Mary's_Cup_Zürich";
         QTest::newRow("no step out") << "../.."
-                                     << ".._..";
+                                     << "";
+        QTest::newRow("a step up stays visible") << "../x"
+                                                 << "x";
+        QTest::newRow("a leading dot stays visible") << ".hidden Cup"
+                                                     << "hidden_Cup";
     }
     void competitionNameBecomesAFolderName()
     {

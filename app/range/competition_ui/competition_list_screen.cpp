@@ -365,7 +365,8 @@ QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFir
     return screen;
 }
 
-QCoro::Task<QWidget*> usbResumeOfferAtStart(shell::ServiceLocator& locator)
+QCoro::Task<QWidget*> usbResumeOfferAtStart(
+    shell::ServiceLocator& locator, std::function<void(shell::Navigator&)> leave)
 {
     const CompetitionUiServices services = CompetitionUiServices::registered(locator);
     auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(services.usbBackup);
@@ -384,9 +385,10 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart(shell::ServiceLocator& locator)
         co_return nullptr;
     }
     storage::sortBackupsNewestFirst(offered);
-    co_return buildUsbResumeScreen(
-        offered, [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); },
-        services.repository, services.usbResume);
+    if (!leave) {
+        leave = [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); };
+    }
+    co_return buildUsbResumeScreen(offered, std::move(leave), services.repository, services.usbResume);
 }
 
 QCoro::Task<> CompetitionListScreen::restoreFromUsb()

@@ -71,7 +71,8 @@ QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFir
     std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository,
     std::function<std::shared_ptr<range::UsbResumeService>()> usbResume);
 // At a range-controller start: the resume screen over the drives' backups of competitions this
-// machine does not hold, or none.
-QCoro::Task<QWidget*> usbResumeOfferAtStart(shell::ServiceLocator& locator);
+// machine does not hold, or none; leave opens what the start would have opened without it.
+QCoro::Task<QWidget*> usbResumeOfferAtStart(
+    shell::ServiceLocator& locator, std::function<void(shell::Navigator&)> leave);
 
 } // namespace tarvex::competition

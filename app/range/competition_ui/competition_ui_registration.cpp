@@ -16,7 +16,9 @@ void registerCompetitionScreens(shell::ServiceLocator& locator)
     // Put in before the registry holds the competition services: each builder finds them as it builds.
     shell::roleScreens().competitionList
         = [&locator] { return new CompetitionListScreen(CompetitionUiServices::registered(locator)); };
-    shell::roleScreens().usbResumeOffer = [&locator] { return usbResumeOfferAtStart(locator); };
+    shell::roleScreens().usbResumeOffer = [&locator](std::function<void(shell::Navigator&)> leave) {
+        return usbResumeOfferAtStart(locator, std::move(leave));
+    };
     CompetitionScreens& screens = competitionScreens();
     screens.matches = [&locator](const Competition& competition) -> QWidget* {
         return new MatchesScreen(CompetitionUiServices::registered(locator), competition);

@@ -128,7 +128,18 @@ void ControllerService::setAssignmentStatus(
 void ControllerService::setRelayRecord(const competition::Relay& relay)
 {
     if (m_competition.relay && m_competition.relay->id == relay.id) {
+        const bool ended = relay.status == competition::RelayStatus::completed
+            && m_competition.relay->status != competition::RelayStatus::completed;
         m_competition.relay = relay;
+        // The officer's end is the relay's end as much as the last lane finishing: for the drive, and
+        // for the operations log, whose alerts belong to the relay that raised them.
+        if (ended) {
+            if (m_usbBackup->isUsbBackupActive()) {
+                m_usbBackup->relayEnded();
+            }
+            m_opsLog.logRelayCompleted(relay.relayNumber);
+            m_opsLog.saveRelayOpsSnapshot(relay.relayNumber);
+        }
     }
 }
 

@@ -289,6 +289,7 @@ QCoro::Task<> ControllerService::generateRelayEndReports()
     summary.groupName = competition::relayGroupDisplayName(group);
     summary.relayNumber = relay.relayNumber;
     summary.assignmentCount = static_cast<int>(assignments.size());
+    summary.inProgress = relay.status != competition::RelayStatus::completed;
 
     RelayReportEntry safety { QStringLiteral("Safety Record"), std::nullopt, std::nullopt, false };
     try {

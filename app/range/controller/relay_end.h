@@ -57,6 +57,8 @@ struct RelayEndSummary {
     QList<RelayReportEntry> reports;
     int relayNumber = 0;
     int assignmentCount = 0;
+    // Printed while the relay still runs: the reports hold the scores so far, not its result.
+    bool inProgress = false;
 };
 
 } // namespace tarvex::range

@@ -195,6 +195,18 @@ QString relayCompletedAtLine(const QDateTime& at)
     return QStringLiteral("Completed at ") + at.toLocalTime().toString(QStringLiteral("HH:mm"));
 }
 
+QString relaySummaryTitle(int relayNumber, bool inProgress)
+{
+    return inProgress ? QStringLiteral("Relay %1 in progress").arg(relayNumber)
+                      : QStringLiteral("Relay %1 Complete").arg(relayNumber);
+}
+
+QString relaySummaryTimeLine(const QDateTime& at, bool inProgress)
+{
+    return inProgress ? QStringLiteral("Scores as of ") + at.toLocalTime().toString(QStringLiteral("HH:mm"))
+                      : relayCompletedAtLine(at);
+}
+
 bool anyReportHasFile(const QList<RelayReportEntry>& reports)
 {
     for (const RelayReportEntry& entry : reports) {

@@ -88,6 +88,9 @@ QList<std::pair<QString, QString>> relayEndReasons();
 QString relayShooterLine(int count, const QString& groupLabel);
 // "Completed at 09:05"
 QString relayCompletedAtLine(const QDateTime& at);
+// The summary's title and time line for the relay as it stands: complete, or still shooting.
+QString relaySummaryTitle(int relayNumber, bool inProgress);
+QString relaySummaryTimeLine(const QDateTime& at, bool inProgress);
 bool anyReportHasFile(const QList<RelayReportEntry>& reports);
 // True when no entry has a file and each lacks it only because its kind cannot be made yet.
 bool everyReportUnavailable(const QList<RelayReportEntry>& reports);

@@ -20,8 +20,12 @@
 #include "tv/playlist_repo.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QTimer>
 #include <QWebSocket>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tarvex::range
 {
@@ -80,10 +84,13 @@ void ControllerDisplayLink::attach(ControllerService& controller)
         if (m_controller) {
             m_controller->links().countLiveFigures();
         }
+        countDisplayLinkFigures();
         return m_opsLog.buildOpsUpdate();
     });
-    connect(&controller.links(), &TargetLinks::livenessChecked, this,
-        [this] { m_server->broadcastOpsUpdate(m_opsLog.buildOpsUpdate()); });
+    connect(&controller.links(), &TargetLinks::livenessChecked, this, [this] {
+        countDisplayLinkFigures();
+        m_server->broadcastOpsUpdate(m_opsLog.buildOpsUpdate());
+    });
     connect(&controller.shotIntake(), &ControllerShotIntake::shotCommitted, this,
         [this](int lane, const training::Shot&, bool) { release(lane, 1); });
     connect(&controller.shotIntake(), &ControllerShotIntake::storedShotsRestored, this,
@@ -281,12 +288,51 @@ int ControllerDisplayLink::tvClientCount() const
     return m_server->tvClientCount();
 }
 
+void ControllerDisplayLink::countDisplayLinkFigures()
+{
+    // The liveness pass counts the displays behind the targets; a tablet on this link is a lane's
+    // display as much, and the TVs are the ones connected now.
+    const OpsSummary figures = m_opsLog.logFigures();
+    QSet<int> shown;
+    for (const LaneState& lane : m_lanes.getConfiguredLanes()) {
+        if (lane.displayConnected) {
+            shown.insert(static_cast<int>(lane.lane));
+        }
+    }
+    if (m_registry) {
+        for (const LaneDisplayClientPtr& client : m_registry->clients()) {
+            if (client && client->lane > 0) {
+                shown.insert(client->lane);
+            }
+        }
+    }
+    const int displays = static_cast<int>(shown.size());
+    const int tvs = m_server->tvClientCount();
+    m_opsLog.setLiveCounts(figures.esp32Total, figures.esp32Connected,
+        std::max(figures.displayTotal, displays), displays, tvs, tvs, figures.activeLanes,
+        figures.totalShots);
+}
+
+QStringList ControllerDisplayLink::tabletAddresses() const
+{
+    const QHostAddress bound = m_server->settings().bindAddress;
+    const bool everyAddress = bound.isNull() || bound == QHostAddress(QHostAddress::AnyIPv4)
+        || bound == QHostAddress(QHostAddress::Any) || bound == QHostAddress(QHostAddress::AnyIPv6);
+    if (!everyAddress) {
+        return { bound.toString() };
+    }
+    return m_server->localIps();
+}
+
 void ControllerDisplayLink::sendShotToTvs(
     int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
 {
     const int known = rank > 0 || !m_scoreboard ? rank : m_scoreboard->lastRank(lane);
+    // Scores are whole tenths: a sum of them is sent as the tenths it holds, not with the binary
+    // remainder of the addition (28.200000000000003).
+    const auto tenths = [](double value) { return std::round(value * 10.0) / 10.0; };
     const Json message { { "type", "shot" }, { "lane", lane }, { "shooter", shooter }, { "shot", shot },
-        { "total", total }, { "seriesTotal", seriesTotal }, { "rank", known } };
+        { "total", tenths(total) }, { "seriesTotal", tenths(seriesTotal) }, { "rank", known } };
     const QString text = QString::fromStdString(message.dump());
     for (const TvClientPtr& tv : m_server->tvClients()) {
         m_server->sendText(tv->socket, text, !m_holdingTvWrites);

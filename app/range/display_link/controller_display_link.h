@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -64,6 +65,11 @@ public:
 
     // DisplayFanOut.
     int tvClientCount() const override;
+    // The addresses a tablet reaches this controller on: the one the server listens on when it is
+    // bound to a single address (loopback mode), else the detected local addresses.
+    QStringList tabletAddresses() const;
+    // Adds the tablets on this link and the connected TVs to the operations figures.
+    void countDisplayLinkFigures();
     void sendShotToTvs(int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal,
         double total) override;
     void sendLaneSessionStop(int lane, const Json& data) override;

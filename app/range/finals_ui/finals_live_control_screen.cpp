@@ -231,7 +231,7 @@ void FinalsLiveControlScreen::buildTitleBar()
         QPointer<range::ControllerDisplayLink> link = m_services.displayLink;
         m_bar->addWidget(new range::ControllerIdentityChip(
             m_services.controller, m_services.settings,
-            [link] { return link ? link->server().localIps() : QStringList(); }, m_bar));
+            [link] { return link ? link->tabletAddresses() : QStringList(); }, m_bar));
     }
     if (m_services.session) {
         m_style = new AnnouncementStyleSelector(*m_services.session, m_bar);

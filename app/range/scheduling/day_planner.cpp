@@ -177,6 +177,22 @@ QString DayPlanner::boardSlotTime(int timeIndex) const
     return plannerSlotTime(m_settings.firstRelayTime, m_settings.changeoverMinutes, timeIndex);
 }
 
+bool DayPlanner::slotIsSaved(int dayIndex, int slotIndex) const
+{
+    if (dayIndex < 0 || dayIndex >= m_days.size() || slotIndex < 0
+        || slotIndex >= m_days[dayIndex].slotList.size()) {
+        return false;
+    }
+    const ScheduleDay& day = m_days[dayIndex];
+    const ScheduleSlot& slot = day.slotList[slotIndex];
+    if (!slot.relay || !slot.relayGroupId || slot.relay->relayGroupId != *slot.relayGroupId) {
+        return false;
+    }
+    return slot.relay->relayNumber == relayNumberAt(dayIndex, slotIndex)
+        && slot.relay->scheduledDay == std::optional<int>(day.dayNumber)
+        && slot.relay->scheduledTime.value_or(QString()) == slotTimeAt(dayIndex, slotIndex);
+}
+
 QHash<QString, int> DayPlanner::uncoveredPlayers() const
 {
     return uncoveredPlayersByGroup(m_days, m_relayGroups, m_playerCounts, m_settings.lanesPerRelay);
@@ -357,6 +373,10 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
     const QList<ScheduleDay> board = m_days;
     QStringList groupIds;
     QSet<QString> taken;
+    // A slot that already has a pending relay of its group keeps that relay: its id (which the
+    // drive backup, the published schedule and the lane tablets know it by), its lane count and its
+    // players; only its number, day and time follow the board.
+    QSet<QString> kept;
     for (const ScheduleDay& day : board) {
         for (const ScheduleSlot& slot : day.slotList) {
             if (slot.relayGroupId && !groupIds.contains(*slot.relayGroupId)) {
@@ -364,33 +384,62 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
             }
             if (slot.relay) {
                 taken.insert(slot.relay->id);
+                if (slot.relayGroupId && slot.relay->relayGroupId == *slot.relayGroupId
+                    && !keepsItsPlayers(*slot.relay)) {
+                    kept.insert(slot.relay->id);
+                }
             }
         }
     }
+    // The players of a relay that goes are set aside by group and number, those of a kept relay by
+    // its id; both are seated again as a save seats them (same lane and status, totals zero).
     QHash<QString, QList<Assignment>> carried;
-    if (carryAssignments) {
-        for (const QString& groupId : groupIds) {
-            const QList<Relay> relays = co_await m_repository->getRelaysForGroup(groupId);
+    QHash<QString, QList<Assignment>> keptPlayers;
+    QList<QString> dropped;
+    for (const QString& groupId : groupIds) {
+        const QList<Relay> relays = co_await m_repository->getRelaysForGroup(groupId);
+        if (!self || !m_repository) {
+            co_return rebuilt;
+        }
+        for (const Relay& relay : relays) {
+            // Locked and running relays stay as they are, players included.
+            if (keepsItsPlayers(relay)) {
+                continue;
+            }
+            const bool keeps = kept.contains(relay.id);
+            if (!keeps) {
+                dropped.append(relay.id);
+            }
+            if (!carryAssignments) {
+                continue;
+            }
+            QList<Assignment> held = co_await m_repository->getAssignmentsForRelay(relay.id);
             if (!self || !m_repository) {
                 co_return rebuilt;
             }
-            for (const Relay& relay : relays) {
-                // Locked relays stay as they are, players included.
-                if (keepsItsPlayers(relay)) {
-                    continue;
-                }
-                QList<Assignment> held = co_await m_repository->getAssignmentsForRelay(relay.id);
-                if (!self || !m_repository) {
-                    co_return rebuilt;
-                }
-                if (!held.isEmpty()) {
-                    carried[carryKey(groupId, relay.relayNumber)] += held;
-                }
+            if (held.isEmpty()) {
+                continue;
+            }
+            if (keeps) {
+                keptPlayers.insert(relay.id, held);
+            } else {
+                carried[carryKey(groupId, relay.relayNumber)] += held;
             }
         }
     }
-    for (const QString& groupId : groupIds) {
-        co_await m_repository->deletePendingRelays(groupId);
+    const auto seatAgain = [](QList<Assignment> players, const QString& relayId, QList<Assignment>& into) {
+        for (Assignment& assignment : players) {
+            assignment.id.reset();
+            assignment.relayId = relayId;
+            assignment.totalScore = 0.0;
+            assignment.totalDecimalScore = 0.0;
+            assignment.innerTens = 0;
+            assignment.shotsFired = 0;
+            into.append(assignment);
+        }
+    };
+    for (const QString& relayId : std::as_const(dropped)) {
+        co_await m_repository->deleteRelay(relayId);
         if (!self || !m_repository) {
             co_return rebuilt;
         }
@@ -410,6 +459,26 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
             if (slot.relay && keepsItsPlayers(*slot.relay)) {
                 continue;
             }
+            if (slot.relay && kept.contains(slot.relay->id)) {
+                Relay relay = *slot.relay;
+                kept.remove(relay.id);
+                relay.relayNumber = number;
+                relay.scheduledDay = day.dayNumber;
+                relay.scheduledTime = boardSlotTime(timeIndex);
+                const bool stored = co_await m_repository->updateRelay(relay);
+                if (!self || !m_repository) {
+                    co_return rebuilt;
+                }
+                co_await m_repository->deleteAssignments(relay.id);
+                if (!self || !m_repository) {
+                    co_return rebuilt;
+                }
+                seatAgain(keptPlayers.take(relay.id), relay.id, again);
+                if (stored) {
+                    rebuilt.created.append(relay);
+                }
+                continue;
+            }
             Relay relay = newRelay(*slot.relayGroupId, number);
             relay.id = freshRelayId(*slot.relayGroupId, number, taken);
             relay.targetCount = m_settings.lanesPerRelay;
@@ -423,15 +492,7 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
                 continue;
             }
             rebuilt.created.append(relay);
-            for (Assignment assignment : carried.take(carryKey(relay.relayGroupId, number))) {
-                assignment.id.reset();
-                assignment.relayId = relay.id;
-                assignment.totalScore = 0.0;
-                assignment.totalDecimalScore = 0.0;
-                assignment.innerTens = 0;
-                assignment.shotsFired = 0;
-                again.append(assignment);
-            }
+            seatAgain(carried.take(carryKey(relay.relayGroupId, number)), relay.id, again);
         }
     }
     co_await m_repository->insertAssignments(again);

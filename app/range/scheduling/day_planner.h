@@ -77,6 +77,8 @@ public:
     QString slotTimeAt(int dayIndex, int slotIndex) const;
     // The time a filled slot is stored with.
     QString boardSlotTime(int timeIndex) const;
+    // Whether a filled slot's relay is stored with the group, number, day and time the board shows.
+    bool slotIsSaved(int dayIndex, int slotIndex) const;
     QHash<QString, int> uncoveredPlayers() const;
     int totalPlayers() const;
 

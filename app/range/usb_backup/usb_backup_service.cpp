@@ -15,6 +15,7 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -505,6 +506,7 @@ void UsbBackupService::stopUsbBackup()
     m_activeEvent.reset();
     m_activeRelay.reset();
     m_competitionFolder.reset();
+    m_mappedLaneCount = 0;
     setStatus(UsbStatus::inactive);
     notify();
 }
@@ -528,7 +530,7 @@ void UsbBackupService::writeSyncMeta()
     meta["activePhase"]
         = m_activeEvent ? Json(training::toStoredName(m_activeEvent->eventType)) : Json(nullptr);
     meta["totalShots"] = m_shotsOnDrive;
-    meta["laneCount"] = m_sources.laneCount ? m_sources.laneCount() : 0;
+    meta["laneCount"] = std::max(m_sources.laneCount ? m_sources.laneCount() : 0, m_mappedLaneCount);
     meta["lastShotTimestamp"] = timeOrNull(m_lastSync);
     meta["lastFullSync"] = timeOrNull(m_lastSync);
     meta["sourceMachine"] = QSysInfo::machineHostName();
@@ -659,6 +661,7 @@ void UsbBackupService::laneDevicesToUsbState()
     try {
         writeFileReplacing(*m_competitionFolder + QStringLiteral("/connection_map.json"),
             QByteArray::fromStdString(file.dump(2)));
+        m_mappedLaneCount = static_cast<int>(lanes.size());
         usbLog(QStringLiteral("connection_map.json written: %1 lanes").arg(lanes.size()));
     } catch (const std::exception& e) {
         usbLog(QStringLiteral("connection_map.json write failed: ") + QString::fromUtf8(e.what()));
@@ -721,6 +724,14 @@ void UsbBackupService::syncUsbBackup()
         return;
     }
     exportCompetitionStateToUsb();
+    writeSyncMeta();
+}
+
+void UsbBackupService::relayEnded()
+{
+    // An ended relay is no longer the drive's live one: a restore must not offer it as running.
+    m_activeRelay.reset();
+    exportUsbNow();
     writeSyncMeta();
 }
 

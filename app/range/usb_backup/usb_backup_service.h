@@ -74,7 +74,7 @@ public:
     void syncUsbBackup() override;
     void relayWentLive(const std::optional<competition::CompEvent>& event,
         const std::optional<competition::Relay>& relay) override;
-    void relayEnded() override { exportUsbNow(); }
+    void relayEnded() override;
     QCoro::Task<bool> resumeCompetitionBackup(competition::Competition competition) override;
 
     UsbStatus status() const { return m_status; }
@@ -154,6 +154,9 @@ private:
     int m_shotsSynced = 0;
     // Rows in the drive's live shot database, kept from earlier runs too: what a restore offers.
     qint64 m_shotsOnDrive = 0;
+    // The lanes of the last connection map written: the drive's summary counts them also once the
+    // controller has let its lanes go.
+    int m_mappedLaneCount = 0;
     std::optional<QString> m_errorMessage;
     std::function<void(bool, QString)> m_onUsbEvent;
     bool m_pendingResync = false;

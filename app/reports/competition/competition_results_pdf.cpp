@@ -124,11 +124,14 @@ PdfElementPtr resultsBody(
         const Json& row = entry.second;
         const bool out = entry.first == 0;
         const QString status = rowText(row, "status").toUpper();
+        // The rank cell carries the status; the score stays beside it when shots were fired.
+        const bool scored = !out || RelayResultsPdf::hasFiredScore(row);
         ranks.append(entry.first);
         cells.push_back({ out ? status : (final ? ordinal(entry.first) : QString::number(entry.first)),
             bibOf(row), rowText(row, "name"), rowText(row, "club"), rowText(row, "district"),
-            out ? status : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal),
-            out ? QStringLiteral("-") : QStringLiteral("%1x").arg(rowInt(row, "innerTens")),
+            !scored ? status
+                    : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal),
+            !scored ? QStringLiteral("-") : QStringLiteral("%1x").arg(rowInt(row, "innerTens")),
             rowNumber(row, "relayNumber") ? QString::number(rowInt(row, "relayNumber")) : QString() });
     }
     PdfTableOptions options;

@@ -114,6 +114,15 @@ QList<RankedRow> rankResults(const QList<Json>& rows)
     return ranked;
 }
 
+bool hasFiredScore(const Json& row)
+{
+    if (rowText(row, "status") == QStringLiteral("dns")) {
+        return false;
+    }
+    return rowReal(row, "totalDecimalScore") > 0.0 || rowReal(row, "totalScore") > 0.0
+        || rowInt(row, "innerTens") > 0 || rowInt(row, "shotsFired") > 0;
+}
+
 int plannedSeriesCount(training::EventType eventType, training::MatchMode matchType)
 {
     using training::EventType;
@@ -308,10 +317,12 @@ PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series
         for (int k = 0; k < seriesCount; ++k) {
             cellRow.emplace_back(seriesCell(entries, k, decimal));
         }
-        cellRow.emplace_back(out
+        const bool scored = !out || hasFiredScore(row);
+        cellRow.emplace_back(!scored
                 ? QStringLiteral("-")
                 : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal));
-        cellRow.emplace_back(out ? QStringLiteral("-") : QStringLiteral("%1x").arg(rowInt(row, "innerTens")));
+        cellRow.emplace_back(
+            !scored ? QStringLiteral("-") : QStringLiteral("%1x").arg(rowInt(row, "innerTens")));
         cells.push_back(std::move(cellRow));
     }
 

@@ -33,6 +33,9 @@ namespace RelayResultsPdf
 
 // Ranks in the order given; DNS and DNF rows get 0 and leave the count alone.
 QList<RankedRow> rankResults(const QList<Json>& rows);
+// Whether an unranked row still has a score to print: a shooter who did not finish keeps the
+// shots fired before stopping, and the document shows them beside the status.
+bool hasFiredScore(const Json& row);
 
 // The series columns of a table when nothing was fired.
 int plannedSeriesCount(training::EventType eventType, training::MatchMode matchType);

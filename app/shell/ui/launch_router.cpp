@@ -26,6 +26,32 @@ void replaceLaunch(LaunchScreen* launch, QWidget* screen)
     }
 }
 
+// What the application was running when it stopped is offered as it comes back, over whichever
+// screen the start settled on, each where it resumes: a final by its finals list, a relay by the
+// relay run that asks to resume it. Every road gets it: an organiser who never set a controller PIN
+// would otherwise find the relay several screens deep.
+QCoro::Task<void> offerInterrupted(QPointer<Navigator> stack, QPointer<QWidget> first)
+{
+    if (!stack || !first) {
+        co_return;
+    }
+    for (const auto& offerOf : { roleScreens().interruptedFinalOffer, roleScreens().interruptedRelayOffer }) {
+        if (!offerOf) {
+            continue;
+        }
+        QWidget* interrupted = co_await offerOf();
+        if (interrupted == nullptr) {
+            continue;
+        }
+        if (stack && first && stack->top() == first) {
+            stack->push(interrupted);
+        } else {
+            delete interrupted;
+        }
+        break;
+    }
+}
+
 } // namespace
 
 QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> launch)
@@ -33,9 +59,12 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
     if (!launch || !launch->isCurrent()) {
         co_return;
     }
+    QPointer<Navigator> nav(Navigator::of(launch));
     if (!settings.lastUpdated) {
         debugPrint(QStringLiteral("[AppLaunch] First launch - showing mode selection"));
-        replaceLaunch(launch, new ModeSelectionScreen);
+        QPointer<QWidget> first(new ModeSelectionScreen);
+        replaceLaunch(launch, first);
+        co_await offerInterrupted(nav, first);
         co_return;
     }
     debugPrint(QStringLiteral("[AppLaunch] Settings found: ") + toStoredName(settings.appMode)
@@ -48,62 +77,49 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
     case BootDestination::tvDisplay:
         replaceLaunch(launch, buildTvDisplayScreen());
         break;
-    case BootDestination::trainingDoor:
-        replaceLaunch(launch, new ModeSelectionScreen);
+    case BootDestination::trainingDoor: {
+        QPointer<QWidget> first(new ModeSelectionScreen);
+        replaceLaunch(launch, first);
+        co_await offerInterrupted(nav, first);
         break;
+    }
     case BootDestination::controllerHome: {
-        // The offer to resume a competition from a drive comes first; without one the door choice.
+        // A controller whose set-up is stored starts into it on the stored range type and PIN; the
+        // questions of the set-up are for a machine that has none. A locked one starts at the door
+        // choice, where its PIN opens it again.
+        const bool setUp = settings.controllerPin && !settings.controllerPin->isEmpty();
+        bool locked = false;
+        if (setUp) {
+            PreferenceStore preferences;
+            locked = isControllerLocked(preferences);
+        }
+        const RangeType rangeType = settings.rangeType;
+        const auto home = [setUp, locked, rangeType]() -> QWidget* {
+            if (setUp && !locked && roleScreens().controllerHome) {
+                debugPrint(QStringLiteral("[AppLaunch] Controller set up - opening the range controller"));
+                return roleScreens().controllerHome(rangeType);
+            }
+            return new ModeSelectionScreen;
+        };
+        // The offer to resume a competition from a drive comes first; leaving it opens the home the
+        // start would have opened, so a stored range type is not asked again.
         QWidget* offer = nullptr;
         if (roleScreens().usbResumeOffer) {
-            offer = co_await roleScreens().usbResumeOffer();
+            offer
+                = co_await roleScreens().usbResumeOffer([home](Navigator& stack) { stack.replace(home()); });
             if (!launch || !launch->isCurrent()) {
                 delete offer;
                 co_return;
             }
         }
-        // A controller whose set-up is stored starts into it on the stored range type and PIN; the
-        // questions of the set-up are for a machine that has none.
-        const bool setUp = settings.controllerPin && !settings.controllerPin->isEmpty();
-        PreferenceStore preferences;
-        const bool locked = setUp && isControllerLocked(preferences);
         if (locked) {
             debugPrint(QStringLiteral("[AppLaunch] Controller locked - its PIN opens it again"));
         }
-        QPointer<QWidget> home;
-        if (offer == nullptr && setUp && !locked && roleScreens().controllerHome) {
-            debugPrint(QStringLiteral("[AppLaunch] Controller set up - opening the range controller"));
-            offer = roleScreens().controllerHome(settings.rangeType);
-            home = offer;
-        }
-        Navigator* nav = Navigator::of(launch);
-        // A locked controller starts at the door choice; a final or a relay it was running is still
-        // offered over it, as the competitions door (which asks no PIN) reaches them too: without the
-        // offer a crash would hide the resume four screens deep.
-        if (offer == nullptr && setUp && locked) {
-            offer = new ModeSelectionScreen;
-            home = offer;
-        }
-        replaceLaunch(launch, offer != nullptr ? offer : new ModeSelectionScreen);
-        // What the controller was running when it stopped is offered as it comes back, each where it
-        // resumes: a final by its finals list, a relay by the relay run that asks to resume it.
-        if (home && nav != nullptr) {
-            QPointer<Navigator> stack(nav);
-            for (const auto& offerOf : { roleScreens().interruptedFinalOffer, roleScreens().interruptedRelayOffer }) {
-                if (!offerOf) {
-                    continue;
-                }
-                QWidget* interrupted = co_await offerOf();
-                if (interrupted == nullptr) {
-                    continue;
-                }
-                if (stack && home && stack->top() == home) {
-                    stack->push(interrupted);
-                } else {
-                    delete interrupted;
-                }
-                break;
-            }
-        }
+        QPointer<QWidget> first(offer != nullptr ? offer : home());
+        replaceLaunch(launch, first);
+        // A relay this machine's own database left running matters more than a drive's other
+        // competition: it is offered over the drive's screen too.
+        co_await offerInterrupted(nav, first);
         break;
     }
     }

@@ -10,6 +10,8 @@
 namespace tarvex::shell
 {
 
+class Navigator;
+
 // Builders of the screens the entry screens open that belong to modules above
 // the shell. A module puts its builder in when it starts; a screen without
 // one opens a page that says it is not available yet.
@@ -27,16 +29,17 @@ struct RoleScreens {
     Builder rangeDashboard;
     Builder competitionRelayRun;
     Builder championshipSimulationChooser;
-    // At a range-controller start, the offer to resume a competition from a drive, or none.
-    std::function<QCoro::Task<QWidget*>()> usbResumeOffer;
+    // At a range-controller start, the offer to resume a competition from a drive, or none; leave is
+    // what its skip and cancel open in its place.
+    std::function<QCoro::Task<QWidget*>(std::function<void(Navigator&)> leave)> usbResumeOffer;
     // At the start of a machine whose controller set-up is stored (role, range type and PIN): the
     // range controller running on the stored range type and its first screen, without asking again.
     std::function<QWidget*(RangeType)> controllerHome;
-    // Over that first screen, the offer of a final the application stopped in (its finals list,
-    // where it resumes), or none.
+    // Over the first screen of a start, the offer of a final the application stopped in (its finals
+    // list, where it resumes), or none.
     std::function<QCoro::Task<QWidget*>()> interruptedFinalOffer;
-    // Over that first screen, the offer of a relay the application stopped in (the relay run, whose
-    // opening asks to resume it), or none.
+    // Over the first screen of a start, the offer of a relay the application stopped in (the relay
+    // run, whose opening asks to resume it), or none.
     std::function<QCoro::Task<QWidget*>()> interruptedRelayOffer;
     // The account chip of the entry screens and the player list, given the host's reload; without
     // a builder the screens keep their plain account button.

@@ -373,6 +373,7 @@ private Q_SLOTS:
         auto second = startTask(scan.startScan());
         QVERIFY(waitUntil([&] { return scan.status() == ScanStatus::completed; }, 2000));
         QVERIFY(log.contains(QStringLiteral("[NetworkScan] All 1 known devices found — completing early")));
+        QVERIFY(scan.isAnswering(scan.devices().first()));
 
         // Known and silent: still listed, with what it said before.
         target.goSilent();
@@ -382,6 +383,8 @@ private Q_SLOTS:
             [&] { return log.contains(QStringLiteral("[NetworkScan] TCP probe FAILED: 127.0.0.2")); }));
         QVERIFY(waitUntil([&] { return scan.devices().size() == 1; }));
         QCOMPARE(scan.devices().first().name, std::optional<QString>(QStringLiteral("TX-FAKE-01")));
+        // ...but not as a target that is there.
+        QVERIFY(!scan.isAnswering(scan.devices().first()));
         scan.stopScan();
         QVERIFY(log.contains(QStringLiteral("[NetworkScan] Stopping scan...")));
         QVERIFY(waitUntil([&] { return third->has_value(); }, 5000));

@@ -383,7 +383,7 @@ private Q_SLOTS:
         EntryImportFixture f;
         QCOMPARE(sampleEntryFileName(QStringLiteral("District Open 2025")),
             QStringLiteral("sample_import_District_Open_2025.csv"));
-        QCOMPARE(sampleEntryFileName(QStringLiteral("../x/y")), QStringLiteral("sample_import_.._x_y.csv"));
+        QCOMPARE(sampleEntryFileName(QStringLiteral("../x/y")), QStringLiteral("sample_import_x_y.csv"));
         auto path = run(saveSampleCsv(*f.repo, f.c));
         QVERIFY(path->value);
         QFile file(*path->value);

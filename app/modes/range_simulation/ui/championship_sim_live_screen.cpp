@@ -302,9 +302,8 @@ void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
         range::ControllerDisplayLink* link = range::runningDisplayLink();
         QPointer<range::ControllerDisplayLink> linked = link;
         auto* chip = new range::ControllerIdentityChip(
-            m_controller,
-            m_services.settings,
-            [linked] { return linked ? linked->server().localIps() : QStringList(); }, this);
+            m_controller, m_services.settings,
+            [linked] { return linked ? linked->tabletAddresses() : QStringList(); }, this);
         chip->setObjectName(QStringLiteral("simIdentityChip"));
         titleBar->addWidget(chip);
         m_tvToggle = actionButton(QStringLiteral("simTvToggle"), QString(), this);

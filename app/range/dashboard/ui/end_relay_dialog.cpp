@@ -4,6 +4,7 @@
 #include "shell/ui/app_dialog.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -20,6 +21,13 @@ namespace
 {
 
 const QString kCompleted = QStringLiteral("completed");
+const char kWholeName[] = "wholeName";
+
+void elideToWidth(QLabel* label)
+{
+    const QString whole = label->property(kWholeName).toString();
+    label->setText(label->fontMetrics().elidedText(whole, Qt::ElideRight, label->contentsRect().width()));
+}
 
 } // namespace
 
@@ -53,8 +61,16 @@ EndRelayDialog::EndRelayDialog(
         badge->setAlignment(Qt::AlignCenter);
         cells->addWidget(badge);
         auto* who = new QVBoxLayout;
-        who->addWidget(
-            relayLabel(row.name, QStringLiteral("endRelayName"), relayColours::text, 14, true, line));
+        // A long name is shortened to what its row leaves, whole in the tooltip, so that the status
+        // choice beside it stays in view.
+        QLabel* name
+            = relayLabel(row.name, QStringLiteral("endRelayName"), relayColours::text, 14, true, line);
+        name->setWordWrap(false);
+        name->setProperty(kWholeName, row.name);
+        name->setToolTip(row.name);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        name->installEventFilter(this);
+        who->addWidget(name);
         who->addWidget(
             relayLabel(row.shotsText, QStringLiteral("endRelayShots"), relayColours::dim, 12, false, line));
         cells->addLayout(who, 1);
@@ -107,6 +123,16 @@ EndRelayDialog::EndRelayDialog(
     buttons->addWidget(cancel);
     buttons->addWidget(save);
     column->addLayout(buttons);
+}
+
+bool EndRelayDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (auto* label = qobject_cast<QLabel*>(watched); label && label->property(kWholeName).isValid()) {
+            elideToWidth(label);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 EndRelayChoice EndRelayDialog::choice() const

@@ -39,6 +39,9 @@ public:
     QComboBox* statusChoice(int lane) const { return m_choices.value(lane); }
     QComboBox* reasonChoice() const { return m_reason; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void choose(int lane, const QString& value);
     void tint(int lane);

@@ -448,7 +448,7 @@ void RangeDashboardScreen::buildLayout()
         QPointer<ControllerDisplayLink> link = m_displayLink;
         return new ControllerIdentityChip(
             m_services.controller, m_services.settings,
-            [link] { return link ? link->server().localIps() : QStringList(); }, parent);
+            [link] { return link ? link->tabletAddresses() : QStringList(); }, parent);
     };
     actions.opsButton = [this](QWidget* parent) { return m_operations->makeOpsButton(parent); };
     m_appBar = new DashboardAppBar(std::move(actions), this);

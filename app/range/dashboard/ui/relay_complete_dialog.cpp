@@ -35,14 +35,16 @@ RelayCompleteDialog::RelayCompleteDialog(RelayEndSummary summary,
     check->setStyleSheet(
         check->styleSheet() + QStringLiteral(" background: rgba(63, 185, 80, 40); border-radius: 8px;"));
     title->addWidget(check);
-    title->addWidget(relayLabel(QStringLiteral("Relay %1 Complete").arg(m_summary.relayNumber),
+    title->addWidget(relayLabel(relaySummaryTitle(m_summary.relayNumber, m_summary.inProgress),
                          QStringLiteral("relayCompleteTitle"), relayColours::text, 20, true, this),
         1);
     column->addLayout(title);
     column->addWidget(relayLabel(relayShooterLine(m_summary.assignmentCount, m_summary.groupName),
         QStringLiteral("relayCompleteShooters"), relayColours::dim, 14, false, this));
-    column->addWidget(relayLabel(relayCompletedAtLine(m_summary.completedAt.value_or(now)),
-        QStringLiteral("relayCompleteTime"), relayColours::dim, 14, false, this));
+    column->addWidget(
+        relayLabel(relaySummaryTimeLine(m_summary.inProgress ? now : m_summary.completedAt.value_or(now),
+                       m_summary.inProgress),
+            QStringLiteral("relayCompleteTime"), relayColours::dim, 14, false, this));
     column->addWidget(relayLabel(relayReportsHeading(m_summary.reports),
         QStringLiteral("relayCompleteHeading"), relayColours::text, 15, true, this));
     for (const RelayReportEntry& entry : std::as_const(m_summary.reports)) {

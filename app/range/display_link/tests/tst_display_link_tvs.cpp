@@ -259,6 +259,29 @@ private Q_SLOTS:
         QCOMPARE(other->countOfType(QStringLiteral("ops_update")), 1);
     }
 
+    // A tablet on the link is its lane's display and a connected TV is counted, in the figures the
+    // operations monitor gets and in the log's own.
+    void theOperationsFiguresCountTabletsAndTvs()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(3));
+        auto tablet = std::make_unique<LaneTabletClient>(3, QStringLiteral("tab-3"));
+        QVERIFY(tablet->open(f.port()));
+        tablet->hello(0);
+        QVERIFY(tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        auto ops = connectTv(f, QStringLiteral("tv-ops"), 1, QStringLiteral("operations"));
+        QVERIFY(ops);
+        f.controller->links().livenessTick();
+        QVERIFY(tarvex::test::waitUntil([&] { return ops->countOfType(QStringLiteral("ops_update")) >= 2; }));
+        const Json summary = ops->framesOfType(QStringLiteral("ops_update")).last()["summary"];
+        QCOMPARE(summary["displayConnected"].get<int>(), 1);
+        QCOMPARE(summary["displayTotal"].get<int>(), 3);
+        QCOMPARE(summary["tvConnected"].get<int>(), 1);
+        QCOMPARE(summary["tvTotal"].get<int>(), 1);
+        QCOMPARE(f.opsLog.logFigures().displayConnected, 1);
+        QCOMPARE(f.opsLog.logFigures().tvConnected, 1);
+    }
+
     void autoIsTheLeaderboardAndRolesGetTheirData()
     {
         DisplayLinkFixture f;
@@ -650,6 +673,36 @@ private Q_SLOTS:
         QCOMPARE(f.link->server().tvClientCount(), 2);
         QVERIFY(first->waitForType(type) >= 0);
         QVERIFY(last->waitForType(type) >= 0);
+    }
+
+    // A running total of tenths reaches the screens as those tenths, not as the binary sum's
+    // remainder, whether the lane counts decimals or whole rings.
+    void shotTotalsReachTheTvsInTenths_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("series");
+        QTest::addColumn<QString>("totalText");
+        QTest::addColumn<QString>("seriesText");
+        QTest::newRow("decimal sum") << (9.4 + 9.4 + 9.4) << (10.1 + 9.9 + 8.2) << QStringLiteral("28.2")
+                                     << QStringLiteral("28.2");
+        QTest::newRow("whole rings") << 28.0 << 9.0 << QStringLiteral("28.0") << QStringLiteral("9.0");
+    }
+    void shotTotalsReachTheTvsInTenths()
+    {
+        QFETCH(double, total);
+        QFETCH(double, series);
+        QFETCH(QString, totalText);
+        QFETCH(QString, seriesText);
+        DisplayLinkFixture f;
+        auto tv = connectTv(f, QStringLiteral("tv-totals"));
+        QVERIFY(tv);
+        f.link->sendShotToTvs(
+            1, 1, QStringLiteral("Shooter 1"), Json { { "x", 0.1 }, { "y", 0.2 } }, series, total);
+        const int at = tv->waitForType(QStringLiteral("shot"));
+        QVERIFY(at >= 0);
+        const Json shot = tv->frames().at(at);
+        QCOMPARE(QString::fromStdString(shot["total"].dump()), totalText);
+        QCOMPARE(QString::fromStdString(shot["seriesTotal"].dump()), seriesText);
     }
 
     void finalsTvGetsTheLastFinalsMessage()

@@ -191,7 +191,7 @@ CompSetupScreen::CompSetupScreen(CompSetupServices services,
     if (hasController) {
         auto* chip = new range::ControllerIdentityChip(controller, settings, [] {
             range::ControllerDisplayLink* link = range::runningDisplayLink();
-            return link ? link->server().localIps() : QStringList();
+            return link ? link->tabletAddresses() : QStringList();
         });
         chip->setObjectName(QStringLiteral("controllerIdentityChip"));
         m_bar->addWidget(chip);
@@ -565,8 +565,10 @@ QWidget* CompSetupScreen::buildRelayDetails(const RelayGroup& group, const Relay
             for (const auto& [label, count] : sorted) {
                 chips.append(QStringLiteral("%1 · %2").arg(label).arg(count));
             }
-            column->addWidget(
-                makeLabel(QStringLiteral("matchChips"), chips.join(QStringLiteral("   ")), details));
+            QLabel* chipLine
+                = makeLabel(QStringLiteral("matchChips"), chips.join(QStringLiteral("   ")), details);
+            chipLine->setWordWrap(true);
+            column->addWidget(chipLine);
         }
         column->addWidget(
             makeLabel(QString(), QStringLiteral("Lane    BIB    Name    Matches"), details, 0, true));
@@ -591,12 +593,15 @@ QWidget* CompSetupScreen::buildRelayDetails(const RelayGroup& group, const Relay
                 }
                 matches = labels.join(QStringLiteral(" "));
             }
-            column->addWidget(makeLabel(QStringLiteral("previewRow"),
+            // A long name wraps instead of widening the details (and their Start button) past the window.
+            QLabel* preview = makeLabel(QStringLiteral("previewRow"),
                 QStringLiteral("%1    %2    %3    %4")
                     .arg(lane.laneNumber)
                     .arg(lane.bibNumber ? QString::number(*lane.bibNumber) : QStringLiteral("—"), name,
                         matches),
-                details));
+                details);
+            preview->setWordWrap(true);
+            column->addWidget(preview);
         }
     }
     QPushButton* start = makeButton(QStringLiteral("startRelayButton"),
@@ -772,6 +777,10 @@ QWidget* CompSetupScreen::buildTargetStep()
                 row->addWidget(makeLabel(QStringLiteral("targetConnected"), QStringLiteral("CONNECTED"), card,
                     0, true, kSetupGreen));
             } else {
+                if (const auto& scan = m_flow->services().scanner; scan && !scan->isAnswering(device)) {
+                    row->addWidget(makeLabel(QStringLiteral("targetNotAnswering"),
+                        QStringLiteral("NOT ANSWERING"), card, 0, true, QColor(0xF8, 0x51, 0x49)));
+                }
                 QPushButton* one
                     = makeButton(QStringLiteral("connectOneButton"), QStringLiteral("Connect"), card);
                 connect(

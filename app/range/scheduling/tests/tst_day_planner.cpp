@@ -151,7 +151,10 @@ private Q_SLOTS:
             f.read(QStringLiteral("SELECT relayNumber, status, isLocked, scheduledTime FROM relays ORDER BY "
                                   "relayNumber")),
             QStringLiteral("1|completed|0|08:30\n2|pending|1|08:30\n3|pending|0|12:00"));
-        QVERIFY(f.read(QStringLiteral("SELECT COUNT(*) FROM relays WHERE id = '%1'").arg(r3.id)) == "0");
+        // The pending relay is the same relay after the save, with its own lane count.
+        QCOMPARE(
+            f.read(QStringLiteral("SELECT relayNumber, targetCount FROM relays WHERE id = '%1'").arg(r3.id)),
+            QStringLiteral("3|%1").arg(r3.targetCount));
         QCOMPARE(
             f.read(QStringLiteral(
                 "SELECT pa.laneNumber, pa.bibNumber, pa.eventType, pa.totalScore FROM player_assignments pa "
@@ -164,6 +167,57 @@ private Q_SLOTS:
         QCOMPARE(f.read(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT relayNumber) FROM relays")),
             QStringLiteral("3|3"));
         QCOMPARE(f.read(QStringLiteral("SELECT COUNT(*) FROM player_assignments")), QStringLiteral("6"));
+    }
+
+    // A save keeps each stored relay (its id and lane count) and moves only its number and time;
+    // until then the board tells a time the relay does not have yet from one it has.
+    void savingKeepsEachRelayAndItsLanes_data()
+    {
+        QTest::addColumn<QString>("firstTime");
+        QTest::addColumn<bool>("savedBefore");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("settings unchanged") << "08:30" << true << "1|1|08:30|4";
+        QTest::newRow("a new first relay time") << "09:00" << false << "1|1|09:00|4";
+    }
+    void savingKeepsEachRelayAndItsLanes()
+    {
+        QFETCH(QString, firstTime);
+        QFETCH(bool, savedBefore);
+        QFETCH(QString, stored);
+        SchedulingFixture f;
+        const QList<CompPlayer> rifle = f.shooters(4);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        Relay four = newRelay(g.id, 1);
+        four.targetCount = 4;
+        four.scheduledDay = 1;
+        four.scheduledTime = QStringLiteral("08:30");
+        f.db->insert(QStringLiteral("relays"), relayToMap(four));
+        for (int lane = 1; lane <= 4; ++lane) {
+            f.assignment(four, rifle[lane - 1], lane, AssignmentStatus::assigned);
+        }
+        auto planner = f.planner();
+        DayPlanner::Settings settings = planner->settings();
+        settings.firstRelayTime = firstTime;
+        planner->setSettings(settings);
+        QCOMPARE(planner->slotTimeAt(0, 0), firstTime);
+        QCOMPARE(planner->slotIsSaved(0, 0), savedBefore);
+
+        await(planner->saveSchedule());
+        QCOMPARE(
+            f.read(QStringLiteral("SELECT relayNumber, scheduledDay, scheduledTime, targetCount FROM relays "
+                                  "WHERE id = '%1'")
+                       .arg(four.id)),
+            stored);
+        QCOMPARE(f.read(QStringLiteral("SELECT COUNT(*) FROM relays")), QStringLiteral("1"));
+        QCOMPARE(
+            f.read(
+                QStringLiteral("SELECT COUNT(*) FROM player_assignments WHERE relayId = '%1'").arg(four.id)),
+            QStringLiteral("4"));
+        QVERIFY(planner->slotIsSaved(0, 0));
+        // The published schedule names the relay by the id it has always had, with its four lanes.
+        const Json relay = f.publisher->daySchedules.last().first()["relays"][0];
+        QCOMPARE(QString::fromStdString(relay["relayId"].get<std::string>()), four.id);
+        QCOMPARE(relay["laneCount"].get<int>(), 4);
     }
 
     void savingNumbersAndTimesTheBoard_data()

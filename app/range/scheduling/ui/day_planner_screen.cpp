@@ -211,8 +211,10 @@ QWidget* DayPlannerScreen::dayCard(int dayIndex)
         });
         rowLayout->addWidget(choice, 1);
         if (chosen > 0) {
-            auto* badge = new QLabel(
-                QStringLiteral("%1/%2").arg(slot.assignedCount).arg(settings.lanesPerRelay), row);
+            // A stored relay keeps its own lane count; a new slot takes the planner's.
+            const int lanes = slot.relay && slot.relay->targetCount > 0 ? slot.relay->targetCount
+                                                                        : settings.lanesPerRelay;
+            auto* badge = new QLabel(QStringLiteral("%1/%2").arg(slot.assignedCount).arg(lanes), row);
             badge->setObjectName(QStringLiteral("slotBadge"));
             badge->setStyleSheet(
                 QStringLiteral("color: %1;")
@@ -220,8 +222,18 @@ QWidget* DayPlannerScreen::dayCard(int dayIndex)
                              .name()));
             rowLayout->addWidget(badge);
         }
-        auto* time = new QLabel(m_planner->slotTimeAt(dayIndex, s), row);
+        // The board computes its times from the settings; a time the stored relay does not have yet
+        // says so until "Save schedule" stores it.
+        const bool unsaved = chosen > 0 && !m_planner->slotIsSaved(dayIndex, s);
+        auto* time = new QLabel(
+            m_planner->slotTimeAt(dayIndex, s) + (unsaved ? QStringLiteral(" · unsaved") : QString()), row);
         time->setObjectName(QStringLiteral("slotTime"));
+        time->setProperty("unsaved", unsaved);
+        if (unsaved) {
+            time->setToolTip(QStringLiteral("Not saved yet: Save schedule stores it"));
+            time->setStyleSheet(
+                QStringLiteral("color: %1; font-style: italic;").arg(QColor(0xFF, 0x98, 0x00).name()));
+        }
         rowLayout->addWidget(time);
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("removeSlot"));

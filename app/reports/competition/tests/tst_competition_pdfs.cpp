@@ -335,6 +335,49 @@ private Q_SLOTS:
         QVERIFY2(probe.find(0, total) != nullptr, qPrintable(probe.texts(0).join(QLatin1Char('|'))));
     }
 
+    // A shooter who stopped short keeps the shots fired: both results documents show the status
+    // where the rank would be and the score of those shots, and a shooter who never started a dash.
+    void aShortLaneKeepsItsShotsInTheResults_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("missing");
+        // The relay sheet read in drawing order: the name cells first, then the series, total and X
+        // columns row by row (the shooter who never started has dashes only).
+        QTest::newRow("relay results") << "relay"
+                                       << QStringList { "2 DNS 002 Shooter 2", "3 DNF 003 Shooter 3",
+                                              "10x - - - 90 (94.5) 90 (94.5) 0x" }
+                                       << QString();
+        // A shooter who never started is not listed in the match results.
+        QTest::newRow("match results")
+            << "match" << QStringList { "DNF 003 Shooter 3 Club 3 90 (94.5) 0x 1" } << "Shooter 2";
+    }
+    void aShortLaneKeepsItsShotsInTheResults()
+    {
+        QFETCH(QString, document);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, missing);
+        RelayRig rig(QStringLiteral("Spring Open"));
+        rig.comp.useDecimalScoringForAR = false;
+        rig.db->execute(QStringLiteral("UPDATE player_assignments SET status = 'dnf' WHERE laneNumber = 3"));
+        rig.db->execute(QStringLiteral("UPDATE player_assignments SET status = 'dns', totalScore = 0, "
+                                       "totalDecimalScore = 0, shotsFired = 0 WHERE laneNumber = 2"));
+        rig.db->execute(QStringLiteral("DELETE FROM comp_shots WHERE assignmentId = ?"), { rig.ids.at(1) });
+        QString path;
+        if (document == QStringLiteral("relay")) {
+            const QList<Json> rows = finish(rig.repository->getScoreboard(rig.first.id));
+            path = finish(rig.documents->relayResults(
+                rig.match, rig.comp, rig.first, rows, 1, resultsFolder(rig.comp.name)));
+        } else {
+            path = finish(rig.documents->matchResults(rig.comp, rig.match));
+        }
+        const QString text = words(tarvex::test::pdfToText(path, document == QStringLiteral("match")));
+        for (const QString& part : shown) {
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" | ") + text));
+        }
+        QVERIFY2(missing.isEmpty() || !text.contains(missing), qPrintable(text));
+    }
+
     void rankingSkipsOutRowsAndSharesNoRank()
     {
         const QList<Json> rows { Json { { "status", "completed" } }, Json { { "status", "dnf" } },

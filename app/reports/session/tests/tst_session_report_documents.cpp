@@ -157,7 +157,7 @@ private Q_SLOTS:
         QTest::newRow("report file") << sessionReportFileName("Ann Example", "60 Shot Match", kStart)
                                      << "Ann_Example_60_Shot_Match_05 Mar 2025.pdf";
         QTest::newRow("steering name") << sessionReportFileName("../a/b:c", "60 Shot Match", kStart)
-                                       << ".._a_b_c_60_Shot_Match_05 Mar 2025.pdf";
+                                       << "a_b_c_60_Shot_Match_05 Mar 2025.pdf";
         QTest::newRow("single page") << performanceReportFileName("A Shooter", "60 Shot Match", kStart)
                                      << "A_Shooter-60_Shot_Match-532025-SinglePage.pdf";
         QTest::newRow("single page 2") << singlePageDownloadName("A Shooter", "60 Shot Match", kStart)

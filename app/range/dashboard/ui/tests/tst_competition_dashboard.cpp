@@ -550,9 +550,11 @@ private Q_SLOTS:
             QStringLiteral("PDFs saved to Tarvex Results:"));
         QCOMPARE(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteShooters")),
             QStringLiteral("1 shooter  ·  ") + competition::relayGroupDisplayName(rig.f->group));
-        // A relay still running has no completion time: the time of the summary shows.
+        // A relay still running is not called complete: the summary says so, with the time of its scores.
+        QCOMPARE(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteTitle")),
+            QStringLiteral("Relay 1 in progress"));
         QVERIFY(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteTime"))
-                    .startsWith(QStringLiteral("Completed at ")));
+                    .startsWith(QStringLiteral("Scores as of ")));
         QCOMPARE(summary->reportLines(),
             (QStringList { QStringLiteral("Safety Record — relay_1_safety.pdf"),
                 QStringLiteral("Relay Summary FAILED — disk full") }));
