@@ -46,7 +46,7 @@ SchemaShape shapeOf(Database& db)
 
 SchemaShape goldenShape(const QString& folder)
 {
-    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v77.sql")));
+    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v78.sql")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return {};
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 77);
+        QCOMPARE(db->userVersion(), 78);
 
         SchemaShape shape = shapeOf(*db);
         // The differences an upgraded file keeps: the undo table of step 16, the filter index of
@@ -299,7 +299,7 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 77);
+        QCOMPARE(db->userVersion(), 78);
         QVERIFY(db->tableExists(QStringLiteral("finals")));
         QVERIFY(db->tableExists(QStringLiteral("academy_mode_sessions")));
     }
