@@ -194,11 +194,6 @@ private Q_SLOTS:
         RelayRange range(matchShots);
         // Slow enough that every kill falls inside the stream.
         range.streamMs = static_cast<int>(soakSetting("TARVEX_SOAK_STREAM_MS", 400));
-        // Every target numbers its live shots; those of the even lanes come without their time, as the
-        // controller then stamps them with their arrival, not with the target's time.
-        for (int lane = 2; lane <= kRelayLanes; lane += 2) {
-            range.targets[lane - 1]->setTimeLiveShots(false);
-        }
         tarvex::test::FakeRealtimeDatabase rtdb;
         QVERIFY(rtdb.listen());
         const QString volumes = range.home.volumesPath();

@@ -115,8 +115,7 @@ struct RelayRange {
                 FakeTarget& target = *targets[lane - 1];
                 const int fired = target.blackBoxMatchCount();
                 if (fired < std::min(matchShots, streamCap)) {
-                    target.sendShot(((fired * 7 + lane) % 13) * 0.31 - 1.9, ((fired * 5) % 11) * 0.27 - 1.4,
-                        Json { { "ts", qint64(1766000000000) + lane * 1000000 + 100000 + fired * 1000 } });
+                    target.sendShot(((fired * 7 + lane) % 13) * 0.31 - 1.9, ((fired * 5) % 11) * 0.27 - 1.4);
                 }
                 firing = firing || fired < matchShots;
             }
