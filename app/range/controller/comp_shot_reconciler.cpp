@@ -91,33 +91,7 @@ QCoro::Task<int> CompShotReconciler::reconcileLane(int lane)
     if (!key || !assignment || (!assignment->id && !finalLane) || !m_controller.competitionContext().relay) {
         co_return 0;
     }
-    if (assignment->id) {
-        co_return co_await reconcileRelayLane(lane, *key, *assignment->id);
-    }
-    // Shots held in the zero-score review are known: the target is not asked for them again.
-    const int match = committedShotCount(lane, false) + m_controller.zeroReview().heldShotCount(lane, false);
-    int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
-    if (const std::optional<int> resumed = m_resumedSighters(lane)) {
-        sight = std::max(sight, *resumed);
-    }
-    const target::ReconcileWaits waits { m_timing.ackTimeoutMs, m_timing.compShotsTimeoutMs };
-    const target::ReconcileResult result
-        = co_await target::reconcileTarget(match, sight, m_senderFor(*key), waits);
-    if (!self) {
-        co_return 0;
-    }
-    if (!result.synced && result.espMatch >= 0 && result.sent != 0) {
-        compLog(QStringLiteral("Reconciled lane %1: app=%2/%3, fw=%4/%5, missing=%6 — recovered %7")
-                    .arg(lane)
-                    .arg(match)
-                    .arg(sight)
-                    .arg(result.espMatch)
-                    .arg(result.espSight)
-                    .arg(shotNumbersText(result.missing))
-                    .arg(result.sent));
-        co_return std::max(0, result.sent);
-    }
-    co_return 0;
+    co_return co_await reconcileRelayLane(lane, *key, assignment->id);
 }
 
 QCoro::Task<int> CompShotReconciler::voidedMatchShots(qint64 assignmentId)
@@ -141,7 +115,7 @@ QCoro::Task<int> CompShotReconciler::voidedMatchShots(qint64 assignmentId)
     }
 }
 
-QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, qint64 assignmentId)
+QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, std::optional<qint64> assignmentId)
 {
     QPointer<CompShotReconciler> self(this);
     ControllerShotIntake& intake = m_controller.shotIntake();
@@ -151,14 +125,18 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, q
     }
     // The counts of what the lane holds: its match shots and the voided ones of its assignment (they
     // are the target's shots too), its sighters, and those waiting in the zero-score review.
-    const int voided = co_await voidedMatchShots(assignmentId);
+    // A final's assignments are not stored: its lanes have no voided rows to count.
+    const int voided = assignmentId ? co_await voidedMatchShots(*assignmentId) : 0;
     if (!self) {
         co_return 0;
     }
     const int match
         = committedShotCount(lane, false) + voided + m_controller.zeroReview().heldShotCount(lane, false);
-    const int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
-    const int takenBefore = intake.takenShotCount(assignmentId);
+    int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
+    if (const std::optional<int> resumed = assignmentId ? std::nullopt : m_resumedSighters(lane)) {
+        sight = std::max(sight, *resumed);
+    }
+    const int takenBefore = intake.takenShotCount(lane);
     const target::CompSendAndWait send = m_senderFor(key);
     intake.checkSent(lane, match, sight);
     const Json check { { "COMP_CHECK", 1 }, { "MATCH", match }, { "SIGHT", sight } };
@@ -217,7 +195,7 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, q
         }
         from = next;
     }
-    const int recovered = m_controller.shotIntake().takenShotCount(assignmentId) - takenBefore;
+    const int recovered = m_controller.shotIntake().takenShotCount(lane) - takenBefore;
     if (sent != 0) {
         compLog(QStringLiteral("Reconciled lane %1: app=%2/%3, fw=%4/%5, missing=%6 — recovered %7")
                     .arg(lane)

@@ -64,7 +64,7 @@ public:
 private:
     // A relay lane: its held counts in COMP_CHECK, then the target's records from the first of its
     // numbers the lane lacks; how many shots it took.
-    QCoro::Task<int> reconcileRelayLane(int lane, QString key, qint64 assignmentId);
+    QCoro::Task<int> reconcileRelayLane(int lane, QString key, std::optional<qint64> assignmentId);
     // The assignment's voided match shots in comp_shots; 0 when unreadable.
     QCoro::Task<int> voidedMatchShots(qint64 assignmentId);
     // reconcileLane for every relay lane with a connected target: lane to recovered, -1 where it failed.

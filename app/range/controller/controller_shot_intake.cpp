@@ -153,9 +153,27 @@ std::optional<qint64> ControllerShotIntake::assignmentOfLane(int lane) const
     return assignment != nullptr ? assignment->id : std::nullopt;
 }
 
+std::optional<qint64> ControllerShotIntake::ledgerKeyOfLane(int lane) const
+{
+    if (m_competition == nullptr || !m_competition->active) {
+        return std::nullopt;
+    }
+    const Assignment* assignment = m_competition->assignmentForLane(lane);
+    if (assignment == nullptr) {
+        return std::nullopt;
+    }
+    if (assignment->id) {
+        return assignment->id;
+    }
+    // A final's assignments are not stored: its lanes are known by their numbers.
+    const LaneState* state = m_lanes.lanePointer(lane);
+    return state != nullptr && state->sessionType == SessionType::finals ? std::optional<qint64>(-lane)
+                                                                         : std::nullopt;
+}
+
 const TargetShotLedger* ControllerShotIntake::ledgerForLane(int lane) const
 {
-    const std::optional<qint64> id = assignmentOfLane(lane);
+    const std::optional<qint64> id = ledgerKeyOfLane(lane);
     if (!id) {
         return nullptr;
     }
@@ -166,7 +184,7 @@ const TargetShotLedger* ControllerShotIntake::ledgerForLane(int lane) const
 
 TargetShotLedger* ControllerShotIntake::countedLedger(int lane)
 {
-    const std::optional<qint64> id = assignmentOfLane(lane);
+    const std::optional<qint64> id = ledgerKeyOfLane(lane);
     if (!id) {
         return nullptr;
     }
@@ -180,16 +198,14 @@ void ControllerShotIntake::watchLinks()
         return;
     }
     for (const Assignment& assignment : m_competition->assignments) {
-        if (!assignment.id) {
-            continue;
-        }
         const int lane = assignment.laneNumber;
+        const std::optional<qint64> key = ledgerKeyOfLane(lane);
         const LaneState* state = m_lanes.lanePointer(lane);
-        if (state == nullptr) {
+        if (!key || state == nullptr) {
             continue;
         }
         if (!state->connected) {
-            const auto ledger = m_ledgers.find(*assignment.id);
+            const auto ledger = m_ledgers.find(*key);
             if (ledger != m_ledgers.end() && ledger->isCounted()) {
                 // What the target fires while the link is down is counted on the next link.
                 holdLiveShots(lane);
@@ -203,7 +219,7 @@ void ControllerShotIntake::watchLinks()
 
 void ControllerShotIntake::holdLiveShots(int lane)
 {
-    if (const std::optional<qint64> id = assignmentOfLane(lane)) {
+    if (const std::optional<qint64> id = ledgerKeyOfLane(lane)) {
         m_ledgers[*id].forgetCount();
     }
     if (!m_heldLive.contains(lane)) {
@@ -213,7 +229,7 @@ void ControllerShotIntake::holdLiveShots(int lane)
 
 void ControllerShotIntake::targetStartsEmpty(int lane)
 {
-    if (const std::optional<qint64> id = assignmentOfLane(lane)) {
+    if (const std::optional<qint64> id = ledgerKeyOfLane(lane)) {
         m_ledgers[*id].counted(0, 0);
     }
 }
@@ -237,7 +253,7 @@ void ControllerShotIntake::checkEnded(int lane, bool answered)
 
 void ControllerShotIntake::targetCounted(int lane, const Json& reply)
 {
-    const std::optional<qint64> id = assignmentOfLane(lane);
+    const std::optional<qint64> id = ledgerKeyOfLane(lane);
     if (!id || !reply.is_object()) {
         return;
     }
@@ -295,7 +311,7 @@ void ControllerShotIntake::numberRecord(int lane, Json& object, bool sighter)
 {
     ++m_recordsSeen[lane];
     const std::optional<int> n = targetNumberOf(object);
-    const std::optional<qint64> id = assignmentOfLane(lane);
+    const std::optional<qint64> id = ledgerKeyOfLane(lane);
     if (!n || !id) {
         object.erase(kTargetNumberKey);
         return;
@@ -355,8 +371,19 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& incoming)
 int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots)
 {
     int added = 0;
+    // A final keeps no target's numbers: its restored shots are known by where they hit, and their
+    // records take them.
+    const std::optional<qint64> key = ledgerKeyOfLane(lane);
+    TargetShotLedger* finalLedger = key && *key < 0 ? &m_ledgers[*key] : nullptr;
     for (const auto& [shot, isSighting] : shots) {
         added += m_lanes.addStoredShot(lane, shot, isSighting) ? 1 : 0;
+        if (finalLedger != nullptr) {
+            finalLedger->add(LedgerShot { .shotNumber = finalLedger->nextUnnumbered(isSighting),
+                .x = shot.x,
+                .y = shot.y,
+                .decimalScore = shot.decimalScore,
+                .sighter = isSighting });
+        }
     }
     if (added > 0) {
         Q_EMIT storedShotsRestored(lane, added);
@@ -422,11 +449,12 @@ void ControllerShotIntake::addShotToLane(
     // brought it first; at another position or with another score it is kept beside the first for the
     // range officer, never dropped. A shot whose number is not known is known by its position.
     std::optional<qint64> assignmentId = assignmentOfLane(lane);
-    std::optional<int> number = assignmentId ? targetShotNumber(raw, isSighting) : std::nullopt;
-    const std::optional<int> targetN = assignmentId ? targetNumberOf(raw) : std::nullopt;
+    const std::optional<qint64> ledgerKey = ledgerKeyOfLane(lane);
+    std::optional<int> number = ledgerKey ? targetShotNumber(raw, isSighting) : std::nullopt;
+    const std::optional<int> targetN = ledgerKey ? targetNumberOf(raw) : std::nullopt;
     bool disagrees = false;
-    if (assignmentId) {
-        TargetShotLedger& ledger = m_ledgers[*assignmentId];
+    if (ledgerKey) {
+        TargetShotLedger& ledger = m_ledgers[*ledgerKey];
         const QList<LedgerShot> known = targetN ? ledger.at(*targetN) : QList<LedgerShot>();
         const bool again = std::any_of(known.cbegin(), known.cend(), [&](const LedgerShot& held) {
             return std::abs(held.x - shot.x) < 1e-9 && std::abs(held.y - shot.y) < 1e-9
@@ -436,13 +464,15 @@ void ControllerShotIntake::addShotToLane(
         // that shot: it takes the record's number.
         const bool fromRecord = raw.is_object() && raw.contains(kFromRecordKey);
         const std::optional<LedgerShot> samePlace
-            = known.isEmpty() && fromRecord ? ledger.unnumberedAt(shot.x, shot.y) : std::nullopt;
+            = known.isEmpty() && fromRecord ? ledger.unnumberedAt(shot.x, shot.y, isSighting) : std::nullopt;
         if (again || samePlace) {
             const int held = again ? known.first().shotNumber : samePlace->shotNumber;
             intakeLog(QStringLiteral("Lane %1 already holds shot #%2 — not stored again").arg(lane).arg(held));
             if (samePlace && targetN) {
-                ledger.renumber(shot.x, shot.y, *targetN);
-                renumberStored(*assignmentId, shot.x, shot.y, *targetN);
+                ledger.adoptNumber(shot.x, shot.y, isSighting, *targetN);
+                if (assignmentId) {
+                    renumberStored(*assignmentId, shot.x, shot.y, isSighting, *targetN);
+                }
             }
             return;
         }
@@ -459,32 +489,34 @@ void ControllerShotIntake::addShotToLane(
     const LaneState* after = m_lanes.lanePointer(lane);
     pending.saveTraining = hasActiveLaneSession(lane);
     bool limitReached = after != nullptr && after->shotLimitReached();
-    if (assignmentId && after != nullptr) {
-        CompShot comp = laneCompShot(*assignmentId, *after, shot, isSighting, seriesSizeForCompetition(lane));
-        TargetShotLedger& ledger = m_ledgers[*assignmentId];
+    if (ledgerKey && after != nullptr) {
+        TargetShotLedger& ledger = m_ledgers[*ledgerKey];
         if (!number) {
             // A shot its target's numbering does not name follows the highest number held.
             number = ledger.nextUnnumbered(isSighting);
             disagrees = false;
         }
-        comp.shotNumber = *number;
-        comp.seriesNumber = seriesOf(*number, seriesSizeForCompetition(lane));
-        comp.targetN = targetN;
         ledger.add(LedgerShot { .targetN = targetN,
             .shotNumber = *number,
             .x = shot.x,
             .y = shot.y,
             .decimalScore = shot.decimalScore,
             .sighter = isSighting });
-        ++m_taken[*assignmentId];
-        pending.compShot = comp;
-        pending.assignmentId = assignmentId;
-        pending.disagrees = disagrees;
+        ++m_taken[*ledgerKey];
         // Done when the target's distinct match shots reach the limit: a second record never completes
         // a lane.
         if (limitReached) {
             limitReached = ledger.distinctCount(false) >= after->shotLimit().value_or(0);
         }
+    }
+    if (assignmentId && after != nullptr) {
+        CompShot comp = laneCompShot(*assignmentId, *after, shot, isSighting, seriesSizeForCompetition(lane));
+        comp.shotNumber = *number;
+        comp.seriesNumber = seriesOf(*number, seriesSizeForCompetition(lane));
+        comp.targetN = targetN;
+        pending.compShot = comp;
+        pending.assignmentId = assignmentId;
+        pending.disagrees = disagrees;
     }
     if (limitReached) {
         pending.completes = true;
@@ -498,19 +530,21 @@ void ControllerShotIntake::addShotToLane(
     }
 }
 
-void ControllerShotIntake::renumberStored(qint64 assignmentId, double x, double y, int targetN)
+void ControllerShotIntake::renumberStored(qint64 assignmentId, double x, double y, bool sighter, int targetN)
 {
     for (PendingShot& pending : m_queue) {
         if (pending.compShot && !pending.compShot->targetN && pending.assignmentId == assignmentId
-            && std::abs(pending.shot.x - x) < 1e-9
+            && pending.isSighting == sighter && std::abs(pending.shot.x - x) < 1e-9
             && std::abs(pending.shot.y - y) < 1e-9) {
             pending.compShot->targetN = targetN;
+            return;
         }
     }
-    writeTargetNumber(assignmentId, x, y, targetN);
+    writeTargetNumber(assignmentId, x, y, sighter, targetN);
 }
 
-QCoro::Task<> ControllerShotIntake::writeTargetNumber(qint64 assignmentId, double x, double y, int targetN)
+QCoro::Task<> ControllerShotIntake::writeTargetNumber(
+    qint64 assignmentId, double x, double y, bool sighter, int targetN)
 {
     if (!m_database) {
         co_return;
@@ -521,9 +555,10 @@ QCoro::Task<> ControllerShotIntake::writeTargetNumber(qint64 assignmentId, doubl
         if (!self || db == nullptr) {
             co_return;
         }
-        db->execute(QStringLiteral("UPDATE comp_shots SET targetN = ? WHERE assignmentId = ? AND targetN IS NULL "
-                                   "AND abs(x - ?) < 1e-9 AND abs(y - ?) < 1e-9"),
-            { targetN, assignmentId, x, y });
+        db->execute(QStringLiteral("UPDATE comp_shots SET targetN = ? WHERE id = (SELECT id FROM comp_shots WHERE "
+                                   "assignmentId = ? AND targetN IS NULL AND isSighter = ? AND abs(x - ?) < 1e-9 "
+                                   "AND abs(y - ?) < 1e-9 ORDER BY id LIMIT 1)"),
+            { targetN, assignmentId, sighter ? 1 : 0, x, y });
     } catch (const std::exception& e) {
         intakeLog(QStringLiteral("The target's number of a stored shot was not written: ") + errorText(e));
     }

@@ -126,8 +126,12 @@ public:
     // The assignment's stored rows (voided ones too) as the shots it holds under their numbers: the
     // same shot coming again by any road is then known.
     void knowStoredShots(qint64 assignmentId, const QList<CompShot>& rows);
-    // How many shots the assignment took (each record kept counts).
-    int takenShotCount(qint64 assignmentId) const { return m_taken.value(assignmentId); }
+    // How many shots the lane took (each record kept counts).
+    int takenShotCount(int lane) const
+    {
+        const std::optional<qint64> key = ledgerKeyOfLane(lane);
+        return key ? m_taken.value(*key) : 0;
+    }
     // Another relay: none of its shots are held yet.
     void forgetHeldShots()
     {
@@ -214,9 +218,11 @@ private:
     // Lane to the live shot reports kept back while it waits for its reconciliation.
     QHash<int, QList<Json>> m_heldLive;
     std::optional<qint64> assignmentOfLane(int lane) const;
+    // The key of the lane's ledger: its assignment, or for a final's lane minus its number.
+    std::optional<qint64> ledgerKeyOfLane(int lane) const;
     TargetShotLedger* countedLedger(int lane);
-    void renumberStored(qint64 assignmentId, double x, double y, int targetN);
-    QCoro::Task<> writeTargetNumber(qint64 assignmentId, double x, double y, int targetN);
+    void renumberStored(qint64 assignmentId, double x, double y, bool sighter, int targetN);
+    QCoro::Task<> writeTargetNumber(qint64 assignmentId, double x, double y, bool sighter, int targetN);
     void watchLinks();
 
     // Assignment to what it holds by its target's numbers.

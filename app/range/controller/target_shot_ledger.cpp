@@ -53,32 +53,24 @@ std::optional<LedgerShot> TargetShotLedger::atPosition(double x, double y) const
     return std::nullopt;
 }
 
-std::optional<LedgerShot> TargetShotLedger::unnumberedAt(double x, double y) const
+std::optional<LedgerShot> TargetShotLedger::unnumberedAt(double x, double y, bool sighter) const
 {
     for (const LedgerShot& shot : m_shots) {
-        if (!shot.targetN && samePosition(shot, x, y)) {
+        if (!shot.targetN && shot.sighter == sighter && samePosition(shot, x, y)) {
             return shot;
         }
     }
     return std::nullopt;
 }
 
-void TargetShotLedger::renumber(double x, double y, int targetN)
+void TargetShotLedger::adoptNumber(double x, double y, bool sighter, int targetN)
 {
     for (qsizetype i = 0; i < m_shots.size(); ++i) {
-        if (!samePosition(m_shots[i], x, y)) {
-            continue;
+        if (!m_shots[i].targetN && m_shots[i].sighter == sighter && samePosition(m_shots[i], x, y)) {
+            m_shots[i].targetN = targetN;
+            m_byNumber[targetN].append(i);
+            return;
         }
-        if (m_shots[i].targetN) {
-            QList<qsizetype>& old = m_byNumber[*m_shots[i].targetN];
-            old.removeAll(i);
-            if (old.isEmpty()) {
-                m_byNumber.remove(*m_shots[i].targetN);
-            }
-        }
-        m_shots[i].targetN = targetN;
-        m_byNumber[targetN].append(i);
-        return;
     }
 }
 

@@ -36,11 +36,11 @@ public:
     // A held shot at this very position: the target reports one shot's position the same way on
     // every road, two shots practically never share one.
     std::optional<LedgerShot> atPosition(double x, double y) const;
-    // The same, among the held shots whose target's number is not known.
-    std::optional<LedgerShot> unnumberedAt(double x, double y) const;
-    // Gives the held shot at this position the number its record named (a live shot numbered before
-    // a line of its target was lost carries the wrong one).
-    void renumber(double x, double y, int targetN);
+    // The same, among the held shots of the kind whose target's number is not known.
+    std::optional<LedgerShot> unnumberedAt(double x, double y, bool sighter) const;
+    // Gives a held shot of the kind at this position without a target's number the number its
+    // record named.
+    void adoptNumber(double x, double y, bool sighter, int targetN);
 
     // Distinct shots held of one kind (two records of one number count once).
     int distinctCount(bool sighters) const;
