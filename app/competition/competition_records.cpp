@@ -610,7 +610,8 @@ CompShot compShotFromMap(const Json& map)
         .isInnerTen = storedFlag(map, "isInnerTen"),
         .isSighter = storedFlag(map, "isSighter"),
         .isVoided = storedFlag(map, "isVoided"),
-        .timestamp = requiredDate(map, "timestamp") };
+        .timestamp = requiredDate(map, "timestamp"),
+        .targetN = optionalInt(map, "targetN") };
 }
 
 Json compShotToMap(const CompShot& s)
@@ -630,6 +631,9 @@ Json compShotToMap(const CompShot& s)
     map["isSighter"] = s.isSighter ? 1 : 0;
     map["isVoided"] = s.isVoided ? 1 : 0;
     map["timestamp"] = compDateText(s.timestamp);
+    if (s.targetN) {
+        map["targetN"] = *s.targetN;
+    }
     return map;
 }
 

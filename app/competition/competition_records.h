@@ -140,6 +140,9 @@ struct CompShot {
     bool isSighter = false;
     bool isVoided = false;
     QDateTime timestamp = QDateTime::currentDateTime();
+    // The target's own number of the shot over its whole competition, sighters and match shots
+    // alike; none when the target's numbering is not known.
+    std::optional<int> targetN;
 };
 
 // Built with the table defaults and a fresh id.

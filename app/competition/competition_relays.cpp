@@ -438,17 +438,22 @@ QCoro::Task<bool> CompetitionRepository::deleteAssignments(QString relayId)
 
 bool CompetitionRepository::saveCompShot(Database& db, const CompShot& shot)
 {
-    // Check and insert in one statement: two saves of one shot never both store it.
+    // Check and insert in one statement: two saves of one shot never both store it. A shot the target
+    // numbered is the same shot only under the same number of the target's.
     const Json row = compShotToMap(shot);
+    const Json targetN = shot.targetN ? Json(*shot.targetN) : Json();
+    const QString same = shot.targetN ? QStringLiteral("targetN = ?") : QStringLiteral("shotNumber = ?");
     return db.execute(
                QStringLiteral(
                    "INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, score, "
-                   "decimalScore, isInnerTen, isSighter, isVoided, timestamp) SELECT ?, ?, ?, ?, ?, ?, ?, ?, "
-                   "?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM comp_shots WHERE assignmentId = ? AND "
-                   "shotNumber = ?)"),
+                   "decimalScore, isInnerTen, isSighter, isVoided, timestamp, targetN) SELECT ?, ?, ?, ?, ?, "
+                   "?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM comp_shots WHERE assignmentId = ? "
+                   "AND ")
+                   + same + QLatin1Char(')'),
                { row["assignmentId"], row["shotNumber"], row["seriesNumber"], row["x"], row["y"],
                    row["score"], row["decimalScore"], row["isInnerTen"], row["isSighter"], row["isVoided"],
-                   row["timestamp"], row["assignmentId"], row["shotNumber"] })
+                   row["timestamp"], targetN, row["assignmentId"],
+                   shot.targetN ? targetN : row["shotNumber"] })
         == 1;
 }
 

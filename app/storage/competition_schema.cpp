@@ -121,6 +121,7 @@ std::vector<SchemaStatement> competitionSchemaStatements()
   isVoided INTEGER DEFAULT 0,
   voidReason TEXT,
   timestamp TEXT NOT NULL,
+  targetN INTEGER,
   FOREIGN KEY (assignmentId) REFERENCES player_assignments(id) ON DELETE CASCADE
 ))") },
         { QStringLiteral("comp_shots"),
@@ -385,6 +386,7 @@ std::vector<SchemaStatement> competitionSchemaStatements()
   firedAt INTEGER NOT NULL,
   afterShot INTEGER,
   soRound INTEGER,
+  targetN INTEGER,
   FOREIGN KEY (finalsId) REFERENCES finals(id) ON DELETE CASCADE,
   FOREIGN KEY (entryId) REFERENCES finals_entries(id) ON DELETE CASCADE
 ))") },

@@ -383,4 +383,27 @@ void CompetitionUpgradeSteps::v57()
     say(QStringLiteral("✅ v57 relays.isLocked ensured"));
 }
 
+void CompetitionUpgradeSteps::v78()
+{
+    if (table(QStringLiteral("comp_shots"))) {
+        ensure(QStringLiteral("comp_shots"), QStringLiteral("targetN"));
+        // A target numbers every shot of its competition once, sighters first. An assignment whose
+        // rows hold each sighter -1 .. -s and each match shot 1 .. m exactly once gives the target's
+        // numbers back; any other (a gap, a number twice) is left without them.
+        exec(QStringLiteral(
+            "UPDATE comp_shots SET targetN = CASE WHEN shotNumber < 0 THEN -shotNumber ELSE shotNumber + "
+            "(SELECT COUNT(*) FROM comp_shots s WHERE s.assignmentId = comp_shots.assignmentId AND "
+            "s.shotNumber < 0) END WHERE targetN IS NULL AND assignmentId IN (SELECT assignmentId FROM "
+            "comp_shots GROUP BY assignmentId HAVING COUNT(*) = COUNT(DISTINCT shotNumber) AND "
+            "SUM(shotNumber = 0) = 0 AND SUM(shotNumber < 0) = -COALESCE(MIN(CASE WHEN shotNumber < 0 "
+            "THEN shotNumber END), 0) AND SUM(shotNumber > 0) = COALESCE(MAX(CASE WHEN shotNumber > 0 "
+            "THEN shotNumber END), 0))"));
+    }
+    if (table(QStringLiteral("finals_shots"))) {
+        // A final's stored shots never held its sighters: the target's numbers are not known.
+        ensure(QStringLiteral("finals_shots"), QStringLiteral("targetN"));
+    }
+    say(QStringLiteral("✅ v78 comp_shots.targetN and finals_shots.targetN ensured"));
+}
+
 } // namespace tarvex::storage::upgrade_steps

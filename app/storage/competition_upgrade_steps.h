@@ -29,6 +29,7 @@ public:
     void v53();
     void v56();
     void v57();
+    void v78();
 
 private:
     void backfillAssignmentEventTypes();

@@ -190,6 +190,8 @@ const std::vector<Step>& steps()
             &runStep<SessionUpgradeSteps, &SessionUpgradeSteps::v75> },
         { 74, true, "❌ Error in v74 upgrade (assignedByClub): ",
             &runStep<AccountUpgradeSteps, &AccountUpgradeSteps::v74> },
+        { 78, true, "❌ Error in v78 upgrade (target shot numbers): ",
+            &runStep<CompetitionUpgradeSteps, &CompetitionUpgradeSteps::v78> },
     };
     return table;
 }

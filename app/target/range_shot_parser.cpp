@@ -37,6 +37,11 @@ double coordinate(const Json& object, const char* key)
     if (!std::isfinite(value)) {
         throw std::invalid_argument(std::string("shot ") + key + " is not finite");
     }
+    // No target face reaches a metre from its centre: a position beyond is a damaged report.
+    constexpr double kFarthestPositionMm = 1000.0;
+    if (std::abs(value) > kFarthestPositionMm) {
+        throw std::invalid_argument(std::string("shot ") + key + " is no position on a target");
+    }
     return value;
 }
 

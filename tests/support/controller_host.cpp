@@ -5,7 +5,7 @@
 //   tarvex_controller_host [--ws-port N] [--discovery-port N] [--db PATH]
 //       [--session unlimited|match60] [--max-tablets N] [--target HOST:PORT:LANE]...
 //       [--relay RELAY_ID] [--resume --scan-port N [--scan-budget-ms N]] [--echo-window-ms N]
-//       [--usb-volumes DIR] [--rtdb URL]
+//       [--usb-volumes DIR] [--rtdb URL] [--auto-reconnect-ms N]
 // It prints "ws-port N", "discovery-port N" and, once every target is
 // registered, "ready N" (the lanes that shoot), each on its own line.
 // --relay loads that relay of the home's competition rows onto the targets
@@ -17,6 +17,7 @@
 // prints "resumed N" (the targets found), or "not resumed". --usb-volumes runs
 // the drive backup over that volumes folder (a loaded relay backs up to its
 // "PEN" drive) and --rtdb publishes live results to that database.
+// --auto-reconnect-ms turns on the reconnection of dropped lane targets at that interval.
 #include "competition/competition_repository.h"
 #include "platform/descriptor_limit.h"
 #include "range/live_publishing/controller_live_publishing.h"
@@ -67,7 +68,7 @@ using test::HostTarget;
 
 struct Host {
     Host(const QString& dbPath, WsServerSettings settings, quint16 scanPort, int scanBudgetMs,
-        int echoWindowMs, const QString& usbVolumes, const QString& rtdb)
+        int echoWindowMs, const QString& usbVolumes, const QString& rtdb, int autoReconnectMs)
         : helper(storage::StorageSettings { dbPath })
         , store(helper)
         , repository(store, players)
@@ -98,7 +99,7 @@ struct Host {
         parts.competition = &competitions;
         parts.displays = &link;
         ControllerTiming timing;
-        timing.links.autoReconnectIntervalMs = 3600000;
+        timing.links.autoReconnectIntervalMs = autoReconnectMs > 0 ? autoReconnectMs : 3600000;
         timing.links.livenessIntervalMs = 3600000;
         timing.links.echoWindowMs = echoWindowMs;
         controller = std::make_unique<ControllerService>(parts, timing);
@@ -312,6 +313,9 @@ int main(int argc, char** argv)
         QStringLiteral("removable volumes folder of the drive backup"), QStringLiteral("dir") });
     parser.addOption(
         { QStringLiteral("rtdb"), QStringLiteral("live results database"), QStringLiteral("url") });
+    parser.addOption({ QStringLiteral("auto-reconnect-ms"),
+        QStringLiteral("reconnect dropped lane targets at this interval"), QStringLiteral("ms"),
+        QStringLiteral("0") });
     parser.process(app);
     const std::optional<QList<test::HostTarget>> parsed = test::hostTargets(parser.values(QStringLiteral("target")));
     if (!parsed) {
@@ -329,7 +333,7 @@ int main(int argc, char** argv)
         static_cast<quint16>(parser.value(QStringLiteral("scan-port")).toUInt()),
         parser.value(QStringLiteral("scan-budget-ms")).toInt(),
         parser.value(QStringLiteral("echo-window-ms")).toInt(), parser.value(QStringLiteral("usb-volumes")),
-        parser.value(QStringLiteral("rtdb")));
+        parser.value(QStringLiteral("rtdb")), parser.value(QStringLiteral("auto-reconnect-ms")).toInt());
     test::hostLine(QStringLiteral("ws-port %1").arg(host.link.server().port()));
     test::hostLine(QStringLiteral("discovery-port %1").arg(host.link.server().discoveryPort()));
     const QString relayId = parser.value(QStringLiteral("relay"));

@@ -175,26 +175,16 @@ Json FakeTarget::shotReport(double x, double y, const Json& extra)
             report[it.key()] = it.value();
         }
     }
-    if (!report.contains("ts")) {
-        report["ts"] = QDateTime::currentMSecsSinceEpoch();
-    }
     return report;
 }
 
 void FakeTarget::sendShot(double x, double y, const Json& extra)
 {
-    Json report = shotReport(x, y, extra);
+    const Json report = shotReport(x, y, extra);
     if (m_blackBox && m_heldCompetition && !m_archived) {
-        const Json ts = report["ts"];
+        const Json ts = report.value("ts", Json());
         recordBlackBoxShot(
             x, y, ts.is_number_integer() ? std::optional<qint64>(ts.get<qint64>()) : std::nullopt);
-        // The live report names the shot by its Black Box number, as a relay target does.
-        if (m_numberLiveShots && !report.contains("shot")) {
-            report["shot"] = m_blackBoxShots.last().number;
-        }
-    }
-    if (!m_timeLiveShots) {
-        report.erase("ts");
     }
     sendJson(report);
 }
@@ -214,7 +204,8 @@ void FakeTarget::recordBlackBoxShot(double x, double y, std::optional<qint64> ts
 {
     BlackBoxShot shot;
     shot.sighter = m_compPhase == QStringLiteral("SIGHTER");
-    shot.number = shot.sighter ? -(blackBoxSightCount() + 1) : blackBoxMatchCount() + 1;
+    // One running number over the whole competition, sighters and match shots alike.
+    shot.number = static_cast<int>(m_blackBoxShots.size()) + 1;
     shot.x = x;
     shot.y = y;
     shot.ts = ts.value_or(QDateTime::currentMSecsSinceEpoch());
@@ -225,6 +216,17 @@ int FakeTarget::blackBoxMatchCount() const
 {
     return static_cast<int>(std::count_if(
         m_blackBoxShots.begin(), m_blackBoxShots.end(), [](const BlackBoxShot& s) { return !s.sighter; }));
+}
+
+QList<int> FakeTarget::blackBoxStoredNumbers() const
+{
+    QList<int> numbers;
+    int match = 0;
+    int sight = 0;
+    for (const BlackBoxShot& shot : m_blackBoxShots) {
+        numbers.append(shot.sighter ? -(++sight) : ++match);
+    }
+    return numbers;
 }
 
 int FakeTarget::blackBoxSightCount() const
@@ -346,38 +348,21 @@ bool FakeTarget::answerBlackBox(const Json& command)
     } else if (name == QStringLiteral("COMP_CHECK")) {
         const int appMatch = command.value("MATCH", 0);
         const int appSight = command.value("SIGHT", 0);
-        m_checkedSight = appSight;
         const int match = blackBoxMatchCount();
         const int sight = blackBoxSightCount();
-        if (appMatch == match && appSight == sight) {
-            replyBlackBox(name, Json { { "ACK", ack }, { "SYNCED", true } });
-            return true;
-        }
-        // Match shots the controller lacks by their numbers, then its missing sighters as -1, -2, ...
-        Json missing = Json::array();
-        for (int n = appMatch + 1; n <= match; ++n) {
-            missing.push_back(n);
-        }
-        for (int n = appSight + 1; n <= sight; ++n) {
-            missing.push_back(-n);
-        }
         replyBlackBox(name,
-            Json { { "ACK", ack }, { "SYNCED", false }, { "ESP_MATCH", match }, { "ESP_SIGHT", sight },
-                { "MISSING", missing } });
+            Json { { "ACK", ack }, { "SYNCED", appMatch == match && appSight == sight }, { "ESP_MATCH", match },
+                { "ESP_SIGHT", sight } });
     } else if (name == QStringLiteral("COMP_SHOTS")) {
-        // Match shots numbered FROM on; with SIGHT -1 also the sighters beyond the last check's count.
+        // Every record numbered FROM on; the count first, the records after it.
         const int from = command.value("FROM", 1);
-        const bool sighters = command.value("SIGHT", 0) == -1;
         QList<Json> out;
         for (const BlackBoxShot& shot : std::as_const(m_blackBoxShots)) {
-            const bool wanted
-                = shot.sighter ? sighters && -shot.number > m_checkedSight : shot.number >= from;
-            if (wanted) {
+            if (shot.number >= from) {
                 out.append(csRecord(shot));
             }
         }
-        const int sent = static_cast<int>(out.size());
-        out.append(Json { { "ACK", ack }, { "SENT", sent } });
+        out.prepend(Json { { "ACK", ack }, { "SENT", static_cast<int>(out.size()) } });
         replyBlackBoxAll(name, out);
     } else if (name == QStringLiteral("COMP_END")) {
         m_archived = true;
@@ -404,7 +389,7 @@ bool FakeTarget::answerBlackBox(const Json& command)
             for (const RestoredShot& restored : std::as_const(m_restored)) {
                 BlackBoxShot shot;
                 shot.sighter = restored.record.value("SI", 0) == 1;
-                shot.number = shot.sighter ? -(blackBoxSightCount() + 1) : blackBoxMatchCount() + 1;
+                shot.number = static_cast<int>(m_blackBoxShots.size()) + 1;
                 shot.x = restored.record.value("X", 0.0);
                 shot.y = restored.record.value("Y", 0.0);
                 shot.ts = restored.record.value("TS", qint64 { 0 });

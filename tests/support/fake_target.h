@@ -70,8 +70,9 @@ public:
     // The ">" lines passed on, without their line feed, in order.
     QStringList relayedLines() const { return m_relayed; }
 
-    // A current-form shot report: {"x":..,"y":..} followed by the extra members, and
-    // "ts" (now, in epoch milliseconds) unless the extras name one.
+    // A current-form shot report: {"x":..,"y":..} followed by the extra members (a target that
+    // scores adds "score", "decimalScore", "isInnerTen"); no shot number and no time, as the wire has
+    // none. A Black Box keeps the shot with an extra "ts" as its time (now without one).
     static Json shotReport(double x, double y, const Json& extra = Json::object());
     void sendShot(double x, double y, const Json& extra = Json::object());
     // Compact JSON and a line feed.
@@ -135,9 +136,10 @@ public:
     void sendDatagram(const QByteArray& datagram, const QString& toHost, quint16 toPort);
 
     // Black Box mode: once a SET_COMP is accepted the target keeps every shot it
-    // sends (also while no client is attached), match shots numbered 1, 2, 3 ... and
-    // sighters (while its phase is SIGHTER) -1, -2, ..., and answers the competition commands
-    // from that record. A reply set with setReply for a command still wins.
+    // sends (also while no client is attached), numbered 1, 2, 3 ... over the whole competition,
+    // sighters (fired while its phase is SIGHTER) and match shots alike, and answers the
+    // competition commands from that record: COMP_CHECK with its counts by kind, COMP_SHOTS with
+    // its count and then every record from FROM on. A reply set with setReply still wins.
     struct BlackBoxShot {
         int number = 0;
         double x = 0.0;
@@ -152,12 +154,6 @@ public:
     };
     enum class SetCompAnswer { accept, refuseWithError, refuse };
     void setBlackBoxMode(bool on = true) { m_blackBox = on; }
-    // A Black Box target's live shot reports carry the shot's number under "shot" (on by default);
-    // off, they name no number, as a target without it does.
-    void setNumberLiveShots(bool on) { m_numberLiveShots = on; }
-    // Off, live shot reports leave out their time (the Black Box keeps it), so the controller
-    // stamps them with their arrival.
-    void setTimeLiveShots(bool on) { m_timeLiveShots = on; }
     bool blackBoxMode() const { return m_blackBox; }
     // refuseWithError answers {"OK":false,"ERROR":error}; refuse answers {"OK":false}.
     void setSetCompAnswer(SetCompAnswer answer, const QString& error = {});
@@ -169,6 +165,9 @@ public:
     // Keeps a shot as if fired while the controller did not hear it.
     void recordBlackBoxShot(double x, double y, std::optional<qint64> ts = std::nullopt);
     QList<BlackBoxShot> blackBoxShots() const { return m_blackBoxShots; }
+    // Each record's place in the stored convention, in the order of its number: match shots
+    // 1, 2, 3 ... and sighters -1, -2, ...
+    QList<int> blackBoxStoredNumbers() const;
     int blackBoxMatchCount() const;
     int blackBoxSightCount() const;
     std::optional<Json> heldCompetition() const { return m_heldCompetition; }
@@ -243,8 +242,6 @@ private:
     QPointer<QTcpSocket> m_asking;
     QStringList m_relayed;
     bool m_blackBox = false;
-    bool m_numberLiveShots = true;
-    bool m_timeLiveShots = true;
     SetCompAnswer m_setCompAnswer = SetCompAnswer::accept;
     QString m_setCompError;
     QHash<QString, int> m_commandDelays;
@@ -253,7 +250,6 @@ private:
     QString m_compPhase = QStringLiteral("SIGHTER");
     QList<BlackBoxShot> m_blackBoxShots;
     bool m_archived = false;
-    int m_checkedSight = 0;
     std::optional<Json> m_restoreStart;
     QList<RestoredShot> m_restored;
     bool m_ota = false;

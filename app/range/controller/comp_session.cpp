@@ -222,6 +222,12 @@ void CompSession::handleTargetAck(const QString& targetKey, const Json& message)
     }
     const QString ack = compReplyText(message, "ACK");
     compLog(QStringLiteral("ACK from %1: %2").arg(targetKey, ack));
+    if (ack == QStringLiteral("COMP_CHECK")) {
+        // Counted as it arrives: a live shot read after this answer was fired after it.
+        if (const std::optional<int> lane = m_controller.links().laneForIp(targetKey)) {
+            m_controller.shotIntake().targetCounted(*lane, message);
+        }
+    }
     const QString key = targetKey + QLatin1Char('/') + ack;
     if (hasPendingWait(key)) {
         m_ackWaiters.value(key)->complete(message);
@@ -260,7 +266,12 @@ void CompSession::handleCompShot(const QString& targetKey, const Json& record)
         return;
     }
     const bool sighter = target::isBlackBoxSighter(record);
-    const Json object = target::blackBoxShotObject(record);
+    Json object = target::blackBoxShotObject(record);
+    // The record's N is the target's own number of the shot over the competition.
+    object[kTargetNumberKey] = object.value("shot", Json());
+    object.erase("shot");
+    object[kFromRecordKey] = true;
+    m_controller.shotIntake().numberRecord(lane, object, sighter);
     training::Shot shot;
     try {
         const int index = static_cast<int>(sighter ? state->sightingShots.size() : state->matchShots.size());
@@ -458,6 +469,7 @@ QCoro::Task<> CompSession::configureTarget(Assignment assignment, CompEvent even
             m_resumedSighters.insert(lane, target::compInt(reply->value("SIGHT", Json()), 0));
         } else {
             m_resumedSighters.remove(lane);
+            m_controller.shotIntake().targetStartsEmpty(lane);
         }
         configureLaneFor(lane, player, event, competition);
         m_controller.laneCommands().sendSessionConfig(lane);

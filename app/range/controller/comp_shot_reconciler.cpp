@@ -9,7 +9,10 @@
 #include "storage/database_helper.h"
 #include "target/connection_health.h"
 
+#include <QDeadlineTimer>
 #include <QStringList>
+
+#include <QCoroTimer>
 
 #include <algorithm>
 
@@ -77,39 +80,6 @@ std::optional<QString> CompShotReconciler::connectedTargetKey(int lane) const
     return *state->targetIp;
 }
 
-QCoro::Task<QSet<int>> CompShotReconciler::storedShotNumbers(qint64 assignmentId)
-{
-    QPointer<CompShotReconciler> self(this);
-    QSet<int> numbers;
-    if (!m_database) {
-        co_return numbers;
-    }
-    try {
-        storage::Database* db = co_await m_database->database();
-        if (!self || db == nullptr) {
-            co_return numbers;
-        }
-        const QList<Json> rows
-            = db->rawQuery(QStringLiteral("SELECT shotNumber FROM comp_shots WHERE assignmentId = ?"),
-                QList<Json> { assignmentId });
-        for (const Json& row : rows) {
-            numbers.insert(target::compInt(row.value("shotNumber", Json()), 0));
-        }
-    } catch (const std::exception&) {
-        numbers.clear();
-    }
-    co_return numbers;
-}
-
-int CompShotReconciler::unbrokenRun(const QSet<int>& numbers, bool sighters)
-{
-    int run = 0;
-    while (numbers.contains(sighters ? -(run + 1) : run + 1)) {
-        ++run;
-    }
-    return run;
-}
-
 QCoro::Task<int> CompShotReconciler::reconcileLane(int lane)
 {
     QPointer<CompShotReconciler> self(this);
@@ -121,50 +91,125 @@ QCoro::Task<int> CompShotReconciler::reconcileLane(int lane)
     if (!key || !assignment || (!assignment->id && !finalLane) || !m_controller.competitionContext().relay) {
         co_return 0;
     }
-    // Shots held in the zero-score review are known: the target is not asked for them again.
-    int match = committedShotCount(lane, false) + m_controller.zeroReview().heldShotCount(lane, false);
-    int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
-    if (assignment->id) {
-        // What is held, not how many: the counts sent are the unbroken runs of numbers held from the
-        // first shot on (voided ones included), so the target sends everything from the first gap, and
-        // a count that matches while a number is missing or doubled does not pass for synced.
-        QSet<int> numbers = co_await storedShotNumbers(*assignment->id);
-        if (!self) {
+    co_return co_await reconcileRelayLane(lane, *key, assignment->id);
+}
+
+QCoro::Task<int> CompShotReconciler::voidedMatchShots(qint64 assignmentId)
+{
+    QPointer<CompShotReconciler> self(this);
+    if (!m_database) {
+        co_return 0;
+    }
+    try {
+        storage::Database* db = co_await m_database->database();
+        if (!self || db == nullptr) {
             co_return 0;
         }
-        numbers.unite(m_controller.shotIntake().heldShotNumbers(*assignment->id));
-        match = unbrokenRun(numbers, false) + m_controller.zeroReview().heldShotCount(lane, false);
-        sight = unbrokenRun(numbers, true) + m_controller.zeroReview().heldShotCount(lane, true);
+        const QList<Json> rows = db->rawQuery(
+            QStringLiteral("SELECT COUNT(*) as count FROM comp_shots WHERE assignmentId = ? AND isVoided = 1 "
+                           "AND isSighter = 0"),
+            QList<Json> { assignmentId });
+        co_return rows.isEmpty() ? 0 : target::compInt(rows.first().value("count", Json()), 0);
+    } catch (const std::exception&) {
+        co_return 0;
     }
-    const int takenBefore = assignment->id ? m_controller.shotIntake().takenShotCount(*assignment->id) : 0;
-    if (const std::optional<int> resumed = finalLane ? m_resumedSighters(lane) : std::nullopt) {
-        sight = std::max(sight, *resumed);
+}
+
+QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, std::optional<qint64> assignmentId)
+{
+    QPointer<CompShotReconciler> self(this);
+    ControllerShotIntake& intake = m_controller.shotIntake();
+    const TargetShotLedger* ledger = intake.ledgerForLane(lane);
+    if (ledger == nullptr) {
+        co_return 0;
     }
-    const target::ReconcileWaits waits { m_timing.ackTimeoutMs, m_timing.compShotsTimeoutMs };
-    const target::ReconcileResult result
-        = co_await target::reconcileTarget(match, sight, m_senderFor(*key), waits);
+    // The counts of what the lane holds: its match shots and the voided ones of its assignment (they
+    // are the target's shots too), its sighters, and those waiting in the zero-score review.
+    // A final's assignments are not stored: its lanes have no voided rows to count.
+    const int voided = assignmentId ? co_await voidedMatchShots(*assignmentId) : 0;
     if (!self) {
         co_return 0;
     }
-    if (!result.synced && result.espMatch >= 0 && result.sent != 0) {
+    const int match
+        = committedShotCount(lane, false) + voided + m_controller.zeroReview().heldShotCount(lane, false);
+    int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
+    if (const std::optional<int> resumed = assignmentId ? std::nullopt : m_resumedSighters(lane)) {
+        sight = std::max(sight, *resumed);
+    }
+    const int takenBefore = intake.takenShotCount(lane);
+    const target::CompSendAndWait send = m_senderFor(key);
+    intake.checkSent(lane, match, sight);
+    const Json check { { "COMP_CHECK", 1 }, { "MATCH", match }, { "SIGHT", sight } };
+    const std::optional<Json> reply = co_await send(check, QStringLiteral("COMP_CHECK"), m_timing.ackTimeoutMs);
+    if (!self) {
+        co_return 0;
+    }
+    intake.checkEnded(lane, reply.has_value());
+    const target::ReconcileResult result = target::readCheckReply(reply, match, sight);
+    if (!reply || reply->empty()) {
+        co_return 0;
+    }
+    // The target's total: its counts, or, when it only said they agree, the counts sent.
+    int espMatch = target::compInt(reply->value("ESP_MATCH", Json()), result.synced ? match : result.espMatch);
+    int espSight = target::compInt(reply->value("ESP_SIGHT", Json()), result.synced ? sight : result.espSight);
+    ledger = intake.ledgerForLane(lane);
+    if (ledger == nullptr) {
+        co_return 0;
+    }
+    // Counts that agree can still hide a shot fired while the controller was down: the numbers held
+    // against the target's, from the first it lacks.
+    std::optional<int> from = ledger->firstMissing(espMatch + espSight);
+    // A target that lists what it thinks is missing is asked from there when that is earlier.
+    if (from && !result.missing.isEmpty() && result.missing.first() > 0) {
+        from = std::min(*from, result.missing.first());
+    }
+    if (!from) {
+        co_return 0;
+    }
+    int sent = 0;
+    // A record that names a live shot under another number opens a gap below the first asked for: it
+    // is asked for in turn.
+    for (int pass = 0; pass < 3 && from; ++pass) {
+        const int seenBefore = intake.recordsSeen(lane);
+        const Json shots { { "COMP_SHOTS", 1 }, { "FROM", *from }, { "SIGHT", -1 } };
+        const std::optional<Json> sentReply
+            = co_await send(shots, QStringLiteral("COMP_SHOTS"), m_timing.compShotsTimeoutMs);
+        if (!self) {
+            co_return 0;
+        }
+        const int count
+            = sentReply && sentReply->is_object() ? target::compInt(sentReply->value("SENT", Json()), 0) : 0;
+        sent += count;
+        // The records may follow the count: the lane waits for them, so what it reports is what it took.
+        QDeadlineTimer deadline(m_timing.compShotsTimeoutMs);
+        while (self && intake.recordsSeen(lane) - seenBefore < count && !deadline.hasExpired()) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        }
+        if (!self) {
+            co_return 0;
+        }
+        ledger = intake.ledgerForLane(lane);
+        const std::optional<int> next = ledger != nullptr ? ledger->firstMissing(espMatch + espSight) : std::nullopt;
+        if (!next || *next >= *from || count == 0) {
+            break;
+        }
+        from = next;
+    }
+    const int recovered = m_controller.shotIntake().takenShotCount(lane) - takenBefore;
+    if (sent != 0) {
         compLog(QStringLiteral("Reconciled lane %1: app=%2/%3, fw=%4/%5, missing=%6 — recovered %7")
                     .arg(lane)
                     .arg(match)
                     .arg(sight)
-                    .arg(result.espMatch)
-                    .arg(result.espSight)
+                    .arg(espMatch)
+                    .arg(espSight)
                     .arg(shotNumbersText(result.missing))
-                    .arg(result.sent));
-        // The target sends from the first gap on: only the shots the lane did not hold are recovered.
-        const int recovered = assignment->id
-            ? m_controller.shotIntake().takenShotCount(*assignment->id) - takenBefore
-            : result.sent;
-        if (recovered > 0) {
-            m_controller.opsLog().logBlackBoxSync(lane, recovered);
-        }
-        co_return std::max(0, recovered);
+                    .arg(recovered));
     }
-    co_return 0;
+    if (recovered > 0) {
+        m_controller.opsLog().logBlackBoxSync(lane, recovered);
+    }
+    co_return std::max(0, recovered);
 }
 
 QCoro::Task<QMap<int, int>> CompShotReconciler::reconcileAllLanes()

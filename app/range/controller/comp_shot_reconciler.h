@@ -62,10 +62,11 @@ public:
     std::optional<QString> connectedTargetKey(int lane) const;
 
 private:
-    // Every shot number stored for the assignment, voided ones included; empty when unreadable.
-    QCoro::Task<QSet<int>> storedShotNumbers(qint64 assignmentId);
-    // How many numbers from the first shot on (1, 2, ... or -1, -2, ...) are all held.
-    static int unbrokenRun(const QSet<int>& numbers, bool sighters);
+    // A relay lane: its held counts in COMP_CHECK, then the target's records from the first of its
+    // numbers the lane lacks; how many shots it took.
+    QCoro::Task<int> reconcileRelayLane(int lane, QString key, std::optional<qint64> assignmentId);
+    // The assignment's voided match shots in comp_shots; 0 when unreadable.
+    QCoro::Task<int> voidedMatchShots(qint64 assignmentId);
     // reconcileLane for every relay lane with a connected target: lane to recovered, -1 where it failed.
     QCoro::Task<QMap<int, int>> reconcileConnectedLanes(QString errorPrefix);
 

@@ -122,6 +122,8 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
         [this](int lane, int) { republishLane(lane); });
     connect(m_intake.get(), &ControllerShotIntake::laneAutoCompleted, this,
         [this](int lane) { afterLaneAutoCompleted(lane); });
+    connect(m_intake.get(), &ControllerShotIntake::targetCountWanted, this,
+        [this](int lane) { afterReconnect(lane); });
     m_relaySenders.send
         = [this](const target::RelayMessage& message) { m_relay->reliableSend(message.lane, message); };
     m_relaySenders.sendAwaitAck = [this](target::RelayMessage message) {

@@ -48,7 +48,7 @@ std::optional<int> targetShotNumber(const Json& raw, bool isSighting)
     if (!raw.is_object()) {
         return std::nullopt;
     }
-    const auto it = raw.find("shot");
+    const auto it = raw.find(kStoredNumberKey);
     if (it == raw.end() || !it->is_number()) {
         return std::nullopt;
     }
@@ -60,6 +60,19 @@ std::optional<int> targetShotNumber(const Json& raw, bool isSighting)
         return -std::abs(number);
     }
     // A sighter's number on a shot the lane takes as a match shot names no match shot.
+    return number > 0 ? std::optional<int>(number) : std::nullopt;
+}
+
+std::optional<int> targetNumberOf(const Json& raw)
+{
+    if (!raw.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = raw.find(kTargetNumberKey);
+    if (it == raw.end() || !it->is_number()) {
+        return std::nullopt;
+    }
+    const int number = target::compInt(*it, 0);
     return number > 0 ? std::optional<int>(number) : std::nullopt;
 }
 
@@ -108,6 +121,7 @@ ControllerShotIntake::ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog,
     m_scoreboardTimer.setSingleShot(true);
     m_scoreboardTimer.setInterval(m_timing.scoreboardDebounceMs);
     connect(&m_scoreboardTimer, &QTimer::timeout, this, [this] { Q_EMIT scoreboardRefreshRequested(); });
+    connect(&m_lanes, &LaneManager::changed, this, [this] { watchLinks(); });
 }
 
 ControllerShotIntake::~ControllerShotIntake()
@@ -130,31 +144,154 @@ double ControllerShotIntake::currentSeriesTotal(const LaneState& lane)
     return total;
 }
 
+std::optional<qint64> ControllerShotIntake::assignmentOfLane(int lane) const
+{
+    if (m_competition == nullptr || !m_competition->active) {
+        return std::nullopt;
+    }
+    const Assignment* assignment = m_competition->assignmentForLane(lane);
+    return assignment != nullptr ? assignment->id : std::nullopt;
+}
+
+std::optional<qint64> ControllerShotIntake::ledgerKeyOfLane(int lane) const
+{
+    if (m_competition == nullptr || !m_competition->active) {
+        return std::nullopt;
+    }
+    const Assignment* assignment = m_competition->assignmentForLane(lane);
+    if (assignment == nullptr) {
+        return std::nullopt;
+    }
+    if (assignment->id) {
+        return assignment->id;
+    }
+    // A final's assignments are not stored: its lanes are known by their numbers.
+    const LaneState* state = m_lanes.lanePointer(lane);
+    return state != nullptr && state->sessionType == SessionType::finals ? std::optional<qint64>(-lane)
+                                                                         : std::nullopt;
+}
+
+const TargetShotLedger* ControllerShotIntake::ledgerForLane(int lane) const
+{
+    const std::optional<qint64> id = ledgerKeyOfLane(lane);
+    if (!id) {
+        return nullptr;
+    }
+    const auto it = m_ledgers.constFind(*id);
+    static const TargetShotLedger kEmpty;
+    return it != m_ledgers.cend() ? &*it : &kEmpty;
+}
+
+TargetShotLedger* ControllerShotIntake::countedLedger(int lane)
+{
+    const std::optional<qint64> id = ledgerKeyOfLane(lane);
+    if (!id) {
+        return nullptr;
+    }
+    TargetShotLedger& ledger = m_ledgers[*id];
+    return ledger.isCounted() ? &ledger : nullptr;
+}
+
+void ControllerShotIntake::watchLinks()
+{
+    if (m_competition == nullptr || !m_competition->active) {
+        return;
+    }
+    for (const Assignment& assignment : m_competition->assignments) {
+        const int lane = assignment.laneNumber;
+        const std::optional<qint64> key = ledgerKeyOfLane(lane);
+        const LaneState* state = m_lanes.lanePointer(lane);
+        if (!key || state == nullptr) {
+            continue;
+        }
+        if (!state->connected) {
+            const auto ledger = m_ledgers.find(*key);
+            if (ledger != m_ledgers.end() && ledger->isCounted()) {
+                // What the target fires while the link is down is counted on the next link.
+                holdLiveShots(lane);
+                m_dropped.insert(lane);
+            }
+        } else if (m_dropped.remove(lane)) {
+            Q_EMIT targetCountWanted(lane);
+        }
+    }
+}
+
 void ControllerShotIntake::holdLiveShots(int lane)
 {
+    if (const std::optional<qint64> id = ledgerKeyOfLane(lane)) {
+        m_ledgers[*id].forgetCount();
+    }
     if (!m_heldLive.contains(lane)) {
         m_heldLive.insert(lane, {});
     }
 }
 
+void ControllerShotIntake::targetStartsEmpty(int lane)
+{
+    if (const std::optional<qint64> id = ledgerKeyOfLane(lane)) {
+        m_ledgers[*id].counted(0, 0);
+    }
+}
+
+void ControllerShotIntake::checkSent(int lane, int match, int sight)
+{
+    CheckState& check = m_checks[lane];
+    check.match = match;
+    check.sight = sight;
+    ++check.inFlight;
+}
+
+void ControllerShotIntake::checkEnded(int lane, bool answered)
+{
+    CheckState& check = m_checks[lane];
+    check.inFlight = std::max(0, check.inFlight - 1);
+    if (!answered && check.inFlight == 0) {
+        releaseLiveShots(lane);
+    }
+}
+
+void ControllerShotIntake::targetCounted(int lane, const Json& reply)
+{
+    const std::optional<qint64> id = ledgerKeyOfLane(lane);
+    if (!id || !reply.is_object()) {
+        return;
+    }
+    const CheckState check = m_checks.value(lane);
+    int match = check.match;
+    int sight = check.sight;
+    const bool counts = reply.contains("ESP_MATCH") && reply.contains("ESP_SIGHT");
+    if (counts) {
+        match = target::compInt(reply["ESP_MATCH"], match);
+        sight = target::compInt(reply["ESP_SIGHT"], sight);
+    } else if (reply.value("SYNCED", Json()) != Json(true)) {
+        return;
+    }
+    m_ledgers[*id].counted(match, sight);
+    const auto held = m_heldLive.constFind(lane);
+    if (held == m_heldLive.cend()) {
+        return;
+    }
+    if (!held->isEmpty()) {
+        intakeLog(QStringLiteral("Lane %1: %2 live shots came before its target's count: taken from their "
+                                 "Black Box records")
+                      .arg(lane)
+                      .arg(held->size()));
+        m_awaitingRecords[lane] += static_cast<int>(held->size());
+    }
+    m_heldLive.remove(lane);
+}
+
 void ControllerShotIntake::releaseLiveShots(int lane)
 {
     const auto held = m_heldLive.constFind(lane);
-    if (held == m_heldLive.constEnd()) {
+    if (held == m_heldLive.constEnd() || m_checks.value(lane).inFlight > 0) {
         return;
     }
-    QList<Json> shots = *held;
+    const QList<Json> shots = *held;
     m_heldLive.remove(lane);
-    // In the target's own order when it numbered every one of them.
-    const bool numbered = std::all_of(shots.cbegin(), shots.cend(),
-        [](const Json& shot) { return targetShotNumber(shot, false).has_value(); });
-    if (numbered) {
-        std::stable_sort(shots.begin(), shots.end(), [](const Json& a, const Json& b) {
-            return *targetShotNumber(a, false) < *targetShotNumber(b, false);
-        });
-    }
     if (!shots.isEmpty()) {
-        intakeLog(QStringLiteral("Lane %1: %2 shots kept back during its reconciliation handed on")
+        intakeLog(QStringLiteral("Lane %1: %2 shots kept back while its target was not counted handed on")
                       .arg(lane)
                       .arg(shots.size()));
     }
@@ -170,7 +307,23 @@ void ControllerShotIntake::releaseAllLiveShots()
     }
 }
 
-void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
+void ControllerShotIntake::numberRecord(int lane, Json& object, bool sighter)
+{
+    ++m_recordsSeen[lane];
+    const std::optional<int> n = targetNumberOf(object);
+    const std::optional<qint64> id = ledgerKeyOfLane(lane);
+    if (!n || !id) {
+        object.erase(kTargetNumberKey);
+        return;
+    }
+    TargetShotLedger& ledger = m_ledgers[*id];
+    object[kStoredNumberKey] = ledger.shotNumberFor(*n, sighter);
+    if (m_awaitingRecords.value(lane) > 0 && ledger.at(*n).isEmpty()) {
+        --m_awaitingRecords[lane];
+    }
+}
+
+void ControllerShotIntake::handleTargetShot(int lane, const Json& incoming)
 {
     if (m_laneRefusal && m_laneRefusal(lane)) {
         intakeLog(QStringLiteral("Dropped a target shot for lane %1: the lane replays a simulated shooter").arg(lane));
@@ -178,13 +331,25 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
     }
     const auto held = m_heldLive.find(lane);
     if (held != m_heldLive.end()) {
-        held->append(object);
+        held->append(incoming);
         return;
     }
     const LaneState* state = m_lanes.lanePointer(lane);
     if (state == nullptr) {
         intakeLog(QStringLiteral("Shot received for unknown lane %1").arg(lane));
         return;
+    }
+    const bool isSighting = state->phase == training::MatchPhase::sighting;
+    // Whatever a target adds to its report, a shot's identity is the controller's reading of the
+    // target's count.
+    Json object = incoming;
+    object.erase(kStoredNumberKey);
+    object.erase(kTargetNumberKey);
+    object.erase(kFromRecordKey);
+    if (TargetShotLedger* ledger = countedLedger(lane)) {
+        const auto [n, number] = ledger->takeLiveNumber(isSighting);
+        object[kTargetNumberKey] = n;
+        object[kStoredNumberKey] = number;
     }
     // A lane at its shot limit is complete from its last shot on, even before that shot's commit.
     if (!state->isSessionActive || m_completing.contains(lane)) {
@@ -197,7 +362,6 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
     }
     const training::Shot shot = target::shotFromJsonWithEventType(
         object, *state->eventType, static_cast<int>(state->matchShotCount));
-    const bool isSighting = state->phase == training::MatchPhase::sighting;
     if (m_holdGate && m_holdGate(lane, shot, object, isSighting)) {
         return;
     }
@@ -207,8 +371,19 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
 int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots)
 {
     int added = 0;
+    // A final keeps no target's numbers: its restored shots are known by where they hit, and their
+    // records take them.
+    const std::optional<qint64> key = ledgerKeyOfLane(lane);
+    TargetShotLedger* finalLedger = key && *key < 0 ? &m_ledgers[*key] : nullptr;
     for (const auto& [shot, isSighting] : shots) {
         added += m_lanes.addStoredShot(lane, shot, isSighting) ? 1 : 0;
+        if (finalLedger != nullptr) {
+            finalLedger->add(LedgerShot { .shotNumber = finalLedger->nextUnnumbered(isSighting),
+                .x = shot.x,
+                .y = shot.y,
+                .decimalScore = shot.decimalScore,
+                .sighter = isSighting });
+        }
     }
     if (added > 0) {
         Q_EMIT storedShotsRestored(lane, added);
@@ -218,21 +393,17 @@ int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<tra
 
 void ControllerShotIntake::knowStoredShots(qint64 assignmentId, const QList<CompShot>& rows)
 {
-    QHash<int, QList<double>>& held = m_held[assignmentId];
+    // The stored rows are everything the assignment holds; its target is counted again.
+    TargetShotLedger& ledger = m_ledgers[assignmentId];
+    ledger.clear();
     for (const CompShot& row : rows) {
-        QList<double>& scores = held[row.shotNumber];
-        scores.append(row.decimalScore);
+        ledger.add(LedgerShot { .targetN = row.targetN,
+            .shotNumber = row.shotNumber,
+            .x = row.x,
+            .y = row.y,
+            .decimalScore = row.decimalScore,
+            .sighter = row.isSighter });
     }
-}
-
-QSet<int> ControllerShotIntake::heldShotNumbers(qint64 assignmentId) const
-{
-    QSet<int> numbers;
-    const QHash<int, QList<double>> held = m_held.value(assignmentId);
-    for (auto it = held.cbegin(); it != held.cend(); ++it) {
-        numbers.insert(it.key());
-    }
-    return numbers;
 }
 
 int ControllerShotIntake::seriesSizeForCompetition(int lane) const
@@ -273,24 +444,36 @@ void ControllerShotIntake::addShotToLane(
     if (before == nullptr) {
         return;
     }
-    // In a competition a shot is what its target says of it: its number in the relay. A record of a
-    // number the lane holds is the same shot again, whichever road brought it first; with another
-    // score it is kept beside the first for the range officer, never dropped.
-    std::optional<qint64> assignmentId;
-    if (m_competition != nullptr && m_competition->active) {
-        const Assignment* assignment = m_competition->assignmentForLane(lane);
-        if (assignment != nullptr && assignment->id) {
-            assignmentId = assignment->id;
-        }
-    }
-    std::optional<int> number = assignmentId ? targetShotNumber(raw, isSighting) : std::nullopt;
+    // In a competition a shot is what its target says of it: its number over the competition. A
+    // record of a number the lane holds at the same position is the same shot again, whichever road
+    // brought it first; at another position or with another score it is kept beside the first for the
+    // range officer, never dropped. A shot whose number is not known is known by its position.
+    std::optional<qint64> assignmentId = assignmentOfLane(lane);
+    const std::optional<qint64> ledgerKey = ledgerKeyOfLane(lane);
+    std::optional<int> number = ledgerKey ? targetShotNumber(raw, isSighting) : std::nullopt;
+    const std::optional<int> targetN = ledgerKey ? targetNumberOf(raw) : std::nullopt;
     bool disagrees = false;
-    if (number) {
-        const QList<double> known = m_held.value(*assignmentId).value(*number);
-        if (std::any_of(known.cbegin(), known.cend(),
-                [&](double score) { return sameScore(score, shot.decimalScore); })) {
-            intakeLog(
-                QStringLiteral("Lane %1 already holds shot #%2 — not stored again").arg(lane).arg(*number));
+    if (ledgerKey) {
+        TargetShotLedger& ledger = m_ledgers[*ledgerKey];
+        const QList<LedgerShot> known = targetN ? ledger.at(*targetN) : QList<LedgerShot>();
+        const bool again = std::any_of(known.cbegin(), known.cend(), [&](const LedgerShot& held) {
+            return std::abs(held.x - shot.x) < 1e-9 && std::abs(held.y - shot.y) < 1e-9
+                && sameScore(held.decimalScore, shot.decimalScore);
+        });
+        // A record of a shot held without its target's number (heard before the target was counted) is
+        // that shot: it takes the record's number.
+        const bool fromRecord = raw.is_object() && raw.contains(kFromRecordKey);
+        const std::optional<LedgerShot> samePlace
+            = known.isEmpty() && fromRecord ? ledger.unnumberedAt(shot.x, shot.y, isSighting) : std::nullopt;
+        if (again || samePlace) {
+            const int held = again ? known.first().shotNumber : samePlace->shotNumber;
+            intakeLog(QStringLiteral("Lane %1 already holds shot #%2 — not stored again").arg(lane).arg(held));
+            if (samePlace && targetN) {
+                ledger.adoptNumber(shot.x, shot.y, isSighting, *targetN);
+                if (assignmentId) {
+                    renumberStored(*assignmentId, shot.x, shot.y, isSighting, *targetN);
+                }
+            }
             return;
         }
         disagrees = !known.isEmpty();
@@ -306,37 +489,34 @@ void ControllerShotIntake::addShotToLane(
     const LaneState* after = m_lanes.lanePointer(lane);
     pending.saveTraining = hasActiveLaneSession(lane);
     bool limitReached = after != nullptr && after->shotLimitReached();
-    if (assignmentId && after != nullptr) {
-        CompShot comp = laneCompShot(*assignmentId, *after, shot, isSighting, seriesSizeForCompetition(lane));
-        QHash<int, QList<double>>& held = m_held[*assignmentId];
+    if (ledgerKey && after != nullptr) {
+        TargetShotLedger& ledger = m_ledgers[*ledgerKey];
         if (!number) {
-            // A shot its target did not number follows the highest number held, never a taken one.
-            int next = comp.shotNumber;
-            for (auto it = held.cbegin(); it != held.cend(); ++it) {
-                if (isSighting && it.key() < 0) {
-                    next = std::min(next, it.key() - 1);
-                } else if (!isSighting && it.key() > 0) {
-                    next = std::max(next, it.key() + 1);
-                }
-            }
-            number = next;
+            // A shot its target's numbering does not name follows the highest number held.
+            number = ledger.nextUnnumbered(isSighting);
             disagrees = false;
         }
+        ledger.add(LedgerShot { .targetN = targetN,
+            .shotNumber = *number,
+            .x = shot.x,
+            .y = shot.y,
+            .decimalScore = shot.decimalScore,
+            .sighter = isSighting });
+        ++m_taken[*ledgerKey];
+        // Done when the target's distinct match shots reach the limit: a second record never completes
+        // a lane.
+        if (limitReached) {
+            limitReached = ledger.distinctCount(false) >= after->shotLimit().value_or(0);
+        }
+    }
+    if (assignmentId && after != nullptr) {
+        CompShot comp = laneCompShot(*assignmentId, *after, shot, isSighting, seriesSizeForCompetition(lane));
         comp.shotNumber = *number;
         comp.seriesNumber = seriesOf(*number, seriesSizeForCompetition(lane));
-        held[*number].append(shot.decimalScore);
-        ++m_taken[*assignmentId];
+        comp.targetN = targetN;
         pending.compShot = comp;
         pending.assignmentId = assignmentId;
         pending.disagrees = disagrees;
-        // Done when the target's own numbers reach the limit: a doubled record never completes a lane.
-        if (limitReached) {
-            const int limit = after->shotLimit().value_or(0);
-            const auto numbers = held.keys();
-            const int distinct = static_cast<int>(
-                std::count_if(numbers.cbegin(), numbers.cend(), [](int n) { return n > 0; }));
-            limitReached = distinct >= limit;
-        }
     }
     if (limitReached) {
         pending.completes = true;
@@ -347,6 +527,40 @@ void ControllerShotIntake::addShotToLane(
     m_queue.push_back(std::move(pending));
     if (m_batchDepth == 0) {
         flush();
+    }
+}
+
+void ControllerShotIntake::renumberStored(qint64 assignmentId, double x, double y, bool sighter, int targetN)
+{
+    for (PendingShot& pending : m_queue) {
+        if (pending.compShot && !pending.compShot->targetN && pending.assignmentId == assignmentId
+            && pending.isSighting == sighter && std::abs(pending.shot.x - x) < 1e-9
+            && std::abs(pending.shot.y - y) < 1e-9) {
+            pending.compShot->targetN = targetN;
+            return;
+        }
+    }
+    writeTargetNumber(assignmentId, x, y, sighter, targetN);
+}
+
+QCoro::Task<> ControllerShotIntake::writeTargetNumber(
+    qint64 assignmentId, double x, double y, bool sighter, int targetN)
+{
+    if (!m_database) {
+        co_return;
+    }
+    QPointer<ControllerShotIntake> self(this);
+    try {
+        storage::Database* db = co_await m_database->database();
+        if (!self || db == nullptr) {
+            co_return;
+        }
+        db->execute(QStringLiteral("UPDATE comp_shots SET targetN = ? WHERE id = (SELECT id FROM comp_shots WHERE "
+                                   "assignmentId = ? AND targetN IS NULL AND isSighter = ? AND abs(x - ?) < 1e-9 "
+                                   "AND abs(y - ?) < 1e-9 ORDER BY id LIMIT 1)"),
+            { targetN, assignmentId, sighter ? 1 : 0, x, y });
+    } catch (const std::exception& e) {
+        intakeLog(QStringLiteral("The target's number of a stored shot was not written: ") + errorText(e));
     }
 }
 
@@ -488,9 +702,10 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
                       .arg(pending.compShot->shotNumber)
                       .arg(shot.decimalScore));
     }
-    if (pending.disagrees && pending.assignmentId && pending.compShot) {
-        const QList<double> scores = m_held.value(*pending.assignmentId).value(pending.compShot->shotNumber);
-        const double first = scores.isEmpty() ? shot.decimalScore : scores.first();
+    if (pending.disagrees && pending.assignmentId && pending.compShot && pending.compShot->targetN) {
+        const QList<LedgerShot> records
+            = m_ledgers.value(*pending.assignmentId).at(*pending.compShot->targetN);
+        const double first = records.isEmpty() ? shot.decimalScore : records.first().decimalScore;
         intakeLog(
             QStringLiteral("Lane %1: two records of shot #%2 disagree (%3 and %4) — both kept for review")
                 .arg(lane)

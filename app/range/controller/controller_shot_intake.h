@@ -4,6 +4,7 @@
 #include "range/controller/competition_context.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/lane_state.h"
+#include "range/controller/target_shot_ledger.h"
 #include "training/shot.h"
 
 #include <QHash>
@@ -45,9 +46,15 @@ class OpsLog;
 CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training::Shot& shot, bool isSighting,
     int shotsPerSeries);
 
-// The number the target gave the shot in its relay (its live report's "shot", a Black Box record's
-// N), in the stored convention: match shots 1, 2, ..., sighters -1, -2, ...; none when it gave none.
+// The stored number the controller gave a shot from its target's numbering (match shots 1, 2, ...,
+// sighters -1, -2, ...), and the target's own number of it; none while that numbering is not known.
+// Both travel with the shot object inside the controller, never on the wire.
 std::optional<int> targetShotNumber(const Json& raw, bool isSighting);
+std::optional<int> targetNumberOf(const Json& raw);
+inline constexpr const char* kStoredNumberKey = "storedShotNumber";
+inline constexpr const char* kTargetNumberKey = "targetShotN";
+// Marks a shot object made from a Black Box record.
+inline constexpr const char* kFromRecordKey = "fromBlackBox";
 
 struct ShotIntakeTiming {
     // The TV boards and lane positions are rebuilt from every lane: at most twice a second,
@@ -90,28 +97,47 @@ public:
     void setLaneRefusal(LaneRefusal refusal) { m_laneRefusal = std::move(refusal); }
 
     void handleTargetShot(int lane, const Json& object);
-    // While a resumed lane waits for its Black Box reconciliation, its target's live shots are kept
-    // back in arrival order: taken at once they would number ahead of the shots fired while the
-    // controller was down, and the count-based reconciliation would then ask for the wrong ones.
-    // Releasing hands them on (what the reconciliation already brought is a duplicate then).
+    // From a (re)connection until its target has counted its shots (COMP_CHECK), a relay lane's live
+    // shots are held: a live report names no shot, and only the target's count says which they are.
+    // Those heard before the answer were fired before it: the lane takes them from their Black Box
+    // records (matched by position), never a second time as live shots.
     void holdLiveShots(int lane);
+    // The target's answer to COMP_CHECK, as it arrives: its counts by kind (the counts sent when it
+    // answered only that they agree). Live shots after it are numbered on from these.
+    void targetCounted(int lane, const Json& reply);
+    // The counts a COMP_CHECK is about to send, and its end (answered or not).
+    void checkSent(int lane, int match, int sight);
+    void checkEnded(int lane, bool answered);
+    // A target whose competition starts empty: its shots are numbered from 1.
+    void targetStartsEmpty(int lane);
+    // Held shots of a lane whose target gave no count go on as the controller numbers them.
     void releaseLiveShots(int lane);
     void releaseAllLiveShots();
     bool holdsLiveShots(int lane) const { return m_heldLive.contains(lane); }
+    // A Black Box record of the lane (the shot object of it, SI for its kind): given its stored number.
+    void numberRecord(int lane, Json& object, bool sighter);
+    // Black Box records the lane's target has sent so far.
+    int recordsSeen(int lane) const { return m_recordsSeen.value(lane); }
+    // What the lane's assignment holds, by the target's numbers; none outside a relay.
+    const TargetShotLedger* ledgerForLane(int lane) const;
     // Shots already stored (a resume takes them from the database): onto the lane in the given
     // order with nothing to commit. Returns how many the lane took.
     int restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots);
     // The assignment's stored rows (voided ones too) as the shots it holds under their numbers: the
     // same shot coming again by any road is then known.
     void knowStoredShots(qint64 assignmentId, const QList<CompShot>& rows);
-    // The shot numbers the assignment holds (stored or on their way), and how many shots it took.
-    QSet<int> heldShotNumbers(qint64 assignmentId) const;
-    int takenShotCount(qint64 assignmentId) const { return m_taken.value(assignmentId); }
+    // How many shots the lane took (each record kept counts).
+    int takenShotCount(int lane) const
+    {
+        const std::optional<qint64> key = ledgerKeyOfLane(lane);
+        return key ? m_taken.value(*key) : 0;
+    }
     // Another relay: none of its shots are held yet.
     void forgetHeldShots()
     {
-        m_held.clear();
+        m_ledgers.clear();
         m_taken.clear();
+        m_checks.clear();
     }
     void addShotToLane(int lane, const training::Shot& shot, const Json& raw, bool isSighting);
     bool hasActiveLaneSession(int lane) const;
@@ -134,6 +160,8 @@ Q_SIGNALS:
     void storedShotsRestored(int lane, int count);
     void scoreboardRefreshRequested();
     void laneAutoCompleted(int lane);
+    // A relay lane's target came back: its shots want counting before its live shots are taken.
+    void targetCountWanted(int lane);
 
 private:
     struct PendingShot {
@@ -189,9 +217,27 @@ private:
     QTimer m_scoreboardTimer;
     // Lane to the live shot reports kept back while it waits for its reconciliation.
     QHash<int, QList<Json>> m_heldLive;
-    // Assignment to shot number to the decimal scores of the records held under it (one, unless two
-    // records disagreed).
-    QHash<qint64, QHash<int, QList<double>>> m_held;
+    std::optional<qint64> assignmentOfLane(int lane) const;
+    // The key of the lane's ledger: its assignment, or for a final's lane minus its number.
+    std::optional<qint64> ledgerKeyOfLane(int lane) const;
+    TargetShotLedger* countedLedger(int lane);
+    void renumberStored(qint64 assignmentId, double x, double y, bool sighter, int targetN);
+    QCoro::Task<> writeTargetNumber(qint64 assignmentId, double x, double y, bool sighter, int targetN);
+    void watchLinks();
+
+    // Assignment to what it holds by its target's numbers.
+    QHash<qint64, TargetShotLedger> m_ledgers;
+    // Lane to the live shots heard while its target was being counted: their records bring them.
+    QHash<int, int> m_awaitingRecords;
+    QHash<int, int> m_recordsSeen;
+    struct CheckState {
+        int match = 0;
+        int sight = 0;
+        int inFlight = 0;
+    };
+    QHash<int, CheckState> m_checks;
+    // Relay lanes whose link dropped while counted: their next link is counted again.
+    QSet<int> m_dropped;
     // Assignment to the shots it took (each record kept counts).
     QHash<qint64, int> m_taken;
 };

@@ -1,5 +1,9 @@
 #include "range/controller/target_frame_reader.h"
 
+#include "platform/debug_log.h"
+
+#include <algorithm>
+
 namespace tarvex::range
 {
 
@@ -108,6 +112,9 @@ void TargetFrameReader::scan(Result& result)
                 m_escape = false;
                 continue;
             }
+            if (c == u'\n') {
+                break;
+            }
             if (c == u'\\' && m_inString) {
                 m_escape = true;
             } else if (c == u'"') {
@@ -123,6 +130,22 @@ void TargetFrameReader::scan(Result& result)
         }
         if (m_scanPos >= size) {
             return;
+        }
+        if (data[m_scanPos] == u'\n') {
+            // A target writes one object a line: a line end closes whatever came before it, and an
+            // object still open there never ends. An object begun after it on the same line is cut
+            // out all the same.
+            const qsizetype lineEnd = m_scanPos;
+            const qsizetype next = m_buffer.indexOf(QLatin1Char('{'), m_objectStart + 1);
+            const qsizetype resume = next >= 0 && next < lineEnd ? next : lineEnd + 1;
+            const QString fragment
+                = m_buffer.mid(m_objectStart, std::min(resume, lineEnd) - m_objectStart).trimmed();
+            debugLog("ControllerService",
+                QStringLiteral("Dropped an unfinished object at a line end: ") + fragment.left(120));
+            ++result.unfinished;
+            m_consumed = resume < lineEnd && resume > m_consumed && data[resume - 1] == u'>' ? resume - 1 : resume;
+            resetScanAt(resume);
+            continue;
         }
         const qsizetype end = m_scanPos;
         FramedObject object;

@@ -25,7 +25,8 @@ struct FramedObject {
 // The line reader of one registered target: cuts complete JSON objects out of
 // the stream. The scan keeps its place across chunks, so a chunk costs in
 // proportion to its own length. Text before an object's "{" is discarded with
-// it. When more than kBufferLimit characters wait without closing, the open
+// it. A target writes one object a line: an object still open at a line end is
+// dropped (with a log line) and the scan goes on after it. When more than kBufferLimit characters wait without closing, the open
 // object is given up only up to the next "{" after it (a stray "{" must not
 // swallow the valid objects behind it) and the rest is scanned again, for a
 // few open objects in turn; when that does not bring the buffer within the
@@ -40,6 +41,8 @@ public:
         std::vector<FramedObject> objects;
         // Characters discarded by the limit.
         qsizetype dropped = 0;
+        // Objects a line end left unfinished, dropped.
+        int unfinished = 0;
     };
 
     // Bytes as they came off the socket: decoded as UTF-8 across chunk

@@ -46,7 +46,7 @@ SchemaShape shapeOf(Database& db)
 
 SchemaShape goldenShape(const QString& folder)
 {
-    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v77.sql")));
+    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v78.sql")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return {};
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 77);
+        QCOMPARE(db->userVersion(), 78);
 
         SchemaShape shape = shapeOf(*db);
         // The differences an upgraded file keeps: the undo table of step 16, the filter index of
@@ -271,6 +271,43 @@ private Q_SLOTS:
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM shots")), 4);
     }
 
+    // A competition's stored shots get their target's numbers where the rows allow it: each sighter
+    // and match shot held once (sighters fired first); a number held twice or a gap leaves them open.
+    void theTargetsNumbersAreFilledWhereTheRowsAllowIt()
+    {
+        QVERIFY(placeFixture(76));
+        {
+            Database before(dbPath());
+            before.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            const QList<std::pair<int, int>> rows { { 901, -1 }, { 901, -2 }, { 901, 1 }, { 901, 2 }, { 901, 3 },
+                { 902, -1 }, { 902, 1 }, { 902, 1 }, { 903, 1 }, { 903, 3 } };
+            for (const auto& [assignment, number] : rows) {
+                before.execute(QStringLiteral("INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, "
+                                              "score, timestamp) VALUES (?, ?, 0, 0, 0, 0, 't')"),
+                    { assignment, number });
+            }
+        }
+        auto helper = standardHelper();
+        LogCapture capture;
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        QVERIFY(capture.contains(QStringLiteral("✅ v78 comp_shots.targetN and finals_shots.targetN ensured")));
+        const auto numbers = [&](int assignment) {
+            QStringList out;
+            for (const Json& row : db->rawQuery(QStringLiteral("SELECT shotNumber, targetN FROM comp_shots WHERE "
+                                                               "assignmentId = ? ORDER BY id"),
+                     { assignment })) {
+                out << QStringLiteral("%1:%2").arg(row["shotNumber"].get<int>()).arg(
+                    row["targetN"].is_null() ? QStringLiteral("-") : QString::number(row["targetN"].get<int>()));
+            }
+            return out.join(QLatin1Char(' '));
+        };
+        QCOMPARE(numbers(901), QStringLiteral("-1:1 -2:2 1:3 2:4 3:5"));
+        QCOMPARE(numbers(902), QStringLiteral("-1:- 1:- 1:-"));
+        QCOMPARE(numbers(903), QStringLiteral("1:- 3:-"));
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('finals_shots') WHERE name = 'targetN'")), 1);
+    }
+
     void aStoppingStepKeepsTheOldVersionUntilTheNextStart()
     {
         QVERIFY(placeFixture(41));
@@ -299,7 +336,7 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 77);
+        QCOMPARE(db->userVersion(), 78);
         QVERIFY(db->tableExists(QStringLiteral("finals")));
         QVERIFY(db->tableExists(QStringLiteral("academy_mode_sessions")));
     }

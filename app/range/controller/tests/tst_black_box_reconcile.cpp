@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(live.rows(QStringLiteral("MIN(shotNumber) || '..' || MAX(shotNumber)")),
             QStringLiteral("-3..12"));
         QVERIFY(log.contains(QStringLiteral(
-            "[CompSession] Reconciled lane 1: app=10/3, fw=12/3, missing=[11, 12] — recovered 2")));
+            "[CompSession] Reconciled lane 1: app=10/3, fw=12/3, missing=[] — recovered 2")));
         QCOMPARE(live.f.base.opsLog.allOpsEvents().last().message,
             QStringLiteral("BlackBox sync: 2 shots recovered"));
 
@@ -107,47 +107,68 @@ private slots:
         QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(12));
     }
 
-    // Shot 11 was fired while the link was down, shot 12 came in live: the count check alone points
-    // past the gap, and with a doubled record the counts even match.
-    void aGapBehindALiveShotIsFetched_data()
+    // The target's shot 14 never reached the lane: the count check finds it, it is fetched by its own
+    // number and stored as the 11th of the match, and the next live shot follows the target's count.
+    void aShotTheLaneDidNotHearIsFetchedByItsNumber()
     {
-        QTest::addColumn<bool>("doubledRecord");
-        QTest::newRow("count one short") << false;
-        QTest::newRow("counts match through a doubled record") << true;
-    }
-
-    void aGapBehindALiveShotIsFetched()
-    {
-        QFETCH(bool, doubledRecord);
         LiveLane live;
         QVERIFY(live.loaded);
         live.target.recordBlackBoxShot(1.0, 2.0);
-        live.target.sendShot(-1.0, 0.5, Json { { "ts", qint64(1700000009000) } });
-        QVERIFY(tarvex::test::waitUntil([&] { return live.rows() == QStringLiteral("14"); }));
-        QCOMPARE(live.rows(QStringLiteral("MAX(shotNumber)")), QStringLiteral("12"));
-        if (doubledRecord) {
-            comp::CompShot other;
-            other.assignmentId = *live.assignment.id;
-            other.shotNumber = 12;
-            other.seriesNumber = 2;
-            other.decimalScore = 7.1;
-            live.f.db().insert(QStringLiteral("comp_shots"), comp::compShotToMap(other));
-            QCOMPARE(live.rows(QStringLiteral("COUNT(*) - 3")), QStringLiteral("12"));
-        }
 
         QCOMPARE(run(live.f.session->reconcileLane(1))->value, std::optional<int>(1));
 
-        QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_CHECK")).last().value("MATCH", -1), 10);
-        QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_SHOTS")).last().value("FROM", -1), 11);
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return live.rows(QStringLiteral("COUNT(DISTINCT shotNumber)")) == QStringLiteral("15"); }));
-        QCOMPARE(live.rows(QStringLiteral("COUNT(*)")), QString::number(doubledRecord ? 16 : 15));
-        QCOMPARE(live.rows(QStringLiteral("COUNT(*)") + QStringLiteral(" FILTER (WHERE shotNumber = 11)")),
-            QStringLiteral("1"));
+        QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_CHECK")).last(),
+            (Json { { "COMP_CHECK", 1 }, { "MATCH", 10 }, { "SIGHT", 3 } }));
+        QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_SHOTS")).last().value("FROM", -1), 14);
+        live.target.sendShot(-1.0, 0.5);
+        QVERIFY(tarvex::test::waitUntil([&] { return live.rows() == QStringLiteral("15"); }));
+        QCOMPARE(live.rows(QStringLiteral("COUNT(DISTINCT shotNumber) || '/' || COUNT(DISTINCT targetN)")),
+            QStringLiteral("15/15"));
+        QCOMPARE(live.rows(QStringLiteral("group_concat(targetN || ':' || shotNumber, ',') FILTER (WHERE "
+                                          "targetN > 13)")),
+            QStringLiteral("14:11,15:12"));
         QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(12));
-        // Nothing more to fetch: the next pass finds the numbers unbroken.
         QCOMPARE(run(live.f.session->reconcileLane(1))->value, std::optional<int>(0));
         QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_CHECK")).last().value("MATCH", -1), 12);
+        QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_SHOTS")).size(), 1);
+    }
+
+    // Dropped and registered again while firing: the shot fired while the link was down and the shot
+    // that came live before the target was counted are each stored once, under the target's numbers.
+    void aLiveShotDuringReRegistrationAndItsRecordAreStoredOnce()
+    {
+        ControllerTiming timing = fastControllerTiming();
+        timing.links.autoReconnectIntervalMs = 100;
+        CompSessionFixture f(fastCompTiming(), timing);
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        const Assignment assignment = f.entrant(1);
+        QCOMPARE(f.load({ assignment }).liveLanes, QList<int> { 1 });
+        QVERIFY(f.shootLive(target, 1, 2, 3));
+        // The count is answered late: the live shot right after the new link comes before it.
+        target.setCommandDelay(QStringLiteral("COMP_CHECK"), 150);
+        target.refuseConnections();
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes().getLane(1)->connected; }));
+        target.sendShot(2.0, 2.0);
+        target.refuseConnections(false);
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes().getLane(1)->connected; }, 5000));
+        target.sendShot(-2.0, 1.5);
+        const auto rows = [&](const QString& what) {
+            return f.sql(
+                QStringLiteral("SELECT %1 FROM comp_shots WHERE assignmentId = %2").arg(what).arg(*assignment.id));
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return rows(QStringLiteral("COUNT(*)")) == QStringLiteral("7"); }, 5000));
+        target.sendShot(0.7, 0.7);
+        QVERIFY(tarvex::test::waitUntil([&] { return rows(QStringLiteral("COUNT(*)")) == QStringLiteral("8"); }));
+        tarvex::test::spinFor(300);
+
+        QCOMPARE(rows(QStringLiteral("COUNT(*)")), QStringLiteral("8"));
+        QCOMPARE(rows(QStringLiteral("group_concat(targetN || ':' || shotNumber || ':' || x, ',') FILTER "
+                                     "(WHERE targetN > 5)")),
+            QStringLiteral("6:4:2.0,7:5:-2.0,8:6:0.7"));
+        QCOMPARE(f.lanes().getLane(1)->matchShots.size(), std::size_t(6));
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_CHECK")).last(),
+            (Json { { "COMP_CHECK", 1 }, { "MATCH", 3 }, { "SIGHT", 2 } }));
     }
 
     // A record of a number the lane holds: the same shot again is nothing, another score is kept
@@ -158,7 +179,7 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("flagged");
         QTest::newRow("same shot") << 0.2 * 4 << 13 << false;
-        QTest::newRow("another score") << 9.0 << 14 << true;
+        QTest::newRow("another position") << 9.0 << 14 << true;
     }
 
     void aSecondRecordOfAShotNumber()
@@ -169,8 +190,9 @@ private slots:
         LiveLane live;
         QVERIFY(live.loaded);
         const int criticalBefore = live.f.base.opsLog.criticalCount();
-        // Shot 5 once more from the Black Box, stamped with another time; "same shot" scores as the live one.
-        const Json record { { "N", 5 }, { "X", x }, { "Y", 0.5 }, { "SI", 0 },
+        // The target's shot 8 (the 5th of the match) once more from the Black Box, stamped with another
+        // time; "same shot" is where the live one hit.
+        const Json record { { "N", 8 }, { "X", x }, { "Y", -0.5 }, { "SI", 0 },
             { "TS", qint64(1600000000000) } };
 
         live.f.session->handleCompShot(ControllerFixture::keyOf(live.target), record);

@@ -224,11 +224,12 @@ private slots:
         QTest::addColumn<int>("shotNumber");
         QTest::addColumn<int>("series");
         QTest::addColumn<bool>("sighter");
+        // The target numbers its two sighters 1 and 2 and its ten match shots 3 to 12.
         QTest::newRow("sighter after two")
-            << Json { { "N", -3 }, { "X", 1.5 }, { "Y", 2.0 }, { "SI", 1 }, { "TS", 1700000000500 } } << -3
+            << Json { { "N", 13 }, { "X", 1.5 }, { "Y", 2.0 }, { "SI", 1 }, { "TS", 1700000000500 } } << -3
             << 0 << true;
         QTest::newRow("match shot eleven")
-            << Json { { "N", 11 }, { "X", 0.5 }, { "Y", -1.0 }, { "SI", 0 }, { "TS", 1700000000600 } } << 11
+            << Json { { "N", 13 }, { "X", 0.5 }, { "Y", -1.0 }, { "SI", 0 }, { "TS", 1700000000600 } } << 11
             << 2 << false;
         QTest::newRow("without number or time") << Json { { "X", 3.0 }, { "Y", 4.0 } } << 11 << 2 << false;
     }
@@ -269,9 +270,9 @@ private slots:
                            .arg(*assignment.id)
                            .arg(shotNumber)),
             QStringLiteral("%1,%2").arg(series).arg(sighter ? 1 : 0));
-        // The target's time is kept, so a second copy of the record is the duplicate it is.
+        // A second copy of the record is the duplicate it is: by its number, or without one by where it hit.
         f.session->handleCompShot(key, record);
-        const QString expected = record.contains("TS") ? QStringLiteral("13") : QStringLiteral("14");
+        const QString expected = QStringLiteral("13");
         QVERIFY(tarvex::test::waitUntil([&] {
             return f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE assignmentId = %1")
                              .arg(*assignment.id))

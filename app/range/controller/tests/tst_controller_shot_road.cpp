@@ -402,7 +402,7 @@ private Q_SLOTS:
         stream += valid(2);
         stream += "{" + QByteArray(10001, 'a') + "\n";
         stream += valid(2);
-        // A stray brace, and one truncated object: the shots behind them come out at the limit.
+        // A stray brace, and one truncated object: the shots behind them come out at the line end.
         stream += "{\n";
         stream += valid(150);
         stream += "{\"x\":1.0,\"y\":";
@@ -425,7 +425,51 @@ private Q_SLOTS:
         QVERIFY(log.contains(
             QStringLiteral("[ControllerService] Problematic JSON: {\"x\":\"left\",\"y\":1,\"ts\":1}")));
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Unknown relay type: ")));
-        QVERIFY(log.contains(QStringLiteral("over 10000 characters: dropped")));
+        QVERIFY(log.contains(QStringLiteral("Dropped an unfinished object at a line end: {\"x\":1.0,\"y\":")));
+    }
+
+    // A position no target face has is refused on the range, with a log line; the shots around it
+    // are stored as they come.
+    void anImpossiblePositionIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("far beyond any face") << QByteArray("{\"x\":1e308,\"y\":-1e308}") << 0;
+        QTest::newRow("one coordinate off the frame") << QByteArray("{\"x\":0.5,\"y\":-2500}") << 0;
+        QTest::newRow("the edge of a large face") << QByteArray("{\"x\":-480.0,\"y\":310.5}") << 1;
+    }
+    void anImpossiblePositionIsRefused()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(int, stored);
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        const PracticeLane lane = practiceLane(f, 4, 84);
+        QVERIFY(lane.target != nullptr);
+        lane.target->sendRaw(report + "\n{\"x\":1.0,\"y\":0.5}\n");
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(4)->matchShotCount == stored + 1; }));
+        tarvex::test::spinFor(100);
+        QCOMPARE(f.lanes.getLane(4)->matchShotCount, qint64(stored + 1));
+        QCOMPARE(log.contains(QStringLiteral("is no position on a target")), stored == 0);
+    }
+
+    // A target that stops in the middle of an object and then sends twenty whole lines: the twenty
+    // shots are stored as they come, not held until the buffer's limit.
+    void aLineEndEndsAnUnfinishedObject()
+    {
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        const PracticeLane lane = practiceLane(f, 3, 83);
+        QVERIFY(lane.target != nullptr);
+        lane.target->sendRaw(QByteArray("{\"x\":1.5,"));
+        tarvex::test::spinFor(100);
+        for (int i = 1; i <= 20; ++i) {
+            lane.target->sendRaw(QStringLiteral("\n{\"x\":%1,\"y\":0.5}").arg(i * 0.1).toUtf8());
+            QVERIFY2(tarvex::test::waitUntil([&] { return f.lanes.getLane(3)->matchShotCount == i; }, 3000),
+                qPrintable(QStringLiteral("shot %1 not stored as it came").arg(i)));
+        }
+        QCOMPARE(committedShotRows(f.session.path(), lane.session), qint64(20));
+        QVERIFY(log.contains(QStringLiteral("Dropped an unfinished object at a line end: {\"x\":1.5,")));
     }
 
     void gatesOfTheShotIntake()

@@ -37,9 +37,11 @@ struct ResumeFixture {
     }
 
     // Stored as the shot road stores them: y upwards, the target's own time.
-    void storeShot(const Assignment& assignment, int number, bool sighter, bool voided = false)
+    void storeShot(const Assignment& assignment, int number, bool sighter, bool voided = false,
+        std::optional<int> targetN = std::nullopt)
     {
         comp::CompShot shot;
+        shot.targetN = targetN;
         shot.assignmentId = *assignment.id;
         shot.shotNumber = number;
         shot.seriesNumber = sighter ? 0 : (number - 1) / 10 + 1;
@@ -54,13 +56,15 @@ struct ResumeFixture {
         f.db().insert(QStringLiteral("comp_shots"), comp::compShotToMap(shot));
     }
 
-    void storeShots(const Assignment& assignment, int sighters, int match, QList<int> voided = {})
+    void storeShots(const Assignment& assignment, int sighters, int match, QList<int> voided = {},
+        bool withTargetNumbers = false)
     {
         for (int n = 1; n <= sighters; ++n) {
-            storeShot(assignment, -n, true);
+            storeShot(assignment, -n, true, false, withTargetNumbers ? std::optional<int>(n) : std::nullopt);
         }
         for (int n = 1; n <= match; ++n) {
-            storeShot(assignment, n, false, voided.contains(n));
+            storeShot(assignment, n, false, voided.contains(n),
+                withTargetNumbers ? std::optional<int>(sighters + n) : std::nullopt);
         }
     }
 
@@ -226,16 +230,17 @@ private Q_SLOTS:
 
     // Shot 4 was fired while the controller was down; shot 5 during its re-registration, live and
     // into the Black Box. Each is stored once, under the target's number and with the target's time.
+    // A report with keys the wire does not name (a number of its own, a time) changes nothing.
     void aShotFiredDuringTheResumeIsStoredOnce_data()
     {
-        QTest::addColumn<bool>("reportHasTime");
-        QTest::newRow("live report without its time") << false;
-        QTest::newRow("live report with its time") << true;
+        QTest::addColumn<bool>("reportHasExtras");
+        QTest::newRow("live report as the wire has it") << false;
+        QTest::newRow("live report with extra keys") << true;
     }
 
     void aShotFiredDuringTheResumeIsStoredOnce()
     {
-        QFETCH(bool, reportHasTime);
+        QFETCH(bool, reportHasExtras);
         ResumeFixture r;
         const Assignment assignment = r.f.entrant(1);
         FakeTarget& target = r.f.blackBoxTarget(1, 2);
@@ -254,9 +259,10 @@ private Q_SLOTS:
         const auto resumed = tarvex::storage::test::start(r.resume.resumeRelay());
         QVERIFY(tarvex::test::waitUntil([&] { return r.f.controller().shotIntake().holdsLiveShots(1); }));
         target.recordBlackBoxShot(-0.4, 0.2, kFirstShotMs + 4);
-        Json report { { "x", -0.4 }, { "y", 0.2 }, { "shot", 5 } };
-        if (reportHasTime) {
-            report["ts"] = kFirstShotMs + 4;
+        Json report { { "x", -0.4 }, { "y", 0.2 } };
+        if (reportHasExtras) {
+            report["shot"] = 99;
+            report["ts"] = kFirstShotMs + 40;
         }
         target.sendJson(report);
 
@@ -273,6 +279,74 @@ private Q_SLOTS:
         const LaneState lane = *r.f.lanes().getLane(1);
         QCOMPARE(lane.matchShots.size(), std::size_t(5));
         QCOMPARE(lane.matchShots.back().timestamp.toMSecsSinceEpoch(), kFirstShotMs + 4);
+    }
+
+    // The first count after a resume is what the lane holds: its distinct match shots, voided ones
+    // included, and its sighters; with the target's numbers unbroken nothing is fetched.
+    void theCheckAfterAResumeSendsTheHeldCounts()
+    {
+        ResumeFixture r;
+        const Assignment assignment = r.f.entrant(1);
+        FakeTarget& target = r.f.blackBoxTarget(1, 2);
+        QCOMPARE(r.f.load({ assignment }).liveLanes, QList<int> { 1 });
+        // The target's two sighters and five match shots, where the stored ones hit.
+        for (int n = 1; n <= 2; ++n) {
+            target.recordBlackBoxShot(-n * 0.5, -n * 0.25, kFirstShotMs + n);
+        }
+        QVERIFY(run(r.f.session->setTargetPhase(QStringLiteral("MATCH")))->done);
+        for (int n = 1; n <= 5; ++n) {
+            target.recordBlackBoxShot(n * 0.5, n * 0.25, kFirstShotMs + 100 + n);
+        }
+        r.storeShots(assignment, 2, 5, { 3 }, true);
+        r.f.controller().setCompetitionContext({});
+
+        QVERIFY(run(r.resume.resumeRelay())->value.value_or(false));
+
+        QCOMPARE(QString::fromStdString(target.receivedCommands(QStringLiteral("COMP_CHECK")).last().dump()),
+            QStringLiteral("{\"COMP_CHECK\":1,\"MATCH\":5,\"SIGHT\":2}"));
+        QVERIFY(target.receivedCommands(QStringLiteral("COMP_SHOTS")).isEmpty());
+        QCOMPARE(r.f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")), QStringLiteral("7"));
+        QCOMPARE(r.f.lanes().getLane(1)->matchShots.size(), std::size_t(4));
+        // A shot after the count follows the target's numbering: its eighth, the sixth of the match.
+        target.sendShot(3.0, 1.0);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return r.f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("8"); }));
+        QCOMPARE(r.f.sql(QStringLiteral("SELECT targetN || ':' || shotNumber FROM comp_shots WHERE x = 3.0")),
+            QStringLiteral("8:6"));
+    }
+
+    // The stored rows hold a stray record without the target's number (from an older run), so the
+    // held counts equal the target's: its 8th shot, fired while the controller was down, is fetched
+    // all the same, found from the numbers held.
+    void aShotFiredWhileDownIsFetchedEvenWhenTheCountsMatch()
+    {
+        ResumeFixture r;
+        const Assignment assignment = r.f.entrant(1);
+        FakeTarget& target = r.f.blackBoxTarget(1, 2);
+        QCOMPARE(r.f.load({ assignment }).liveLanes, QList<int> { 1 });
+        for (int n = 1; n <= 2; ++n) {
+            target.recordBlackBoxShot(-n * 0.5, -n * 0.25, kFirstShotMs + n);
+        }
+        QVERIFY(run(r.f.session->setTargetPhase(QStringLiteral("MATCH")))->done);
+        for (int n = 1; n <= 5; ++n) {
+            target.recordBlackBoxShot(n * 0.5, n * 0.25, kFirstShotMs + 100 + n);
+        }
+        target.recordBlackBoxShot(3.3, 1.7, kFirstShotMs + 106);
+        r.storeShots(assignment, 2, 5, {}, true);
+        r.storeShot(assignment, 6, false);
+        r.f.controller().setCompetitionContext({});
+
+        QVERIFY(run(r.resume.resumeRelay())->value.value_or(false));
+
+        QCOMPARE(QString::fromStdString(target.receivedCommands(QStringLiteral("COMP_CHECK")).first().dump()),
+            QStringLiteral("{\"COMP_CHECK\":1,\"MATCH\":6,\"SIGHT\":2}"));
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_SHOTS")).size(), 1);
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_SHOTS")).first().value("FROM", -1), 8);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return r.f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("9"); }));
+        QCOMPARE(r.f.sql(QStringLiteral("SELECT shotNumber || ':' || x FROM comp_shots WHERE targetN = 8")),
+            QStringLiteral("6:3.3"));
+        QCOMPARE(r.f.lanes().getLane(1)->matchShots.size(), std::size_t(7));
     }
 
     void swapRestoresTheStandingShotsOntoTheNewTarget()

@@ -64,6 +64,13 @@ private Q_SLOTS:
         QTest::newRow("relay mark in the chunk before")
             << QStringList { "{\"a\":1}>", "{\"b\":2}" } << QStringList { "{\"a\":1}", ">{\"b\":2}" } << "";
         QTest::newRow("open object waits") << QStringList { "{\"a\":" } << QStringList {} << "{\"a\":";
+        QTest::newRow("a line end drops an unfinished object")
+            << QStringList { "{\"x\":1.5,", "\n{\"x\":2}\n" } << QStringList { "{\"x\":2}" } << "\n";
+        QTest::newRow("the whole line after an unfinished one")
+            << QStringList { "{\"x\":1.5,\n{\"x\":2,\"y\":{\"z\":1}}\n" }
+            << QStringList { "{\"x\":2,\"y\":{\"z\":1}}" } << "\n";
+        QTest::newRow("a line end inside a string ends it too")
+            << QStringList { "{\"s\":\"a\nb\"}\n{\"x\":3}" } << QStringList { "{\"x\":3}" } << "";
     }
     void cutsObjectsAcrossChunks()
     {
@@ -75,6 +82,21 @@ private Q_SLOTS:
         }
         QTEST(objects, "objects");
         QTEST(reader.pending(), "pending");
+    }
+
+    // A target that stops in the middle of an object and then sends whole lines: every line is
+    // framed as it comes, and the fragment is dropped once, at the first line end.
+    void anUnfinishedObjectDoesNotHoldTheLinesAfterIt()
+    {
+        TargetFrameReader reader;
+        QVERIFY(reader.appendText(QStringLiteral("{\"x\":1.5,")).objects.empty());
+        int unfinished = 0;
+        for (int i = 0; i < 20; ++i) {
+            const auto result = reader.appendText(QStringLiteral("\n{\"x\":%1,\"y\":0.5}").arg(i));
+            unfinished += result.unfinished;
+            QCOMPARE(texts(result), QStringList { QStringLiteral("{\"x\":%1,\"y\":0.5}").arg(i) });
+        }
+        QCOMPARE(unfinished, 1);
     }
 
     void aBufferOverTheLimitWithoutBracesIsEmptied()

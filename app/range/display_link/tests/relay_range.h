@@ -11,6 +11,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include <memory>
@@ -105,20 +106,38 @@ struct RelayRange {
             [&] { return rowCount(QStringLiteral("isSighter = 1")) == kRelayLanes * count; }, 10000);
     }
 
-    // One shot of every lane that has not fired its match yet, on every tick.
+    // One shot of every lane that has not fired its match yet, on every tick; with laneGapMs set,
+    // each lane fires on a timer of its own, the gap to its next shot drawn after every shot.
     void startMatchStream()
     {
+        const auto fireNext = [this](int lane) {
+            FakeTarget& target = *targets[lane - 1];
+            const int fired = target.blackBoxMatchCount();
+            if (fired < std::min(matchShots, streamCap)) {
+                target.sendShot(((fired * 7 + lane) % 13) * 0.31 - 1.9, ((fired * 5) % 11) * 0.27 - 1.4);
+            }
+            return fired < matchShots;
+        };
+        if (laneGapMs) {
+            for (int lane = 1; lane <= kRelayLanes; ++lane) {
+                auto timer = std::make_unique<QTimer>();
+                timer->setSingleShot(true);
+                QTimer* own = timer.get();
+                QObject::connect(own, &QTimer::timeout, own, [this, own, lane, fireNext] {
+                    if (fireNext(lane)) {
+                        own->start(laneGapMs(lane));
+                    }
+                });
+                own->start(laneGapMs(lane));
+                laneStreams.push_back(std::move(timer));
+            }
+        }
         stream.setInterval(streamMs);
-        QObject::connect(&stream, &QTimer::timeout, &stream, [this] {
+        QObject::connect(&stream, &QTimer::timeout, &stream, [this, fireNext] {
             bool firing = false;
             for (int lane = 1; lane <= kRelayLanes; ++lane) {
-                FakeTarget& target = *targets[lane - 1];
-                const int fired = target.blackBoxMatchCount();
-                if (fired < std::min(matchShots, streamCap)) {
-                    target.sendShot(((fired * 7 + lane) % 13) * 0.31 - 1.9, ((fired * 5) % 11) * 0.27 - 1.4,
-                        Json { { "ts", qint64(1766000000000) + lane * 1000000 + 100000 + fired * 1000 } });
-                }
-                firing = firing || fired < matchShots;
+                firing = (laneGapMs ? targets[lane - 1]->blackBoxMatchCount() < matchShots : fireNext(lane))
+                    || firing;
             }
             if (!firing) {
                 stream.stop();
@@ -153,6 +172,8 @@ struct RelayRange {
     QStringList targetArgs;
     std::vector<std::unique_ptr<FakeTarget>> targets;
     QTimer stream;
+    std::function<int(int lane)> laneGapMs;
+    std::vector<std::unique_ptr<QTimer>> laneStreams;
 };
 
 } // namespace tarvex::range::test

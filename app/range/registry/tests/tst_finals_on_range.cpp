@@ -2,6 +2,7 @@
 #include "shell/application_services.h"
 #include "shell/service_locator.h"
 #include "competition/finals/finals_session_service.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 
@@ -231,6 +232,20 @@ private Q_SLOTS:
                                   "s.decimalScore, ' ') FROM finals_shots s JOIN finals_entries e "
                                   "ON e.id = s.entryId WHERE s.flagged = 1")),
             QStringLiteral("5:0:series1:9.8 3:0:series1:8.8"));
+        QCOMPARE(rig.db(QStringLiteral("SELECT count(*) FROM finals_shots")), QStringLiteral("42"));
+        // The Black Box still holds the late shots: syncing with it again and again brings neither
+        // back, and neither is announced again.
+        int notices = 0;
+        const QMetaObject::Connection counting = connect(rig.session.get(),
+            &finals::FinalsSessionService::lateShotNoticeChanged, this, [&notices] { ++notices; });
+        const std::shared_ptr<CompSession> comp = shell::ServiceLocator::instance().lookup<CompSession>();
+        for (int pass = 0; pass < 2; ++pass) {
+            QCoro::waitFor(comp->manualSyncAllLanes());
+            rig.settle();
+        }
+        disconnect(counting);
+        QCOMPARE(notices, 0);
+        QCOMPARE(rig.db(QStringLiteral("SELECT count(*) FROM finals_shots WHERE flagged = 1")), QStringLiteral("2"));
         QCOMPARE(rig.db(QStringLiteral("SELECT count(*) FROM finals_shots")), QStringLiteral("42"));
 
         // An unreadable state after a restart arms nothing.

@@ -4,6 +4,7 @@
 #include "range/controller/tests/comp_session_fixture.h"
 #include "range/controller/timer_service.h"
 #include "range/usb_resume/usb_resume_service.h"
+#include "target/range_shot_parser.h"
 #include "shell/live_publishing_control.h"
 #include "storage/database.h"
 #include "range/usb_backup/usb_backup_service.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 #include "tests/support/test_runner.h"
 
@@ -99,10 +102,12 @@ struct ResumeRig {
         shot.assignmentId = assignment;
         shot.shotNumber = number;
         shot.seriesNumber = 1;
-        shot.x = number * 0.5;
-        shot.y = 0.25;
-        shot.score = 10;
-        shot.decimalScore = 10.4;
+        // Where lane 1's target recorded the shot of that number (the stored y runs upwards), and its
+        // score there.
+        shot.x = number * 0.1;
+        shot.y = -0.2;
+        shot.decimalScore = scoreAt(shot.x);
+        shot.score = std::floor(shot.decimalScore);
         shot.timestamp = QDateTime::fromMSecsSinceEpoch(kResumeShotMs + number * 1000);
         f.db().insert(QStringLiteral("comp_shots"), comp::compShotToMap(shot));
     }
@@ -137,11 +142,19 @@ struct ResumeRig {
         }
     }
 
+    static double scoreAt(double x)
+    {
+        return tarvex::target::shotFromJsonWithEventType(
+            Json { { "x", x }, { "y", 0.2 } }, tarvex::training::EventType::airRifle10m, 0)
+            .decimalScore;
+    }
+
     Json liveShot(const Json& assignmentId, int number, int voided = 0)
     {
+        const double score = scoreAt(0.1 * number);
         return Json { { "laneNumber", 1 }, { "assignmentId", assignmentId }, { "shotNumber", number },
-            { "seriesNumber", 1 }, { "x", 0.1 * number }, { "y", 0.2 }, { "score", 9 },
-            { "decimalScore", 9.5 }, { "isVoided", voided }, { "timestamp", kResumeShotMs + number * 1000 } };
+            { "seriesNumber", 1 }, { "x", 0.1 * number }, { "y", -0.2 }, { "score", std::floor(score) },
+            { "decimalScore", score }, { "isVoided", voided }, { "timestamp", kResumeShotMs + number * 1000 } };
     }
 
     bool resume(UsbResumeChoices choices = {})

@@ -492,6 +492,7 @@ CREATE TABLE comp_shots (
   isVoided INTEGER DEFAULT 0,
   voidReason TEXT,
   timestamp TEXT NOT NULL,
+  targetN INTEGER,
   FOREIGN KEY (assignmentId) REFERENCES player_assignments(id) ON DELETE CASCADE
 );
 CREATE INDEX idx_comp_shots_assignment ON comp_shots(assignmentId);
@@ -744,6 +745,7 @@ CREATE TABLE finals_shots (
   firedAt INTEGER NOT NULL,
   afterShot INTEGER,
   soRound INTEGER,
+  targetN INTEGER,
   FOREIGN KEY (finalsId) REFERENCES finals(id) ON DELETE CASCADE,
   FOREIGN KEY (entryId) REFERENCES finals_entries(id) ON DELETE CASCADE
 );
