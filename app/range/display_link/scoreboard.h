@@ -91,6 +91,8 @@ private:
         QString gridHead;
         QString boardHead;
         QString boardTail;
+        // What follows the board's "seriesScores" in a row without "shots", but its "rank".
+        QString bareBoardTail;
     };
     // The lane's shown shots as `,"shots":[` and their texts joined by commas (the list left open),
     // and the list version they were written from.
