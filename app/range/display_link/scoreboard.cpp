@@ -299,9 +299,16 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
     CachedRow made;
     made.key = key;
     made.score = lane.totalScore;
-    for (const training::Shot& shot : lane.matchShots) {
-        made.innerTens += shot.isInnerTen ? 1 : 0;
+    std::size_t counted = 0;
+    if (cached != m_rows.end() && lane.matchShots.sharesBackingWith(cached->second.countedShots)
+        && lane.matchShots.size() >= cached->second.countedShots.size()) {
+        counted = cached->second.countedShots.size();
+        made.innerTens = cached->second.innerTens;
     }
+    for (std::size_t i = counted; i < lane.matchShots.size(); ++i) {
+        made.innerTens += lane.matchShots[i].isInnerTen ? 1 : 0;
+    }
+    made.countedShots = lane.matchShots;
     std::string gridSeries;
     std::string boardSeries;
     seriesScoresTexts(lane, gridSeries, boardSeries);

@@ -93,6 +93,9 @@ private:
         QString boardTail;
         // What follows the board's "seriesScores" in a row without "shots", but its "rank".
         QString bareBoardTail;
+        // The match shots `innerTens` counts: a later version of the same list only adds shots, so
+        // the next row counts only those (holding the list keeps its backing from being reused).
+        ShotList countedShots;
     };
     // The lane's shown shots as `,"shots":[` and their texts joined by commas (the list left open),
     // and the list version they were written from.
