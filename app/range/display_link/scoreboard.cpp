@@ -87,6 +87,8 @@ Scoreboard::Scoreboard(
     m_sliceTimer.setSingleShot(true);
     m_sliceTimer.setInterval(0);
     QObject::connect(&m_sliceTimer, &QTimer::timeout, &m_sliceTimer, [this] { refreshNextSlice(); });
+    m_paceTimer.setSingleShot(true);
+    QObject::connect(&m_paceTimer, &QTimer::timeout, &m_paceTimer, [this] { startSlicedRefresh(); });
 }
 
 qint64 Scoreboard::now() const
@@ -547,9 +549,22 @@ void Scoreboard::refresh(bool boardsLater)
 
 void Scoreboard::refreshInSlices()
 {
-    if (m_sliceTimer.isActive()) {
+    if (m_sliceTimer.isActive() || m_paceTimer.isActive()) {
         return;
     }
+    // A refresh writes every screen's boards, whose series lists grow with the relay: made more
+    // often than a screen may take them, they would only be dropped.
+    if (m_server.tvClientCount() > 0 && m_sinceSlicedRefresh.isValid()
+        && m_sinceSlicedRefresh.elapsed() < TvSessions::kBoardPaceMs) {
+        m_paceTimer.start(static_cast<int>(TvSessions::kBoardPaceMs - m_sinceSlicedRefresh.elapsed()));
+        return;
+    }
+    startSlicedRefresh();
+}
+
+void Scoreboard::startSlicedRefresh()
+{
+    m_sinceSlicedRefresh.start();
     if (m_server.tvClientCount() == 0 || static_cast<std::size_t>(m_lanes.laneNumbers().size()) <= kRowsPerSlice) {
         refreshScoreboard();
         return;
