@@ -77,8 +77,11 @@ constexpr int kMaxTvs = 3;
 // The long run's windows: CPU and latencies per window, memory at every sample.
 constexpr qint64 kWindowNs = 100LL * 1000000000;
 constexpr qint64 kRssSampleNs = 10LL * 1000000000;
-// What the controller may keep per shot a lane holds, by owner: the lane's shot record and its
-// series, the journal's message, the shot's texts and the database's page cache share.
+// What the controller may grow by per shot its lanes hold, by owner (a heap profile of 150 s at 256 x
+// 4/s): the lane's shot record, about 330 bytes in a list whose backing doubles, and its series' copy,
+// about 190; the lane journal's text of the shot's message, about 590 bytes, but only up to its last
+// 1,000 messages a lane (full after 250 s at 4/s, some 150 MB at 256 lanes); the boards' texts do not
+// grow with the shots, only with the lanes' series (some 60 bytes a series in a leaderboard row).
 constexpr double kRssBytesPerHeldShot = 1024.0;
 constexpr int kWarmUpMs = 3000;
 
