@@ -5,10 +5,11 @@
 // beside a bare id-set lookup of the same ids.
 #include "accounts/tests/account_test_home.h"
 #include "bench/silent_bench_main.h"
-#include "tests/support/event_loop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -112,6 +113,9 @@ void BM_BareRequestsOfTheSameBodies(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         int done = 0;
+        // Waited for as the project's own requests are: in an event loop that sleeps until the next
+        // reply, not the tests' polling wait, whose naps between passes cost every request.
+        QEventLoop loop;
         std::function<void(int)> sendNext = [&](int index) {
             const test::FakeHttpRequest& one = recorded[index];
             QUrl url(home.cloud.baseUrl() + QString::fromLatin1(one.rawPath));
@@ -121,16 +125,23 @@ void BM_BareRequestsOfTheSameBodies(benchmark::State& state)
             request.setRawHeader("Authorization", one.header("authorization"));
             QNetworkReply* reply = network.sendCustomRequest(request, one.method.toLatin1(), one.body);
             QObject::connect(
-                reply, &QNetworkReply::finished, reply, [reply, index, &done, &sendNext, &recorded] {
+                reply, &QNetworkReply::finished, reply, [reply, index, &done, &sendNext, &recorded, &loop] {
                     ++done;
                     reply->deleteLater();
                     if (index + 1 < recorded.size()) {
                         sendNext(index + 1);
+                    } else {
+                        loop.quit();
                     }
                 });
         };
         sendNext(0);
-        test::waitUntil([&] { return done == recorded.size(); }, 120000);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (done != recorded.size()) {
+            state.SkipWithError("replies missing");
+            return;
+        }
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
     state.counters["requests"] = recorded.size();

@@ -1,6 +1,8 @@
 // 1920 × 1080 RGBA frames into an H.264 MP4 through the host's frame encoder channel (the codec, the
 // encoder thread, the answer posted back) beside the bare reference: the same frames converted with
-// swscale and encoded with libx264's own API at the same settings, written nowhere.
+// swscale and encoded with libx264's own API at the same settings, written nowhere. Both count the CPU
+// time of the whole process: the channel encodes on a thread of its own (and libx264 may use threads
+// in either), which the benchmark thread's own clock would leave out.
 #include "bench/bare_x264.h"
 #include "bench/silent_bench_main.h"
 #include "channel/host_interface.h"
@@ -71,7 +73,11 @@ void BM_FramesThroughTheChannel(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
-BENCHMARK(BM_FramesThroughTheChannel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FramesThroughTheChannel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_BareX264(benchmark::State& state)
 {
@@ -85,7 +91,7 @@ void BM_BareX264(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
-BENCHMARK(BM_BareX264)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BareX264)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -21,7 +21,10 @@
 // range took as a lane, then lost). Every lanes x rate run is made once per entry, one after the
 // other in this run of the bench (a K repeated shows the noise between runs); the counts column
 // gives the connections the bad targets accepted in the measured window, a second.
-//   bench_range_app [--lanes 8,64,256] [--rates 1,4] [--seconds 20] [--long 256x4:60]
+// The long run (--long, 5 minutes at 256 lanes x 4/s by default) has three TVs that read every message
+// whole, as a screen does; it prints its CPU and latencies per 100 s window, the controller's memory
+// every 10 s, the bytes it grew by per shot held, and the goals it meets.
+//   bench_range_app [--lanes 8,64,256] [--rates 1,4] [--seconds 20] [--long 256x4:300]
 //                   [--misbehaving 0,0,1,4,1:silent,1:joined]
 //                   [--tarvex PATH] [--bare-relay PATH] [--keep-home]
 // Both tables go to standard output; the controller's error output to the run's home.
@@ -68,6 +71,18 @@ constexpr quint16 kDiscoveryPort = 10902;
 constexpr qint64 kTsBase = 1767000000000;
 constexpr int kTablets = 8;
 constexpr int kTvs = 2;
+// The long run's TVs: one more leaderboard, each reading every board as a screen does.
+constexpr int kLongTvs = 3;
+constexpr int kMaxTvs = 3;
+// The long run's windows: CPU and latencies per window, memory at every sample.
+constexpr qint64 kWindowNs = 100LL * 1000000000;
+constexpr qint64 kRssSampleNs = 10LL * 1000000000;
+// What the controller may grow by per shot its lanes hold, by owner (a heap profile of 150 s at 256 x
+// 4/s): the lane's shot record, about 330 bytes in a list whose backing doubles, and its series' copy,
+// about 190; the lane journal's text of the shot's message, about 590 bytes, but only up to its last
+// 1,000 messages a lane (full after 250 s at 4/s, some 150 MB at 256 lanes); the boards' texts do not
+// grow with the shots, only with the lanes' series (some 60 bytes a series in a leaderboard row).
+constexpr double kRssBytesPerHeldShot = 1024.0;
 constexpr int kWarmUpMs = 3000;
 
 qint64 steadyNs()
@@ -281,32 +296,49 @@ int runChildLoop(const std::function<void()>& last = {})
     return QCoreApplication::exec();
 }
 
-// The TVs: kTvs WebSocket clients of the display link at `url`, each saying its hello once open and
+// The TVs: `count` WebSocket clients of the display link at `url`, each saying its hello once open and
 // pinging as a real one does. Prints "open" once every one is connected, then "tv TV LANE SEQ NS" for
-// every `shot` message (its arrival on this machine's steady clock, the targets' too).
-int serveTvs(const QUrl& url)
+// every `shot` message (its arrival on this machine's steady clock, the targets' too). With
+// `parseBoards` every message is read whole, as a screen reads it, and each board also prints
+// "board TV BYTES NS".
+int serveTvs(const QUrl& url, int count, bool parseBoards)
 {
     std::vector<std::unique_ptr<QWebSocket>> sockets;
     int open = 0;
-    for (int tv = 0; tv < kTvs; ++tv) {
+    for (int tv = 0; tv < count; ++tv) {
         auto socket = std::make_unique<QWebSocket>();
         QWebSocket* raw = socket.get();
-        QObject::connect(raw, &QWebSocket::connected, raw, [raw, tv, &open] {
+        QObject::connect(raw, &QWebSocket::connected, raw, [raw, tv, count, &open] {
             const Json hello { { "type", "hello" }, { "role", "tv" },
                 { "tvId", QStringLiteral("bench-tv-%1").arg(kTablets + tv) },
                 { "name", QStringLiteral("TV %1").arg(tv + 1) }, { "tvNumber", tv + 1 },
                 { "preferredRole", "auto" } };
             raw->sendTextMessage(QString::fromStdString(hello.dump()));
-            if (++open == kTvs) {
+            if (++open == count) {
                 std::printf("open\n");
                 std::fflush(stdout);
             }
         });
         QObject::connect(raw, &QWebSocket::disconnected, raw, [] { QCoreApplication::exit(1); });
-        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [tv](const QString& text) {
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [tv, parseBoards](const QString& text) {
             const qint64 now = steadyNs();
-            // Only the shots are timed and parsed; a board is seen by its head alone.
+            // Only the shots are timed; without `parseBoards` only they are parsed, a board seen by its
+            // head alone.
             static const QString shotType = QStringLiteral("\"type\":\"shot\"");
+            if (parseBoards) {
+                try {
+                    const std::string bytes = text.toStdString();
+                    const Json frame = Json::parse(bytes);
+                    if (frame.value("type", std::string()) == "leaderboard_data") {
+                        std::printf("board %d %zu %lld\n", tv, bytes.size(), static_cast<long long>(now));
+                    } else if (frame.value("type", std::string()) == "shot") {
+                        std::printf("tv %d %d %d %lld\n", tv, frame.value("lane", 0),
+                            seqOfX(frame["shot"].value("x", 0.0)), static_cast<long long>(now));
+                    }
+                } catch (const std::exception&) {
+                }
+                return;
+            }
             if (!QStringView(text).left(64).contains(shotType)) {
                 return;
             }
@@ -588,7 +620,9 @@ struct Key {
 struct Ledger {
     std::map<Key, qint64> sentNs;
     std::map<Key, std::vector<qint64>> tabletNs;
-    std::map<Key, std::vector<qint64>> tvNs[kTvs];
+    std::map<Key, std::vector<qint64>> tvNs[kMaxTvs];
+    // The boards each TV read: arrival and size.
+    std::vector<std::pair<qint64, std::size_t>> boards[kMaxTvs];
     std::map<Key, std::vector<qint64>> storedNs;
     std::map<Key, qint64> paintedNs;
     std::map<int, int> paintedCount;
@@ -629,6 +663,20 @@ struct Ledger {
         const auto sent = sentNs.find(key);
         return sent != sentNs.end() && sent->second >= measureFromNs && sent->second < measureToNs;
     }
+    // Of the shots sent within [fromNs, toNs).
+    std::vector<double> latenciesBetween(
+        const std::map<Key, std::vector<qint64>>& arrivals, qint64 fromNs, qint64 toNs) const
+    {
+        std::vector<double> ms;
+        for (const auto& [key, times] : arrivals) {
+            const auto sent = sentNs.find(key);
+            if (times.empty() || sent == sentNs.end() || sent->second < fromNs || sent->second >= toNs) {
+                continue;
+            }
+            ms.push_back(static_cast<double>(times.front() - sent->second) / 1e6);
+        }
+        return ms;
+    }
     std::vector<double> latencies(const std::map<Key, std::vector<qint64>>& arrivals, double from = 0,
         double to = 1) const
     {
@@ -663,6 +711,20 @@ struct RunResult {
     int sent = 0, storedOnce = 0, storedTwice = 0, tabletOnce = 0, tabletExpected = 0, tvOnce = 0,
         tvExpected = 0, paintedLanes = 0, paintedShots = 0, paintExpected = 0;
     double badDialsPerSecond = 0;
+    int tvs = kTvs;
+    // The controller's figures every kRssSampleNs from the warm-up's end, the last at the run's end.
+    std::vector<std::pair<qint64, ProcessFigures>> samples;
+    // Per kWindowNs window of the measured time (the last may be shorter).
+    struct Window {
+        double fromS = 0, toS = 0;
+        double cpuPercent = 0;
+        long rssKb = 0;
+        Percentiles tablet, tv, stored, painted;
+        double boardsPerSecond = 0;
+        std::size_t boardBytesMax = 0;
+    };
+    std::vector<Window> windows;
+    int heldShots = 0;
 };
 
 QString databaseIn(const QString& home)
@@ -703,14 +765,19 @@ void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint
     ledger.measureFromNs = started + qint64(kWarmUpMs) * 1000000;
     ledger.measureToNs = started + qint64(seconds) * 1000000000;
     std::optional<ProcessFigures> first;
+    qint64 nextSampleNs = ledger.measureFromNs;
     while (steadyNs() < ledger.measureToNs) {
-        if (!first && steadyNs() >= ledger.measureFromNs) {
-            first = figuresOf(pid);
+        if (steadyNs() >= nextSampleNs) {
+            const ProcessFigures now = figuresOf(pid);
+            first = first ? first : now;
+            result.samples.emplace_back(nextSampleNs, now);
+            nextSampleNs += kRssSampleNs;
         }
         test::spinFor(20);
         ledger.takeSent(targets.take());
     }
     const ProcessFigures last = figuresOf(pid);
+    result.samples.emplace_back(ledger.measureToNs, last);
     targets.write("stop");
     // Stragglers arrive; the shots of the run are all counted.
     const qint64 settle = steadyNs() + 3000000000LL;
@@ -732,10 +799,11 @@ void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint
     result.sent = static_cast<int>(ledger.sentNs.size());
 }
 
-RunResult runController(
-    const QString& tarvex, int lanes, double rate, int seconds, bool keepHome, int bad, Misbehaviour kind)
+RunResult runController(const QString& tarvex, int lanes, double rate, int seconds, bool keepHome, int bad,
+    Misbehaviour kind, bool longRun = false)
 {
     RunResult result;
+    result.tvs = longRun ? kLongTvs : kTvs;
     QTemporaryDir home;
     if (keepHome) {
         home.setAutoRemove(false);
@@ -901,7 +969,12 @@ RunResult runController(
         sockets[static_cast<std::size_t>(i)]->sendTextMessage(QString::fromStdString(hello.dump()));
     }
     LineChild tvs;
-    tvs.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--serve-tvs"), url.toString() });
+    QStringList tvArguments { QStringLiteral("--serve-tvs"), url.toString(), QStringLiteral("--tv-count"),
+        QString::number(result.tvs) };
+    if (longRun) {
+        tvArguments << QStringLiteral("--parse-boards");
+    }
+    tvs.start(QCoreApplication::applicationFilePath(), tvArguments);
     if (!tvs.waitLine("open", 20000)) {
         return fail(QStringLiteral("the display link did not open to the TVs"));
     }
@@ -956,9 +1029,14 @@ RunResult runController(
     }
     for (const QByteArray& line : tvs.take()) {
         const QList<QByteArray> parts = line.split(' ');
-        const int tv = parts.size() == 5 && parts[0] == "tv" ? parts[1].toInt() : -1;
-        if (tv >= 0 && tv < kTvs) {
+        const int tv = parts.size() >= 4 && (parts[0] == "tv" || parts[0] == "board") ? parts[1].toInt() : -1;
+        if (tv < 0 || tv >= result.tvs) {
+            continue;
+        }
+        if (parts[0] == "tv" && parts.size() == 5) {
             ledger.tvNs[tv][Key { parts[2].toInt(), parts[3].toInt() }].push_back(parts[4].toLongLong());
+        } else if (parts[0] == "board") {
+            ledger.boards[tv].emplace_back(parts[3].toLongLong(), static_cast<std::size_t>(parts[2].toULongLong()));
         }
     }
     if (!app.running()) {
@@ -966,9 +1044,11 @@ RunResult runController(
     }
 
     result.tablet = percentiles(ledger.latencies(ledger.tabletNs));
-    std::vector<double> tvMs = ledger.latencies(ledger.tvNs[0]);
-    const std::vector<double> tv2 = ledger.latencies(ledger.tvNs[1]);
-    tvMs.insert(tvMs.end(), tv2.begin(), tv2.end());
+    std::vector<double> tvMs;
+    for (int tv = 0; tv < result.tvs; ++tv) {
+        const std::vector<double> one = ledger.latencies(ledger.tvNs[tv]);
+        tvMs.insert(tvMs.end(), one.begin(), one.end());
+    }
     result.tv = percentiles(tvMs);
     result.stored = percentiles(ledger.latencies(ledger.storedNs));
     std::map<Key, std::vector<qint64>> painted;
@@ -976,6 +1056,50 @@ RunResult runController(
         painted[key].push_back(ns);
     }
     result.painted = percentiles(ledger.latencies(painted));
+    if (longRun) {
+        const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+        const auto figuresAt = [&result](qint64 ns) {
+            const ProcessFigures* found = &result.samples.front().second;
+            for (const auto& [at, figures] : result.samples) {
+                if (at <= ns) {
+                    found = &figures;
+                }
+            }
+            return *found;
+        };
+        for (qint64 from = ledger.measureFromNs; from < ledger.measureToNs; from += kWindowNs) {
+            const qint64 to = std::min(from + kWindowNs, ledger.measureToNs);
+            RunResult::Window window;
+            window.fromS = static_cast<double>(from - ledger.measureFromNs) / 1e9;
+            window.toS = static_cast<double>(to - ledger.measureFromNs) / 1e9;
+            const ProcessFigures start = figuresAt(from);
+            const ProcessFigures end = figuresAt(to);
+            window.cpuPercent = 100.0 * static_cast<double>(end.cpuTicks - start.cpuTicks) / ticks
+                / (static_cast<double>(to - from) / 1e9);
+            window.rssKb = end.rssKb;
+            window.tablet = percentiles(ledger.latenciesBetween(ledger.tabletNs, from, to));
+            std::vector<double> tvWindow;
+            std::size_t boards = 0;
+            for (int tv = 0; tv < result.tvs; ++tv) {
+                const std::vector<double> one = ledger.latenciesBetween(ledger.tvNs[tv], from, to);
+                tvWindow.insert(tvWindow.end(), one.begin(), one.end());
+                for (const auto& [at, bytes] : ledger.boards[tv]) {
+                    if (at >= from && at < to) {
+                        ++boards;
+                        window.boardBytesMax = std::max(window.boardBytesMax, bytes);
+                    }
+                }
+            }
+            window.tv = percentiles(tvWindow);
+            window.stored = percentiles(ledger.latenciesBetween(ledger.storedNs, from, to));
+            window.painted = percentiles(ledger.latenciesBetween(painted, from, to));
+            window.boardsPerSecond = static_cast<double>(boards) / result.tvs / (static_cast<double>(to - from) / 1e9);
+            result.windows.push_back(window);
+        }
+        for (const auto& [key, ns] : ledger.sentNs) {
+            result.heldShots += ns < ledger.measureToNs ? 1 : 0;
+        }
+    }
     result.tabletFirst = percentiles(ledger.latencies(ledger.tabletNs, 0.0, 0.2));
     result.tabletLast = percentiles(ledger.latencies(ledger.tabletNs, 0.8, 1.0));
     std::vector<double> tvFirst = ledger.latencies(ledger.tvNs[0], 0.0, 0.2);
@@ -994,7 +1118,8 @@ RunResult runController(
             const auto got = ledger.tabletNs.find(key);
             result.tabletOnce += got != ledger.tabletNs.end() && got->second.size() == 1 ? 1 : 0;
         }
-        for (const auto& tvMap : ledger.tvNs) {
+        for (int tv = 0; tv < result.tvs; ++tv) {
+            const auto& tvMap = ledger.tvNs[tv];
             ++result.tvExpected;
             const auto got = tvMap.find(key);
             result.tvOnce += got != tvMap.end() && got->second.size() == 1 ? 1 : 0;
@@ -1087,6 +1212,50 @@ RunResult runBare(const QString& relayProgram, int lanes, double rate, int secon
     return result;
 }
 
+// The long run by window, its memory by sample, and the goals it meets.
+void printLongRun(const RunResult& run)
+{
+    std::printf("  long run, %d TVs reading every board, by window of the measured time:\n", run.tvs);
+    std::printf("  %-11s | %6s %8s | %15s %15s %15s %15s | %8s %10s\n", "window s", "CPU%", "RSS MB",
+        "tablet p50/p99", "TV p50/p99", "db p50/p99", "card p50/p99", "boards/s", "board KB");
+    for (const RunResult::Window& w : run.windows) {
+        std::printf("  %4.0f-%-6.0f | %6.1f %8.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms | %8.2f %10.1f\n",
+            w.fromS, w.toS, w.cpuPercent, w.rssKb / 1024.0, w.tablet.p50, w.tablet.p99, w.tv.p50, w.tv.p99,
+            w.stored.p50, w.stored.p99, w.painted.p50, w.painted.p99, w.boardsPerSecond, w.boardBytesMax / 1024.0);
+    }
+    std::printf("  RSS MB every %lld s:", static_cast<long long>(kRssSampleNs / 1000000000));
+    for (const auto& [at, figures] : run.samples) {
+        std::printf(" %.1f", figures.rssKb / 1024.0);
+    }
+    const long growthKb = run.samples.empty() ? 0 : run.samples.back().second.rssKb - run.samples.front().second.rssKb;
+    std::printf("\n  RSS growth %.1f MB over the measured time; %d shots held at the end: %.0f bytes per held shot\n",
+        growthKb / 1024.0, run.heldShots, run.heldShots > 0 ? growthKb * 1024.0 / run.heldShots : 0.0);
+    const auto flat = [&run](const auto& pick) {
+        if (run.windows.empty()) {
+            return false;
+        }
+        const double first = pick(run.windows.front()).p50;
+        return std::all_of(run.windows.begin(), run.windows.end(),
+            [&](const RunResult::Window& w) { return pick(w).p50 <= first * 1.5 + 1.0; });
+    };
+    const auto every = [&run](const auto& holds) { return std::all_of(run.windows.begin(), run.windows.end(), holds); };
+    const auto line = [](bool met, const char* goal) {
+        std::printf("  goal %-62s %s\n", goal, met ? "met" : "NOT MET");
+    };
+    line(every([](const RunResult::Window& w) { return w.cpuPercent <= 25.0; }), "CPU <= 25 % of a core in every window");
+    line(every([](const RunResult::Window& w) { return w.tablet.p99 <= 20.0 && w.tv.p99 <= 20.0; }),
+        "p99 <= 20 ms to tablet and TV in every window");
+    line(every([](const RunResult::Window& w) { return w.painted.p99 <= 50.0; }), "p99 <= 50 ms to the card in every window");
+    line(flat([](const RunResult::Window& w) { return w.tablet; }) && flat([](const RunResult::Window& w) { return w.tv; })
+            && flat([](const RunResult::Window& w) { return w.painted; }),
+        "medians flat (each window's within 1.5x + 1 ms of the first's)");
+    line(run.storedOnce == run.sent && run.storedTwice == 0 && run.tabletOnce == run.tabletExpected
+            && run.tvOnce == run.tvExpected && run.paintedShots == run.paintExpected,
+        "every shot stored, relayed and shown once");
+    line(run.heldShots > 0 && growthKb * 1024.0 / run.heldShots <= kRssBytesPerHeldShot,
+        "RSS growth <= the bound per held shot");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1096,12 +1265,17 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addOption({ QStringLiteral("serve-targets"), QStringLiteral("run as the targets' process"), QStringLiteral("n") });
     parser.addOption({ QStringLiteral("serve-tvs"), QStringLiteral("run as the TVs' process"), QStringLiteral("url") });
+    parser.addOption({ QStringLiteral("tv-count"), QStringLiteral("with --serve-tvs: how many TVs"), QStringLiteral("n"),
+        QString::number(kTvs) });
+    parser.addOption({ QStringLiteral("parse-boards"), QStringLiteral("with --serve-tvs: read every message whole") });
     parser.addOption({ QStringLiteral("watch-db"), QStringLiteral("run as the database's watcher"), QStringLiteral("path") });
     parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"), QStringLiteral("8,64,256") });
     parser.addOption({ QStringLiteral("rates"), QStringLiteral("shots per second per lane"), QStringLiteral("list"), QStringLiteral("1,4") });
     parser.addOption({ QStringLiteral("seconds"), QStringLiteral("length of a run"), QStringLiteral("s"), QStringLiteral("20") });
-    parser.addOption({ QStringLiteral("long"), QStringLiteral("one more, longer run: LANESxRATE:SECONDS (empty: none)"),
-        QStringLiteral("run"), QStringLiteral("256x4:60") });
+    parser.addOption({ QStringLiteral("long"),
+        QStringLiteral("one more, longer run with three TVs reading every board, its figures per 100 s window "
+                       "and the goals it meets: LANESxRATE:SECONDS (empty: none)"),
+        QStringLiteral("run"), QStringLiteral("256x4:300") });
     parser.addOption({ QStringLiteral("tarvex"), QStringLiteral("the tarvex executable"), QStringLiteral("path") });
     parser.addOption({ QStringLiteral("bare-relay"), QStringLiteral("bench_display_link (its bare relay)"), QStringLiteral("path") });
     parser.addOption({ QStringLiteral("no-bare"), QStringLiteral("skip the bare reference") });
@@ -1120,7 +1294,9 @@ int main(int argc, char** argv)
             misbehaviourNamed(parser.value(QStringLiteral("bad-kind"))).value_or(Misbehaviour::close));
     }
     if (parser.isSet(QStringLiteral("serve-tvs"))) {
-        return serveTvs(QUrl(parser.value(QStringLiteral("serve-tvs"))));
+        return serveTvs(QUrl(parser.value(QStringLiteral("serve-tvs"))),
+            std::clamp(parser.value(QStringLiteral("tv-count")).toInt(), 1, kMaxTvs),
+            parser.isSet(QStringLiteral("parse-boards")));
     }
     if (parser.isSet(QStringLiteral("watch-db"))) {
         return watchDatabase(parser.value(QStringLiteral("watch-db")));
@@ -1142,6 +1318,7 @@ int main(int argc, char** argv)
         int lanes;
         double rate;
         int seconds;
+        bool longRun = false;
     };
     std::vector<Run> runs;
     // A lane fires once every 1/rate seconds: a rate of 0 (or below, or no number) has no interval and
@@ -1181,7 +1358,7 @@ int main(int argc, char** argv)
         if (!lanesOk || !rateOk || !longOk || !valid(run)) {
             return refuse(QStringLiteral("--long ") + extra);
         }
-        runs.push_back(run);
+        runs.push_back(Run { run.lanes, run.rate, run.seconds, true });
     }
     struct Bad {
         int count;
@@ -1218,7 +1395,7 @@ int main(int argc, char** argv)
             // shot is fired) starts again.
             for (int attempt = 0; attempt < 5; ++attempt) {
                 ctrl = runController(tarvex, run.lanes, run.rate, run.seconds,
-                    parser.isSet(QStringLiteral("keep-home")), bad.count, bad.kind);
+                    parser.isSet(QStringLiteral("keep-home")), bad.count, bad.kind, run.longRun);
                 if (ctrl.ok || !ctrl.failure.contains(QLatin1String("quick start did not open"))) {
                     break;
                 }
@@ -1246,12 +1423,16 @@ int main(int argc, char** argv)
                 ctrl.tvFirst.p50, ctrl.tvLast.p50, ctrl.sent, ctrl.storedOnce, ctrl.storedTwice, ctrl.tabletOnce,
                 ctrl.tabletExpected, ctrl.tvOnce, ctrl.tvExpected, ctrl.paintedShots, ctrl.paintExpected,
                 ctrl.paintedLanes, qPrintable(badText));
+            if (run.longRun) {
+                printLongRun(ctrl);
+            }
             std::fflush(stdout);
         }
         if (!anyOk) {
             continue;
         }
-        if (parser.isSet(QStringLiteral("no-bare")) || relay.isEmpty()) {
+        // The long run's references are the same lanes and rate's shorter run's.
+        if (parser.isSet(QStringLiteral("no-bare")) || relay.isEmpty() || run.longRun) {
             continue;
         }
         for (const bool store : { false, true }) {

@@ -1,7 +1,8 @@
 // The TV's lane views offscreen at 1920 × 1080: the lane grid of 80 lanes, one lane group page of
 // ten lanes and the Top 8 board with full shot lists, each from new data to a rendered frame and as
 // a repaint alone. Beside them the bare references: the same number of target faces, at the tiles'
-// face size, and the same texts painted straight onto an image.
+// face size, and the same texts painted straight onto an image; and, beside the repaints, the same
+// with each face drawn once into a picture that every frame copies, as the tiles keep theirs.
 #include "bench/bench_tv_frame.h"
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -141,8 +144,11 @@ std::unique_ptr<target::TargetPainter> bareTileFace(const QList<TvShot>& drawn, 
         event, tvShotsToShots(drawn), finalsTileZoom(tvShotPoints(drawn), event), options);
 }
 
-// The bare reference: n faces of side faceSide with the lanes' shots, and per lane its texts.
-void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns)
+// The bare reference: n faces of side faceSide with the lanes' shots, and per lane its texts. With
+// `pictures` each face is drawn once into a picture of its own, before the frames, and the frames copy
+// the pictures: the work of a view's repaint, whose tiles keep their faces as pictures and draw them
+// again only when their shots change.
+void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns, bool pictures = false)
 {
     const TvGridData grid = benchGrid(lanes, 0);
     QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
@@ -151,6 +157,19 @@ void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns)
     const auto event = training::EventType::airRifle10m;
     const double cellWidth = double(kTvFrame.width()) / columns;
     const double cellHeight = faceSide + 8;
+    std::vector<QImage> drawnFaces;
+    if (pictures) {
+        for (const TvGridLane& lane : grid.lanes) {
+            const QList<TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
+            QImage picture(QSize(int(faceSide), int(faceSide)), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter facePainter(&picture);
+            facePainter.setRenderHint(QPainter::Antialiasing);
+            bareTileFace(drawn, event)->paint(facePainter, QSizeF(faceSide, faceSide));
+            facePainter.end();
+            drawnFaces.push_back(std::move(picture));
+        }
+    }
     for (auto _ : state) {
         frame.fill(QColor(0x0D, 0x11, 0x17));
         QPainter painter(&frame);
@@ -159,12 +178,18 @@ void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns)
         painter.setPen(Qt::white);
         for (int i = 0; i < grid.lanes.size(); ++i) {
             const TvGridLane& lane = grid.lanes.at(i);
-            const QList<TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
-            const auto face = bareTileFace(drawn, event);
-            painter.save();
-            painter.translate((i % columns) * cellWidth, 80 + (i / columns) * cellHeight);
-            face->paint(painter, QSizeF(faceSide, faceSide));
-            painter.restore();
+            const QPointF at((i % columns) * cellWidth, 80 + (i / columns) * cellHeight);
+            if (pictures) {
+                painter.drawImage(at, drawnFaces[static_cast<std::size_t>(i)]);
+            } else {
+                const QList<TvShot> drawn
+                    = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
+                const auto face = bareTileFace(drawn, event);
+                painter.save();
+                painter.translate(at);
+                face->paint(painter, QSizeF(faceSide, faceSide));
+                painter.restore();
+            }
             const double x = (i % columns) * cellWidth + faceSide + 6;
             const double y = 80 + (i / columns) * cellHeight + font.pixelSize();
             painter.drawText(QPointF(x, y), QStringLiteral("L%1").arg(lane.lane));
@@ -186,6 +211,17 @@ void BM_BareLaneGridFaces(benchmark::State& state)
 void BM_BareLaneGroupFaces(benchmark::State& state)
 {
     bareFaces(state, 10, 300, 5);
+}
+
+// The references of the repaints: the same faces, each drawn once, copied into every frame.
+void BM_BareLaneGridFacePictures(benchmark::State& state)
+{
+    bareFaces(state, 80, 80, 10, true);
+}
+
+void BM_BareLaneGroupFacePictures(benchmark::State& state)
+{
+    bareFaces(state, 10, 300, 5, true);
 }
 
 void benchTop8View(benchmark::State& state, bool newData)
@@ -221,14 +257,28 @@ void BM_Top8Repaint(benchmark::State& state)
 }
 
 // The bare reference: eight faces at the tiles' face size and, beside each, the rows of its shot
-// list that fit, the name and the score.
-void BM_BareTop8(benchmark::State& state)
+// list that fit, the name and the score; with `pictures` the faces are drawn once, before the
+// frames, and copied into each (the work of the view's repaint).
+void bareTop8(benchmark::State& state, bool pictures)
 {
     const TvLeaderboardData data = benchTop8(0);
     QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(22);
     const auto event = training::EventType::airRifle10m;
+    std::vector<QImage> drawnFaces;
+    if (pictures) {
+        for (const TvRankingEntry& entry : data.rankings) {
+            const QList<TvShot> drawn = tileFaceShots(entry.shots, false, QString(), entry.shotsInSeries);
+            QImage picture(QSize(240, 240), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter facePainter(&picture);
+            facePainter.setRenderHint(QPainter::Antialiasing);
+            bareTileFace(drawn, event)->paint(facePainter, QSizeF(240, 240));
+            facePainter.end();
+            drawnFaces.push_back(std::move(picture));
+        }
+    }
     for (auto _ : state) {
         frame.fill(QColor(0x0D, 0x11, 0x17));
         QPainter painter(&frame);
@@ -237,14 +287,18 @@ void BM_BareTop8(benchmark::State& state)
         painter.setPen(Qt::white);
         for (int i = 0; i < data.rankings.size(); ++i) {
             const TvRankingEntry& entry = data.rankings.at(i);
-            const QList<TvShot> drawn = tileFaceShots(entry.shots, false, QString(), entry.shotsInSeries);
-            const auto face = bareTileFace(drawn, event);
             const double left = (i % 4) * 470 + 20;
             const double top = 140 + (i / 4) * 460;
-            painter.save();
-            painter.translate(left, top + 60);
-            face->paint(painter, QSizeF(240, 240));
-            painter.restore();
+            if (pictures) {
+                painter.drawImage(QPointF(left, top + 60), drawnFaces[static_cast<std::size_t>(i)]);
+            } else {
+                const QList<TvShot> drawn = tileFaceShots(entry.shots, false, QString(), entry.shotsInSeries);
+                const auto face = bareTileFace(drawn, event);
+                painter.save();
+                painter.translate(left, top + 60);
+                face->paint(painter, QSizeF(240, 240));
+                painter.restore();
+            }
             painter.drawText(QPointF(left, top + 30), entry.name.toUpper());
             for (int row = 0; row < 8; ++row) {
                 const TvShot& shot = entry.shots.at(entry.shots.size() - 8 + row);
@@ -257,15 +311,28 @@ void BM_BareTop8(benchmark::State& state)
     }
 }
 
+void BM_BareTop8(benchmark::State& state)
+{
+    bareTop8(state, false);
+}
+
+void BM_BareTop8FacePictures(benchmark::State& state)
+{
+    bareTop8(state, true);
+}
+
 BENCHMARK(BM_LaneGridNewData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaneGridRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLaneGridFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLaneGridFacePictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaneGroupPageNewData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaneGroupPageRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLaneGroupFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLaneGroupFacePictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Top8NewData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Top8Repaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTop8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTop8FacePictures)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -87,6 +87,8 @@ Scoreboard::Scoreboard(
     m_sliceTimer.setSingleShot(true);
     m_sliceTimer.setInterval(0);
     QObject::connect(&m_sliceTimer, &QTimer::timeout, &m_sliceTimer, [this] { refreshNextSlice(); });
+    m_paceTimer.setSingleShot(true);
+    QObject::connect(&m_paceTimer, &QTimer::timeout, &m_paceTimer, [this] { startSlicedRefresh(); });
 }
 
 qint64 Scoreboard::now() const
@@ -299,9 +301,16 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
     CachedRow made;
     made.key = key;
     made.score = lane.totalScore;
-    for (const training::Shot& shot : lane.matchShots) {
-        made.innerTens += shot.isInnerTen ? 1 : 0;
+    std::size_t counted = 0;
+    if (cached != m_rows.end() && lane.matchShots.sharesBackingWith(cached->second.countedShots)
+        && lane.matchShots.size() >= cached->second.countedShots.size()) {
+        counted = cached->second.countedShots.size();
+        made.innerTens = cached->second.innerTens;
     }
+    for (std::size_t i = counted; i < lane.matchShots.size(); ++i) {
+        made.innerTens += lane.matchShots[i].isInnerTen ? 1 : 0;
+    }
+    made.countedShots = lane.matchShots;
     std::string gridSeries;
     std::string boardSeries;
     seriesScoresTexts(lane, gridSeries, boardSeries);
@@ -317,11 +326,12 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
     board += ",\"seriesScores\":";
     board += boardSeries;
     made.boardHead = QString::fromStdString(board);
-    std::string tail = "],\"name\":";
+    std::string tail = ",\"name\":";
     tail += Json(shooterName(lane)).dump();
     tail += ",\"innerTens\":";
     tail += std::to_string(made.innerTens);
-    made.boardTail = QString::fromStdString(tail);
+    made.bareBoardTail = QString::fromStdString(tail);
+    made.boardTail = QLatin1Char(']') + made.bareBoardTail;
     CachedRow& kept = m_rows[number];
     kept = std::move(made);
     return kept;
@@ -459,22 +469,32 @@ void Scoreboard::refresh(bool boardsLater)
     std::vector<Entry> entries;
     entries.reserve(m_lanes.laneNumbers().size());
     ScoreRowTexts texts;
+    // Only what a connected screen draws is written: a lane's shots grow all relay long, and the
+    // full leaderboard shows none of them.
+    const TvSessions& screens = m_server.tvSessions();
+    const bool grid = screens.showsGrid();
+    const std::size_t rankedShots = screens.rankingsWithShots();
+    if (!grid && rankedShots == 0) {
+        m_shotTexts.clear();
+    }
     for (int number : m_lanes.laneNumbers()) {
         const LaneState* lane = m_lanes.lanePointer(number);
         if (lane == nullptr || !lane->isConfigured()) {
             continue;
         }
         CachedRow& row = cachedRow(*lane);
-        QString close = QStringLiteral("]");
-        if (m_hub != nullptr) {
-            if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
-                close += QStringLiteral(",\"bio\":");
-                close += QString::fromStdString(bio->dump());
+        if (grid) {
+            QString close = QStringLiteral("]");
+            if (m_hub != nullptr) {
+                if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
+                    close += QStringLiteral(",\"bio\":");
+                    close += QString::fromStdString(bio->dump());
+                }
             }
+            close += QLatin1Char('}');
+            const QString& shots = shotTexts(number, shownShots(*lane));
+            texts.lanes.emplace_back(number, ScoreRowText { { row.gridHead, shots, close } });
         }
-        close += QLatin1Char('}');
-        const QString& shots = shotTexts(number, shownShots(*lane));
-        texts.lanes.emplace_back(number, ScoreRowText { { row.gridHead, shots, close } });
         entries.push_back(
             Entry { lane, &row, m_rankByIntegerTotal ? static_cast<double>(lane->totalScoreInt) : row.score });
     }
@@ -490,12 +510,20 @@ void Scoreboard::refresh(bool boardsLater)
     });
     m_lastRank.clear();
     texts.rankings.reserve(entries.size());
+    texts.rankingsWithoutShots.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int rank = static_cast<int>(i) + 1;
-        const int number = static_cast<int>(entries[i].lane->lane);
+        const LaneState& lane = *entries[i].lane;
+        const int number = static_cast<int>(lane.lane);
         m_lastRank.insert(number, rank);
-        texts.rankings.push_back(ScoreRowText { { entries[i].row->boardHead, m_shotTexts[number].text,
-            entries[i].row->boardTail + QStringLiteral(",\"rank\":%1}").arg(rank) } });
+        const QString rankTail = QStringLiteral(",\"rank\":%1}").arg(rank);
+        ScoreRowText bare { { entries[i].row->boardHead, QString(), entries[i].row->bareBoardTail + rankTail } };
+        // Past the rows drawn with their shots, no screen reads the row with them.
+        texts.rankings.push_back(i < rankedShots
+                ? ScoreRowText { { entries[i].row->boardHead, shotTexts(number, shownShots(lane)),
+                      entries[i].row->boardTail + rankTail } }
+                : bare);
+        texts.rankingsWithoutShots.push_back(std::move(bare));
     }
     m_server.tvSessions().routeScoreRows(texts, scoreboardTitle(), false,
         m_competition.relay ? m_competition.relay->relayNumber : 0, scoreboardTimer(), boardsLater);
@@ -521,9 +549,22 @@ void Scoreboard::refresh(bool boardsLater)
 
 void Scoreboard::refreshInSlices()
 {
-    if (m_sliceTimer.isActive()) {
+    if (m_sliceTimer.isActive() || m_paceTimer.isActive()) {
         return;
     }
+    // A refresh writes every screen's boards, whose series lists grow with the relay: made more
+    // often than a screen may take them, they would only be dropped.
+    if (m_server.tvClientCount() > 0 && m_sinceSlicedRefresh.isValid()
+        && m_sinceSlicedRefresh.elapsed() < TvSessions::kBoardPaceMs) {
+        m_paceTimer.start(static_cast<int>(TvSessions::kBoardPaceMs - m_sinceSlicedRefresh.elapsed()));
+        return;
+    }
+    startSlicedRefresh();
+}
+
+void Scoreboard::startSlicedRefresh()
+{
+    m_sinceSlicedRefresh.start();
     if (m_server.tvClientCount() == 0 || static_cast<std::size_t>(m_lanes.laneNumbers().size()) <= kRowsPerSlice) {
         refreshScoreboard();
         return;
@@ -537,6 +578,7 @@ void Scoreboard::refreshNextSlice()
     const auto numbers = m_lanes.laneNumbers();
     const std::size_t count = static_cast<std::size_t>(numbers.size());
     std::size_t written = 0;
+    const bool grid = m_server.tvSessions().showsGrid();
     while (m_nextSliceLane < count && written < kRowsPerSlice) {
         const int number = numbers[static_cast<qsizetype>(m_nextSliceLane++)];
         const LaneState* lane = m_lanes.lanePointer(number);
@@ -544,7 +586,9 @@ void Scoreboard::refreshNextSlice()
             continue;
         }
         cachedRow(*lane);
-        shotTexts(number, shownShots(*lane));
+        if (grid) {
+            shotTexts(number, shownShots(*lane));
+        }
         ++written;
     }
     // The boards are made in a pass of their own once a slice wrote rows, and each screen's go out

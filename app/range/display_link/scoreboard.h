@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -36,7 +37,9 @@ public:
     // The same refresh for a range's stream of shots: a large range's rows are first brought up to
     // date a slice of lanes per pass of the loop, so the shots keep moving between the slices, and
     // the refresh that follows writes again only the rows of lanes that changed meanwhile. Requests
-    // while the slices run join that refresh.
+    // while the slices run join that refresh. While screens are connected one starts at most once per
+    // board pace interval (a screen takes no more boards than that), the requests in between joining
+    // the next.
     void refreshInSlices();
     void updateLanePositions();
     // 1-based rank among the configured lanes in the leaderboard's order, 0 when not configured.
@@ -91,6 +94,11 @@ private:
         QString gridHead;
         QString boardHead;
         QString boardTail;
+        // What follows the board's "seriesScores" in a row without "shots", but its "rank".
+        QString bareBoardTail;
+        // The match shots `innerTens` counts: a later version of the same list only adds shots, so
+        // the next row counts only those (holding the list keeps its backing from being reused).
+        ShotList countedShots;
     };
     // The lane's shown shots as `,"shots":[` and their texts joined by commas (the list left open),
     // and the list version they were written from.
@@ -117,6 +125,7 @@ private:
     std::vector<const LaneState*> rankedConfiguredLanes() const;
     qint64 now() const;
     void refreshNextSlice();
+    void startSlicedRefresh();
     void refresh(bool boardsLater);
 
     LaneManager& m_lanes;
@@ -136,6 +145,8 @@ private:
     bool m_finalsShooting = false;
     bool m_rankByIntegerTotal = false;
     QTimer m_sliceTimer;
+    QTimer m_paceTimer;
+    QElapsedTimer m_sinceSlicedRefresh;
     std::size_t m_nextSliceLane = 0;
 };
 

@@ -28,6 +28,11 @@ struct TvClient {
     // The newest board messages, held while an earlier one is still being written to the
     // socket; they leave once it has, and a newer refresh replaces them.
     std::vector<QString> heldBoards;
+    // The boards last given to the screen and when: the same boards again show nothing new, and a
+    // screen takes at most one set per pace interval, the newest waiting in `pacedBoards`.
+    std::vector<QString> lastBoards;
+    std::optional<qint64> lastBoardsMs;
+    std::vector<QString> pacedBoards;
 };
 
 using TvClientPtr = std::shared_ptr<TvClient>;

@@ -75,7 +75,14 @@ void giveRole(TvClient& tv, tv::TvRole role)
 {
     tv.role = role;
     tv.heldBoards.clear();
+    // The new role's view shows its first boards at once.
+    tv.pacedBoards.clear();
+    tv.lastBoards.clear();
+    tv.lastBoardsMs.reset();
 }
+
+// The Top 8 tiles draw the shots of the first eight rankings.
+constexpr std::size_t kTopRankings = 8;
 
 // {"type":…,"event":…,"relay":…,"<list>":[rows…] then what follows the list}: the order and form
 // nlohmann's dump gives the same message built as one tree. Written into `text`, whose memory is
@@ -119,6 +126,29 @@ TvSessions::TvSessions(WsServer& server)
     m_queuedBoardsTimer.setInterval(0);
     QObject::connect(
         &m_queuedBoardsTimer, &QTimer::timeout, &m_queuedBoardsTimer, [this] { sendNextQueuedBoards(); });
+    m_paceTimer.setSingleShot(true);
+    QObject::connect(&m_paceTimer, &QTimer::timeout, &m_paceTimer, [this] { sendPacedBoards(); });
+}
+
+std::size_t TvSessions::rankingsWithShots() const
+{
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        if (tv->role == tv::TvRole::top8 || tv->role == tv::TvRole::custom) {
+            return kTopRankings;
+        }
+    }
+    return 0;
+}
+
+bool TvSessions::showsGrid() const
+{
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        if (tv->role == tv::TvRole::multiLane || tv->role == tv::TvRole::laneGroup
+            || tv->role == tv::TvRole::custom) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString TvSessions::roleMessage(tv::TvRole role, const std::optional<Json>& filter)
@@ -507,8 +537,14 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
 {
     ScoreRowTexts rows;
     rows.rankings.reserve(rankings.size());
+    rows.rankingsWithoutShots.reserve(rankings.size());
     for (const Json& row : rankings) {
         rows.rankings.push_back(ScoreRowText { { QString::fromStdString(row.dump()) } });
+        Json bare = row;
+        if (bare.is_object()) {
+            bare.erase("shots");
+        }
+        rows.rankingsWithoutShots.push_back(ScoreRowText { { QString::fromStdString(bare.dump()) } });
     }
     rows.lanes.reserve(lanes.size());
     for (const Json& row : lanes) {
@@ -525,6 +561,8 @@ bool TvSessions::sendBoards(TvClient& tv, std::vector<QString> boards)
 {
     // A board still on its way to a slow screen is not followed by another behind it, where each
     // would hold back the lanes' own shot messages: the screen gets the newest once it has taken it.
+    tv.lastBoards = boards;
+    tv.lastBoardsMs = m_server.nowMs();
     if (tv.socket != nullptr && tv.socket->bytesToWrite() > 0) {
         tv.heldBoards = std::move(boards);
         return false;
@@ -534,6 +572,41 @@ bool TvSessions::sendBoards(TvClient& tv, std::vector<QString> boards)
         m_server.sendText(tv.socket, text);
     }
     return true;
+}
+
+void TvSessions::armPaceTimer()
+{
+    std::optional<qint64> due;
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        if (!tv->pacedBoards.empty() && tv->lastBoardsMs) {
+            const qint64 at = *tv->lastBoardsMs + kBoardPaceMs;
+            due = due ? std::min(*due, at) : at;
+        }
+    }
+    if (!due) {
+        m_paceTimer.stop();
+        return;
+    }
+    m_paceTimer.start(static_cast<int>(std::clamp<qint64>(*due - m_server.nowMs(), 0, kBoardPaceMs)));
+}
+
+void TvSessions::sendPacedBoards()
+{
+    const qint64 now = m_server.nowMs();
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        if (tv->pacedBoards.empty() || (tv->lastBoardsMs && now - *tv->lastBoardsMs < kBoardPaceMs)) {
+            continue;
+        }
+        std::vector<QString> boards = std::exchange(tv->pacedBoards, {});
+        if (boards == tv->lastBoards) {
+            continue;
+        }
+        // One screen's boards per pass of the loop, as a refresh writes them.
+        if (sendBoards(*tv, std::move(boards))) {
+            break;
+        }
+    }
+    armPaceTimer();
 }
 
 void TvSessions::sendNextQueuedBoards()
@@ -560,11 +633,13 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
 {
     const QString timerTail
         = timer ? QStringLiteral(",\"timer\":") + QString::fromStdString(timer->dump()) : QString();
-    const auto leaderboard = [&](QString& text, std::size_t count) -> const QString& {
+    const bool withoutShots = rows.rankingsWithoutShots.size() == rows.rankings.size();
+    // The first `withShots` rows as they are, the rest of `count` without their shots.
+    const auto leaderboard = [&](QString& text, std::size_t count, std::size_t withShots) -> const QString& {
         std::vector<const ScoreRowText*> list;
         list.reserve(std::min(count, rows.rankings.size()));
         for (std::size_t i = 0; i < rows.rankings.size() && i < count; ++i) {
-            list.push_back(&rows.rankings[i]);
+            list.push_back(i < withShots || !withoutShots ? &rows.rankings[i] : &rows.rankingsWithoutShots[i]);
         }
         scoreMessage(text, "leaderboard_data", event, relayNumber, "rankings", list,
             (isFinals ? QStringLiteral(",\"isFinals\":true") : QStringLiteral(",\"isFinals\":false"))
@@ -586,10 +661,23 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
     // Built once per refresh and shared by the TVs of a role.
     std::optional<QString> fullBoard;
     std::optional<QString> topBoard;
+    std::optional<QString> customBoard;
     std::optional<QString> fullGrid;
     m_queuedBoards.clear();
     bool written = everyScreenLater;
+    const qint64 now = m_server.nowMs();
     const auto send = [&](const TvClientPtr& tv, std::vector<QString> boards) {
+        // The screen shows these already, or has what is newer on its way.
+        if (boards == tv->lastBoards) {
+            tv->pacedBoards.clear();
+            return;
+        }
+        if (tv->lastBoardsMs && now - *tv->lastBoardsMs < kBoardPaceMs) {
+            tv->pacedBoards = std::move(boards);
+            armPaceTimer();
+            return;
+        }
+        tv->pacedBoards.clear();
         if (written) {
             m_queuedBoards.push_back(QueuedBoards { tv, tv->role, std::move(boards) });
             m_queuedBoardsTimer.start();
@@ -601,11 +689,11 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
         try {
             switch (tv->role) {
             case tv::TvRole::leaderboard:
-                fullBoard = fullBoard ? fullBoard : leaderboard(m_fullBoard, rows.rankings.size());
+                fullBoard = fullBoard ? fullBoard : leaderboard(m_fullBoard, rows.rankings.size(), 0);
                 send(tv, { *fullBoard });
                 break;
             case tv::TvRole::top8:
-                topBoard = topBoard ? topBoard : leaderboard(m_topBoard, 8);
+                topBoard = topBoard ? topBoard : leaderboard(m_topBoard, kTopRankings, kTopRankings);
                 send(tv, { *topBoard });
                 break;
             case tv::TvRole::multiLane:
@@ -639,9 +727,11 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
                 break;
             }
             case tv::TvRole::custom:
-                fullBoard = fullBoard ? fullBoard : leaderboard(m_fullBoard, rows.rankings.size());
+                // Its rotation shows the leaderboard and the Top 8 of the same board.
+                customBoard = customBoard ? customBoard
+                                          : leaderboard(m_customBoard, rows.rankings.size(), kTopRankings);
                 fullGrid = fullGrid ? fullGrid : grid(m_fullGrid, allLanes());
-                send(tv, { *fullBoard, *fullGrid });
+                send(tv, { *customBoard, *fullGrid });
                 break;
             case tv::TvRole::singleLane:
             case tv::TvRole::operations:

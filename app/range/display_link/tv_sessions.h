@@ -34,8 +34,13 @@ struct ScoreRowText {
 // One refresh's rows: the range's rows reach every TV of a role as one text,
 // so a row is written once when its lane changes, not once per refresh and role.
 struct ScoreRowTexts {
-    // In rank order.
+    // In rank order, with the lane's shots; where `rankingsWithoutShots` is given, only the first
+    // `TvSessions::rankingsWithShots()` rows need carry them.
     std::vector<ScoreRowText> rankings;
+    // The same rows without "shots", for the screens that draw no shot of them (the count stays in
+    // "shotCount"); empty when the refresh gives only `rankings`. A lane's shots grow all relay long,
+    // while the full leaderboard shows its series and totals alone.
+    std::vector<ScoreRowText> rankingsWithoutShots;
     // In lane order, each with its "lane" number (none when the row has no number).
     std::vector<std::pair<std::optional<double>, ScoreRowText>> lanes;
 };
@@ -78,16 +83,28 @@ public:
 
     static QString roleMessage(tv::TvRole role, const std::optional<Json>& filter);
 
+    // What the connected screens draw: how many of the first rankings they show the shots of (the
+    // Top 8 tiles, also inside a custom rotation), and whether any shows the lanes' grid.
+    std::size_t rankingsWithShots() const;
+    bool showsGrid() const;
+    // The least time between two sets of boards to one screen: a board replaces the screen's whole
+    // view, which then redraws, and the Top 8 tiles flash 0.75 s for a new shot.
+    static constexpr qint64 kBoardPaceMs = 1000;
+
 private:
     // Written at once, or held while the screen still takes an earlier board: true when written.
     bool sendBoards(TvClient& tv, std::vector<QString> boards);
     void sendNextQueuedBoards();
+    // Boards due to screens that had theirs less than a pace interval ago.
+    void sendPacedBoards();
+    void armPaceTimer();
 
     WsServer& m_server;
     // The boards' texts, kept between refreshes so that each is written into memory already
     // taken (a board of a full range is megabytes) unless a screen still holds the last one.
     QString m_fullBoard;
     QString m_topBoard;
+    QString m_customBoard;
     QString m_fullGrid;
     // A refresh writes one screen's boards; each other screen's follow in a pass of the loop of
     // their own (writing a board of a full range takes milliseconds), in order, a newer refresh's
@@ -99,6 +116,7 @@ private:
     };
     std::deque<QueuedBoards> m_queuedBoards;
     QTimer m_queuedBoardsTimer;
+    QTimer m_paceTimer;
     std::optional<Json> m_lastFinals;
 };
 

@@ -80,7 +80,7 @@ public:
         }
     }
 
-    bool open(quint16 port)
+    bool open(quint16 port, const char* role = "auto")
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         const int small = 4096;
@@ -98,7 +98,7 @@ public:
         }
         m_bytes.remove(0, m_bytes.indexOf("\r\n\r\n") + 4);
         const QByteArray hello = QByteArray::fromStdString(
-            Json { { "type", "hello" }, { "role", "tv" }, { "tvId", "tv-silent" }, { "preferredRole", "auto" } }.dump());
+            Json { { "type", "hello" }, { "role", "tv" }, { "tvId", "tv-silent" }, { "preferredRole", role } }.dump());
         // One masked text frame of under 126 bytes (a key of zeros leaves the text as it is).
         QByteArray frame("\x81");
         frame += char(0x80 | hello.size());
@@ -302,17 +302,44 @@ private Q_SLOTS:
             f.sendShots(lane, 0, 3);
         }
         QVERIFY(waitUntil([&] { return f.lanes.getLane(12)->matchShotCount == 3; }, 10000));
-        for (auto* tv : { board.get(), top.get(), group.get(), custom.get(), single.get() }) {
+        for (auto* tv : { single.get() }) {
             tv->clearFrames();
         }
         f.link->scoreboard()->refreshScoreboard();
-        // The first screen may still be taking a board of the shots: its newest follows that one.
-        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
-        QVERIFY(top->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        // A screen's boards come at most once a pace interval, and only when they changed: each
+        // screen's newest shows every lane's three shots.
+        const auto newest = [](TvTestClient& tv, const char* type) {
+            const QList<Json> frames = tv.framesOfType(QString::fromLatin1(type));
+            return frames.isEmpty() ? Json() : frames.last();
+        };
+        const auto everyRowHoldsThree = [](const Json& rows) {
+            return !rows.empty()
+                && std::all_of(rows.begin(), rows.end(), [](const Json& row) { return row.value("shotCount", -1) == 3; });
+        };
+        QVERIFY(waitUntil([&] { return everyRowHoldsThree(newest(*board, "leaderboard_data")["rankings"]); }));
+        QVERIFY(waitUntil([&] { return everyRowHoldsThree(newest(*top, "leaderboard_data")["rankings"]); }));
+        QVERIFY(waitUntil([&] { return everyRowHoldsThree(newest(*group, "grid_data")["lanes"]); }));
+        QVERIFY(waitUntil([&] { return everyRowHoldsThree(newest(*custom, "leaderboard_data")["rankings"]); }));
         QVERIFY(single->waitForType(QStringLiteral("lane_focus_data")) >= 0);
-        QVERIFY(group->waitForType(QStringLiteral("grid_data")) >= 0);
         QCOMPARE(top->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(8));
         QCOMPARE(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(12));
+        // Only the Top 8 tiles draw a ranking's shots: the full leaderboard's rows carry their count
+        // alone, the custom rotation's its first eight with their shots, as the Top 8's rows.
+        for (const Json& row : newest(*board, "leaderboard_data")["rankings"]) {
+            QVERIFY(!row.contains("shots"));
+        }
+        for (const Json& row : newest(*top, "leaderboard_data")["rankings"]) {
+            QCOMPARE(row["shots"].size(), std::size_t(3));
+        }
+        const Json customRows = newest(*custom, "leaderboard_data")["rankings"];
+        QCOMPARE(customRows.size(), std::size_t(12));
+        for (std::size_t i = 0; i < customRows.size(); ++i) {
+            QCOMPARE(customRows[i].contains("shots"), i < 8);
+        }
+        QCOMPARE(lanesOf(customRows), lanesOf(newest(*board, "leaderboard_data")["rankings"]));
+        for (std::size_t i = 0; i < 8; ++i) {
+            QVERIFY(customRows[i] == newest(*top, "leaderboard_data")["rankings"][i]);
+        }
         QCOMPARE(lanesOf(group->framesOfType(QStringLiteral("grid_data")).last()["lanes"]), QList<int>({ 2, 4 }));
         QCOMPARE(group->countOfType(QStringLiteral("leaderboard_data")), 0);
         // The custom screen takes each board as its two views, the leaderboard first. A pair of the
@@ -388,9 +415,8 @@ private Q_SLOTS:
         auto group = connectTv(f, QStringLiteral("tv-group"), 0, QStringLiteral("laneGroup"), Json { { "lanes", { 8, 2, 5 } } });
         auto board = connectTv(f, QStringLiteral("tv-board"));
         QVERIFY(grid && group && board);
-        grid->clearFrames();
-        group->clearFrames();
-        board->clearFrames();
+        // Each screen's arrival brings it the boards of the range as it is; a refresh of the same
+        // range sends none again.
         f.link->scoreboard()->refreshScoreboard();
         QVERIFY(grid->waitForType(QStringLiteral("grid_data")) >= 0);
         QVERIFY(group->waitForType(QStringLiteral("grid_data")) >= 0);
@@ -410,12 +436,33 @@ private Q_SLOTS:
         auto grid = connectTv(f, QStringLiteral("tv-grid"), 0, QStringLiteral("multiLane"));
         auto board = connectTv(f, QStringLiteral("tv-rows"));
         QVERIFY(grid && board);
+        // The newest boards hold the lanes as they are now (a screen's boards leave at most once a
+        // pace interval, and only when they changed, so a refresh need not send any of its own).
         const auto refreshed = [&] {
-            grid->clearFrames();
-            board->clearFrames();
             f.link->scoreboard()->refreshScoreboard();
-            return grid->waitForType(QStringLiteral("grid_data")) >= 0
-                && board->waitForType(QStringLiteral("leaderboard_data")) >= 0;
+            const auto current = [&] {
+                const QList<Json> grids = grid->framesOfType(QStringLiteral("grid_data"));
+                const QList<Json> boards = board->framesOfType(QStringLiteral("leaderboard_data"));
+                if (grids.isEmpty() || boards.isEmpty()) {
+                    return false;
+                }
+                Json rows = Json::array();
+                for (int lane = 1; lane <= 3; ++lane) {
+                    rows.push_back(f.link->scoreboard()->buildLaneRow(*f.lanes.lanePointer(lane)));
+                }
+                if (grids.last()["lanes"] != rows) {
+                    return false;
+                }
+                for (const Json& row : boards.last()["rankings"]) {
+                    const auto* lane = f.lanes.lanePointer(row.value("lane", 0));
+                    if (lane == nullptr || row.value("score", -1.0) != lane->totalScore
+                        || row.value("shotCount", -1) != lane->matchShotCount) {
+                        return false;
+                    }
+                }
+                return true;
+            };
+            return waitUntil(current);
         };
         f.lanes.restoreLaneState(1, { scoredShot(9.5, false, 1) }, {});
         QVERIFY(refreshed());
@@ -460,7 +507,8 @@ private Q_SLOTS:
         QVERIFY(first["seriesScores"][0].contains("durationSecs"));
         QCOMPARE((--first.end()).key(), std::string("rank"));
         QCOMPARE(rankings[2]["rank"].get<int>(), 3);
-        QCOMPARE(rankings[2]["shots"].size(), std::size_t(0));
+        QVERIFY(!rankings[2].contains("shots"));
+        QCOMPARE(rankings[2]["shotCount"].get<int>(), 0);
         // Two series, then as many shots with other scores: every series is new, and so is its text.
         const auto twoSeries = [](double decimal) {
             QList<tarvex::training::Shot> shots;
@@ -527,12 +575,55 @@ private Q_SLOTS:
         QCOMPARE(grid->countOfType(QStringLiteral("grid_data")), 1);
     }
 
+    // A screen is given boards only when they changed, and at most once per pace interval: of the
+    // boards made meanwhile, the newest follows when the interval is over, and only it.
+    void aScreenGetsBoardsOnlyWhenTheyChangedAtMostOncePerInterval()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(3));
+        qint64 now = QDateTime::currentMSecsSinceEpoch();
+        f.link->server().setClock([&now] { return now; });
+        f.link->scoreboard()->setClock([&now] { return now; });
+        auto board = connectTv(f, QStringLiteral("tv-paced"));
+        QVERIFY(board);
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        tarvex::test::spinFor(200);
+        board->clearFrames();
+        const auto boards = [&] { return board->countOfType(QStringLiteral("leaderboard_data")); };
+        // Nothing changed: none, however many refreshes, and none held for later.
+        for (int i = 0; i < 3; ++i) {
+            f.link->scoreboard()->refreshScoreboard();
+        }
+        now += TvSessions::kBoardPaceMs;
+        tarvex::test::spinFor(TvSessions::kBoardPaceMs + 300);
+        QCOMPARE(boards(), 0);
+        // A change after the interval goes at once.
+        f.lanes.restoreLaneState(1, { scoredShot(9.5, false, 1) }, {});
+        f.link->scoreboard()->refreshScoreboard();
+        QVERIFY(waitUntil([&] { return boards() == 1; }, 2000));
+        // Two more within it wait for its end, and only the newest goes.
+        f.lanes.restoreLaneState(2, { scoredShot(10.1, false, 2) }, {});
+        f.link->scoreboard()->refreshScoreboard();
+        f.lanes.restoreLaneState(3, { scoredShot(10.4, true, 3) }, {});
+        f.link->scoreboard()->refreshScoreboard();
+        tarvex::test::spinFor(TvSessions::kBoardPaceMs + 300);
+        QCOMPARE(boards(), 1);
+        now += TvSessions::kBoardPaceMs;
+        QVERIFY(waitUntil([&] { return boards() == 2; }, 3 * TvSessions::kBoardPaceMs));
+        const Json rankings = board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"];
+        QCOMPARE(lanesOf(rankings), QList<int>({ 3, 2, 1 }));
+        now += TvSessions::kBoardPaceMs;
+        tarvex::test::spinFor(TvSessions::kBoardPaceMs + 300);
+        QCOMPARE(boards(), 2);
+    }
+
     void aScreenStillTakingABoardGetsOnlyTheNewestAfterIt()
     {
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(4));
         SilentScreen screen;
-        QVERIFY(screen.open(f.port()));
+        // The Top 8 draws its rankings' shots: its boards carry them.
+        QVERIFY(screen.open(f.port(), "top8"));
         QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 1; }));
         // Boards of some 9 MB: more than the controller's socket buffer (at most 4 MB by default) and
         // the screen's window take.
