@@ -179,8 +179,16 @@ DisplayMain::~DisplayMain()
     if (m_soloBiometrics) {
         m_soloBiometrics->detachSoloBiometrics();
     }
-    // The child screens hold the service: they go first.
+    // The child screens hold the service: they go first, a replaced one still waiting for its
+    // deferred delete too, which the widget's own teardown would otherwise reach after the service.
     delete m_screen.data();
+    QList<QPointer<QWidget>> children;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        children.append(child);
+    }
+    for (const QPointer<QWidget>& child : children) {
+        delete child.data();
+    }
     if (m_reconnect) {
         m_reconnect->dispose();
     }
