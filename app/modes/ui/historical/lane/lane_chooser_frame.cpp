@@ -35,6 +35,16 @@ LaneChooserFrame::LaneChooserFrame(LaneChooserInputs inputs, const QString& titl
     , m_startColour(kLanePurple)
 {
     QVBoxLayout* column = lane_display::lanePageColumn(this, lane_display::laneSurface::background);
+    if (trailing == nullptr && m_inputs.history) {
+        QPushButton* history = lane_display::lanePageBarButton(QStringLiteral("⟲ History"),
+            QStringLiteral("History"), QStringLiteral("historical_chooser_history"), nullptr);
+        connect(history, &QPushButton::clicked, this, [this] {
+            if (shell::Navigator* navigator = shell::Navigator::of(this)) {
+                m_inputs.history(*navigator);
+            }
+        });
+        trailing = history;
+    }
     if (trailing != nullptr) {
         trailing->setParent(this);
     }
