@@ -382,11 +382,12 @@ private Q_SLOTS:
         QTest::mouseClick(
             dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close")), Qt::LeftButton);
 
-        // Back to Academy: the page that started the run, as it was read when it opened.
+        // Back to Academy: the page that started the run, reading the stored progress again as it shows.
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == page; }));
         QVERIFY(!shooting || nav->indexOf(shooting) < 0);
-        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")),
-            QStringLiteral("Progress: 0/3 wins"));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")) == QStringLiteral("Progress: 1/3 wins");
+        }));
         QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
 
         // Back at the hub; the page read afresh shows the new best, dated today.
