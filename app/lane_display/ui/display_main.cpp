@@ -22,6 +22,7 @@
 #include "shell/ui/not_available_page.h"
 #include "solo/views/panel_style.h"
 #include "target/connection/display_target.h"
+#include "target/connection/target_connection_controller.h"
 #include "target/connection_preferences.h"
 #include "target/ui/connection/target_connection_screen.h"
 #include "training/session_repository.h"
@@ -266,9 +267,16 @@ QWidget* DisplayMain::buildView(DisplayMainView view)
             || m_environment->preferences == nullptr) {
             return new shell::NotAvailablePage(QStringLiteral("Target connection"));
         }
-        return new target::TargetConnectionScreen(
+        auto* screen = new target::TargetConnectionScreen(
             *m_service, *m_environment->scan, *m_environment->preferences, *m_environment->manualEntry, [] {},
             leaveAction);
+        // An access point set on this screen is the recovery's too, not only after the lane is opened again.
+        connect(&screen->controller(), &target::TargetConnectionController::changed, this, [self, screen] {
+            if (self && self->m_reconnect) {
+                self->m_reconnect->setAccessPoint(screen->controller().accessPoint());
+            }
+        });
+        return screen;
     }
     case DisplayMainView::waiting: {
         LaneWaitingScreen::Actions actions;
