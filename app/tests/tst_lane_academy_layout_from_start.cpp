@@ -8,6 +8,7 @@
 #include "shell/service_locator.h"
 #include "standalone_lane_app.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -102,8 +103,31 @@ private Q_SLOTS:
                                        .arg(row->minimumSizeHint().height())));
                 }
             }
+            if (key == QStringLiteral("rankMe")) {
+                break;
+            }
             lane.nav->pop();
             QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() == hub; }));
+        }
+        // The run's shooting screen: no text of it drawn over the lane badge of its header.
+        historical::LaneChooserFrame* chooser = qobject_cast<historical::LaneChooserFrame*>(lane.nav->top());
+        QVERIFY(chooser);
+        chooser->startButton()->click();
+        QLabel* badge = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            badge = tarvex::test::shownWindowChild<QLabel>(lane.app.window, QStringLiteral("headerLane"));
+            return badge != nullptr;
+        }, 10000));
+        tarvex::test::spinFor(500);
+        const QRect badgeRect(badge->mapTo(&lane.app.window, QPoint(0, 0)), badge->size());
+        for (QLabel* label : lane.app.window.findChildren<QLabel*>()) {
+            if (label == badge || !label->isVisible() || label->text().isEmpty() || label->isAncestorOf(badge)
+                || label->window() != &lane.app.window) {
+                continue;
+            }
+            const QRect rect(label->mapTo(&lane.app.window, QPoint(0, 0)), label->size());
+            QVERIFY2(!rect.intersects(badgeRect),
+                qPrintable(QStringLiteral("%1 \"%2\" over the lane badge").arg(label->objectName(), label->text())));
         }
     }
 };
