@@ -22,7 +22,7 @@ struct AcademySessionContext {
     training::EventType event = training::EventType::airRifle10m;
     std::optional<QString> playerId;
     std::optional<players::Player> player;
-    // Set for the guest and for a saved player; a tablet profile keeps nothing.
+    // Set for the guest and for a saved player; false for a local profile of the tablet.
     bool athleteFlag = false;
     std::optional<QString> trainingPreferences;
     std::optional<QString> nextPreferences;

@@ -72,6 +72,9 @@ public:
     // A user's disconnect holds recovery back until the next connect attempt.
     void setSuppressed(bool suppressed) { m_suppressed = suppressed; }
     bool suppressed() const { return m_suppressed; }
+    // The access point set on the connection screen: the next dial of the direct endpoint goes there.
+    void setAccessPoint(QString address) { m_roles.accessPoint = std::move(address); }
+    const QString& accessPoint() const { return m_roles.accessPoint; }
     bool running() const { return m_running; }
     bool polling() const { return m_polling; }
     bool backgroundScanActive() const { return m_pollTimer.isActive(); }

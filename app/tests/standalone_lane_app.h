@@ -200,6 +200,13 @@ inline bool tapAcademyCard(QWidget& hub, const QString& key)
 // A standalone lane whose solo modes run on the test's clock, with the shooter it saves, from the
 // start screen to a mode's card in its Academy.
 struct StandaloneLaneRun {
+    StandaloneLaneRun() = default;
+    // A window of that size, such as a desktop size the layout watch looks at.
+    explicit StandaloneLaneRun(QSize size)
+        : app(size)
+    {
+    }
+
     TestHome appHome;
     AppWindow app { QSize(1280, 1600) };
     FakeTarget target;

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_academy_lobbies_from_start
@@ -413,6 +414,16 @@ private Q_SLOTS:
         QVERIFY(lobby->selectedMedalist());
         QCOMPARE(lobby->startButton()->text(), QStringLiteral("START RIZURO VORIZE"));
         QVERIFY(lobby->startButton()->isEnabled());
+        // Every tier tab reads on its face, the chosen one and the others.
+        int tabs = 0;
+        for (QPushButton* tab : lobby->findChildren<QPushButton*>()) {
+            if (tab->objectName().startsWith(QStringLiteral("shadowFinalsLobbyTier_")) && tab->isEnabled()) {
+                ++tabs;
+                const double contrast = tarvex::test::drawnContrast(*tab);
+                QVERIFY2(contrast >= 4.5, qPrintable(tab->objectName() + QStringLiteral(": ") + QString::number(contrast)));
+            }
+        }
+        QVERIFY(tabs > 0);
 
         QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowFinalsLobbyBrowse")));
         const QString starred = starFirstRow(trainer, lobby->favouriteNames(), QStringLiteral("medalistRow"),

@@ -382,11 +382,12 @@ private Q_SLOTS:
         QTest::mouseClick(
             dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close")), Qt::LeftButton);
 
-        // Back to Academy: the page that started the run, as it was read when it opened.
+        // Back to Academy: the page that started the run, reading the stored progress again as it shows.
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == page; }));
         QVERIFY(!shooting || nav->indexOf(shooting) < 0);
-        QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")),
-            QStringLiteral("Progress: 0/3 wins"));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")) == QStringLiteral("Progress: 1/3 wins");
+        }));
         QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
 
         // Back at the hub; the page read afresh shows the new best, dated today.
@@ -450,10 +451,21 @@ private Q_SLOTS:
         QCOMPARE(screen->controller().preset().mode, training::MatchMode::catchMe);
     }
 
-    // A Champion DI Vedevu run with a growing group: the score panel's "Spread / Threshold" follows
-    // the group shot by shot against the stage's 20 mm, from the fourth shot on.
+    void aDiVedevuRunShowsItsLiveSpreadAndThreshold_data()
+    {
+        QTest::addColumn<QList<QPointF>>("places");
+        QTest::newRow("hits") << QList<QPointF> { { 0.0, 0.0 }, { 3.0, 0.0 }, { 0.0, 3.0 }, { 3.0, 3.0 }, { 6.0, 1.0 },
+            { 1.0, 7.0 } };
+        // Two shots 10 mm apart: the run measures 10.0 mm at once, and so does the readout.
+        QTest::newRow("a wide pair") << QList<QPointF> { { 0.0, 0.0 }, { 10.0, 0.0 }, { 5.0, 4.0 } };
+    }
+
+    // A Champion DI Vedevu run with a growing group: the score panel's "Spread / Threshold" and the
+    // shot card's "Spread / Limit" follow the run's own spread shot by shot against the stage's 20 mm,
+    // from the second shot on, as the run measures it.
     void aDiVedevuRunShowsItsLiveSpreadAndThreshold()
     {
+        QFETCH(QList<QPointF>, places);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
         modes::registerSoloModes(shell::ServiceLocator::instance());
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
@@ -472,8 +484,15 @@ private Q_SLOTS:
             }
             return QStringLiteral("<none>");
         };
+        const auto card = [&]() -> QString {
+            for (QLabel* label : screen->findChildren<QLabel*>(QStringLiteral("shotInfoScore"))) {
+                if (label->isVisible()) {
+                    return label->text();
+                }
+            }
+            return QStringLiteral("<none>");
+        };
         QCOMPARE(readout(), QStringLiteral("0.0 / 20mm"));
-        const QList<QPointF> places { { 0.0, 0.0 }, { 3.0, 0.0 }, { 0.0, 3.0 }, { 3.0, 3.0 }, { 6.0, 1.0 }, { 1.0, 7.0 } };
         for (int shot = 0; shot < places.size(); ++shot) {
             const int before = solo::matchShotCountOf(c.state.series);
             trainer.target.sendShot(places[shot].x(), places[shot].y());
@@ -482,11 +501,11 @@ private Q_SLOTS:
             for (const training::Series& series : c.state.series) {
                 fired.append(series.shots);
             }
-            const double group = fired.size() >= 4 ? training::groupSizeMm(fired) : 0.0;
-            QVERIFY(shot < 3 || group > 0.0);
+            const double group = training::groupSizeMm(fired, false);
+            QVERIFY(shot < 1 || group > 0.0);
             const QString expected = QString::number(group, 'f', 1) + QStringLiteral(" / 20mm");
-            QVERIFY2(tarvex::test::waitUntil([&] { return readout() == expected; }, 3000),
-                qPrintable(QStringLiteral("shot %1: %2, not %3").arg(shot + 1).arg(readout(), expected)));
+            QVERIFY2(tarvex::test::waitUntil([&] { return readout() == expected && card() == expected; }, 3000),
+                qPrintable(QStringLiteral("shot %1: %2 and %3, not %4").arg(shot + 1).arg(readout(), card(), expected)));
         }
     }
 

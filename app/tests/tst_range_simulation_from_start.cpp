@@ -2,6 +2,7 @@
 
 #include "modes/range_simulation/ui/sim_lane_grid.h"
 #include "range/dashboard/ui/lane_card.h"
+#include "tests/support/drawn_contrast.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -201,8 +202,21 @@ private Q_SLOTS:
                                                            "academy_state_json FROM sessions LIMIT 1))")),
             QStringLiteral("version,group_id,event_id,elapsed_ms,phase,is_paused,match_ended,reached_natural_end,"
                            "operator_status,real_player_lane_assignments,real_player_session_ids,virtual_lane_start,"
-                           "ghost_count,snapshot_taken_at"));
+                           "ghost_count,snapshot_taken_at,real_lane_targets"));
 
+        // The bar's coloured actions read on their own faces: Auto Zoom while on, Clear Shots, End Match.
+        QVERIFY(clickWhenShown(live, QStringLiteral("simAutoZoom")));
+        QVERIFY(test::waitUntil([&] {
+            auto* zoom = live->findChild<QPushButton*>(QStringLiteral("simAutoZoom"));
+            return zoom != nullptr && zoom->text() == QStringLiteral("Auto Zoom ON");
+        }));
+        for (const char* name : { "simAutoZoom", "simClearShots", "simEndMatch" }) {
+            auto* button = live->findChild<QPushButton*>(QString::fromLatin1(name));
+            QVERIFY(button);
+            const double contrast = test::drawnContrast(*button);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(name)).arg(contrast)));
+        }
+        QVERIFY(clickWhenShown(live, QStringLiteral("simAutoZoom")));
         // The lanes' Motor and Brightness open the range's motor and LED dialogs for the linked lanes.
         QVERIFY(clickWhenShown(live, QStringLiteral("simMotorButton")));
         QWidget* motor = nullptr;

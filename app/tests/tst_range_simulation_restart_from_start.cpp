@@ -83,6 +83,44 @@ bool bothRowsSnapshottedAfter(const QString& home, const QString& snapshot)
         > snapshot;
 }
 
+
+// A two-shooter run of "arw_yog_q" on a set-up controller home, twenty times faster so that ghosts are
+// due well before its snapshot, killed once the field has shot and both targets' shots are snapshotted.
+void killMidQualification(const QString& homePath, KillTargets& fakes)
+{
+    fakes.save(homePath);
+    QProcessEnvironment fast = freeDisplayPort();
+    fast.insert(QStringLiteral("TARVEX_SIM_SPEED"), QStringLiteral("20"));
+    AppProcess app(homePath, killDriver(), fast);
+    QVERIFY(app.connectDriver());
+    RunWatchers watchers;
+    QVERIFY2(startTwoShooterMatch(app, fakes, homePath, watchers), qPrintable(logTail(app)));
+    // Into the match until the field has shot, then both targets fire.
+    QVERIFY(waitUntil(
+        [&] {
+            return ghostShotsDueBy(readValue(homePath,
+                       QStringLiteral("SELECT MAX(json_extract(academy_state_json, "
+                                      "'$.elapsed_ms')) FROM sessions"))
+                                       .toLongLong())
+                >= 3;
+        },
+        90000));
+    fakes.lane(1).sendShot(0.0, 0.0);
+    fakes.lane(1).sendShot(2.0, 1.0);
+    fakes.lane(2).sendShot(1.0, 0.0);
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return shotsOf(homePath, "shooter-1") == "2"
+                         && shotsOf(homePath, "shooter-2") == "1";
+                 },
+                 15000),
+        qPrintable(logTail(app)));
+    const QString afterShots = latestSnapshot(homePath);
+    QVERIFY(waitUntil([&] { return bothRowsSnapshottedAfter(homePath, afterShots); }, 60000));
+    app.killHard();
+    QVERIFY(!app.isRunning());
+}
+
 } // namespace
 
 class TstRangeSimulationRestartFromStart : public QObject
@@ -99,40 +137,9 @@ private Q_SLOTS:
         QTemporaryDir home;
         QVERIFY(setUpControllerHome(home.path()));
         KillTargets fakes(2);
-        fakes.save(home.path());
-
-        // The first run goes twenty times faster, so that ghosts are due well before its snapshot.
-        {
-            QProcessEnvironment fast = freeDisplayPort();
-            fast.insert(QStringLiteral("TARVEX_SIM_SPEED"), QStringLiteral("20"));
-            AppProcess app(home.path(), killDriver(), fast);
-            QVERIFY(app.connectDriver());
-            RunWatchers watchers;
-            QVERIFY2(startTwoShooterMatch(app, fakes, home.path(), watchers), qPrintable(logTail(app)));
-            // Into the match until the field has shot, then both targets fire.
-            QVERIFY(waitUntil(
-                [&] {
-                    return ghostShotsDueBy(readValue(home.path(),
-                               QStringLiteral("SELECT MAX(json_extract(academy_state_json, "
-                                              "'$.elapsed_ms')) FROM sessions"))
-                                               .toLongLong())
-                        >= 3;
-                },
-                90000));
-            fakes.lane(1).sendShot(0.0, 0.0);
-            fakes.lane(1).sendShot(2.0, 1.0);
-            fakes.lane(2).sendShot(1.0, 0.0);
-            QVERIFY2(waitUntil(
-                         [&] {
-                             return shotsOf(home.path(), "shooter-1") == "2"
-                                 && shotsOf(home.path(), "shooter-2") == "1";
-                         },
-                         15000),
-                qPrintable(logTail(app)));
-            const QString afterShots = latestSnapshot(home.path());
-            QVERIFY(waitUntil([&] { return bothRowsSnapshottedAfter(home.path(), afterShots); }, 60000));
-            app.killHard();
-            QVERIFY(!app.isRunning());
+        killMidQualification(home.path(), fakes);
+        if (QTest::currentTestFailed()) {
+            return;
         }
         const QString group
             = readValue(home.path(), QStringLiteral("SELECT academy_session_group_id FROM sessions LIMIT 1"));
@@ -229,6 +236,76 @@ private Q_SLOTS:
         QVERIFY(again.closeAndWait());
         QCOMPARE(
             readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
+    }
+
+    // The same run killed mid-qualification and resumed by the new process straight from the load
+    // screen, with no target linked on the dashboard first: the resumed lanes dial the lineup's own
+    // targets again, the real shooters shoot on into their rows, each shot stored once, and End Match
+    // closes the run.
+    void aKilledRunResumedAtOnceLinksTheLineupsTargetsAgain()
+    {
+        QTemporaryDir home;
+        QVERIFY(setUpControllerHome(home.path()));
+        KillTargets fakes(2);
+        killMidQualification(home.path(), fakes);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QString group
+            = readValue(home.path(), QStringLiteral("SELECT academy_session_group_id FROM sessions LIMIT 1"));
+        const qint64 savedMs = savedElapsedMs(home.path());
+
+        AppProcess again(home.path(), killDriver(), freeDisplayPort());
+        QVERIFY(again.connectDriver());
+        QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(again)));
+        QVERIFY(again.click(QStringLiteral("rangeUseCard2")));
+        QVERIFY(again.waitShown(QStringLiteral("simCardChampionship")));
+        QVERIFY2(resumeFromLoadScreen(again, group,
+                     QStringLiteral("2 players • ") + minSecOf(savedMs) + QStringLiteral(" elapsed • ")),
+            qPrintable(logTail(again)));
+        QVERIFY2(again.waitLogged(QStringLiteral("[AcademyLaneBridge] Connected 127.0.0.2 → lane 1"))
+                && again.waitLogged(QStringLiteral("[AcademyLaneBridge] Connected 127.0.0.3 → lane 2")),
+            qPrintable(logTail(again)));
+        QCOMPARE(again.logCount(QStringLiteral("No target linked on lane")), 0);
+        for (int lane = 1; lane <= 2; ++lane) {
+            QVERIFY2(waitUntil([&] { return matchPhaseSent(fakes.lane(lane)); }, 15000),
+                qPrintable(logTail(again)));
+        }
+
+        // Three more shots on lane 1 and two on lane 2, each in its row once.
+        fakes.lane(1).sendShot(-1.0, 0.5);
+        fakes.lane(1).sendShot(0.5, 0.5);
+        fakes.lane(1).sendShot(-0.5, -0.5);
+        fakes.lane(2).sendShot(0.5, -1.0);
+        fakes.lane(2).sendShot(1.5, -1.0);
+        QVERIFY2(waitUntil(
+                     [&] {
+                         return shotsOf(home.path(), "shooter-1") == "5"
+                             && shotsOf(home.path(), "shooter-2") == "3";
+                     },
+                     15000),
+            qPrintable(logTail(again)));
+        spinFor(500);
+        QCOMPARE(shotsOf(home.path(), "shooter-1"), QStringLiteral("5"));
+        QCOMPARE(shotsOf(home.path(), "shooter-2"), QStringLiteral("3"));
+        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
+
+        // The run goes to its end on the operator's word, in the same two rows.
+        QVERIFY2(again.click(QStringLiteral("simEndMatch")) && again.waitShown(QStringLiteral("simEndMatchDialog_EndMatch"))
+                && again.click(QStringLiteral("simEndMatchDialog_EndMatch")),
+            qPrintable(logTail(again)));
+        QVERIFY2(waitUntil(
+                     [&] {
+                         return readValue(home.path(),
+                                    QStringLiteral("SELECT COUNT(*) FROM sessions WHERE json_extract(academy_state_json, "
+                                                   "'$.match_ended') = 1 AND academy_session_group_id = '%1'")
+                                        .arg(group))
+                             == QStringLiteral("2");
+                     },
+                     15000),
+            qPrintable(logTail(again)));
+        QCOMPARE(shotsOf(home.path(), "shooter-1"), QStringLiteral("5"));
+        QVERIFY(again.closeAndWait());
     }
 };
 

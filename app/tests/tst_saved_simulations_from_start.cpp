@@ -79,7 +79,8 @@ private Q_SLOTS:
         QWidget* second = review->findChild<QWidget*>(QStringLiteral("simReviewRow_2"));
         QVERIFY(first != nullptr && second != nullptr);
         QCOMPARE(cardText(first, "simReviewRowName"), QStringLiteral("Ann Vik"));
-        QCOMPARE(cardText(first, "simReviewRowScore"), QStringLiteral("612.3"));
+        // "arw_yog_q" is scored in whole rings: its rows show their integer totals, never the decimals.
+        QCOMPARE(cardText(first, "simReviewRowScore"), QStringLiteral("600"));
         QCOMPARE(cardText(second, "simReviewRowScore"), QStringLiteral("580"));
 
         // Gil has no recording: the detail has no VELORIN.

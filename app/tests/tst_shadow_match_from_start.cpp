@@ -267,6 +267,20 @@ private Q_SLOTS:
             result.formatScore(result.userTotal) + QLatin1Char('-') + QString::number(result.userInnerTens)
                 + QLatin1Char('x'));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("shadowMatchOpponentTotal"))->text(), desk.opponent.total);
+        // The athlete's series with its own decimals, adding up to its total under the column.
+        double opponentColumn = 0.0;
+        for (int i = 0; i < 6; ++i) {
+            double shot = 0.0;
+            for (const historical::HistoricalShot& one : desk.opponent.shots) {
+                if ((one.shotNumber - 1) / 10 == i) {
+                    shot += one.score;
+                }
+            }
+            const QString cell = page->findChild<QLabel*>(QStringLiteral("shadowMatchOpponentSeries%1").arg(i))->text();
+            QVERIFY2(cell.startsWith(result.formatScore(shot) + QLatin1Char('-')), qPrintable(cell));
+            opponentColumn += cell.section(QLatin1Char('-'), 0, 0).toDouble();
+        }
+        QCOMPARE(matchTenths(opponentColumn), matchTenths(desk.recordedSum(60)));
 
         QVERIFY(tarvex::test::waitUntil(
             [&] { return desk.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")) == QStringLiteral("1"); },

@@ -44,6 +44,9 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM shots")) == QStringLiteral("3"); }));
         const int total = static_cast<int>(lanes.getLane(1)->totalScoreInt);
         const double decimal = lanes.getLane(1)->totalScore;
+        // The review shows the total in the replayed event's own scoring.
+        const QString shownTotal = live->bridge().lineup().event.decimalScoring ? QString::number(decimal, 'f', 1)
+                                                                                : QString::number(total);
         QVERIFY(total > 0 && decimal > 0.0);
         QCOMPARE(sqliteRead(database, QStringLiteral("SELECT SUM(score) FROM shots")), QString::number(total));
 
@@ -77,7 +80,7 @@ private Q_SLOTS:
         QWidget* first = review->findChild<QWidget*>(QStringLiteral("simReviewRow_1"));
         QVERIFY(first != nullptr);
         QCOMPARE(cardText(first, "simReviewRowName"), QStringLiteral("Jo Hale"));
-        QCOMPARE(cardText(first, "simReviewRowScore"), QString::number(decimal, 'f', 1));
+        QCOMPARE(cardText(first, "simReviewRowScore"), shownTotal);
         QCOMPARE(cardText(first, "simReviewRowStatus"), QStringLiteral("complete"));
     }
 };

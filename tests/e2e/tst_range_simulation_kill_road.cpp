@@ -195,10 +195,11 @@ private Q_SLOTS:
                            .arg(laneSnapshotShots(early.tablet.frames(), 1))
                            .arg(leaderboardShots(early.tv.frames(), 1))
                            .arg(leaderboardShots(early.tv.frames(), 2))));
-        // No target is linked on this start: the lanes say so rather than sit on a placeholder.
-        QVERIFY(again.waitLogged(QStringLiteral("[AcademyLaneBridge] No target linked on lane 1"))
-            && again.waitLogged(QStringLiteral("[AcademyLaneBridge] No target linked on lane 2")));
-        QCOMPARE(again.logCount(QStringLiteral("[AcademyLaneBridge] Connected")), 0);
+        // No target is linked on this start: the lanes dial the targets their lineup was on, never a placeholder.
+        QVERIFY2(again.waitLogged(QStringLiteral("[AcademyLaneBridge] Connected 127.0.0.2 → lane 1"))
+                && again.waitLogged(QStringLiteral("[AcademyLaneBridge] Connected 127.0.0.3 → lane 2")),
+            qPrintable(logTail(again)));
+        QCOMPARE(again.logCount(QStringLiteral("No target linked on lane")), 0);
 
         // The lane tablet and the TV come back to the resumed run and are shown the earlier shots.
         RunWatchers watchers;

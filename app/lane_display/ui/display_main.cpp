@@ -22,6 +22,7 @@
 #include "shell/ui/not_available_page.h"
 #include "solo/views/panel_style.h"
 #include "target/connection/display_target.h"
+#include "target/connection/target_connection_controller.h"
 #include "target/connection_preferences.h"
 #include "target/ui/connection/target_connection_screen.h"
 #include "training/session_repository.h"
@@ -179,8 +180,16 @@ DisplayMain::~DisplayMain()
     if (m_soloBiometrics) {
         m_soloBiometrics->detachSoloBiometrics();
     }
-    // The child screens hold the service: they go first.
+    // The child screens hold the service: they go first, a replaced one still waiting for its
+    // deferred delete too, which the widget's own teardown would otherwise reach after the service.
     delete m_screen.data();
+    QList<QPointer<QWidget>> children;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        children.append(child);
+    }
+    for (const QPointer<QWidget>& child : children) {
+        delete child.data();
+    }
     if (m_reconnect) {
         m_reconnect->dispose();
     }
@@ -258,9 +267,16 @@ QWidget* DisplayMain::buildView(DisplayMainView view)
             || m_environment->preferences == nullptr) {
             return new shell::NotAvailablePage(QStringLiteral("Target connection"));
         }
-        return new target::TargetConnectionScreen(
+        auto* screen = new target::TargetConnectionScreen(
             *m_service, *m_environment->scan, *m_environment->preferences, *m_environment->manualEntry, [] {},
             leaveAction);
+        // An access point set on this screen is the recovery's too, not only after the lane is opened again.
+        connect(&screen->controller(), &target::TargetConnectionController::changed, this, [self, screen] {
+            if (self && self->m_reconnect) {
+                self->m_reconnect->setAccessPoint(screen->controller().accessPoint());
+            }
+        });
+        return screen;
     }
     case DisplayMainView::waiting: {
         LaneWaitingScreen::Actions actions;

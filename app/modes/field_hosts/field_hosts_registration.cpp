@@ -32,8 +32,18 @@ void installFieldModeHosts(shell::ServiceLocator& locator, modes::ModeTimerSourc
         historical::setLobbyModeEngine(mode, true);
     }
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
-    starts.rankMe = &startLaneRankMe;
-    starts.championshipSim = &startLaneChampSim;
+    // The lane keeps a run's row where its athlete's results live, as the desktop does.
+    starts.rankMe = [&locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
+                        historical::RankMeChoice choice) {
+        return startLaneRankMe(
+            navigator, context, std::move(choice), shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
+    };
+    starts.championshipSim = [&locator](shell::Navigator& navigator,
+                                 const lane_display::AcademySessionContext& context,
+                                 historical::ChampSimChoice choice) {
+        return startLaneChampSim(
+            navigator, context, std::move(choice), shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
+    };
     modes::ModeTimerSource* source = &timers;
     starts.txFinals = [source](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
                           historical::TxFinalsChoice choice) {

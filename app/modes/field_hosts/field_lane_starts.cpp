@@ -6,6 +6,7 @@
 #include "modes/field_hosts/solo_champ_sim.h"
 #include "modes/field_hosts/solo_rank_me.h"
 #include "modes/field_hosts/solo_tx_finals.h"
+#include "modes/records/academy_history_row.h"
 #include "shell/ui/navigator.h"
 
 #include <QPointer>
@@ -45,10 +46,23 @@ FieldStoppedSink laneStoppedSink(shell::Navigator& navigator, const QString& kin
     };
 }
 
+void keepHistory(SoloFieldMode& mode, const lane_display::AcademySessionContext& context,
+    std::shared_ptr<storage::DatabaseHelper> database)
+{
+    const std::optional<QString> athlete = historical::laneHistoryAthlete(context);
+    if (!database || !athlete) {
+        return;
+    }
+    mode.setHistorySink(*athlete, [database](Json row) {
+        mode_records::saveAcademyHistoryRow(database, std::move(row));
+    });
+}
+
 } // namespace
 
 QCoro::Task<bool> startLaneRankMe(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, historical::RankMeChoice choice)
+    const lane_display::AcademySessionContext& context, historical::RankMeChoice choice,
+    std::shared_ptr<storage::DatabaseHelper> database)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
@@ -61,13 +75,15 @@ QCoro::Task<bool> startLaneRankMe(shell::Navigator& navigator,
     start.metadata["rankMeNation"] = choice.nation.toStdString();
     auto mode = std::make_unique<SoloRankMe>(choice.athletes, choice.tier, choice.eventCode);
     mode->setStoppedSink(laneStoppedSink(navigator, QStringLiteral("rankMe")));
+    keepHistory(*mode, context, std::move(database));
     start.adapter = std::move(mode);
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;
 }
 
 QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice)
+    const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice,
+    std::shared_ptr<storage::DatabaseHelper> database)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
@@ -81,6 +97,7 @@ QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
     start.metadata["champSimNation"] = choice.nation.toStdString();
     auto mode = std::make_unique<SoloChampSim>(choice.competition, choice.field, choice.eventCode);
     mode->setStoppedSink(laneStoppedSink(navigator, QStringLiteral("championshipSim")));
+    keepHistory(*mode, context, std::move(database));
     start.adapter = std::move(mode);
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;

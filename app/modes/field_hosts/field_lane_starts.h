@@ -3,15 +3,25 @@
 #include "modes/mode_timers.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 
+#include <memory>
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+} // namespace tarvex::storage
+
 namespace tarvex::field
 {
 
 // The lane choosers' starts of Zive Da and Championship Sim: a lane solo session of the mode with
-// its adapter and the metadata it reads back; false on a lane that is not standalone.
+// its adapter and the metadata it reads back; false on a lane that is not standalone. With a
+// database, a finished run of a kept athlete leaves its mode-history row there.
 QCoro::Task<bool> startLaneRankMe(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, historical::RankMeChoice choice);
+    const lane_display::AcademySessionContext& context, historical::RankMeChoice choice,
+    std::shared_ptr<storage::DatabaseHelper> database = nullptr);
 QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice);
+    const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice,
+    std::shared_ptr<storage::DatabaseHelper> database = nullptr);
 
 // TX Finals: the lane's solo final beside the chooser's seven finalists, on the given clock.
 QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,

@@ -5,6 +5,7 @@
 #include "modes/field/tx_finals_results.h"
 #include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/field_hosts/field_result_navigation.h"
+#include "modes/field_hosts/solo_field_mode.h"
 #include "modes/historical/competition_data.h"
 #include "modes/historical/historical_queries.h"
 #include "modes/records/academy_history_row.h"
@@ -36,15 +37,6 @@ QString fieldErrorText(const std::exception& e)
 FieldEngineLog fieldEngineLog(const QString& tag)
 {
     return [tag](const QString& text, LogLevel level) { AppLogger::log(text, tag, level); };
-}
-
-Json fieldSessionRow(training::MatchMode mode, const QString& eventCode, const QString& playerId,
-    const QString& sessionId, const FieldRowColumns& columns, const Json& detail)
-{
-    return mode_records::completeModeSessionRow(
-        mode_records::buildModeSessionRow(eventCode, mode, playerId, sessionId, columns.playerTotal),
-        columns.opponentLabel, std::nullopt, columns.position, columns.fieldSize,
-        mode_records::placementOutcome(columns.position, columns.fieldSize), detail);
 }
 
 } // namespace

@@ -32,6 +32,12 @@ protected:
     void onChecked(const SeriesStats& stats, int matchShots) override;
     Json completeWith(const SeriesStats& stats, const QString& name, QString& spoken) override;
     const char* nationKey() const override { return "champSimNation"; }
+    training::MatchMode historyMode() const override { return training::MatchMode::championshipSim; }
+    QString historyEventCode() const override { return m_eventCode; }
+    std::optional<FieldRowColumns> historyColumns() const override
+    {
+        return m_result ? std::optional<FieldRowColumns>(champSimRowColumns(*m_result)) : std::nullopt;
+    }
 
 private:
     historical::ChampSimCompetition m_competition;

@@ -2,6 +2,7 @@
 
 #include "competition/competition_labels.h"
 #include "lane_display/display_state.h"
+#include "modes/records/academy_history_row.h"
 #include "platform/debug_log.h"
 
 namespace tarvex::field
@@ -28,6 +29,15 @@ SeriesStats seriesStatsFromShots(const QList<training::Shot>& shots, bool isInte
         stats.innerTens += shot.isInnerTen ? 1 : 0;
     }
     return stats;
+}
+
+Json fieldSessionRow(training::MatchMode mode, const QString& eventCode, const QString& playerId,
+    const QString& sessionId, const FieldRowColumns& columns, const Json& detail)
+{
+    return mode_records::completeModeSessionRow(
+        mode_records::buildModeSessionRow(eventCode, mode, playerId, sessionId, columns.playerTotal),
+        columns.opponentLabel, std::nullopt, columns.position, columns.fieldSize,
+        mode_records::placementOutcome(columns.position, columns.fieldSize), detail);
 }
 
 SoloFieldMode::SoloFieldMode(QString logTag)
@@ -70,6 +80,9 @@ QCoro::Task<> SoloFieldMode::startOnLane()
     co_await m_host->awaitSessionRecorded();
     if (!*alive || m_disposed) {
         co_return;
+    }
+    if (m_host != nullptr) {
+        m_sessionId = m_host->currentSessionIdOf().value_or(QString());
     }
     m_started = startEngine();
     if (!m_started) {
@@ -132,6 +145,12 @@ void SoloFieldMode::complete(std::optional<SeriesStats> stats, bool finish)
     QString spoken;
     Json published = Json::object();
     published["result"] = completeWith(made, name, spoken);
+    if (m_historySink && !m_historyAthlete.isEmpty()) {
+        if (const std::optional<FieldRowColumns> columns = historyColumns()) {
+            m_historySink(fieldSessionRow(historyMode(), historyEventCode(), m_historyAthlete, m_sessionId,
+                *columns, published["result"]));
+        }
+    }
     const bool hostValid = m_host != nullptr && m_host->valid();
     // A stopped lane has invalidated its host already: the host drops the line.
     if (m_host != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lane_display/lane_mode_adapter.h"
+#include "modes/field/field_details.h"
 #include "modes/mode_work_queue.h"
 
 #include <QCoroTask>
@@ -24,6 +25,12 @@ SeriesStats seriesStatsFromShots(const QList<training::Shot>& shots, bool isInte
 // Where the result of a stopped session goes: the lane has let go of the mode by then, so the
 // result cannot wait in the mode's notifier for the screen.
 using FieldStoppedSink = std::function<void(const Json& published)>;
+// Where a finished run's mode-history row goes: the athlete the run is kept for and the row.
+using FieldHistorySink = std::function<void(Json row)>;
+
+// The mode-history row of a field-ranking run: the common columns, the mode's own and the details.
+Json fieldSessionRow(training::MatchMode mode, const QString& eventCode, const QString& playerId,
+    const QString& sessionId, const FieldRowColumns& columns, const Json& detail);
 
 // What Zive Da and Championship Sim share on a lane: the start once the session is recorded, one
 // serial queue of shot checks over the lane's match shots, completion once at the shot target or
@@ -49,6 +56,13 @@ public:
     bool isIntegerScoring() const { return m_isIntegerScoring; }
     int finishCount() const { return m_finishes; }
     void setStoppedSink(FieldStoppedSink sink) { m_stoppedSink = std::move(sink); }
+    // The run is kept for `athleteId`: its row goes to `sink` once the result is made, whether the
+    // run reached its last shot or was stopped early.
+    void setHistorySink(QString athleteId, FieldHistorySink sink)
+    {
+        m_historyAthlete = std::move(athleteId);
+        m_historySink = std::move(sink);
+    }
 
 protected:
     // The engine started with the chooser's field; false leaves the session plain.
@@ -61,6 +75,10 @@ protected:
     virtual Json completeWith(const SeriesStats& stats, const QString& name, QString& spoken) = 0;
     // The key of the shooter's nation in the session metadata.
     virtual const char* nationKey() const = 0;
+    // The made result's columns of the mode-history row, with the mode and its event code.
+    virtual training::MatchMode historyMode() const = 0;
+    virtual QString historyEventCode() const = 0;
+    virtual std::optional<FieldRowColumns> historyColumns() const = 0;
 
     lane_display::SoloModeHost* host() const { return m_host; }
     training::EventType eventType() const { return m_eventType; }
@@ -86,6 +104,10 @@ private:
     bool m_disposed = false;
     int m_finishes = 0;
     FieldStoppedSink m_stoppedSink;
+    QString m_historyAthlete;
+    FieldHistorySink m_historySink;
+    // The lane's recorded session, read once it is recorded: a stopped lane no longer tells it.
+    QString m_sessionId;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Last, so that it goes first: no queued job outlives the members it reads.
     modes::ModeWorkQueue m_work;

@@ -24,6 +24,12 @@ protected:
     bool engineActive() const override { return m_engine.isRankMeActive(); }
     Json completeWith(const SeriesStats& stats, const QString& name, QString& spoken) override;
     const char* nationKey() const override { return "rankMeNation"; }
+    training::MatchMode historyMode() const override { return training::MatchMode::rankMe; }
+    QString historyEventCode() const override { return m_eventCode; }
+    std::optional<FieldRowColumns> historyColumns() const override
+    {
+        return m_result ? std::optional<FieldRowColumns>(rankMeRowColumns(*m_result)) : std::nullopt;
+    }
 
 private:
     QList<historical::TierAthlete> m_athletes;

@@ -75,6 +75,9 @@ Json AcademyPersistenceService::buildSimStateJson(const std::optional<QString>& 
     state["virtual_lane_start"] = AcademyLaneBridge::firstGhostLane(m_lineup);
     state["ghost_count"] = m_lineup.field.size();
     state["snapshot_taken_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    // After the snapshot's own keys: the lanes' targets, so that a new process after a crash dials
+    // them again on resume instead of leaving the lanes without a target.
+    state["real_lane_targets"] = simStateLaneTargetsJson(m_lineup.lanes);
     return state;
 }
 

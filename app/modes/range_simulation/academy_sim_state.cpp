@@ -67,6 +67,57 @@ QList<QPair<QString, QString>> simStatePairs(const Json& state, const char* key)
     return pairs;
 }
 
+Json simStateLaneTargetsJson(const QList<RealLaneAssignment>& lanes)
+{
+    Json targets = Json::object();
+    for (const RealLaneAssignment& assignment : lanes) {
+        if (!assignment.player || assignment.isManual()) {
+            continue;
+        }
+        Json target = Json::object();
+        target["ip"] = assignment.target.ip;
+        target["port"] = assignment.target.port;
+        target["name"] = assignment.target.name.value_or(QString());
+        targets[QString::number(assignment.lane).toStdString()] = std::move(target);
+    }
+    return targets;
+}
+
+QMap<int, target::DiscoveredDevice> simStateLaneTargets(const Json& state)
+{
+    QMap<int, target::DiscoveredDevice> targets;
+    const Json* map = jsonMember(state, "real_lane_targets");
+    if (map == nullptr || !map->is_object()) {
+        return targets;
+    }
+    for (auto it = map->begin(); it != map->end(); ++it) {
+        bool ok = false;
+        const int lane = QString::fromStdString(it.key()).toInt(&ok);
+        const Json& entry = it.value();
+        if (!ok || !entry.is_object()) {
+            continue;
+        }
+        const auto ip = entry.find("ip");
+        const auto port = entry.find("port");
+        if (ip == entry.end() || !ip->is_string() || port == entry.end() || !port->is_number_integer()) {
+            continue;
+        }
+        target::DiscoveredDevice device;
+        device.ip = QString::fromStdString(ip->get<std::string>());
+        const qint64 number = port->get<qint64>();
+        if (device.ip.isEmpty() || device.ip == QLatin1String(kManualLaneAddress) || number <= 0 || number > 65535) {
+            continue;
+        }
+        device.port = static_cast<int>(number);
+        if (const auto name = entry.find("name"); name != entry.end() && name->is_string()
+            && !name->get<std::string>().empty()) {
+            device.name = QString::fromStdString(name->get<std::string>());
+        }
+        targets.insert(lane, device);
+    }
+    return targets;
+}
+
 SavedMatchPlayerRow savedMatchPlayerRow(const Json& row, const QMap<QString, players::Player>& playersById)
 {
     SavedMatchPlayerRow out;
@@ -77,7 +128,8 @@ SavedMatchPlayerRow savedMatchPlayerRow(const Json& row, const QMap<QString, pla
     }
     const double decimal = numberOf(row, "decimalTotalScore");
     out.isDecimal = decimal > 0.0;
-    out.score = out.isDecimal ? decimal : numberOf(row, "totalScore");
+    out.integerScore = numberOf(row, "totalScore");
+    out.score = out.isDecimal ? decimal : out.integerScore;
     out.startTime = optionalText(row, "startTime");
     out.updatedAt = optionalText(row, "updatedAt");
     out.status = optionalText(row, "status").value_or(QStringLiteral("—"));

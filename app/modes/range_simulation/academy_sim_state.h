@@ -27,12 +27,19 @@ Json readSimStateJson(const QString& text);
 // The entries of one of the snapshot's maps as text pairs (numbers read back as text).
 QList<QPair<QString, QString>> simStatePairs(const Json& state, const char* key);
 
+// The snapshot's "real_lane_targets": lane number as text → the target's "ip", "port" and "name".
+// Lanes typed in by hand are not written; an entry without a usable address or lane is skipped.
+Json simStateLaneTargetsJson(const QList<RealLaneAssignment>& lanes);
+QMap<int, target::DiscoveredDevice> simStateLaneTargets(const Json& state);
+
 // One row of a saved match.
 struct SavedMatchPlayerRow {
     QString sessionId;
     QString playerId;
     std::optional<players::Player> player;
     double score = 0.0;
+    // "totalScore": the whole-number total an integer event is scored by.
+    double integerScore = 0.0;
     std::optional<QString> startTime;
     std::optional<QString> updatedAt;
     QString status;

@@ -50,6 +50,7 @@ void readSavedState(SavedSimulationEntry& entry, const Json& state)
     }
     entry.laneAssignments = simStatePairs(state, "real_player_lane_assignments");
     entry.playerSessions = simStatePairs(state, "real_player_session_ids");
+    entry.laneTargets = simStateLaneTargets(state);
 }
 
 void readSavedStart(SavedSimulationEntry& entry, const QString& started)
@@ -146,6 +147,10 @@ SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const Academ
         RealLaneAssignment assignment = placeholderLaneAssignment(lane, QStringLiteral("Resumed lane %1").arg(lane), now);
         if (const auto linked = linkedTargets.constFind(lane); linked != linkedTargets.constEnd()) {
             assignment.target = *linked;
+        } else if (const auto saved = entry.laneTargets.constFind(lane); saved != entry.laneTargets.constEnd()) {
+            // Nothing links the lane now (a new process after a crash): the lineup's own target is dialled again.
+            assignment.target = *saved;
+            assignment.target.lastSeen = now;
         }
         const auto player = playersById.constFind(playerId);
         if (player != playersById.constEnd()) {

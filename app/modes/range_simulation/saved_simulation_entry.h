@@ -32,6 +32,8 @@ struct SavedSimulationEntry {
     QString status = QStringLiteral("running");
     QList<QPair<QString, QString>> laneAssignments;
     QList<QPair<QString, QString>> playerSessions;
+    // The targets the lineup's lanes were on, by lane: a new process links them again.
+    QMap<int, target::DiscoveredDevice> laneTargets;
 
     // The card's second line: players, elapsed time and the start as ISO text up to the seconds' point.
     QString detailLine() const;
@@ -52,7 +54,8 @@ QCoro::Task<QList<SavedSimulationEntry>> loadSavedSimulations(storage::DatabaseH
 RealLaneAssignment placeholderLaneAssignment(int lane, const QString& targetName, const QDateTime& seen);
 
 // The lineup of a resumed run: one lane per readable lane key, on the target the controller has
-// linked under that lane number, else on a placeholder target that is never connected; the player
+// linked under that lane number, else on the target the snapshot names for it, else on a
+// placeholder target that is never connected; the player
 // of that id when there is one; sorted by lane.
 SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const AcademyCatalogEvent& event,
     const HistoricalField& field, const QMap<QString, players::Player>& playersById,

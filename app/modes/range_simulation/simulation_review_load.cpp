@@ -70,6 +70,17 @@ QString reviewScoreText(const SavedMatchPlayerRow& row)
     return row.isDecimal ? QString::number(row.score, 'f', 1) : QString::number(std::llround(row.score));
 }
 
+QString reviewScoreText(const SavedMatchPlayerRow& row, std::optional<bool> decimalEvent)
+{
+    if (!decimalEvent) {
+        return reviewScoreText(row);
+    }
+    if (*decimalEvent) {
+        return QString::number(row.isDecimal ? row.score : row.integerScore, 'f', 1);
+    }
+    return QString::number(std::llround(row.integerScore));
+}
+
 QString reviewRowName(const SavedMatchPlayerRow& row)
 {
     return row.player ? row.player->name : row.playerId;

@@ -23,6 +23,8 @@ namespace tarvex::simulation
 struct SimulationReview {
     QList<SavedMatchPlayerRow> rows;
     Json state = Json::object();
+    // The replayed event's decimal scoring, when the catalogue still holds the event.
+    std::optional<bool> decimalScoring;
 
     // A snapshot text as the review shows it, "—" when absent.
     QString stateText(const char* key) const;
@@ -35,6 +37,9 @@ QCoro::Task<SimulationReview> loadSimulationReview(
 
 // "75.3" with the decimal flag, else the rounded whole number.
 QString reviewScoreText(const SavedMatchPlayerRow& row);
+// By the event's own scoring when it is known: a decimal event's decimal total, an integer event's
+// whole-number total; else as above.
+QString reviewScoreText(const SavedMatchPlayerRow& row, std::optional<bool> decimalEvent);
 QString reviewRowName(const SavedMatchPlayerRow& row);
 
 // The lineup the documents of a reviewed run are drawn from: the snapshot's lanes on placeholder

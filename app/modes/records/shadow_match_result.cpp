@@ -14,6 +14,45 @@ double ShadowMatchResult::margin() const
     return std::abs(userTotal - opponentTotal);
 }
 
+QList<double> ShadowMatchResult::opponentSeriesTotals() const
+{
+    QList<double> totals;
+    for (int value : opponentSeries) {
+        totals.append(value);
+    }
+    if (isIntegerScoring) {
+        return totals;
+    }
+    // The entry's series are whole numbers: 99.9 shot is stored as 99, and six of them would not
+    // add up to the opponent's own decimal total.
+    QList<double> shot;
+    QList<bool> held;
+    for (const historical::HistoricalShot& one : opponent.shots) {
+        if (one.shotNumber < 1) {
+            continue;
+        }
+        const int series = (one.shotNumber - 1) / 10;
+        while (shot.size() <= series) {
+            shot.append(0.0);
+            held.append(false);
+        }
+        shot[series] += one.score;
+        held[series] = true;
+    }
+    for (int i = 0; i < shot.size(); ++i) {
+        if (!held[i]) {
+            continue;
+        }
+        const double value = std::round(shot[i] * 10.0) / 10.0;
+        if (i < totals.size()) {
+            totals[i] = value;
+        } else if (i == totals.size()) {
+            totals.append(value);
+        }
+    }
+    return totals;
+}
+
 QString ShadowMatchResult::formatScore(double value) const
 {
     const int decimals = isIntegerScoring ? 0 : 1;

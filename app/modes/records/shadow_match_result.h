@@ -41,6 +41,9 @@ struct ShadowMatchResult {
     double margin() const;
     // No decimals with integer scoring, one otherwise; halves away from zero.
     QString formatScore(double value) const;
+    // The opponent's series as shot: with decimal scoring, each series the sum of the opponent's
+    // recorded shots in it when the entry holds them, else the entry's whole-number series total.
+    QList<double> opponentSeriesTotals() const;
     // "WIN", "TIE" or "LOSS": the win is tested first.
     QString outcomeWord() const;
 

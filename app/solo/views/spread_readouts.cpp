@@ -23,7 +23,10 @@ QList<Shot> spreadShots(const QList<Shot>& challengeShots, const QList<training:
 
 double currentGroupSize(const QList<Shot>& shots)
 {
-    return shots.size() >= 4 ? training::groupSizeMm(shots) : 0.0;
+    // The run's own spread, the one that ends it: from the second shot on, misses included. A readout
+    // that waited for a fourth shot said 0.0 over a pair the run already measured at 10 mm, and a run
+    // could end on its third shot under a readout of 0.0.
+    return training::groupSizeMm(shots, false);
 }
 
 std::optional<QPointF> spreadCircleCentre(const QList<Shot>& challengeShots, const QList<Shot>& spread)

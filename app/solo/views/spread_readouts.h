@@ -17,7 +17,7 @@ namespace tarvex::solo
 // The challenge's own shots; when it holds none, every match shot in series order.
 QList<training::Shot> spreadShots(
     const QList<training::Shot>& challengeShots, const QList<training::Series>& series);
-// The group size of at least four shots, else 0.
+// The run's spread: the group size of the shots, misses included; 0 for fewer than two.
 double currentGroupSize(const QList<training::Shot>& shots);
 // The centre of the smallest circle around the challenge's shots (at least four),
 // else around the spread shots (at least four), else none.

@@ -1,6 +1,8 @@
 #include "target/connection/target_connection_controller.h"
 
 #include "platform/debug_log.h"
+#include "platform/preference_store.h"
+#include "target/connection/connection_labels.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/tablet_target_link.h"
 #include "target/connection/target_choice.h"
@@ -264,6 +266,22 @@ QCoro::Task<> TargetConnectionController::connectManual(QString addressText, QSt
         port = 10901;
     }
     co_await connectTarget(address, port, QStringLiteral("Manual"), std::nullopt);
+}
+
+bool TargetConnectionController::setAccessPoint(const QString& addressText)
+{
+    const QString address = addressText.trimmed();
+    if (!isValidIpv4(address)) {
+        setError(QStringLiteral("Please enter a valid IPv4 address for the access point"));
+        Q_EMIT changed();
+        return false;
+    }
+    m_preferences.setString(QString::fromLatin1(display_target_keys::accessPoint), address);
+    m_accessPoint = address;
+    setError(std::nullopt);
+    displayLog(QStringLiteral("Access point set to ") + address);
+    Q_EMIT changed();
+    return true;
 }
 
 QCoro::Task<bool> TargetConnectionController::unlockAdvanced(QString typed)

@@ -55,6 +55,11 @@ public:
     QCoro::Task<bool> unlockAdvanced(QString typed);
     void closeAdvanced();
     void dismissError();
+    // The Advanced Connection card's access point: a valid IPv4 address becomes the one the Direct
+    // card and the recovery dial, and is kept in the settings; anything else is refused with an
+    // error and changes nothing.
+    bool setAccessPoint(const QString& addressText);
+    const QString& accessPoint() const { return m_accessPoint; }
     // The screen is gone: listeners removed, nothing changes from now on. A
     // running scan is left to finish.
     void close();

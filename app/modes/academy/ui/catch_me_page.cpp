@@ -19,6 +19,7 @@ CatchMePage::CatchMePage(
     , m_player(std::move(player))
     , m_service(std::move(service))
 {
+    setReloadOnReturn([this] { load(); });
     load();
 }
 

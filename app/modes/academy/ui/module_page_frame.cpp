@@ -11,6 +11,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -192,6 +193,18 @@ void ModulePageFrame::openShootingScreen(const training::SessionTimingPreset& pr
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {
         shell::openSoloScreen(*navigator, preset, std::nullopt, shell::SoloScreenPlacement::overTop);
     }
+}
+
+void ModulePageFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    if (m_shownOnce && m_reload) {
+        m_reload();
+    }
+    m_shownOnce = true;
 }
 
 } // namespace tarvex::academy

@@ -85,8 +85,14 @@ protected:
     }
     // The shooting screen over the page: leaving the run comes back here.
     void openShootingScreen(const training::SessionTimingPreset& preset);
+    // Run each time the page is shown again after a page over it closed: a run played meanwhile has
+    // changed the stored progress the page shows.
+    void setReloadOnReturn(std::function<void()> reload) { m_reload = std::move(reload); }
+    void showEvent(QShowEvent* event) override;
 
 private:
+    std::function<void()> m_reload;
+    bool m_shownOnce = false;
     QStackedWidget* m_body;
     QWidget* m_loading;
     QWidget* m_error;

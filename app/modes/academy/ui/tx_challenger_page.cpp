@@ -30,6 +30,7 @@ TxChallengerPage::TxChallengerPage(players::Player player, std::shared_ptr<modes
     , m_actions(std::move(actions))
     , m_clock(std::move(clock))
 {
+    setReloadOnReturn([this] { load(); });
     load();
 }
 

@@ -19,6 +19,7 @@ TxSpreadPage::TxSpreadPage(players::Player player, std::shared_ptr<modes::TXSpre
     , m_service(std::move(service))
     , m_clock(std::move(clock))
 {
+    setReloadOnReturn([this] { load(); });
     load();
 }
 

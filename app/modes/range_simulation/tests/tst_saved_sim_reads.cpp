@@ -178,6 +178,35 @@ private Q_SLOTS:
         QCOMPARE(byRows.lanes[0].player->id, QStringLiteral("p1"));
     }
 
+    void reviewScoresFollowTheEventsScoring_data()
+    {
+        QTest::addColumn<double>("totalScore");
+        QTest::addColumn<double>("decimalTotalScore");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QString>("shown");
+        // 0: the catalogue no longer holds the event; 1: an integer event; 2: a decimal event.
+        QTest::newRow("integer event") << 200.0 << 210.4 << 1 << QStringLiteral("200");
+        QTest::newRow("integer event, no decimals stored") << 200.0 << 0.0 << 1 << QStringLiteral("200");
+        QTest::newRow("decimal event") << 600.0 << 624.7 << 2 << QStringLiteral("624.7");
+        QTest::newRow("decimal event, only whole rings stored") << 600.0 << 0.0 << 2 << QStringLiteral("600.0");
+        QTest::newRow("event unknown") << 200.0 << 210.4 << 0 << QStringLiteral("210.4");
+    }
+
+    // A saved run's rows read by the session columns and shown in the replayed event's own scoring.
+    void reviewScoresFollowTheEventsScoring()
+    {
+        QFETCH(double, totalScore);
+        QFETCH(double, decimalTotalScore);
+        QFETCH(int, event);
+        QFETCH(QString, shown);
+        const SavedMatchPlayerRow row = savedMatchPlayerRow(
+            Json { { "id", "s1" }, { "playerId", "p1" }, { "totalScore", totalScore },
+                { "decimalTotalScore", decimalTotalScore } },
+            {});
+        const std::optional<bool> decimal = event == 0 ? std::nullopt : std::optional<bool>(event == 2);
+        QCOMPARE(reviewScoreText(row, decimal), shown);
+    }
+
     void reviewTexts()
     {
         SavedMatchPlayerRow row = rowOf(QStringLiteral("p9"), false);

@@ -333,9 +333,7 @@ void ChampionshipSimLiveScreen::buildStatusBar(QBoxLayout* outer)
     m_note->setObjectName(QStringLiteral("simStatusNote"));
     m_pause = actionButton(QStringLiteral("simPauseResume"), QStringLiteral("Pause"), this);
     m_end = actionButton(QStringLiteral("simEndMatch"), QStringLiteral("End Match"), this);
-    m_end->setStyleSheet(
-        QStringLiteral("QPushButton { color: #f85149; border: 1px solid #f85149; border-radius: 6px; "
-                       "padding: 4px 10px; }"));
+    m_end->setStyleSheet(simBarButtonStyle(QStringLiteral("#f85149"), false));
     connect(m_pause, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::togglePause);
     connect(m_end, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::confirmEndMatch);
     auto* sounds = new QToolButton(this);

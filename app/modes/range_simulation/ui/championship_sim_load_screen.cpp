@@ -163,9 +163,7 @@ void ChampionshipSimLoadScreen::loadSavedSimulations()
 void ChampionshipSimLoadScreen::chooseEntry(const SavedSimulationEntry& entry)
 {
     if (entry.status == QLatin1String("completed")) {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->push(new SimulationReviewScreen(entry.groupId, m_services));
-        }
+        pushAndReloadOnReturn(new SimulationReviewScreen(entry.groupId, m_services));
         return;
     }
     confirmResume(entry);
@@ -173,12 +171,19 @@ void ChampionshipSimLoadScreen::chooseEntry(const SavedSimulationEntry& entry)
 
 void ChampionshipSimLoadScreen::openCleanup()
 {
+    pushAndReloadOnReturn(new CleanupPastMatchesScreen(m_services));
+}
+
+void ChampionshipSimLoadScreen::pushAndReloadOnReturn(QWidget* page)
+{
     shell::Navigator* nav = shell::Navigator::of(this);
     if (!nav) {
+        delete page;
         return;
     }
-    auto* cleanup = new CleanupPastMatchesScreen(m_services);
-    QPointer<CleanupPastMatchesScreen> opened(cleanup);
+    // What the page did (a run resumed and ended, groups deleted) changes the list: it is read again
+    // once this screen is on top again, so an ended run no longer offers RESUME.
+    QPointer<QWidget> opened(page);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(nav, &shell::Navigator::topChanged, this, [this, opened, connection](QWidget* top) {
         if (top != this || (opened && shell::isOnNavigator(opened))) {
@@ -187,7 +192,7 @@ void ChampionshipSimLoadScreen::openCleanup()
         disconnect(*connection);
         loadSavedSimulations();
     });
-    nav->push(cleanup);
+    nav->push(page);
 }
 
 void ChampionshipSimLoadScreen::confirmResume(SavedSimulationEntry entry)
@@ -259,10 +264,8 @@ void ChampionshipSimLoadScreen::resumeSavedSimulation(const SavedSimulationEntry
             }
         }
         const std::optional<SimResumeContext> resume = resumeContextFor(entry);
-        if (shell::Navigator* nav = shell::Navigator::of(self)) {
-            nav->push(
-                new ChampionshipSimLiveScreen(*lineup, self->m_services, resume, nullptr, entry.elapsedMs));
-        }
+        self->pushAndReloadOnReturn(
+            new ChampionshipSimLiveScreen(*lineup, self->m_services, resume, nullptr, entry.elapsedMs));
     }(this, entry, repository);
 }
 

@@ -38,6 +38,7 @@ private:
     void confirmResume(SavedSimulationEntry entry);
     void resumeSavedSimulation(const SavedSimulationEntry& entry);
     void showMessage(const QString& text);
+    void pushAndReloadOnReturn(QWidget* page);
 
     QList<SavedSimulationEntry> m_entries;
     bool m_loading = false;

@@ -9,6 +9,14 @@
 namespace tarvex::simulation
 {
 
+QString simBarButtonStyle(const QString& colour, bool bold)
+{
+    return QStringLiteral("QPushButton { background: #161b22; color: %1; border: 1px solid %1; border-radius: 6px;"
+                          " padding: 4px 10px;%2 }"
+                          " QPushButton:disabled { color: #8b949e; border-color: #30363d; }")
+        .arg(colour, bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
 SimTargetControlsBar::SimTargetControlsBar(SimTargetControlsInputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
@@ -40,7 +48,8 @@ SimTargetControlsBar::SimTargetControlsBar(SimTargetControlsInputs inputs, QWidg
     add(QStringLiteral("simClearShots"), [tools] { tools->clearTargetShots(); });
     add(QStringLiteral("simScan"), [tools] { tools->scanTargets(); });
     row->addStretch(1);
-    m_controls.value(QStringLiteral("simClearShots"))->setStyleSheet(QStringLiteral("color: #f85149;"));
+    // A face of its own under the danger colour: on the window's default button face the red did not read.
+    m_controls.value(QStringLiteral("simClearShots"))->setStyleSheet(simBarButtonStyle(QStringLiteral("#f85149"), false));
     connect(tools, &SimTargetTools::changed, this, &SimTargetControlsBar::refresh);
     refresh();
 }
@@ -77,7 +86,7 @@ void SimTargetControlsBar::refresh()
     set(QStringLiteral("simAutoZoom"), zoom ? QStringLiteral("Auto Zoom ON") : QStringLiteral("Auto Zoom"),
         true);
     m_controls.value(QStringLiteral("simAutoZoom"))
-        ->setStyleSheet(zoom ? QStringLiteral("color: #ff8a00; font-weight: bold;") : QString());
+        ->setStyleSheet(zoom ? simBarButtonStyle(QStringLiteral("#ff8a00"), true) : QString());
     set(QStringLiteral("simClearShots"), QStringLiteral("Clear Shots") + suffix, connected);
     set(QStringLiteral("simScan"), tools->isScanning() ? QStringLiteral("Scanning…") : QStringLiteral("Scan"),
         !tools->isScanning());

@@ -11,6 +11,10 @@ class QPushButton;
 namespace tarvex::simulation
 {
 
+// A coloured action of the live screen's bars on a dark face of its own, so that its text reads
+// whatever the window's default button face is.
+QString simBarButtonStyle(const QString& colour, bool bold);
+
 class SimTargetTools;
 
 // What the bar takes from the live screen, which owns the selection and the zoom flag.

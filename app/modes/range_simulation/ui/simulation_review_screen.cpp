@@ -101,6 +101,10 @@ void SimulationReviewScreen::load()
                 }
             }
             review = co_await loadSimulationReview(*database, playersById, groupId);
+            AcademyCatalogReader catalog;
+            if (const std::optional<AcademyCatalogEvent> event = catalog.findCatalogEvent(review.stateText("event_id"))) {
+                review.decimalScoring = event->decimalScoring;
+            }
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }
@@ -159,7 +163,7 @@ void SimulationReviewScreen::showReview()
             reviewLabel(reviewRowName(row), card, QStringLiteral("simReviewRowName"),
                 QStringLiteral("color: white; font-weight: bold;")),
             reviewLabel(row.status, card, QStringLiteral("simReviewRowStatus"), QStringLiteral("color: #9aa4b2;")),
-            reviewLabel(reviewScoreText(row), card, QStringLiteral("simReviewRowScore"),
+            reviewLabel(reviewScoreText(row, review.decimalScoring), card, QStringLiteral("simReviewRowScore"),
                 QStringLiteral("color: white; font-size: 18px; font-weight: bold;")),
             reviewLabel(QStringLiteral("›"), card, QStringLiteral("simReviewRowChevron"),
                 QStringLiteral("color: #9aa4b2; font-size: 22px;")),
@@ -219,9 +223,10 @@ void SimulationReviewScreen::showReviewRowDetail(const SavedMatchPlayerRow& row)
             co_return;
         }
         const QString name = reviewRowName(row);
+        const QString score = reviewScoreText(row, self->m_review ? self->m_review->decimalScoring : std::nullopt);
         const bool withRecording = recording.has_value();
         const std::optional<QVariant> answer = co_await shell::showAppDialog(
-            self, [name, row, withRecording](shell::ModalOverlay* overlay) -> QWidget* {
+            self, [name, row, score, withRecording](shell::ModalOverlay* overlay) -> QWidget* {
                 auto* content = new QWidget(overlay);
                 content->setObjectName(QStringLiteral("simReviewRowDialog"));
                 auto* layout = new QVBoxLayout(content);
@@ -233,7 +238,7 @@ void SimulationReviewScreen::showReviewRowDetail(const SavedMatchPlayerRow& row)
                     { QStringLiteral("Status"), row.status },
                     { QStringLiteral("Started"), row.startTime.value_or(QStringLiteral("—")) },
                     { QStringLiteral("Updated"), row.updatedAt.value_or(QStringLiteral("—")) },
-                    { QStringLiteral("Total score"), reviewScoreText(row) },
+                    { QStringLiteral("Total score"), score },
                 };
                 for (const auto& [label, value] : lines) {
                     auto* line = new QLabel(label + QStringLiteral(": ") + value, content);

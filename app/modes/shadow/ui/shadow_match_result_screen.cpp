@@ -163,10 +163,11 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(ShadowMatchResult result, Shado
     for (int c = 0; c < headers.size(); ++c) {
         grid->addWidget(historyLabel(headers[c], QStringLiteral("shadowMatchHeader%1").arg(c), colour(kMatchGrey, true)), 0, c);
     }
-    const int rows = static_cast<int>(std::max(r.userSeries.size(), r.opponentSeries.size()));
+    const QList<double> opponentSeries = r.opponentSeriesTotals();
+    const int rows = static_cast<int>(std::max(r.userSeries.size(), opponentSeries.size()));
     for (int i = 0; i < rows; ++i) {
         const double u = i < r.userSeries.size() ? r.userSeries[i] : 0.0;
-        const double o = i < r.opponentSeries.size() ? r.opponentSeries[i] : 0.0;
+        const double o = i < opponentSeries.size() ? opponentSeries[i] : 0.0;
         const bool tied = std::abs(u - o) < 0.01;
         const bool userAhead = !tied && u > o;
         grid->addWidget(historyLabel(QString::number(i + 1)), i + 1, 0);

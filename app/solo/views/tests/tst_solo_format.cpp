@@ -376,8 +376,11 @@ void tst_SoloFormat::spreadThresholdFallsBackToStage()
     QCOMPARE(displaySpreadThreshold(0.0, EventType::airPistol10m, TXTrainerStage::beginner), 60.0);
     QCOMPARE(displaySpreadThreshold(0.0, EventType::airRifle10m, TXTrainerStage::pro), 3.5);
     QCOMPARE(displaySpreadThreshold(0.0, std::nullopt, std::nullopt), std::nullopt);
+    // The run's spread from the second shot on: one shot has none, a pair 5 mm apart has 5 mm.
+    QCOMPARE(currentGroupSize({ formatShotAt(0, 0) }), 0.0);
+    QCOMPARE(currentGroupSize({ formatShotAt(0, 0), formatShotAt(5, 0) }), 5.0);
     const QList<Shot> three { formatShotAt(0, 0), formatShotAt(5, 0), formatShotAt(0, 5) };
-    QCOMPARE(currentGroupSize(three), 0.0);
+    QVERIFY(currentGroupSize(three) > 7.0);
     QVERIFY(!spreadCircleCentre({}, three));
     QList<Shot> four = three;
     four.append(formatShotAt(5, 5));

@@ -414,6 +414,19 @@ QWidget* TargetConnectionScreen::advancedCard()
     connect(connectButton, &QPushButton::clicked, this,
         [this] { m_controller->connectManual(m_manualAddress->text(), m_manualPort->text()); });
     layout->addWidget(connectButton);
+    // The target's own Wi-Fi address, which Direct mode and the recovery dial.
+    layout->addWidget(makeLabel(QStringLiteral("Access point address"), card, connection_colours::textDim, 12));
+    auto* accessPoint = new QLineEdit(m_controller->accessPoint(), card);
+    accessPoint->setObjectName(QStringLiteral("accessPointField"));
+    accessPoint->setPlaceholderText(QString::fromLatin1(kDirectApAddress));
+    accessPoint->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), accessPoint));
+    layout->addWidget(accessPoint);
+    QPushButton* saveAccessPoint = makeFilledButton(
+        QStringLiteral("SAVE ACCESS POINT"), card, connection_colours::blue, QStringLiteral("accessPointSave"));
+    connect(saveAccessPoint, &QPushButton::clicked, this,
+        [this, accessPoint] { m_controller->setAccessPoint(accessPoint->text()); });
+    layout->addWidget(saveAccessPoint);
     return card;
 }
 

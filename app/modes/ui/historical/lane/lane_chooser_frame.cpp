@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvex::historical
 {
 
@@ -26,6 +28,34 @@ QString cssOf(const QColor& colour, double opacity)
     return lane_display::laneCss(colour, opacity);
 }
 
+// A tappable row sized by the content laid out in it: a plain button asks only for its own text's
+// height, so its wrapped lines and marks were squeezed to a few pixels.
+class LaneChooserRowButton : public QPushButton
+{
+public:
+    QSize sizeHint() const override
+    {
+        if (layout() == nullptr) {
+            return QPushButton::sizeHint();
+        }
+        const QSize hint = layout()->totalSizeHint();
+        const int width = this->width() > 0 ? this->width() : hint.width();
+        return { hint.width(), std::max(hint.height(), layout()->totalHeightForWidth(width)) };
+    }
+    QSize minimumSizeHint() const override
+    {
+        return layout() != nullptr ? layout()->totalMinimumSize() : QPushButton::minimumSizeHint();
+    }
+    bool hasHeightForWidth() const override
+    {
+        return layout() != nullptr ? layout()->hasHeightForWidth() : QPushButton::hasHeightForWidth();
+    }
+    int heightForWidth(int width) const override
+    {
+        return layout() != nullptr ? layout()->totalHeightForWidth(width) : QPushButton::heightForWidth(width);
+    }
+};
+
 } // namespace
 
 LaneChooserFrame::LaneChooserFrame(LaneChooserInputs inputs, const QString& title, const QString& tag,
@@ -35,6 +65,16 @@ LaneChooserFrame::LaneChooserFrame(LaneChooserInputs inputs, const QString& titl
     , m_startColour(kLanePurple)
 {
     QVBoxLayout* column = lane_display::lanePageColumn(this, lane_display::laneSurface::background);
+    if (trailing == nullptr && m_inputs.history) {
+        QPushButton* history = lane_display::lanePageBarButton(QStringLiteral("⟲ History"),
+            QStringLiteral("History"), QStringLiteral("historical_chooser_history"), nullptr);
+        connect(history, &QPushButton::clicked, this, [this] {
+            if (shell::Navigator* navigator = shell::Navigator::of(this)) {
+                m_inputs.history(*navigator);
+            }
+        });
+        trailing = history;
+    }
     if (trailing != nullptr) {
         trailing->setParent(this);
     }
@@ -144,7 +184,7 @@ QWidget* LaneChooserFrame::addCard(
 QPushButton* LaneChooserFrame::addRow(
     QVBoxLayout* content, const QString& key, const QColor& accent, bool selected)
 {
-    auto* row = new QPushButton;
+    auto* row = new LaneChooserRowButton;
     row->setObjectName(key);
     row->setCursor(Qt::PointingHandCursor);
     row->setStyleSheet(

@@ -17,6 +17,11 @@ namespace tarvex::players
 class PlayerRepository;
 } // namespace tarvex::players
 
+namespace tarvex::shell
+{
+class Navigator;
+} // namespace tarvex::shell
+
 namespace tarvex::historical
 {
 
@@ -38,6 +43,8 @@ struct LaneChooserInputs {
     RandomIndex random = unseededRandomIndex();
     // The shadow list of a group and level; the data's own file read when unset.
     std::function<QCoro::Task<QList<HistoricalAthleteEntry>>(QString group, QString level)> shadowOpponents;
+    // The kept athlete's past runs of the mode, over the chooser; unset for the guest.
+    std::function<void(shell::Navigator& navigator)> history;
 
     QString eventGroup() const { return eventGroupFor(event, isMale); }
 };

@@ -8,7 +8,9 @@
 #include "modes/ui/historical/lane/shadow_finals_chooser.h"
 #include "modes/ui/historical/lane/shadow_match_chooser.h"
 #include "modes/ui/historical/lane/tx_finals_chooser.h"
+#include "modes/ui/historical/lobbies/lobby_history_pages.h"
 #include "platform/signal_wait.h"
+#include "players/built_in_players.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
@@ -35,8 +37,8 @@ template <typename T> std::shared_ptr<T> serviceOrNull(shell::ServiceLocator& lo
     return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
 }
 
-LaneChooserInputs inputsFor(
-    const lane_display::AcademySessionContext& context, shell::ServiceLocator& locator)
+LaneChooserInputs inputsFor(const lane_display::AcademySessionContext& context,
+    shell::ServiceLocator& locator, std::optional<training::MatchMode> historyMode = std::nullopt)
 {
     LaneChooserInputs inputs;
     inputs.shooterId = context.athleteId;
@@ -52,6 +54,12 @@ LaneChooserInputs inputsFor(
         // The store lives as long as the chooser that holds it, and keeps its database with it.
         inputs.favorites = std::shared_ptr<FavoriteOpponentStore>(
             new FavoriteOpponentStore(*helper), [helper](FavoriteOpponentStore* store) { delete store; });
+    }
+    const std::optional<QString> kept = laneHistoryAthlete(context);
+    if (historyMode && kept) {
+        inputs.history = [mode = *historyMode, athlete = *kept](shell::Navigator& navigator) {
+            navigator.push(lobbyHistoryPageFor(mode, athlete));
+        };
     }
     return inputs;
 }
@@ -106,13 +114,13 @@ QCoro::Task<bool> runChooser(QPointer<shell::Navigator> navigator,
 }
 
 template <typename Chooser, typename Choice>
-LaneChooserPage chooserPage(
-    const char* key, LaneModeStart<Choice> LaneHistoricalStarts::*start, shell::ServiceLocator& locator)
+LaneChooserPage chooserPage(const char* key, LaneModeStart<Choice> LaneHistoricalStarts::*start,
+    shell::ServiceLocator& locator, std::optional<training::MatchMode> historyMode = std::nullopt)
 {
-    return [key, start, &locator](
+    return [key, start, &locator, historyMode](
                shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
         return runChooser<Choice>(QPointer<shell::Navigator>(&navigator), context,
-            inputsFor(context, locator), QLatin1String(key), laneHistoricalStarts().*start,
+            inputsFor(context, locator, historyMode), QLatin1String(key), laneHistoricalStarts().*start,
             [](LaneChooserInputs inputs, std::function<void(Choice)> onChosen) -> LaneChooserFrame* {
                 return new Chooser(std::move(inputs), std::move(onChosen));
             });
@@ -131,10 +139,22 @@ const LaneHistoricalStarts& laneHistoricalStarts()
     return startsSlot();
 }
 
+std::optional<QString> laneHistoryAthlete(const lane_display::AcademySessionContext& context)
+{
+    if (context.playerId && !context.playerId->isEmpty()) {
+        return context.playerId;
+    }
+    // A local profile has no player record: its runs are kept under its own id, on this tablet.
+    if (context.athleteId.isEmpty() || context.athleteFlag || players::isBuiltInPlayerId(context.athleteId)) {
+        return std::nullopt;
+    }
+    return context.athleteId;
+}
+
 LaneChooserPage championshipSimChooserPage(shell::ServiceLocator& locator)
 {
-    return chooserPage<ChampSimChooser, ChampSimChoice>(
-        "championshipSim", &LaneHistoricalStarts::championshipSim, locator);
+    return chooserPage<ChampSimChooser, ChampSimChoice>("championshipSim", &LaneHistoricalStarts::championshipSim,
+        locator, training::MatchMode::championshipSim);
 }
 
 LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator)
@@ -144,7 +164,8 @@ LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator)
 
 LaneChooserPage rankMeChooserPage(shell::ServiceLocator& locator)
 {
-    return chooserPage<RankMeChooser, RankMeChoice>("rankMe", &LaneHistoricalStarts::rankMe, locator);
+    return chooserPage<RankMeChooser, RankMeChoice>(
+        "rankMe", &LaneHistoricalStarts::rankMe, locator, training::MatchMode::rankMe);
 }
 
 LaneChooserPage shadowMatchChooserPage(shell::ServiceLocator& locator)

@@ -40,6 +40,10 @@ struct LaneHistoricalStarts {
 void setLaneHistoricalStarts(LaneHistoricalStarts starts);
 const LaneHistoricalStarts& laneHistoricalStarts();
 
+// Who a lane run's results are kept for: the saved player, or the tablet's local profile by its
+// id; none for the guest, whose runs keep nothing.
+std::optional<QString> laneHistoryAthlete(const lane_display::AcademySessionContext& context);
+
 // The five choosers as lane Academy pages, over the lane display's data of the services the locator
 // holds when a page opens.
 LaneChooserPage championshipSimChooserPage(shell::ServiceLocator& locator);

@@ -160,9 +160,14 @@ void ShadowFinalsLobbyScreen::build(QVBoxLayout* content)
         chip->setCheckable(true);
         chip->setChecked(tier == m_tier);
         chip->setEnabled(count > 0);
+        // Faces of their own: white on the amber, or grey on the window's default button face, did not read.
         chip->setStyleSheet(tier == m_tier
-                ? QStringLiteral("background: %1; color: white; font-weight: bold;").arg(kShadowFinalsAccent.name())
-                : QStringLiteral("color: %1;").arg(kShadowFinalsDim.name()));
+                ? QStringLiteral("QPushButton { background: %1; color: #0d1117; font-weight: bold; border: 1px solid %1;"
+                                 " border-radius: 6px; padding: 4px 8px; }")
+                      .arg(kShadowFinalsAccent.name())
+                : QStringLiteral("QPushButton { background: #161b22; color: #c9d1d9; border: 1px solid %1;"
+                                 " border-radius: 6px; padding: 4px 8px; } QPushButton:disabled { color: %2; }")
+                      .arg(kShadowFinalsDim.name(), kShadowFinalsDim.name()));
         connect(chip, &QPushButton::clicked, this, [this, tier] { selectFinalsTierChip(tier); });
         chips->addWidget(chip, 1);
     }

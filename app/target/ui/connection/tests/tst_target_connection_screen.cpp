@@ -157,6 +157,58 @@ private Q_SLOTS:
         QVERIFY(!screen->showsAdvancedCard());
     }
 
+    void theAdvancedCardSetsTheAccessPoint_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("loopback") << QStringLiteral("127.0.0.43") << QStringLiteral("127.0.0.43") << false;
+        QTest::newRow("spaces around") << QStringLiteral(" 10.20.30.1 ") << QStringLiteral("10.20.30.1") << false;
+        QTest::newRow("not an address") << QStringLiteral("999.1.1.1") << QStringLiteral("192.168.109.109") << true;
+        QTest::newRow("empty") << QString() << QStringLiteral("192.168.109.109") << true;
+    }
+
+    // The password-opened Advanced Connection card keeps the target's access point: a valid address
+    // is stored as display_access_point_ip and becomes the Direct card's and its CONNECT's; anything
+    // else is refused on the error card and changes nothing.
+    void theAdvancedCardSetsTheAccessPoint()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(bool, refused);
+        Tablet t;
+        QVERIFY(*runTask(t.manualEntry.set(QStringLiteral("KT502"))));
+        TargetConnectionScreen* screen = t.open();
+        QVERIFY(waitUntil([&] { return !screen->controller().isConnecting(); }));
+        screen->openAdvancedAccess();
+        QVERIFY(waitUntil([&] { return t.visible("advancedAccessDialog") != nullptr; }));
+        t.visible("advancedAccessDialog")
+            ->findChild<QLineEdit*>(QStringLiteral("advancedAccessPassword"))
+            ->setText(QStringLiteral("KT502"));
+        t.visible("advancedAccessDialog")->findChild<QPushButton*>(QStringLiteral("advancedAccessSubmit"))->click();
+        QVERIFY(waitUntil([&] { return screen->showsAdvancedCard(); }));
+
+        QLineEdit* field = nullptr;
+        QVERIFY(waitUntil([&] { return (field = qobject_cast<QLineEdit*>(t.visible("accessPointField"))) != nullptr; }));
+        QCOMPARE(field->text(), QStringLiteral("192.168.109.109"));
+        field->setText(typed);
+        qobject_cast<QPushButton*>(t.visible("accessPointSave"))->click();
+        QCOMPARE(screen->controller().accessPoint(), kept);
+        QCOMPARE(t.preferences.getString(QStringLiteral("display_access_point_ip")), refused ? QString() : kept);
+        if (refused) {
+            QVERIFY2(screen->errorCardText().contains(QStringLiteral("valid IPv4")), qPrintable(screen->errorCardText()));
+        }
+        QLabel* text = nullptr;
+        QVERIFY(waitUntil([&] { return (text = qobject_cast<QLabel*>(t.visible("directCardText"))) != nullptr; }));
+        QVERIFY2(text->text().endsWith(kept + QStringLiteral(":10901")), qPrintable(text->text()));
+        t.link.attempts.clear();
+        QPushButton* connectButton = nullptr;
+        QVERIFY(waitUntil([&] { return (connectButton = qobject_cast<QPushButton*>(t.visible("directConnect"))) != nullptr; }));
+        connectButton->click();
+        QVERIFY(waitUntil([&] { return !t.link.attempts.isEmpty(); }));
+        QCOMPARE(t.link.attempts.first(), qMakePair(kept, 10901));
+    }
+
     void theModeDialogSwitchesAndStoresTheMode()
     {
         Tablet t;

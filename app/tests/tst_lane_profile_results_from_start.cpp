@@ -1,0 +1,306 @@
+#include "lane_display/display_state_service.h"
+#include "lane_display/lane_practice.h"
+#include "lane_display/ui/display_main.h"
+#include "lane_display/ui/mode_result_presenters.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "modes/academy/ui/solo_academy_screen.h"
+#include "modes/field/ui/field_screens.h"
+#include "modes/field/ui/mode_session_history_screen.h"
+#include "modes/field_hosts/field_hosts_registration.h"
+#include "modes/field_hosts/field_mode_pages.h"
+#include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/field_hosts/solo_field_mode.h"
+#include "modes/mode_registration.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/historical/lane/champ_sim_chooser.h"
+#include "modes/ui/historical/lane/rank_me_chooser.h"
+#include "players/tablet_player_store.h"
+#include "shell/app_settings_repository.h"
+#include "shell/service_locator.h"
+#include "standalone_lane_app.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+namespace tst_lane_profile_results_from_start
+{
+
+using namespace tarvex;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+enum class Athlete { localProfile, savedPlayer, guest };
+
+// Lane display → Direct Mode → TX ACADEMY → "Pick a profile" → the mode's chooser → a whole
+// 60-shot run to its result page; then the Academy opened again for the same athlete, whose chooser
+// lists the run in its history.
+struct LaneRun : tarvex::test::StandaloneLaneRun {
+    int fired = 0;
+    QString athleteId;
+
+    ~LaneRun()
+    {
+        field::uninstallFieldScreens();
+        field::uninstallFieldModeHosts();
+        modes::uninstallAcademyModeLauncher();
+        modes::unregisterSoloModes();
+        QCoro::waitFor(
+            shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+    }
+
+    bool open()
+    {
+        return openLane([] {
+            field::installFieldModeHosts(shell::ServiceLocator::instance());
+            field::installFieldScreens(shell::ServiceLocator::instance());
+            field::installFieldModePages(shell::ServiceLocator::instance());
+        });
+    }
+
+    // The athlete made as the user would have it: a local profile added on this tablet, or a
+    // registered athlete of the player records.
+    bool makeAthlete(Athlete kind)
+    {
+        if (kind == Athlete::localProfile) {
+            const players::TabletPlayer profile = QCoro::waitFor(
+                shell::ServiceLocator::instance().lookup<players::TabletPlayerStore>()->createTabletPlayer(
+                    QStringLiteral("Asha Rao"), false, training::EventType::airPistol10m));
+            athleteId = profile.id;
+        } else if (kind == Athlete::savedPlayer) {
+            shooter = tarvex::test::saveLaneShooter(tarvex::test::laneShooterRecord(
+                QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m));
+            if (!shooter) {
+                return false;
+            }
+            athleteId = shooter->id;
+        } else {
+            athleteId = QString::fromLatin1(lane_display::GuestShooter::id);
+        }
+        return true;
+    }
+
+    // TX ACADEMY and the athlete's tile on "Pick a profile" (a registered athlete through its PIN).
+    academy::SoloAcademyScreen* openAcademy(Athlete kind)
+    {
+        auto* open = tarvex::test::shownWindowChild<QPushButton>(
+            app.window, QStringLiteral("standalone_open_academy"));
+        if (open == nullptr) {
+            qWarning("no TX ACADEMY");
+            return nullptr;
+        }
+        open->click();
+        lane_display::ProfilePickerScreen* picker = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                return (picker = qobject_cast<lane_display::ProfilePickerScreen*>(nav->top())) != nullptr;
+            })) {
+            qWarning("no profile picker");
+            return nullptr;
+        }
+        if (kind == Athlete::savedPlayer) {
+            picker->finish(lane_display::PracticeShooter(*shooter));
+        } else {
+            QWidget* tile = nullptr;
+            if (!tarvex::test::waitUntil([&] {
+                    for (QWidget* one : picker->findChildren<QWidget*>(QStringLiteral("profileTile"))) {
+                        if (one->property("shooterId").toString() == athleteId && one->isVisible()) {
+                            tile = one;
+                        }
+                    }
+                    return tile != nullptr;
+                })) {
+                qWarning("no tile for the athlete");
+                return nullptr;
+            }
+            QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        }
+        academy::SoloAcademyScreen* hub = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                hub = qobject_cast<academy::SoloAcademyScreen*>(nav->top());
+                return hub != nullptr && hub->athlete().has_value() && hub->athlete()->id == athleteId;
+            })) {
+            qWarning("no hub with the athlete");
+            return nullptr;
+        }
+        return hub;
+    }
+
+    // The mode's chooser, loaded, with its first choice made.
+    historical::LaneChooserFrame* openChooser(academy::SoloAcademyScreen& hub, const QString& key)
+    {
+        if (!tarvex::test::tapAcademyCard(hub, key)) {
+            qWarning("no card");
+            return nullptr;
+        }
+        historical::LaneChooserFrame* chooser = nullptr;
+        tarvex::test::waitUntil(
+            [&] {
+                chooser = qobject_cast<historical::LaneChooserFrame*>(nav->top());
+                return chooser != nullptr && !chooser->isLoading() && chooser->startButton()->isEnabled();
+            },
+            10000);
+        return chooser;
+    }
+
+    lane_display::DisplayStateService& service() { return main->service(); }
+    field::SoloFieldMode* mode() { return dynamic_cast<field::SoloFieldMode*>(service().modeAdapter()); }
+    int laneShots() { return static_cast<int>(service().state().matchShots.size()); }
+    bool fire(int shots)
+    {
+        for (int i = 0; i < shots; ++i) {
+            const int before = laneShots();
+            ++fired;
+            target.sendShot(0.4 + 0.1 * (fired % 5), -0.2, Json { { "score", 9 }, { "decimalScore", 9.6 } });
+            if (!tarvex::test::waitUntil([&] { return laneShots() > before; }, 3000)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool toMatch()
+    {
+        for (int step = 0; step < 6 && service().state().phase != training::MatchPhase::match; ++step) {
+            lane_display::skipPhase(service());
+            tarvex::test::spinFor(50);
+        }
+        timers.advance(1000ms);
+        return service().state().phase == training::MatchPhase::match;
+    }
+    QString sql(const QString& query)
+    {
+        storage::Database* db
+            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        const Json value = db->queryValue(query);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                 : QString::fromStdString(value.dump());
+    }
+    // The result page closed and the lane's finished session cleared, as its reset after a session
+    // does: the lane back on its main screen, which offers the Academy again.
+    bool backToLane()
+    {
+        for (int i = 0; i < 6 && qobject_cast<lane_display::DisplayMain*>(nav->top()) == nullptr; ++i) {
+            QWidget* top = nav->top();
+            nav->pop();
+            tarvex::test::waitUntil([&] { return nav->top() != top; }, 2000);
+        }
+        lane_display::resetStandaloneSession(service());
+        return tarvex::test::waitUntil([&] {
+            return tarvex::test::shownWindowChild<QPushButton>(
+                       app.window, QStringLiteral("standalone_open_academy"))
+                != nullptr;
+        });
+    }
+};
+
+} // namespace
+
+class TstLaneProfileResultsFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
+        lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
+        field::setFieldModePresenter({});
+        tarvex::test::resetStandaloneLane();
+    }
+
+    void aFinishedRunIsKeptWhereItsAthletesResultsLive_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("athleteKind");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("Zive Da, local profile")
+            << QStringLiteral("rankMe") << int(Athlete::localProfile) << 1;
+        QTest::newRow("Championship Sim, local profile")
+            << QStringLiteral("championshipSim") << int(Athlete::localProfile) << 1;
+        QTest::newRow("Championship Sim, registered athlete")
+            << QStringLiteral("championshipSim") << int(Athlete::savedPlayer) << 1;
+        QTest::newRow("Zive Da, guest") << QStringLiteral("rankMe") << int(Athlete::guest) << 0;
+    }
+
+    // A run to its sixtieth shot leaves one mode-history row under the athlete's id (a registered
+    // athlete's also names its recorded session), and the chooser of that tablet shows it again.
+    // The guest's run keeps nothing and its chooser offers no history.
+    void aFinishedRunIsKeptWhereItsAthletesResultsLive()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, athleteKind);
+        const auto athlete = static_cast<Athlete>(athleteKind);
+        QFETCH(int, kept);
+        LaneRun lane;
+        QVERIFY(lane.open());
+        QVERIFY(lane.makeAthlete(athlete));
+        academy::SoloAcademyScreen* hub = lane.openAcademy(athlete);
+        QVERIFY(hub);
+        historical::LaneChooserFrame* chooser = lane.openChooser(*hub, key);
+        QVERIFY(chooser);
+        chooser->startButton()->click();
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return lane.mode() != nullptr && lane.mode()->started(); }, 5000));
+        QVERIFY(lane.toMatch());
+        field::SoloFieldMode* mode = lane.mode();
+        // The home's database outlives a case: what this run adds is counted.
+        const int rowsBefore = lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt();
+        const int sessionsBefore = lane.sql(QStringLiteral("SELECT count(*) FROM sessions")).toInt();
+        QVERIFY(lane.fire(60));
+        QVERIFY(tarvex::test::waitUntil([&] { return mode->completed(); }, 5000));
+        const QString where
+            = QStringLiteral(" FROM academy_mode_sessions WHERE playerId = '%1' AND modeKey = '%2'")
+                  .arg(lane.athleteId, key);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return lane.sql(QStringLiteral("SELECT count(*)") + where) == QString::number(kept); },
+            5000));
+        tarvex::test::spinFor(200);
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt(),
+            rowsBefore + kept);
+        if (kept > 0) {
+            // The lane's own whole-ring scores of the sixty shots, as the pistol counts them.
+            int total = 0;
+            for (const training::Shot& shot : lane.service().state().matchShots.mid(0, 60)) {
+                total += shot.score;
+            }
+            QCOMPARE(lane.sql(QStringLiteral("SELECT playerScore") + where), QString::number(total));
+        }
+        if (athlete == Athlete::savedPlayer) {
+            const QString session = lane.sql(QStringLiteral("SELECT sessionId") + where);
+            QVERIFY(!session.isEmpty());
+            QCOMPARE(lane.sql(QStringLiteral("SELECT playerId FROM sessions WHERE id = '%1'").arg(session)),
+                lane.athleteId);
+        } else {
+            // A local profile and the guest have no player record, so no lane session of theirs.
+            QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), sessionsBefore);
+        }
+
+        QVERIFY(lane.backToLane());
+        hub = lane.openAcademy(athlete);
+        QVERIFY(hub);
+        chooser = lane.openChooser(*hub, key);
+        QVERIFY(chooser);
+        auto* history = chooser->findChild<QPushButton*>(QStringLiteral("historical_chooser_history"));
+        if (kept == 0) {
+            QVERIFY(history == nullptr || !history->isVisible());
+            return;
+        }
+        QVERIFY(history && history->isVisible());
+        QTest::mouseClick(history, Qt::LeftButton);
+        field::ModeSessionHistoryScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            page = qobject_cast<field::ModeSessionHistoryScreen*>(lane.nav->top());
+            return page != nullptr && !page->isLoading();
+        }));
+        QCOMPARE(page->sessions().size(), qsizetype(kept));
+        QCOMPARE(page->statValues().value(0), QStringLiteral("1"));
+    }
+};
+
+TARVEX_TEST_MAIN(TstLaneProfileResultsFromStart)
+} // namespace tst_lane_profile_results_from_start
+#include "tst_lane_profile_results_from_start.moc"
