@@ -4,14 +4,16 @@
 #include "accounts/clubs/club_registry.h"
 #include "analysis/analysis_registry.h"
 #include "biometrics/biometrics_registry.h"
+#include "composition/service_registry.h"
 #include "modes/range_simulation/range_final_rows.h"
 #include "platform/app_logger.h"
 #include "platform/buffered_debug_output.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
 #include "players/player_transfer_service.h"
-#include "range/registry/range_registry.h"
 #include "range/display_link/display_link_port.h"
+#include "range/registry/range_registry.h"
+#include "reports/match_film/frame_encoder_client.h"
 #include "reports/session/session_analysis_documents.h"
 #include "shell/application_services.h"
 #include "shell/lifecycle_handler.h"
@@ -19,17 +21,16 @@
 #include "shell/migration_ui_controller.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
-#include "composition/service_registry.h"
 #include "shell/startup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/desktop_picker_dialogs.h"
 #include "shell/ui/migration_view.h"
+#include "storage/academy_runs_left_open.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/migration_backup_service.h"
-#include "reports/match_film/frame_encoder_client.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -173,6 +174,21 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
                 }
             } catch (const std::exception& e) {
                 debugPrint(QStringLiteral("[startup] Closing interrupted range final rows failed: ")
+                    + QString::fromStdString(e.what()));
+            }
+            // Nor is an Academy run resumed: one the last run of the application left open ends now.
+            try {
+                storage::Database* db = co_await helper->database();
+                const storage::AcademyRunsClosed done = storage::closeAcademyRunsLeftOpen(*db);
+                if (done.removed + done.completed > 0) {
+                    debugPrint(QStringLiteral(
+                        "[startup] Closed the Academy runs left open: %1 removed without shots, "
+                        "%2 completed with their shots")
+                                   .arg(done.removed)
+                                   .arg(done.completed));
+                }
+            } catch (const std::exception& e) {
+                debugPrint(QStringLiteral("[startup] Closing the Academy runs left open failed: ")
                     + QString::fromStdString(e.what()));
             }
             co_await recoverSessionsAtStartup(*helper);

@@ -567,6 +567,67 @@ private Q_SLOTS:
         }
     }
 
+    void anAcademyRunLeftByAQuitIsClosedAtTheNextStart_data()
+    {
+        QTest::addColumn<int>("shots");
+        QTest::newRow("left with three match shots") << 3;
+        QTest::newRow("left before its first shot") << 0;
+    }
+
+    // The application ends in the middle of a Zive Da run, as File > Quit ends it: at the next start no
+    // row stays in progress; the run is completed with the shots it holds, or gone without any.
+    void anAcademyRunLeftByAQuitIsClosedAtTheNextStart()
+    {
+        QFETCH(int, shots);
+        FieldDesk desk;
+        auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
+        QVERIFY(lobby);
+        QVERIFY(lobby->startButton()->isEnabled());
+        const QString before = desk.sql(QStringLiteral("SELECT count(*) FROM sessions"));
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(desk.shooting(training::MatchMode::rankMe));
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->rankMe().isRankMeActive(); }, 10000));
+        QVERIFY(desk.toMatch());
+        for (int n = 0; n < shots; ++n) {
+            QVERIFY(desk.fire(9.5 + 0.2 * n));
+        }
+        QString run;
+        QString stored;
+        if (shots > 0) {
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return !(run = desk.screen->controller().state.sessionId).isEmpty(); }));
+            const QString shotsOfRun = QStringLiteral(
+                "SELECT count(*) || ' ' || printf('%.1f', COALESCE(SUM(s.decimalScore), 0)) FROM shots s "
+                "JOIN series r ON s.seriesId = r.id WHERE r.sessionId = '%1'")
+                                           .arg(run);
+            QVERIFY(tarvex::test::waitUntil(
+                [&] {
+                    return (stored = desk.sql(shotsOfRun))
+                        .startsWith(QString::number(shots) + QLatin1Char(' '));
+                },
+                5000));
+            QCOMPARE(desk.sql(QStringLiteral("SELECT status FROM sessions WHERE id = '%1'").arg(run)),
+                QStringLiteral("in_progress"));
+        }
+
+        desk.trainer.restart();
+        QVERIFY(desk.trainer.openSoloHome() != nullptr);
+        QCOMPARE(desk.sql(QStringLiteral("SELECT count(*) FROM sessions WHERE status = 'in_progress'")),
+            QStringLiteral("0"));
+        if (shots > 0) {
+            // Completed with its shots, its totals theirs.
+            QCOMPARE(desk.sql(QStringLiteral(
+                         "SELECT status || ' %1 ' || printf('%.1f', totalDecimalScore) FROM sessions "
+                         "WHERE id = '%2'")
+                                  .arg(shots)
+                                  .arg(run)),
+                QStringLiteral("complete ") + stored);
+            QVERIFY(stored.section(QLatin1Char(' '), 1).toDouble() > 25.0);
+        } else {
+            QCOMPARE(desk.sql(QStringLiteral("SELECT count(*) FROM sessions")), before);
+        }
+    }
+
     // A Zirav Ov run lost from its page: the virtual shots, START, then low shots until the target
     // is out of reach; the loss's own dialog is the one thing over the screen.
     void aZiravOvLossShowsOnlyItsOwnDialog()
