@@ -186,7 +186,7 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
     }
     connect(m_engine.get(), &AcademyFinalsSessionService::completed, this, [this] {
         if (m_persistence) {
-            m_persistence->closeRows(QString::fromLatin1(RangeFinalRows::completedStatus));
+            m_persistence->closeRows(QString::fromLatin1(RangeFinalRows::completeStatus));
         }
     });
     connect(m_engine.get(), &AcademyFinalsSessionService::lastEliminationChanged, this,
