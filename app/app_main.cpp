@@ -240,6 +240,10 @@ void startApplication(const channel::HostInterface& host)
 {
     // Owned by the application object: it writes the last lines when the application goes.
     new BufferedDebugOutput(QCoreApplication::instance());
+    // The services go with the application object, newest first, while Qt still stands: left to the
+    // process's exit they would be destroyed in no set order, after Qt's own globals (the logging
+    // categories their last lines reach among them) and after collaborators they hold by reference.
+    qAddPostRoutine([] { ServiceLocator::instance().reset(); });
     AppLogger::initialize();
     // Started, not awaited: the task keeps itself alive until it completes.
     [](channel::HostInterface h) -> QCoro::Task<void> { co_await runApplication(h); }(host);
