@@ -4,14 +4,16 @@
 #include "accounts/clubs/club_registry.h"
 #include "analysis/analysis_registry.h"
 #include "biometrics/biometrics_registry.h"
+#include "composition/service_registry.h"
 #include "modes/range_simulation/range_final_rows.h"
 #include "platform/app_logger.h"
 #include "platform/buffered_debug_output.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
 #include "players/player_transfer_service.h"
-#include "range/registry/range_registry.h"
 #include "range/display_link/display_link_port.h"
+#include "range/registry/range_registry.h"
+#include "reports/match_film/frame_encoder_client.h"
 #include "reports/session/session_analysis_documents.h"
 #include "shell/application_services.h"
 #include "shell/lifecycle_handler.h"
@@ -19,17 +21,16 @@
 #include "shell/migration_ui_controller.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
-#include "composition/service_registry.h"
 #include "shell/startup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/desktop_picker_dialogs.h"
 #include "shell/ui/migration_view.h"
+#include "storage/academy_runs_left_open.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/migration_backup_service.h"
-#include "reports/match_film/frame_encoder_client.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -175,6 +176,21 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
                 debugPrint(QStringLiteral("[startup] Closing interrupted range final rows failed: ")
                     + QString::fromStdString(e.what()));
             }
+            // Nor is an Academy run resumed: one the last run of the application left open ends now.
+            try {
+                storage::Database* db = co_await helper->database();
+                const storage::AcademyRunsClosed done = storage::closeAcademyRunsLeftOpen(*db);
+                if (done.removed + done.completed > 0) {
+                    debugPrint(QStringLiteral(
+                        "[startup] Closed the Academy runs left open: %1 removed without shots, "
+                        "%2 completed with their shots")
+                                   .arg(done.removed)
+                                   .arg(done.completed));
+                }
+            } catch (const std::exception& e) {
+                debugPrint(QStringLiteral("[startup] Closing the Academy runs left open failed: ")
+                    + QString::fromStdString(e.what()));
+            }
             co_await recoverSessionsAtStartup(*helper);
         }(database);
     };
@@ -224,6 +240,10 @@ void startApplication(const channel::HostInterface& host)
 {
     // Owned by the application object: it writes the last lines when the application goes.
     new BufferedDebugOutput(QCoreApplication::instance());
+    // The services go with the application object, newest first, while Qt still stands: left to the
+    // process's exit they would be destroyed in no set order, after Qt's own globals (the logging
+    // categories their last lines reach among them) and after collaborators they hold by reference.
+    qAddPostRoutine([] { ServiceLocator::instance().reset(); });
     AppLogger::initialize();
     // Started, not awaited: the task keeps itself alive until it completes.
     [](channel::HostInterface h) -> QCoro::Task<void> { co_await runApplication(h); }(host);

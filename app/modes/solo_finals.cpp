@@ -43,7 +43,50 @@ bool isPhaseClockKind(const QString& kind)
     return kind == QLatin1String("phase") || kind == QLatin1String("series") || kind == QLatin1String("shot");
 }
 
+bool isBreakStep(SoloFinalsStep step)
+{
+    return step == SoloFinalsStep::seriesBreak || step == SoloFinalsStep::stageBreak
+        || step == SoloFinalsStep::eliminationBreak || step == SoloFinalsStep::shotBreak;
+}
+
+// The clock a step runs, by the phase it is in; "none" for a step without one.
+QString stepTimerKind(SoloFinalsPhase phase, SoloFinalsStep step)
+{
+    switch (step) {
+    case SoloFinalsStep::idle:
+    case SoloFinalsStep::firstLoad:
+    case SoloFinalsStep::load:
+        return QStringLiteral("none");
+    case SoloFinalsStep::sightingClock:
+        return QStringLiteral("phase");
+    case SoloFinalsStep::started:
+    case SoloFinalsStep::firing:
+        return phase == SoloFinalsPhase::firstStage ? QStringLiteral("series") : QStringLiteral("shot");
+    case SoloFinalsStep::seriesBreak:
+        return QStringLiteral("seriesBreak");
+    case SoloFinalsStep::stageBreak:
+        return QStringLiteral("stageBreak");
+    case SoloFinalsStep::eliminationBreak:
+        return QStringLiteral("eliminationBreak");
+    case SoloFinalsStep::shotBreak:
+        return QStringLiteral("shotBreak");
+    }
+    return QStringLiteral("none");
+}
+
 } // namespace
+
+SoloFinalsState SoloFinalsState::at(SoloFinalsPhase phase, seconds duration, SoloFinalsStep step)
+{
+    SoloFinalsState state;
+    state.phase = phase;
+    state.phaseDuration = duration;
+    state.step = step;
+    state.isBreak = isBreakStep(step);
+    state.loadShown = step == SoloFinalsStep::load;
+    state.startShown = step == SoloFinalsStep::started;
+    return state;
+}
 
 seconds soloFinalsPhaseClock(SoloFinalsPhase phase)
 {
@@ -170,7 +213,20 @@ void SoloFinals::setShowSightingShots(bool show)
 void SoloFinals::cancelTimer()
 {
     m_timer.reset();
-    m_timerKind = QStringLiteral("none");
+}
+
+QString SoloFinals::timerKind() const
+{
+    return m_timer ? stepTimerKind(m_state.phase, m_state.step) : QStringLiteral("none");
+}
+
+void SoloFinals::enterStep(SoloFinalsStep step)
+{
+    cancelTimer();
+    replaceState(SoloFinalsState::at(m_state.phase, m_state.phaseDuration, step));
+    if (stepTimerKind(m_state.phase, step) != QLatin1String("none")) {
+        startTimer();
+    }
 }
 
 void SoloFinals::cancelDelayedStart()
@@ -208,7 +264,7 @@ void SoloFinals::resumeFromShots(int matchShots)
     if (m_state.phase == SoloFinalsPhase::sighting) {
         setShowSightingShots(false);
     }
-    replaceState(SoloFinalsState { phase, soloFinalsPhaseClock(phase), false, false, false });
+    replaceState(SoloFinalsState::at(phase, soloFinalsPhaseClock(phase), SoloFinalsStep::idle));
     Q_EMIT phaseEntered(phase);
     setRemaining(m_state.phaseDuration);
     issueLoad();
@@ -232,13 +288,13 @@ void SoloFinals::updatePhase(SoloFinalsPhase phase)
         m_shotsInSeries = 0;
         m_shotIndex = 0;
     }
-    replaceState(SoloFinalsState { phase, soloFinalsPhaseClock(phase), false, false, false });
+    replaceState(SoloFinalsState::at(phase, soloFinalsPhaseClock(phase), SoloFinalsStep::idle));
     Q_EMIT phaseEntered(phase);
     speak(finalsPhaseLine(phase));
     setRemaining(m_state.phaseDuration);
     switch (phase) {
     case SoloFinalsPhase::sighting:
-        startTimer(QStringLiteral("phase"));
+        enterStep(SoloFinalsStep::sightingClock);
         break;
     case SoloFinalsPhase::firstStage:
         log(m_texts.startingFirstStage);
@@ -246,31 +302,26 @@ void SoloFinals::updatePhase(SoloFinalsPhase phase)
         m_shotsInSeries = 0;
         m_shotIndex = 0;
         // This first LOAD sets no flag: the shooter may already fire.
+        enterStep(SoloFinalsStep::firstLoad);
         speak(QStringLiteral("For the first competition series, Series 1, LOAD"));
-        m_delayedStart = m_timers.after(kFinalsLoadToStart, [this] {
-            m_delayedStart.reset();
-            if (m_state.phase == SoloFinalsPhase::firstStage) {
-                openFiringWindow();
-            }
-        });
+        scheduleStart();
         break;
     case SoloFinalsPhase::secondStage:
         log(m_texts.startingSecondStage);
         m_shotIndex = 0;
         m_seriesIndex = 2;
         m_shotsInSeries = 0;
-        startBreak(QStringLiteral("stageBreak"), kFinalsLongBreak,
-            QStringLiteral("Break before elimination rounds"));
+        startBreak(
+            SoloFinalsStep::stageBreak, kFinalsLongBreak, QStringLiteral("Break before elimination rounds"));
         break;
     case SoloFinalsPhase::completed:
         break;
     }
 }
 
-void SoloFinals::startTimer(const QString& kind)
+void SoloFinals::startTimer()
 {
-    cancelTimer();
-    m_timerKind = kind;
+    const QString kind = stepTimerKind(m_state.phase, m_state.step);
     log(QStringLiteral("Starting ") + kind + QStringLiteral(" timer with ")
         + QString::number(m_remaining.count()) + QStringLiteral("s"));
     m_timer = m_timers.every(std::chrono::seconds(1), [this] { tick(); });
@@ -278,7 +329,7 @@ void SoloFinals::startTimer(const QString& kind)
 
 void SoloFinals::tick()
 {
-    const QString kind = m_timerKind;
+    const QString kind = timerKind();
     setRemaining(m_remaining - seconds(1));
     if (m_texts.logsTicks) {
         log(kind + QStringLiteral(" timer: ") + QString::number(std::max<qint64>(0, m_remaining.count()))
@@ -301,9 +352,7 @@ void SoloFinals::timerComplete(const QString& kind)
     if (isPhaseClockKind(kind)) {
         phaseTimeUp();
     } else if (kind == QLatin1String("seriesBreak")) {
-        SoloFinalsState next = m_state;
-        next.isBreak = false;
-        replaceState(next);
+        // The break ends in the LOAD that follows it: one step, so no flag of the break stays behind.
         log(m_texts.breakEnded.arg(m_seriesIndex + 1));
         issueLoad();
     } else if (kind == QLatin1String("shotBreak")) {
@@ -312,27 +361,17 @@ void SoloFinals::timerComplete(const QString& kind)
             updatePhase(SoloFinalsPhase::completed);
             return;
         }
-        SoloFinalsState next = m_state;
-        next.isBreak = false;
-        replaceState(next);
         issueLoad();
     } else if (kind == QLatin1String("stageBreak") || kind == QLatin1String("eliminationBreak")) {
-        SoloFinalsState next = m_state;
-        next.isBreak = false;
-        replaceState(next);
         issueLoad();
     }
 }
 
 void SoloFinals::issueLoad()
 {
-    cancelTimer();
     // One START per LOAD: one still due from an earlier LOAD would start this series early.
     cancelDelayedStart();
-    SoloFinalsState next = m_state;
-    next.loadShown = true;
-    next.startShown = false;
-    replaceState(next);
+    enterStep(SoloFinalsStep::load);
     const int n = m_seriesIndex + 1;
     QString line;
     if (m_state.phase == SoloFinalsPhase::firstStage) {
@@ -346,10 +385,22 @@ void SoloFinals::issueLoad()
     log(QStringLiteral("LOAD command issued: ") + line);
     Q_EMIT seriesAdvanced(m_seriesIndex);
     log(m_texts.notifyingAdvance.arg(n));
+    scheduleStart();
+}
+
+// START follows its LOAD after 10 s, for that LOAD's series only: a series the shooter finished
+// before START (five quick shots after the first LOAD) is over, and its START must not open a
+// series clock over the break that follows it.
+void SoloFinals::scheduleStart()
+{
     const SoloFinalsPhase loadPhase = m_state.phase;
-    m_delayedStart = m_timers.after(kFinalsLoadToStart, [this, loadPhase] {
+    const int loadSeries = m_seriesIndex;
+    m_delayedStart = m_timers.after(kFinalsLoadToStart, [this, loadPhase, loadSeries] {
         m_delayedStart.reset();
-        if (m_state.phase == loadPhase) {
+        const SoloFinalsStep step = m_state.step;
+        const bool waiting = step == SoloFinalsStep::firstLoad || step == SoloFinalsStep::load
+            || (step == SoloFinalsStep::firing && m_state.phase == SoloFinalsPhase::firstStage);
+        if (m_state.phase == loadPhase && m_seriesIndex == loadSeries && waiting) {
             openFiringWindow();
         }
     });
@@ -358,14 +409,10 @@ void SoloFinals::issueLoad()
 void SoloFinals::openFiringWindow()
 {
     m_lateFlag = false;
-    SoloFinalsState next = m_state;
-    next.loadShown = false;
-    next.startShown = true;
-    replaceState(next);
-    speak(QStringLiteral("Start"));
     const bool firstStage = m_state.phase == SoloFinalsPhase::firstStage;
     setRemaining(firstStage ? kFinalsSeriesClock : kFinalsShotClock);
-    startTimer(firstStage ? QStringLiteral("series") : QStringLiteral("shot"));
+    speak(QStringLiteral("Start"));
+    enterStep(SoloFinalsStep::started);
 }
 
 void SoloFinals::onFinalsShotCompleted()
@@ -377,18 +424,12 @@ void SoloFinals::onFinalsShotCompleted()
     ++m_shotsInSeries;
     log(m_texts.shotCompleted.arg(m_shotIndex).arg(m_seriesIndex + 1).arg(m_shotsInSeries));
     cancelTimer();
-    if (m_state.startShown) {
-        SoloFinalsState next = m_state;
-        next.startShown = false;
-        replaceState(next);
-    }
     const int n = m_seriesIndex + 1;
     switch (m_state.phase) {
     case SoloFinalsPhase::firstStage:
         if (m_shotsInSeries < kFinalsFirstStageShots) {
-            startTimer(QStringLiteral("series"));
-            // The badge follows the running series clock.
-            Q_EMIT stateChanged();
+            // The series clock runs on from where it stood; the badge follows it.
+            enterStep(SoloFinalsStep::firing);
             return;
         }
         log(m_texts.seriesCompleted.arg(n).arg(m_shotsInSeries));
@@ -398,7 +439,7 @@ void SoloFinals::onFinalsShotCompleted()
             m_shotIndex = 0;
             m_shotsInSeries = 0;
             log(m_texts.movingToSeries2);
-            startBreak(QStringLiteral("seriesBreak"), kFinalsLongBreak,
+            startBreak(SoloFinalsStep::seriesBreak, kFinalsLongBreak,
                 QStringLiteral("60-second break before Series %1").arg(m_seriesIndex + 1));
         } else {
             speak(QStringLiteral("End of Series 2. First stage completed."));
@@ -410,13 +451,13 @@ void SoloFinals::onFinalsShotCompleted()
     case SoloFinalsPhase::secondStage:
         speak(QStringLiteral("STOP"));
         if (m_shotsInSeries < kFinalsEliminationShots) {
-            startBreak(QStringLiteral("eliminationBreak"), kFinalsShortBreak, QString());
+            startBreak(SoloFinalsStep::eliminationBreak, kFinalsShortBreak, QString());
             return;
         }
         log(m_texts.eliminationCompleted.arg(n));
         m_shotsInSeries = 0;
         if (m_seriesIndex < kFinalsLastSeriesIndex) {
-            startBreak(QStringLiteral("shotBreak"), kFinalsShortBreak,
+            startBreak(SoloFinalsStep::shotBreak, kFinalsShortBreak,
                 QStringLiteral("Break between elimination series"));
         } else {
             ++m_seriesIndex;
@@ -425,23 +466,24 @@ void SoloFinals::onFinalsShotCompleted()
         return;
     case SoloFinalsPhase::sighting:
     case SoloFinalsPhase::completed:
+        // The timer stays cancelled.
+        if (m_state.step != SoloFinalsStep::idle) {
+            enterStep(SoloFinalsStep::idle);
+        }
         return;
     }
 }
 
-void SoloFinals::startBreak(const QString& kind, seconds length, const QString& spoken)
+void SoloFinals::startBreak(SoloFinalsStep step, seconds length, const QString& spoken)
 {
-    SoloFinalsState next = m_state;
-    next.isBreak = true;
-    replaceState(next);
     if (!spoken.isEmpty()) {
         speak(spoken);
     }
-    if (kind == QLatin1String("seriesBreak")) {
+    if (step == SoloFinalsStep::seriesBreak) {
         log(m_texts.seriesBreak.arg(m_seriesIndex + 1));
     }
     setRemaining(length);
-    startTimer(kind);
+    enterStep(step);
 }
 
 void SoloFinals::phaseTimeUp()
@@ -465,8 +507,8 @@ void SoloFinals::phaseTimeUp()
             recordZeros(kFinalsEliminationShots - m_shotsInSeries);
         }
         m_shotsInSeries = 0;
-        startBreak(QStringLiteral("shotBreak"), kFinalsShortBreak,
-            QStringLiteral("Break between elimination series"));
+        startBreak(
+            SoloFinalsStep::shotBreak, kFinalsShortBreak, QStringLiteral("Break between elimination series"));
         return;
     case SoloFinalsPhase::completed:
         return;
@@ -483,9 +525,6 @@ void SoloFinals::leaveFirstStageSeries()
     m_seriesIndex = 1;
     m_shotIndex = 0;
     m_shotsInSeries = 0;
-    SoloFinalsState next = m_state;
-    next.isBreak = false;
-    replaceState(next);
     issueLoad();
 }
 

@@ -20,16 +20,43 @@ enum class SoloFinalsPhase { sighting, firstStage, secondStage, completed };
 // Sighting 300 s, first stage 250 s, second stage 50 s, completed 0.
 std::chrono::seconds soloFinalsPhaseClock(SoloFinalsPhase phase);
 
+// Where a phase stands between its range commands. One value, so that a break, a LOAD, a running
+// series and the clock that measures them can never disagree: the flags of the state and the
+// kind of the running timer are both read off it.
+enum class SoloFinalsStep {
+    // No timer: the final is over, or a phase was left and the next has not begun.
+    idle,
+    // The sighting clock runs.
+    sightingClock,
+    // The first LOAD of the first stage: no flag, START to come, a shot already counts.
+    firstLoad,
+    // LOAD is out and START is to come.
+    load,
+    // START was given: the series or shot clock runs and no shot has been fired since.
+    started,
+    // Shots were fired since START (or since the first LOAD); the series clock runs on.
+    firing,
+    seriesBreak,
+    stageBreak,
+    eliminationBreak,
+    shotBreak,
+};
+
 struct SoloFinalsState {
     SoloFinalsPhase phase = SoloFinalsPhase::sighting;
     std::chrono::seconds phaseDuration { 300 };
+    // Read off the step; never set on their own.
     bool isBreak = false;
     // LOAD was given and START has not followed yet.
     bool loadShown = false;
     // START was given and no shot has been fired since.
     bool startShown = false;
+    SoloFinalsStep step = SoloFinalsStep::idle;
 
     bool operator==(const SoloFinalsState&) const = default;
+
+    // The state of a phase at a step, its flags read off the step.
+    static SoloFinalsState at(SoloFinalsPhase phase, std::chrono::seconds duration, SoloFinalsStep step);
 };
 
 // The clock badge of a final.
@@ -97,7 +124,9 @@ public:
     int seriesIndex() const { return m_seriesIndex; }
     int shotIndex() const { return m_shotIndex; }
     int shotsInSeries() const { return m_shotsInSeries; }
-    const QString& timerKind() const { return m_timerKind; }
+    SoloFinalsStep step() const { return m_state.step; }
+    // What the running timer measures: "none" when none runs.
+    QString timerKind() const;
     bool startPending() const { return m_delayedStart != nullptr; }
     bool showSightingShots() const { return m_showSightingShots; }
     void setShowSightingShots(bool show);
@@ -124,7 +153,10 @@ private:
     void setRemaining(std::chrono::seconds remaining);
     void cancelTimer();
     void cancelDelayedStart();
-    void startTimer(const QString& kind);
+    // The one way the step changes: the flags follow it, and the timer of the step (if it has one)
+    // starts on the remaining time as it then stands.
+    void enterStep(SoloFinalsStep step);
+    void startTimer();
     void tick();
     void timerComplete(const QString& kind);
     void issueLoad();
@@ -132,7 +164,8 @@ private:
     void phaseTimeUp();
     void leaveFirstStageSeries();
     void recordZeros(int count);
-    void startBreak(const QString& kind, std::chrono::seconds length, const QString& spoken);
+    void startBreak(SoloFinalsStep step, std::chrono::seconds length, const QString& spoken);
+    void scheduleStart();
 
     AnnounceSink m_announce;
     ModeTimerSource& m_timers;
@@ -140,7 +173,6 @@ private:
     SoloFinalsState m_state;
     std::unique_ptr<ModeTimer> m_timer;
     std::unique_ptr<ModeTimer> m_delayedStart;
-    QString m_timerKind = QStringLiteral("none");
     std::chrono::seconds m_remaining { 0 };
     int m_seriesIndex = 0;
     int m_shotIndex = 0;

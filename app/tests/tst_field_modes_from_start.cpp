@@ -442,10 +442,21 @@ private Q_SLOTS:
         QVERIFY2(home, desk.trainer.nav->top()->metaObject()->className());
     }
 
+    void aTxFinalsFiredThroughItsBreaksAccountsForEveryShot_data()
+    {
+        QTest::addColumn<bool>("beforeStart");
+        QTest::newRow("series 1 after its START") << false;
+        // Five quick shots in the 10 s after the first LOAD end the series before its START comes:
+        // that START must not open a series clock over the break.
+        QTest::newRow("series 1 before its START") << true;
+    }
+
     // A final fired through every break and LOAD, each elimination pair 1 s apart: every shot the
-    // target sent is either counted or left as one "Shot ignored" warning in the application log.
+    // target sent is either counted or left as one "Shot ignored" warning in the application log,
+    // and every shot of a running series counts.
     void aTxFinalsFiredThroughItsBreaksAccountsForEveryShot()
     {
+        QFETCH(bool, beforeStart);
         FieldDesk desk;
         QList<QPointer<QDialog>> dialogs;
         field::FieldModePresenter presenter;
@@ -480,7 +491,7 @@ private Q_SLOTS:
         const QString loadWhy = QStringLiteral("load command active");
 
         desk.final().skipPhaseManually();
-        desk.timers.advanceSeconds(10);
+        desk.timers.advanceSeconds(beforeStart ? 2 : 10);
         for (int i = 0; i < 5; ++i) {
             QVERIFY(desk.fire(10.9));
         }
@@ -489,14 +500,21 @@ private Q_SLOTS:
         // The 60 s break after series 1, then the LOAD of series 2.
         QVERIFY(desk.fireIgnored(breakWhy));
         desk.timers.advanceSeconds(30);
+        QVERIFY(desk.final().state().isBreak);
+        QCOMPARE(desk.final().timerKind(), QStringLiteral("seriesBreak"));
         QVERIFY(desk.fireIgnored(breakWhy));
         desk.timers.advanceSeconds(30);
         QVERIFY(desk.final().state().loadShown);
+        QVERIFY(!desk.final().state().isBreak);
         QVERIFY(desk.fireIgnored(loadWhy));
         desk.timers.advanceSeconds(10);
+        QVERIFY(desk.final().state().startShown);
+        QCOMPARE(desk.final().timerKind(), QStringLiteral("series"));
+        const int seriesTwoFrom = desk.matchShots();
         for (int i = 0; i < 5; ++i) {
             QVERIFY(desk.fire(10.9));
         }
+        QCOMPARE(desk.matchShots(), seriesTwoFrom + 5);
         QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->seriesEndCount() == 2; }, 5000));
         closeStandings();
         // The break before the elimination rounds.
@@ -541,6 +559,73 @@ private Q_SLOTS:
         QCOMPARE(sent, desk.fired);
         QVERIFY(ignored > 0);
         QCOMPARE(counted + ignored, sent);
+        // No series ran out: every counted shot is one the target sent, no zero among them.
+        for (const training::Series& one : desk.screen->controller().state.series) {
+            for (const training::Shot& shot : one.shots) {
+                QCOMPARE(shot.decimalScore, 10.9);
+            }
+        }
+    }
+
+    void anAcademyRunLeftByAQuitIsClosedAtTheNextStart_data()
+    {
+        QTest::addColumn<int>("shots");
+        QTest::newRow("left with three match shots") << 3;
+        QTest::newRow("left before its first shot") << 0;
+    }
+
+    // The application ends in the middle of a Zive Da run, as File > Quit ends it: at the next start no
+    // row stays in progress; the run is completed with the shots it holds, or gone without any.
+    void anAcademyRunLeftByAQuitIsClosedAtTheNextStart()
+    {
+        QFETCH(int, shots);
+        FieldDesk desk;
+        auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
+        QVERIFY(lobby);
+        QVERIFY(lobby->startButton()->isEnabled());
+        const QString before = desk.sql(QStringLiteral("SELECT count(*) FROM sessions"));
+        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
+        QVERIFY(desk.shooting(training::MatchMode::rankMe));
+        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->rankMe().isRankMeActive(); }, 10000));
+        QVERIFY(desk.toMatch());
+        for (int n = 0; n < shots; ++n) {
+            QVERIFY(desk.fire(9.5 + 0.2 * n));
+        }
+        QString run;
+        QString stored;
+        if (shots > 0) {
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return !(run = desk.screen->controller().state.sessionId).isEmpty(); }));
+            const QString shotsOfRun = QStringLiteral(
+                "SELECT count(*) || ' ' || printf('%.1f', COALESCE(SUM(s.decimalScore), 0)) FROM shots s "
+                "JOIN series r ON s.seriesId = r.id WHERE r.sessionId = '%1'")
+                                           .arg(run);
+            QVERIFY(tarvex::test::waitUntil(
+                [&] {
+                    return (stored = desk.sql(shotsOfRun))
+                        .startsWith(QString::number(shots) + QLatin1Char(' '));
+                },
+                5000));
+            QCOMPARE(desk.sql(QStringLiteral("SELECT status FROM sessions WHERE id = '%1'").arg(run)),
+                QStringLiteral("in_progress"));
+        }
+
+        desk.trainer.restart();
+        QVERIFY(desk.trainer.openSoloHome() != nullptr);
+        QCOMPARE(desk.sql(QStringLiteral("SELECT count(*) FROM sessions WHERE status = 'in_progress'")),
+            QStringLiteral("0"));
+        if (shots > 0) {
+            // Completed with its shots, its totals theirs.
+            QCOMPARE(desk.sql(QStringLiteral(
+                         "SELECT status || ' %1 ' || printf('%.1f', totalDecimalScore) FROM sessions "
+                         "WHERE id = '%2'")
+                                  .arg(shots)
+                                  .arg(run)),
+                QStringLiteral("complete ") + stored);
+            QVERIFY(stored.section(QLatin1Char(' '), 1).toDouble() > 25.0);
+        } else {
+            QCOMPARE(desk.sql(QStringLiteral("SELECT count(*) FROM sessions")), before);
+        }
     }
 
     // A Zirav Ov run lost from its page: the virtual shots, START, then low shots until the target

@@ -188,6 +188,47 @@ private Q_SLOTS:
         lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
     }
 
+    void skipToMatchOnTheLaneScreenKeepsTheRun_data()
+    {
+        QTest::addColumn<int>("sightingShots");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after two sighting shots") << 2;
+    }
+
+    // The lane screen's own "Skip to Match" in the sighting of a Zive Da run, tapped as a shooter taps
+    // it: the run goes on into its match and counts the shots that follow.
+    void skipToMatchOnTheLaneScreenKeepsTheRun()
+    {
+        QFETCH(int, sightingShots);
+        LaneRankMe lane;
+        QVERIFY(lane.open());
+        for (int step = 0; step < 4 && lane.service().state().phase == training::MatchPhase::preparation;
+             ++step) {
+            lane_display::skipPhase(lane.service());
+            tarvex::test::spinFor(50);
+        }
+        QCOMPARE(lane.service().state().phase, training::MatchPhase::sighting);
+        for (int i = 0; i < sightingShots; ++i) {
+            const qsizetype before = lane.service().state().sightingShots.size();
+            lane.burst(1, 10.1);
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return lane.service().state().sightingShots.size() > before; }, 3000));
+        }
+        auto* skip
+            = tarvex::test::shownWindowChild<QPushButton>(lane.app.window, QStringLiteral("standalone_skip"));
+        QVERIFY(skip != nullptr);
+        QTest::mouseClick(skip, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return lane.service().state().phase == training::MatchPhase::match; }, 3000));
+        tarvex::test::spinFor(300);
+        lane.timers.advance(1000ms);
+        QVERIFY(lane.mode() != nullptr && lane.mode()->started());
+        QVERIFY(lane.fire(3, 9.8));
+        tarvex::test::spinFor(300);
+        QCOMPARE(lane.laneShots(), 3);
+        QVERIFY(!lane.mode()->completed());
+    }
+
     // A stop after thirty-five shots: the result over 10, 10, 10 and 5 shots reaches the lane's
     // presenter although the lane has let go of the mode.
     void aStopAfterThirtyFiveShotsGivesFourSeries()

@@ -234,6 +234,30 @@ private Q_SLOTS:
         for (const simulation::TxFinalsStanding& standing : engine.standings()) {
             QVERIFY(standing.finalRank.has_value());
         }
+        // Each real seat's row: complete, as a qualification's, with the totals of its stored shots,
+        // which are the totals the final counted (a voided shot in neither, a corrected one in both).
+        for (int lane : { 3, 4 }) {
+            const QString id = live->persistence()->sessionIdForLane(lane);
+            QVERIFY(waitUntil([&] {
+                return sqliteRead(
+                           database, QStringLiteral("SELECT status FROM sessions WHERE id = '%1'").arg(id))
+                    == QStringLiteral("complete");
+            }));
+            const QString stored = sqliteRead(database,
+                QStringLiteral("SELECT SUM(s.score) || ' ' || printf('%.1f', SUM(s.decimalScore)) FROM shots "
+                               "s JOIN series r "
+                               "ON s.seriesId = r.id WHERE r.sessionId = '%1'")
+                    .arg(id));
+            QCOMPARE(
+                sqliteRead(database,
+                    QStringLiteral("SELECT totalScore || ' ' || printf('%.1f', decimalTotalScore) || ' ' || "
+                                   "printf('%.1f', totalDecimalScore) FROM sessions WHERE id = '%1'")
+                        .arg(id)),
+                stored + QLatin1Char(' ') + stored.section(QLatin1Char(' '), 1));
+            QCOMPARE(
+                stored.section(QLatin1Char(' '), 1), QString::number(engine.rules().totalOf(lane), 'f', 1));
+            QVERIFY(stored.section(QLatin1Char(' '), 1).toDouble() > 0.0);
+        }
 
         // Leaving a finished final: the ghost lanes go, the real lanes stay idle on their targets.
         QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsLiveBack")));

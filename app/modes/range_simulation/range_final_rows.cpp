@@ -13,6 +13,34 @@ const QString kRangeFinalRow = QStringLiteral(
     "isSimulation = 1 AND academy_session_group_id IS NOT NULL AND academy_state_json IS NULL");
 const QString kHoldsShot = QStringLiteral(
     "EXISTS (SELECT 1 FROM shots s JOIN series r ON s.seriesId = r.id WHERE r.sessionId = sessions.id)");
+// The totals a closed row keeps are those of its stored shots that count: an undone shot, or one
+// stored beyond what its window takes, is kept but does not count.
+const QString kCountedShotsOf = QStringLiteral("FROM shots s JOIN series r ON s.seriesId = r.id WHERE "
+                                               "r.sessionId = sessions.id AND COALESCE(r.isSighting, 0) = 0 "
+                                               "AND COALESCE(s.was_undone, 0) = 0");
+const QString kSeriesShotsOf
+    = QStringLiteral("FROM shots s WHERE s.seriesId = series.id AND COALESCE(s.was_undone, 0) = 0");
+
+// The row's status, its totals and its series' totals, from its shots; only a row still in progress.
+int closeRow(storage::Database& tx, const QString& id, const QString& status)
+{
+    const int closed = tx.execute(
+        QStringLiteral("UPDATE sessions SET status = ?, totalScore = (SELECT COALESCE(SUM(s.score), 0) ")
+            + kCountedShotsOf
+            + QStringLiteral("), decimalTotalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+            + kCountedShotsOf
+            + QStringLiteral("), totalDecimalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+            + kCountedShotsOf + QStringLiteral(") WHERE id = ? AND status = 'inProgress'"),
+        { Json(status), Json(id) });
+    if (closed > 0) {
+        tx.execute(QStringLiteral("UPDATE series SET totalScore = (SELECT COALESCE(SUM(s.score), 0) ")
+                + kSeriesShotsOf
+                + QStringLiteral("), decimalTotalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+                + kSeriesShotsOf + QStringLiteral(") WHERE sessionId = ?"),
+            { Json(id) });
+    }
+    return closed;
+}
 
 } // namespace
 
@@ -34,9 +62,7 @@ RangeFinalRowsClosed RangeFinalRows::close(storage::Database& db, const QStringL
                 : 0;
             done.removed += removed;
             if (removed == 0) {
-                done.closed += tx.execute(
-                    QStringLiteral("UPDATE sessions SET status = ? WHERE id = ? AND status = 'inProgress'"),
-                    { Json(status), Json(id) });
+                done.closed += closeRow(tx, id, status);
             }
         }
     });
@@ -49,8 +75,11 @@ RangeFinalRowsClosed RangeFinalRows::closeInterrupted(storage::Database& db)
     db.transaction([&](storage::Database& tx) {
         const QString open = QStringLiteral(" AND status = 'inProgress' AND ") + kRangeFinalRow;
         done.removed = tx.execute(QStringLiteral("DELETE FROM sessions WHERE NOT ") + kHoldsShot + open);
-        done.closed = tx.execute(QStringLiteral("UPDATE sessions SET status = ? WHERE 1") + open,
-            { Json(QString::fromLatin1(abandonedStatus)) });
+        const QList<Json> rows = tx.rawQuery(QStringLiteral("SELECT id FROM sessions WHERE 1") + open, {});
+        for (const Json& row : rows) {
+            done.closed += closeRow(tx, QString::fromStdString(row.value("id", std::string())),
+                QString::fromLatin1(abandonedStatus));
+        }
     });
     return done;
 }

@@ -20,11 +20,12 @@ struct RangeFinalRowsClosed {
 };
 
 // The session rows of a range final that is no longer running, so that none stays "inProgress".
-// The statuses are the run statuses the simulation's rows already use.
+// A closed row keeps the totals of its stored shots. A finished final's rows take the status word of
+// every finished session ("complete"), as a qualification's rows do; a left one's "abandoned".
 class RangeFinalRows
 {
 public:
-    static constexpr const char* completedStatus = "completed";
+    static constexpr const char* completeStatus = "complete";
     static constexpr const char* abandonedStatus = "abandoned";
 
     // The rows named that are still "inProgress" given `status`; as abandoned, those without a shot

@@ -181,6 +181,100 @@ private Q_SLOTS:
         QVERIFY(run.zeros.isEmpty());
     }
 
+    void aFirstSeriesFiredBeforeItsStartKeepsItsBreakWhole_data()
+    {
+        QTest::addColumn<int>("firedAt");
+        QTest::addColumn<int>("shotsBeforeStart");
+        QTest::newRow("all five in the first LOAD") << 1 << 5;
+        QTest::newRow("three before START, two after") << 2 << 3;
+    }
+
+    // The first LOAD sets no flag, so a quick shooter may finish Series 1 before its START: that
+    // START belongs to a series that is over, and the break, its clock and Series 2 run as if it
+    // had come in time. A START inside the same series only restarts its clock.
+    void aFirstSeriesFiredBeforeItsStartKeepsItsBreakWhole()
+    {
+        QFETCH(int, firedAt);
+        QFETCH(int, shotsBeforeStart);
+        FinalsRun run(SoloFinalsPhase::firstStage);
+        run.wait(firedAt);
+        for (int i = 0; i < shotsBeforeStart; ++i) {
+            run.shot();
+            QCOMPARE(
+                run.engine.timerKind(), i < 4 ? QStringLiteral("series") : QStringLiteral("seriesBreak"));
+        }
+        run.wait(10 - firedAt);
+        for (int i = shotsBeforeStart; i < 5; ++i) {
+            run.wait(1);
+            run.shot();
+        }
+        QVERIFY(run.engine.isBreak());
+        QVERIFY(!run.engine.startShown());
+        QCOMPARE(run.engine.timerKind(), QStringLiteral("seriesBreak"));
+        QCOMPARE(run.count("Start"), shotsBeforeStart < 5 ? 1 : 0);
+        QCOMPARE(run.engine.seriesIndex(), 1);
+        // The break runs its full minute whatever START was due in it.
+        const int left = static_cast<int>(run.engine.remaining().count());
+        QCOMPARE(left, shotsBeforeStart < 5 ? 60 : 60 - (10 - firedAt));
+        run.wait(left - 1);
+        QVERIFY(run.engine.isBreak());
+        QVERIFY(!run.engine.firingWindowOpen());
+        run.wait(1);
+        QVERIFY(!run.engine.isBreak());
+        QVERIFY(run.engine.loadShown());
+        QCOMPARE(run.engine.timerKind(), QStringLiteral("none"));
+        run.wait(10);
+        QVERIFY(run.engine.startShown());
+        QVERIFY(run.engine.firingWindowOpen());
+        QCOMPARE(run.badge(), (FinalsBadge { "Series 2", 250 }));
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(run.engine.firingWindowOpen());
+            run.wait(1);
+            run.shot();
+        }
+        QCOMPARE(run.engine.phase(), SoloFinalsPhase::secondStage);
+        QVERIFY(run.zeros.isEmpty());
+        QVERIFY(!run.spoken.contains(QStringLiteral("5 shots not fired, zero")));
+    }
+
+    // Every step of a full final: the flags and the clock read off the one step never disagree.
+    void theFlagsAndTheClockAlwaysAgree()
+    {
+        FinalsRun run(SoloFinalsPhase::sighting);
+        int checked = 0;
+        QObject::connect(&run.engine, &SoloFinals::stateChanged, &run.engine, [&] {
+            const auto& state = run.engine.state();
+            QCOMPARE(int(state.isBreak) + int(state.loadShown) + int(state.startShown) <= 1, true);
+            ++checked;
+        });
+        const auto agree = [&] {
+            const QString kind = run.engine.timerKind();
+            if (run.engine.isBreak()) {
+                return kind.endsWith(QLatin1String("Break"));
+            }
+            if (run.engine.loadShown()) {
+                return kind == QLatin1String("none");
+            }
+            if (run.engine.startShown()) {
+                return kind == QLatin1String("series") || kind == QLatin1String("shot");
+            }
+            return !kind.endsWith(QLatin1String("Break"));
+        };
+        run.wait(300);
+        QVERIFY(agree());
+        run.fire(5);
+        QVERIFY(agree());
+        for (int s = 0; s < 3000 && !run.engine.isCompleted(); ++s) {
+            run.wait(1);
+            QVERIFY2(agree(), qPrintable(run.engine.timerKind()));
+            if (run.engine.firingWindowOpen() && s % 3 == 0) {
+                run.shot();
+                QVERIFY(agree());
+            }
+        }
+        QVERIFY(run.engine.isCompleted());
+        QVERIFY(checked > 10);
+    }
     void theLastSeriesEndsByShotAtOnceAndByTimeAfterItsBreak_data()
     {
         QTest::addColumn<bool>("byTime");

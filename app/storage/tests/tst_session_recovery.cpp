@@ -1,4 +1,5 @@
 #include "fixture_rows.h"
+#include "storage/academy_runs_left_open.h"
 #include "storage/database_helper.h"
 #include "storage/placeholder_shot.h"
 #include "storage/player_stats.h"
@@ -332,6 +333,81 @@ private Q_SLOTS:
         const Json player = db().query(QStringLiteral("players"), QStringLiteral("id = ?"), { "p" }).value(0);
         QCOMPARE(jsonDouble(player, "bestScore"), best);
         QCOMPARE(jsonDouble(player, "averageScore"), average);
+    }
+
+    void academyRunsLeftOpenEndAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("matchType");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("matchShots");
+        QTest::addColumn<int>("sightingShots");
+        // "removed", or the row's status and totals after the pass.
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a race left with shots")
+            << "MatchMode.shadowMatch"
+            << "in_progress" << 3 << 1 << "complete 27 28.5 MatchPhase.complete";
+        QTest::newRow("a game over left open")
+            << "MatchMode.txSpread"
+            << "in_progress" << 2 << 0 << "complete 18 19.0 MatchPhase.complete";
+        QTest::newRow("sighting shots only")
+            << "MatchMode.rankMe"
+            << "in_progress" << 0 << 2 << "complete 0 0.0 MatchPhase.complete";
+        QTest::newRow("a run without a shot") << "MatchMode.txFinalsComp"
+                                              << "in_progress" << 0 << 0 << "removed";
+        QTest::newRow("a finished run") << "MatchMode.catchMe"
+                                        << "complete" << 2 << 0 << "complete 0 0.0 MatchPhase.match";
+        // The solo home offers these again to resume.
+        QTest::newRow("a 60-shot match") << "MatchMode.match60"
+                                         << "in_progress" << 2 << 0 << "in_progress 0 0.0 MatchPhase.match";
+        QTest::newRow("an ISSF final") << "MatchMode.finals"
+                                       << "in_progress" << 0 << 0 << "in_progress 0 0.0 MatchPhase.match";
+    }
+
+    // An Academy run is never resumed: one the application left "in_progress" is completed with the
+    // totals of its match shots, or removed without a shot; a resumable mode's row is left as it was.
+    void academyRunsLeftOpenEndAtTheNextStart()
+    {
+        QFETCH(QString, matchType);
+        QFETCH(QString, status);
+        QFETCH(int, matchShots);
+        QFETCH(int, sightingShots);
+        QFETCH(QString, after);
+        createSightingShots(db());
+        insertSession(
+            db(), QStringLiteral("run"), QStringLiteral("p"), Json(matchType.toStdString()), status);
+        insertSeries(db(), QStringLiteral("a"), QStringLiteral("run"), 0);
+        for (int i = 0; i < sightingShots; ++i) {
+            insertShot(db(), QStringLiteral("sighting_shots"), QStringLiteral("a"), 10, 10.1, i);
+        }
+        for (int i = 0; i < matchShots; ++i) {
+            insertShot(db(), QStringLiteral("shots"), QStringLiteral("a"), 9, 9.5, i);
+        }
+        // An undone shot is kept and counts nowhere.
+        if (matchShots == 3) {
+            db().execute(QStringLiteral(
+                "UPDATE shots SET score = 9, decimalScore = 9.5, was_undone = 1 WHERE shotIndex = 2"));
+            insertShot(db(), QStringLiteral("shots"), QStringLiteral("a"), 9, 9.5, 3);
+        }
+        const tarvex::storage::AcademyRunsClosed done = tarvex::storage::closeAcademyRunsLeftOpen(db());
+        const QList<Json> rows = db().rawQuery(
+            QStringLiteral("SELECT status || ' ' || totalScore || ' ' || printf('%.1f', totalDecimalScore) "
+                           "|| ' ' || currentPhase AS line, "
+                           "printf('%.1f', decimalTotalScore) AS decimal FROM sessions WHERE id = 'run'"));
+        if (after == QLatin1String("removed")) {
+            QVERIFY(rows.isEmpty());
+            QCOMPARE(done.removed, 1);
+            QVERIFY(db().query(QStringLiteral("series")).isEmpty());
+            return;
+        }
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(QString::fromStdString(rows.at(0)["line"].get<std::string>()), after);
+        QCOMPARE(done.completed,
+            after.startsWith(QLatin1String("complete")) && status == QLatin1String("in_progress") ? 1 : 0);
+        if (done.completed == 1) {
+            QCOMPARE(QString::fromStdString(rows.at(0)["decimal"].get<std::string>()),
+                after.section(QLatin1Char(' '), 2, 2));
+        }
+        QCOMPARE(done.removed, 0);
     }
 };
 

@@ -1269,15 +1269,17 @@ private Q_SLOTS:
     }
 
     // Closing a final's rows: a left or cut-short final removes the rows without a shot and keeps the
-    // others as abandoned; a completed final keeps every row, completed. None stays in progress.
+    // others as abandoned; a completed final keeps every row, complete as a qualification's. None stays
+    // in progress, and a kept row holds the totals of its shots, an undone one not counted.
     void closingAFinalsRowsLeavesNoneInProgress_data()
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("left") << QStringLiteral("abandoned")
                               << QStringList { QStringLiteral("sim_a:abandoned"), QStringLiteral("sim_c:inProgress") };
-        QTest::newRow("completed") << QStringLiteral("completed")
-                                   << QStringList { QStringLiteral("sim_a:completed"), QStringLiteral("sim_b:completed"),
+        QTest::newRow("completed") << QStringLiteral("complete")
+                                   << QStringList { QStringLiteral("sim_a:complete"),
+                                          QStringLiteral("sim_b:complete"),
                                           QStringLiteral("sim_c:inProgress") };
     }
 
@@ -1292,10 +1294,26 @@ private Q_SLOTS:
         insertRunRow(*f.db, QStringLiteral("sim_b"), QStringLiteral("p1"), std::nullopt, 0);
         // Another final's row is not this final's to close.
         insertRunRow(*f.db, QStringLiteral("sim_c"), QStringLiteral("p1"), std::nullopt, 0);
+        f.db->execute(QStringLiteral("UPDATE shots SET was_undone = 1 WHERE shotIndex = 2"));
         const RangeFinalRowsClosed done
             = RangeFinalRows::close(*f.db, { QStringLiteral("sim_a"), QStringLiteral("sim_b") }, status);
         QCOMPARE(rowStatuses(*f.db), expected);
         QCOMPARE(done.closed + done.removed, 2);
+        const auto totals = [&](const QString& table, const QString& where) {
+            const QList<Json> rows = f.db->rawQuery(
+                QStringLiteral("SELECT totalScore, decimalTotalScore FROM %1 WHERE %2").arg(table, where));
+            return rows.isEmpty() ? QString()
+                                  : QStringLiteral("%1 %2")
+                                        .arg(rows.at(0)["totalScore"].get<int>())
+                                        .arg(rows.at(0)["decimalTotalScore"].get<double>());
+        };
+        QCOMPARE(
+            totals(QStringLiteral("sessions"), QStringLiteral("id = 'sim_a'")), QStringLiteral("20 20.4"));
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT totalDecimalScore FROM sessions WHERE id = 'sim_a'"))
+                     .get<double>(),
+            20.4);
+        QCOMPARE(totals(QStringLiteral("series"), QStringLiteral("sessionId = 'sim_a'")),
+            QStringLiteral("20 20.4"));
         // The kept row keeps its shots; a removed row takes its series with it.
         QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<int>(), 3);
         QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'sim_b'")).get<int>(),

@@ -47,6 +47,11 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             rowLayout->addWidget(label);
         }
+        // The row's two lines are labels, which the theme colours as text on the sheet: on the
+        // row's button face they take the button's own text colour, and a taken row's note stays
+        // readable on its grey face.
+        row->setStyleSheet(
+            QStringLiteral("QLabel { color: palette(button-text); } QLabel:disabled { color: #4a4f55; }"));
         row->setMinimumHeight(56);
         row->setEnabled(!taken);
         const int at = static_cast<int>(index);

@@ -70,10 +70,11 @@ shell::ModalOverlay* openTimeExpiredDialog(QWidget* context)
                 range::closeOverlayWith(add, overlay, seconds);
                 frame.buttons->addWidget(add);
             }
+            // A row of its own: beside the three extensions it would be cut at both ends.
             QPushButton* close = range::relayButton(QStringLiteral("Close window (miss = 0)"),
                 QStringLiteral("txFinalsCloseHeld"), range::relayColours::red, frame.content);
             range::closeOverlayWith(close, overlay, 0);
-            frame.buttons->addWidget(close);
+            frame.layout->addWidget(close);
             return frame.content;
         },
         false);

@@ -34,10 +34,11 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -186,7 +187,7 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
     }
     connect(m_engine.get(), &AcademyFinalsSessionService::completed, this, [this] {
         if (m_persistence) {
-            m_persistence->closeRows(QString::fromLatin1(RangeFinalRows::completedStatus));
+            m_persistence->closeRows(QString::fromLatin1(RangeFinalRows::completeStatus));
         }
     });
     connect(m_engine.get(), &AcademyFinalsSessionService::lastEliminationChanged, this,
@@ -250,7 +251,19 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
 {
     m_controlBar = new QWidget(this);
     m_controlBar->setObjectName(QStringLiteral("txFinalsControlBar"));
-    auto* bar = new QHBoxLayout(m_controlBar);
+    auto* row = new QHBoxLayout(m_controlBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    // The controls scroll sideways in a narrow window: all in one row they are wider than 1280 px,
+    // and a row that wide would widen the whole screen past its window, cutting the clock, the
+    // standings' totals and End Now at the right edge. End Now stays in sight at the row's end.
+    auto* scroll = new QScrollArea(m_controlBar);
+    scroll->setObjectName(QStringLiteral("txFinalsControlScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* strip = new QWidget(scroll);
+    auto* bar = new QHBoxLayout(strip);
     bar->setContentsMargins(0, 0, 0, 0);
     m_pacing = txLiveButton(QStringLiteral("txFinalsPacing"), QStringLiteral("AUTO"), this);
     connect(m_pacing, &QPushButton::clicked, this, [this] {
@@ -329,7 +342,10 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
     bar->addWidget(m_pause);
     bar->addWidget(m_skipSighting);
     bar->addStretch(1);
-    bar->addWidget(m_endNow);
+    scroll->setWidget(strip);
+    scroll->setFixedHeight(strip->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+    row->addWidget(scroll, 1);
+    row->addWidget(m_endNow, 0, Qt::AlignTop);
     outer->addWidget(m_controlBar);
     // A finished final has nothing left to control.
     m_finalComplete = new QLabel(QStringLiteral("Final complete"), this);
