@@ -2,11 +2,17 @@
 // (user + system, from /proc/self/stat) over a stretch of wall time, as a share of one core, in three
 // states on one window of 1280 x 800: no band, the simulated band streaming with both panels closed,
 // and the same band with the Live Widget and the Shot Review panel open. The figure the panels answer
-// for is the third minus the second (the band's own processing).
+// for is the third minus the second (the band's own processing), which a 60 Hz desktop affords when it
+// stays within 10 points of a core. Beside it, the bare reference: a QPainter stroking the heart trace's
+// 1,000 values with the panel's pen (1.2 px, round joins, antialiased) into an image of the trace's size
+// at every 16 ms frame, as the panel did, and the same frames drawn by the kept picture the panel now
+// moves on by the new values.
 //   bench_headband_panels [--seconds 10]
 #include "bench/silent_bench_main.h"
 #include "biometrics/band/velorin_band_service.h"
 #include "biometrics/ui/panels/live_headband_panel.h"
+#include "biometrics/painters/ecg_trace_painter.h"
+#include "biometrics/painters/scrolling_trace.h"
 #include "biometrics/ui/panels/shot_review_panel.h"
 #include "platform/ble/simulated_band.h"
 #include "tests/support/event_loop.h"
@@ -16,11 +22,18 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
 #include <QWidget>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <memory>
 
 using namespace tarvex;
@@ -51,6 +64,38 @@ double coreShareOver(int seconds)
     wall.start();
     tarvex::test::spinFor(seconds * 1000);
     return (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
+// The share of one core that drawing one frame every 16 ms takes over the given wall time.
+double frameShareOver(int seconds, const std::function<void()>& frame)
+{
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, frame);
+    ticker.start(16);
+    const double share = coreShareOver(seconds);
+    ticker.stop();
+    return share;
+}
+
+// The heart trace's values at the trace's size, as the panel maps them.
+QPainterPath tracePath(const std::deque<double>& buffer, QSizeF size)
+{
+    double scale = 1;
+    for (const double v : buffer) {
+        scale = std::max(scale, std::abs(v));
+    }
+    QPainterPath path;
+    const double step = size.width() / double(std::max<std::size_t>(2, buffer.size()) - 1);
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        const QPointF point(step * double(i), size.height() / 2 - 0.45 * size.height() / scale * buffer[i]);
+        if (i == 0) {
+            path.moveTo(point);
+        } else {
+            path.lineTo(point);
+        }
+    }
+    return path;
 }
 
 } // namespace
@@ -94,12 +139,50 @@ int main(int argc, char** argv)
     tarvex::test::spinFor(1000);
     const double panels = coreShareOver(seconds);
 
+    // The bare reference and the kept picture over the band's own buffer, while it streams.
+    QWidget* trace = live->findChild<QWidget*>(QStringLiteral("liveEcgTrace"));
+    const QSize traceSize = trace != nullptr && !trace->size().isEmpty() ? trace->size() : QSize(200, 46);
+    delete review;
+    delete live;
+    review = nullptr;
+    live = nullptr;
+    tarvex::test::spinFor(500);
+    const biometrics::BandProcessing& processing = headband.service->processing();
+    QImage canvas(traceSize, QImage::Format_ARGB32_Premultiplied);
+    QPen pen(QColor(0x38, 0xBD, 0xF8), 1.2);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    int bareFrames = 0;
+    const double bare = frameShareOver(seconds, [&] {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(pen);
+        painter.drawPath(tracePath(processing.ecgDisplay(), QSizeF(traceSize)));
+        ++bareFrames;
+    });
+    const biometrics::EcgTracePainter kept(processing.ecgDisplay(), processing.ecgDisplayRevision());
+    int keptFrames = 0;
+    const double keptShare = frameShareOver(seconds, [&] {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        kept.paint(painter, QSizeF(traceSize));
+        ++keptFrames;
+    });
+
     std::printf("state                          %% of a core\n");
     std::printf("no band                        %6.1f\n", idle * 100.0);
     std::printf("band streaming, panels closed  %6.1f\n", streaming * 100.0);
     std::printf("band streaming, both panels    %6.1f\n", panels * 100.0);
-    std::printf("the panels' own share          %6.1f\n", (panels - streaming) * 100.0);
-    delete review;
-    delete live;
+    std::printf("the panels' own share          %6.1f   (a 60 Hz desktop: at most 10.0) %s\n", (panels - streaming) * 100.0,
+        (panels - streaming) * 100.0 <= 10.0 ? "holds" : "DOES NOT HOLD");
+    std::printf("\nthe heart trace alone, %d x %d, one frame every 16 ms, over the streaming band's own:\n",
+        traceSize.width(), traceSize.height());
+    std::printf("bare QPainter, whole path      %6.1f   (%d frames)\n", (bare - streaming) * 100.0, bareFrames);
+    std::printf("kept picture, new values only  %6.1f   (%d frames, %d whole strokes)\n", (keptShare - streaming) * 100.0,
+        keptFrames, kept.kept() != nullptr ? kept.kept()->wholeStrokes() : 0);
+    if (keptShare - streaming > 0.0) {
+        std::printf("bare / kept                    %6.1f x\n", (bare - streaming) / (keptShare - streaming));
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -57,6 +59,11 @@ public:
 
     // The finished sessions whose upload failed and waits for its next try.
     int unsyncedCount() const { return static_cast<int>(m_unsynced.size()); }
+    // The sessions of one shooter that wait for their upload.
+    int unsyncedCount(const QString& playerId) const
+    {
+        return static_cast<int>(std::count(m_unsynced.cbegin(), m_unsynced.cend(), playerId));
+    }
     void setRetryTiming(int firstMs, int longestMs);
 
 Q_SIGNALS:

@@ -94,6 +94,7 @@ QCoro::Task<> AuthGateway::forgetSession()
     QPointer<AuthGateway> self(this);
     m_idToken.clear();
     m_idTokenExpiry = {};
+    m_unkept.reset();
     co_await m_secrets.removeSecret(key(kRefreshTokenKey));
     if (self) {
         setUser(std::nullopt);
@@ -103,14 +104,33 @@ QCoro::Task<> AuthGateway::forgetSession()
 QCoro::Task<bool> AuthGateway::refresh()
 {
     QPointer<AuthGateway> self(this);
-    const std::optional<QString> refreshToken = co_await m_secrets.readSecret(key(kRefreshTokenKey));
+    const SecretStore::Lookup lookup = co_await m_secrets.lookupSecret(key(kRefreshTokenKey));
     if (!self) {
+        co_return false;
+    }
+    const std::optional<QString>& refreshToken = lookup.value;
+    if (lookup.unavailable) {
+        // A locked store says nothing about the session: the user stays signed in, nothing is removed,
+        // and the next request (or the user's Retry) reads it again.
+        m_refreshFailure = QStringLiteral("token refresh: the secret store is locked or did not answer");
+        // Told once while it stays locked; the requests that find it locked again say nothing more.
+        if (m_user && !m_lockNoticed) {
+            m_lockNoticed = true;
+            m_notice = SessionNotice { secretStoreLockedMessage(), true };
+            Q_EMIT sessionNoticePosted();
+        }
         co_return false;
     }
     if (!refreshToken || refreshToken->isEmpty()) {
         m_refreshFailure = QStringLiteral("token refresh: the secret store gave no session");
         if (m_user) {
             co_await forgetSession();
+            if (self) {
+                m_notice = SessionNotice { QStringLiteral("You were signed out: the sign-in kept in the system's "
+                                                          "secret store is gone. Sign in again to sync."),
+                    false };
+                Q_EMIT sessionNoticePosted();
+            }
         }
         co_return false;
     }
@@ -142,12 +162,19 @@ QCoro::Task<bool> AuthGateway::refresh()
             const bool wasSignedIn = m_user.has_value();
             co_await forgetSession();
             if (self && wasSignedIn) {
-                Q_EMIT sessionEnded(sessionEndedMessage());
+                const QString message = sessionEndedMessage(parsed.errorCode);
+                m_notice = SessionNotice { message, false };
+                Q_EMIT sessionEnded(message);
+                Q_EMIT sessionNoticePosted();
             }
         }
         co_return false;
     }
     m_refreshFailure.clear();
+    m_lockNoticed = false;
+    if (m_notice && m_notice->offersRetry) {
+        m_notice.reset();
+    }
     m_idToken = parsed.idToken;
     m_idTokenExpiry
         = QDateTime::currentDateTimeUtc().addSecs(std::max<qint64>(60, parsed.expiresInSeconds) - 30);
@@ -157,9 +184,49 @@ QCoro::Task<bool> AuthGateway::refresh()
     co_return true;
 }
 
-QString AuthGateway::sessionEndedMessage()
+QString AuthGateway::sessionEndedMessage(const QString& errorCode)
 {
-    return QStringLiteral("You were signed out: the account's sign-in is no longer valid. Sign in again to sync.");
+    QString why = QStringLiteral("the account's sign-in is no longer valid");
+    if (errorCode == u"USER_DISABLED") {
+        why = QStringLiteral("the account was disabled");
+    } else if (errorCode == u"USER_NOT_FOUND") {
+        why = QStringLiteral("the account no longer exists");
+    } else if (errorCode == u"TOKEN_EXPIRED") {
+        why = QStringLiteral("the account's sign-in expired");
+    }
+    return QStringLiteral("You were signed out: ") + why + QStringLiteral(". Sign in again to sync.");
+}
+
+QString AuthGateway::secretStoreLockedMessage()
+{
+    return QStringLiteral("Your sign-in is kept in the system's secret store, which is locked or did not answer. "
+                          "Unlock it and choose Retry.");
+}
+
+std::optional<AuthGateway::SessionNotice> AuthGateway::takeSessionNotice()
+{
+    std::optional<SessionNotice> notice = std::move(m_notice);
+    m_notice.reset();
+    return notice;
+}
+
+QCoro::Task<bool> AuthGateway::keepUnkeptSignIn()
+{
+    if (!m_unkept) {
+        co_return false;
+    }
+    QPointer<AuthGateway> self(this);
+    const UnkeptSignIn held = *m_unkept;
+    const bool kept = co_await m_secrets.writeSecret(key(kRefreshTokenKey), held.refreshToken);
+    if (!self || !kept) {
+        co_return false;
+    }
+    m_unkept.reset();
+    m_signInNotKept = false;
+    m_idToken = held.idToken;
+    m_idTokenExpiry = QDateTime::currentDateTimeUtc().addSecs(std::max<qint64>(60, held.expiresInSeconds) - 30);
+    setUser(held.user);
+    co_return true;
 }
 
 QCoro::Task<QString> AuthGateway::bearerToken(bool renew)
@@ -252,6 +319,7 @@ QCoro::Task<AppUser> AuthGateway::exchange(AuthCredential credential, QString li
 {
     QPointer<AuthGateway> self(this);
     m_signInNotKept = false;
+    m_unkept.reset();
     Json body;
     QString method;
     if (credential.kind == AuthCredential::Kind::google) {
@@ -298,6 +366,7 @@ QCoro::Task<AppUser> AuthGateway::exchange(AuthCredential credential, QString li
         && !co_await m_secrets.writeSecret(key(kRefreshTokenKey), parsed.refreshToken)) {
         if (self) {
             m_signInNotKept = true;
+            m_unkept = UnkeptSignIn { *user, parsed.refreshToken, parsed.idToken, parsed.expiresInSeconds };
         }
         throw std::runtime_error("the secret store did not keep the session");
     }

@@ -73,8 +73,28 @@ public:
     // peer refused the last one). Raises CloudError naming why there is none: nobody signed in, or
     // the refresh that failed.
     QCoro::Task<QString> bearerToken(bool renew);
-    // Shown to the user when the service ended the session (the refresh token was revoked).
-    static QString sessionEndedMessage();
+    // Shown to the user when the service ended the session, with the reason its error code gives
+    // (by default: the refresh token was revoked or is no longer valid).
+    static QString sessionEndedMessage(const QString& errorCode = {});
+    // Shown when the kept session could not be read because the secret store did not answer.
+    static QString secretStoreLockedMessage();
+
+    // What the user must be told about the kept session (it ended, or its store is locked), until a
+    // screen on view takes it: the start may learn it before any screen is shown.
+    struct SessionNotice {
+        QString text;
+        // The store was locked: reading the session again can succeed once it is unlocked.
+        bool offersRetry = false;
+    };
+    std::optional<SessionNotice> takeSessionNotice();
+    // The user asked to read the session again: a store still locked is told once more.
+    void remindWhenLocked() { m_lockNoticed = false; }
+    // An ID token is held: the last refresh (or sign-in) succeeded.
+    bool hasSessionToken() const { return !m_idToken.isEmpty(); }
+    // A sign-in the service accepted but the secret store did not keep, held in memory only: it can
+    // be kept once the store answers, without asking the service (or the user) again. True when kept.
+    bool hasUnkeptSignIn() const { return m_unkept.has_value(); }
+    QCoro::Task<bool> keepUnkeptSignIn();
     // The last sign-in was accepted by the service but the secret store did not keep its session
     // (locked, a prompt left open, no store): the user can unlock it and sign in again.
     bool lastSignInNotKept() const { return m_signInNotKept; }
@@ -99,6 +119,8 @@ Q_SIGNALS:
     // The service refused the kept session for good and the user was signed out; the message is
     // for the user.
     void sessionEnded(const QString& message);
+    // A notice waits in takeSessionNotice.
+    void sessionNoticePosted();
 
 private:
     QCoro::Task<AuthCredential> googleCredential();
@@ -119,6 +141,15 @@ private:
     // Why the last refresh gave no token; empty after a successful one.
     QString m_refreshFailure;
     bool m_signInNotKept = false;
+    std::optional<SessionNotice> m_notice;
+    bool m_lockNoticed = false;
+    struct UnkeptSignIn {
+        AppUser user;
+        QString refreshToken;
+        QString idToken;
+        qint64 expiresInSeconds = 0;
+    };
+    std::optional<UnkeptSignIn> m_unkept;
     QString m_idToken;
     QDateTime m_idTokenExpiry;
 };

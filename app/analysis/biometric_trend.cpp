@@ -91,7 +91,9 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, 
             }
             if (const std::optional<TriggerSummary> trigger = co_await pair.reader->triggerSummary(key)) {
                 if (trigger->valid) {
-                    row.triggerConsistency = trigger->consistency;
+                    // In percent, as every other place shows the session's consistency: the share
+                    // itself, with no decimal places, read 0 or 1.
+                    row.triggerConsistency = trigger->consistency * 100.0;
                 }
             }
             rows.append(row);

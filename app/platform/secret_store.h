@@ -22,6 +22,19 @@ public:
     virtual QCoro::Task<bool> writeSecret(QString key, QString value) = 0;
     // None when there is no value or the store cannot be read.
     virtual QCoro::Task<std::optional<QString>> readSecret(QString key) = 0;
+
+    // A read that tells a missing value from a store that could not answer (locked, its unlock
+    // prompt still open, no store running): only the first says the value is not there.
+    struct Lookup {
+        std::optional<QString> value;
+        bool unavailable = false;
+    };
+    // A store that cannot tell the two apart reports every missing value as missing.
+    virtual QCoro::Task<Lookup> lookupSecret(QString key)
+    {
+        std::optional<QString> value = co_await readSecret(std::move(key));
+        co_return Lookup { std::move(value), false };
+    }
     // True when nothing is stored under the key afterwards.
     virtual QCoro::Task<bool> removeSecret(QString key) = 0;
 };

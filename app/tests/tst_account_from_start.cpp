@@ -643,6 +643,54 @@ private Q_SLOTS:
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
     }
 
+    void retryKeepsTheSignInTheStoreDidNotKeep_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::newRow("Google") << QStringLiteral("Google");
+        QTest::newRow("Phone") << QStringLiteral("Phone");
+    }
+
+    void retryKeepsTheSignInTheStoreDidNotKeep()
+    {
+        QFETCH(QString, provider);
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        SignInScreen* screen = run.waitForTop<SignInScreen>();
+        QVERIFY(screen);
+        // The keyring is locked (its prompt left open): the sign-in cannot be kept.
+        run.secrets->available = false;
+        if (provider == u"Google") {
+            QVERIFY(run.click(QStringLiteral("signInGoogle")));
+        } else {
+            QVERIFY(run.click(QStringLiteral("signInPhone")));
+            screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))->setText(QStringLiteral("+15550100002"));
+            QVERIFY(run.click(QStringLiteral("signInSendCode")));
+            QVERIFY(test::waitUntil([&] { return screen->phoneStep() == SignInScreen::PhoneStep::enterCode; }));
+            screen->findChild<QLineEdit*>(QStringLiteral("signInCodeField"))->setText(run.cloud.phoneCode);
+            QVERIFY(run.click(QStringLiteral("signInVerify")));
+        }
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        QVERIFY(test::waitUntil(
+            [&] { return messenger->currentText().startsWith(provider + QStringLiteral(" sign-in could not be kept")); },
+            10000));
+        QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
+        auto auth = ServiceLocator::instance().lookup<accounts::AuthService>();
+        QVERIFY(!auth->state().signedIn());
+
+        // Retry while still locked says so again; unlocked, Retry keeps the sign-in the service gave.
+        QVERIFY(run.click(QStringLiteral("snackBarAction")));
+        QVERIFY(test::waitUntil([&] { return messenger->isShowing() && messenger->currentAction() == u"Retry"; }));
+        QVERIFY(!auth->state().signedIn());
+        run.secrets->available = true;
+        QVERIFY(run.click(QStringLiteral("snackBarAction")));
+        QVERIFY(test::waitUntil([&] { return auth->state().signedIn(); }, 10000));
+        QVERIFY(run.secrets->values.contains(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey)));
+        QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+        QVERIFY(test::waitUntil([&] { return run.chip()->shownText() != QStringLiteral("Sign in"); }));
+    }
+
     void aFinishedSessionWhoseUploadFailedIsTriedAgainAndTheAccountScreenSaysSo()
     {
         AccountApp run;
@@ -678,6 +726,8 @@ private Q_SLOTS:
         accountSessionPush()(session.id, QStringLiteral("ana"));
         QVERIFY(test::waitUntil([&] { return coordinator->unsyncedCount() == 1; }, 10000));
 
+        // The whole store is out while the account screen opens.
+        run.cloud.storeStatus = 503;
         QAction* account = run.chip()->menu()->findChild<QAction*>(QStringLiteral("accountChipMenuAccount"));
         QVERIFY(account);
         account->trigger();
@@ -686,10 +736,18 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return !screen->linkLoading() && !screen->devicesLoading(); }));
         QCOMPARE(labelText(screen, QStringLiteral("accountUnsyncedLine")),
             QStringLiteral("1 session not yet synced — retrying"));
+        // The waiting session is not among the synced ones, and a list the store did not give is not
+        // an empty one.
+        QVERIFY2(labelText(screen, QStringLiteral("accountSyncLine")).startsWith(QStringLiteral("0 sessions synced")),
+            qPrintable(labelText(screen, QStringLiteral("accountSyncLine"))));
+        QCOMPARE(labelText(screen, QStringLiteral("accountDevicesFailed")),
+            QStringLiteral("The device list could not be loaded."));
+        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("accountNoDevices")) == nullptr);
         const int refused = run.cloud.storeRequestCount();
         QVERIFY(test::waitUntil([&] { return run.cloud.storeRequestCount() > refused; }, 10000));
 
         // The store answers again: the session lands without a restart or a new sign-in.
+        run.cloud.storeStatus = 0;
         run.cloud.commitStatus = 0;
         const QString path = QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + session.id;
         QVERIFY(test::waitUntil([&] { return run.cloud.documents.contains(path); }, 10000));
@@ -697,6 +755,8 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil(
             [&] { return screen->findChild<QLabel*>(QStringLiteral("accountUnsyncedLine")) == nullptr; }));
         QCOMPARE(coordinator->unsyncedCount(), 0);
+        QVERIFY2(labelText(screen, QStringLiteral("accountSyncLine")).startsWith(QStringLiteral("1 session synced")),
+            qPrintable(labelText(screen, QStringLiteral("accountSyncLine"))));
     }
 
     void theSignInScreensThePickerTheChipAndTheAccountScreenDrawTheirSigns()
@@ -832,6 +892,67 @@ private Q_SLOTS:
             [&] { return messenger->currentText() == accounts::AuthGateway::sessionEndedMessage(); }, 10000));
         QVERIFY(test::waitUntil([&] { return run.chip()->shownText() == QStringLiteral("Sign in"); }));
         QVERIFY(!run.secrets->values.contains(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey)));
+    }
+
+    void aSessionRefusedBeforeTheStartScreenShowsIsToldThere()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.startGoogleSignIn());
+        QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(test::waitUntil(
+            [&] { return run.waitForTop<ModeSelectionScreen>() && run.chip()->shownText().startsWith(QStringLiteral("Ana")); },
+            10000));
+        const QString uid = run.uid();
+        run.stop();
+
+        // Nothing holds the refusal back: it may come before the start screen is on view.
+        run.cloud.revokeSessions(uid);
+        QVERIFY(run.start());
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        QVERIFY(test::waitUntil(
+            [&] { return messenger->currentText() == accounts::AuthGateway::sessionEndedMessage(); }, 10000));
+        QVERIFY(test::waitUntil([&] { return run.chip()->shownText() == QStringLiteral("Sign in"); }));
+    }
+
+    void aLockedKeyringAtStartKeepsTheAccountAndIsAskedAgain()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.startGoogleSignIn());
+        QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(test::waitUntil(
+            [&] { return run.waitForTop<ModeSelectionScreen>() && run.chip()->shownText().startsWith(QStringLiteral("Ana")); },
+            10000));
+        const QString key = QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey);
+        const QString kept = run.secrets->values.value(key);
+        QVERIFY(!kept.isEmpty());
+        run.stop();
+
+        // The keyring is locked when the application starts.
+        run.secrets->available = false;
+        QVERIFY(run.start());
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        QVERIFY(test::waitUntil(
+            [&] { return messenger->currentText() == accounts::AuthGateway::secretStoreLockedMessage(); }, 10000));
+        QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
+        // Still the account, and nothing of it removed.
+        QVERIFY(run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")));
+        auto auth = ServiceLocator::instance().lookup<accounts::AuthService>();
+        QVERIFY(auth->state().signedIn());
+        test::spinFor(300);
+        QVERIFY(auth->state().signedIn());
+        QCOMPARE(run.secrets->values.value(key), kept);
+
+        // Unlocked, Retry reads the kept session again and the account syncs.
+        run.secrets->available = true;
+        QVERIFY(!auth->gateway().hasSessionToken());
+        QVERIFY(run.click(QStringLiteral("snackBarAction")));
+        QVERIFY(test::waitUntil([&] { return auth->gateway().hasSessionToken(); }, 10000));
+        QVERIFY(messenger->currentText() != accounts::AuthGateway::secretStoreLockedMessage() || !messenger->isShowing());
+        QVERIFY(auth->state().signedIn());
+        QVERIFY(run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")));
+        QVERIFY(run.secrets->values.contains(key));
     }
 
     void conflictWhileAnonymousShowsAccountAlreadyExists()

@@ -941,6 +941,8 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         const QString inviteId = run.sql(QStringLiteral("SELECT id FROM club_invites"));
         screen->showTab(clubs::ClubAdminScreen::pendingTab);
+        // The listed code is the whole token, the one the join dialog accepts.
+        QVERIFY(test::waitUntil([&] { return run.text(QStringLiteral("pendingInviteCode")) == token; }));
         before = screen->loadsDone();
         QVERIFY(run.click(QStringLiteral("pendingRevoke_") + inviteId));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));

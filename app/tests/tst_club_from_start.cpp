@@ -282,10 +282,14 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return run.panel()->invites().size() == 1; }));
         const QString token = run.panel()->invites().front().token;
         QVERIFY(run.snackShows(QStringLiteral("Invite code: ") + token));
+        // The panel shows the whole code, not cut short.
+        QString shownCode;
         QVERIFY(test::waitUntil([&] {
             auto* code = run.panel()->findChild<QLabel*>(QStringLiteral("adminInviteCode"));
+            shownCode = code != nullptr ? code->text() : QString();
             return code && code->toolTip() == QStringLiteral("Code: ") + token;
         }));
+        QCOMPARE(shownCode, QStringLiteral("Code: ") + token);
 
         // A managed shooter raises the unclaimed count; its PIN is stored salted.
         QVERIFY(run.clickPastSnack(QStringLiteral("adminAddManaged")));
@@ -355,8 +359,10 @@ private Q_SLOTS:
             test::waitUntil([&] { return !account->linkLoading() && !account->devicesLoading(); }, 10000));
         QVERIFY(test::waitUntil([&] { return run.switcher() != nullptr; }, 10000));
         QVERIFY(run.clickPastSnack(QStringLiteral("workspaceJoin")));
-        QVERIFY(run.answerDialog(
-            QStringLiteral("joinClubDialog"), QStringLiteral("  ") + token + QStringLiteral(" ")));
+        // Typed as read off the screen, in capitals and with a blank between two of its groups.
+        QString typed = shownCode.mid(QStringLiteral("Code: ").size()).toUpper();
+        typed.insert(19, QStringLiteral(" "));
+        QVERIFY(run.answerDialog(QStringLiteral("joinClubDialog"), QStringLiteral("  ") + typed + QStringLiteral(" ")));
         QVERIFY(run.snackShows(QStringLiteral("Joined the club")));
         QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_memberships WHERE profileId = '") + bo
                      + QStringLiteral("'")),

@@ -83,6 +83,18 @@ private Q_SLOTS:
         QVERIFY(samples.toInt() > 0);
         tarvex::test::spinFor(2500);
         QCOMPARE(sqlOf(QStringLiteral("SELECT COUNT(*) FROM biometric_samples")), samples);
+
+        // The reconnect links the band again, but a band that still sends nothing is not taken for
+        // connected: no new pairing, no second loss, and the next attempt waits its turn.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("Velorin: reconnect attempt 2 in 2s")); }, 30000));
+        QVERIFY(log.contains(QStringLiteral("Velorin: Velrin-S01 linked but still sends no samples")));
+        QCOMPARE(log.count(QStringLiteral("Velorin: No samples for 3 s, the link counts as lost")), 1);
+        QCOMPARE(log.count(QStringLiteral("Velorin: Fully connected and receiving data")), 1);
+        QVERIFY(statusText().endsWith(QStringLiteral("RECONNECTING...")));
+        QCOMPARE(band->currentSessionId, session);
+        tarvex::test::spinFor(500);
+        QCOMPARE(sqlOf(QStringLiteral("SELECT COUNT(*), COUNT(unpairedAt) FROM biometric_pairings")), QStringLiteral("1|1"));
     }
 };
 

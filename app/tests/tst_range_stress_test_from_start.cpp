@@ -81,12 +81,6 @@ private Q_SLOTS:
         // Half an hour passes in six seconds, a 15 s cycle in 50 ms.
         service->setClock(range::stress::StressTestClock(300.0));
 
-        // A lane in session keeps the test from starting.
-        players::Player shooter;
-        shooter.name = QStringLiteral("Real");
-        lanes.configureLane(5, shooter, training::EventType::airRifle10m, range::SessionType::unlimited,
-            range::RuleSet::issf, true);
-        lanes.startLaneSession(5, training::MatchPhase::match);
         QVERIFY(openStressTest(dashboard));
         range::stress::StressTestPanel* panel = nullptr;
         QVERIFY(test::waitUntil([&] {
@@ -94,7 +88,13 @@ private Q_SLOTS:
             return panel != nullptr && panel->isVisible();
         }));
         QCOMPARE(textOf(panel, "stressTitle"), QStringLiteral("Stress Test"));
-        QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("stressStart"))->isEnabled());
+        // A lane in session keeps the test from starting.
+        players::Player shooter;
+        shooter.name = QStringLiteral("Real");
+        lanes.configureLane(5, shooter, training::EventType::airRifle10m, range::SessionType::unlimited,
+            range::RuleSet::issf, true);
+        lanes.startLaneSession(5, training::MatchPhase::match);
+        QVERIFY(test::waitUntil([&] { return !panel->findChild<QPushButton*>(QStringLiteral("stressStart"))->isEnabled(); }));
         panel->startTest();
         QCOMPARE(shell::SnackBarMessenger::of(panel)->currentText(),
             QStringLiteral("Cannot run stress test while sessions are active — stop all sessions first"));

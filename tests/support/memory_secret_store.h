@@ -32,6 +32,15 @@ public:
         co_return values.value(key);
     }
 
+    // Switched off, the store does not answer: a value it holds is not taken for missing.
+    QCoro::Task<Lookup> lookupSecret(QString key) override
+    {
+        if (!available) {
+            co_return Lookup { std::nullopt, true };
+        }
+        co_return Lookup { values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt, false };
+    }
+
     QCoro::Task<bool> removeSecret(QString key) override
     {
         if (!available) {

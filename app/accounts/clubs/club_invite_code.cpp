@@ -1,5 +1,6 @@
 #include "accounts/clubs/club_invite_code.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace tarvex::clubs
@@ -34,6 +35,20 @@ std::optional<ClubInviteCode> ClubInviteCode::parse(const QString& typed)
         return std::nullopt;
     }
     return ClubInviteCode { fields.at(1), fields.at(2) };
+}
+
+QString typedToken(const QString& typed)
+{
+    QString token;
+    token.reserve(typed.size());
+    for (const QChar c : typed) {
+        if (!c.isSpace()) {
+            token.append(c);
+        }
+    }
+    static const QRegularExpression uuid(QStringLiteral(
+        "^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
+    return uuid.match(token).hasMatch() ? token.toLower() : typed.trimmed();
 }
 
 QString ClubInviteCode::text() const

@@ -21,4 +21,10 @@ struct ClubInviteCode {
     QString text() const;
 };
 
+// An invite or claim token as a person typed it from the screen: the blanks and line breaks of a
+// code read off over several lines go, and a token in the form of a UUID (which names the same
+// token in either case) is taken in lower case, the form every token is made in. Anything else
+// stays as typed, trimmed.
+QString typedToken(const QString& typed);
+
 } // namespace tarvex::clubs

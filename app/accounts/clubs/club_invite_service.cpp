@@ -1,5 +1,6 @@
 #include "accounts/clubs/club_invite_service.h"
 
+#include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/club.h"
 #include "accounts/clubs/club_name_stamp.h"
 #include "accounts/clubs/club_repository.h"
@@ -98,7 +99,7 @@ QCoro::Task<Membership> ClubInviteService::joinOnce(QString profileId, QString c
 
 QCoro::Task<Membership> ClubInviteService::acceptInviteByToken(QString profileId, QString code)
 {
-    std::optional<ClubInvite> invite = co_await m_repository.findInviteByToken(code.trimmed());
+    std::optional<ClubInvite> invite = co_await m_repository.findInviteByToken(typedToken(code));
     if (!invite || invite->status != InviteStatus::pending) {
         throw ClubStateError(QStringLiteral("No pending invite for that token"));
     }

@@ -1,5 +1,6 @@
 #include "accounts/clubs/profile_claim_service.h"
 
+#include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/claimed_session_merger.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_state_error.h"
@@ -21,7 +22,7 @@ ProfileClaimService::ProfileClaimService(ClubRepository& repository, ClaimedSess
 
 QCoro::Task<bool> ProfileClaimService::claimProfileByToken(QString code, QString uid, QString ownProfileId)
 {
-    std::optional<ProfileClaim> claim = co_await m_repository.findClaimByToken(code.trimmed());
+    std::optional<ProfileClaim> claim = co_await m_repository.findClaimByToken(typedToken(code));
     if (!claim || claim->claimedByUid) {
         throw ClubStateError(QStringLiteral("No unclaimed profile for that token"));
     }

@@ -1,5 +1,6 @@
 #include "accounts/ui/account_chip.h"
 
+#include "accounts/account_sync_coordinator.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
 #include "accounts/ui/account_icons.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <QCoroTask>
@@ -70,16 +72,65 @@ AccountChip::AccountChip(AccountScreenServices services, std::function<void()> o
     layout->addWidget(m_signIn);
     layout->addWidget(m_chip);
     connect(m_auth.get(), &AuthService::changed, this, &AccountChip::refresh);
-    // Every screen's bar has a chip; the one on screen tells the user.
-    connect(&m_auth->gateway(), &AuthGateway::sessionEnded, this, [this](const QString& message) {
-        if (!isVisible()) {
-            return;
-        }
-        if (auto* messenger = shell::SnackBarMessenger::of(this)) {
-            messenger->showSnackBar(message, QColor(0xB9, 0x1C, 0x1C), 6000);
+    // Every screen's bar has a chip; the one on screen tells the user, and a notice that came before
+    // any chip was on view waits for the first that is.
+    connect(&m_auth->gateway(), &AuthGateway::sessionNoticePosted, this, &AccountChip::showSessionNotice);
+    refresh();
+}
+
+void AccountChip::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_auth) {
+        // After the show is over, when the window's messenger can be placed.
+        QTimer::singleShot(0, this, &AccountChip::showSessionNotice);
+    }
+}
+
+void AccountChip::showSessionNotice()
+{
+    if (!m_auth || !isVisible()) {
+        return;
+    }
+    shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this);
+    if (messenger == nullptr) {
+        return;
+    }
+    const std::optional<AuthGateway::SessionNotice> notice = m_auth->gateway().takeSessionNotice();
+    if (!notice) {
+        return;
+    }
+    const QColor red(0xB9, 0x1C, 0x1C);
+    if (!notice->offersRetry) {
+        messenger->showSnackBar(notice->text, red, 6000);
+        return;
+    }
+    QPointer<AccountChip> self(this);
+    // It stays until the user answers it: the store may take a while to be unlocked.
+    constexpr int kUntilAnswered = 24 * 60 * 60 * 1000;
+    messenger->showSnackBarWithAction(notice->text, red, kUntilAnswered, QStringLiteral("Retry"), [self] {
+        if (self) {
+            self->retrySession();
         }
     });
-    refresh();
+}
+
+QCoro::Task<> AccountChip::retrySession()
+{
+    QPointer<AccountChip> self(this);
+    std::shared_ptr<AuthService> auth = m_auth;
+    AccountScreenServices services = m_services;
+    auth->gateway().remindWhenLocked();
+    co_await auth->gateway().restoreSession();
+    if (!self) {
+        co_return;
+    }
+    // Read: the sync that could not run without the session runs now. Still locked: the notice
+    // comes again.
+    if (auth->gateway().hasSessionToken()) {
+        AccountSyncCoordinator::startSyncAll(services.sync ? services.sync() : nullptr);
+    }
+    showSessionNotice();
 }
 
 QString AccountChip::shownText() const

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <functional>
 #include <memory>
 
@@ -30,8 +32,14 @@ public:
     QString shownText() const;
     QMenu* menu() const { return m_menu; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
+    // Tells the user what became of the kept session, once a chip is on view to say it.
+    void showSessionNotice();
+    QCoro::Task<> retrySession();
     void openSignIn();
     void openAccount();
     void signOut();

@@ -222,14 +222,16 @@ QWidget* AccountScreen::linkCard()
     }
     layout->addLayout(top);
     if (!m_linkLoading && m_linkedName) {
-        QString line = QString::number(m_sessionCount) + QStringLiteral(" session")
-            + (m_sessionCount == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" synced");
+        // A session still waiting for its upload is counted as waiting, not as synced.
+        const int unsynced = m_sync ? m_sync->unsyncedCount(m_linkedPlayerId.value_or(QString())) : 0;
+        const int synced = std::max(0, m_sessionCount - unsynced);
+        QString line = QString::number(synced) + QStringLiteral(" session")
+            + (synced == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" synced");
         line += m_lastSynced ? QStringLiteral(" · last synced ")
                 + relativeTimeText(
                     QDateTime::currentDateTime(), QDateTime::fromMSecsSinceEpoch(*m_lastSynced))
                              : QStringLiteral(" · never synced");
         layout->addWidget(named(new QLabel(line, frame), QStringLiteral("accountSyncLine")));
-        const int unsynced = m_sync ? m_sync->unsyncedCount() : 0;
         if (unsynced > 0) {
             auto* waiting = named(new QLabel(QString::number(unsynced) + QStringLiteral(" session")
                                           + (unsynced == 1 ? QString() : QStringLiteral("s"))
@@ -251,6 +253,12 @@ QWidget* AccountScreen::devicesCard()
     if (m_devicesLoading) {
         layout->addWidget(
             named(new QLabel(QStringLiteral("Loading…"), frame), QStringLiteral("accountDevicesLoading")));
+    } else if (m_devicesFailed) {
+        // An empty list would read as "no devices" when the cloud never said so.
+        auto* failed = named(new QLabel(QStringLiteral("The device list could not be loaded."), frame),
+            QStringLiteral("accountDevicesFailed"));
+        failed->setStyleSheet(QStringLiteral("color: #F59E0B;"));
+        layout->addWidget(failed);
     } else if (m_devices.isEmpty()) {
         layout->addWidget(named(new QLabel(QStringLiteral("No devices recorded yet."), frame),
             QStringLiteral("accountNoDevices")));
@@ -379,6 +387,7 @@ QCoro::Task<> AccountScreen::loadDevices()
         co_return;
     }
     QList<Json> devices;
+    bool failed = false;
     std::optional<QString> thisDevice;
     try {
         PreferenceStore preferences;
@@ -389,10 +398,12 @@ QCoro::Task<> AccountScreen::loadDevices()
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[AccountSync] device list failed: ") + errorText(e));
         devices.clear();
+        failed = true;
     }
     if (!self) {
         co_return;
     }
+    m_devicesFailed = failed;
     m_devices = devices;
     m_thisDeviceId = thisDevice;
     m_devicesLoading = false;

@@ -57,6 +57,7 @@ private:
     int m_sessionCount = 0;
     std::optional<qint64> m_lastSynced;
     bool m_devicesLoading = true;
+    bool m_devicesFailed = false;
     QList<Json> m_devices;
     std::optional<QString> m_thisDeviceId;
 };

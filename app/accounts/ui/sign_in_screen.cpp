@@ -386,6 +386,30 @@ QCoro::Task<> SignInScreen::googleSignIn()
     co_await handleOutcome(outcome, QStringLiteral("Google"));
 }
 
+QCoro::Task<> SignInScreen::retry(QString label, bool notKept)
+{
+    QPointer<SignInScreen> self(this);
+    std::shared_ptr<AuthService> auth = m_auth;
+    if (!auth) {
+        co_return;
+    }
+    // The service accepted the sign-in and only the store failed: keeping it again asks nothing of the
+    // service, whose one-time code is spent by now.
+    if (notKept && auth->gateway().hasUnkeptSignIn()) {
+        const bool kept = co_await auth->gateway().keepUnkeptSignIn();
+        if (!self) {
+            co_return;
+        }
+        co_await handleOutcome(kept ? AuthOutcome::ok : AuthOutcome::failed, label);
+        co_return;
+    }
+    if (label == u"Google") {
+        co_await googleSignIn();
+    } else if (label == u"Phone") {
+        co_await checkCode();
+    }
+}
+
 QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
 {
     QPointer<SignInScreen> self(this);
@@ -397,9 +421,9 @@ QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
                                      "not answer. Unlock it and try again.")
                                          : label + QStringLiteral(" sign-in failed. Please try again.");
             messenger->showSnackBarWithAction(
-                text, kFailureRed, kUntilDismissedMs, QStringLiteral("Retry"), [self, label] {
-                    if (self && label == u"Google") {
-                        self->googleSignIn();
+                text, kFailureRed, kUntilDismissedMs, QStringLiteral("Retry"), [self, label, notKept] {
+                    if (self) {
+                        self->retry(label, notKept);
                     }
                 });
         }

@@ -63,6 +63,8 @@ private:
     QCoro::Task<> sendCode();
     QCoro::Task<> checkCode();
     QCoro::Task<> googleSignIn();
+    // The Retry of a failed sign-in: keeps a sign-in the store did not keep, else tries it again.
+    QCoro::Task<> retry(QString label, bool notKept);
     QCoro::Task<> handleOutcome(AuthOutcome outcome, QString label);
 
     AccountScreenServices m_services;

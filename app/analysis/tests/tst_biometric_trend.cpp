@@ -173,7 +173,8 @@ private Q_SLOTS:
         QVERIFY(!trend.rows[1].avgFocus);
         QCOMPARE(trend.rows[1].heartRateBpm, std::optional<double>(71));
         QVERIFY(!trend.rows[1].hrvMs);
-        QCOMPARE(trend.rows[1].triggerConsistency, std::optional<double>(0.9));
+        // In percent, as the session's own figure reads.
+        QCOMPARE(trend.rows[1].triggerConsistency, std::optional<double>(90.0));
         QCOMPARE(trend.rows[2].sessionStart, start.addDays(1).toSecsSinceEpoch());
         QVERIFY(!hasBiometricContent({ trend.rows[2] }));
         // The newest session is c: its shots and its recording go to the verdicts.

@@ -158,6 +158,14 @@ QWidget* biometricsSectionView(const BiometricTrend& trend)
             continue;
         }
         addChartTitle(column, title);
+        const qsizetype sessions = std::count_if(oldestFirst.cbegin(), oldestFirst.cend(),
+            [measure](const BiometricTrendPoint& row) { return trendValue(row, measure).has_value(); });
+        if (sessions < 2) {
+            // The chart draws nothing below two values: a blank box would not say why.
+            column->addWidget(analysisText(QStringLiteral("One session has this measure so far; a trend needs two."),
+                QStringLiteral("biometricTrendNeedsTwo"), shell::darkPalette.mutedText, 10, false, box));
+            continue;
+        }
         const BiometricTrendChart chart(oldestFirst, measure);
         column->addWidget(new AnalysisChartCard(
             [chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, int(oldestFirst.size()), box));

@@ -106,8 +106,8 @@ public:
     const std::deque<double>& emgRecent() const { return m_emgRecent; }
     // Raised on every change of the matching display buffer, so a panel can tell a moved trace
     // from one that would be drawn the same again.
-    quint64 ecgDisplayRevision() const { return m_ecgDisplayRevision; }
-    quint64 emgRecentRevision() const { return m_emgRecentRevision; }
+    const quint64& ecgDisplayRevision() const { return m_ecgDisplayRevision; }
+    const quint64& emgRecentRevision() const { return m_emgRecentRevision; }
     QList<qint64> recentBeatTimes() const { return { m_beatTimes.begin(), m_beatTimes.end() }; }
     const QList<TriggerActivation>& triggerActivations() const { return m_triggers; }
 

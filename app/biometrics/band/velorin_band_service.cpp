@@ -298,6 +298,10 @@ QCoro::Task<bool> VelorinBandService::connectBand(VelorinDevice device, bool isR
                     m_quietLooks = 0;
                     m_sinceLastSample.start();
                     m_processing.onBandPacket(value);
+                    if (m_awaitingFirstSamples) {
+                        m_awaitingFirstSamples = false;
+                        Q_EMIT firstSamplesArrived();
+                    }
                 } else if (characteristic == kBatteryCharacteristic && m_hasBattery) {
                     onBatteryLevel(value);
                 }
@@ -316,6 +320,18 @@ QCoro::Task<bool> VelorinBandService::connectBand(VelorinDevice device, bool isR
         if (!self) {
             co_return false;
         }
+        if (isReconnect && m_lostForSilence) {
+            const bool streams = co_await awaitFirstSamples();
+            if (!self) {
+                co_return false;
+            }
+            if (!streams) {
+                debugPrint(QStringLiteral("Velorin: %1 linked but still sends no samples").arg(device.name));
+                co_await dropStillSilentLink();
+                co_return false;
+            }
+        }
+        m_lostForSilence = false;
         m_rememberedBandId = device.id;
         rememberBand(device.id, device.name);
         m_reconnectAttempt = 0;
@@ -435,6 +451,7 @@ QCoro::Task<> VelorinBandService::disconnectBand(bool userInitiated)
 {
     if (userInitiated) {
         m_userDisconnected = true;
+        m_lostForSilence = false;
         cancelBandReconnect();
     }
     debugPrint(QStringLiteral("Velorin: Disconnecting..."));
@@ -499,6 +516,47 @@ void VelorinBandService::onBandDisconnected()
     }
 }
 
+QCoro::Task<bool> VelorinBandService::awaitFirstSamples()
+{
+    m_awaitingFirstSamples = true;
+    QPointer<VelorinBandService> self(this);
+    const SignalWait::End end
+        = co_await SignalWait(m_timing.silenceMs).on(this, &VelorinBandService::firstSamplesArrived).on(this, &QObject::destroyed);
+    if (end == SignalWait::End::gone || !self) {
+        co_return false;
+    }
+    m_awaitingFirstSamples = false;
+    co_return end == SignalWait::End::signal;
+}
+
+QCoro::Task<> VelorinBandService::dropStillSilentLink()
+{
+    // The link of a band that is still mute ends quietly: it never counted as connected, so there is
+    // no pairing to close, and the recording and the last battery value stay for when it streams again.
+    dropSubscriptions();
+    QPointer<VelorinBandService> self(this);
+    std::unique_ptr<ble::BlePeripheral> device = std::move(m_device);
+    if (device) {
+        QString failure;
+        try {
+            co_await device->disconnectLink();
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        if (!failure.isEmpty()) {
+            debugPrint(QStringLiteral("Velorin: Disconnect error: ") + failure);
+        }
+        if (!self) {
+            co_return;
+        }
+    }
+    m_hasControl = false;
+    m_hasBattery = false;
+    m_processing.linkEnded(false);
+    changeValue(connectedDeviceName, std::optional<QString>());
+    setState(VelorinConnectionState::reconnecting);
+}
+
 void VelorinBandService::onBandSilent()
 {
     if (!isBandConnected()) {
@@ -509,6 +567,7 @@ void VelorinBandService::onBandSilent()
     // recording's pairing closed, and the reconnect schedule, which also brings back a stalled stream.
     debugPrint(QStringLiteral("Velorin: No samples for %1 s, the link counts as lost")
                    .arg(QString::number(m_timing.silenceMs / 1000.0)));
+    m_lostForSilence = true;
     onBandDisconnected();
 }
 

@@ -124,6 +124,8 @@ Q_SIGNALS:
     // A focus window around a shot completed.
     void shotWindowChanged();
     void foundDevicesChanged();
+    // The first sample packet of a link that must show it streams before it counts as connected.
+    void firstSamplesArrived();
 
 private:
     void onBandScanResult(const QList<ble::BleScanResult>& results);
@@ -132,6 +134,9 @@ private:
     void onBandConnectionState(ble::BleLinkState state);
     void onBandDisconnected();
     void onBandSilent();
+    // True when the first samples come within the band's silence allowance.
+    QCoro::Task<bool> awaitFirstSamples();
+    QCoro::Task<> dropStillSilentLink();
     void scheduleBandReconnect();
     QCoro::Task<> applySensorPreferences();
     QCoro::Task<> enableChannel(bool ecg);
@@ -163,6 +168,11 @@ private:
     QTimer m_silenceTimer;
     QElapsedTimer m_sinceLastSample;
     int m_quietLooks = 0;
+    // Set when the band was lost for sending nothing, until a link streams again or the user acts:
+    // the reconnects then link the band but count it as connected only once its samples come, so a
+    // band that stays mute is lost once and retried on the schedule instead of pairing anew each time.
+    bool m_lostForSilence = false;
+    bool m_awaitingFirstSamples = false;
     bool m_competition = false;
 };
 

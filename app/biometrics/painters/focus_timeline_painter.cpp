@@ -49,6 +49,21 @@ bool FocusTimelinePainter::shouldRepaint(const FocusTimelinePainter& previous) c
         || !(m_meanFocus == previous.m_meanFocus);
 }
 
+qint64 FocusTimelinePainter::unreadableGapMs(const QList<FocusSample>& points)
+{
+    // Four of the usual steps between samples, and never under 2 s, so a late update is not a gap.
+    QList<qint64> steps;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        steps.append(points[i].timeMs - points[i - 1].timeMs);
+    }
+    qint64 usual = 0;
+    if (!steps.isEmpty()) {
+        std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+        usual = steps[steps.size() / 2];
+    }
+    return std::max<qint64>(2000, 4 * usual);
+}
+
 double FocusTimelinePainter::focusScaleTop(const QList<FocusSample>& points)
 {
     QList<double> values;
@@ -100,17 +115,28 @@ void FocusTimelinePainter::paint(QPainter& painter, QSizeF size) const
     }
 
     if (m_points.size() >= 2) {
+        // A stretch the band could not read has no focus: it stays open rather than being drawn as a
+        // slope from the last value before it to the first after it.
+        const qint64 gap = unreadableGapMs(m_points);
+        const auto joined = [&](qsizetype i) { return m_points[i].timeMs - m_points[i - 1].timeMs <= gap; };
         painter.setPen(QPen(kSeriesFocusLine, 2, Qt::SolidLine, Qt::RoundCap));
         for (qsizetype i = 1; i < m_points.size(); ++i) {
-            painter.drawLine(QPointF(xOf(m_points[i - 1].timeMs), yOf(m_points[i - 1].focus)),
-                QPointF(xOf(m_points[i].timeMs), yOf(m_points[i].focus)));
-        }
-        QPolygonF alpha;
-        alpha.reserve(m_points.size());
-        for (const FocusSample& point : m_points) {
-            alpha.append(QPointF(xOf(point.timeMs), plotTop + plotHeight * (1 - std::clamp(point.alpha, 0.0, 40.0) / 40)));
+            if (joined(i)) {
+                painter.drawLine(QPointF(xOf(m_points[i - 1].timeMs), yOf(m_points[i - 1].focus)),
+                    QPointF(xOf(m_points[i].timeMs), yOf(m_points[i].focus)));
+            }
         }
         painter.setPen(QPen(seriesOpacity(kSeriesAlpha, 0.85), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPolygonF alpha;
+        alpha.reserve(m_points.size());
+        for (qsizetype i = 0; i < m_points.size(); ++i) {
+            if (i > 0 && !joined(i)) {
+                painter.drawPolyline(alpha);
+                alpha.clear();
+            }
+            const FocusSample& point = m_points[i];
+            alpha.append(QPointF(xOf(point.timeMs), plotTop + plotHeight * (1 - std::clamp(point.alpha, 0.0, 40.0) / 40)));
+        }
         painter.drawPolyline(alpha);
         painter.setFont(chartFont(painter, 0.85 * m_fontSize, QFont::Normal));
         painter.setPen(seriesOpacity(kSeriesAlpha, 0.9));

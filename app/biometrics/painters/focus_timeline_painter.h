@@ -29,6 +29,8 @@ public:
 
     // The focus axis's top: 100, or a tighter one when every value stays low.
     static double focusScaleTop(const QList<FocusSample>& points);
+    // Samples further apart than this lie on either side of a stretch the band could not read.
+    static qint64 unreadableGapMs(const QList<FocusSample>& points);
     // The time labels' step for a span: 5 s up to 30 s, 15 s up to 2 min, else 30 s.
     static qint64 timeStepSeconds(qint64 spanMs);
 

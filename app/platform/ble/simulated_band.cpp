@@ -263,6 +263,11 @@ void SimulatedBandCentral::streamTick()
         return;
     }
     const qint64 due = m_streamClock.elapsed() / std::max(1, m_options.notifyEveryMs);
+    if (m_options.mute) {
+        // What falls due while mute is never sent: the stream takes up at the time it comes back.
+        m_streamedNotifications = due;
+        return;
+    }
     QPointer<BlePeripheral> linked = m_linked;
     while (m_streamedNotifications < due && linked && m_dataSubscribed) {
         const QByteArray notification = nextNotification();

@@ -30,6 +30,8 @@ struct SimulatedBandOptions {
     int notifyEveryMs = 20;
     // Until the first scan result.
     int advertiseAfterMs = 30;
+    // While set the band keeps its link (and advertises) but sends no samples; cleared, it streams again.
+    bool mute = false;
 };
 
 class SimulatedBandPeripheral;

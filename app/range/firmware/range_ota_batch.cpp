@@ -192,8 +192,19 @@ std::optional<qint64> RangeOtaBatch::estimateOtaRemaining() const
 QCoro::Task<std::optional<Json>> RangeOtaBatch::awaitLaneOtaReply(
     QString address, Json message, Send send, QStringList expectedKeys, std::chrono::milliseconds timeout)
 {
-    co_return co_await m_reply.wait(std::move(expectedKeys), timeout,
-        [send = std::move(send), address = std::move(address), message = std::move(message)] { return send(address, message); });
+    // A lane whose socket is gone (a target rebooting, a dropped Wi-Fi link) gets the whole wait, as
+    // an unanswered message would: the attempt counts as missed only when its time is up, so the
+    // stall limit spans the outage the single-target update rides out, and the lane can come back.
+    auto written = std::make_shared<bool>(true);
+    std::optional<Json> reply = co_await m_reply.wait(std::move(expectedKeys), timeout,
+        [send = std::move(send), address, message = std::move(message), written] {
+            *written = send(address, message);
+            return true;
+        });
+    if (!*written) {
+        debugPrint(QStringLiteral("[OTA] %1 unreachable; waiting for the lane").arg(address));
+    }
+    co_return reply;
 }
 
 QCoro::Task<> RangeOtaBatch::runLaneOta(

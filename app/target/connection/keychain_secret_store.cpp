@@ -110,6 +110,28 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::readSecret(QString key)
     co_return job->textData();
 }
 
+QCoro::Task<SecretStore::Lookup> KeychainSecretStore::lookupSecret(QString key)
+{
+    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
+    QPointer<QKeychain::ReadPasswordJob> guard(job.get());
+    const bool finished = co_await finishes(job.get(), this, m_jobTimeout);
+    if (!guard) {
+        co_return Lookup { std::nullopt, true };
+    }
+    if (!finished) {
+        debugLog(kKeychainSecretStoreTag, QStringLiteral("Reading a secret timed out"));
+        co_return Lookup { std::nullopt, true };
+    }
+    if (job->error() == QKeychain::EntryNotFound) {
+        co_return Lookup { std::nullopt, false };
+    }
+    if (job->error() != QKeychain::NoError) {
+        debugLog(kKeychainSecretStoreTag, QStringLiteral("Reading a secret failed: ") + job->errorString());
+        co_return Lookup { std::nullopt, true };
+    }
+    co_return Lookup { job->textData(), false };
+}
+
 QCoro::Task<bool> KeychainSecretStore::removeSecret(QString key)
 {
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);

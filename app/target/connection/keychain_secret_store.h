@@ -24,6 +24,7 @@ public:
 
     QCoro::Task<bool> writeSecret(QString key, QString value) override;
     QCoro::Task<std::optional<QString>> readSecret(QString key) override;
+    QCoro::Task<Lookup> lookupSecret(QString key) override;
     QCoro::Task<bool> removeSecret(QString key) override;
 
 private:

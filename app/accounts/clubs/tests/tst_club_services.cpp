@@ -203,6 +203,25 @@ private Q_SLOTS:
         }
     }
 
+    void typedTokensAreTakenAsShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("token");
+        const QString uuid = QStringLiteral("533d6b35-e48d-46a1-9c3f-5d2e1a0b7c6d");
+        QTest::newRow("as made") << uuid << uuid;
+        QTest::newRow("in capitals") << uuid.toUpper() << uuid;
+        QTest::newRow("broken over lines") << QStringLiteral(" 533D6B35-E48D-\n46A1-9C3F- 5d2e1a0b7c6d ") << uuid;
+        QTest::newRow("cut short stays short") << QStringLiteral("533D6B35-E48D-46") << QStringLiteral("533D6B35-E48D-46");
+        QTest::newRow("another form, trimmed only") << QStringLiteral("  Tok 1 ") << QStringLiteral("Tok 1");
+    }
+
+    void typedTokensAreTakenAsShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, token);
+        QCOMPARE(typedToken(typed), token);
+    }
+
     void createdClubStampsItsOwner()
     {
         ServiceHome h;

@@ -87,7 +87,16 @@ void ClubAdminPanel::rebuild()
     }
     for (const ClubInvite& invite : std::as_const(m_invites)) {
         auto* row = new QHBoxLayout;
-        QLabel* code = adminRowText(QStringLiteral("Code: ") + invite.token, body);
+        // The whole token, which is what the join dialog takes: a code cut short by an ellipsis could
+        // not be read off and typed.
+        auto* code = new QLabel(QStringLiteral("Code: ") + invite.token, body);
+        QFont font(QStringLiteral("monospace"));
+        font.setStyleHint(QFont::Monospace);
+        font.setPointSize(13);
+        code->setFont(font);
+        code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        code->setWordWrap(true);
+        code->setToolTip(code->text());
         code->setObjectName(QStringLiteral("adminInviteCode"));
         row->addWidget(code, 1);
         auto* revokeButton = new QPushButton(QStringLiteral("Revoke"), body);

@@ -458,8 +458,11 @@ QWidget* ClubAdminScreen::pendingPage()
         texts->addWidget(rowLine(QStringLiteral("Invite — ")
                 + rolesText(invite.roles).split(QLatin1Char(',')).join(QStringLiteral(", ")),
             QStringLiteral("pendingInviteText"), card));
-        QLabel* code = rowLine(invite.token.left(16).toUpper(), QStringLiteral("pendingInviteCode"), card);
+        // The whole token: its first characters alone name no invite, so what is read off here must
+        // be all of it to be accepted when typed.
+        QLabel* code = rowLine(invite.token, QStringLiteral("pendingInviteCode"), card);
         code->setFont(mono);
+        code->setTextInteractionFlags(Qt::TextSelectableByMouse);
         texts->addWidget(code);
         row->addLayout(texts, 1);
         auto* qr = rowButton(QStringLiteral("QR"), QStringLiteral("pendingInviteQr_") + invite.id, card);

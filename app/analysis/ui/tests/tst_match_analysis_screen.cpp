@@ -432,6 +432,10 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("Session Biometrics"), QStringLiteral("Focus Trend"),
                 QStringLiteral("Heart Rate Trend (BPM)"), QStringLiteral("HRV Trend (ms)"),
                 QStringLiteral("Latest Session Verdicts (Mar 21)") }));
+        // One session has a heart rate: its block says why it has no line instead of a blank chart.
+        const auto needsTwo = view->findChildren<QLabel*>(QStringLiteral("biometricTrendNeedsTwo"));
+        QCOMPARE(needsTwo.size(), 1);
+        QCOMPARE(needsTwo.first()->text(), QStringLiteral("One session has this measure so far; a trend needs two."));
         const auto sentences = view->findChildren<QLabel*>(QStringLiteral("verdictSentence"));
         QCOMPARE(sentences.size(), 2);
         const auto details = view->findChildren<QLabel*>(QStringLiteral("verdictDetail"));

@@ -247,9 +247,63 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !rig.service->isBandConnected(); }, 6000));
         QVERIFY2(quiet.elapsed() >= 2900, qPrintable(QString::number(quiet.elapsed())));
         QVERIFY(log.contains(QStringLiteral("Velorin: No samples for 3 s, the link counts as lost")));
-        // The way of a lost band: the reconnect schedule, which finds the band and links again.
+        // The way of a lost band: the reconnect schedule, which finds the band and links it again, but
+        // a link that brings no samples does not count as connected.
         QVERIFY(log.contains(QStringLiteral("Velorin: reconnect attempt 1 in 0s")));
-        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Velorin: reconnected to Velrin-S01")); }, 4000));
+        QVERIFY(waitUntil(
+            [&] { return log.contains(QStringLiteral("Velorin: Velrin-S01 linked but still sends no samples")); }, 6000));
+        QVERIFY(!log.contains(QStringLiteral("Velorin: reconnected to Velrin-S01")));
+        QCOMPARE(rig.service->connectionState.value(), VelorinConnectionState::reconnecting);
+    }
+
+    void aBandThatStaysMuteIsLostOnceAndRetriedOnTheSchedule_data()
+    {
+        QTest::addColumn<bool>("streamsAgain");
+        QTest::newRow("stays mute") << false;
+        QTest::newRow("streams again") << true;
+    }
+
+    void aBandThatStaysMuteIsLostOnceAndRetriedOnTheSchedule()
+    {
+        QFETCH(bool, streamsAgain);
+        // The link's waits a hundredth of their length, and a band allowed 0.6 s without samples.
+        QTemporaryDir dir;
+        PreferenceStore preferences(dir.filePath(QStringLiteral("band.ini")));
+        SimulatedBandOptions options;
+        options.advertiseAfterMs = 5;
+        auto central = std::make_unique<SimulatedBandCentral>(options);
+        SimulatedBandCentral* band = central.get();
+        VelorinBandService service(std::move(central), &preferences, VelorinBandTiming { 0.01, 600 });
+        QList<VelorinConnectionState> states;
+        service.connectionState.addListener([&](const VelorinConnectionState& state) { states.append(state); });
+        QCoro::waitFor(service.startBandScan(15000));
+        QVERIFY(waitUntil([&] { return !service.foundDevices().isEmpty(); }, 2000));
+        QVERIFY(QCoro::waitFor(service.connectBand(service.foundDevices().first())));
+        service.startBandRecording(QStringLiteral("s-1"));
+        QVERIFY(waitUntil([&] { return service.focus.value() > 0.0; }, 3000));
+
+        LogCapture log;
+        band->options().mute = true;
+        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Velorin: reconnect attempt 2 in 2s")); }, 6000));
+        if (streamsAgain) {
+            band->options().mute = false;
+            QVERIFY(waitUntil([&] { return service.isBandConnected(); }, 6000));
+            QVERIFY(log.contains(QStringLiteral("Velorin: reconnected to Velrin-S01")));
+            QVERIFY(!service.reconnectArmed());
+        } else {
+            QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Velorin: reconnect attempt 4 in 8s")); }, 8000));
+            QCOMPARE(service.connectionState.value(), VelorinConnectionState::reconnecting);
+        }
+        // Lost once; every attempt after that waits longer than the one before.
+        QCOMPARE(log.count(QStringLiteral("Velorin: No samples for 0.6 s, the link counts as lost")), 1);
+        QCOMPARE(log.count(QStringLiteral("Velorin: reconnect attempt 1 in 0s")), 1);
+        QVERIFY(log.contains(QStringLiteral("Velorin: Velrin-S01 linked but still sends no samples")));
+        // The state "connected" (which opens a pairing) came at the first link and only once more, when
+        // the samples came back; the recording carried on under its session.
+        const qsizetype connected = states.count(VelorinConnectionState::connected);
+        QCOMPARE(connected, streamsAgain ? 2 : 1);
+        QCOMPARE(service.currentSessionId, std::optional<QString>(QStringLiteral("s-1")));
+        QCoro::waitFor(service.disconnectBand());
     }
 
     void anotherBandInRangeEndsTheScheduleInDeviceFound()

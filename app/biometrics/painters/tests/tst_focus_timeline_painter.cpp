@@ -51,6 +51,38 @@ class TestFocusTimelinePainter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void aStretchWithoutFocusStaysOpen_data()
+    {
+        QTest::addColumn<int>("resumeMs");
+        QTest::addColumn<bool>("joined");
+        QTest::newRow("a late update is bridged") << 5000 << true;
+        QTest::newRow("seven unreadable seconds are a gap") << 11000 << false;
+    }
+
+    void aStretchWithoutFocusStaysOpen()
+    {
+        QFETCH(int, resumeMs);
+        QFETCH(bool, joined);
+        QVERIFY(tarvex::biometrics::test::useBundledFont());
+        // Focus 20 % every half second up to 4 s, then 80 % from the resumption to 15 s.
+        QList<FocusSample> points;
+        for (qint64 t = 0; t <= 4000; t += 500) {
+            points.append({ t, 20, false, 10 });
+        }
+        for (qint64 t = resumeMs; t <= 15000; t += 500) {
+            points.append({ t, 80, false, 10 });
+        }
+        const FocusTimelinePainter chart(points, {}, {}, 0, 15000, std::nan(""), 10);
+        const QImage picture = renderPainter(chart, QSize(455, 245));
+        // 455 x 245 over 15 s: the plot spans x 40..440, 26.7 px a second.
+        const int middle = int(40 + 400.0 * (4000 + resumeMs) / 2.0 / 15000.0);
+        QCOMPARE(anyPixelNear(picture, QRect(middle - 2, 20, 5, 190), kLine), joined);
+        QCOMPARE(anyPixelNear(picture, QRect(middle - 2, 20, 5, 190), kAlphaLine, 70), joined);
+        // Both stretches are drawn.
+        QVERIFY(anyPixelNear(picture, QRect(60, 170, 40, 10), kLine));
+        QVERIFY(anyPixelNear(picture, QRect(400, 50, 30, 10), kLine));
+    }
+
     void theLineSitsAtItsFocus()
     {
         QVERIFY(tarvex::biometrics::test::useBundledFont());

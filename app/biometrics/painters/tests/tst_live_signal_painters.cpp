@@ -1,6 +1,7 @@
 #include "biometrics/painters/ecg_trace_painter.h"
 #include "biometrics/painters/emg_trace_painter.h"
 #include "biometrics/painters/focus_level_bars_painter.h"
+#include "biometrics/painters/scrolling_trace.h"
 
 #include "biometrics/painters/tests/painter_test_support.h"
 
@@ -56,6 +57,8 @@ private slots:
     void quietEcgStaysAWiggleAroundTheMiddle();
     void ecgTraceReadsTheLiveBuffer();
     void emgTraceTurnsGreyWhenDim();
+    void aKeptEcgTraceLooksAsTheWholeStroke_data();
+    void aKeptEcgTraceLooksAsTheWholeStroke();
 };
 
 void tst_LiveSignalPainters::barsMatchReferencePicture()
@@ -155,6 +158,80 @@ void tst_LiveSignalPainters::emgTraceTurnsGreyWhenDim()
     QVERIFY(!anyPixelNear(live, QRect(0, 0, 200, 100), kLiveDimGrey, 8));
     QVERIFY(anyPixelNear(dim, QRect(150, 9, 40, 3), kLiveDimGrey, 25));
     QVERIFY(!anyPixelNear(dim, QRect(0, 0, 200, 100), kLiveTeal, 40));
+}
+
+void tst_LiveSignalPainters::aKeptEcgTraceLooksAsTheWholeStroke_data()
+{
+    QTest::addColumn<int>("perFrame");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("10 values a frame, 260 px") << 10 << 260 << 1.0;
+    QTest::newRow("3 values a frame, 173 px") << 3 << 173 << 1.0;
+    QTest::newRow("7 values a frame, 200 px at 2x") << 7 << 200 << 2.0;
+}
+
+void tst_LiveSignalPainters::aKeptEcgTraceLooksAsTheWholeStroke()
+{
+    QFETCH(int, perFrame);
+    QFETCH(int, width);
+    QFETCH(double, ratio);
+    // A heart-like trace of 1,000 values whose largest value stays, so the scale holds while it slides.
+    std::deque<double> buffer;
+    quint64 revision = 0;
+    int t = 0;
+    const auto next = [&t] {
+        const int phase = t++ % 180;
+        return phase == 0 ? 4.0 : phase < 6 ? 3.0 - phase * 0.7 : 0.4 * std::sin(t * 0.05) + 0.05 * std::sin(t * 1.7);
+    };
+    for (; buffer.size() < 1000; ++revision) {
+        buffer.push_back(next());
+    }
+    const EcgTracePainter kept(buffer, revision);
+    const QSize size(width, 46);
+    const auto render = [&](const EcgTracePainter& painter, double shift = 0.0) {
+        QImage image(size * ratio, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(kPanelBackground);
+        QPainter p(&image);
+        p.translate(shift, 0);
+        painter.paint(p, QSizeF(size));
+        p.end();
+        return image;
+    };
+    render(kept);
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int i = 0; i < perFrame; ++i, ++revision) {
+            buffer.push_back(next());
+            buffer.pop_front();
+        }
+        const QImage moved = render(kept);
+        if (frame % 20 != 19) {
+            continue;
+        }
+        // The picture stands within half a device pixel of the values' places; against the whole trace
+        // stroked afresh at that place, it is the same line but for the smoothing of a few pixels.
+        const double offset = kept.kept()->offset();
+        QVERIFY2(std::abs(offset) * ratio <= 0.5 + 1e-9, qPrintable(QString::number(offset)));
+        const QImage whole = render(EcgTracePainter(buffer), offset);
+        int differing = 0;
+        int traced = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QColor a = whole.pixelColor(x, y);
+                const QColor b = moved.pixelColor(x, y);
+                traced += nearColour(a, kPanelBackground, 8) ? 0 : 1;
+                const int d = std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                    std::abs(a.blue() - b.blue()) });
+                differing += d > 64 ? 1 : 0;
+            }
+        }
+        QVERIFY(traced > whole.width());
+        QVERIFY2(differing * 50 <= traced, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(traced)));
+    }
+    // The trace moved on without being stroked whole at each frame.
+    QVERIFY(kept.kept() != nullptr);
+    QVERIFY2(kept.kept()->scrolledFrames() >= 100, qPrintable(QString::number(kept.kept()->scrolledFrames())));
+    QVERIFY(kept.kept()->wholeStrokes() <= 20);
 }
 
 TARVEX_TEST_MAIN(tst_LiveSignalPainters)

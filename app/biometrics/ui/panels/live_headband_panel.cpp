@@ -210,7 +210,9 @@ void LiveHeadbandPanel::buildContent()
     m_ecg = new PainterView<EcgTracePainter>(m_heartCard);
     m_ecg->setObjectName(QStringLiteral("liveEcgTrace"));
     m_ecg->setFixedHeight(46);
-    m_ecg->setPainter(EcgTracePainter(m_service.processing().ecgDisplay()));
+    // Kept as a picture that moves on by the new values: the whole 1,000-value trace stroked with
+    // round joins at every frame cost more than the rest of the panel.
+    m_ecg->setPainter(EcgTracePainter(m_service.processing().ecgDisplay(), m_service.processing().ecgDisplayRevision()));
     heartRow->addWidget(m_ecg, 1);
     heartColumn->addLayout(heartRow);
 
@@ -417,7 +419,10 @@ void LiveHeadbandPanel::updateTrigger()
     // a change of colour asks for a frame here.
     if (!m_emg->painter() || m_emgDim != dim) {
         m_emgDim = dim;
-        m_emg->setPainter(EmgTracePainter(m_service.processing().emgRecent(), dim));
+        // Kept as a picture too, which a new colour draws whole once.
+        const BandProcessing& processing = m_service.processing();
+        m_emg->setPainter(m_emg->painter() ? m_emg->painter()->withDim(dim)
+                                           : EmgTracePainter(processing.emgRecent(), dim, processing.emgRecentRevision()));
     }
     m_emgCalibrating->setVisible(dim);
 }

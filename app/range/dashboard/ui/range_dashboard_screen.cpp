@@ -146,8 +146,14 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
             const int displays
                 = m_displayLink && m_displayLink->registry() ? m_displayLink->registry()->count() : 0;
             // Run on every shot: the lane count is read without listing every lane.
-            m_appBar->showCounts(m_services.lanes->activeLaneCount().value(), m_services.lanes->laneCount(),
-                connected, tvs, displays);
+            const int active = m_services.lanes->activeLaneCount().value();
+            m_appBar->showCounts(active, m_services.lanes->laneCount(), connected, tvs, displays);
+            // What the bar's and the More menu's items are enabled by: a lane that connects or drops
+            // by itself, or a session that starts or stops, changes what they offer.
+            const std::pair<bool, bool> facts { connected > 0, active > 0 };
+            if (facts != m_barLaneFacts) {
+                redraw();
+            }
         });
     }
     watchDisplayLink();
@@ -648,6 +654,7 @@ void RangeDashboardScreen::redraw()
     view.facts.width = widthClassFor(width());
     view.facts.anySessionActive = m_services.lanes->activeLaneCount().value() > 0;
     view.facts.anyTargetConnected = m_services.lanes->connectedLaneCount().value() > 0;
+    m_barLaneFacts = { view.facts.anyTargetConnected, view.facts.anySessionActive };
     LaneDisplayRegistry* registry = m_displayLink ? m_displayLink->registry() : nullptr;
     view.facts.displaySyncReady = registry != nullptr && m_displayLink->syncChecker() != nullptr;
     view.facts.laneDisplayCount = registry ? registry->count() : 0;

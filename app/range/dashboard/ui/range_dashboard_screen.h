@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "range/dashboard/dashboard_layout.h"
 #include "range/dashboard/range_dashboard_presenter.h"
 #include "range/dashboard/ui/lane_grid.h"
@@ -204,6 +206,8 @@ private:
     DashboardToolsMenu* m_tools = nullptr;
     DashboardFinishFlows* m_finish = nullptr;
     QMetaObject::Connection m_registryConnection;
+    // Whether a lane is connected and whether a session runs, as the bar was last drawn with.
+    std::pair<bool, bool> m_barLaneFacts { false, false };
 };
 
 // Puts the dashboard in as the range-use chooser's "Practice" screen.

@@ -3,6 +3,7 @@
 #include "tests/support/test_runner.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +25,9 @@ struct ScriptedLanes {
         bool endWithErrorOnly = false;
         bool silentStart = false;
         int ackOffsetOnce = -1; // acknowledges this chunk with the previous index, once
+        int dropAtChunk = -1; // the lane's socket goes at this chunk, for downForMs
+        int downForMs = 0;
+        QElapsedTimer down;
         QStringList received;
     };
     QHash<QString, Lane> lanes;
@@ -41,6 +45,13 @@ struct ScriptedLanes {
             return false;
         }
         Lane& lane = lanes[address];
+        if (lane.dropAtChunk >= 0 && message.contains("OTA_CHUNK") && message["OTA_CHUNK"].get<int>() == lane.dropAtChunk) {
+            lane.dropAtChunk = -1;
+            lane.down.start();
+        }
+        if (lane.down.isValid() && lane.down.elapsed() < lane.downForMs) {
+            return false;
+        }
         const QString key = QString::fromStdString(message.begin().key());
         lane.received.append(key);
         if (order.isEmpty() || order.last() != address) {
@@ -117,6 +128,8 @@ private Q_SLOTS:
         QTest::newRow("end answered by an error") << "enderror" << "Checksum verification failed on target";
         QTest::newRow("start never answered") << "silent" << "No OTA_READY response";
         QTest::newRow("no socket for the lane") << "nosocket" << "No OTA_READY response";
+        // Shorter than thirteen chunk and resume waits, as the single-target update rides it out.
+        QTest::newRow("lane drops mid-transfer and comes back") << "drop" << "Complete";
     }
 
     void batch()
@@ -133,6 +146,8 @@ private Q_SLOTS:
             first.endWithErrorOnly = fault == QStringLiteral("enderror");
             first.silentStart = fault == QStringLiteral("silent");
             first.ackOffsetOnce = fault == QStringLiteral("offset") ? 7 : -1;
+            first.dropAtChunk = fault == QStringLiteral("drop") ? 4 : -1;
+            first.downForMs = 400;
             lanes.lanes.insert(QStringLiteral("127.0.0.2"), first);
         }
         QStringList events;
@@ -162,7 +177,8 @@ private Q_SLOTS:
         // One target after the other, and a failure never stops the next one.
         QCOMPARE(batch.targets().at(1).statusText(), QStringLiteral("Complete"));
         QCOMPARE(lanes.lanes[QStringLiteral("127.0.0.3")].assembled, image);
-        if (fault.isEmpty() || fault == QStringLiteral("offset") || fault == QStringLiteral("enderror")) {
+        if (fault.isEmpty() || fault == QStringLiteral("offset") || fault == QStringLiteral("enderror")
+            || fault == QStringLiteral("drop")) {
             QCOMPARE(lanes.lanes[QStringLiteral("127.0.0.2")].assembled, image);
             QCOMPARE(lanes.order, QStringList({ "127.0.0.2", "127.0.0.3" }));
         }

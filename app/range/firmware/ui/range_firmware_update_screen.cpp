@@ -435,7 +435,11 @@ void RangeFirmwareUpdateScreen::buildProgress(QVBoxLayout* column)
         }
         second += QStringLiteral("  \u2022  %1/%2 done").arg(updated).arg(m_batch->targets().size());
     } else {
-        second = QStringLiteral("Updated to %1  \u2022  total %2").arg(m_imageVersionLabel, elapsed);
+        // Only what holds for every target: a batch with targets left behind says how many made it.
+        const qsizetype count = m_batch->targets().size();
+        second = updated == count
+            ? QStringLiteral("Updated to %1  \u2022  total %2").arg(m_imageVersionLabel, elapsed)
+            : QStringLiteral("%1 of %2 updated to %3  \u2022  total %4").arg(updated).arg(count).arg(m_imageVersionLabel, elapsed);
     }
     textLine(column, m_body, second, QStringLiteral("rangeOtaElapsed"));
     if (running) {

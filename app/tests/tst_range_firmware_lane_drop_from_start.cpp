@@ -1,0 +1,111 @@
+#include "practice_range_dashboard.h"
+
+#include "range/controller/controller_seams.h"
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/firmware/range_ota_batch.h"
+#include "range/firmware/ui/range_firmware_update_screen.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
+#include "shell/service_locator.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "target/firmware/firmware_assets.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMenu>
+#include <QToolButton>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "tests/support/test_runner.h"
+
+namespace tst_range_firmware_lane_drop_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
+using namespace tarvex;
+
+using test::laneTarget;
+
+namespace
+{
+
+bool openFirmwareUpdate(range::RangeDashboardScreen* dashboard)
+{
+    return test::pressAppBarControl(dashboard, range::AppBarControl::firmwareUpdate, "ota");
+}
+
+} // namespace
+
+class TstRangeFirmwareLaneDropFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { test::PracticeRangeRun::end(); }
+
+    void aBatchWaitsForALaneThatDropsAndComesBack()
+    {
+        test::PracticeRangeRun run;
+        range::RangeDashboardScreen* dashboard = run.openDashboard();
+        QVERIFY(dashboard != nullptr);
+        auto* nav = shell::Navigator::of(dashboard);
+        QVERIFY(openFirmwareUpdate(dashboard));
+        range::firmware::RangeFirmwareUpdateScreen* screen = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (screen = qobject_cast<range::firmware::RangeFirmwareUpdateScreen*>(nav->top())) != nullptr; }));
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaSelectAll")), Qt::LeftButton);
+        const QStringList all = screen->selection();
+        QVERIFY(!all.isEmpty());
+        test::FakeTarget* lane = nullptr;
+        for (test::FakeTarget& target : run.fakes->targets) {
+            if (all.first().startsWith(target.host() + QLatin1Char(':'))) {
+                lane = &target;
+            }
+        }
+        QVERIFY(lane != nullptr);
+        lane->setOtaMode();
+        for (const QString& address : all.mid(1)) {
+            screen->toggleTargetSelection(address);
+        }
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaStart")), Qt::LeftButton);
+        QWidget* confirm = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (confirm = screen->window()->findChild<QWidget*>(QStringLiteral("rangeOtaConfirm"))) != nullptr; }));
+        QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("rangeOtaConfirmStart")), Qt::LeftButton);
+        const QByteArray image = *target::firmware::loadBundledFirmware();
+        QVERIFY(test::waitUntil([&] { return lane->otaImage().size() >= 10 * 4096; }, 30000));
+
+        // The lane's link drops in the middle of the transfer, for longer than its retries take when a
+        // send that finds no socket counts as a miss at once.
+        lane->refuseConnections(true);
+        lane->closeClient();
+        auto ota = shell::ServiceLocator::instance().lookup<range::OtaService>();
+        const auto headline = [&] {
+            auto* label = screen->findChild<QLabel*>(QStringLiteral("rangeOtaHeadline"));
+            return label != nullptr ? label->text() : QString();
+        };
+        test::spinFor(8000);
+        QVERIFY(ota->isUpdating());
+        QCOMPARE(headline(), QStringLiteral("Updating target 1 of 1"));
+        lane->refuseConnections(false);
+        QVERIFY2(test::waitUntil([&] { return headline().startsWith(QStringLiteral("Finished")); }, 150000),
+            qPrintable(headline()));
+        QCOMPARE(headline(), QStringLiteral("Finished \u2014 1 updated"));
+        QCOMPARE(lane->otaImage(), image);
+        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("rangeOtaElapsed"))->text().startsWith(QStringLiteral("Updated to ")));
+    }
+
+};
+
+TARVEX_TEST_MAIN(TstRangeFirmwareLaneDropFromStart)
+} // namespace tst_range_firmware_lane_drop_from_start
+#include "tst_range_firmware_lane_drop_from_start.moc"
