@@ -8,7 +8,9 @@
 #include "host/termination_signal_watcher.h"
 #include "host/time_zone_once.h"
 #ifdef TARVEX_WITH_TEST_DRIVER
+#ifdef TARVEX_WITH_TEST_DRIVER
 #include "host/test_driver.h"
+#endif
 #endif
 
 #include <QApplication>

@@ -34,7 +34,12 @@ double volumeOf(CrowdFxLevel level)
 
 bool runningUnderTestHarness()
 {
+#ifdef TARVEX_WITH_TEST_HARNESS
     return qEnvironmentVariableIsSet("TARVEX_TEST_HARNESS");
+#else
+    // A shipped build plays its sounds whatever its environment says.
+    return false;
+#endif
 }
 
 } // namespace tarvex::audio

@@ -19,7 +19,8 @@ inline constexpr const char* shotFxLevelKey = "shot_fx.level";
 inline constexpr const char* crowdFxLevelKey = "crowd_fx.level";
 inline constexpr const char* academyAudioLevelKey = "solo_academy.audio_level";
 
-// Whether the process runs inside the test harness, where no sound is played.
+// Whether the process runs inside the test harness, where no sound is played (never in a build
+// without tests).
 bool runningUnderTestHarness();
 
 } // namespace tarvex::audio

@@ -8,5 +8,7 @@ namespace tarvex
 // the soft limit to the hard one and returns the soft limit in force afterwards (-1 when it cannot be
 // read).
 long raiseDescriptorLimit();
+// The soft limit in force (-1 when it cannot be read or there is none).
+long descriptorLimit();
 
 } // namespace tarvex

@@ -32,6 +32,74 @@ bool jsonNestingWithin(const char* first, const char* last, int limit)
     return true;
 }
 
+namespace
+{
+
+// Builds nothing: each event only counts.
+struct BoundingSax {
+    qint64 maxValues = 0;
+    int maxDepth = 0;
+    qint64 values = 0;
+    int depth = 0;
+    JsonBound outcome = JsonBound::within;
+
+    bool value()
+    {
+        if (++values > maxValues) {
+            outcome = JsonBound::tooManyValues;
+            return false;
+        }
+        return true;
+    }
+    bool open()
+    {
+        if (++depth > maxDepth) {
+            outcome = JsonBound::tooDeep;
+            return false;
+        }
+        return value();
+    }
+    bool null() { return value(); }
+    bool boolean(bool) { return value(); }
+    bool number_integer(Json::number_integer_t) { return value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return value(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
+    bool string(Json::string_t&) { return value(); }
+    bool binary(Json::binary_t&) { return value(); }
+    bool start_object(std::size_t) { return open(); }
+    bool key(Json::string_t&) { return true; }
+    bool end_object()
+    {
+        --depth;
+        return true;
+    }
+    bool start_array(std::size_t) { return open(); }
+    bool end_array()
+    {
+        --depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
+    {
+        outcome = JsonBound::notJson;
+        return false;
+    }
+};
+
+} // namespace
+
+JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, int maxDepth)
+{
+    BoundingSax sax;
+    sax.maxValues = maxValues;
+    sax.maxDepth = maxDepth;
+    const bool whole = Json::sax_parse(first, last, &sax);
+    if (!whole && sax.outcome == JsonBound::within) {
+        return JsonBound::notJson;
+    }
+    return sax.outcome;
+}
+
 Json parseJson(const QByteArray& text)
 {
     const char* first = text.constData();

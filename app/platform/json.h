@@ -20,6 +20,18 @@ constexpr int kJsonNestingLimit = 64;
 // Whether the arrays and objects of the text (strings skipped) nest at most limit deep.
 bool jsonNestingWithin(const char* first, const char* last, int limit = kJsonNestingLimit);
 
+// What one pass over a text that builds nothing finds of its values: a tree of it would take some
+// tens of bytes for each value, whatever few bytes of text each one is.
+enum class JsonBound {
+    within,
+    notJson,
+    tooManyValues,
+    tooDeep,
+};
+// Counts every value of the text (members and elements at every level, containers included) and its
+// nesting, stopping at the first value past either bound.
+JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, int maxDepth = kJsonNestingLimit);
+
 // Parses text without throwing; a discarded value means the text was not JSON (or nested
 // deeper than kJsonNestingLimit).
 Json parseJson(const QByteArray& text);

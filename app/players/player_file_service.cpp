@@ -38,6 +38,10 @@ constexpr char kPlayerFileTag[] = "PlayerFileService";
 // Years of training with every shot and biometric stream stay in the tens of MB; the bound leaves a
 // wide margin and keeps a picked file of any size from being read whole.
 constexpr qint64 kPlayerFileMaxBytes = qint64(128) << 20;
+// The values (members and elements at every level) a player file may hold, counted before its tree is
+// built: the years above, streams included, come to a few million; a tree costs tens of bytes a value
+// however short its text, so a file of tiny values is refused by the count, not by its bytes.
+constexpr qint64 kPlayerFileMaxValues = 4'000'000;
 const QString kInvalidFileType
     = QStringLiteral("Invalid file type. Only .txplayer and .json files are supported.");
 
@@ -416,6 +420,20 @@ QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importFiles(QLis
             if (!bytes) {
                 throw std::runtime_error(QStringLiteral("the file is larger than %1 MB, more than a player file holds")
                                              .arg(kPlayerFileMaxBytes >> 20)
+                                             .toStdString());
+            }
+            switch (jsonWithinBounds(bytes->constData(), bytes->constData() + bytes->size(), kPlayerFileMaxValues)) {
+            case JsonBound::within:
+                break;
+            case JsonBound::notJson:
+                throw std::runtime_error("the file is not valid JSON");
+            case JsonBound::tooManyValues:
+                throw std::runtime_error(QStringLiteral("the file holds more than %1 values, more than a player file holds")
+                                             .arg(kPlayerFileMaxValues)
+                                             .toStdString());
+            case JsonBound::tooDeep:
+                throw std::runtime_error(QStringLiteral("the file nests deeper than %1 levels, deeper than a player file")
+                                             .arg(kJsonNestingLimit)
                                              .toStdString());
             }
             Json map = parseJson(*bytes);

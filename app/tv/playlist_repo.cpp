@@ -52,6 +52,9 @@ QCoro::Task<> PlaylistRepo::ensureTable()
     // Which TV made which row, beside the playlists' own table so that its form stays as it is.
     db->execute(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS tv_playlist_owners(id TEXT PRIMARY KEY, tvId TEXT NOT NULL)"));
+    // And from which address: a TV's id is only what it says of itself, its address is where it is.
+    db->execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS tv_playlist_origins(id TEXT PRIMARY KEY, address TEXT NOT NULL)"));
     if (!m_tableReady) {
         m_tableReady = true;
         playlistRepoLog(QStringLiteral("Table ready"));
@@ -142,11 +145,12 @@ QCoro::Task<> PlaylistRepo::deleteTvPlaylistRow(QString id)
     const QList<Json> args { Json(id) };
     db->execute(QStringLiteral("DELETE FROM tv_playlists WHERE id = ?"), args);
     db->execute(QStringLiteral("DELETE FROM tv_playlist_owners WHERE id = ?"), args);
+    db->execute(QStringLiteral("DELETE FROM tv_playlist_origins WHERE id = ?"), args);
     playlistRepoLog(QStringLiteral("Deleted ") + id);
 }
 
 QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
-    TvPlaylist playlist, std::optional<QString> name, QString tvId)
+    TvPlaylist playlist, std::optional<QString> name, QString tvId, QString address)
 {
     storage::Database* db = co_await openTable();
     if (db == nullptr) {
@@ -162,7 +166,10 @@ QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
         const bool stored = count(QStringLiteral("SELECT COUNT(*) FROM tv_playlists WHERE id = ?"), id) > 0;
         const bool own = count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_owners WHERE id = ? AND tvId = ?"),
                              { Json(*playlist.id), Json(tvId) })
-            > 0;
+                > 0
+            && count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_origins WHERE id = ? AND address = ?"),
+                   { Json(*playlist.id), Json(address) })
+                > 0;
         if (stored && !own) {
             playlistRepoLog(QStringLiteral("Playlist %1 is not %2's: the share is kept as a copy").arg(*playlist.id, tvId));
             playlist.id.reset();
@@ -176,6 +183,14 @@ QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
                 QStringLiteral("this TV already has %1 playlists stored, the most one TV may keep")
                     .arg(kMaxPlaylistsPerTv) };
         }
+        // New ids cost a device nothing: its address bounds what all of its TVs keep.
+        if (count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_origins WHERE address = ?"), { Json(address) })
+            >= kMaxPlaylistsPerAddress) {
+            co_return ShareOutcome { std::nullopt,
+                QStringLiteral("the TVs of %1 already have %2 playlists stored, the most one address may keep")
+                    .arg(address)
+                    .arg(kMaxPlaylistsPerAddress) };
+        }
         if (count(QStringLiteral("SELECT COUNT(*) FROM tv_playlists"), {}) >= kMaxPlaylists) {
             co_return ShareOutcome { std::nullopt,
                 QStringLiteral("the library already holds %1 playlists, the most it keeps").arg(kMaxPlaylists) };
@@ -185,6 +200,8 @@ QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
     const TvPlaylist saved = storeRow(*db, std::move(playlist), std::move(name));
     db->execute(QStringLiteral("INSERT OR REPLACE INTO tv_playlist_owners (id, tvId) VALUES (?, ?)"),
         { Json(saved.id.value_or(QString())), Json(tvId) });
+    db->execute(QStringLiteral("INSERT OR REPLACE INTO tv_playlist_origins (id, address) VALUES (?, ?)"),
+        { Json(saved.id.value_or(QString())), Json(address) });
     co_return ShareOutcome { saved, QString() };
 }
 

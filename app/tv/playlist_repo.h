@@ -35,6 +35,8 @@ public:
     // from filling the controller's database.
     static constexpr int kMaxPlaylistsPerTv = 50;
     static constexpr int kMaxPlaylists = 500;
+    // A device can call itself any number of TVs; the TVs of one address keep a few TVs' share.
+    static constexpr int kMaxPlaylistsPerAddress = 2 * kMaxPlaylistsPerTv;
 
     // What a TV's share came to: the stored playlist, or why nothing was stored.
     struct ShareOutcome {
@@ -52,10 +54,11 @@ public:
     // "Playlist <local date and time to the minute>". Answers the stored playlist.
     QCoro::Task<TvPlaylist> saveTvPlaylistRow(TvPlaylist playlist, std::optional<QString> name);
     QCoro::Task<> deleteTvPlaylistRow(QString id);
-    // A playlist a TV shares: it replaces a stored row only when that TV made the row (the rows of
-    // other TVs, and those stored before TVs were told apart, are kept and the share is stored as a
-    // copy under a new id); a new row is refused past the caps.
-    QCoro::Task<ShareOutcome> saveSharedPlaylist(TvPlaylist playlist, std::optional<QString> name, QString tvId);
+    // A playlist a TV shares: it replaces a stored row only when that TV made the row from the same
+    // address (the rows of other TVs or addresses, and those stored before TVs were told apart, are
+    // kept and the share is stored as a copy under a new id); a new row is refused past the caps.
+    QCoro::Task<ShareOutcome> saveSharedPlaylist(
+        TvPlaylist playlist, std::optional<QString> name, QString tvId, QString address);
 
     // Why a shared playlist under that name is refused; none when it may be stored.
     static std::optional<QString> sharedPlaylistRefusal(const TvPlaylist& playlist, const QString& name);

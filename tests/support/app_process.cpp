@@ -1,5 +1,7 @@
 #include "tests/support/app_process.h"
 
+#include <QLocalServer>
+
 #include "tests/support/event_loop.h"
 
 namespace tarvex::test
@@ -39,6 +41,10 @@ AppProcess::~AppProcess()
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, 5000);
+    }
+    // A killed application leaves its driver's socket file behind in the temporary folder.
+    if (!m_driver.isEmpty()) {
+        QLocalServer::removeServer(m_driver);
     }
 }
 

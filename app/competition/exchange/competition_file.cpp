@@ -153,12 +153,28 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     } catch (const GzipError& e) {
         fileFails(QString::fromUtf8(e.what()));
     }
-    QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString checked = strict.decode(text);
-    if (strict.hasError()) {
+    // In slices: the text decoded whole would take twice its size again.
+    QStringDecoder strict(QStringConverter::Utf8);
+    constexpr qsizetype kSlice = qsizetype(1) << 20;
+    for (qsizetype at = 0; at < text.size() && !strict.hasError(); at += kSlice) {
+        const QString slice = strict.decode(QByteArrayView(text).sliced(at, std::min(kSlice, text.size() - at)));
+        Q_UNUSED(slice);
+    }
+    if (strict.hasError() || (!text.isEmpty() && !QString(strict.decode(QByteArrayView())).isEmpty())) {
         fileFails(QStringLiteral("The file is not valid UTF-8"));
     }
-    Q_UNUSED(checked);
+    switch (jsonWithinBounds(text.constBegin(), text.constEnd(), kCompetitionFileMaxValues)) {
+    case JsonBound::within:
+        break;
+    case JsonBound::notJson:
+        fileFails(QStringLiteral("The file is not valid JSON"));
+    case JsonBound::tooManyValues:
+        fileFails(QStringLiteral("The file holds more than %1 values, more than any competition has")
+                      .arg(kCompetitionFileMaxValues));
+    case JsonBound::tooDeep:
+        fileFails(QStringLiteral("The file nests deeper than %1 levels, deeper than any competition file")
+                      .arg(kJsonNestingLimit));
+    }
     Json document = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
     if (document.is_discarded()) {
         fileFails(QStringLiteral("The file is not valid JSON"));

@@ -53,6 +53,10 @@ inline constexpr qsizetype kCompetitionFileMaxBytes = qsizetype(64) << 20;
 // hundred times over is a compressed bomb, refused before it costs the memory.
 inline constexpr qsizetype kCompetitionFileRatioFreeBytes = qsizetype(4) << 20;
 inline constexpr qsizetype kCompetitionFileMaxRatio = 100;
+// The values (members and elements at every level) a file may hold, counted before its tree is built.
+// The competition above is about 1.9 million; a tree costs some tens of bytes a value however short
+// the text of each, so the count, not the bytes, bounds the memory an import takes.
+inline constexpr qint64 kCompetitionFileMaxValues = 2'500'000;
 // The bound of one file's inflated bytes.
 qsizetype competitionFileInflateBound(qsizetype compressedBytes);
 

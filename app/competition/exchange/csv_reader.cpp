@@ -1,5 +1,7 @@
 #include "competition/exchange/csv_reader.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 
 namespace tarvex::competition
@@ -95,6 +97,17 @@ QList<CsvRecord> readCsvRecords(const QString& text)
     const qsizetype n = text.size();
     qsizetype i = 0;
     int line = 1;
+    qint64 cells = 0;
+    const auto countCells = [&](qint64 more) {
+        cells += more;
+        if (cells > kEntryFileMaxCells) {
+            throw ExchangeFileError(QStringLiteral("line %1: the file comes to more than %2 cells, more than an "
+                                                   "entry list can need")
+                                        .arg(line)
+                                        .arg(kEntryFileMaxCells)
+                                        .toStdString());
+        }
+    };
     while (i < n) {
         CsvRecord record;
         record.line = line;
@@ -135,6 +148,7 @@ QList<CsvRecord> readCsvRecords(const QString& text)
                 continue;
             }
             if (c == QLatin1Char(',')) {
+                countCells(1);
                 record.cells.append(cell);
                 cell.clear();
                 anyCell = true;
@@ -155,6 +169,8 @@ QList<CsvRecord> readCsvRecords(const QString& text)
         if (anyCell || !cell.isEmpty()) {
             record.cells.append(cell);
         }
+        // The last cell, or the record itself when it holds none.
+        countCells(1);
         records.append(record);
     }
     return records;

@@ -21,6 +21,10 @@ public:
 // What an imported entry list or relay schedule (CSV or XLSX) may hold on disk: thousands of rows are
 // well under 1 MB, and the bound keeps a picked file of any size from being read whole.
 inline constexpr qint64 kEntryFileMaxBytes = qint64(16) << 20;
+// The cells such a file may come to: an entry list of 10,000 shooters in 100 columns. Each cell costs
+// tens of bytes in memory however short its text (a line of commas is all cells), so the count bounds
+// what a file becomes; refused while it is read.
+inline constexpr qint64 kEntryFileMaxCells = 1'000'000;
 
 // One record of a CSV text and the physical line it starts on (1-based).
 struct CsvRecord {
@@ -30,7 +34,8 @@ struct CsvRecord {
 
 // RFC 4180 records: comma separated, double-quoted fields with doubled quotes and line breaks
 // inside, LF, CRLF or CR line ends. An empty line is a record without cells. Cells are kept as
-// written (no trimming). Throws ExchangeFileError for a quoted field that never closes.
+// written (no trimming). Throws ExchangeFileError for a quoted field that never closes, and for a text of
+// more than kEntryFileMaxCells cells (an empty record counts as one).
 QList<CsvRecord> readCsvRecords(const QString& text);
 
 // The bytes as strict UTF-8 without one leading byte-order mark; throws ExchangeFileError naming

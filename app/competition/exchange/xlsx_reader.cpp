@@ -34,6 +34,10 @@ constexpr qint64 kMaxPartBytes = qint64(32) << 20;
 constexpr qint64 kMaxWorkbookBytes = qint64(64) << 20;
 constexpr qint64 kRatioFreeBytes = qint64(4) << 20;
 constexpr qint64 kMaxRatio = 200;
+// The cells a sheet may come to, the blanks up to each row's last cell included: an entry list of
+// 10,000 shooters in 100 columns. A sheet is read as a grid, so one cell far to the right costs a
+// whole row of blanks; refused before the grid is built.
+constexpr qint64 kMaxSheetCells = 1'000'000;
 
 class WorkbookParts
 {
@@ -258,12 +262,35 @@ XlsxSheet readSheet(
     const QByteArray data = parts.read(part);
     QXmlStreamReader xml(data);
     std::map<int, std::map<int, QString>> cells;
+    // A count of the cell elements first, at a glance over the bytes: the reading below costs far more
+    // a cell. Markup cannot hold a bare "<" in its text, so each one found opens an element.
+    qint64 marked = 0;
+    for (qsizetype at = data.indexOf("<c"); at >= 0 && at + 2 < data.size(); at = data.indexOf("<c", at + 2)) {
+        const char next = data.at(at + 2);
+        marked += next == ' ' || next == '>' || next == '/' || next == '\t' || next == '\r' || next == '\n';
+    }
     int nextRow = 1;
     int rowNumber = 0;
     int nextColumn = 0;
     const auto refuseCell = [&](const QString& reference, const QString& what) {
         refuseWorkbook(QStringLiteral("%1!%2: %3").arg(name, reference, what));
     };
+    qint64 held = 0;
+    const auto refuseSize = [&](qint64 count) {
+        refuseWorkbook(QStringLiteral("%1: the sheet comes to %2 cells or more, blanks up to each row's last cell "
+                                      "included, more than the %3 an entry list can need")
+                           .arg(name)
+                           .arg(count)
+                           .arg(kMaxSheetCells));
+    };
+    const auto countCell = [&] {
+        if (++held > kMaxSheetCells) {
+            refuseSize(held);
+        }
+    };
+    if (marked > kMaxSheetCells) {
+        refuseSize(marked);
+    }
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement()) {
@@ -279,6 +306,7 @@ XlsxSheet readSheet(
             nextRow = rowNumber + 1;
             nextColumn = 0;
             cells[rowNumber];
+            countCell();
         } else if (xml.name() == QLatin1String("c")) {
             const auto attributes = xml.attributes();
             const QString reference = attributes.value(QLatin1String("r")).toString();
@@ -320,6 +348,7 @@ XlsxSheet readSheet(
                         row, QStringLiteral("%1!%2: formula without a saved value").arg(name, place));
                 }
                 cells[row][column] = QString();
+                countCell();
                 continue;
             }
             if (type == QLatin1String("inlineStr")) {
@@ -349,6 +378,7 @@ XlsxSheet readSheet(
             }
             (void)hasInline;
             cells[row][column] = text;
+            countCell();
         }
     }
     checkXml(xml, part);
@@ -356,6 +386,15 @@ XlsxSheet readSheet(
         return sheet;
     }
     const int lastRow = cells.rbegin()->first;
+    qint64 grid = lastRow;
+    for (const auto& [r, row] : cells) {
+        if (!row.empty()) {
+            grid += row.rbegin()->first;
+        }
+    }
+    if (grid > kMaxSheetCells) {
+        refuseSize(grid);
+    }
     for (int r = 1; r <= lastRow; ++r) {
         QStringList row;
         const auto found = cells.find(r);

@@ -1,5 +1,6 @@
 #include "competition/finals/finals_engine_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvex::finals
@@ -42,6 +43,37 @@ qint64 totalTenths(const QList<FinalsLaneShot>& shots)
 double cumulativeOf(const QList<FinalsLaneShot>& shots)
 {
     return static_cast<double>(totalTenths(shots)) / 10.0;
+}
+
+namespace
+{
+
+// Qt compares lists of numbers with memcmp, handing it the null data of an empty list: undefined,
+// even for no bytes.
+bool sameLanes(const QList<int>& a, const QList<int>& b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
+bool sameLanes(const std::optional<QList<int>>& a, const std::optional<QList<int>>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameLanes(*a, *b));
+}
+
+} // namespace
+
+bool ShootOffState::operator==(const ShootOffState& other) const
+{
+    return sameLanes(tiedLanes, other.tiedLanes) && shots == other.shots && round == other.round;
+}
+
+bool FinalsEngineState::operator==(const FinalsEngineState& other) const
+{
+    return stage == other.stage && pausedFrom == other.pausedFrom && isPaused == other.isPaused
+        && shotNumber == other.shotNumber && pendingEliminationAfter == other.pendingEliminationAfter
+        && entries == other.entries && shootOff == other.shootOff && sameLanes(armedLanes, other.armedLanes)
+        && mode == other.mode && sightingClosed == other.sightingClosed
+        && sameLanes(pausedArmedLanes, other.pausedArmedLanes);
 }
 
 } // namespace tarvex::finals

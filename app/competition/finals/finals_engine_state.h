@@ -53,7 +53,7 @@ struct ShootOffState {
     int round = 1;
 
     const ShootOffShot* shotOf(int lane) const;
-    bool operator==(const ShootOffState&) const = default;
+    bool operator==(const ShootOffState& other) const;
 };
 
 struct FinalsEngineState {
@@ -73,7 +73,7 @@ struct FinalsEngineState {
 
     // The first entry on the lane, or null.
     const FinalsLaneState* entryOnLane(int lane) const;
-    bool operator==(const FinalsEngineState&) const = default;
+    bool operator==(const FinalsEngineState& other) const;
 };
 
 // Scores are summed and compared in whole tenths: doubles summed in another order differ in the last

@@ -599,6 +599,43 @@ private Q_SLOTS:
         QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM players")), before);
     }
 
+    // Files within the size bound whose text would become a tree far beyond any player's: refused,
+    // saying why, before the tree is built.
+    void refusesFilesThatWouldBecomeTooMuch_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("millions of tiny values")
+            << QString() << QStringLiteral("the file holds more than 4000000 values, more than a player file holds");
+        QTest::newRow("nested deep") << QStringLiteral("crafted_deep.txplayer")
+                                     << QStringLiteral("the file nests deeper than 64 levels");
+    }
+    void refusesFilesThatWouldBecomeTooMuch()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, fragment);
+        FilesHome h;
+        const QString path = h.home.filePath(QStringLiteral("crafted.txplayer"));
+        if (fixture.isEmpty()) {
+            // Megabytes of text: written here rather than kept as a fixture.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray values;
+            values.reserve(qsizetype(8200000));
+            for (int i = 0; i < 4100000; ++i) {
+                values.append(i == 0 ? "0" : ",0");
+            }
+            file.write("{\"player\":{\"id\":\"p1\",\"name\":\"P\"},\"sessions\":[" + values + "]}");
+        } else {
+            QVERIFY(QFile::copy(tarvex::test::testDataPath(fixture), path));
+        }
+        const int before = h.count(QStringLiteral("SELECT COUNT(*) FROM players"));
+        const auto result = finished(h.files->importFiles({ { QStringLiteral("crafted.txplayer"), path } }));
+        QCOMPARE(result.size(), 1);
+        QVERIFY2(result[0].second.contains(fragment), qPrintable(result[0].second));
+        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM players")), before);
+    }
+
     void photoCodec()
     {
         FilesHome h;

@@ -10,6 +10,7 @@
 #include "platform/signal_wait.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/lost_lane_hosts.h"
 #include "range/controller/stress_counting.h"
 #include "range/controller/target_message_router.h"
 #include "range/ops/ops_log.h"
@@ -153,6 +154,7 @@ QSet<QString> TargetLinks::protectedHosts() const
         hosts.insert(it.key());
         hosts.insert(targetKeyHost(it.key()));
     }
+    hosts.unite(lostLaneTargetHosts(m_lanes));
     return hosts;
 }
 

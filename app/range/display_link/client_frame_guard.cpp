@@ -15,13 +15,8 @@ ClientFrameGuard::ClientFrameGuard(QObject* parent)
 
 ClientFrameGuard::Watch* ClientFrameGuard::watchOf(const QTcpSocket* socket)
 {
-    m_watches.removeIf([](const Watch& watch) { return !watch.socket; });
-    for (Watch& watch : m_watches) {
-        if (watch.socket == socket) {
-            return &watch;
-        }
-    }
-    return nullptr;
+    const auto found = m_watches.find(socket);
+    return found == m_watches.end() || !found->socket ? nullptr : &found.value();
 }
 
 void ClientFrameGuard::watch(QTcpSocket* socket, qsizetype headLength)
@@ -33,7 +28,16 @@ void ClientFrameGuard::watch(QTcpSocket* socket, qsizetype headLength)
         added.check.feed(QByteArrayView(socket->peek(held)).sliced(headLength));
     }
     added.unread = held;
-    m_watches.append(std::move(added));
+    m_watches.insert(socket, std::move(added));
+    const QPair<QString, quint16> peer { socket->peerAddress().toString(), socket->peerPort() };
+    m_byPeer.insert(peer, socket);
+    // The pointer is only compared once the socket is gone.
+    connect(socket, &QObject::destroyed, this, [this, socket, peer] {
+        m_watches.remove(socket);
+        if (m_byPeer.value(peer) == socket) {
+            m_byPeer.remove(peer);
+        }
+    });
     // Connected before the WebSocket library's reader, so it sees each arrival first.
     const QPointer<QTcpSocket> guarded(socket);
     connect(socket, &QTcpSocket::readyRead, this, [this, guarded] {
@@ -45,15 +49,10 @@ void ClientFrameGuard::watch(QTcpSocket* socket, qsizetype headLength)
 
 void ClientFrameGuard::adopt(QWebSocket* webSocket)
 {
-    Watch* watch = nullptr;
-    for (Watch& each : m_watches) {
-        if (each.socket && !each.webSocket && each.socket->peerPort() == webSocket->peerPort()
-            && each.socket->peerAddress() == webSocket->peerAddress()) {
-            watch = &each;
-            break;
-        }
-    }
-    if (watch == nullptr) {
+    const QPair<QString, quint16> peer { webSocket->peerAddress().toString(), webSocket->peerPort() };
+    const QTcpSocket* socket = m_byPeer.take(peer);
+    Watch* watch = socket != nullptr ? watchOf(socket) : nullptr;
+    if (watch == nullptr || watch->webSocket) {
         return;
     }
     watch->webSocket = webSocket;

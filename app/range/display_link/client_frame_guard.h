@@ -2,9 +2,11 @@
 
 #include "range/display_link/client_frame_check.h"
 
-#include <QList>
+#include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
+#include <QString>
 
 class QTcpSocket;
 class QWebSocket;
@@ -37,12 +39,15 @@ private:
         QPointer<QWebSocket> webSocket;
     };
 
-    // The live socket's watch, if any; watches of sockets that are gone are dropped on the way.
+    // The live socket's watch, if any.
     Watch* watchOf(const QTcpSocket* socket);
     void onArrival(QTcpSocket* socket);
     void refuse(Watch& watch);
 
-    QList<Watch> m_watches;
+    // Found by socket at each arrival, and by peer when its WebSocket is made: each in one step
+    // however many clients are watched.
+    QHash<const QTcpSocket*, Watch> m_watches;
+    QHash<QPair<QString, quint16>, const QTcpSocket*> m_byPeer;
 };
 
 } // namespace tarvex::range

@@ -113,6 +113,7 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     };
     client->connectedAtMs = m_server.nowMs();
     client->lastSeenMs = client->connectedAtMs;
+    m_server.makeRoomForLaneDisplay(client->tabletId, m_server.peerAddressOf(socket));
     if (!registry->registerLaneDisplay(client)) {
         client->send(Json { { "type", "error" }, { "code", "capacity_full" } });
         m_server.forgetPeerAddress(socket);

@@ -207,6 +207,12 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
     const std::optional<Json> filter = mapField(hello, "filter");
     m_server.endPending(socket);
     const QString ip = m_server.peerAddressOf(socket);
+    if (const std::optional<QString> refusal = m_server.tvRefusal(tvId, ip)) {
+        tvLog(QStringLiteral("TV %1 refused: %2").arg(tvId, *refusal));
+        m_server.forgetPeerAddress(socket);
+        m_server.closeSocket(socket);
+        return;
+    }
     int number = requested;
     if (requested >= 1 && isTvNumberTaken(requested, tvId, ip)) {
         tvLog(QStringLiteral("TV number %1 already taken, rejecting for %2").arg(requested).arg(tvId));
@@ -421,7 +427,9 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
         }
         const QString tvId = tv->tvId;
         const QString tvName = tv->name;
-        const tv::PlaylistRepo::ShareOutcome outcome = co_await repo->saveSharedPlaylist(playlist, name, tvId);
+        const QString address = tv->ip;
+        const tv::PlaylistRepo::ShareOutcome outcome
+            = co_await repo->saveSharedPlaylist(playlist, name, tvId, address);
         if (!outcome.saved) {
             tvLog(QStringLiteral("Shared playlist refused from %1: %2").arg(tvName, outcome.refusal));
             co_return;

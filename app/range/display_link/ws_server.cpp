@@ -1,6 +1,7 @@
 #include "range/display_link/ws_server.h"
 
 #include "platform/debug_log.h"
+#include "platform/descriptor_limit.h"
 #include "platform/error_text.h"
 #include "range/display_link/client_frame_guard.h"
 #include "range/display_link/hand_off_server.h"
@@ -102,17 +103,32 @@ WsServer::WsServer(WsServerSettings settings, QObject* parent)
     m_frameGuard = new ClientFrameGuard(this);
     m_sweepTimer.setInterval(m_settings.sweepIntervalMs);
     connect(&m_sweepTimer, &QTimer::timeout, this, [this] { sweepStale(); });
+    m_monotonic.start();
+    // One timer for every held connection's deadline: a timer of each connection's own would cost
+    // the event loop a walk of its timer list at every arrival and every close.
+    const int shortest = std::max(1, std::min(m_settings.requestHeadDeadlineMs, m_settings.httpIdleMs));
+    m_admissionTimer.setInterval(std::clamp(shortest / 5, 20, 500));
+    connect(&m_admissionTimer, &QTimer::timeout, this, [this] { sweepUnregistered(); });
+    // Out of descriptors the listener stops taking connections; it takes them again once the
+    // sweep has freed some, rather than never.
+    m_resumeAccepting.setSingleShot(true);
+    m_resumeAccepting.setInterval(200);
+    connect(&m_resumeAccepting, &QTimer::timeout, this, [this] {
+        if (m_listener != nullptr) {
+            m_listener->resumeAccepting();
+        }
+    });
 }
 
 WsServer::~WsServer()
 {
     stopWsServer();
     // Sockets still in hand go with the server's children; their endings must not reach the tables.
-    const QList<QTcpSocket*> heads = m_headWaits.keys();
-    for (QTcpSocket* socket : heads) {
-        QObject::disconnect(socket, nullptr, this, nullptr);
+    for (QObject* connection : m_admission.all()) {
+        QObject::disconnect(connection, nullptr, this, nullptr);
     }
-    m_headWaits.clear();
+    m_admission.clear();
+    m_upgrading.clear();
 }
 
 void WsServer::setSyncChecker(LaneSyncChecker* checker)
@@ -158,11 +174,23 @@ quint16 WsServer::discoveryPort() const
 void WsServer::startWsServer()
 {
     if (m_listener == nullptr) {
+        AdmissionLimits limits = admissionLimitsFor(descriptorLimit(),
+            m_settings.descriptorsKept + m_settings.maxLaneDisplays + m_settings.maxTvs);
+        if (m_settings.maxPendingConnections > 0) {
+            limits.total = m_settings.maxPendingConnections;
+        }
+        if (m_settings.maxPendingPerAddress > 0) {
+            limits.perAddress = m_settings.maxPendingPerAddress;
+        }
+        m_admission.setLimits(limits);
         auto* listener = new QTcpServer(this);
         if (listener->listen(m_settings.bindAddress, m_settings.port)) {
             m_listener = listener;
             m_webSockets = new QWebSocketServer(
                 QStringLiteral("Tarvex display link"), QWebSocketServer::NonSecureMode, this);
+            // Its own timer for each handshake would be one per connection; a head reaches it whole,
+            // and the connection stays under the head's deadline until its WebSocket is made.
+            m_webSockets->setHandshakeTimeout(-1);
             connect(m_webSockets, &QWebSocketServer::newConnection, this, &WsServer::onWebSocket);
             m_http = new QHttpServer(this);
             m_handOff = new HandOffServer(m_http);
@@ -175,8 +203,12 @@ void WsServer::startWsServer()
             });
             m_http->bind(m_handOff);
             connect(m_listener, &QTcpServer::newConnection, this, &WsServer::onTcpConnection);
-            connect(m_listener, &QTcpServer::acceptError, this,
-                [this](QAbstractSocket::SocketError) { wsLog(QStringLiteral("Error: ") + m_listener->errorString()); });
+            connect(m_listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+                if (!m_resumeAccepting.isActive()) {
+                    wsLog(QStringLiteral("Error: ") + m_listener->errorString());
+                    m_resumeAccepting.start();
+                }
+            });
             wsLog(QStringLiteral("WebSocket started on port %1").arg(m_listener->serverPort()));
         } else {
             wsLog(QStringLiteral("Failed to start WebSocket: ") + listener->errorString());
@@ -205,10 +237,13 @@ void WsServer::stopWsServer()
         return;
     }
     m_sweepTimer.stop();
+    m_admissionTimer.stop();
+    m_resumeAccepting.stop();
     QObject::disconnect(m_registryConnection);
-    const QList<QTcpSocket*> heads = m_headWaits.keys();
-    for (QTcpSocket* socket : heads) {
-        dropHeadWait(socket);
+    for (QObject* connection : m_admission.all()) {
+        if (qobject_cast<QWebSocket*>(connection) == nullptr) {
+            endUnregistered(connection);
+        }
     }
     if (m_registry) {
         // A close can end its socket at once, which takes the client out of the registry.
@@ -220,10 +255,14 @@ void WsServer::stopWsServer()
         }
     }
     const QList<TvClientPtr> tvs = m_tvs;
-    const QList<QWebSocket*> pending = m_pending;
+    QList<QWebSocket*> pending;
+    for (QObject* connection : m_admission.all()) {
+        if (auto* socket = qobject_cast<QWebSocket*>(connection)) {
+            pending.append(socket);
+        }
+    }
     const QList<QWebSocket*> lanes = m_laneClientsBySocket.keys();
     m_tvs.clear();
-    m_pending.clear();
     m_pendingSince.clear();
     m_laneClientsBySocket.clear();
     m_remoteIpBySocket.clear();
@@ -282,9 +321,6 @@ void WsServer::onTcpConnection()
     while (m_listener != nullptr && m_listener->hasPendingConnections()) {
         QTcpSocket* socket = m_listener->nextPendingConnection();
         socket->setParent(this);
-        // A shot is one small message written at once; held back for the peer's delayed
-        // acknowledgement of the one before, it would reach a screen up to tens of ms late.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QHostAddress peer = socket->peerAddress();
         const QString address = peer.isNull() ? QStringLiteral("unknown") : senderText(peer);
         if (!admitPending(address)) {
@@ -292,19 +328,23 @@ void WsServer::onTcpConnection()
             socket->deleteLater();
             continue;
         }
-        m_headWaits.insert(socket, HeadWait { address, ++m_arrivals });
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_headWaits.remove(socket); });
-        QTimer::singleShot(m_settings.requestHeadDeadlineMs, socket, [this, socket] {
-            if (m_headWaits.contains(socket)) {
-                ++m_expiredHeads;
-                dropHeadWait(socket);
+        // A shot is one small message written at once; held back for the peer's delayed
+        // acknowledgement of the one before, it would reach a screen up to tens of ms late.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_admission.add(socket, address, ConnectionAdmission::Phase::head, m_monotonic.elapsed());
+        // Only compared once it is gone.
+        const QPair<QString, quint16> key { address, socket->peerPort() };
+        connect(socket, &QObject::destroyed, this, [this, socket, key] {
+            m_admission.release(socket);
+            if (m_upgrading.value(key) == socket) {
+                m_upgrading.remove(key);
             }
         });
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(socket, &QTcpSocket::readyRead, this, [this, socket, connection] {
-            inspectHead(socket);
-        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspectHead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (!m_admissionTimer.isActive()) {
+            m_admissionTimer.start();
+        }
         if (socket->bytesAvailable() > 0) {
             inspectHead(socket);
         }
@@ -319,7 +359,6 @@ void WsServer::inspectHead(QTcpSocket* socket)
     if (kind == RequestHeadKind::incomplete) {
         return;
     }
-    m_headWaits.remove(socket);
     QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     QObject::disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (kind == RequestHeadKind::tooLarge) {
@@ -331,91 +370,89 @@ void WsServer::inspectHead(QTcpSocket* socket)
     }
     if (kind == RequestHeadKind::webSocketUpgrade && m_webSockets != nullptr) {
         const qsizetype crlf = head.indexOf("\r\n\r\n");
+        m_upgrading.insert({ senderText(socket->peerAddress()), socket->peerPort() }, socket);
         m_frameGuard->watch(socket, crlf >= 0 ? crlf + 4 : head.indexOf("\n\n") + 2);
         m_webSockets->handleConnection(socket);
         return;
     }
     if (m_handOff != nullptr) {
-        auto* idle = new QTimer(socket);
-        idle->setInterval(m_settings.httpIdleMs);
-        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
-        connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
-        connect(socket, &QTcpSocket::bytesWritten, idle, qOverload<>(&QTimer::start));
-        idle->start();
+        // Held until it closes: a page connection kept alive is a connection like any other.
+        m_admission.setPhase(socket, ConnectionAdmission::Phase::page, m_monotonic.elapsed());
+        const auto active = [this, socket] { m_admission.touch(socket, m_monotonic.elapsed()); };
+        connect(socket, &QTcpSocket::readyRead, this, active);
+        connect(socket, &QTcpSocket::bytesWritten, this, active);
         m_handOff->handOff(socket);
     } else {
+        m_admission.release(socket);
         socket->abort();
         socket->deleteLater();
     }
 }
 
-void WsServer::dropHeadWait(QTcpSocket* socket)
+void WsServer::endUnregistered(QObject* connection)
 {
-    m_headWaits.remove(socket);
+    m_admission.release(connection);
+    if (auto* webSocket = qobject_cast<QWebSocket*>(connection)) {
+        socketClosed(webSocket);
+        webSocket->abort();
+        return;
+    }
+    auto* socket = qobject_cast<QTcpSocket*>(connection);
+    if (socket == nullptr) {
+        return;
+    }
+    const QPair<QString, quint16> peer { senderText(socket->peerAddress()), socket->peerPort() };
+    const bool handedOn = m_upgrading.value(peer) == socket
+        || !QObject::disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QObject::disconnect(socket, nullptr, this, nullptr);
+    m_upgrading.remove(peer);
     socket->abort();
-    socket->deleteLater();
+    // One handed on belongs to the server that took it; it ends it on the abort.
+    if (!handedOn) {
+        socket->deleteLater();
+    }
+}
+
+void WsServer::sweepUnregistered()
+{
+    const qint64 now = m_monotonic.elapsed();
+    for (QObject* connection :
+        m_admission.idleSince(ConnectionAdmission::Phase::head, now - m_settings.requestHeadDeadlineMs)) {
+        ++m_expiredHeads;
+        endUnregistered(connection);
+    }
+    for (QObject* connection :
+        m_admission.idleSince(ConnectionAdmission::Phase::page, now - m_settings.httpIdleMs)) {
+        endUnregistered(connection);
+    }
+    // A WebSocket without a hello is the stale sweep's; one that said hello and was not registered is
+    // on its way out, and held no longer than one without.
+    for (QObject* connection : m_admission.idleSince(ConnectionAdmission::Phase::hello, now - 60000)) {
+        if (!m_pendingSince.contains(static_cast<QWebSocket*>(connection))) {
+            endUnregistered(connection);
+        }
+    }
+    if (m_admission.count() == 0) {
+        m_admissionTimer.stop();
+    }
 }
 
 bool WsServer::admitPending(const QString& address)
 {
-    QHash<QString, int> counts;
-    int total = 0;
-    for (auto it = m_headWaits.cbegin(); it != m_headWaits.cend(); ++it) {
-        ++counts[it->address];
-        ++total;
-    }
-    for (QWebSocket* socket : std::as_const(m_pending)) {
-        ++counts[m_remoteIpBySocket.value(socket, QStringLiteral("unknown"))];
-        ++total;
-    }
-    const int own = counts.value(address);
-    const auto refuse = [&] {
+    const ConnectionAdmission::Verdict verdict = m_admission.judge(address);
+    if (!verdict.admitted) {
         if (m_refusedConnections++ == 0) {
             wsLog(QStringLiteral("Refused a connection from %1: %2 connections without a hello (%3 in all)")
                       .arg(address)
-                      .arg(own)
-                      .arg(total));
+                      .arg(verdict.own)
+                      .arg(verdict.total));
         }
         return false;
-    };
-    if (own >= m_settings.maxPendingPerAddress) {
-        return refuse();
     }
-    if (total < m_settings.maxPendingConnections) {
-        return true;
+    if (verdict.givesWay != nullptr) {
+        endUnregistered(verdict.givesWay);
     }
-    QString busiest;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            busiest = it.key();
-            most = it.value();
-        }
-    }
-    if (most <= own) {
-        return refuse();
-    }
-    QTcpSocket* oldestHead = nullptr;
-    quint64 oldestArrival = 0;
-    for (auto it = m_headWaits.cbegin(); it != m_headWaits.cend(); ++it) {
-        if (it->address == busiest && (oldestHead == nullptr || it->arrival < oldestArrival)) {
-            oldestHead = it.key();
-            oldestArrival = it->arrival;
-        }
-    }
-    if (oldestHead != nullptr) {
-        dropHeadWait(oldestHead);
-        return true;
-    }
-    for (QWebSocket* socket : std::as_const(m_pending)) {
-        if (m_remoteIpBySocket.value(socket, QStringLiteral("unknown")) == busiest) {
-            closeSocket(socket);
-            socketClosed(socket);
-            return true;
-        }
-    }
-    return refuse();
+    return true;
 }
 
 void WsServer::reportRefusals()
@@ -447,8 +484,22 @@ void WsServer::onWebSocket()
         const QHostAddress peer = socket->peerAddress();
         m_remoteIpBySocket.insert(socket, peer.isNull() ? QStringLiteral("unknown") : senderText(peer));
         wsLog(QStringLiteral("New WebSocket connection"));
-        m_pending.append(socket);
         m_pendingSince.insert(socket, nowMs());
+        const QPair<QString, quint16> upgraded { senderText(peer), socket->peerPort() };
+        if (QTcpSocket* tcp = m_upgrading.take(upgraded)) {
+            m_admission.rekey(tcp, socket);
+            m_admission.setPhase(socket, ConnectionAdmission::Phase::hello, m_monotonic.elapsed());
+        } else {
+            const QString address = m_remoteIpBySocket.value(socket);
+            if (!admitPending(address)) {
+                m_pendingSince.remove(socket);
+                m_remoteIpBySocket.remove(socket);
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            m_admission.add(socket, address, ConnectionAdmission::Phase::hello, m_monotonic.elapsed());
+        }
         connect(socket, &QWebSocket::textMessageReceived, this,
             [this, socket](const QString& text) { route(socket, text); });
         connect(socket, &QWebSocket::binaryMessageReceived, this,
@@ -458,7 +509,10 @@ void WsServer::onWebSocket()
             socket->deleteLater();
         });
         // No table outlives its socket, however the socket went: the pointer is only compared here.
-        connect(socket, &QObject::destroyed, this, [this, socket] { socketClosed(socket); });
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            m_admission.release(socket);
+            socketClosed(socket);
+        });
         m_frameGuard->adopt(socket);
     }
 }
@@ -535,7 +589,7 @@ QString WsServer::peerAddressOf(QWebSocket* socket) const
 
 void WsServer::endPending(QWebSocket* socket)
 {
-    m_pending.removeAll(socket);
+    // Still held by the admission until it registers: a hello that is refused leaves it closing.
     m_pendingSince.remove(socket);
 }
 
@@ -549,6 +603,7 @@ bool WsServer::recordLaneSocket(QWebSocket* socket, const LaneDisplayClientPtr& 
         return false;
     }
     m_laneClientsBySocket.insert(socket, client);
+    m_admission.release(socket);
     return true;
 }
 
@@ -562,6 +617,7 @@ void WsServer::closeSocket(QWebSocket* socket)
 void WsServer::socketClosed(QWebSocket* socket)
 {
     endPending(socket);
+    m_admission.release(socket);
     m_remoteIpBySocket.remove(socket);
     const auto lane = m_laneClientsBySocket.find(socket);
     if (lane != m_laneClientsBySocket.end()) {
@@ -593,6 +649,7 @@ void WsServer::socketClosed(QWebSocket* socket)
 
 void WsServer::addTv(const TvClientPtr& tv)
 {
+    m_admission.release(tv->socket);
     for (auto it = m_tvs.begin(); it != m_tvs.end(); ++it) {
         if ((*it)->tvId == tv->tvId) {
             *it = tv;
@@ -600,6 +657,73 @@ void WsServer::addTv(const TvClientPtr& tv)
         }
     }
     m_tvs.append(tv);
+}
+
+std::optional<QString> WsServer::tvRefusal(const QString& tvId, const QString& address) const
+{
+    int inAll = 0;
+    int fromAddress = 0;
+    for (const TvClientPtr& tv : m_tvs) {
+        if (tv->tvId == tvId && tv->ip == address) {
+            // The same screen again: it takes its own place.
+            return std::nullopt;
+        }
+        ++inAll;
+        if (tv->ip == address) {
+            ++fromAddress;
+        }
+    }
+    if (fromAddress >= m_settings.maxTvsPerAddress) {
+        return QStringLiteral("%1 TVs from %2 already, the most one address may register")
+            .arg(fromAddress)
+            .arg(address);
+    }
+    if (!tvById(tvId) && inAll >= m_settings.maxTvs) {
+        return QStringLiteral("%1 TVs registered already, the most the controller serves").arg(inAll);
+    }
+    return std::nullopt;
+}
+
+bool WsServer::makeRoomForLaneDisplay(const QString& tabletId, const QString& address)
+{
+    if (!m_registry || m_registry->count() < m_registry->capacity() || m_registry->find(tabletId)) {
+        return false;
+    }
+    // A newcomer takes the place of the oldest tablet of the address holding the most, when that one
+    // holds more than the newcomer's address would after it: a device inventing tablets cannot keep
+    // the range out, and tablets of distinct addresses are refused as before.
+    QHash<QString, int> held;
+    for (auto it = m_laneClientsBySocket.cbegin(); it != m_laneClientsBySocket.cend(); ++it) {
+        ++held[m_remoteIpBySocket.value(it.key(), QStringLiteral("unknown"))];
+    }
+    QString busiest;
+    int most = 0;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (it.value() > most) {
+            busiest = it.key();
+            most = it.value();
+        }
+    }
+    if (most <= held.value(address) + 1) {
+        return false;
+    }
+    for (const LaneDisplayClientPtr& client : m_registry->clients()) {
+        if (client->socket != nullptr && peerAddressOf(client->socket) == busiest) {
+            wsLog(QStringLiteral("Lane Display %1 of %2 gives its place to a tablet of %3 (%4 from %2)")
+                      .arg(client->tabletId, busiest, address)
+                      .arg(most));
+            const LaneDisplayClientPtr leaving = client;
+            if (leaving->send) {
+                leaving->send(Json { { "type", "error" }, { "code", "capacity_full" } });
+            }
+            if (leaving->close) {
+                leaving->close();
+            }
+            m_registry->removeLaneDisplay(leaving);
+            return true;
+        }
+    }
+    return false;
 }
 
 TvClientPtr WsServer::tvBySocket(QWebSocket* socket) const
@@ -650,7 +774,7 @@ void WsServer::sweepStale()
             socketClosed(tv->socket);
         }
     }
-    const QList<QWebSocket*> pending = m_pending;
+    const QList<QWebSocket*> pending = m_pendingSince.keys();
     for (QWebSocket* socket : pending) {
         if (now - m_pendingSince.value(socket, now) > 60000) {
             wsLog(QStringLiteral("Sweeping unknown client (no hello within 60s)"));

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/json.h"
+#include "range/display_link/connection_admission.h"
 #include "platform/network_environment.h"
 #include "range/display_link/lane_display_client.h"
 #include "range/display_link/tv_client.h"
 
 #include <QHash>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -63,15 +65,24 @@ struct WsServerSettings {
     // A connection to the operations page that neither asks nor is answered for this long is closed;
     // a browser keeping its page open asks again well within it.
     int httpIdleMs = 30000;
-    // Connections without a hello yet (the head still coming, or upgraded and silent), in all and from
-    // one address. A whole range of tablets can sit behind one address (a test rig, a hall's NAT) and
-    // connect at the same moment, so the per-address cap stays above the registry's limit.
-    int maxPendingConnections = 1024;
-    int maxPendingPerAddress = 512;
+    // Connections that are not a registered tablet or TV (the head still coming, the operations page,
+    // upgraded without a hello), in all and from one address; 0 takes what the process's descriptor
+    // limit affords beside everything else the controller holds. A whole range of tablets can sit
+    // behind one address (a test rig, a hall's NAT) and connect at the same moment: at the total the
+    // busiest address gives way, so the per-address cap can stay high.
+    int maxPendingConnections = 0;
+    int maxPendingPerAddress = 0;
     qint64 maxMessageBytes = 1024 * 1024;
     int sweepIntervalMs = 30000;
     // Registered lane tablets at most (the registry's limit).
     int maxLaneDisplays = 150;
+    // Registered TVs at most, and from one address: a TV is one screen on one address, and each one
+    // holds a socket and a share of the playlist library.
+    int maxTvs = 64;
+    int maxTvsPerAddress = 8;
+    // Descriptors kept for what the controller holds besides the display link's clients: one target
+    // per lane, the database, its logs and journals, the files of a report or a film.
+    int descriptorsKept = 500 + 200;
 };
 
 // The four biometric hand-offs of the lane tablets' messages.
@@ -146,9 +157,12 @@ public:
     // A copy: a send in a loop over the TVs can close one, which takes it out of the table.
     QList<TvClientPtr> tvClients() const { return m_tvs; }
     int tvClientCount() const { return static_cast<int>(m_tvs.size()); }
-    int pendingSocketCount() const { return static_cast<int>(m_pending.size()); }
+    int pendingSocketCount() const { return static_cast<int>(m_pendingSince.size()); }
     // Connections whose request head has not arrived whole yet.
-    int headWaitCount() const { return static_cast<int>(m_headWaits.size()); }
+    int headWaitCount() const { return m_admission.count(ConnectionAdmission::Phase::head); }
+    // Every connection that is not a registered tablet or TV.
+    int unregisteredCount() const { return m_admission.count(); }
+    const AdmissionLimits& admissionLimits() const { return m_admission.limits(); }
     int laneSocketCount() const { return static_cast<int>(m_laneClientsBySocket.size()); }
     QStringList localIps() const { return m_localIps; }
     std::optional<QString> primaryIp() const { return m_primaryIp; }
@@ -187,6 +201,11 @@ public:
     // Removal from every table; harmless twice.
     void socketClosed(QWebSocket* socket);
     void addTv(const TvClientPtr& tv);
+    // Why a TV hello under tvId from the address may not register (none when it may).
+    std::optional<QString> tvRefusal(const QString& tvId, const QString& address) const;
+    // Makes a place in a full registry for a tablet of the address when another address holds more
+    // than its share; false when there is none to make.
+    bool makeRoomForLaneDisplay(const QString& tabletId, const QString& address);
     TvClientPtr tvBySocket(QWebSocket* socket) const;
     TvClientPtr tvById(const QString& tvId) const;
     void removeTvEntry(const TvClientPtr& tv);
@@ -199,10 +218,13 @@ Q_SIGNALS:
 private:
     void onTcpConnection();
     void inspectHead(QTcpSocket* socket);
-    // Whether one more connection without a hello may be held for the address; at the total cap the
-    // busiest other address gives up its oldest one, so a flood from a few addresses keeps no tablet out.
+    // Whether one more connection that is not a registered tablet or TV may be held for the address;
+    // at the total cap the busiest other address gives up its oldest one, so a flood from a few
+    // addresses keeps no tablet out.
     bool admitPending(const QString& address);
-    void dropHeadWait(QTcpSocket* socket);
+    // Ends a held connection however far it came.
+    void endUnregistered(QObject* connection);
+    void sweepUnregistered();
     void reportRefusals();
     void onWebSocket();
     void onDatagrams();
@@ -216,17 +238,16 @@ private:
     ClientFrameGuard* m_frameGuard = nullptr;
     QTimer m_sweepTimer;
 
-    struct HeadWait {
-        QString address;
-        quint64 arrival = 0;
-    };
-    QHash<QTcpSocket*, HeadWait> m_headWaits;
-    quint64 m_arrivals = 0;
+    ConnectionAdmission m_admission;
+    // Connections handed to the WebSocket server, by peer, until it makes their WebSocket.
+    QHash<QPair<QString, quint16>, QTcpSocket*> m_upgrading;
+    QElapsedTimer m_monotonic;
+    QTimer m_admissionTimer;
+    QTimer m_resumeAccepting;
     int m_refusedConnections = 0;
     int m_expiredHeads = 0;
 
     QList<TvClientPtr> m_tvs;
-    QList<QWebSocket*> m_pending;
     QHash<QWebSocket*, qint64> m_pendingSince;
     QHash<QWebSocket*, LaneDisplayClientPtr> m_laneClientsBySocket;
     QHash<QWebSocket*, QString> m_remoteIpBySocket;

@@ -490,6 +490,13 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << tarvex::gzipCompress("{\"version\":1,") << "not valid JSON";
         QTest::newRow("array") << tarvex::gzipCompress("[1]") << "does not hold a JSON object";
         QTest::newRow("bomb") << exchangeDataBytes(QStringLiteral("bomb_257mib.txc")) << "inflates beyond";
+        // Within the inflate bound, but millions of values of a few bytes each.
+        QTest::newRow("many tiny values")
+            << exchangeDataBytes(QStringLiteral("crafted_many_values.txc"))
+            << QStringLiteral("The file holds more than %1 values, more than any competition has")
+                   .arg(kCompetitionFileMaxValues);
+        QTest::newRow("nested deep") << exchangeDataBytes(QStringLiteral("crafted_deep.txc"))
+                                     << "The file nests deeper than 64 levels";
         // Valid JSON of 96 MiB from about 100 KB: within what a bound of hundreds of MB would inflate.
         const QByteArray padded = QByteArray("{\"version\":1,\"pad\":\"") + QByteArray(qsizetype(96) << 20, ' ')
             + QByteArray("\"}");

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <quazip.h>
@@ -196,6 +197,41 @@ private Q_SLOTS:
         // The same workbook at a real size still reads.
         const QList<XlsxSheet> small = readXlsxWorkbook(paddedWorkbook(qsizetype(2) << 20, false));
         QCOMPARE(small.at(1).name, QStringLiteral("Entries"));
+    }
+
+    // Files small on disk that would become far more cells than any entry list: refused, saying why,
+    // before the rows are built.
+    void refusesCraftedFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("fragment");
+        const QString cells = QStringLiteral("more than the 1000000 an entry list can need");
+        QTest::newRow("one cell far right in each row") << QStringLiteral("crafted_far_right_cells.xlsx") << cells;
+        QTest::newRow("a million cells side by side") << QStringLiteral("crafted_many_cells.xlsx") << cells;
+        QTest::newRow("a line of commas")
+            << QStringLiteral("crafted_commas.csv")
+            << QStringLiteral("line 2: the file comes to more than 1000000 cells, more than an entry list can need");
+        QTest::newRow("a million empty lines") << QString() << QStringLiteral("more than 1000000 cells");
+    }
+    void refusesCraftedFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, fragment);
+        const QByteArray bytes = file.isEmpty() ? QByteArray("Name,Lane\n") + QByteArray(1100000, '\n')
+                                                : exchangeDataBytes(file);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            if (file.endsWith(QLatin1String(".xlsx"))) {
+                readXlsxWorkbook(bytes);
+            } else {
+                readCsvRecords(decodeCsvBytes(bytes));
+            }
+            QFAIL("the file was read");
+        } catch (const ExchangeFileError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(fragment), e.what());
+        }
+        qInfo("refused in %lld ms", static_cast<long long>(clock.elapsed()));
     }
 
     void refusesDamagedWorkbooks()

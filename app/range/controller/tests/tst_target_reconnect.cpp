@@ -320,6 +320,10 @@ private Q_SLOTS:
             }
             return true;
         }));
+        // The ticks dial the lost targets; the scan leaves their addresses alone.
+        for (FakeTarget* target : targets) {
+            QVERIFY(f.controller->links().protectedHosts().contains(target->host()));
+        }
         int scansStarted = 0;
         connect(&scan, &tarvex::target::NetworkScan::statusChanged, this,
             [&](tarvex::target::ScanStatus status) {

@@ -305,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(tablet);
         QVERIFY(tablet->waitForType(QStringLiteral("lane_snapshot"), 2000) >= 0);
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
-        QVERIFY(f.link->server().headWaitCount() <= f.link->server().settings().maxPendingPerAddress);
+        QVERIFY(f.link->server().headWaitCount() <= f.link->server().admissionLimits().perAddress);
         // Past the head deadline the server holds none of them; the tablet stays.
         QVERIFY2(waitUntil([&] { return open() == 0; }, 5000), qPrintable(QString::number(open())));
         QCOMPARE(f.link->server().headWaitCount(), 0);

@@ -1,3 +1,4 @@
+#include "connection_storm.h"
 #include "display_link_fixture.h"
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
@@ -901,6 +902,51 @@ private Q_SLOTS:
         owner->sendJson(Json { { "type", "share_playlist" }, { "name", "Lanes" }, { "playlist", { { "steps", steps } } } });
         QVERIFY(waitUntil([&] { return owner->countOfType(QStringLiteral("playlist_saved")) == 3; }));
         QCOMPARE(library().size(), cap + 2);
+    }
+
+    // A hello under another TV's id takes that TV's place (a TV's id is all it says of itself), but
+    // from another address it cannot replace the playlists the TV made.
+    void aPlaylistIsReplacedOnlyFromTheAddressThatMadeIt()
+    {
+        DisplayLinkFixture f;
+        auto owner = connectTv(f, QStringLiteral("tv-owner"));
+        QVERIFY(owner);
+        const Json steps = Json::array({ { { "view", "top8" }, { "durationSeconds", 30 } } });
+        owner->sendJson(Json { { "type", "share_playlist" }, { "name", "Hall" },
+            { "playlist", { { "id", "hall-1" }, { "steps", steps } } } });
+        QVERIFY(owner->waitForType(QStringLiteral("playlist_saved")) >= 0);
+
+        QTcpSocket impostor;
+        impostor.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+        impostor.connectToHost(QHostAddress::LocalHost, f.port());
+        QVERIFY(waitUntil([&] { return impostor.state() == QAbstractSocket::ConnectedState; }));
+        const auto frame = [](const Json& message) {
+            return tarvex::range::test::textFrame(QByteArray::fromStdString(message.dump()));
+        };
+        impostor.write(tarvex::range::test::upgradeHead());
+        QByteArray received;
+        QVERIFY(waitUntil([&] {
+            received += impostor.readAll();
+            return received.contains("\r\n\r\n");
+        }));
+        impostor.write(frame(Json { { "type", "hello" }, { "tvId", "tv-owner" }, { "name", "Impostor" } })
+            + frame(Json { { "type", "share_playlist" }, { "name", "OVERWRITTEN" },
+                { "playlist", { { "id", "hall-1" }, { "steps", Json::array({ { { "view", "finals" } } }) } } } }));
+        QVERIFY(waitUntil([&] {
+            received += impostor.readAll();
+            return received.contains("playlist_saved");
+        }));
+        QVERIFY(owner->waitClosed());
+        const QList<tarvex::tv::TvPlaylist> library
+            = tarvex::storage::test::run(f.link->playlistRepo()->listTvPlaylists())->value.value();
+        QCOMPARE(library.size(), 2);
+        for (const tarvex::tv::TvPlaylist& playlist : library) {
+            if (playlist.id == QStringLiteral("hall-1")) {
+                QCOMPARE(playlist.name, std::optional<QString>(QStringLiteral("Hall")));
+            } else {
+                QCOMPARE(playlist.name, std::optional<QString>(QStringLiteral("OVERWRITTEN")));
+            }
+        }
     }
 };
 

@@ -1,0 +1,232 @@
+#include "platform/descriptor_limit.h"
+#include "range/display_link/connection_admission.h"
+#include "connection_storm.h"
+#include "display_link_fixture.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/log_capture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using namespace tarvex::range::test;
+using tarvex::test::LaneTabletClient;
+using tarvex::test::waitUntil;
+
+Q_DECLARE_METATYPE(ConnectionStorm::Mode)
+
+namespace
+{
+
+// The storm's addresses: eight of the test's own loopback, none of them the tablets'.
+QStringList stormAddresses()
+{
+    QStringList addresses;
+    for (int host = 2; host <= 9; ++host) {
+        addresses.append(QStringLiteral("127.0.0.%1").arg(host));
+    }
+    return addresses;
+}
+
+int openDescriptors()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+// A real tablet of lane 1 coming in: the milliseconds from its first byte to its lane's snapshot,
+// or -1 when the snapshot did not come within the wait.
+qint64 probeTablet(quint16 port, const QString& tabletId, int waitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    LaneTabletClient tablet(1, tabletId);
+    if (!tablet.open(port, QStringLiteral("127.0.0.1"), waitMs)) {
+        return -1;
+    }
+    tablet.hello(0);
+    const int left = static_cast<int>(std::max<qint64>(1, waitMs - clock.elapsed()));
+    if (tablet.waitForType(QStringLiteral("lane_snapshot"), left) < 0) {
+        return -1;
+    }
+    return clock.elapsed();
+}
+
+} // namespace
+
+class TestDisplayLinkStorm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // As the application does at its start: the storm's own ends of the connections live in this
+        // process too.
+        tarvex::raiseDescriptorLimit();
+    }
+
+    void limitsComeFromTheDescriptorLimit_data()
+    {
+        QTest::addColumn<long>("descriptors");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("perAddress");
+        QTest::newRow("no limit known") << -1L << 914 << 1024 << 512;
+        QTest::newRow("a hard limit of 1,024") << 1024L << 914 << 110 << 55;
+        QTest::newRow("below what is kept") << 512L << 914 << 16 << 8;
+        QTest::newRow("the usual hard limit") << 524288L << 914 << 1024 << 512;
+        QTest::newRow("just above the default") << 2000L << 914 << 1024 << 512;
+        QTest::newRow("between") << 1500L << 914 << 586 << 293;
+    }
+    void limitsComeFromTheDescriptorLimit()
+    {
+        QFETCH(long, descriptors);
+        QFETCH(int, kept);
+        QFETCH(int, total);
+        QFETCH(int, perAddress);
+        const AdmissionLimits limits = admissionLimitsFor(descriptors, kept);
+        QCOMPARE(limits.total, total);
+        QCOMPARE(limits.perAddress, perAddress);
+        QVERIFY(descriptors < 0 || limits.total <= std::max(16L, descriptors - kept));
+    }
+
+    // The busiest address gives way with its oldest connection; counts follow every release.
+    void theBusiestAddressGivesWayWithItsOldest()
+    {
+        ConnectionAdmission admission(AdmissionLimits { 5, 4 });
+        QObject a1, a2, a3, b1, c1, c2;
+        admission.add(&a1, QStringLiteral("a"), ConnectionAdmission::Phase::head, 1);
+        admission.add(&a2, QStringLiteral("a"), ConnectionAdmission::Phase::page, 2);
+        admission.add(&b1, QStringLiteral("b"), ConnectionAdmission::Phase::head, 3);
+        admission.add(&a3, QStringLiteral("a"), ConnectionAdmission::Phase::hello, 4);
+        admission.add(&c1, QStringLiteral("c"), ConnectionAdmission::Phase::head, 5);
+        QCOMPARE(admission.count(), 5);
+        QCOMPARE(admission.countOf(QStringLiteral("a")), 3);
+        ConnectionAdmission::Verdict verdict = admission.judge(QStringLiteral("c"));
+        QVERIFY(verdict.admitted);
+        QCOMPARE(verdict.givesWay, &a1);
+        // The busiest itself is refused at the total.
+        QVERIFY(!admission.judge(QStringLiteral("a")).admitted);
+        admission.release(&a1);
+        admission.add(&c2, QStringLiteral("c"), ConnectionAdmission::Phase::head, 6);
+        // a and c hold two each, b one: b takes the oldest of one of them.
+        verdict = admission.judge(QStringLiteral("b"));
+        QVERIFY(verdict.admitted);
+        QVERIFY(verdict.givesWay == &a2 || verdict.givesWay == &c1);
+        // c would hold three: no one holds more, refused.
+        QVERIFY(!admission.judge(QStringLiteral("c")).admitted);
+        admission.rekey(&a3, &a1);
+        QVERIFY(admission.contains(&a1) && !admission.contains(&a3));
+        QVERIFY(admission.idleSince(ConnectionAdmission::Phase::hello, 4) == std::vector<QObject*> { &a1 });
+        admission.touch(&b1, 10);
+        const std::vector<QObject*> idle { &c1, &c2 };
+        QVERIFY(admission.idleSince(ConnectionAdmission::Phase::head, 9) == idle);
+        for (QObject* each : admission.all()) {
+            admission.release(each);
+        }
+        QCOMPARE(admission.count(), 0);
+        QCOMPARE(admission.judge(QStringLiteral("a")).own, 0);
+        // The per-address cap holds below the total.
+        ConnectionAdmission tight(AdmissionLimits { 10, 1 });
+        tight.add(&a1, QStringLiteral("a"), ConnectionAdmission::Phase::head, 1);
+        QVERIFY(!tight.judge(QStringLiteral("a")).admitted);
+        QVERIFY(tight.judge(QStringLiteral("b")).admitted);
+    }
+
+    // Eight addresses each hold their connections open and reopen every one that closes; a real
+    // tablet every 2 s gets its lane's snapshot within 2 s, during the storm and right after it.
+    void tabletsAreServedThroughAStorm_data()
+    {
+        QTest::addColumn<ConnectionStorm::Mode>("mode");
+        QTest::newRow("idle") << ConnectionStorm::Mode::idle;
+        QTest::newRow("partial head") << ConnectionStorm::Mode::partialHead;
+        QTest::newRow("silent WebSocket") << ConnectionStorm::Mode::silentWebSocket;
+        QTest::newRow("keep-alive head") << ConnectionStorm::Mode::keepAliveHead;
+        QTest::newRow("lane hellos") << ConnectionStorm::Mode::laneHellos;
+        QTest::newRow("TV hellos") << ConnectionStorm::Mode::tvHellos;
+    }
+    void tabletsAreServedThroughAStorm()
+    {
+        QFETCH(ConnectionStorm::Mode, mode);
+        tarvex::test::LogCapture log;
+        WsServerSettings settings = displayLinkSettings();
+        // Below the storm's connections, so that it is refused and given way to all along.
+        settings.maxPendingConnections = 96;
+        settings.maxPendingPerAddress = 48;
+        DisplayLinkFixture f(fastControllerTiming(), settings);
+        QVERIFY(f.startLanes(1));
+        const int before = openDescriptors();
+        ConnectionStorm storm(f.port(), stormAddresses(), 24, mode);
+        storm.start();
+        QElapsedTimer clock;
+        clock.start();
+        int most = 0;
+        const auto watch = [&] {
+            const WsServer& server = f.link->server();
+            most = std::max(most, server.unregisteredCount());
+            return server.unregisteredCount() <= 96 && f.link->registry()->count() <= 150
+                && server.tvClientCount() <= server.settings().maxTvs;
+        };
+        int probe = 0;
+        for (const qint64 at : { 500, 2500 }) {
+            QVERIFY(waitUntil([&] { return !watch() || clock.elapsed() >= at; }, 5000));
+            QVERIFY2(watch(), qPrintable(QStringLiteral("%1 unregistered").arg(f.link->server().unregisteredCount())));
+            const qint64 took = probeTablet(f.port(), QStringLiteral("probe-%1").arg(++probe), 2000);
+            QVERIFY2(took >= 0, qPrintable(QStringLiteral("probe %1 not served during the storm").arg(probe)));
+        }
+        QVERIFY(waitUntil([&] { return !watch() || clock.elapsed() >= 3000; }, 5000));
+        QVERIFY(watch());
+        const int opened = storm.opened();
+        storm.stop();
+        const qint64 after = probeTablet(f.port(), QStringLiteral("probe-after"), 2000);
+        QVERIFY2(after >= 0, "the probe right after the storm was not served");
+        // Nothing of the storm is held once it has gone.
+        QVERIFY2(waitUntil([&] { return f.link->server().unregisteredCount() == 0; }, 5000),
+            qPrintable(QString::number(f.link->server().unregisteredCount())));
+        QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 0; }, 5000));
+        QVERIFY(waitUntil([&] { return openDescriptors() <= before + 8; }, 5000));
+        qInfo("%d connections opened, at most %d held without registering", opened, most);
+    }
+
+    // A device inventing tablets takes every free place, but a tablet of another address still gets
+    // one; tablets of distinct addresses are refused at 150 as before.
+    void aFullRegistryMakesRoomForAnotherAddress()
+    {
+        WsServerSettings settings = displayLinkSettings();
+        settings.maxLaneDisplays = 4;
+        DisplayLinkFixture f(fastControllerTiming(), settings);
+        QVERIFY(f.startLanes(1));
+        ConnectionStorm storm(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::laneHellos);
+        storm.start();
+        QVERIFY(waitUntil([&] { return f.link->registry()->count() == 4 && storm.opened() > 12; }, 5000));
+        QVERIFY(probeTablet(f.port(), QStringLiteral("real"), 2000) >= 0);
+        storm.stop();
+    }
+
+    void tvsAreBoundedPerAddress()
+    {
+        tarvex::test::LogCapture log;
+        WsServerSettings settings = displayLinkSettings();
+        settings.maxTvsPerAddress = 3;
+        settings.maxTvs = 5;
+        DisplayLinkFixture f(fastControllerTiming(), settings);
+        ConnectionStorm first(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::tvHellos);
+        first.start();
+        QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 3 && first.opened() > 12; }, 5000));
+        QVERIFY(log.count(QStringLiteral("3 TVs from 127.0.0.2 already, the most one address may register")) > 0);
+        ConnectionStorm second(f.port(), { QStringLiteral("127.0.0.3") }, 6, ConnectionStorm::Mode::tvHellos);
+        second.start();
+        QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 5 && second.opened() > 12; }, 5000));
+        QVERIFY(log.count(QStringLiteral("5 TVs registered already, the most the controller serves")) > 0);
+        tarvex::test::spinFor(200);
+        QCOMPARE(f.link->server().tvClientCount(), 5);
+    }
+};
+
+TARVEX_TEST_MAIN(TestDisplayLinkStorm)
+#include "tst_display_link_storm.moc"

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes the crafted import files: each is small on disk and would become far more in memory than
+any real file of its kind. The importers must refuse every one with a message saying why, before
+they build what it describes. Each goes to the readers' test data and to its fuzz target's corpus.
+
+A player file is not compressed: one of more values than the reader takes is megabytes of text, so
+its test writes that one itself. Run from anywhere: fuzz/crafted/make_crafted_files.py
+"""
+import gzip
+import io
+import os
+import random
+import zipfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+EXCHANGE_DATA = os.path.join(ROOT, "app", "competition", "exchange", "tests", "data")
+PLAYER_DATA = os.path.join(ROOT, "app", "players", "tests", "data")
+CORPUS = os.path.join(ROOT, "fuzz", "corpus")
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def workbook(sheet_xml):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as book:
+        book.writestr("[Content_Types].xml",
+                      '<?xml version="1.0" encoding="UTF-8"?>'
+                      '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                      '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                      '<Default Extension="xml" ContentType="application/xml"/></Types>')
+        book.writestr("xl/workbook.xml",
+                      '<?xml version="1.0" encoding="UTF-8"?>'
+                      '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+                      'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+                      '<sheets><sheet name="Entries" sheetId="1" r:id="rId1"/></sheets></workbook>')
+        book.writestr("xl/_rels/workbook.xml.rels",
+                      '<?xml version="1.0" encoding="UTF-8"?>'
+                      '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                      '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+                      'relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>')
+        book.writestr("xl/worksheets/sheet1.xml", sheet_xml)
+    return buffer.getvalue()
+
+
+def sheet(rows):
+    return ('<?xml version="1.0" encoding="UTF-8"?>'
+            '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+            + "".join(rows) + "</sheetData></worksheet>")
+
+
+def xlsx_far_right_cells():
+    # Each row one number in the last column: a grid of 16,384 cells a row.
+    return workbook(sheet('<row r="%d"><c r="XFD%d"><v>1</v></c></row>' % (r, r) for r in range(1, 1001)))
+
+
+def xlsx_many_cells():
+    # Cells side by side, each a few bytes of XML, varied enough not to inflate past the reader's
+    # ratio bound.
+    rng = random.Random(3)
+    rows = []
+    for r in range(1, 1101):
+        rows.append('<row r="%d">' % r + "".join("<c><v>%d</v></c>" % (rng.randrange(10) if rng.random() < 0.02 else 1) for _ in range(1000))
+                    + "</row>")
+    return workbook(sheet(rows))
+
+
+def values_text(count, seed):
+    # Values of a few bytes each, varied enough not to inflate past the reader's ratio bound.
+    rng = random.Random(seed)
+    tokens = ["0"] * 400 + ["1", "{}", "[]", '""', "null", "7", "true"]
+    return "[" + ",".join(rng.choice(tokens) for _ in range(count)) + "]"
+
+
+def txc_many_values():
+    return gzip.compress(('{"version":1,"competition":' + values_text(2600000, 1) + "}").encode(), 9)
+
+
+def txc_deep():
+    return gzip.compress(('{"version":1,"competition":' + "[" * 100000 + "]" * 100000 + "}").encode(), 9)
+
+
+def csv_commas():
+    return b"Name,Lane\n" + b"," * 1100000 + b"\n"
+
+
+def player_deep():
+    return ('{"player":{"id":"p1","name":"P"},"sessions":' + "[" * 100000 + "]" * 100000 + "}").encode()
+
+
+FILES = [
+    ("crafted_far_right_cells.xlsx", "exchange_xlsx", xlsx_far_right_cells),
+    ("crafted_many_cells.xlsx", "exchange_xlsx", xlsx_many_cells),
+    ("crafted_many_values.txc", "competition_file", txc_many_values),
+    ("crafted_deep.txc", "competition_file", txc_deep),
+    ("crafted_commas.csv", "exchange_csv", csv_commas),
+    ("crafted_deep.txplayer", "player_import", player_deep),
+]
+
+if __name__ == "__main__":
+    for name, target, make in FILES:
+        data = make()
+        folder = PLAYER_DATA if name.endswith(".txplayer") else EXCHANGE_DATA
+        write(os.path.join(folder, name), data)
+        write(os.path.join(CORPUS, target, "seed_" + name.replace(".", "_")), data)
+        print("%-32s %9d bytes" % (name, len(data)))
