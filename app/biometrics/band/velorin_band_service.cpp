@@ -458,25 +458,9 @@ QCoro::Task<> VelorinBandService::disconnectBand(bool userInitiated)
     m_silenceTimer.stop();
     stopBandRecording();
     // The state stream goes first, so this disconnect never reads as an unexpected loss.
-    dropSubscriptions();
-    QPointer<VelorinBandService> self(this);
-    std::unique_ptr<ble::BlePeripheral> device = std::move(m_device);
-    if (device) {
-        QString failure;
-        try {
-            co_await device->disconnectLink();
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        }
-        if (!failure.isEmpty()) {
-            debugPrint(QStringLiteral("Velorin: Disconnect error: ") + failure);
-        }
-        if (!self) {
-            co_return;
-        }
+    if (!co_await closeDeviceLink()) {
+        co_return;
     }
-    m_hasControl = false;
-    m_hasBattery = false;
     m_processing.linkEnded(true);
     changeValue(connectedDeviceName, std::optional<QString>());
     changeValue(batteryLevel, -1);
@@ -529,10 +513,8 @@ QCoro::Task<bool> VelorinBandService::awaitFirstSamples()
     co_return end == SignalWait::End::signal;
 }
 
-QCoro::Task<> VelorinBandService::dropStillSilentLink()
+QCoro::Task<bool> VelorinBandService::closeDeviceLink()
 {
-    // The link of a band that is still mute ends quietly: it never counted as connected, so there is
-    // no pairing to close, and the recording and the last battery value stay for when it streams again.
     dropSubscriptions();
     QPointer<VelorinBandService> self(this);
     std::unique_ptr<ble::BlePeripheral> device = std::move(m_device);
@@ -547,11 +529,21 @@ QCoro::Task<> VelorinBandService::dropStillSilentLink()
             debugPrint(QStringLiteral("Velorin: Disconnect error: ") + failure);
         }
         if (!self) {
-            co_return;
+            co_return false;
         }
     }
     m_hasControl = false;
     m_hasBattery = false;
+    co_return true;
+}
+
+QCoro::Task<> VelorinBandService::dropStillSilentLink()
+{
+    // The link of a band that is still mute ends quietly: it never counted as connected, so there is
+    // no pairing to close, and the recording and the last battery value stay for when it streams again.
+    if (!co_await closeDeviceLink()) {
+        co_return;
+    }
     m_processing.linkEnded(false);
     changeValue(connectedDeviceName, std::optional<QString>());
     setState(VelorinConnectionState::reconnecting);

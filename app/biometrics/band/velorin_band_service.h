@@ -137,6 +137,8 @@ private:
     // True when the first samples come within the band's silence allowance.
     QCoro::Task<bool> awaitFirstSamples();
     QCoro::Task<> dropStillSilentLink();
+    // Stops the streams and lets the band go; false when the service went away while it waited.
+    QCoro::Task<bool> closeDeviceLink();
     void scheduleBandReconnect();
     QCoro::Task<> applySensorPreferences();
     QCoro::Task<> enableChannel(bool ecg);
