@@ -163,7 +163,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<bool>("refused");
         QTest::newRow("loopback") << QStringLiteral("127.0.0.43") << QStringLiteral("127.0.0.43") << false;
-        QTest::newRow("spaces around") << QStringLiteral(" 10.20.30.1 ") << QStringLiteral("10.20.30.1") << false;
+        QTest::newRow("spaces around") << QStringLiteral(" 127.0.0.44 ") << QStringLiteral("127.0.0.44") << false;
         QTest::newRow("not an address") << QStringLiteral("999.1.1.1") << QStringLiteral("192.168.109.109") << true;
         QTest::newRow("empty") << QString() << QStringLiteral("192.168.109.109") << true;
     }
