@@ -30,15 +30,23 @@ private Q_SLOTS:
         const auto fitsAt = [&](const QSize& size) {
             run.app.window.resize(size);
             tarvex::test::spinFor(400);
+            // The virtual lanes keep shooting while the live final is looked at: a total that just
+            // gained a digit is laid out on the next pass, so only what stays wrong is a fault.
             QStringList found;
-            if (run.app.window.size() != size) {
-                found << QStringLiteral("the window grew to %1x%2")
-                             .arg(run.app.window.width())
-                             .arg(run.app.window.height());
-            }
-            for (const LayoutFault& fault : layoutFaults(run.app.window)) {
-                found << fault.key + QStringLiteral(": ") + fault.detail;
-            }
+            waitUntil(
+                [&] {
+                    found.clear();
+                    if (run.app.window.size() != size) {
+                        found << QStringLiteral("the window grew to %1x%2")
+                                     .arg(run.app.window.width())
+                                     .arg(run.app.window.height());
+                    }
+                    for (const LayoutFault& fault : layoutFaults(run.app.window)) {
+                        found << fault.key + QStringLiteral(": ") + fault.detail;
+                    }
+                    return found.isEmpty();
+                },
+                3000);
             return found.join(QLatin1Char('\n'));
         };
         const QList<QSize> sizes { QSize(1280, 800), QSize(1920, 1080) };
