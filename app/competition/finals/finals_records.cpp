@@ -270,6 +270,20 @@ FinalsShot finalsShotFromMap(const Json& map)
     return shot;
 }
 
+Json finalsShotToRow(const FinalsShot& shot)
+{
+    Json row = finalsShotToMap(shot);
+    row["targetN"] = finalsOptional(shot.targetN);
+    return row;
+}
+
+FinalsShot finalsShotFromRow(const Json& row)
+{
+    FinalsShot shot = finalsShotFromMap(row);
+    shot.targetN = finalsOptionalInt(row, "targetN");
+    return shot;
+}
+
 size_t qHash(const Final& final, size_t seed)
 {
     return ::qHash(final.id, seed);

@@ -67,6 +67,9 @@ struct FinalsShot {
     qint64 firedAt = 0;
     std::optional<int> afterShot;
     std::optional<int> soRound;
+    // The target's own number of the shot over its competition, where the shot came from a target that
+    // was counted. Only the database keeps it: the shot files leave it out.
+    std::optional<int> targetN;
 
     bool operator==(const FinalsShot&) const = default;
 };
@@ -82,6 +85,9 @@ FinalsEntry finalsEntryFromMap(const Json& map);
 // Carries "id" only when the shot has one.
 Json finalsShotToMap(const FinalsShot& shot);
 FinalsShot finalsShotFromMap(const Json& map);
+// The stored row: the map above and the target's number.
+Json finalsShotToRow(const FinalsShot& shot);
+FinalsShot finalsShotFromRow(const Json& row);
 
 size_t qHash(const Final& final, size_t seed = 0);
 size_t qHash(const FinalsEntry& entry, size_t seed = 0);

@@ -173,7 +173,7 @@ QCoro::Task<QList<FinalsShot>> FinalsRepository::getFinalsShots(QString finalId)
     co_return finalsOrNeutral(prefix, QList<FinalsShot>(), [&] {
         return finalsRecords<FinalsShot>(db->query(kShotsTable, QStringLiteral("finalsId = ?"), { finalId },
                                              QStringLiteral("firedAt ASC, id ASC")),
-            finalsShotFromMap);
+            finalsShotFromRow);
     });
 }
 
@@ -188,7 +188,7 @@ QCoro::Task<QList<FinalsShot>> FinalsRepository::getShootOffShots(QString finalI
         return finalsRecords<FinalsShot>(
             db->query(kShotsTable, QStringLiteral("finalsId = ? AND isShootOff = 1"), { finalId },
                 QStringLiteral("firedAt ASC, id ASC")),
-            finalsShotFromMap);
+            finalsShotFromRow);
     });
 }
 
@@ -238,7 +238,7 @@ QCoro::Task<> FinalsRepository::addFinalsEntry(FinalsEntry entry)
 
 qint64 FinalsRepository::appendShotIn(Database& db, const FinalsShot& shot)
 {
-    return db.insert(kShotsTable, finalsShotToMap(shot));
+    return db.insert(kShotsTable, finalsShotToRow(shot));
 }
 
 QCoro::Task<qint64> FinalsRepository::appendFinalsShot(FinalsShot shot)

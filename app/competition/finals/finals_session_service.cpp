@@ -158,9 +158,9 @@ QCoro::Task<QString> FinalsSessionService::loadOnTargets(QString finalId, bool r
             co_return QString();
         }
     }
-    QList<FinalsShot> shootOffShots;
+    QList<FinalsShot> storedShots;
     if (resuming) {
-        shootOffShots = co_await m_repository.getShootOffShots(finalId);
+        storedShots = co_await m_repository.getFinalsShots(finalId);
         if (!self) {
             co_return QString();
         }
@@ -176,6 +176,7 @@ QCoro::Task<QString> FinalsSessionService::loadOnTargets(QString finalId, bool r
     m_style = final->announcementStyle;
     m_announcer.setStyle(m_style);
     if (!resuming) {
+        m_sightingBefore.clear();
         m_engine = FinalsEngine::fromEntries(entries, final->mode);
         const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock->nowMs());
         m_final->status = FinalsStatus::running;
@@ -185,7 +186,35 @@ QCoro::Task<QString> FinalsSessionService::loadOnTargets(QString finalId, bool r
         });
     } else {
         m_engine = FinalsEngine(snapshot->engine);
+        QList<FinalsShot> shootOffShots;
+        QHash<QString, QList<FinalsShot>> rowsOfEntry;
+        for (const FinalsShot& shot : std::as_const(storedShots)) {
+            if (shot.isShootOff) {
+                shootOffShots.append(shot);
+            }
+            rowsOfEntry[shot.entryId].append(shot);
+        }
         m_shots.rebuild(shootOffShots, m_entries);
+        m_sightingBefore.clear();
+        QHash<int, QList<FinalsShot>> rowsOfLane;
+        for (const FinalsEntry& entry : std::as_const(m_entries)) {
+            const QList<FinalsShot> rows = rowsOfEntry.value(entry.id);
+            rowsOfLane.insert(entry.lane, rows);
+            // The sighting comes before every shot the final stored: its counting shots first, else
+            // anything it flagged.
+            std::optional<int> counted;
+            std::optional<int> any;
+            for (const FinalsShot& row : rows) {
+                if (!row.targetN) {
+                    continue;
+                }
+                any = std::min(any.value_or(*row.targetN), *row.targetN);
+                if (!row.flagged && !row.isShootOff && row.shotNo > 0) {
+                    counted = std::min(counted.value_or(*row.targetN), *row.targetN);
+                }
+            }
+            m_sightingBefore.insert(entry.lane, counted ? counted : any);
+        }
         const FinalsEngineState& state = m_engine->state();
         m_countdown.setLabel(snapshot->countdownLabel);
         if (snapshot->countdownRemaining.value_or(0) > 0) {
@@ -204,8 +233,9 @@ QCoro::Task<QString> FinalsSessionService::loadOnTargets(QString finalId, bool r
             if (m_hooks.onRestoreLaneShots) {
                 // The eliminated finalists too: their totals stay on the boards, as before the restart.
                 for (const FinalsLaneState& entry : state.entries) {
-                    if (!entry.shots.isEmpty()) {
-                        m_hooks.onRestoreLaneShots(entry.lane, entry.shots);
+                    const QList<FinalsShot> rows = rowsOfLane.value(entry.lane);
+                    if (!entry.shots.isEmpty() || !rows.isEmpty()) {
+                        m_hooks.onRestoreLaneShots(entry.lane, entry.shots, rows);
                     }
                 }
             }
@@ -258,6 +288,7 @@ void FinalsSessionService::closeFinal()
     m_entries.clear();
     m_competitionName.clear();
     m_shots.clear();
+    m_sightingBefore.clear();
     if (m_hooks.onRelease) {
         m_hooks.onRelease();
     }
@@ -553,14 +584,28 @@ const FinalsEntry* FinalsSessionService::entryOnLane(int lane) const
     return nullptr;
 }
 
-void FinalsSessionService::onFinalsShot(int lane, const training::Shot& shot, bool isSighter)
+bool FinalsSessionService::isSightingShotAgain(int lane, bool isSighter, const FinalsShotOrigin& origin) const
+{
+    // A resumed final takes its lanes' Black Boxes again from their first shot: the sighters of the
+    // sighting period come back with them. They are the lane's sighters, not shots after a STOP.
+    if (!isSighter || !origin.fromRecord || !origin.targetN) {
+        return false;
+    }
+    const auto bound = m_sightingBefore.constFind(lane);
+    return bound != m_sightingBefore.cend() && (!*bound || *origin.targetN < **bound);
+}
+
+void FinalsSessionService::onFinalsShot(int lane, const training::Shot& shot, bool isSighter, FinalsShotOrigin origin)
 {
     if (!m_engine) {
         return;
     }
+    if (isSightingShotAgain(lane, isSighter, origin)) {
+        return;
+    }
     const FinalsEngineState before = m_engine->state();
     if (m_awaitingExpiryDecision) {
-        violation(lane, shot, isSighter);
+        violation(lane, shot, isSighter, origin.targetN);
         flushWrites();
         Q_EMIT changed();
         return;
@@ -572,7 +617,7 @@ void FinalsSessionService::onFinalsShot(int lane, const training::Shot& shot, bo
         if (sighting || entryOnLane(lane) == nullptr) {
             return;
         }
-        violation(lane, shot, true);
+        violation(lane, shot, true, origin.targetN);
         flushWrites();
         Q_EMIT changed();
         return;
@@ -583,9 +628,9 @@ void FinalsSessionService::onFinalsShot(int lane, const training::Shot& shot, bo
     if (entry && m_final) {
         const FinalsLaneState* after = m_engine->state().entryOnLane(lane);
         const int shotNo = result.counted && after ? static_cast<int>(after->shots.size()) : 0;
-        queueWrite(
-            [row = FinalsShotRecords::row(m_final->id, entry->id, before, shot, shotNo, result.rejected)](
-                storage::Database& db) { FinalsRepository::appendShotIn(db, row); });
+        FinalsShot row = FinalsShotRecords::row(m_final->id, entry->id, before, shot, shotNo, result.rejected);
+        row.targetN = origin.targetN;
+        queueWrite([row](storage::Database& db) { FinalsRepository::appendShotIn(db, row); });
     }
     if (result.rejected) {
         if (m_hooks.onVoidLaneShot) {
@@ -615,13 +660,14 @@ void FinalsSessionService::onFinalsShot(int lane, const training::Shot& shot, bo
     Q_EMIT changed();
 }
 
-void FinalsSessionService::violation(int lane, const training::Shot& shot, bool sighter)
+void FinalsSessionService::violation(int lane, const training::Shot& shot, bool sighter, std::optional<int> targetN)
 {
     const FinalsEngineState& state = m_engine->state();
     const FinalsEntry* entry = entryOnLane(lane);
     if (entry && m_final) {
-        queueWrite([row = FinalsShotRecords::row(m_final->id, entry->id, state, shot, 0, true)](
-                       storage::Database& db) { FinalsRepository::appendShotIn(db, row); });
+        FinalsShot row = FinalsShotRecords::row(m_final->id, entry->id, state, shot, 0, true);
+        row.targetN = targetN;
+        queueWrite([row](storage::Database& db) { FinalsRepository::appendShotIn(db, row); });
     }
     if (m_hooks.onVoidLaneShot) {
         m_hooks.onVoidLaneShot(

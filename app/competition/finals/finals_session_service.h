@@ -10,6 +10,7 @@
 #include "competition/finals/finals_write_queue.h"
 #include "platform/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -43,6 +44,13 @@ struct ExpiryDecision {
     bool operator==(const ExpiryDecision&) const = default;
 };
 
+// Where a shot handed in by the controller comes from: the target's own number of it (none while the
+// target is not counted) and whether the target's Black Box sent it again.
+struct FinalsShotOrigin {
+    std::optional<int> targetN;
+    bool fromRecord = false;
+};
+
 struct LateShotNotice {
     int lane = 0;
     double score = 0.0;
@@ -55,8 +63,11 @@ struct FinalsSessionHooks {
     std::function<void(const QList<int>& lanes)> onArmLanes;
     std::function<void(const QList<int>& lanes)> onDisarmLanes;
     std::function<void(const QList<int>& lanes)> onStartLanes;
-    // A resumed final's lane started again takes back the counting shots its finalist fired.
-    std::function<void(int lane, const QList<FinalsLaneShot>& shots)> onRestoreLaneShots;
+    // A resumed final's lane started again takes back the counting shots its finalist fired, with every
+    // stored row of that finalist (flagged and shoot-off rows too), so that no shot the final already
+    // stored is taken again from the target.
+    std::function<void(int lane, const QList<FinalsLaneShot>& shots, const QList<FinalsShot>& rows)>
+        onRestoreLaneShots;
     // A resumed final's lanes, started and armed again: they catch up with what their targets kept.
     std::function<void(const QList<int>& lanes)> onLanesResumed;
     std::function<void()> onRelease;
@@ -103,7 +114,7 @@ public:
     void applyFinalsEffects(const QList<FinalsEffect>& effects);
 
     // Shot intake from the range controller.
-    void onFinalsShot(int lane, const training::Shot& shot, bool isSighter);
+    void onFinalsShot(int lane, const training::Shot& shot, bool isSighter, FinalsShotOrigin origin = {});
     bool allowRefire(int lane);
     QList<Json> finalsShootOffsForLane(int lane) const;
 
@@ -167,7 +178,8 @@ private:
     ConfirmReview buildReview() const;
     void finishFinal(int goldLane, int silverLane);
     void log(const QString& text);
-    void violation(int lane, const training::Shot& shot, bool sighter);
+    void violation(int lane, const training::Shot& shot, bool sighter, std::optional<int> targetN);
+    bool isSightingShotAgain(int lane, bool isSighter, const FinalsShotOrigin& origin) const;
     void setLateShot(int lane, double score);
     const FinalsEntry* entryOnLane(int lane) const;
     void setExpiryNotice(std::optional<ExpiryDecision> notice);
@@ -199,6 +211,9 @@ private:
     std::optional<ExpiryDecision> m_expiryNotice;
     std::optional<ConfirmReview> m_pendingReview;
     std::optional<LateShotNotice> m_lateShotNotice;
+    // Per lane of a resumed final: the target's numbers below this one that the final did not store were
+    // sighters of the sighting period (the final stores every other shot it is handed). None: any.
+    QHash<int, std::optional<int>> m_sightingBefore;
 };
 
 } // namespace tarvex::finals

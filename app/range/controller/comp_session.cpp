@@ -222,6 +222,12 @@ void CompSession::handleTargetAck(const QString& targetKey, const Json& message)
     }
     const QString ack = compReplyText(message, "ACK");
     compLog(QStringLiteral("ACK from %1: %2").arg(targetKey, ack));
+    if (ack == QStringLiteral("COMP_PHASE")) {
+        // The lane takes the new phase as the acknowledgement is read, before the target's next line.
+        if (const auto sent = m_phaseSent.constFind(targetKey); sent != m_phaseSent.cend()) {
+            turnLaneTo(sent->first, sent->second);
+        }
+    }
     if (ack == QStringLiteral("COMP_CHECK")) {
         // Counted as it arrives: a live shot read after this answer was fired after it.
         if (const std::optional<int> lane = m_controller.links().laneForIp(targetKey)) {
@@ -570,22 +576,31 @@ QCoro::Task<> CompSession::phaseOnLane(QString phase, int lane, QString targetKe
     try {
         const Json command { { "COMP_PHASE", phase } };
         const QString name = QStringLiteral("COMP_PHASE");
+        m_phaseSent.insert(targetKey, { lane, phase });
         co_await waitForTargetAck(targetKey, command, name);
         if (!self) {
             co_return;
         }
-        m_lanePhases.insert(lane, phase);
-        const training::MatchPhase lanePhase
-            = phase == QStringLiteral("MATCH") ? training::MatchPhase::match : training::MatchPhase::sighting;
-        m_lanes.updateLane(lane, [lanePhase](const LaneState& state) {
-            LaneChanges changes;
-            changes.phase = lanePhase;
-            return state.with(changes);
-        });
+        // Unless a later phase was sent meanwhile: this one is over.
+        if (m_phaseSent.value(targetKey) == std::pair<int, QString>(lane, phase)) {
+            turnLaneTo(lane, phase);
+        }
         compLog(QStringLiteral("Lane %1 → %2").arg(lane).arg(phase));
     } catch (const std::exception& e) {
         compLog(QStringLiteral("Phase change failed lane %1: %2").arg(lane).arg(errorText(e)));
     }
+}
+
+void CompSession::turnLaneTo(int lane, const QString& phase)
+{
+    m_lanePhases.insert(lane, phase);
+    const training::MatchPhase lanePhase
+        = phase == QStringLiteral("MATCH") ? training::MatchPhase::match : training::MatchPhase::sighting;
+    m_lanes.updateLane(lane, [lanePhase](const LaneState& state) {
+        LaneChanges changes;
+        changes.phase = lanePhase;
+        return state.with(changes);
+    });
 }
 
 QCoro::Task<> CompSession::setTargetPhase(QString phase, std::optional<int> lane)

@@ -191,6 +191,10 @@ private:
     // The sighters each target held when it answered a SET_COMP with RESUMED. A resumed final's lane
     // does not get its sighting stage back, which the final no longer counts: those are not asked again.
     QHash<int, int> m_resumedSighters;
+    // The phase each target was last told, by its key: its acknowledgement turns the lane, in the order
+    // the target's lines come (a shot right behind it was fired in the new phase).
+    QHash<QString, std::pair<int, QString>> m_phaseSent;
+    void turnLaneTo(int lane, const QString& phase);
     QHash<QString, QPointer<CompAckWaiter>> m_ackWaiters;
     std::unique_ptr<CompShotReconciler> m_reconciler;
     std::unique_ptr<CompRelayClose> m_relayClose;

@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "range/controller/controller_shot_intake.h"
 #include "range/controller/lane_manager.h"
 #include "range/ops/ops_log.h"
 
@@ -193,7 +194,8 @@ void ControllerService::setFinalsSlots(FinalsSlots finals)
         }
         // The lane keeps its shot whatever the final makes of it.
         try {
-            m_finals.onFinalsShot(lane, shot, isSighting);
+            const ControllerShotIntake::ShotInHand origin = m_intake->shotInHand(lane);
+            m_finals.onFinalsShot(lane, shot, isSighting, origin.targetN, origin.fromRecord);
         } catch (const std::exception& e) {
             reviewLog(QStringLiteral("Finals tap error (ignored): ") + errorText(e));
         }

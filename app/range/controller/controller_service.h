@@ -85,8 +85,11 @@ struct RelaySenders {
 struct FinalsSlots {
     std::function<bool()> hasCurrentFinal;
     std::function<void(int lane)> allowRefire;
-    // Every shot a lane takes while a final is loaded, after its displays got it.
-    std::function<void(int lane, const training::Shot& shot, bool isSighting)> onFinalsShot;
+    // Every shot a lane takes while a final is loaded, after its displays got it, with the target's
+    // number of it (none while not known) and whether its Black Box sent it again.
+    std::function<void(int lane, const training::Shot& shot, bool isSighting, std::optional<int> targetN,
+        bool fromRecord)>
+        onFinalsShot;
     // The lane's shoot-off shots for a reconnecting display's snapshot.
     std::function<QList<Json>(int lane)> finalsShootOffsForLane;
 };

@@ -368,17 +368,29 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& incoming)
     addShotToLane(lane, shot, object, isSighting);
 }
 
-int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots)
+ControllerShotIntake::ShotInHand ControllerShotIntake::shotInHand(int lane) const
+{
+    return m_inHand && m_inHand->first == lane ? m_inHand->second : ShotInHand {};
+}
+
+int ControllerShotIntake::restoreStoredShots(
+    int lane, const QList<std::pair<training::Shot, bool>>& shots, const QList<std::optional<int>>& targetNumbers)
 {
     int added = 0;
-    // A final keeps no target's numbers: its restored shots are known by where they hit, and their
-    // records take them.
+    // A final's restored shots are known by the target's numbers they were stored under; one stored
+    // without a number is known by where it hit, and its record takes it.
     const std::optional<qint64> key = ledgerKeyOfLane(lane);
     TargetShotLedger* finalLedger = key && *key < 0 ? &m_ledgers[*key] : nullptr;
-    for (const auto& [shot, isSighting] : shots) {
+    for (qsizetype i = 0; i < shots.size(); ++i) {
+        const auto& [shot, isSighting] = shots.at(i);
         added += m_lanes.addStoredShot(lane, shot, isSighting) ? 1 : 0;
         if (finalLedger != nullptr) {
-            finalLedger->add(LedgerShot { .shotNumber = finalLedger->nextUnnumbered(isSighting),
+            const std::optional<int> n = i < targetNumbers.size() ? targetNumbers.at(i) : std::nullopt;
+            if (n && !finalLedger->at(*n).isEmpty()) {
+                continue;
+            }
+            finalLedger->add(LedgerShot { .targetN = n,
+                .shotNumber = finalLedger->nextUnnumbered(isSighting),
                 .x = shot.x,
                 .y = shot.y,
                 .decimalScore = shot.decimalScore,
@@ -389,6 +401,22 @@ int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<tra
         Q_EMIT storedShotsRestored(lane, added);
     }
     return added;
+}
+
+void ControllerShotIntake::knowFinalShots(int lane, const QList<LedgerShot>& held)
+{
+    const std::optional<qint64> key = ledgerKeyOfLane(lane);
+    if (!key || *key >= 0) {
+        return;
+    }
+    TargetShotLedger& ledger = m_ledgers[*key];
+    for (const LedgerShot& shot : held) {
+        const bool known = shot.targetN ? !ledger.at(*shot.targetN).isEmpty()
+                                        : ledger.atPosition(shot.x, shot.y).has_value();
+        if (!known) {
+            ledger.add(shot);
+        }
+    }
 }
 
 void ControllerShotIntake::knowStoredShots(qint64 assignmentId, const QList<CompShot>& rows)
@@ -483,7 +511,11 @@ void ControllerShotIntake::addShotToLane(
     pending.countBefore
         = static_cast<int>(isSighting ? before->sightingShots.size() : before->matchShots.size());
     pending.matchCountBefore = before->matchShotCount;
-    if (!m_lanes.addShot(lane, shot, isSighting)) {
+    m_inHand = std::pair<int, ShotInHand>(lane,
+        ShotInHand { .targetN = targetN, .fromRecord = raw.is_object() && raw.contains(kFromRecordKey) });
+    const bool added = m_lanes.addShot(lane, shot, isSighting);
+    m_inHand.reset();
+    if (!added) {
         return;
     }
     const LaneState* after = m_lanes.lanePointer(lane);

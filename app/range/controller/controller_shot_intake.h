@@ -122,7 +122,19 @@ public:
     const TargetShotLedger* ledgerForLane(int lane) const;
     // Shots already stored (a resume takes them from the database): onto the lane in the given
     // order with nothing to commit. Returns how many the lane took.
-    int restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots);
+    // A final's shots may carry the target's numbers they were stored under (in the same order).
+    int restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots,
+        const QList<std::optional<int>>& targetNumbers = {});
+    // Shots a resumed final stored that are not on the lane (flagged after a STOP, shoot-off shots):
+    // known to the lane's ledger, so that their Black Box records are not taken as new shots.
+    void knowFinalShots(int lane, const QList<LedgerShot>& held);
+    // The shot the lane is taking right now (inside the lane's shot tap): the target's number of it
+    // and whether it came from a Black Box record.
+    struct ShotInHand {
+        std::optional<int> targetN;
+        bool fromRecord = false;
+    };
+    ShotInHand shotInHand(int lane) const;
     // The assignment's stored rows (voided ones too) as the shots it holds under their numbers: the
     // same shot coming again by any road is then known.
     void knowStoredShots(qint64 assignmentId, const QList<CompShot>& rows);
@@ -164,6 +176,8 @@ Q_SIGNALS:
     void targetCountWanted(int lane);
 
 private:
+    std::optional<std::pair<int, ShotInHand>> m_inHand;
+
     struct PendingShot {
         int lane = 0;
         training::Shot shot;

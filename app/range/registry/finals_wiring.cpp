@@ -29,6 +29,7 @@
 #include "training/stored_names.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -88,6 +89,9 @@ QCoro::Task<> catchUpResumedFinalLane(QPointer<CompSession> session, QPointer<Co
     }
     if (controller) {
         controller->shotIntake().releaseLiveShots(lane);
+        // What the target kept (its sighters, shots fired while the controller was down) is on the lane
+        // now: its displays see the lane as it stands.
+        controller->displays().resendLaneStates({ lane });
     }
 }
 
@@ -136,21 +140,43 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
             service->laneCommands().sendSessionStart(lane, training::MatchPhase::sighting);
         }
     };
-    hooks.onRestoreLaneShots = [controller](int lane, const QList<finals::FinalsLaneShot>& shots) {
+    hooks.onRestoreLaneShots = [controller](int lane, const QList<finals::FinalsLaneShot>& shots,
+                                   const QList<finals::FinalsShot>& rows) {
         auto service = controller();
         if (!service) {
             return;
         }
+        // The stored row of each counting shot, by its place in the final.
+        QHash<int, const finals::FinalsShot*> countedRow;
+        QList<LedgerShot> notOnLane;
+        for (const finals::FinalsShot& row : rows) {
+            if (!row.flagged && !row.isShootOff && row.shotNo > 0) {
+                countedRow.insert(row.shotNo, &row);
+            } else if (row.x && row.y) {
+                // Flagged after a STOP or shot in a shoot-off: the lane does not show it, but its target
+                // keeps it, and it is the final's already.
+                notOnLane.append(LedgerShot { .targetN = row.targetN,
+                    .shotNumber = 0,
+                    .x = *row.x,
+                    .y = *row.y,
+                    .decimalScore = row.decimalScore,
+                    .sighter = false });
+            }
+        }
+        service->shotIntake().knowFinalShots(lane, notOnLane);
         // A lane that still holds its match (a finalist out before the session was rebuilt) keeps it.
         if (const LaneState* state = service->lanes().lanePointer(lane); state != nullptr && !state->matchShots.empty()) {
             return;
         }
         QList<std::pair<training::Shot, bool>> restored;
-        for (const finals::FinalsLaneShot& counted : shots) {
+        QList<std::optional<int>> targetNumbers;
+        for (qsizetype place = 0; place < shots.size(); ++place) {
+            const finals::FinalsLaneShot& counted = shots.at(place);
             // A DNF filler counts in the final but was never fired on the lane.
             if (counted.d) {
                 continue;
             }
+            const finals::FinalsShot* row = countedRow.value(static_cast<int>(place) + 1, nullptr);
             training::Shot shot;
             shot.x = counted.x;
             shot.y = counted.y;
@@ -158,11 +184,14 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
             shot.score = static_cast<int>(std::floor(counted.s));
             shot.type = training::ShotType::match;
             shot.index = static_cast<int>(restored.size());
-            // Its place in the final stands for the time the engine does not keep, so no two are alike.
-            shot.timestamp = QDateTime::fromMSecsSinceEpoch(restored.size() + 1);
+            // The shot's own time as stored; without a row its place in the final stands for it, so that
+            // no two are alike.
+            shot.timestamp = QDateTime::fromMSecsSinceEpoch(
+                row != nullptr && row->firedAt > 0 ? row->firedAt : restored.size() + 1);
             restored.append({ shot, false });
+            targetNumbers.append(row != nullptr ? row->targetN : std::nullopt);
         }
-        service->shotIntake().restoreStoredShots(lane, restored);
+        service->shotIntake().restoreStoredShots(lane, restored, targetNumbers);
     };
     // Shots a finalist fired while the controller was down reach the final on the live road; the
     // lane's new live shots wait until then, as a resumed relay's do.
@@ -172,6 +201,9 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
             return;
         }
         const std::shared_ptr<CompSession> session = where->lookup<CompSession>();
+        // The lanes' displays and the TVs get the resumed final's lanes at once, not when a display
+        // happens to connect again.
+        service->displays().resendLaneStates(lanes);
         for (int lane : lanes) {
             service->shotIntake().holdLiveShots(lane);
             catchUpResumedFinalLane(session.get(), service.get(), lane);
@@ -594,11 +626,12 @@ void wireControllerFinals(
             s->allowRefire(lane);
         }
     };
-    taps.onFinalsShot = [session](int lane, const training::Shot& shot, bool isSighting) {
-        if (auto s = session()) {
-            s->onFinalsShot(lane, shot, isSighting);
-        }
-    };
+    taps.onFinalsShot
+        = [session](int lane, const training::Shot& shot, bool isSighting, std::optional<int> targetN, bool fromRecord) {
+              if (auto s = session()) {
+                  s->onFinalsShot(lane, shot, isSighting, finals::FinalsShotOrigin { targetN, fromRecord });
+              }
+          };
     taps.finalsShootOffsForLane = [session](int lane) {
         auto s = session();
         return s != nullptr ? s->finalsShootOffsForLane(lane) : QList<Json>();

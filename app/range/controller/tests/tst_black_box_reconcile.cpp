@@ -171,6 +171,64 @@ private slots:
             (Json { { "COMP_CHECK", 1 }, { "MATCH", 3 }, { "SIGHT", 2 } }));
     }
 
+    // A lane whose link drops and comes back again and again while its target fires on: a shot while
+    // it is down and one inside each re-registration (its count answered late). Every shot once.
+    void aLaneDroppedAgainAndAgainWhileFiringHoldsEveryShotOnce_data()
+    {
+        QTest::addColumn<int>("drops");
+        QTest::addColumn<int>("checkDelayMs");
+        QTest::newRow("once, count answered late") << 1 << 150;
+        QTest::newRow("three times, count answered late") << 3 << 150;
+        QTest::newRow("three times, count answered at once") << 3 << 0;
+    }
+
+    void aLaneDroppedAgainAndAgainWhileFiringHoldsEveryShotOnce()
+    {
+        QFETCH(int, drops);
+        QFETCH(int, checkDelayMs);
+        ControllerTiming timing = fastControllerTiming();
+        timing.links.autoReconnectIntervalMs = 100;
+        CompSessionFixture f(fastCompTiming(), timing);
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        const Assignment assignment = f.entrant(1);
+        QCOMPARE(f.load({ assignment }).liveLanes, QList<int> { 1 });
+        QVERIFY(f.shootLive(target, 1, 2, 3));
+        target.setCommandDelay(QStringLiteral("COMP_CHECK"), checkDelayMs);
+        const auto rows = [&](const QString& what) {
+            return f.sql(
+                QStringLiteral("SELECT %1 FROM comp_shots WHERE assignmentId = %2").arg(what).arg(*assignment.id));
+        };
+        int fired = 5;
+        for (int drop = 1; drop <= drops; ++drop) {
+            target.refuseConnections();
+            target.closeClient();
+            QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes().getLane(1)->connected; }));
+            target.sendShot(1.0 + drop, 0.5);
+            target.refuseConnections(false);
+            QVERIFY(tarvex::test::waitUntil([&] { return f.lanes().getLane(1)->connected; }, 5000));
+            target.sendShot(-1.0 - drop, 0.25);
+            fired += 2;
+            QVERIFY2(tarvex::test::waitUntil([&] { return rows(QStringLiteral("COUNT(*)")).toInt() == fired; }, 5000),
+                qPrintable(QStringLiteral("drop %1: %2 of %3 stored").arg(drop).arg(rows(QStringLiteral("COUNT(*)"))).arg(fired)));
+        }
+        target.sendShot(0.7, 0.7);
+        ++fired;
+        QVERIFY(tarvex::test::waitUntil([&] { return rows(QStringLiteral("COUNT(*)")).toInt() == fired; }));
+        tarvex::test::spinFor(300);
+
+        // Each of the target's numbers once, every match shot in its own place, as on the lane.
+        QCOMPARE(rows(QStringLiteral("COUNT(*)")).toInt(), fired);
+        QCOMPARE(static_cast<int>(target.blackBoxShots().size()), fired);
+        QCOMPARE(rows(QStringLiteral("COUNT(DISTINCT targetN) || ':' || MIN(targetN) || ':' || MAX(targetN)")),
+            QStringLiteral("%1:1:%1").arg(fired));
+        const int match = fired - 2;
+        QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(DISTINCT shotNumber) || ':' || MIN(shotNumber) || ':' || "
+                                      "MAX(shotNumber) FROM comp_shots WHERE assignmentId = %1 AND isSighter = 0")
+                           .arg(*assignment.id)),
+            QStringLiteral("%1:1:%1").arg(match));
+        QCOMPARE(f.lanes().getLane(1)->matchShots.size(), std::size_t(match));
+    }
+
     // A record of a number the lane holds: the same shot again is nothing, another score is kept
     // beside the first and put before the range officer.
     void aSecondRecordOfAShotNumber_data()
