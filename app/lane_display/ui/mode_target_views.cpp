@@ -51,12 +51,14 @@ void ModeTargetMount::follow(DisplayStateService* service)
     if (adapter != nullptr && adapter->isDisposed()) {
         adapter = nullptr;
     }
-    if (adapter == m_adapter && (m_held || adapter == nullptr)) {
+    const bool same = adapter == m_adapter && (adapter == nullptr || !m_life.expired());
+    if (same && (m_held || adapter == nullptr)) {
         return;
     }
-    if (adapter != m_adapter) {
+    if (!same) {
         drop();
         m_adapter = adapter;
+        m_life = adapter != nullptr ? adapter->lifetime() : std::weak_ptr<const void>();
     }
     if (adapter == nullptr) {
         return;
