@@ -47,6 +47,19 @@ void ModeTargetMount::drop()
 
 void ModeTargetMount::follow(DisplayStateService* service)
 {
+    if (service != m_followed) {
+        QObject::disconnect(m_leaving);
+        m_followed = service;
+        if (service != nullptr) {
+            // The mode's view goes while the mode still exists: it must not be drawn after it.
+            m_leaving = connect(service, &DisplayStateService::modeLeaving, this, [this] {
+                drop();
+                m_adapter = nullptr;
+                m_life.reset();
+                m_face->show();
+            });
+        }
+    }
     LaneModeAdapter* adapter = service != nullptr ? service->modeAdapter() : nullptr;
     if (adapter != nullptr && adapter->isDisposed()) {
         adapter = nullptr;

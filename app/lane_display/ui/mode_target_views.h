@@ -59,6 +59,8 @@ private:
     LaneModeAdapter* m_adapter = nullptr;
     // The address alone may name the next mode, made where the one that left was.
     std::weak_ptr<const void> m_life;
+    QPointer<DisplayStateService> m_followed;
+    QMetaObject::Connection m_leaving;
     ModeTargetView m_view;
     QPointer<QWidget> m_held;
     QRect m_rect;
