@@ -550,6 +550,7 @@ void DisplayStateService::endSoloSession(SoloModeStopReason reason, bool clearBa
         m_retiredHosts.push_back(std::move(m_modeHost));
     }
     if (adapter) {
+        Q_EMIT modeLeaving();
         adapter->stop(reason);
         adapter->dispose();
         if (clearBadge) {

@@ -234,6 +234,9 @@ public:
 Q_SIGNALS:
     // The DisplayState was replaced.
     void stateChanged();
+    // The lane's mode is leaving it: told while the mode still exists and modeAdapter() is already
+    // empty, so a view of the mode goes before the mode does.
+    void modeLeaving();
 
 private:
     void notify();

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace tarvex::lane_display
@@ -73,7 +74,15 @@ struct SoloModeStartContext {
 class LaneModeAdapter
 {
 public:
+    LaneModeAdapter() = default;
+    // A copy is another mode: it has a life of its own.
+    LaneModeAdapter(const LaneModeAdapter&) { }
+    LaneModeAdapter& operator=(const LaneModeAdapter&) { return *this; }
     virtual ~LaneModeAdapter() = default;
+
+    // Expires when the adapter is destroyed. The lane destroys a mode as soon as it ends it, so
+    // whoever keeps a mode's address past the current call checks this before each use.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
 
     virtual QString soloModeKey() const = 0;
     virtual void attach(SoloModeHost* host) = 0;
@@ -106,6 +115,9 @@ public:
     virtual QList<ModeResultNotifier*> resultNotifiers() { return {}; }
     virtual bool isDisposed() const { return false; }
     virtual std::function<void()> continuation() { return {}; }
+
+private:
+    std::shared_ptr<const void> m_lifetime = std::make_shared<const char>('\0');
 };
 
 // The lane as an attached mode sees it. One host per attachment; it is

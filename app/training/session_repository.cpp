@@ -455,9 +455,11 @@ QCoro::Task<bool> SessionRepository::saveLaneShot(bool isSighting, int lane, Sho
     // text made again for each shot of a range.
     const std::string_view sql = isSighting
         ? std::string_view("INSERT INTO sighting_shots (seriesId, x, y, score, decimalScore, isInnerTen, "
-                           "timestamp, shotIndex) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                           "timestamp, shotIndex, was_undone, undo_timestamp, undo_reason) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         : std::string_view("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, "
-                           "shotIndex) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                           "shotIndex, was_undone, undo_timestamp, undo_reason) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const std::int64_t timestamp = shot.timestamp.toMSecsSinceEpoch();
 
     QPointer<SessionRepository> self(this);
@@ -475,6 +477,18 @@ QCoro::Task<bool> SessionRepository::saveLaneShot(bool isSighting, int lane, Sho
             insert.bind(6, shot.isInnerTen ? 1 : 0);
             insert.bind(7, timestamp);
             insert.bind(8, shotIndex);
+            // A shot kept but not counted (beyond what a final's window takes) says so in its row.
+            insert.bind(9, shot.wasUndone ? 1 : 0);
+            if (shot.wasUndone && shot.undoTimestamp) {
+                insert.bind(10, static_cast<std::int64_t>(shot.undoTimestamp->toMSecsSinceEpoch()));
+            } else {
+                insert.bindNull(10);
+            }
+            if (shot.wasUndone && shot.undoReason) {
+                insert.bind(11, *shot.undoReason);
+            } else {
+                insert.bindNull(11);
+            }
             insert.exec();
             // Every shot of the range passes here: its line is built only when it is printed.
             if (debugLogEnabled()) {

@@ -233,6 +233,12 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
         }
     };
     connect(&m_service, &DisplayStateService::stateChanged, this, onChange);
+    // Let go of a leaving mode's notifiers while they still exist.
+    connect(&m_service, &DisplayStateService::modeLeaving, this, [this] {
+        if (m_watchers) {
+            m_watchers->refresh();
+        }
+    });
     // Events that change no state (the takeover countdown, the standalone switch) tell changed only;
     // after a state change the same event tells it too, and that one costs nothing.
     connect(&m_service, &DisplayStateService::changed, this, [this, onChange] {

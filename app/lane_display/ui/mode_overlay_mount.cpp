@@ -36,6 +36,7 @@ ModeOverlayMount::ModeOverlayMount(QWidget* screen, DisplayStateService& service
     screen->installEventFilter(this);
     connect(&m_service, &DisplayStateService::changed, this, &ModeOverlayMount::refresh);
     connect(&m_service, &DisplayStateService::stateChanged, this, &ModeOverlayMount::refresh);
+    connect(&m_service, &DisplayStateService::modeLeaving, this, &ModeOverlayMount::refresh);
     refresh();
 }
 
@@ -47,15 +48,17 @@ ModeOverlayMount::~ModeOverlayMount()
 void ModeOverlayMount::refresh()
 {
     LaneModeAdapter* adapter = m_service.modeAdapter();
-    if (adapter == m_adapter && (m_overlay || adapter == nullptr)) {
+    const bool same = adapter == m_adapter && (adapter == nullptr || !m_life.expired());
+    if (same && (m_overlay || adapter == nullptr)) {
         if (m_overlay) {
             m_overlay->raise();
         }
         return;
     }
-    if (adapter != m_adapter) {
+    if (!same) {
         delete m_overlay.data();
         m_adapter = adapter;
+        m_life = adapter != nullptr ? adapter->lifetime() : std::weak_ptr<const void>();
     }
     if (adapter == nullptr || adapter->isDisposed()) {
         return;

@@ -40,7 +40,7 @@ void ModeResultWatchers::refresh()
     for (int i = 0; i < static_cast<int>(m_watchers.size()); ++i) {
         Watcher& watcher = m_watchers[i];
         LaneModeAdapter* mine = active != nullptr && active->soloModeKey() == watcher.kind ? active : nullptr;
-        if (mine == watcher.adapter) {
+        if (mine == nullptr ? watcher.adapter == nullptr : holds(watcher, mine)) {
             continue;
         }
         detach(watcher);
@@ -48,6 +48,7 @@ void ModeResultWatchers::refresh()
         if (mine == nullptr) {
             continue;
         }
+        watcher.life = mine->lifetime();
         watcher.notifiers = mine->resultNotifiers();
         for (int n = 0; n < watcher.notifiers.size(); ++n) {
             watcher.busy.append(false);
@@ -73,23 +74,31 @@ void ModeResultWatchers::stop()
 
 void ModeResultWatchers::detach(Watcher& watcher)
 {
-    // A disposed adapter's notifiers are gone with it; only a live one is told.
-    if (watcher.adapter != nullptr && !watcher.adapter->isDisposed()) {
+    // A destroyed or disposed adapter's notifiers are gone with it; only a live one is told.
+    if (holds(watcher, watcher.adapter) && !watcher.adapter->isDisposed()) {
         for (int n = 0; n < watcher.notifiers.size(); ++n) {
             watcher.notifiers[n]->unlisten(watcher.listenerIds.value(n));
         }
     }
     watcher.adapter = nullptr;
+    watcher.life.reset();
     watcher.notifiers.clear();
     watcher.listenerIds.clear();
     watcher.busy.clear();
+}
+
+bool ModeResultWatchers::holds(const Watcher& watcher, const LaneModeAdapter* adapter)
+{
+    // An address alone may name the next mode, made where the ended one was.
+    const std::shared_ptr<const void> life = watcher.life.lock();
+    return adapter != nullptr && watcher.adapter == adapter && life && life == adapter->lifetime().lock();
 }
 
 LaneModeAdapter* ModeResultWatchers::attached(const QString& kind) const
 {
     for (const Watcher& watcher : m_watchers) {
         if (watcher.kind == kind) {
-            return watcher.adapter;
+            return watcher.life.expired() ? nullptr : watcher.adapter;
         }
     }
     return nullptr;
@@ -108,24 +117,25 @@ bool ModeResultWatchers::busy(const QString& kind, int notifier) const
 void ModeResultWatchers::show(int watcherIndex, int notifier)
 {
     Watcher& watcher = m_watchers[watcherIndex];
-    if (notifier >= watcher.notifiers.size() || !watcher.notifiers[notifier]->value() || !m_screen
-        || watcher.busy[notifier]) {
+    if (notifier >= watcher.notifiers.size() || watcher.life.expired() || !watcher.notifiers[notifier]->value()
+        || !m_screen || watcher.busy[notifier]) {
         return;
     }
     watcher.busy[notifier] = true;
     LaneModeAdapter* adapter = watcher.adapter;
+    std::weak_ptr<const void> life = watcher.life;
     const Json result = *watcher.notifiers[notifier]->value();
     const std::weak_ptr<bool> alive = m_alive;
-    QTimer::singleShot(0, [this, alive, watcherIndex, notifier, adapter, result] {
+    QTimer::singleShot(0, [this, alive, watcherIndex, notifier, adapter, life, result] {
         if (alive.expired()) {
             return;
         }
-        present(watcherIndex, notifier, adapter, result);
+        present(watcherIndex, notifier, adapter, life, result);
     });
 }
 
 QCoro::Task<> ModeResultWatchers::present(
-    int watcherIndex, int notifier, LaneModeAdapter* adapter, Json result)
+    int watcherIndex, int notifier, LaneModeAdapter* adapter, std::weak_ptr<const void> life, Json result)
 {
     const std::weak_ptr<bool> alive = m_alive;
     const auto clearBusy = [this, watcherIndex, notifier, adapter] {
@@ -134,7 +144,8 @@ QCoro::Task<> ModeResultWatchers::present(
             watcher.busy[notifier] = false;
         }
     };
-    if (!m_screen) {
+    // The mode may have ended, and gone, in the turn since its result was published.
+    if (!m_screen || life.expired()) {
         clearBusy();
         co_return;
     }
@@ -146,7 +157,7 @@ QCoro::Task<> ModeResultWatchers::present(
         co_return;
     }
     Watcher& watcher = m_watchers[watcherIndex];
-    if (watcher.adapter == adapter && adapter != nullptr && !adapter->isDisposed()
+    if (holds(watcher, adapter) && !life.expired() && !adapter->isDisposed()
         && notifier < watcher.notifiers.size()) {
         watcher.notifiers[notifier]->clear();
     }

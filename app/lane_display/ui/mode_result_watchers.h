@@ -11,6 +11,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tarvex::lane_display
@@ -42,13 +43,17 @@ private:
     struct Watcher {
         QString kind;
         LaneModeAdapter* adapter = nullptr;
+        // The adapter's life: the lane destroys an ended mode while results of it may still wait.
+        std::weak_ptr<const void> life;
         QList<ModeResultNotifier*> notifiers;
         QList<int> listenerIds;
         QList<bool> busy;
     };
     void detach(Watcher& watcher);
+    static bool holds(const Watcher& watcher, const LaneModeAdapter* adapter);
     void show(int watcherIndex, int notifier);
-    QCoro::Task<> present(int watcherIndex, int notifier, LaneModeAdapter* adapter, Json result);
+    QCoro::Task<> present(
+        int watcherIndex, int notifier, LaneModeAdapter* adapter, std::weak_ptr<const void> life, Json result);
 
     QPointer<QWidget> m_screen;
     AdapterSource m_source;

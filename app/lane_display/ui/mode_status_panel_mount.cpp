@@ -38,6 +38,7 @@ ModeStatusPanelMount::ModeStatusPanelMount(QWidget* bar, QWidget* before, Displa
 {
     connect(&m_service, &DisplayStateService::changed, this, &ModeStatusPanelMount::refresh);
     connect(&m_service, &DisplayStateService::stateChanged, this, &ModeStatusPanelMount::refresh);
+    connect(&m_service, &DisplayStateService::modeLeaving, this, &ModeStatusPanelMount::refresh);
     refresh();
 }
 
@@ -55,12 +56,14 @@ void ModeStatusPanelMount::drop()
 void ModeStatusPanelMount::refresh()
 {
     LaneModeAdapter* adapter = m_service.modeAdapter();
-    if (adapter == m_adapter && (m_panel || adapter == nullptr)) {
+    const bool same = adapter == m_adapter && (adapter == nullptr || !m_life.expired());
+    if (same && (m_panel || adapter == nullptr)) {
         return;
     }
-    if (adapter != m_adapter) {
+    if (!same) {
         drop();
         m_adapter = adapter;
+        m_life = adapter != nullptr ? adapter->lifetime() : std::weak_ptr<const void>();
     }
     if (adapter == nullptr || adapter->isDisposed()) {
         return;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace tarvex::lane_display
 {
@@ -40,6 +41,8 @@ private:
     QPointer<QWidget> m_before;
     DisplayStateService& m_service;
     LaneModeAdapter* m_adapter = nullptr;
+    // The address alone may name the next mode, made where the one that left was.
+    std::weak_ptr<const void> m_life;
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_gap;
 };

@@ -47,16 +47,31 @@ void ModeTargetMount::drop()
 
 void ModeTargetMount::follow(DisplayStateService* service)
 {
+    if (service != m_followed) {
+        QObject::disconnect(m_leaving);
+        m_followed = service;
+        if (service != nullptr) {
+            // The mode's view goes while the mode still exists: it must not be drawn after it.
+            m_leaving = connect(service, &DisplayStateService::modeLeaving, this, [this] {
+                drop();
+                m_adapter = nullptr;
+                m_life.reset();
+                m_face->show();
+            });
+        }
+    }
     LaneModeAdapter* adapter = service != nullptr ? service->modeAdapter() : nullptr;
     if (adapter != nullptr && adapter->isDisposed()) {
         adapter = nullptr;
     }
-    if (adapter == m_adapter && (m_held || adapter == nullptr)) {
+    const bool same = adapter == m_adapter && (adapter == nullptr || !m_life.expired());
+    if (same && (m_held || adapter == nullptr)) {
         return;
     }
-    if (adapter != m_adapter) {
+    if (!same) {
         drop();
         m_adapter = adapter;
+        m_life = adapter != nullptr ? adapter->lifetime() : std::weak_ptr<const void>();
     }
     if (adapter == nullptr) {
         return;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace tarvex::lane_display
 {
@@ -56,6 +57,10 @@ private:
     QWidget* m_host;
     LaneTargetView* m_face;
     LaneModeAdapter* m_adapter = nullptr;
+    // The address alone may name the next mode, made where the one that left was.
+    std::weak_ptr<const void> m_life;
+    QPointer<DisplayStateService> m_followed;
+    QMetaObject::Connection m_leaving;
     ModeTargetView m_view;
     QPointer<QWidget> m_held;
     QRect m_rect;

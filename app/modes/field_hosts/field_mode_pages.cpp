@@ -65,9 +65,11 @@ QCoro::Task<> presentLaneTxFinals(QWidget* screen, lane_display::LaneModeAdapter
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setModal(true);
         dialog->show();
+        // The lane destroys the mode when its session ends, which may come while the dialog is open.
+        const std::weak_ptr<const void> life = mode->lifetime();
         SignalWait closing = SignalWait::withoutLimit().on(dialog.data(), &QObject::destroyed);
         co_await closing;
-        if (!mode->isDisposed()) {
+        if (!life.expired() && !mode->isDisposed()) {
             mode->dismissTxFinalsStandings();
         }
         co_return;

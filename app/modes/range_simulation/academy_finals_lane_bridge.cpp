@@ -146,6 +146,19 @@ void AcademyFinalsLaneBridge::seatFinalists()
                 const std::shared_ptr<AcademyFinalsLaneBridge*> bridge = token.lock();
                 return bridge && !(*bridge)->m_stopped && (*bridge)->m_ghostLanes.contains(refused);
             });
+        m_controller->shotIntake().setCountRule(
+            [token = std::weak_ptr<AcademyFinalsLaneBridge*>(m_token)](
+                int lane, const training::Shot&, bool isSighting) -> std::optional<QString> {
+                const std::shared_ptr<AcademyFinalsLaneBridge*> bridge = token.lock();
+                if (!bridge || isSighting) {
+                    return std::nullopt;
+                }
+                const AcademyFinalsLaneBridge& self = **bridge;
+                if (self.m_stopped || !self.m_realLanes.contains(lane) || !self.m_countReason) {
+                    return std::nullopt;
+                }
+                return self.m_countReason(lane);
+            });
     }
     m_previousHook = m_lanes.onShot();
     m_lanes.setOnShot(ShotTap { m_token });
@@ -217,6 +230,7 @@ void AcademyFinalsLaneBridge::teardown()
         }
         if (m_controller) {
             m_controller->shotIntake().setLaneRefusal({});
+            m_controller->shotIntake().setCountRule({});
         }
     }
     AcademyLaneBridge::releaseLanes(m_lanes, m_controller.data(), m_ghostLanes, m_realLanes);

@@ -40,6 +40,10 @@ public:
     // The lanes the final would take whose lane runs a session now (nothing is changed).
     static QList<int> lanesInUse(const range::LaneManager& lanes, const TxFinalsLineup& lineup);
     void setGhostPin(QString pin) { m_ghostPin = std::move(pin); }
+    // Why a real lane's match shot does not count, or nothing when it counts: such a shot is stored
+    // marked as not counted and never reaches the lane or the standings.
+    using CountReason = std::function<std::optional<QString>(int lane)>;
+    void setCountReason(CountReason reason) { m_countReason = std::move(reason); }
 
     // Once; throws std::runtime_error with the reason when a lane cannot be seated (the lanes seated
     // so far are released again).
@@ -70,6 +74,7 @@ private:
     TxFinalsStandings& m_standings;
     QPointer<range::ControllerService> m_controller;
     ShotCallback m_onShot;
+    CountReason m_countReason;
     range::VirtualLaneFeed m_feed;
     QString m_ghostPin;
     range::LaneManager::ShotCallback m_previousHook;

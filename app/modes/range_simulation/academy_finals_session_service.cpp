@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvex::simulation
@@ -47,6 +48,13 @@ AcademyFinalsSessionService::AcademyFinalsSessionService(range::LaneManager& lan
     m_bridge = std::make_unique<AcademyFinalsLaneBridge>(m_lanes, m_lineup, m_standings, m_controller.data(),
         [this](int) { scheduleWindowCheck(); }, std::move(services.shotSound));
     m_bridge->setGhostPin(services.ghostPin);
+    m_bridge->setCountReason([this](int lane) {
+        std::optional<QString> reason = uncountedReason(lane);
+        if (reason) {
+            Q_EMIT shotNotCounted(lane, *reason);
+        }
+        return reason;
+    });
     m_clockView = TxFinalsClockView::of(m_clock->state());
     connect(m_clock.get(), &FinalsClock::stateChanged, this, &AcademyFinalsSessionService::onClockState);
 }
@@ -161,6 +169,7 @@ void AcademyFinalsSessionService::onSightingOpened()
 
 void AcademyFinalsSessionService::onWindowStart(AcademyFinalsWindow window, int shotNumber)
 {
+    m_shotQuota = static_cast<std::size_t>(std::max(0, shotNumber));
     if (!m_matchEntered) {
         m_matchEntered = true;
         m_bridge->setRealLanesPhase(training::MatchPhase::match);
@@ -513,6 +522,22 @@ QString AcademyFinalsSessionService::commandLine() const
 {
     const WindowShotCount count = currentWindowShotCount();
     return rangeCommandLine({ m_clock->state(), m_paused, m_tiePending, count.fired, count.expected });
+}
+
+std::optional<QString> AcademyFinalsSessionService::uncountedReason(int lane) const
+{
+    // What the standings count and what the rows total must be the same shots: one the final does
+    // not count is kept apart from the lane's shots.
+    if (m_complete || m_standings.finalRankOf(lane)) {
+        return QStringLiteral("the shooter's place is decided");
+    }
+    if (m_tiePending) {
+        return QStringLiteral("a shoot-off shot");
+    }
+    if (matchShotsOf(lane).size() >= m_shotQuota) {
+        return QStringLiteral("beyond the window's shots");
+    }
+    return std::nullopt;
 }
 
 range::ShotList AcademyFinalsSessionService::matchShotsOf(int lane) const

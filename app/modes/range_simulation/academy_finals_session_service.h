@@ -135,8 +135,11 @@ Q_SIGNALS:
     void windowHeldChanged();
     void reviewChanged();
     void completed();
+    // A real lane's shot kept but not counted, with the reason.
+    void shotNotCounted(int lane, const QString& reason);
 
 private:
+    std::optional<QString> uncountedReason(int lane) const;
     FinalsClock::Callbacks clockCallbacks();
     void onClockState(const AcademyFinalsClockState& state);
     void onSightingOpened();
@@ -183,6 +186,8 @@ private:
     std::optional<int> m_pendingReviewShot;
     QList<int> m_realLanes;
     QSet<int> m_acknowledged;
+    // The match shots a lane may hold so far: the shot number of the last window opened.
+    std::size_t m_shotQuota = 0;
 
     bool m_windowHeld = false;
     bool m_reviewOn = false;

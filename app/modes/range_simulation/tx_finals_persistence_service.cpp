@@ -147,7 +147,8 @@ QCoro::Task<bool> TxFinalsPersistenceService::changeLastStoredShot(int lane, QSt
         values.append(Json(sessionId));
         const int changed = db->execute(sql
                 + QStringLiteral("(SELECT s.id FROM shots s JOIN series r ON s.seriesId = r.id "
-                                 "WHERE r.sessionId = ? ORDER BY s.shotIndex DESC, s.id DESC LIMIT 1)"),
+                                 "WHERE r.sessionId = ? AND COALESCE(s.was_undone, 0) = 0 "
+                                 "ORDER BY s.shotIndex DESC, s.id DESC LIMIT 1)"),
             values);
         co_return changed > 0;
     } catch (const std::exception& error) {

@@ -506,6 +506,10 @@ void ControllerShotIntake::addShotToLane(
         }
         disagrees = !known.isEmpty();
     }
+    if (std::optional<QString> reason = m_countRule ? m_countRule(lane, shot, isSighting) : std::nullopt) {
+        storeUncounted(lane, shot, raw, isSighting, *reason);
+        return;
+    }
     // Built with its shot: a shot made empty first would ask the clock for a time it then drops.
     PendingShot pending { .lane = lane, .shot = shot, .raw = raw, .isSighting = isSighting };
     pending.countBefore
@@ -556,6 +560,28 @@ void ControllerShotIntake::addShotToLane(
     }
     std::pair<int, int>& uncommitted = m_uncommitted[lane];
     (isSighting ? uncommitted.second : uncommitted.first) += 1;
+    m_queue.push_back(std::move(pending));
+    if (m_batchDepth == 0) {
+        flush();
+    }
+}
+
+void ControllerShotIntake::storeUncounted(
+    int lane, const training::Shot& shot, const Json& raw, bool isSighting, const QString& reason)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr) {
+        return;
+    }
+    // Kept for the jury where the lane's counted shots are, marked as not counted: its totals leave it out.
+    PendingShot pending { .lane = lane, .shot = shot, .raw = raw, .isSighting = isSighting };
+    pending.shot.wasUndone = true;
+    pending.shot.undoTimestamp = QDateTime::currentDateTime();
+    pending.shot.undoReason = reason;
+    pending.countBefore = static_cast<int>(isSighting ? state->sightingShots.size() : state->matchShots.size());
+    pending.matchCountBefore = state->matchShotCount;
+    pending.saveTraining = hasActiveLaneSession(lane);
+    pending.uncounted = true;
     m_queue.push_back(std::move(pending));
     if (m_batchDepth == 0) {
         flush();
@@ -644,6 +670,9 @@ QCoro::Task<> ControllerShotIntake::commitPending()
             co_return;
         }
         for (const PendingShot& pending : batch) {
+            if (pending.uncounted) {
+                continue;
+            }
             std::pair<int, int>& uncommitted = m_uncommitted[pending.lane];
             (pending.isSighting ? uncommitted.second : uncommitted.first) -= 1;
         }
@@ -717,6 +746,13 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
 {
     const int lane = pending.lane;
     const training::Shot& shot = pending.shot;
+    if (pending.uncounted) {
+        intakeLog(QStringLiteral("Lane %1: shot %2 stored, not counted (%3)")
+                      .arg(lane)
+                      .arg(shot.decimalScore)
+                      .arg(shot.undoReason.value_or(QString())));
+        return;
+    }
     const QString phase = pending.isSighting ? QStringLiteral("sighting") : QStringLiteral("match");
     if (debugLogEnabled()) {
         intakeLog(QStringLiteral("Shot added to lane %1: score=%2, x=%3, y=%4, phase=%5, total=%6")

@@ -95,6 +95,10 @@ public:
     // it is dropped with a log line. An empty refusal takes every lane's shots.
     using LaneRefusal = std::function<bool(int lane)>;
     void setLaneRefusal(LaneRefusal refusal) { m_laneRefusal = std::move(refusal); }
+    // The reason a lane's shot does not count (a final's window that has all its shots): such a shot is
+    // stored marked as not counted and stays off the lane. Nothing, or an empty rule: the shot counts.
+    using CountRule = std::function<std::optional<QString>(int lane, const training::Shot& shot, bool isSighting)>;
+    void setCountRule(CountRule rule) { m_countRule = std::move(rule); }
 
     void handleTargetShot(int lane, const Json& object);
     // From a (re)connection until its target has counted its shots (COMP_CHECK), a relay lane's live
@@ -191,6 +195,8 @@ private:
         // A second record under a number already held, with another score: stored beside the first.
         bool disagrees = false;
         bool completes = false;
+        // Stored only: the lane does not hold it.
+        bool uncounted = false;
     };
     struct InnerTenCount {
         const void* backing = nullptr;
@@ -202,6 +208,8 @@ private:
     QCoro::Task<> commitPending();
     QCoro::Task<bool> writeBatch(std::vector<PendingShot>& batch);
     void handOn(const PendingShot& pending);
+    void storeUncounted(
+        int lane, const training::Shot& shot, const Json& raw, bool isSighting, const QString& reason);
     int seriesSizeForCompetition(int lane) const;
     int innerTensOf(const LaneState& lane);
     void completeLaneAssignment(int lane);
@@ -219,6 +227,7 @@ private:
     bool m_zeroReviewEnabled = true;
     HoldGate m_holdGate;
     LaneRefusal m_laneRefusal;
+    CountRule m_countRule;
 
     std::deque<PendingShot> m_queue;
     int m_batchDepth = 0;

@@ -22,6 +22,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <optional>
+
 using namespace tarvex::lane_display;
 using tarvex::training::EventType;
 using tarvex::training::MatchMode;
@@ -750,6 +752,56 @@ private Q_SLOTS:
         QCOMPARE(watchers.attached(QStringLiteral("rankMe")), nullptr);
         watchers.stop();
         QCOMPARE(other.result.listenerCount(), 0);
+    }
+
+    // The lane destroys a mode as it ends it, perhaps in the turn its result was published: the
+    // watch reaches it no more, and a next mode made at the same address is a mode of its own.
+    void aModeThatLeftIsNeverReachedAgain_data()
+    {
+        QTest::addColumn<bool>("nextInItsPlace");
+        QTest::newRow("ended with its result waiting") << false;
+        QTest::newRow("the next mode made where it was") << true;
+    }
+
+    void aModeThatLeftIsNeverReachedAgain()
+    {
+        QFETCH(bool, nextInItsPlace);
+        QWidget screen;
+        std::optional<PiecesResultMode> slot;
+        slot.emplace(QStringLiteral("rankMe"));
+        LaneModeAdapter* active = &*slot;
+        QList<LaneModeAdapter*> presentedWith;
+        ModeResultWatchers watchers(
+            &screen, [&active] { return active; },
+            [&presentedWith](QWidget*, LaneModeAdapter* adapter, int, tarvex::Json) -> QCoro::Task<> {
+                presentedWith.append(adapter);
+                co_return;
+            });
+        watchers.refresh();
+        QCOMPARE(slot->result.listenerCount(), 1);
+        slot->result.set(tarvex::Json { { "score", 583.7 } });
+        LaneModeAdapter* const ended = &*slot;
+        slot.reset();
+        active = nullptr;
+        if (nextInItsPlace) {
+            slot.emplace(QStringLiteral("rankMe"));
+            QCOMPARE(static_cast<LaneModeAdapter*>(&*slot), ended);
+            active = &*slot;
+        }
+        watchers.refresh();
+        tarvex::test::spinFor(20);
+        QVERIFY(presentedWith.isEmpty());
+        if (!nextInItsPlace) {
+            QCOMPARE(watchers.attached(QStringLiteral("rankMe")), nullptr);
+            return;
+        }
+        QCOMPARE(slot->result.listenerCount(), 1);
+        QCOMPARE(watchers.attached(QStringLiteral("rankMe")), &*slot);
+        slot->result.set(tarvex::Json { { "score", 590.0 } });
+        QVERIFY(tarvex::test::waitUntil([&] { return presentedWith.size() == 1; }, 500));
+        QVERIFY(tarvex::test::waitUntil([&] { return !slot->result.value().has_value(); }, 500));
+        watchers.stop();
+        QCOMPARE(slot->result.listenerCount(), 0);
     }
 
     void championshipRanksShareTies()

@@ -194,6 +194,9 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
         &TxFinalsLiveScreen::showElimination);
     connect(m_lanes, &range::LaneManager::changed, this, &TxFinalsLiveScreen::redrawViews);
     connect(m_windowView, &TxFinalsWindowView::realSeatTapped, this, &TxFinalsLiveScreen::openLanePanel);
+    connect(m_engine.get(), &AcademyFinalsSessionService::shotNotCounted, this, [this](int lane, const QString& reason) {
+        snack(QStringLiteral("Lane %1 — shot kept but not counted: %2.").arg(lane).arg(reason), 3000);
+    });
     connect(m_engine.get(), &AcademyFinalsSessionService::windowHeldChanged, this,
         &TxFinalsLiveScreen::raiseExpiryDialog);
     connect(m_engine.get(), &AcademyFinalsSessionService::tieLanesChanged, this,
