@@ -125,6 +125,9 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_registry = std::make_unique<LaneDisplayRegistry>(m_server->settings().maxLaneDisplays);
         connect(m_registry.get(), &LaneDisplayRegistry::laneDisplayJoined, this,
             &ControllerDisplayLink::laneDisplayJoined);
+        // The monitor opened between two liveness passes counts the tablets there are now.
+        connect(m_registry.get(), &LaneDisplayRegistry::changed, this,
+            &ControllerDisplayLink::countDisplayLinkFigures);
         m_journal = std::make_unique<LaneJournal>(m_database, sessionId);
         m_server->attachLaneDisplayServices(m_journal.get(), m_registry.get(), sessionId);
         m_lanes.setJournal(m_journal.get());
