@@ -6,6 +6,7 @@
 #include "range/controller/controller_shot_intake.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/shown_lane_totals.h"
 #include "range/controller/target_links.h"
 #include "range/display_link/lane_biometric_recorder_bridge.h"
 #include "range/display_link/lane_biometrics_hub.h"
@@ -363,7 +364,8 @@ void ControllerDisplayLink::showVirtualShot(int lane)
     const QString shooter = state->shooter ? state->shooter->name : QStringLiteral("Lane %1").arg(lane);
     const Json tvShot { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
         { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen }, { "isSighting", false } };
-    sendShotToTvs(lane, 0, shooter, tvShot, ControllerShotIntake::currentSeriesTotal(*state), state->totalScore);
+    const auto [total, seriesTotal] = shownLaneTotals(*state);
+    sendShotToTvs(lane, 0, shooter, tvShot, seriesTotal, total);
     if (m_controller) {
         m_controller->shotIntake().scheduleScoreboardRefresh();
     } else {
