@@ -283,6 +283,11 @@ QWidget* PlayerPickerPanel::playerRow(const Player& player, QWidget* parent)
     row->setProperty("playerId", player.id);
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
+    // Pressed or hovered, a flat button takes the theme's orange face, under which the grey details
+    // ("AR 10m", "M") cannot be read; a darker tone keeps them at 4.5 : 1.
+    row->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"
+                                      " QPushButton:hover, QPushButton:pressed { background: #21262D;"
+                                      " border-radius: 8px; }"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
     line->addWidget(shell::playerAvatar(player, 36, row));
