@@ -254,8 +254,10 @@ private Q_SLOTS:
         }
         QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("stopAllButton")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return test::completedTrainingSessions(database) == 8; }, 15000));
+        // The records close as soon as the lanes stop; each target reads its stop a moment later.
         for (test::FakeTarget& target : fakes.targets) {
-            QVERIFY(target.countReceived(QStringLiteral("{\"STOP\":1}")) >= 1);
+            QVERIFY(test::waitUntil(
+                [&target] { return target.countReceived(QStringLiteral("{\"STOP\":1}")) >= 1; }));
         }
         QVERIFY(lanes.getActiveLanes().isEmpty());
         QVERIFY(test::waitUntil([&] {

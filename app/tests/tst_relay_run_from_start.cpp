@@ -2,6 +2,9 @@
 
 #include "range/competition_ui/event_registrations_screen.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/display_link/ws_server.h"
+#include "range/ops/ops_log.h"
 
 #include <algorithm>
 
@@ -16,10 +19,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/tv_test_client.h"
 
 namespace tst_relay_run_from_start
 {
@@ -505,6 +512,92 @@ private Q_SLOTS:
         QVERIFY2(ranking.contains(QStringLiteral("2 DNF 002 Shooter 02")), qPrintable(ranking));
         QVERIFY2(ranking.contains(total), qPrintable(total + QStringLiteral(" | ") + ranking));
         controller.reset();
+    }
+
+    // The officer's operations monitor on a relay whose targets have no display behind them: the
+    // starts expect no acknowledgement, so none fails; a tablet on the display link and a TV are
+    // counted as they connect; a lane's alert goes with the relay the officer ends.
+    void theOperationsMonitorCountsWhatIsThere()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+        QVERIFY(app.connectAllAndContinue(wizard, 2));
+        QVERIFY(app.waitForDialog(QStringLiteral("noRelaysDialog")));
+        QVERIFY(app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; }));
+        QVERIFY(app.click(QStringLiteral("startButton")));
+        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
+        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
+            },
+            15000));
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        QVERIFY(controller);
+        tarvex::test::LogCapture log;
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
+        // Past the relay's three writes and its failure at 2.4 s.
+        tarvex::test::spinFor(3000);
+        QVERIFY(log.contains(
+            QStringLiteral("[ReliableRelay] Sent SESSION_START to lane 1 (no display, no ACK expected)")));
+        QVERIFY(!log.contains(QStringLiteral("ACK failed for SESSION_START")));
+        QVERIFY(!log.contains(QStringLiteral("[ReliableRelay] Retry")));
+
+        range::ControllerDisplayLink* link = range::runningDisplayLink();
+        QVERIFY(link != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return link->isWired() && link->server().port() != 0; }));
+        tarvex::test::LaneTabletClient tablet(1, QStringLiteral("tablet-1"));
+        QVERIFY(tablet.open(link->server().port()));
+        tablet.hello();
+        QVERIFY(tablet.waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        tarvex::test::TvTestClient tv(QStringLiteral("tv-hall"), QStringLiteral("Hall"));
+        QVERIFY(tv.open(link->server().port()));
+        tv.hello(1, QStringLiteral("leaderboard"));
+        QVERIFY(tv.waitForType(QStringLiteral("role_assigned")) >= 0);
+        // Lane 2's target drops: a critical alert of this relay.
+        app.target(2).closeClient();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return !controller->opsLog().recentOpsEvents().isEmpty(); }, 10000));
+
+        auto* opsButton = dashboard->findChild<QToolButton*>(QStringLiteral("opsButton"));
+        QVERIFY(opsButton != nullptr);
+        QTest::mouseClick(opsButton, Qt::LeftButton);
+        QWidget* monitor = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            monitor = dashboard->findChild<QWidget*>(QStringLiteral("opsMonitorPanel"));
+            return monitor != nullptr && monitor->isVisible();
+        }));
+        const auto shown = [&](const QString& name) {
+            auto* label = monitor->findChild<QLabel*>(name);
+            return label != nullptr ? label->text() : QString();
+        };
+        QCOMPARE(shown(QStringLiteral("opsCounter_ACKFails")), QStringLiteral("0"));
+        QVERIFY2(shown(QStringLiteral("opsHealth_Displays")).startsWith(QStringLiteral("1")),
+            qPrintable(shown(QStringLiteral("opsHealth_Displays"))));
+        QVERIFY2(shown(QStringLiteral("opsHealth_TVs")).startsWith(QStringLiteral("1")),
+            qPrintable(shown(QStringLiteral("opsHealth_TVs"))));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return monitor->findChild<QWidget*>(QStringLiteral("opsAlertsBox")) != nullptr; }));
+
+        // The ended relay takes its alerts with it.
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarEndRelay")));
+        QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
+        QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<comp::RelayResultsScreen*>(app.nav()->top()) != nullptr; }, 15000));
+        QVERIFY(controller->opsLog().recentOpsEvents().isEmpty());
+        QCOMPARE(controller->opsLog().logFigures().ackFailures, 0);
     }
 
     void refusedStartsLeaveTheRunningRelayAlone_data()

@@ -10,12 +10,13 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -282,6 +283,11 @@ QWidget* PlayerPickerPanel::playerRow(const Player& player, QWidget* parent)
     row->setProperty("playerId", player.id);
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
+    // Pressed or hovered, a flat button takes the theme's orange face, under which the grey details
+    // ("AR 10m", "M") cannot be read; a darker tone keeps them at 4.5 : 1.
+    row->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"
+                                      " QPushButton:hover, QPushButton:pressed { background: #21262D;"
+                                      " border-radius: 8px; }"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
     line->addWidget(shell::playerAvatar(player, 36, row));
@@ -373,6 +379,8 @@ bool PlayerPickerPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         placePanel();
+        // The window's own layout runs after this event and may move or remake the anchor.
+        QTimer::singleShot(0, this, [this] { placePanel(); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -401,8 +409,14 @@ void PlayerPickerPanel::placePanel()
     if (window == nullptr) {
         return;
     }
+    if (!m_anchor && m_anchorLookup) {
+        if (QWidget* found = m_anchorLookup()) {
+            m_anchor = found;
+        }
+    }
+    const bool anchored = m_anchor && m_anchor->window() == window->window();
     QRect anchor(0, 0, 100, 0);
-    if (m_anchor && m_anchor->window() == window->window()) {
+    if (anchored) {
         anchor = QRect(m_anchor->mapTo(window, QPoint(0, 0)), m_anchor->size());
     }
     const int width = pickerPanelWidth(window->width());
@@ -422,9 +436,16 @@ void PlayerPickerPanel::placePanel()
     }
     const int listHeight = m_list != nullptr ? m_list->sizeHint().height() : 0;
     const int height = std::min(kPickerMaxHeight, chrome + listHeight + 2 * m_scroll->frameWidth());
-    const int left
-        = std::clamp(anchor.left() + anchor.width() / 2 - 100, 0, std::max(0, window->width() - width));
+    const int rightmost = std::max(0, window->width() - width);
+    if (!anchored && m_placed) {
+        // With its anchor gone the panel stays where the officer saw it, inside the window.
+        m_panel->setGeometry(std::clamp(m_panel->x(), 0, rightmost),
+            std::clamp(m_panel->y(), 0, std::max(0, window->height() - height)), width, height);
+        return;
+    }
+    const int left = std::clamp(anchor.left() + anchor.width() / 2 - 100, 0, rightmost);
     m_panel->setGeometry(left, anchor.bottom() + 1 + 8, width, height);
+    m_placed = true;
 }
 
 } // namespace tarvex::players

@@ -48,6 +48,10 @@ public:
     PlayerPickerPanel(QWidget* anchor, int distance, Callbacks callbacks,
         std::shared_ptr<PlayerRepository> players, QWidget* window = nullptr);
 
+    // Where to find the anchor again once the one given is gone (a bar that rebuilds its buttons
+    // when the window changes size).
+    void setAnchorLookup(std::function<QWidget*()> lookup) { m_anchorLookup = std::move(lookup); }
+
     int distance() const { return m_distance; }
     bool isLoading() const { return m_loading; }
     bool showsAll() const { return m_showAll; }
@@ -74,6 +78,8 @@ private:
     QWidget* playerRow(const Player& player, QWidget* parent);
 
     QPointer<QWidget> m_anchor;
+    std::function<QWidget*()> m_anchorLookup;
+    bool m_placed = false;
     int m_distance;
     Callbacks m_callbacks;
     std::shared_ptr<PlayerRepository> m_players;

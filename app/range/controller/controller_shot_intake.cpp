@@ -5,6 +5,7 @@
 #include "platform/debug_log_switch.h"
 #include "platform/error_text.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/shown_lane_totals.h"
 #include "range/ops/ops_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -791,7 +792,8 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
         const Json tvShot { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
             { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen },
             { "isSighting", pending.isSighting } };
-        m_displays.sendShotToTvs(lane, 0, shooter, tvShot, currentSeriesTotal(*state), state->totalScore);
+        const auto [total, seriesTotal] = shownLaneTotals(*state);
+        m_displays.sendShotToTvs(lane, 0, shooter, tvShot, seriesTotal, total);
         scheduleScoreboardRefresh();
     }
     const bool competitionMode = m_competition != nullptr && m_competition->active;

@@ -17,6 +17,15 @@ void relayLog(const QString& text)
     debugLog("ReliableRelay", text);
 }
 
+// A target with no display behind it passes a line on to nobody who could acknowledge it. A display
+// makes itself known with DISPLAY_PING or a heartbeat; one that fell quiet for a while still answers
+// when it speaks again, so once heard a lane keeps expecting answers.
+bool hasDisplayBehind(const LaneManager& lanes, int lane)
+{
+    const LaneState* state = lanes.lanePointer(lane);
+    return state != nullptr && (state->displayConnected || state->lastDisplayContact.has_value());
+}
+
 } // namespace
 
 ReliableRelay::ReliableRelay(
@@ -85,14 +94,17 @@ bool ReliableRelay::reliableSend(int lane, const target::RelayMessage& message)
     if (socket == nullptr) {
         return false;
     }
-    const bool needsAck = target::relayTypeNeedsAck(message.type);
+    const bool ackType = target::relayTypeNeedsAck(message.type);
+    const bool needsAck = ackType && hasDisplayBehind(m_lanes, lane);
     const target::RelayMessage sent = needsAck ? message.withMsgId(m_ids.nextMessageId()) : message;
     if (!writeRelayLine(socket, sent, lane)) {
         return false;
     }
     const QString wire = target::relayWireName(sent.type);
     if (!needsAck) {
-        relayLog(QStringLiteral("Sent %1 to lane %2 (no ACK required)").arg(wire).arg(lane));
+        relayLog(ackType
+                ? QStringLiteral("Sent %1 to lane %2 (no display, no ACK expected)").arg(wire).arg(lane)
+                : QStringLiteral("Sent %1 to lane %2 (no ACK required)").arg(wire).arg(lane));
         return true;
     }
     const QString msgId = *sent.msgId;
@@ -106,6 +118,14 @@ QCoro::Task<bool> ReliableRelay::reliableSendAwaitAck(int lane, target::RelayMes
 {
     TargetSocket* socket = resolveSocket(lane, false);
     if (socket == nullptr) {
+        co_return false;
+    }
+    if (!hasDisplayBehind(m_lanes, lane)) {
+        if (writeRelayLine(socket, message, lane)) {
+            relayLog(QStringLiteral("Sent %1 to lane %2 (no display, no ACK expected)")
+                         .arg(target::relayWireName(message.type))
+                         .arg(lane));
+        }
         co_return false;
     }
     const target::RelayMessage sent = message.withMsgId(m_ids.nextMessageId());

@@ -6,6 +6,7 @@
 #include "range/controller/controller_shot_intake.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/shown_lane_totals.h"
 #include "range/controller/target_links.h"
 #include "range/display_link/lane_biometric_recorder_bridge.h"
 #include "range/display_link/lane_biometrics_hub.h"
@@ -125,6 +126,9 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_registry = std::make_unique<LaneDisplayRegistry>(m_server->settings().maxLaneDisplays);
         connect(m_registry.get(), &LaneDisplayRegistry::laneDisplayJoined, this,
             &ControllerDisplayLink::laneDisplayJoined);
+        // The monitor opened between two liveness passes counts the tablets there are now.
+        connect(m_registry.get(), &LaneDisplayRegistry::changed, this,
+            &ControllerDisplayLink::countDisplayLinkFigures);
         m_journal = std::make_unique<LaneJournal>(m_database, sessionId);
         m_server->attachLaneDisplayServices(m_journal.get(), m_registry.get(), sessionId);
         m_lanes.setJournal(m_journal.get());
@@ -360,7 +364,8 @@ void ControllerDisplayLink::showVirtualShot(int lane)
     const QString shooter = state->shooter ? state->shooter->name : QStringLiteral("Lane %1").arg(lane);
     const Json tvShot { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
         { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen }, { "isSighting", false } };
-    sendShotToTvs(lane, 0, shooter, tvShot, ControllerShotIntake::currentSeriesTotal(*state), state->totalScore);
+    const auto [total, seriesTotal] = shownLaneTotals(*state);
+    sendShotToTvs(lane, 0, shooter, tvShot, seriesTotal, total);
     if (m_controller) {
         m_controller->shotIntake().scheduleScoreboardRefresh();
     } else {

@@ -25,9 +25,12 @@ inline players::Player relayShooter(int lane)
     return player;
 }
 
-// A tablet attached to the lane's target (relay mode), talking to the controller through it.
+// A tablet attached to the lane's target (relay mode), talking to the controller through it. Once
+// its link is up a lane display verifies the controller with DISPLAY_PING; what the controller
+// answers to that is let go, so a test reads only what comes after. `verify` false keeps the
+// tablet silent for a test of the ping itself.
 inline std::unique_ptr<tarvex::test::RelayTabletClient> attachTablet(
-    tarvex::test::FakeTarget& target, int lane)
+    tarvex::test::FakeTarget& target, int lane, bool verify = true)
 {
     target.setRelayMode(true);
     auto tablet = std::make_unique<tarvex::test::RelayTabletClient>(lane);
@@ -36,6 +39,27 @@ inline std::unique_ptr<tarvex::test::RelayTabletClient> attachTablet(
     }
     // The target has taken the second client once its connection count moves on.
     tarvex::test::waitUntil([&target] { return target.connectionCount() >= 2; }, 2000);
+    if (!verify) {
+        return tablet;
+    }
+    tablet->sendRelay(QStringLiteral("DISPLAY_PING"));
+    if (!tarvex::test::waitUntil(
+            [&tablet] { return !tablet->receivedOfType(QStringLiteral("DISPLAY_PONG")).isEmpty(); }, 3000)) {
+        return nullptr;
+    }
+    // The pong's configuration and start are written with it in one turn of the controller.
+    qsizetype seen = -1;
+    tarvex::test::waitUntil(
+        [&] {
+            const bool quiet = seen == tablet->received().size();
+            seen = tablet->received().size();
+            if (!quiet) {
+                tarvex::test::spinFor(100);
+            }
+            return quiet;
+        },
+        3000);
+    tablet->clearReceived();
     return tablet;
 }
 

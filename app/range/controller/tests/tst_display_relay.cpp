@@ -61,7 +61,7 @@ struct RelayRange {
             tarvex::test::FakeTarget& target = f.addTarget(lane, 40 + lane);
             registered = f.registerTarget(target, std::nullopt, lane) && registered;
         }
-        tablet = attachTablet(*f.targets.front(), 1);
+        tablet = attachTablet(*f.targets.front(), 1, false);
     }
 
     void configure(int lane, SessionType type = SessionType::match60)
@@ -246,6 +246,10 @@ private Q_SLOTS:
     {
         RelayRange r;
         QVERIFY(r.registered && r.tablet);
+        // The tablet has made itself known, as it does once its link is up.
+        r.tablet->sendRelay(QStringLiteral("DISPLAY_PING"));
+        QVERIFY(
+            waitUntil([&] { return !r.tablet->receivedOfType(QStringLiteral("DISPLAY_PONG")).isEmpty(); }));
         r.configure(1);
         r.f.lanes.startLaneSession(1, MatchPhase::match);
         const auto paused = run(r.f.controller->laneCommands().pauseLaneWithAck(1), 2000);

@@ -145,8 +145,13 @@ private Q_SLOTS:
             2, laneShooter(2), EventType::airPistol10m, static_cast<SessionType>(type), RuleSet::issf, true);
         QVERIFY(startLane(f, 2));
         QCOMPARE(f.controller->practiceBlackBoxes().hasSession(2), opened);
-        tarvex::test::spinFor(opened ? 0 : 100);
-        QCOMPARE(commandsWith(target, "SET_COMP").isEmpty(), !opened);
+        // The start is answered at once; the target reads what came with it a moment later.
+        if (opened) {
+            QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "SET_COMP").isEmpty(); }));
+        } else {
+            tarvex::test::spinFor(100);
+            QVERIFY(commandsWith(target, "SET_COMP").isEmpty());
+        }
     }
 
     // Whether the target's last practice match ended clean decides whether the next one wipes it.

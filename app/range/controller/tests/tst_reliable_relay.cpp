@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -46,15 +48,28 @@ struct RelayLane {
     {
         tarvex::test::FakeTarget& target = f.addTarget(1, 31);
         registered = f.registerTarget(target, std::nullopt, 1);
+        tablet = attachTablet(target, 1);
         f.lanes.configureLane(1, relayShooter(1), tarvex::training::EventType::airRifle10m,
             SessionType::match60, RuleSet::issf, true);
-        tablet = attachTablet(target, 1);
     }
 
     ControllerFixture f;
     bool registered = false;
     std::unique_ptr<RelayTabletClient> tablet;
 };
+
+// The controller's lines of one type that the target passed on, in the order written.
+QList<Json> relayedOfType(const tarvex::test::FakeTarget& target, const std::string& type)
+{
+    QList<Json> lines;
+    for (const QString& line : target.relayedLines()) {
+        const Json message = Json::parse(line.mid(1).toStdString(), nullptr, false);
+        if (message.is_object() && message.value("type", std::string()) == type) {
+            lines.append(message);
+        }
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -212,6 +227,79 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return r.tablet->received().size() >= 2; }));
         const QList<Json> sent = r.tablet->receivedOfType(QStringLiteral("TIMER_RESUME"));
         QVERIFY(sent.at(0)["msgId"] != sent.at(1)["msgId"]);
+    }
+
+    // A target with no display behind it passes lines on to nobody who could answer: what would wait
+    // for an acknowledgement goes out once, without an id, and nothing is counted as failed. A display
+    // that was heard once is still waited for after its heartbeat went quiet, as it answers again.
+    void aLaneWithoutADisplayExpectsNoAcknowledgement_data()
+    {
+        QTest::addColumn<bool>("displayHeard");
+        QTest::addColumn<bool>("awaited");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<int>("failures");
+        QTest::newRow("start, no display") << false << false << QStringLiteral("SESSION_START") << 1 << 0;
+        QTest::newRow("awaited start, no display")
+            << false << true << QStringLiteral("SESSION_START") << 1 << 0;
+        QTest::newRow("pause, no display") << false << false << QStringLiteral("TIMER_PAUSE") << 1 << 0;
+        QTest::newRow("awaited start, quiet display")
+            << true << true << QStringLiteral("SESSION_START") << 3 << 1;
+    }
+    void aLaneWithoutADisplayExpectsNoAcknowledgement()
+    {
+        QFETCH(bool, displayHeard);
+        QFETCH(bool, awaited);
+        QFETCH(QString, type);
+        QFETCH(int, writes);
+        QFETCH(int, failures);
+        ControllerFixture f(scaledRelayTiming());
+        tarvex::test::FakeTarget& target = f.addTarget(1, 31);
+        QVERIFY(f.registerTarget(target, std::nullopt, 1));
+        target.setRelayMode(true);
+        std::unique_ptr<RelayTabletClient> tablet;
+        if (displayHeard) {
+            tablet = attachTablet(target, 1);
+            QVERIFY(tablet);
+            tablet->setSilent(true);
+            // As the liveness pass leaves a display whose heartbeat is a minute old.
+            f.lanes.updateLane(1, [](const LaneState& current) {
+                LaneChanges c;
+                c.displayConnected = false;
+                return current.with(c);
+            });
+        }
+        f.lanes.configureLane(1, relayShooter(1), tarvex::training::EventType::airRifle10m,
+            SessionType::match60, RuleSet::issf, true);
+        LogCapture log;
+        const RelayMessageType kind = tarvex::target::relayTypeFromWireName(type);
+        const RelayMessage message = relayMessage(kind, 1, { { "phase", "SIGHTING" } });
+        if (awaited) {
+            const auto answered = run(f.controller->relay().reliableSendAwaitAck(1, message), 3000);
+            QVERIFY(answered->done);
+            QCOMPARE(answered->value, std::optional<bool>(false));
+            QVERIFY(!log.contains(QStringLiteral("TIMEOUT")));
+        } else {
+            QVERIFY(f.controller->relay().reliableSend(1, message));
+        }
+        const std::string wire = type.toStdString();
+        QVERIFY(waitUntil([&] { return relayedOfType(target, wire).size() == writes; }, 2000));
+        spinFor(350);
+        const QList<Json> written = relayedOfType(target, wire);
+        QCOMPARE(written.size(), writes);
+        QCOMPARE(written.first().contains("msgId"), displayHeard);
+        QCOMPARE(ackFailures(f.opsLog), failures);
+        const QList<OpsEvent> events = f.opsLog.allOpsEvents();
+        QCOMPARE(std::count_if(events.begin(), events.end(),
+                     [&](const OpsEvent& event) {
+                         return event.message == QStringLiteral("ACK failed for ") + type;
+                     }),
+            failures);
+        QCOMPARE(
+            log.contains(
+                QStringLiteral("[ReliableRelay] Sent %1 to lane 1 (no display, no ACK expected)").arg(type)),
+            !displayHeard);
+        QCOMPARE(f.controller->relay().pendingCount(), 0);
     }
 
     void laneWithoutTargetOrSocketFailsAtOnce()

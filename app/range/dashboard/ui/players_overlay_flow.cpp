@@ -78,6 +78,7 @@ void PlayersOverlayFlow::sync(bool shown)
     m_overlay = new players::PlayerPickerPanel(
         anchor, rangeDistanceMetres(m_parts.presenter->rangeType()), std::move(callbacks), repository);
     m_overlay->setObjectName(QStringLiteral("playersOverlay"));
+    m_overlay->setAnchorLookup(m_parts.anchor);
     m_overlay->show();
     m_overlay->raise();
 }

@@ -363,6 +363,9 @@ private Q_SLOTS:
     {
         DisplayLinkFixture f(scaledRelayTiming());
         QVERIFY(f.startLanes(1));
+        const std::unique_ptr<tarvex::test::RelayTabletClient> display = attachTablet(f.target(1), 1);
+        QVERIFY(display);
+        display->setSilent(true);
         // The reliable relay writes the line three times to a display that never answers; not acknowledged.
         QCOMPARE(
             run(f.controller->sendTimerPauseToLane(qint64(754900000), 1))->value, std::optional<bool>(false));

@@ -11,9 +11,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -795,6 +797,61 @@ private Q_SLOTS:
         const Json shot = tv->frames().at(at);
         QCOMPARE(QString::fromStdString(shot["total"].dump()), totalText);
         QCOMPARE(QString::fromStdString(shot["seriesTotal"].dump()), seriesText);
+    }
+
+    // A lane's shots reach the screens with the totals its event counts: tenths for a decimal event,
+    // whole rings otherwise (the whole rings' sum, not the tenths' sum rounded).
+    void laneShotTotalsFollowTheEventsDecimals_data()
+    {
+        QTest::addColumn<tarvex::training::EventType>("event");
+        QTest::addColumn<bool>("decimal");
+        QTest::newRow("air rifle in tenths") << tarvex::training::EventType::airRifle10m << true;
+        QTest::newRow("air rifle in whole rings") << tarvex::training::EventType::airRifle10m << false;
+        QTest::newRow("air pistol") << tarvex::training::EventType::airPistol10m << false;
+    }
+    void laneShotTotalsFollowTheEventsDecimals()
+    {
+        QFETCH(tarvex::training::EventType, event);
+        QFETCH(bool, decimal);
+        DisplayLinkFixture f;
+        auto tv = connectTv(f, QStringLiteral("tv-decimals"));
+        QVERIFY(tv);
+        tarvex::test::FakeTarget& target = f.addTarget(1, 101);
+        QVERIFY(f.registerTarget(target, 1));
+        f.lanes.configureLane(
+            1, DisplayLinkFixture::shooterFor(1), event, SessionType::unlimited, RuleSet::issf, decimal);
+        f.lanes.startLaneSession(1, tarvex::training::MatchPhase::match);
+        const LaneState* state = f.lanes.lanePointer(1);
+        QVERIFY(state != nullptr);
+        QCOMPARE(state->useDecimal, decimal);
+        // One shot at a time, each message read before the next shot: the totals it carries are
+        // the lane's after that shot.
+        for (int i = 0; i < 13; ++i) {
+            f.sendShots(1, i, i + 1);
+            QVERIFY(waitUntil([&] { return tv->countOfType(QStringLiteral("shot")) == i + 1; }));
+        }
+        state = f.lanes.lanePointer(1);
+        const QList<Json> shots = tv->framesOfType(QStringLiteral("shot"));
+        double running = 0.0;
+        for (const Json& shot : shots) {
+            running
+                += decimal ? shot["shot"]["decimalScore"].get<double>() : shot["shot"]["score"].get<double>();
+            QCOMPARE(shot["total"].get<double>(), std::round(running * 10.0) / 10.0);
+        }
+        QCOMPARE(shots.first()["seriesTotal"].get<double>(), shots.first()["total"].get<double>());
+        // As written on the wire: tenths hold one digit after the point, whole rings none but ".0".
+        const QRegularExpression form(
+            decimal ? QStringLiteral("^\\d+\\.\\d$") : QStringLiteral("^\\d+\\.0$"));
+        for (const Json& shot : shots) {
+            for (const char* key : { "total", "seriesTotal" }) {
+                const QString written = QString::fromStdString(shot[key].dump());
+                QVERIFY2(
+                    form.match(written).hasMatch(), qPrintable(QString::fromLatin1(key) + u' ' + written));
+            }
+        }
+        const double expected = decimal ? std::round(state->totalScore * 10.0) / 10.0
+                                        : static_cast<double>(state->totalScoreInt);
+        QCOMPARE(shots.last()["total"].get<double>(), expected);
     }
 
     void finalsTvGetsTheLastFinalsMessage()

@@ -116,8 +116,9 @@ private Q_SLOTS:
             QCOMPARE(compPhases(target),
                 (QStringList {
                     QStringLiteral("SIGHTER"), QStringLiteral("MATCH"), QStringLiteral("SIGHTER") }));
-            QCOMPARE(relayIds(target, "SESSION_START").size(), 1);
-            QCOMPARE(relayIds(target, "PHASE_CHANGE").size(), 1);
+            // One line each: nothing behind the target acknowledges, so nothing is written again.
+            QCOMPARE(relayMessages(target, "SESSION_START").size(), 1);
+            QCOMPARE(relayMessages(target, "PHASE_CHANGE").size(), 1);
         }
 
         QVERIFY(rig.lanesIn(activeLanes(rig.state()), training::MatchPhase::sighting));
@@ -253,9 +254,7 @@ private Q_SLOTS:
         rig.restartSession();
         QVERIFY2(rig.ready, qPrintable(rig.failure));
         db.execute(QStringLiteral("UPDATE finals SET snapshot = '{\"stage\":\"medal\"}'"));
-        QHash<int, QSet<QString>> startsBefore;
         for (auto& [lane, target] : rig.targets) {
-            startsBefore[lane] = relayIds(*target, "SESSION_START");
             target->clearReceived();
         }
         QCOMPARE(QCoro::waitFor(rig.session->resumeFinal(rig.final.id)),
@@ -265,7 +264,7 @@ private Q_SLOTS:
         for (auto& [lane, target] : rig.targets) {
             QVERIFY(compPhases(*target).isEmpty());
             QVERIFY(target->receivedCommands(QStringLiteral("SET_COMP")).isEmpty());
-            QVERIFY(relayIds(*target, "SESSION_START").subtract(startsBefore[lane]).isEmpty());
+            QVERIFY(relayMessages(*target, "SESSION_START").isEmpty());
         }
     }
 

@@ -136,9 +136,7 @@ private Q_SLOTS:
             QVERIFY(test::waitUntil([&rig] { return rig.shotsOf(1) == 7; }));
         }
         rig.settle();
-        QHash<int, QSet<QString>> startsBefore;
         for (auto& [lane, target] : rig.targets) {
-            startsBefore[lane] = relayIds(*target, "SESSION_START");
             target->clearReceived();
         }
 
@@ -153,10 +151,8 @@ private Q_SLOTS:
         // The lanes start again; the armed ones go back to match firing on their targets.
         for (int lane = 1; lane <= kFinalists; ++lane) {
             const test::FakeTarget& target = *rig.targets.at(lane);
-            const QSet<QString>& before = startsBefore[lane];
-            QVERIFY(test::waitUntil([&target, &before] {
-                return !relayIds(target, "SESSION_START").subtract(before).isEmpty();
-            }));
+            // Read since the restart; a start to a lane with no display behind it carries no id.
+            QVERIFY(test::waitUntil([&target] { return !relayMessages(target, "SESSION_START").isEmpty(); }));
             if (pending != QLatin1String("confirm")) {
                 QVERIFY(test::waitUntil(
                     [&target] { return compPhases(target).endsWith(QStringLiteral("MATCH")); }));

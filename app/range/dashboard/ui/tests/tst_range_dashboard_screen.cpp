@@ -253,7 +253,10 @@ private Q_SLOTS:
             return log.contains(
                 QStringLiteral("[Dashboard] Started session on lane 2 (phase: MATCH, ACKed: false)"));
         }));
-        QVERIFY(range::test::relayLinesOf(rig.target(2), QStringLiteral("SESSION_START")).size() >= 1);
+        // Written once, as nothing behind the target answers; the target reads it a moment later.
+        QVERIFY(tarvex::test::waitUntil([&rig] {
+            return range::test::relayLinesOf(rig.target(2), QStringLiteral("SESSION_START")).size() >= 1;
+        }));
 
         QSignalSpy changed(&rig.screen->presenter(), &RangeDashboardPresenter::laneChanged);
         QSignalSpy rebuilt(&rig.screen->presenter(), &RangeDashboardPresenter::laneSetChanged);
@@ -281,7 +284,9 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&rig] { return rig.press(QStringLiteral("laneSkipSighting")); }));
         QVERIFY(tarvex::test::waitUntil(
             [&rig] { return bool(rig.fixture.lanes.getLane(1)->phase == MatchPhase::match); }));
-        QVERIFY(!range::test::relayLinesOf(rig.target(1), QStringLiteral("PHASE_CHANGE")).isEmpty());
+        QVERIFY(tarvex::test::waitUntil([&rig] {
+            return !range::test::relayLinesOf(rig.target(1), QStringLiteral("PHASE_CHANGE")).isEmpty();
+        }));
         rig.target(1).sendShot(0.5, 0.5);
         QVERIFY(tarvex::test::waitUntil(
             [&rig] { return bool(rig.fixture.lanes.getLane(1)->matchShots.size() == 1); }));

@@ -1,0 +1,92 @@
+#include "range_simulation_app.h"
+
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+
+#include "tests/support/test_runner.h"
+
+#include <QAbstractButton>
+
+#include <algorithm>
+
+namespace tst_range_players_panel_resize_from_start
+{
+
+using namespace tarvex;
+using namespace tarvex::test;
+
+class TstRangePlayersPanelResizeFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { SimulationRun::end(); }
+
+    // Left open while the window changes size, the panel hangs under the PLAYERS button as the bar
+    // lays it out anew, never in the window's corner, and stays inside the window.
+    void thePlayersPanelFollowsItsButtonWhenTheWindowChangesSize()
+    {
+        using namespace tarvex::shell;
+        range::registerRangeDashboard();
+        SimulationRun run;
+        Navigator* nav = run.start();
+        QVERIFY(nav != nullptr);
+        AppWindow& app = run.app;
+        app.window.resize(1920, 1080);
+        makePlayers({ "Ada Vance", "Bo Lind" });
+        QVERIFY(openRangeUseChoice(app, nav));
+        static_cast<RangeUseChooser*>(nav->top())->cards().at(0)->activate();
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(waitUntil(
+            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
+        const auto button = [&] {
+            return qobject_cast<QAbstractButton*>(
+                dashboard->appBar()->control(range::AppBarControl::players));
+        };
+        QVERIFY(waitUntil([&] { return button() != nullptr && button()->isVisible(); }));
+        QTest::mouseClick(button(), Qt::LeftButton);
+        QWidget* panel = nullptr;
+        QVERIFY(waitUntil([&] {
+            panel = app.window.findChild<QWidget*>(QStringLiteral("playerPickerPanel"));
+            return panel != nullptr && panel->isVisible();
+        }));
+        const auto misplaced = [&]() -> QString {
+            QAbstractButton* players = button();
+            if (players == nullptr || !players->isVisible()) {
+                return QStringLiteral("no PLAYERS button");
+            }
+            const QRect under(players->mapTo(&app.window, QPoint(0, 0)), players->size());
+            const QRect place(panel->mapTo(&app.window, QPoint(0, 0)), panel->size());
+            const int left = std::clamp(
+                under.left() + under.width() / 2 - 100, 0, std::max(0, app.window.width() - place.width()));
+            if (place.topLeft() != QPoint(left, under.bottom() + 9)) {
+                return QStringLiteral("panel at %1,%2, button at %3,%4")
+                    .arg(place.left())
+                    .arg(place.top())
+                    .arg(under.left())
+                    .arg(under.top());
+            }
+            if (!app.window.rect().contains(place)) {
+                return QStringLiteral("panel outside the window");
+            }
+            return {};
+        };
+        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080), QSize(1280, 800) }) {
+            // Asked again as a hand dragging the edge goes on: the bar at 1920 wide holds the window
+            // a little wider than 1280 until it lays its controls out for the narrower width.
+            QVERIFY2(waitUntil([&] {
+                app.window.resize(size);
+                return app.window.size() == size;
+            }),
+                qPrintable(
+                    QStringLiteral("window %1 x %2").arg(app.window.width()).arg(app.window.height())));
+            QString fault;
+            QVERIFY2(waitUntil([&] { return (fault = misplaced()).isEmpty(); }),
+                qPrintable(QStringLiteral("%1 at %2 x %3").arg(fault).arg(size.width()).arg(size.height())));
+        }
+    }
+};
+
+TARVEX_TEST_MAIN(TstRangePlayersPanelResizeFromStart)
+} // namespace tst_range_players_panel_resize_from_start
+#include "tst_range_players_panel_resize_from_start.moc"
