@@ -126,7 +126,11 @@ training::Session AccountSyncMapper::sessionFromCloud(const QString& playerId, c
     session.playerId = playerId;
     session.status = training::kSessionComplete;
     session.currentPhase = training::MatchPhase::complete;
-    session.matchType = training::MatchMode::match60;
+    // The document names the session's own mode; a 40-shot match or a practice pulled back is not a
+    // 60-shot match. A document without one, or with a name no mode has, stays a 60-shot match.
+    session.matchType = training::tryFromStoredName<training::MatchMode>(
+        map.is_object() ? jsonString(map, "matchType") : QString())
+                            .value_or(training::MatchMode::match60);
     session.duration = std::chrono::milliseconds(0);
     session.includedPrepTime = false;
     session.includedSightingTime = false;

@@ -78,6 +78,8 @@ struct AccountApp {
     std::shared_ptr<accounts::test::TestBrowser> browser = std::make_shared<accounts::test::TestBrowser>();
     std::unique_ptr<test::AppWindow> app;
     AppRoot* root = nullptr;
+    // The window's size when it starts.
+    QSize size { 1280, 800 };
 
     explicit AccountApp(bool withOptions = true)
     {
@@ -103,7 +105,7 @@ struct AccountApp {
         accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
-        app = std::make_unique<test::AppWindow>();
+        app = std::make_unique<test::AppWindow>(size);
         root = QCoro::waitFor(runApplication(app->host));
         return root != nullptr
             && test::waitUntil(
@@ -759,9 +761,18 @@ private Q_SLOTS:
             qPrintable(labelText(screen, QStringLiteral("accountSyncLine"))));
     }
 
+    void theSignInScreensThePickerTheChipAndTheAccountScreenDrawTheirSigns_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
     void theSignInScreensThePickerTheChipAndTheAccountScreenDrawTheirSigns()
     {
+        QFETCH(QSize, size);
         AccountApp run;
+        run.size = size;
         QVERIFY(run.start());
         QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"),
             QStringLiteral("ana.shooter@example.com"), QStringLiteral("2468")));

@@ -26,6 +26,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/popped_menu.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
@@ -576,6 +577,7 @@ private Q_SLOTS:
             QRect area;
         };
         QRect opened;
+        QImage picture;
         QList<Entry> entries;
         int textHeight = 0;
         QTimer poll;
@@ -587,6 +589,7 @@ private Q_SLOTS:
             }
             QCOMPARE(shown->objectName(), QStringLiteral("addCompetitionMenu"));
             opened = shown->geometry();
+            picture = shown->grab().toImage().convertToFormat(QImage::Format_ARGB32);
             textHeight = shown->fontMetrics().height();
             for (QAction* action : shown->actions()) {
                 const QRect local = shown->actionGeometry(action);
@@ -620,6 +623,10 @@ private Q_SLOTS:
         QCOMPARE(texts,
             QStringList({ QStringLiteral("New Competition"), QStringLiteral("From Template"),
                 QStringLiteral("Import .txc File") }));
+        // Its own panel: no pixel of the list behind shows through between the entries.
+        tarvex::test::PoppedMenu seen;
+        seen.picture = picture;
+        QCOMPARE(seen.opaqueShare(), 1.0);
     }
 };
 

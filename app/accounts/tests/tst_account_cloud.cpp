@@ -652,24 +652,29 @@ private Q_SLOTS:
         QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
         const QString sessions = QStringLiteral("users/") + uid + QStringLiteral("/sessions/");
         home.cloud.documents[sessions + QStringLiteral("r-pistol")] = Json { { "eventType", "airPistol10m" },
-            { "totalScore", 510 }, { "decimalTotalScore", 520.5 }, { "startTime", "2026-03-01T10:00:00.000" } };
+            { "matchType", "MatchMode.match40" }, { "totalScore", 510 }, { "decimalTotalScore", 520.5 },
+            { "startTime", "2026-03-01T10:00:00.000" } };
         home.cloud.documents[sessions + QStringLiteral("r-prone")] = Json { { "eventType", "rifleProne50m" },
             { "totalScore", "590" }, { "totalDecimalScore", "601.2" } };
-        home.cloud.documents[sessions + QStringLiteral("r-unknown")]
-            = Json { { "eventType", "laserRun" }, { "totalScore", 95.0 } };
+        home.cloud.documents[sessions + QStringLiteral("r-unknown")] = Json { { "eventType", "laserRun" },
+            { "matchType", "MatchType.match" }, { "totalScore", 95.0 } };
         QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 3);
 
         const QString db = home.home.filePath(QStringLiteral("tarvex.db"));
         const auto row = [&](const QString& id) {
             return tarvex::test::sqliteRead(db,
-                QStringLiteral("SELECT eventType, targetType, totalScore, totalDecimalScore, decimalTotalScore "
-                               "FROM sessions WHERE id = '%1'")
+                QStringLiteral("SELECT eventType, targetType, totalScore, totalDecimalScore, decimalTotalScore, "
+                               "matchType FROM sessions WHERE id = '%1'")
                     .arg(id));
         };
-        QCOMPARE(row(QStringLiteral("r-pistol")), QStringLiteral("airPistol10m|TargetType.airPistol|510|520.5|520.5"));
-        QCOMPARE(row(QStringLiteral("r-prone")), QStringLiteral("rifleProne50m|TargetType.smallbore|590|601.2|601.2"));
-        QCOMPARE(row(QStringLiteral("r-unknown")), QStringLiteral("airPistol10m|TargetType.airPistol|95|95.0|95.0"));
-        QCOMPARE(row(local.id).section(QLatin1Char('|'), 3), QStringLiteral("116.5|116.5"));
+        // Each keeps the mode its document names; without one that names a mode it is a 60-shot match.
+        QCOMPARE(row(QStringLiteral("r-pistol")),
+            QStringLiteral("airPistol10m|TargetType.airPistol|510|520.5|520.5|MatchMode.match40"));
+        QCOMPARE(row(QStringLiteral("r-prone")),
+            QStringLiteral("rifleProne50m|TargetType.smallbore|590|601.2|601.2|MatchMode.match60"));
+        QCOMPARE(row(QStringLiteral("r-unknown")),
+            QStringLiteral("airPistol10m|TargetType.airPistol|95|95.0|95.0|MatchMode.match60"));
+        QCOMPARE(row(local.id).section(QLatin1Char('|'), 3, 4), QStringLiteral("116.5|116.5"));
         const Json uploaded = home.cloud.documents[sessions + local.id];
         QCOMPARE(QString::fromStdString(uploaded["totalDecimalScore"].dump()), QStringLiteral("116.5"));
         QCOMPARE(QString::fromStdString(uploaded["decimalTotalScore"].dump()), QStringLiteral("116.5"));

@@ -90,7 +90,8 @@ struct ShotWindowCardPainter::Layout {
     QRectF content;
     double rowHeight = 0;
 
-    double x(double t) const { return content.left() + (std::clamp(t, -10.0, 5.0) + 10) / 15 * content.width(); }
+    double x(double t) const { return axis().x(t); }
+    CardAxis axis() const { return { content.left(), content.width() }; }
     QRectF row(int i) const
     {
         return { content.left(), content.top() + i * (rowHeight + 8), content.width(), rowHeight };
@@ -99,6 +100,12 @@ struct ShotWindowCardPainter::Layout {
 
 ShotWindowCardPainter::ShotWindowCardPainter(Inputs inputs)
     : m_inputs(std::move(inputs))
+{
+}
+
+ShotWindowCardPainter::ShotWindowCardPainter(Inputs inputs, std::shared_ptr<KeptCardCurves> kept)
+    : m_inputs(std::move(inputs))
+    , m_kept(std::move(kept))
 {
 }
 
@@ -156,11 +163,24 @@ void ShotWindowCardPainter::paint(QPainter& painter, QSizeF size) const
         paintBreakMarker(painter, layout);
     }
     // Each row keeps its labels and curves inside its own band of the card.
+    const auto bandOf = [&](const QRectF& row) { return QRectF(0, row.top(), size.width(), row.height()); };
+    RowCurves rows[3];
+    rows[0].curves = focusCurves(layout, layout.row(0), bandOf(layout.row(0)));
+    rows[1].curves = heartCurves(layout, layout.row(1), bandOf(layout.row(1)));
+    rows[2].curves = triggerCurves(layout, layout.row(2), bandOf(layout.row(2)));
+    // The kept picture lies on the device's pixels; a painter that scales or moves draws afresh.
+    if (m_kept && painter.transform().isIdentity()) {
+        const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+        m_kept->update(rows[0].curves + rows[1].curves + rows[2].curves, layout.axis(), size, ratio,
+            m_inputs.playhead);
+        for (RowCurves& row : rows) {
+            row.kept = m_kept.get();
+        }
+    }
     const auto clipped = [&](int i, auto paintRow) {
-        const QRectF row = layout.row(i);
         painter.save();
-        painter.setClipRect(QRectF(0, row.top(), size.width(), row.height()), Qt::IntersectClip);
-        (this->*paintRow)(painter, layout, row);
+        painter.setClipRect(bandOf(layout.row(i)), Qt::IntersectClip);
+        (this->*paintRow)(painter, layout, layout.row(i), rows[i]);
         painter.restore();
     };
     clipped(0, &ShotWindowCardPainter::paintFocusRow);
@@ -234,13 +254,13 @@ void ShotWindowCardPainter::paintAwaiting(QPainter& painter, const QRectF& row) 
     painter.drawText(row, Qt::AlignCenter, kCardAwaiting);
 }
 
-void ShotWindowCardPainter::paintCurve(QPainter& painter, const Layout& layout, const QRectF& row,
+std::optional<CardCurve> ShotWindowCardPainter::curveOf(const QRectF& row, const QRectF& band,
     const QList<double>& values, int breakIndex, double fs, const QPen& stroke,
     std::optional<std::pair<double, double>> fixedRange, double reserve) const
 {
     const qsizetype n = values.size();
     if (n < 2 || fs <= 0) {
-        return;
+        return std::nullopt;
     }
     double maximum = 0;
     double minimum = 0;
@@ -253,34 +273,32 @@ void ShotWindowCardPainter::paintCurve(QPainter& painter, const Layout& layout, 
     }
     const double span = maximum - minimum;
     if (span == 0 || std::abs(span) < 1e-6) {
+        return std::nullopt;
+    }
+    CardCurve curve;
+    curve.values = values;
+    curve.breakIndex = breakIndex;
+    curve.fs = fs;
+    curve.pen = stroke;
+    curve.minimum = minimum;
+    curve.maximum = maximum;
+    curve.row = row;
+    curve.usable = std::clamp(row.height() - reserve, 0.0, row.height());
+    curve.band = band;
+    return curve;
+}
+
+void ShotWindowCardPainter::paintCurves(QPainter& painter, const Layout& layout, const RowCurves& curves) const
+{
+    if (curves.kept != nullptr) {
+        if (!curves.curves.isEmpty()) {
+            curves.kept->draw(painter);
+        }
         return;
     }
-    const double usable = std::clamp(row.height() - reserve, 0.0, row.height());
-    QPainterPath path;
-    bool started = false;
-    for (qsizetype j = 0; j < n; ++j) {
-        const double t = (j - breakIndex) / fs;
-        if (t < -10 || t > 5) {
-            continue;
-        }
-        if (t > m_inputs.playhead) {
-            break;
-        }
-        const double d = std::clamp((values[j] - minimum) / span, 0.0, 1.0);
-        const QPointF point(layout.x(t), row.bottom() - d * usable * 0.92);
-        if (started) {
-            path.lineTo(point);
-        } else {
-            path.moveTo(point);
-            started = true;
-        }
+    for (const CardCurve& curve : curves.curves) {
+        strokeCardCurve(painter, curve, layout.axis(), m_inputs.playhead);
     }
-    if (!started) {
-        return;
-    }
-    painter.setPen(stroke);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
 }
 
 void ShotWindowCardPainter::paintDots(QPainter& painter, const Layout& layout, const QList<double>& times, double y,
@@ -296,27 +314,78 @@ void ShotWindowCardPainter::paintDots(QPainter& painter, const Layout& layout, c
     painter.setBrush(Qt::NoBrush);
 }
 
-void ShotWindowCardPainter::paintFocusRow(QPainter& painter, const Layout& layout, const QRectF& row) const
+FocusRange ShotWindowCardPainter::focusRange() const
 {
-    const QList<FocusShotWindow>& windows = m_inputs.focusWindows;
     QList<double> all;
-    for (const FocusShotWindow& window : windows) {
+    for (const FocusShotWindow& window : m_inputs.focusWindows) {
         all += smoothedFocus(window);
     }
-    const FocusRange range = focusDisplayRange(all);
+    return focusDisplayRange(all);
+}
+
+QList<CardCurve> ShotWindowCardPainter::focusCurves(const Layout&, const QRectF& row, const QRectF& band) const
+{
+    QList<CardCurve> curves;
+    const QList<FocusShotWindow>& windows = m_inputs.focusWindows;
+    if (windows.isEmpty()) {
+        return curves;
+    }
+    const FocusRange range = focusRange();
+    const auto add = [&curves](std::optional<CardCurve> curve) {
+        if (curve) {
+            curves.append(*curve);
+        }
+    };
+    const qsizetype first = m_inputs.overlay ? 0 : windows.size() - 1;
+    for (qsizetype i = first; i < windows.size(); ++i) {
+        add(curveOf(row, band, smoothedFocus(windows[i]), windows[i].breakIndex, 10,
+            recencyPen(kCardFocusViolet, windows.size() - 1 - i), std::pair { range.maximum, range.minimum }, 12));
+    }
+    const FocusShotWindow& newest = windows.constLast();
+    add(curveOf(row, band, smoothedAlpha(newest), newest.breakIndex, 10, roundPen(kCardAlphaBlue, 1.4),
+        std::pair { 40.0, 0.0 }, 12));
+    return curves;
+}
+
+QList<CardCurve> ShotWindowCardPainter::heartCurves(const Layout&, const QRectF& row, const QRectF& band) const
+{
+    const QList<EcgShotWindow>& windows = m_inputs.heartWindows;
+    if (windows.isEmpty()) {
+        return {};
+    }
+    const EcgShotWindow& newest = windows.constLast();
+    const qsizetype previous = m_inputs.overlay && windows.size() >= 2 ? windows.size() - 1 : 0;
+    const std::optional<CardCurve> curve = curveOf(row, band, newest.samples, newest.breakIndex, newest.fs,
+        roundPen(kCardHeartRed, 1.6), {}, 12 + 6.0 * previous);
+    return curve ? QList<CardCurve> { *curve } : QList<CardCurve> {};
+}
+
+QList<CardCurve> ShotWindowCardPainter::triggerCurves(const Layout&, const QRectF& row, const QRectF& band) const
+{
+    QList<CardCurve> curves;
+    const QList<EmgShotWindow>& windows = m_inputs.triggerWindows;
+    const qsizetype first = m_inputs.overlay ? 0 : windows.size() - 1;
+    for (qsizetype i = std::max<qsizetype>(0, first); i < windows.size(); ++i) {
+        if (const std::optional<CardCurve> curve = curveOf(row, band, windows[i].envelope, windows[i].breakIndex,
+                windows[i].fs, recencyPen(kCardTriggerAmber, windows.size() - 1 - i), {}, 12)) {
+            curves.append(*curve);
+        }
+    }
+    return curves;
+}
+
+void ShotWindowCardPainter::paintFocusRow(
+    QPainter& painter, const Layout& layout, const QRectF& row, const RowCurves& curves) const
+{
+    const QList<FocusShotWindow>& windows = m_inputs.focusWindows;
+    const FocusRange range = focusRange();
     paintRowHeader(painter, row, QStringLiteral("FOCUS"), QStringLiteral("0-%1").arg(std::lround(range.maximum)));
     if (windows.isEmpty()) {
         paintAwaiting(painter, row);
         return;
     }
-    const qsizetype first = m_inputs.overlay ? 0 : windows.size() - 1;
-    for (qsizetype i = first; i < windows.size(); ++i) {
-        paintCurve(painter, layout, row, smoothedFocus(windows[i]), windows[i].breakIndex, 10,
-            recencyPen(kCardFocusViolet, windows.size() - 1 - i), std::pair { range.maximum, range.minimum }, 12);
-    }
+    paintCurves(painter, layout, curves);
     const FocusShotWindow& newest = windows.constLast();
-    paintCurve(painter, layout, row, smoothedAlpha(newest), newest.breakIndex, 10, roundPen(kCardAlphaBlue, 1.4),
-        std::pair { 40.0, 0.0 }, 12);
     const QFont font = chartFont(painter, m_inputs.fontSize, QFont::Normal);
     const QFontMetricsF metrics(font, painter.device());
     painter.setFont(font);
@@ -328,7 +397,8 @@ void ShotWindowCardPainter::paintFocusRow(QPainter& painter, const Layout& layou
     paintDots(painter, layout, newest.blinksRel, row.top() + 5, 2.5, kCardFocusViolet);
 }
 
-void ShotWindowCardPainter::paintHeartRow(QPainter& painter, const Layout& layout, const QRectF& row) const
+void ShotWindowCardPainter::paintHeartRow(
+    QPainter& painter, const Layout& layout, const QRectF& row, const RowCurves& curves) const
 {
     paintRowHeader(painter, row, QStringLiteral("HEART"), {});
     if (m_inputs.heartRateText) {
@@ -347,8 +417,7 @@ void ShotWindowCardPainter::paintHeartRow(QPainter& painter, const Layout& layou
     }
     const EcgShotWindow& newest = windows.constLast();
     const qsizetype previous = m_inputs.overlay && windows.size() >= 2 ? windows.size() - 1 : 0;
-    paintCurve(painter, layout, row, newest.samples, newest.breakIndex, newest.fs, roundPen(kCardHeartRed, 1.6), {},
-        12 + 6.0 * previous);
+    paintCurves(painter, layout, curves);
     paintDots(painter, layout, newest.beatsRel, row.top() + 5, 2.2, kCardHeartRed);
     for (qsizetype i = 0; i < previous; ++i) {
         paintDots(painter, layout, windows[i].beatsRel, row.top() + 5 + (previous - i) * 6.0, 1.6,
@@ -356,19 +425,15 @@ void ShotWindowCardPainter::paintHeartRow(QPainter& painter, const Layout& layou
     }
 }
 
-void ShotWindowCardPainter::paintTriggerRow(QPainter& painter, const Layout& layout, const QRectF& row) const
+void ShotWindowCardPainter::paintTriggerRow(
+    QPainter& painter, const Layout& layout, const QRectF& row, const RowCurves& curves) const
 {
     paintRowHeader(painter, row, QStringLiteral("TRIGGER"), {});
-    const QList<EmgShotWindow>& windows = m_inputs.triggerWindows;
-    if (windows.isEmpty()) {
+    if (m_inputs.triggerWindows.isEmpty()) {
         paintAwaiting(painter, row);
         return;
     }
-    const qsizetype first = m_inputs.overlay ? 0 : windows.size() - 1;
-    for (qsizetype i = first; i < windows.size(); ++i) {
-        paintCurve(painter, layout, row, windows[i].envelope, windows[i].breakIndex, windows[i].fs,
-            recencyPen(kCardTriggerAmber, windows.size() - 1 - i), {}, 12);
-    }
+    paintCurves(painter, layout, curves);
 }
 
 } // namespace tarvex::biometrics

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "biometrics/band/shot_windows.h"
+#include "biometrics/painters/card_curves.h"
 
 #include <QList>
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -14,6 +16,8 @@ class QRectF;
 
 namespace tarvex::biometrics
 {
+
+struct FocusRange;
 
 // FOCUS, HEART and TRIGGER of the last shots on one -10 s ... +5 s axis around the break.
 // A value object: a change of any input means a new painter.
@@ -33,11 +37,15 @@ public:
     };
 
     explicit ShotWindowCardPainter(Inputs inputs);
+    // Draws its curves through the kept picture, which outlives this painter: a replay builds a
+    // painter per frame and moves only the playhead.
+    ShotWindowCardPainter(Inputs inputs, std::shared_ptr<KeptCardCurves> kept);
 
     void paint(QPainter& painter, QSizeF size) const;
     bool shouldRepaint(const ShotWindowCardPainter& previous) const;
 
     const Inputs& inputs() const { return m_inputs; }
+    const KeptCardCurves* kept() const { return m_kept.get(); }
 
     // Zero-phase exponential smoothing, forward then backward.
     static QList<double> smoothed(const QList<double>& values);
@@ -47,18 +55,29 @@ private:
 
     void paintAxis(QPainter& painter, const Layout& layout) const;
     void paintBreakMarker(QPainter& painter, const Layout& layout) const;
-    void paintFocusRow(QPainter& painter, const Layout& layout, const QRectF& row) const;
-    void paintHeartRow(QPainter& painter, const Layout& layout, const QRectF& row) const;
-    void paintTriggerRow(QPainter& painter, const Layout& layout, const QRectF& row) const;
+    // The row's curves come from the kept picture when there is one, else they are stroked here.
+    struct RowCurves {
+        QList<CardCurve> curves;
+        const KeptCardCurves* kept = nullptr;
+    };
+    void paintFocusRow(QPainter& painter, const Layout& layout, const QRectF& row, const RowCurves& curves) const;
+    void paintHeartRow(QPainter& painter, const Layout& layout, const QRectF& row, const RowCurves& curves) const;
+    void paintTriggerRow(QPainter& painter, const Layout& layout, const QRectF& row, const RowCurves& curves) const;
     void paintRowHeader(QPainter& painter, const QRectF& row, const QString& title, const QString& subtitle) const;
     void paintAwaiting(QPainter& painter, const QRectF& row) const;
-    void paintCurve(QPainter& painter, const Layout& layout, const QRectF& row, const QList<double>& values,
-        int breakIndex, double fs, const QPen& stroke, std::optional<std::pair<double, double>> fixedRange,
-        double reserve) const;
+    // The curves of each row, in the order they are stroked.
+    QList<CardCurve> focusCurves(const Layout& layout, const QRectF& row, const QRectF& band) const;
+    QList<CardCurve> heartCurves(const Layout& layout, const QRectF& row, const QRectF& band) const;
+    QList<CardCurve> triggerCurves(const Layout& layout, const QRectF& row, const QRectF& band) const;
+    std::optional<CardCurve> curveOf(const QRectF& row, const QRectF& band, const QList<double>& values, int breakIndex,
+        double fs, const QPen& stroke, std::optional<std::pair<double, double>> fixedRange, double reserve) const;
+    void paintCurves(QPainter& painter, const Layout& layout, const RowCurves& curves) const;
+    FocusRange focusRange() const;
     void paintDots(QPainter& painter, const Layout& layout, const QList<double>& times, double y, double radius,
         const QColor& colour) const;
 
     Inputs m_inputs;
+    std::shared_ptr<KeptCardCurves> m_kept;
 };
 
 } // namespace tarvex::biometrics

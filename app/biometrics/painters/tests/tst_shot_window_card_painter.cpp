@@ -128,6 +128,9 @@ private slots:
     void smoothingRunsBothWaysAndIsKeptOnTheWindow();
     void repaintTest_data();
     void repaintTest();
+    void aKeptReplayLooksAsTheWholeStroke_data();
+    void aKeptReplayLooksAsTheWholeStroke();
+    void aKeptReplayStrokesAfreshWhatItCannotExtend();
 };
 
 void tst_ShotWindowCardPainter::dashedLineIsDrawnAsCutSegments_data()
@@ -340,6 +343,145 @@ void tst_ShotWindowCardPainter::repaintTest()
     QFETCH(ShotWindowCardPainter::Inputs, next);
     QFETCH(bool, repaint);
     QCOMPARE(ShotWindowCardPainter(next).shouldRepaint(ShotWindowCardPainter(repaintBase())), repaint);
+}
+
+namespace
+{
+
+// A heart window as the band makes it: 500 values a second over the card's 15 s, a beat every 0.8 s.
+EcgShotWindow bandEcgWindow(qint64 shotTs)
+{
+    EcgShotWindow window;
+    window.shotTs = shotTs;
+    window.fs = 500;
+    window.breakIndex = 5000;
+    for (int k = 0; k < 7500; ++k) {
+        const int phase = k % 400;
+        window.samples.append(phase < 6 ? 1.0 - phase * 0.3 : 0.08 * std::sin(k / 37.0) + 0.02 * std::sin(k * 1.3));
+    }
+    window.beatsRel = { -9.2, -8.4, -7.6, -6.8, -6.0, -5.2, -4.4, -3.6, -2.8, -2.0, -1.2, -0.4, 0.4, 1.2 };
+    window.beatCount = int(window.beatsRel.size());
+    return window;
+}
+
+ShotWindowCardPainter::Inputs replayInputs(bool overlay)
+{
+    ShotWindowCardPainter::Inputs inputs;
+    inputs.focusWindows = { focusFixture(1000, 60), focusFixture(2000, 80) };
+    inputs.heartWindows = { bandEcgWindow(1000), bandEcgWindow(2000) };
+    inputs.triggerWindows = { emgFixture(1000, -6, -2), emgFixture(2000, -4, -0.5) };
+    inputs.overlay = overlay;
+    inputs.fontSize = 11;
+    inputs.heartRateText = QStringLiteral("75 bpm");
+    return inputs;
+}
+
+QImage renderAt(const ShotWindowCardPainter& painter, QSize size, double ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(kPanelBackground);
+    QPainter p(&image);
+    painter.paint(p, QSizeF(size));
+    p.end();
+    return image;
+}
+
+// The largest difference of a colour channel between the two pictures, and where the first one stands.
+std::pair<int, QPoint> largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    QPoint at;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            const int d = std::max({ std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                std::abs(p.blue() - q.blue()) });
+            if (d > largest) {
+                largest = d;
+                at = QPoint(x, y);
+            }
+        }
+    }
+    return { largest, at };
+}
+
+} // namespace
+
+void tst_ShotWindowCardPainter::aKeptReplayLooksAsTheWholeStroke_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("overlay");
+    QTest::newRow("600 x 300, ghosts") << QSize(kCardWidth, kCardHeight) << 1.0 << true;
+    QTest::newRow("320 x 200, newest only") << QSize(320, 200) << 1.0 << false;
+    QTest::newRow("320 x 200 at 2x, ghosts") << QSize(320, 200) << 2.0 << true;
+}
+
+// The replay's 2 s at 60 frames a second: each frame of the kept picture is the card stroked whole
+// at that playhead, while only the first frame strokes the curves whole.
+void tst_ShotWindowCardPainter::aKeptReplayLooksAsTheWholeStroke()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, ratio);
+    QFETCH(bool, overlay);
+    const ShotWindowCardPainter::Inputs base = replayInputs(overlay);
+    auto kept = std::make_shared<KeptCardCurves>();
+    constexpr int kFrames = 120;
+    for (int frame = 0; frame <= kFrames; ++frame) {
+        ShotWindowCardPainter::Inputs inputs = base;
+        inputs.playhead = double(frame) / kFrames * 15 - 10;
+        const QImage replayed = renderAt(ShotWindowCardPainter(inputs, kept), size, ratio);
+        if (frame % 15 != 7 && frame != kFrames) {
+            continue;
+        }
+        const QImage whole = renderAt(ShotWindowCardPainter(inputs), size, ratio);
+        const auto [largest, at] = largestDifference(replayed, whole);
+        QVERIFY2(largest <= 8,
+            qPrintable(QStringLiteral("frame %1: %2 at %3,%4").arg(frame).arg(largest).arg(at.x()).arg(at.y())));
+    }
+    QCOMPARE(kept->wholeStrokes(), 1);
+    QCOMPARE(kept->extendedFrames(), kFrames);
+}
+
+void tst_ShotWindowCardPainter::aKeptReplayStrokesAfreshWhatItCannotExtend()
+{
+    const QSize size(kCardWidth, kCardHeight);
+    auto kept = std::make_shared<KeptCardCurves>();
+    ShotWindowCardPainter::Inputs inputs = replayInputs(true);
+    inputs.playhead = 2;
+    renderAt(ShotWindowCardPainter(inputs, kept), size, 1.0);
+    QCOMPARE(kept->wholeStrokes(), 1);
+    // At rest the card is drawn again as it stands.
+    renderAt(ShotWindowCardPainter(inputs, kept), size, 1.0);
+    QCOMPARE(kept->wholeStrokes(), 1);
+    QCOMPARE(kept->extendedFrames(), 0);
+
+    // A replay that starts over, a new shot's window, ghosts turned off and a new size each stroke the
+    // card whole, and each is drawn as a fresh card is.
+    QList<std::pair<QString, ShotWindowCardPainter::Inputs>> changes;
+    ShotWindowCardPainter::Inputs again = inputs;
+    again.playhead = -10;
+    changes.append({ QStringLiteral("replay again"), again });
+    ShotWindowCardPainter::Inputs shot = inputs;
+    shot.heartWindows.append(bandEcgWindow(3000));
+    shot.triggerWindows.append(emgFixture(3000, -3, -1));
+    changes.append({ QStringLiteral("next shot"), shot });
+    ShotWindowCardPainter::Inputs plain = shot;
+    plain.overlay = false;
+    changes.append({ QStringLiteral("ghosts off"), plain });
+    int expected = 1;
+    for (const auto& [name, next] : changes) {
+        const QImage replayed = renderAt(ShotWindowCardPainter(next, kept), size, 1.0);
+        QVERIFY2(kept->wholeStrokes() == ++expected, qPrintable(name));
+        QVERIFY2(largestDifference(replayed, renderAt(ShotWindowCardPainter(next), size, 1.0)).first <= 8,
+            qPrintable(name));
+    }
+    const QSize smaller(400, 240);
+    const QImage resized = renderAt(ShotWindowCardPainter(plain, kept), smaller, 1.0);
+    QCOMPARE(kept->wholeStrokes(), ++expected);
+    QVERIFY(largestDifference(resized, renderAt(ShotWindowCardPainter(plain), smaller, 1.0)).first <= 8);
 }
 
 TARVEX_TEST_MAIN(tst_ShotWindowCardPainter)

@@ -1,6 +1,7 @@
 #include "biometrics/ui/panels/shot_review_panel.h"
 
 #include "biometrics/band/velorin_band_service.h"
+#include "biometrics/painters/card_curves.h"
 #include "biometrics/ui/panels/panel_icons.h"
 #include "biometrics/ui/panels/shot_review_replay_area.h"
 
@@ -71,6 +72,7 @@ ShotReviewPanel::ShotReviewPanel(
     , m_service(service)
     , m_preferences(preferences)
     , m_constructionSize(size)
+    , m_curves(std::make_shared<KeptCardCurves>())
 {
     setObjectName(QStringLiteral("shotReviewPanel"));
     m_sizeButton = reviewButton(QStringLiteral("shotReviewSizeButton"), this);
@@ -210,7 +212,7 @@ void ShotReviewPanel::rebuildCard()
     if (!m_heart.isEmpty()) {
         inputs.heartRateText = ShotReviewReplayArea::heartRateText(m_heart.constLast().beatsRel);
     }
-    m_replay->setCard(ShotWindowCardPainter(std::move(inputs)));
+    m_replay->setCard(ShotWindowCardPainter(std::move(inputs), m_curves));
 }
 
 QString ShotReviewPanel::beatLine(const EcgShotWindow& window)

@@ -7,6 +7,7 @@
 #include <QVariantAnimation>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QToolButton;
@@ -19,6 +20,7 @@ class PreferenceStore;
 namespace tarvex::biometrics
 {
 
+class KeptCardCurves;
 class ShotReviewReplayArea;
 class VelorinBandService;
 
@@ -76,6 +78,8 @@ private:
     QList<EcgShotWindow> m_heart;
     QList<EmgShotWindow> m_trigger;
     QVariantAnimation m_replayAnimation;
+    // The card's curves as far as the replay has drawn them: each frame strokes only what it adds.
+    std::shared_ptr<KeptCardCurves> m_curves;
     QList<std::function<void()>> m_unsubscribe;
 
     ShotReviewReplayArea* m_replay = nullptr;
