@@ -1,11 +1,13 @@
 // Shots per second from N fake lane targets through the headless controller
 // host (its own process, as on a range) to one WebSocket tablet per lane,
 // beside the physical reference in the same run: a bare relay process that
-// reads the targets' lines and forwards each as one text frame. Shots go in
+// reads the targets' lines and sends each on as one text frame holding the
+// controller's own lane_shot message (the same messages, the same bytes). Shots go in
 // waves (one per lane); a wave ends when every tablet holds its lane's shot.
 // Reported per lane count: shots/s of both, the ratio of cost per shot, p50
 // and p99 latency (target write to tablet receipt) and the host's resident
-// memory.
+// memory; then the same relay storing each shot before it sends it, as the
+// controller does ("bare+db"), and its ratio.
 //   bench_display_link [--lanes 8,80,256] [--waves 30]
 // With --half-open N --seconds S instead: a device on the range network holds N connections that
 // never finish a request head (opening a new one for each the controller closes) for S seconds, while
@@ -69,6 +71,59 @@ QByteArray benchShotLine(int lane, int wave)
                                          .dump())
         + '\n';
 }
+
+// A shot as the controller sends it to the lane's tablets, made from the target's line: parsed and
+// scored at once (a 10 m air rifle face: rings 2.5 mm apart, the ten's edge 0.25 mm out, a pellet
+// 4.5 mm), then the lane_shot message field for field, numbered per lane. Both references send this
+// text, so they write the same messages and bytes as the controller.
+struct BareLaneShot {
+    int index = 0;
+    int seq = 0;
+    double x = 0;
+    double y = 0;
+    int score = 0;
+    double decimalScore = 0;
+    int isInnerTen = 0;
+    qint64 timestamp = 0;
+    std::string text;
+};
+
+class BareLaneShots
+{
+public:
+    BareLaneShot make(int lane, const QByteArray& line)
+    {
+        Counts& counts = m_counts[lane];
+        const Json in = Json::parse(line.begin(), line.end());
+        BareLaneShot made;
+        made.x = in.value("x", 0.0);
+        made.y = in.value("y", 0.0);
+        const double radius = std::hypot(made.x, made.y);
+        made.decimalScore
+            = std::clamp(std::floor((10.9 - std::max(0.0, radius - 2.5) / 2.5) * 10.0) / 10.0, 0.0, 10.9);
+        made.score = int(made.decimalScore);
+        made.isInnerTen = radius <= 2.5 ? 1 : 0;
+        made.timestamp = in.value("ts", qint64(0));
+        made.index = counts.shots++;
+        made.seq = ++counts.seq;
+        const Json shot { { "x", made.x }, { "y", made.y }, { "score", made.score },
+            { "decimalScore", made.decimalScore }, { "isInnerTen", made.isInnerTen }, { "timestamp", made.timestamp },
+            { "type", "ShotType.match" }, { "index", made.index }, { "radius", radius },
+            { "angle", std::atan2(made.y, made.x) * 180.0 / M_PI }, { "miss", false }, { "was_undone", 0 },
+            { "undo_timestamp", nullptr }, { "undo_reason", nullptr }, { "original_score", nullptr } };
+        made.text = Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot }, { "isSighting", false },
+            { "seq", made.seq } }
+                        .dump();
+        return made;
+    }
+
+private:
+    struct Counts {
+        int shots = 0;
+        int seq = 0;
+    };
+    std::map<int, Counts> m_counts;
+};
 
 // What the controller keeps of each shot before it goes on, written as a hand-made program would:
 // the shot's row and its lane_shot journal row, in the application's schema (the schema file its
@@ -147,25 +202,9 @@ public:
     // A target's line: parsed and scored at once, stored with the round, sent after its commit.
     void take(int lane, const QByteArray& line)
     {
-        Lane& held = m_lanes[lane];
-        const Json in = Json::parse(line.begin(), line.end());
-        const double x = in.value("x", 0.0);
-        const double y = in.value("y", 0.0);
-        const double radius = std::hypot(x, y);
-        // A 10 m air rifle face: rings 2.5 mm apart, the ten's edge 0.25 mm out, a pellet 4.5 mm.
-        const double decimal = std::clamp(std::floor((10.9 - std::max(0.0, radius - 2.5) / 2.5) * 10.0) / 10.0, 0.0, 10.9);
-        Pending pending { lane, held.shots++, ++held.seq, x, y, int(decimal), decimal, radius <= 2.5 ? 1 : 0,
-            in.value("ts", qint64(0)), {} };
-        const Json shot { { "x", x }, { "y", y }, { "score", pending.score }, { "decimalScore", decimal },
-            { "isInnerTen", pending.isInnerTen }, { "timestamp", pending.timestamp }, { "type", "ShotType.match" },
-            { "index", pending.index }, { "radius", radius }, { "angle", std::atan2(y, x) * 180.0 / M_PI },
-            { "miss", false }, { "was_undone", 0 }, { "undo_timestamp", nullptr }, { "undo_reason", nullptr },
-            { "original_score", nullptr } };
-        // The controller's own message, field for field: the journal row it stores is the same size.
-        pending.text = Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot }, { "isSighting", false },
-            { "seq", pending.seq } }
-                           .dump();
-        m_pending.push_back(std::move(pending));
+        BareLaneShot made = m_messages.make(lane, line);
+        m_pending.push_back(Pending { lane, made.index, made.seq, made.x, made.y, made.score, made.decimalScore,
+            made.isInnerTen, made.timestamp, std::move(made.text) });
         if (!m_round.isActive()) {
             const qint64 since = m_sinceCommit.isValid() ? m_sinceCommit.elapsed() : kRoundMs;
             m_round.start(static_cast<int>(std::max<qint64>(0, kRoundMs - since)));
@@ -178,8 +217,6 @@ private:
     struct Lane {
         std::string session;
         std::string series;
-        int shots = 0;
-        int seq = 0;
     };
     struct Pending {
         int lane = 0;
@@ -229,6 +266,7 @@ private:
     }
 
     Send m_send;
+    BareLaneShots m_messages;
     std::unique_ptr<bench::BareConnection> m_db;
     sqlite3_stmt* m_shot = nullptr;
     sqlite3_stmt* m_journal = nullptr;
@@ -238,8 +276,9 @@ private:
     QElapsedTimer m_sinceCommit;
 };
 
-// The reference: one socket per target, each line forwarded as a text frame to the lane's client
-// (with a store, the shot it carries stored first, as BareShotStore says). The targets' sockets are
+// The reference: one socket per target, each line sent on as the controller's lane_shot message, one
+// text frame to the lane's client (with a store, the shot it carries stored first, as BareShotStore
+// says). The targets' sockets are
 // watched as the controller watches them, through one epoll set, so the reference pays no
 // per-socket poll the controller does not.
 int runBareRelay(const QStringList& targets, const QString& storePath)
@@ -280,6 +319,7 @@ int runBareRelay(const QStringList& targets, const QString& storePath)
     }
     ReadinessSet readiness;
     std::map<int, QByteArray> buffers;
+    BareLaneShots messages;
     int opened = 0;
     for (const QString& targetArg : targets) {
         const QStringList parts = targetArg.split(QLatin1Char(':'));
@@ -293,7 +333,7 @@ int runBareRelay(const QStringList& targets, const QString& storePath)
             return 1;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        readiness.watch(fd, EPOLLIN, [fd, lane, &sendToLane, &buffers, &readiness, &store](std::uint32_t) {
+        readiness.watch(fd, EPOLLIN, [fd, lane, &sendToLane, &buffers, &readiness, &store, &messages](std::uint32_t) {
             QByteArray& buffer = buffers[fd];
             char chunk[16384];
             ssize_t n = 0;
@@ -311,7 +351,7 @@ int runBareRelay(const QStringList& targets, const QString& storePath)
                 if (store) {
                     store->take(lane, line);
                 } else {
-                    sendToLane(lane, QString::fromUtf8(line));
+                    sendToLane(lane, QString::fromStdString(messages.make(lane, line).text));
                 }
             }
         });
@@ -585,8 +625,8 @@ int main(int argc, char** argv)
             parser.value(QStringLiteral("seconds")).toInt());
     }
     const int waves = parser.value(QStringLiteral("waves")).toInt();
-    std::printf("%-6s %14s %14s %8s %10s %10s %10s %10s %10s\n", "lanes", "bare shots/s", "ctrl shots/s", "ratio",
-        "bare p50", "bare p99", "ctrl p50", "ctrl p99", "ctrl RSS");
+    std::printf("%-6s %14s %14s %8s %10s %10s %10s %10s %10s %14s %8s\n", "lanes", "bare shots/s", "ctrl shots/s",
+        "ratio", "bare p50", "bare p99", "ctrl p50", "ctrl p99", "ctrl RSS", "bare+db /s", "ratio");
     for (const QString& count : parser.value(QStringLiteral("lanes")).split(QLatin1Char(','))) {
         const int lanes = count.toInt();
         test::TestHome home;
@@ -622,6 +662,17 @@ int main(int argc, char** argv)
             }
             bare = runWaves(targets, relay.port, false, waves);
         }
+        // The same relay storing each shot first, as the controller does before a tablet sees it.
+        Result stored;
+        {
+            Child relay;
+            if (!relay.start(QCoreApplication::applicationFilePath(),
+                    bareArgs + QStringList { QStringLiteral("--store"), home.filePath(QStringLiteral("bare.db")) })) {
+                std::fprintf(stderr, "storing bare relay did not start\n");
+                return 1;
+            }
+            stored = runWaves(targets, relay.port, false, waves);
+        }
         Result ctrl;
         {
             Child host;
@@ -632,13 +683,14 @@ int main(int argc, char** argv)
             ctrl = runWaves(targets, host.port, true, waves);
             ctrl.rssKb = host.rssKb();
         }
-        if (!bare.complete || !ctrl.complete) {
-            std::fprintf(stderr, "%d lanes: a wave did not complete (bare %d, controller %d)\n", lanes, bare.complete, ctrl.complete);
+        if (!bare.complete || !stored.complete || !ctrl.complete) {
+            std::fprintf(stderr, "%d lanes: a wave did not complete (bare %d, bare+db %d, controller %d)\n", lanes,
+                bare.complete, stored.complete, ctrl.complete);
             return 1;
         }
-        std::printf("%-6d %14.0f %14.0f %7.2fx %8.2fms %8.2fms %8.2fms %8.2fms %8ldKB\n", lanes, bare.shotsPerSecond,
-            ctrl.shotsPerSecond, bare.shotsPerSecond / ctrl.shotsPerSecond, bare.p50Ms, bare.p99Ms, ctrl.p50Ms, ctrl.p99Ms,
-            ctrl.rssKb);
+        std::printf("%-6d %14.0f %14.0f %7.2fx %8.2fms %8.2fms %8.2fms %8.2fms %8ldKB %14.0f %7.2fx\n", lanes,
+            bare.shotsPerSecond, ctrl.shotsPerSecond, bare.shotsPerSecond / ctrl.shotsPerSecond, bare.p50Ms, bare.p99Ms,
+            ctrl.p50Ms, ctrl.p99Ms, ctrl.rssKb, stored.shotsPerSecond, stored.shotsPerSecond / ctrl.shotsPerSecond);
         std::fflush(stdout);
     }
     return 0;

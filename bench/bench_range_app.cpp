@@ -11,7 +11,8 @@
 // own), -> the lane's dashboard card painted holding the shot (the host's test driver paint stream);
 // the cards painted are those the window shows. Every shot is counted: stored, relayed and shown once.
 // Beside each run, the bare references at the same N and rate: bench_display_link's TCP->WebSocket
-// relay process forwarding the same targets' lines to the same 8 tablets ("bare"), and the same relay
+// relay process sending the same targets' shots to the same 8 tablets as the controller's own
+// lane_shot messages ("bare"), and the same relay
 // storing each shot first as the controller stores it, the shot's row and its journal row in the
 // application's schema and settings, a round's shots in one commit ("bare+db").
 // --misbehaving adds, per entry, K more targets in the targets' process that answer the scan as

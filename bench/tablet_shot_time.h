@@ -9,9 +9,9 @@
 namespace tarvex::bench
 {
 
-// The time that names a shot in a message a tablet receives: the plain relay forwards the target's
-// line, which carries it as `ts`; the controller, and the storing relay after it, send `lane_shot`,
-// which carries it as `shot.timestamp`. None for a message with neither.
+// The time that names a shot in a message a tablet receives: the controller and both bare relays
+// send `lane_shot`, which carries it as `shot.timestamp`; a target's own line carries it as `ts`.
+// None for a message with neither.
 inline std::optional<qint64> tabletShotTime(const Json& message)
 {
     if (!message.is_object()) {

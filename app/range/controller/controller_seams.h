@@ -146,7 +146,8 @@ class LaneJournalSink
 {
 public:
     virtual ~LaneJournalSink() = default;
-    virtual qint64 appendJournal(const Json& entry) = 0;
+    // Taken by value: a lane's message is made for the journal and kept there, not copied again.
+    virtual qint64 appendJournal(Json entry) = 0;
     // Inside the shot commit's open transaction: writes every entry not yet on disk and
     // says how many; pendingCommitted(that count) after the commit, nothing after a rollback.
     virtual int writePendingInTransaction(storage::Database&) { return 0; }

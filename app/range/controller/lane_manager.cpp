@@ -211,7 +211,7 @@ std::optional<qint64> LaneManager::journal(Json entry)
     if (m_journal == nullptr) {
         return std::nullopt;
     }
-    return m_journal->appendJournal(entry);
+    return m_journal->appendJournal(std::move(entry));
 }
 
 void LaneManager::announcePhase(int lane, training::MatchPhase phase)

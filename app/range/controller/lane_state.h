@@ -2,6 +2,7 @@
 
 #include "players/player.h"
 #include "range/controller/controller_enums.h"
+#include "range/controller/open_tail_list.h"
 #include "range/controller/shared_list.h"
 #include "range/controller/target_motor_settings.h"
 #include "target/device_info.h"
@@ -22,7 +23,7 @@ namespace tarvex::range
 
 using ShotList = SharedList<training::Shot>;
 using SeriesPtr = std::shared_ptr<const training::Series>;
-using SeriesList = SharedList<SeriesPtr>;
+using SeriesList = OpenTailList<SeriesPtr>;
 using PlayerPtr = std::shared_ptr<const players::Player>;
 
 constexpr qint64 kDefaultTargetPort = 10901;

@@ -126,12 +126,11 @@ qint64 LaneJournal::appendJournal(int lane, Json& message)
     return seq;
 }
 
-qint64 LaneJournal::appendJournal(const Json& entry)
+qint64 LaneJournal::appendJournal(Json entry)
 {
-    Json message = entry;
     const auto lane = entry.find("lane");
     const int laneNumber = lane != entry.end() && lane->is_number_integer() ? lane->get<int>() : 0;
-    return appendJournal(laneNumber, message);
+    return appendJournal(laneNumber, entry);
 }
 
 void LaneJournal::insertRow(storage::Database& db, const QString& sessionId, const LaneJournalEntry& entry)

@@ -61,7 +61,7 @@ public:
     // Writes "seq" into the caller's message and returns it.
     qint64 appendJournal(int lane, Json& message);
     // The lane registry's form: the entry names its lane under "lane".
-    qint64 appendJournal(const Json& entry) override;
+    qint64 appendJournal(Json entry) override;
     int writePendingInTransaction(storage::Database& db) override;
     void pendingCommitted(int count) override;
 

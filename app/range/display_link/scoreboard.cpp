@@ -311,6 +311,7 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
         made.innerTens += lane.matchShots[i].isInnerTen ? 1 : 0;
     }
     made.countedShots = lane.matchShots;
+    made.keyedSeries = lane.series;
     std::string gridSeries;
     std::string boardSeries;
     seriesScoresTexts(lane, gridSeries, boardSeries);

@@ -99,6 +99,8 @@ private:
         // The match shots `innerTens` counts: a later version of the same list only adds shots, so
         // the next row counts only those (holding the list keeps its backing from being reused).
         ShotList countedShots;
+        // The series version the key names, held so that its identity is not reused while the key is.
+        SeriesList keyedSeries;
     };
     // The lane's shown shots as `,"shots":[` and their texts joined by commas (the list left open),
     // and the list version they were written from.

@@ -19,9 +19,9 @@ namespace
 class RecordingJournal : public LaneJournalSink
 {
 public:
-    qint64 appendJournal(const Json& entry) override
+    qint64 appendJournal(Json entry) override
     {
-        entries.push_back(entry);
+        entries.push_back(std::move(entry));
         return static_cast<qint64>(entries.size());
     }
     std::vector<Json> entries;

@@ -102,6 +102,68 @@ private Q_SLOTS:
         QCOMPARE(branch.size(), std::size_t(2));
     }
 
+    // Every version keeps the elements it had, whatever is appended to or replaced in later ones
+    // (or in a branch from an earlier one): ops are "aN" (append N), "rI:N" (replace index I by N),
+    // "bK" (go on from version K) and "m" (the same elements made as a new list from a vector).
+    void seriesVersionsKeepTheirElements_data()
+    {
+        QTest::addColumn<QString>("ops");
+        QTest::newRow("appends") << "a1 a2 a3 a4";
+        QTest::newRow("the open series changes with each shot") << "a1 r0:2 r0:3 a4 r1:5 r1:6 a7 r2:8";
+        QTest::newRow("a closed series replaced") << "a1 a2 a3 r0:9 a4 r1:8";
+        QTest::newRow("a branch from an older version") << "a1 a2 r1:3 b1 a4 r2:5 b2 r1:6 a7";
+        QTest::newRow("from a list made whole") << "a1 a2 a3 m r2:9 a4 b3 a5";
+    }
+    void seriesVersionsKeepTheirElements()
+    {
+        QFETCH(QString, ops);
+        std::vector<OpenTailList<int>> versions { OpenTailList<int>() };
+        std::vector<std::vector<int>> expected { {} };
+        std::size_t current = 0;
+        for (const QString& op : ops.split(QLatin1Char(' '))) {
+            if (op.startsWith(QLatin1Char('b'))) {
+                current = op.mid(1).toUInt();
+                continue;
+            }
+            if (op == QLatin1String("m")) {
+                versions.push_back(OpenTailList<int>(expected[current]));
+                expected.push_back(expected[current]);
+                current = versions.size() - 1;
+                continue;
+            }
+            std::vector<int> model = expected[current];
+            OpenTailList<int> next;
+            if (op.startsWith(QLatin1Char('a'))) {
+                model.push_back(op.mid(1).toInt());
+                next = versions[current].appended(model.back());
+            } else {
+                const QStringList parts = op.mid(1).split(QLatin1Char(':'));
+                model[parts[0].toUInt()] = parts[1].toInt();
+                next = versions[current].replaced(parts[0].toUInt(), parts[1].toInt());
+                QVERIFY(next.backingId() != versions[current].backingId());
+            }
+            versions.push_back(next);
+            expected.push_back(model);
+            current = versions.size() - 1;
+        }
+        for (std::size_t v = 0; v < versions.size(); ++v) {
+            const OpenTailList<int>& list = versions[v];
+            QCOMPARE(list.toVector(), expected[v]);
+            QCOMPARE(list.size(), expected[v].size());
+            QCOMPARE(list.empty(), expected[v].empty());
+            QCOMPARE(std::vector<int>(list.begin(), list.end()), expected[v]);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                QCOMPARE(list[i], expected[v][i]);
+            }
+            if (!list.empty()) {
+                QCOMPARE(list.back(), expected[v].back());
+                QCOMPARE(*std::prev(list.end()), expected[v].back());
+            }
+            QVERIFY(list.sameElements(OpenTailList<int>(expected[v])));
+            QCOMPARE(list.sameElements(versions[0]), expected[v].empty());
+        }
+    }
+
     void clockValues()
     {
         LaneState lane = laneWithShots(SessionType::match60, 0);
