@@ -281,8 +281,8 @@ BENCHMARK(BM_GetSessionsForPlayer500)
     ->Unit(benchmark::kMillisecond);
 
 // The same read as the history grows, 60 shots a session on the application's own tables: its time
-// per session (items_per_second) stays flat while the bare statements' does
-// (BM_BareGetSessionsForPlayerHistory, the same sizes). Args: sessions stored.
+// per session (items_per_second) beside the bare statements' at the same sizes
+// (BM_BareGetSessionsForPlayerHistory). Args: sessions stored.
 void BM_GetSessionsForPlayerHistory(benchmark::State& state)
 {
     readPlayerHistory(state, static_cast<int>(state.range(0)), 60, false);
