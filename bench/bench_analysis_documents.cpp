@@ -1,15 +1,18 @@
 // The performance report of a player's sessions (buildAnalysisPdf) over 50 and over 500 sessions of
-// 60 shots, pictures rendered and pages laid out. Beside it two references, each writing the same nine
-// pages with the same rows of text through the libharu C API alone and its pictures compressed as the
-// application's are:
-// - BM_BareLibharuReport takes the application's own PNG pictures, rendered once outside the timing:
-//   what the document assembly alone costs;
+// 60 shots, pictures rendered and pages laid out. Beside it two references, each writing through the
+// libharu C API alone, its pictures compressed as the application's are:
+// - BM_BareLibharuReport writes what the application's own document holds, read from it once before
+//   the timing: its pages, each page's strings, and its pictures, rendered in the timing by the
+//   application's calls and scaled to the pixels it embeds. It leaves out the layout (rules, boxes,
+//   fills, the measuring of text) and reports the application's pages, strings, pictures and bytes
+//   beside its own, same_output 1 when they agree (bench/pdf_contents.h says how);
 // - BM_BareReportWithPictures paints its eight pictures inside the timing with a bare QPainter at the
 //   same pixel sizes (the face's ten rings, every shot as a filled and outlined disc, the group
 //   circles, the clock and trend lines) and hands their pixels straight to the writer: the bound of
 //   the whole report, pictures included. It leaves out the face's ring numbers and the charts' labels.
 // Each reports its pages and bytes.
 #include "analysis/chart_images.h"
+#include "bench/pdf_contents.h"
 #include "bench/pdf_size.h"
 #include "bench/silent_bench_main.h"
 #include "reports/session/analysis_report_images.h"
@@ -126,7 +129,11 @@ BENCHMARK(BM_RenderReportPictures)->Arg(50)->Arg(500)->Unit(benchmark::kMillisec
 
 void ignoreError(HPDF_STATUS, HPDF_STATUS, void*) { }
 
-// Nine pages with the report's rows of text and its eight pictures, through libharu alone.
+// The pages, strings and pictures of the application's own report (read from its document once,
+// before the timing), through libharu alone: the six target pictures rendered in the timing by the
+// application's calls (the logo among them, over the sessions it shows), the clock and trend charts
+// taken from the inputs as the report takes them,
+// each decoded and scaled to the pixels the application embeds.
 void BM_BareLibharuReport(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -136,46 +143,45 @@ void BM_BareLibharuReport(benchmark::State& state)
         points.append(reports::session::scoredPoints(session));
     }
     const training::EventType event = inputs.eventType;
-    QList<QByteArray> pictures;
-    for (const auto& picture : { reports::session::renderShotHeatmapImage(points, event, 1.0),
-             reports::session::renderShotHeatmapImage(points, event, 2.0),
-             reports::session::renderSessionOverlayImage(inputs.analyses, event, 1.0),
-             reports::session::renderSessionOverlayImage(inputs.analyses, event, 2.0),
-             reports::session::renderGroupCirclesImage(inputs.analyses, event, 1.0),
-             reports::session::renderGroupCirclesImage(inputs.analyses, event, 2.0), inputs.clockImage,
-             inputs.groupSizeTrendImage }) {
-        if (picture) {
-            pictures << *picture;
+    // The sessions the report's overlay and group circles show: all but practice.
+    QList<SessionAnalysis> competition;
+    for (const SessionAnalysis& session : std::as_const(inputs.analyses)) {
+        if (session.status != analysis::AnalysisSessionStatus::practice) {
+            competition << session;
         }
     }
-    qint64 bytes = 0;
+    const auto render = [&] {
+        const double zoom = reports::session::magnifiedZoomFactor(points, event);
+        QList<QByteArray> pictures;
+        for (const auto& picture : { reports::session::loadReportLogo(),
+                 reports::session::renderShotHeatmapImage(points, event, 1.0),
+                 reports::session::renderShotHeatmapImage(points, event, zoom),
+                 reports::session::renderSessionOverlayImage(competition, event, 1.0),
+                 reports::session::renderSessionOverlayImage(competition, event, zoom),
+                 reports::session::renderGroupCirclesImage(competition, event, 1.0),
+                 reports::session::renderGroupCirclesImage(competition, event, zoom), inputs.clockImage,
+                 inputs.groupSizeTrendImage }) {
+            if (picture) {
+                pictures << *picture;
+            }
+        }
+        return pictures;
+    };
+    reports::session::SessionAnalysisDocuments documents;
+    const QByteArray application = documents.buildAnalysisPdf(inputs);
+    const bench::DocumentContents contents = bench::contentsOf(application);
+    const QList<int> pairs = bench::pairPictures(render(), contents);
+    QByteArray written;
+    bench::DrawnContents drawn;
     for (auto _ : state) {
+        const QList<QByteArray> rendered = render();
         HPDF_Doc doc = HPDF_New(ignoreError, nullptr);
         HPDF_SetCompressionMode(doc, HPDF_COMP_IMAGE);
-        HPDF_Font font = HPDF_GetFont(doc, "Helvetica", "WinAnsiEncoding");
-        for (int page = 0; page < 9; ++page) {
-            HPDF_Page p = HPDF_AddPage(doc);
-            HPDF_Page_SetWidth(p, 595.28f);
-            HPDF_Page_SetHeight(p, 841.89f);
-            HPDF_Page_BeginText(p);
-            HPDF_Page_SetFontAndSize(p, font, 9);
-            for (int row = 0; row < 40; ++row) {
-                HPDF_Page_TextOut(p, 32, 800 - row * 18.0f, "Mar 5, 2025  60 Shot Match  571.3  Complete");
-            }
-            HPDF_Page_EndText(p);
-            if (page >= 2 && page - 2 < pictures.size()) {
-                const QByteArray& png = pictures[page - 2];
-                HPDF_Image image = HPDF_LoadPngImageFromMem(
-                    doc, reinterpret_cast<const HPDF_BYTE*>(png.constData()), static_cast<HPDF_UINT>(png.size()));
-                HPDF_Page_DrawImage(p, image, 137, 300, 320, 320);
-            }
-        }
-        HPDF_SaveToStream(doc);
-        bytes = HPDF_GetStreamSize(doc);
+        drawn = bench::drawContents(doc, contents, rendered, pairs);
+        written = bench::savedDocument(doc);
         HPDF_Free(doc);
     }
-    state.counters["pages"] = 9;
-    state.counters["bytes"] = static_cast<double>(bytes);
+    bench::reportAgainst(state, drawn, written, application, contents, bench::pdfPageCount(application));
     state.SetItemsProcessed(state.iterations() * count * 60);
 }
 BENCHMARK(BM_BareLibharuReport)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -70,23 +70,45 @@ struct EntryDesk {
     QStringList eventIds;
 };
 
-void importEntries(benchmark::State& state, const char* name)
+void importEntryBytes(benchmark::State& state, const QString& name, const QByteArray& bytes, int entrants)
 {
     EntryDesk desk;
-    const QByteArray bytes = benchFile(name);
     comp::EntryListImporter importer(desk.repo, desk.helper);
     int imported = 0;
+    int registered = 0;
     for (auto _ : state) {
         state.PauseTiming();
         desk.clear();
         state.ResumeTiming();
-        const comp::EntryRows rows = comp::readEntryFileBytes(QString::fromLatin1(name), bytes);
-        imported = finishNow(importer.importEntryList(desk.competition, rows)).imported;
+        const comp::EntryRows rows = comp::readEntryFileBytes(name, bytes);
+        const comp::EntryImportResult result = finishNow(importer.importEntryList(desk.competition, rows));
+        imported = result.imported;
+        registered = result.totalRegistrations();
     }
-    if (imported != 2000) {
-        state.SkipWithError("the import did not store 2,000 players");
+    if (imported != entrants || registered != entrants) {
+        state.SkipWithError("the import did not store and register every entrant");
     }
-    state.SetItemsProcessed(state.iterations() * 2000);
+    state.SetItemsProcessed(state.iterations() * entrants);
+}
+
+void importEntries(benchmark::State& state, const char* name)
+{
+    importEntryBytes(state, QString::fromLatin1(name), benchFile(name), 2000);
+}
+
+// An entry list of the bench file's form with any number of rows: BIB, name, date of birth,
+// gender, club, district, state, NRAI ID and one match number (101 and 102 taking turns).
+QByteArray entryCsv(int entrants)
+{
+    QByteArray csv("BIB,Name,DOB,Gender,Club,District,State,NRAI ID,Match 1\n");
+    for (int i = 1; i <= entrants; ++i) {
+        csv += QByteArray::number(i) + ",Entrant " + QByteArray::number(i) + ",19"
+            + QByteArray::number(60 + i % 40) + "-0" + QByteArray::number(1 + i % 9) + "-1"
+            + QByteArray::number(i % 9) + (i % 2 ? ",M" : ",F") + ",Club " + QByteArray::number(i % 40)
+            + ",District " + QByteArray::number(i % 12) + ",State " + QByteArray::number(i % 5) + ",NR"
+            + QByteArray::number(i) + (i % 2 ? ",101\n" : ",102\n");
+    }
+    return csv;
 }
 
 void BM_ImportEntryCsv(benchmark::State& state)
@@ -101,8 +123,17 @@ void BM_ImportEntryXlsx(benchmark::State& state)
 }
 BENCHMARK(BM_ImportEntryXlsx)->Unit(benchmark::kMillisecond);
 
-// The same 2,000 players and registrations as raw inserts in one transaction.
-void BM_BareEntryInserts(benchmark::State& state)
+// The import as the entry list grows, 100 to 10,000 rows of the same form: its time per entrant
+// (items_per_second) beside BM_BareEntryInsertsGrowing's at the same sizes. Args: entrants.
+void BM_ImportEntryCsvGrowing(benchmark::State& state)
+{
+    const int entrants = static_cast<int>(state.range(0));
+    importEntryBytes(state, QStringLiteral("entries.csv"), entryCsv(entrants), entrants);
+}
+BENCHMARK(BM_ImportEntryCsvGrowing)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same players and registrations as raw inserts in one transaction.
+void bareEntryInserts(benchmark::State& state, int entrants)
 {
     EntryDesk desk;
     BareConnection bare(desk.db->path());
@@ -120,7 +151,7 @@ void BM_BareEntryInserts(benchmark::State& state)
         desk.clear();
         state.ResumeTiming();
         bare.exec("BEGIN");
-        for (int i = 1; i <= 2000; ++i) {
+        for (int i = 1; i <= entrants; ++i) {
             const std::string id = "p" + std::to_string(i);
             BareConnection::bindText(player, 1, id);
             BareConnection::bindText(player, 2, competitionId);
@@ -142,9 +173,20 @@ void BM_BareEntryInserts(benchmark::State& state)
         }
         bare.exec("COMMIT");
     }
-    state.SetItemsProcessed(state.iterations() * 2000);
+    state.SetItemsProcessed(state.iterations() * entrants);
+}
+
+void BM_BareEntryInserts(benchmark::State& state)
+{
+    bareEntryInserts(state, 2000);
 }
 BENCHMARK(BM_BareEntryInserts)->Unit(benchmark::kMillisecond);
+
+void BM_BareEntryInsertsGrowing(benchmark::State& state)
+{
+    bareEntryInserts(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_BareEntryInsertsGrowing)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The CSV's bytes split at line feeds and commas, nothing more.
 void BM_BareReadCsv(benchmark::State& state)

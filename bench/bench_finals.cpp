@@ -320,6 +320,10 @@ void finalsClosingNote()
     std::printf("\nFinals engine: %.0f steps/s (%.2f us/step); the state JSON alone (8 finalists, 20 shots) "
                 "%.2f us\n",
         1e9 / f.stepNs, f.stepNs / 1000.0, f.stateJsonNs / 1000.0);
+    std::printf("  (step / state JSON %.3gx: not a same-work pair. A step changes the state in memory and "
+                "writes nothing; the JSON is the snapshot a shot's commit writes, and that commit has its own "
+                "same-work reference below)\n",
+        f.stepNs / f.stateJsonNs);
     std::printf(
         "Finals shot, intake to committed step (shot row + snapshot): %.1f us; bare SQLite of the same "
         "two writes %.1f us (%.2fx); first shot of a finalist %.1f us, shots 23-24 %.1f us\n",

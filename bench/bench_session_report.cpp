@@ -1,13 +1,19 @@
 // The session report of one session (buildSessionReportPdf) of 60 and of 120 shots, every picture
-// rendered and every page laid out. Beside it the bare reference: a libharu document with the same
-// page count, the same rows of text and the same PNG pictures (rendered once, outside the timing),
-// written with the libharu C API alone, pictures compressed as the application's are. Each side
-// reports its pages and bytes.
+// rendered and every page laid out. Beside it the bare reference, written with the libharu C API
+// alone from what the application's own document holds (read once, before the timing): its pages,
+// each page's text-showing strings drawn in Helvetica, and its pictures, each rendered in the timing
+// by the same calls, decoded and scaled to the pixels the application embeds, with an alpha mask
+// where the application's has one, compressed as the application's are. What it leaves out is the
+// layout: no rules, boxes or fills, and no measuring of text. Each side reports its pages and bytes;
+// the reference also reports the application's, and same_output is 1 when they agree
+// (bench/pdf_contents.h says how).
+#include "bench/pdf_contents.h"
 #include "bench/pdf_size.h"
 #include "bench/silent_bench_main.h"
 #include "reports/session/session_documents.h"
 #include "reports/session/session_report_figures.h"
 #include "reports/session/session_report_images.h"
+#include "target/ui/faces/auto_zoom.h"
 
 #include <QGuiApplication>
 
@@ -18,6 +24,7 @@
 #include <cmath>
 
 using namespace tarvex;
+using tarvex::bench::DocumentContents;
 using reports::session::SessionReportInput;
 
 namespace
@@ -77,14 +84,9 @@ BENCHMARK(BM_BuildSessionReport)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecon
 
 void ignoreError(HPDF_STATUS, HPDF_STATUS, void*) { }
 
-// The same pages with the report's rows of text and its pictures, through libharu alone.
-void BM_BareLibharuSessionReport(benchmark::State& state)
+// The report's pictures, by the calls the application makes for them.
+QList<QByteArray> renderPictures(const SessionReportInput& input, const QList<training::Shot>& shots)
 {
-    const SessionReportInput input = benchInput(static_cast<int>(state.range(0)));
-    QList<training::Shot> shots;
-    for (const training::Series& series : input.series) {
-        shots.append(series.shots);
-    }
     using namespace reports::session;
     QList<QByteArray> pictures;
     const auto keep = [&pictures](const std::optional<QByteArray>& png) {
@@ -95,45 +97,38 @@ void BM_BareLibharuSessionReport(benchmark::State& state)
     keep(renderScoreProgressionChart(shots, input.series, 2));
     keep(renderClockProgressionChart(shots, input.series, 2));
     keep(renderSessionTargetImage(shots, input.eventType, input.targetType, 500, 2));
+    const double zoom = target::autoZoomFor(shots, *input.eventType, 4.0);
     for (const training::Series& series : input.series) {
-        keep(renderSessionTargetImage(series.shots, input.eventType, input.targetType, 300, 2, 2.0));
+        keep(renderSessionTargetImage(series.shots, input.eventType, input.targetType, 300, 2, zoom));
     }
     keep(renderShotHeatmap(shots, input.eventType, input.targetType, 2));
     keep(renderClockRadar(clockPositionCounts(shots), static_cast<int>(shots.size()), 2));
-    const int seriesPages = (static_cast<int>(input.series.size()) + 2) / 3;
-    const int pages = 2 + seriesPages;
-    qint64 bytes = 0;
+    return pictures;
+}
+
+// The same pages, strings and pictures, through libharu alone.
+void BM_BareLibharuSessionReport(benchmark::State& state)
+{
+    const SessionReportInput input = benchInput(static_cast<int>(state.range(0)));
+    QList<training::Shot> shots;
+    for (const training::Series& series : input.series) {
+        shots.append(series.shots);
+    }
+    const QByteArray application = reports::session::buildSessionReportPdf(input);
+    const DocumentContents contents = bench::contentsOf(application);
+    const QList<int> pairs = bench::pairPictures(renderPictures(input, shots), contents);
+    QByteArray written;
+    bench::DrawnContents drawn;
     for (auto _ : state) {
+        const QList<QByteArray> rendered = renderPictures(input, shots);
         HPDF_Doc doc = HPDF_New(ignoreError, nullptr);
         // Pictures compressed, page contents plain: as the application writes its documents.
         HPDF_SetCompressionMode(doc, HPDF_COMP_IMAGE);
-        HPDF_Font font = HPDF_GetFont(doc, "Helvetica", "WinAnsiEncoding");
-        int picture = 0;
-        for (int page = 0; page < pages; ++page) {
-            HPDF_Page p = HPDF_AddPage(doc);
-            HPDF_Page_SetWidth(p, 595.28f);
-            HPDF_Page_SetHeight(p, 841.89f);
-            HPDF_Page_BeginText(p);
-            HPDF_Page_SetFontAndSize(p, font, 7);
-            for (int row = 0; row < 36; ++row) {
-                HPDF_Page_TextOut(p, 250, 800 - row * 20.0f, "3   10   10.4   *   3'o   35s");
-            }
-            HPDF_Page_EndText(p);
-            // The summary's three pictures, three series targets a series page, two on the analysis page.
-            const int here = page == 0 ? 3 : (page == pages - 1 ? 2 : 3);
-            for (int i = 0; i < here && picture < pictures.size(); ++i, ++picture) {
-                const QByteArray& png = pictures[picture];
-                HPDF_Image image = HPDF_LoadPngImageFromMem(
-                    doc, reinterpret_cast<const HPDF_BYTE*>(png.constData()), static_cast<HPDF_UINT>(png.size()));
-                HPDF_Page_DrawImage(p, image, 30, 560 - i * 250.0f, 190, 190);
-            }
-        }
-        HPDF_SaveToStream(doc);
-        bytes = HPDF_GetStreamSize(doc);
+        drawn = bench::drawContents(doc, contents, rendered, pairs);
+        written = bench::savedDocument(doc);
         HPDF_Free(doc);
     }
-    state.counters["pages"] = pages;
-    state.counters["bytes"] = static_cast<double>(bytes);
+    bench::reportAgainst(state, drawn, written, application, contents, bench::pdfPageCount(application));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BareLibharuSessionReport)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);

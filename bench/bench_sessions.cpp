@@ -250,29 +250,44 @@ void BM_LoadSessionAnalyses500(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSessionAnalyses500)->Arg(60)->Unit(benchmark::kMillisecond);
 
-// Args: shots per stored session, lookup indexes added (0 or 1).
-void BM_GetSessionsForPlayer500(benchmark::State& state)
+// One player's whole history read as the analysis and history screens read it.
+void readPlayerHistory(benchmark::State& state, int sessions, int shotsPerSession, bool indexes)
 {
     Fixture f;
-    f.addHistory(500, static_cast<int>(state.range(0)));
-    if (state.range(1) != 0) {
+    f.addHistory(sessions, shotsPerSession);
+    if (indexes) {
         f.addLookupIndexes();
     }
     SessionReader reader(*f.store);
     for (auto _ : state) {
-        const QList<Session> sessions = finish(reader.getSessionsForPlayer(QStringLiteral("builtin-guest")));
-        if (sessions.size() != 500) {
+        const QList<Session> read = finish(reader.getSessionsForPlayer(QStringLiteral("builtin-guest")));
+        if (read.size() != sessions) {
             state.SkipWithError("not all sessions read");
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * 500);
+    state.SetItemsProcessed(state.iterations() * sessions);
+}
+
+// Args: shots per stored session, lookup indexes added (0 or 1).
+void BM_GetSessionsForPlayer500(benchmark::State& state)
+{
+    readPlayerHistory(state, 500, static_cast<int>(state.range(0)), state.range(1) != 0);
 }
 BENCHMARK(BM_GetSessionsForPlayer500)
     ->Args({ 0, 0 })
     ->Args({ 60, 0 })
     ->Args({ 60, 1 })
     ->Unit(benchmark::kMillisecond);
+
+// The same read as the history grows, 60 shots a session on the application's own tables: its time
+// per session (items_per_second) beside the bare statements' at the same sizes
+// (BM_BareGetSessionsForPlayerHistory). Args: sessions stored.
+void BM_GetSessionsForPlayerHistory(benchmark::State& state)
+{
+    readPlayerHistory(state, static_cast<int>(state.range(0)), 60, false);
+}
+BENCHMARK(BM_GetSessionsForPlayerHistory)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The statements of one critical save, written straight through the C API. The application's first
 // save of a session runs these same statements (its compiled ones kept, its rows made once), so the
@@ -501,11 +516,11 @@ int drainShotsInSeriesOrder(sqlite3_stmt* statement, std::int64_t* checksum)
 }
 
 // The queries of getSessionsForPlayer, every column of every row read through the C API.
-void BM_BareGetSessionsForPlayer500(benchmark::State& state)
+void bareReadPlayerHistory(benchmark::State& state, int sessionCount, int shotsPerSession, bool indexes)
 {
     Fixture f;
-    f.addHistory(500, static_cast<int>(state.range(0)));
-    if (state.range(1) != 0) {
+    f.addHistory(sessionCount, shotsPerSession);
+    if (indexes) {
         f.addLookupIndexes();
     }
     SessionStore::ensureSightingShotsTable(*f.db);
@@ -537,18 +552,29 @@ void BM_BareGetSessionsForPlayer500(benchmark::State& state)
             drainShotsInSeriesOrder(statement, &checksum);
         }
         benchmark::DoNotOptimize(checksum);
-        if (count != 500) {
+        if (count != sessionCount) {
             state.SkipWithError("not all sessions read");
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * 500);
+    state.SetItemsProcessed(state.iterations() * sessionCount);
+}
+
+void BM_BareGetSessionsForPlayer500(benchmark::State& state)
+{
+    bareReadPlayerHistory(state, 500, static_cast<int>(state.range(0)), state.range(1) != 0);
 }
 BENCHMARK(BM_BareGetSessionsForPlayer500)
     ->Args({ 0, 0 })
     ->Args({ 60, 0 })
     ->Args({ 60, 1 })
     ->Unit(benchmark::kMillisecond);
+
+void BM_BareGetSessionsForPlayerHistory(benchmark::State& state)
+{
+    bareReadPlayerHistory(state, static_cast<int>(state.range(0)), 60, false);
+}
+BENCHMARK(BM_BareGetSessionsForPlayerHistory)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The practice sessions browser's read with no filter: the newest 500 sessions of every player.
 void BM_SearchSessions500(benchmark::State& state)

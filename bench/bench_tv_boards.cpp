@@ -8,6 +8,7 @@
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
 #include "range/tv_ui/tv_finals_board.h"
+#include "range/tv_ui/tv_finals_pieces.h"
 #include "range/tv_ui/tv_finals_rules.h"
 #include "range/tv_ui/tv_leaderboard_view.h"
 #include "range/tv_ui/tv_link_widgets.h"
@@ -103,6 +104,73 @@ void BM_BareEightFaces(benchmark::State& state)
         painter.end();
         benchmark::DoNotOptimize(frame.constBits());
     }
+}
+
+// The target faces a screen of the board shows: each visible face's side and zoom, read from the
+// board after one frame.
+struct ShownFace {
+    double side = 0.0;
+    double zoom = 1.0;
+};
+
+QList<ShownFace> facesShownOn(FinalsScreen screen)
+{
+    BenchTvWindow<TvFinalsBoard> tv(TvFinalsBoard::Inputs {});
+    tv.view.overlay()->hide();
+    TvFinalsBoard::Inputs inputs;
+    inputs.state = benchFinalsState(screen);
+    if (screen == FinalsScreen::reveal) {
+        inputs.hold = FinalsHold { QStringLiteral("Finalist 1"), 1, 10.4 };
+    }
+    tv.view.setInputs(inputs);
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    tv.view.render(&frame);
+    QList<ShownFace> faces;
+    for (QWidget* widget : tv.view.findChildren<QWidget*>(QStringLiteral("tv_finals_target"))) {
+        const auto* face = dynamic_cast<TvFinalsTarget*>(widget);
+        const double side = std::min(widget->width(), widget->height()) - 8.0;
+        if (face != nullptr && widget->isVisibleTo(&tv.view) && side > 0) {
+            faces.append(ShownFace { side, face->zoom() });
+        }
+    }
+    return faces;
+}
+
+// The same-work reference of each screen's frame as far as its faces go: the faces that screen
+// shows, at their sides and zooms, painted straight onto an image of the frame's size. The board's
+// texts, boxes and fills are not drawn; BM_BareEightFaces paints eight faces at 250 px whatever the
+// screen shows, so a screen with fewer or smaller faces (faces counts them) costs less than it.
+void BM_BareBoardFaces(benchmark::State& state)
+{
+    const auto screen = static_cast<FinalsScreen>(state.range(0));
+    const TvFinalsState finals = benchFinalsState(screen);
+    const QList<ShownFace> faces = facesShownOn(screen);
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(QColor(0x0D, 0x11, 0x17));
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (qsizetype i = 0; i < faces.size(); ++i) {
+            const TvFinalsEntry& entry = finals.ranking.at(i % finals.ranking.size());
+            target::BasicFaceOptions options;
+            options.paperTint = true;
+            const auto face = target::targetFaceFor(training::EventType::airRifle10m,
+                finalsDrawableShots(entry.seriesShots), faces[i].zoom, options);
+            painter.save();
+            painter.translate(20 + (i % 4) * 470, 140 + (i / 4) * 460);
+            painter.setClipRect(QRectF(0, 0, faces[i].side, faces[i].side));
+            face->paint(painter, QSizeF(faces[i].side, faces[i].side));
+            painter.restore();
+        }
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["faces"] = static_cast<double>(faces.size());
+    double sides = 0.0;
+    for (const ShownFace& face : faces) {
+        sides += face.side;
+    }
+    state.counters["face_px"] = faces.isEmpty() ? 0.0 : sides / faces.size();
 }
 
 TvLeaderboardData benchLeaderboard()
@@ -225,6 +293,13 @@ BENCHMARK(BM_FinalsBoardFrame)
     ->Arg(int(FinalsScreen::reveal))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEightFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBoardFaces)
+    ->Arg(int(FinalsScreen::tiles))
+    ->Arg(int(FinalsScreen::standings))
+    ->Arg(int(FinalsScreen::duel))
+    ->Arg(int(FinalsScreen::results))
+    ->Arg(int(FinalsScreen::reveal))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeaderboardNewData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeaderboardNewScores)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeaderboardRepaint)->Unit(benchmark::kMillisecond);

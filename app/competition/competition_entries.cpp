@@ -5,6 +5,9 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <string_view>
+
 namespace tarvex::competition
 {
 
@@ -15,6 +18,67 @@ using training::EventType;
 
 namespace
 {
+
+// Written with the columns of compPlayerToMap and registrationToMap, the texts bound straight from the
+// records: an entry list of 10,000 built a row map and the SQL text for each row, most of its import.
+constexpr std::string_view kInsertCompPlayer
+    = "INSERT OR IGNORE INTO \"comp_players\" (\"id\", \"competitionId\", \"name\", \"dob\", \"gender\", "
+      "\"club\", \"district\", \"state\", \"country\", \"bibNumber\", \"isPara\", \"isDeaf\", \"nraiId\", "
+      "\"mobile\", \"email\", \"createdAt\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr std::string_view kInsertRegistration
+    = "INSERT OR IGNORE INTO \"comp_registrations\" (\"competitionId\", \"compEventId\", \"playerId\", "
+      "\"registeredAt\") VALUES (?, ?, ?, ?)";
+
+void bindOptional(Database::Statement& statement, int index, const std::optional<QString>& text)
+{
+    if (text) {
+        statement.bind(index, *text);
+    } else {
+        statement.bindNull(index);
+    }
+}
+
+// False when the player's id or BIB is taken already.
+bool insertCompPlayerRow(Database& db, const CompPlayer& p)
+{
+    Database::Statement statement = db.prepare(kInsertCompPlayer);
+    statement.bind(1, p.id);
+    statement.bind(2, p.competitionId);
+    statement.bind(3, p.name);
+    bindOptional(statement, 4, p.dob ? std::optional<QString>(compDateText(*p.dob)) : std::nullopt);
+    statement.bind(5, std::string_view(p.isMale ? "male" : "female"));
+    bindOptional(statement, 6, p.club);
+    bindOptional(statement, 7, p.district);
+    bindOptional(statement, 8, p.state);
+    bindOptional(statement, 9, p.country);
+    if (p.bibNumber) {
+        statement.bind(10, *p.bibNumber);
+    } else {
+        statement.bindNull(10);
+    }
+    statement.bind(11, p.isPara ? 1 : 0);
+    statement.bind(12, p.isDeaf ? 1 : 0);
+    bindOptional(statement, 13, p.nraiId);
+    bindOptional(statement, 14, p.mobile);
+    bindOptional(statement, 15, p.email);
+    statement.bind(16, compDateText(p.createdAt));
+    return statement.exec() != 0;
+}
+
+// False when the player stands in the event already.
+bool insertRegistrationRow(Database& db, const CompRegistration& r)
+{
+    if (r.id) {
+        // A row with its own id goes through the general insert, which writes the id too.
+        return db.insert(QStringLiteral("comp_registrations"), registrationToMap(r), ConflictAction::Ignore) != 0;
+    }
+    Database::Statement statement = db.prepare(kInsertRegistration);
+    statement.bind(1, r.competitionId);
+    statement.bind(2, r.compEventId);
+    statement.bind(3, r.playerId);
+    statement.bind(4, compDateText(r.registeredAt));
+    return statement.exec() != 0;
+}
 
 // The event categories an entrant of this category may enter.
 QList<ParticipantCategory> eligibleCategories(ParticipantCategory own)
@@ -296,21 +360,24 @@ QCoro::Task<bool> CompetitionRepository::insertCompPlayer(CompPlayer player)
 
 QCoro::Task<int> CompetitionRepository::bulkInsertCompPlayers(QList<CompPlayer> players)
 {
-    return guarded(
-        QStringLiteral("[CompetitionRepo] Error bulk inserting comp players: "), 0, [=](Database& db) {
-            const int count = db.transaction([&](Database& tx) {
-                int inserted = 0;
+    const QList<bool> stored = co_await insertCompPlayers(std::move(players));
+    co_return static_cast<int>(std::count(stored.begin(), stored.end(), true));
+}
+
+QCoro::Task<QList<bool>> CompetitionRepository::insertCompPlayers(QList<CompPlayer> players)
+{
+    return guarded(QStringLiteral("[CompetitionRepo] Error bulk inserting comp players: "), QList<bool>(),
+        [=](Database& db) {
+            QList<bool> stored;
+            stored.reserve(players.size());
+            db.transaction([&](Database& tx) {
                 for (const CompPlayer& player : players) {
-                    inserted += tx.insert(QStringLiteral("comp_players"), compPlayerToMap(player),
-                                    ConflictAction::Ignore)
-                            != 0
-                        ? 1
-                        : 0;
+                    stored.append(insertCompPlayerRow(tx, player));
                 }
-                return inserted;
             });
-            repoLine(QStringLiteral("Bulk inserted %1 comp players").arg(count));
-            return count;
+            repoLine(QStringLiteral("Bulk inserted %1 comp players")
+                         .arg(std::count(stored.begin(), stored.end(), true)));
+            return stored;
         });
 }
 
@@ -365,6 +432,20 @@ QCoro::Task<bool> CompetitionRepository::registerPlayer(CompRegistration registr
             QStringLiteral("comp_registrations"), registrationToMap(registration), ConflictAction::Ignore);
         return true;
     });
+}
+
+QCoro::Task<QList<bool>> CompetitionRepository::addRegistrations(QList<CompRegistration> registrations)
+{
+    const QString prefix = QStringLiteral("[CompetitionRepo] Error registering player: ");
+    QList<bool> made(registrations.size(), false);
+    Database* db = co_await databaseOrNull(prefix);
+    if (db == nullptr) {
+        co_return made;
+    }
+    for (qsizetype i = 0; i < registrations.size(); ++i) {
+        orLogged(prefix, [&] { made[i] = insertRegistrationRow(*db, registrations.at(i)); });
+    }
+    co_return made;
 }
 
 QCoro::Task<bool> CompetitionRepository::unregisterPlayer(QString eventId, QString playerId)

@@ -309,7 +309,35 @@ Relay newRelay(const QString& relayGroupId, int relayNumber)
 QString compDateText(const QDateTime& time)
 {
     // QDateTime holds milliseconds, so the microsecond digits never apply.
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    const QDateTime local = time.toLocalTime();
+    const QDate day = local.date();
+    const QTime clock = local.time();
+    if (!day.isValid() || !clock.isValid() || day.year() < 1000 || day.year() > 9999) {
+        return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
+    // The same digits as that pattern gives, written without QLocale's pattern reader: it was a sixth
+    // of a large entry list's import, where every player and registration carries a time.
+    QString text(23, QLatin1Char('-'));
+    QChar* const out = text.data();
+    // Each field's digits end at its place; the separators between are put after.
+    const auto put = [out](int value, int end, int digits) {
+        for (int i = end - 1; i >= end - digits; --i) {
+            out[i] = QLatin1Char(static_cast<char>('0' + value % 10));
+            value /= 10;
+        }
+    };
+    put(day.year(), 4, 4);
+    put(day.month(), 7, 2);
+    put(day.day(), 10, 2);
+    put(clock.hour(), 13, 2);
+    put(clock.minute(), 16, 2);
+    put(clock.second(), 19, 2);
+    put(clock.msec(), 23, 3);
+    text[10] = QLatin1Char('T');
+    text[13] = QLatin1Char(':');
+    text[16] = QLatin1Char(':');
+    text[19] = QLatin1Char('.');
+    return text;
 }
 
 std::optional<QDateTime> parseCompDate(const QString& text)

@@ -172,10 +172,17 @@ public:
     QCoro::Task<std::optional<CompEvent>> getEventByMatchNumber(QString competitionId, QString matchNumber);
     QCoro::Task<bool> insertCompPlayer(CompPlayer player);
     QCoro::Task<int> bulkInsertCompPlayers(QList<CompPlayer> players);
+    // The same insert, answering for each player whether it was stored: one whose id or BIB is taken
+    // already is not. None is stored when the write fails.
+    QCoro::Task<QList<bool>> insertCompPlayers(QList<CompPlayer> players);
     QCoro::Task<bool> updateCompPlayer(CompPlayer player);
     QCoro::Task<bool> deleteCompPlayer(QString playerId);
     QCoro::Task<QList<CompPlayer>> getPlayersForRelayGroup(QString competitionId, QString eventTypeName);
     QCoro::Task<bool> registerPlayer(CompRegistration registration);
+    // Each registration made as registerPlayer makes it, in order, answering for each whether it is
+    // new: false where the player stood in the event already or its write failed (logged as
+    // registerPlayer logs it), the others kept.
+    QCoro::Task<QList<bool>> addRegistrations(QList<CompRegistration> registrations);
     QCoro::Task<bool> unregisterPlayer(QString eventId, QString playerId);
     QCoro::Task<int> bulkUnregister(QString eventId, QStringList playerIds);
     QCoro::Task<QList<CompRegistration>> getRegistrationsForEvent(QString eventId);

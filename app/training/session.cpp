@@ -1,6 +1,7 @@
 #include "training/session.h"
 
 #include "platform/debug_log.h"
+#include "platform/debug_log_switch.h"
 #include "training/event_rules.h"
 #include "training/record_error.h"
 #include "training/record_values.h"
@@ -74,9 +75,11 @@ Json Session::toTransferMap() const
 
 Session Session::fromMap(const Json& row, QList<Series> series)
 {
-    debugPrint(QStringLiteral("Creating Session from map:"));
-    debugPrint(QStringLiteral("ID: ") + textOf(member(row, "id")));
-    debugPrint(QStringLiteral("Match Type: ") + textOf(member(row, "matchType")));
+    if (debugLogEnabled()) {
+        debugPrint(QStringLiteral("Creating Session from map:"));
+        debugPrint(QStringLiteral("ID: ") + textOf(member(row, "id")));
+        debugPrint(QStringLiteral("Match Type: ") + textOf(member(row, "matchType")));
+    }
     const qsizetype seriesCount = series.size();
     try {
         // Named so that no fresh UUID is drawn and the clock is not read for a record read from a row.

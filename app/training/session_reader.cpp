@@ -1,6 +1,7 @@
 #include "training/session_reader.h"
 
 #include "platform/debug_log.h"
+#include "platform/debug_log_switch.h"
 #include "storage/placeholder_shot.h"
 #include "training/record_error.h"
 #include "training/record_values.h"
@@ -127,6 +128,9 @@ struct BulkShotGroup {
     QStringList failures;
     // The first row a lenient or strict reader could not decode.
     std::optional<QString> firstError;
+    // The shotIndex and rowid of the last shot taken, while the unordered read checks their order.
+    qint64 lastIndex = 0;
+    qint64 lastRowid = 0;
 };
 
 struct BulkShots {
@@ -216,18 +220,15 @@ bool isTypedShotRow(
 }
 
 // The shots of well-formed rows without the statement's ORDER BY: sorting every row of the set by its
-// series was most of the read. SQLite's order within a series (shotIndex, then rowid) is put back per
-// series here; the series themselves are looked up by id. Nothing when a row is not a plain typed
-// shot or the read fails: the ordered read then runs, with its own handling of every such row.
+// series was most of the read. The series are looked up by id as their rows come; within a series
+// the series index gives its rows by rowid, and a shot store writes them in shot order, so they are
+// taken as they come and SQLite's order (shotIndex, then rowid) is only checked. Nothing when a row
+// is not a plain typed shot, a series' rows are out of that order, or the read fails: the ordered
+// read then runs, with its own handling of every such row.
 std::optional<BulkShots> readWellFormedShots(
     Database& db, const QString& table, const SessionSet& set, ShotType type)
 {
-    struct Entry {
-        qint64 index;
-        qint64 rowid;
-        Shot shot;
-    };
-    std::unordered_map<std::string, std::vector<Entry>> bySeries;
+    BulkShots result;
     try {
         Database::Statement statement = db.prepare(QStringLiteral("SELECT s.*, s.rowid AS \"tarvex rowid\" FROM ")
             + Database::quoteIdentifier(table)
@@ -238,7 +239,7 @@ std::optional<BulkShots> readWellFormedShots(
             undo = -1, rowid = -1;
         bool looked = false;
         std::string current;
-        std::vector<Entry>* group = nullptr;
+        BulkShotGroup* group = nullptr;
         while (statement.step()) {
             if (!looked) {
                 seriesId = statement.columnIndex("seriesId");
@@ -260,36 +261,32 @@ std::optional<BulkShots> readWellFormedShots(
             const std::string_view key = statement.columnView(seriesId);
             if (!group || key != current) {
                 current.assign(key);
-                group = &bySeries[current];
+                group = &result.bySeries[current];
             }
+            const qint64 shotIndex = statement.columnInt64(index);
+            const qint64 shotRowid = statement.columnInt64(rowid);
+            if (!group->shots.isEmpty()
+                && (shotIndex < group->lastIndex
+                    || (shotIndex == group->lastIndex && shotRowid < group->lastRowid))) {
+                return std::nullopt;
+            }
+            group->lastIndex = shotIndex;
+            group->lastRowid = shotRowid;
             const std::string_view reason
                 = statement.columnType(undo) == SQLITE_TEXT ? statement.columnView(undo) : std::string_view();
-            const qint64 shotIndex = statement.columnInt64(index);
-            group->push_back(Entry { shotIndex, statement.columnInt64(rowid),
-                decodeTypedShot(TypedShotFields { .x = statement.columnDouble(x),
-                                    .y = statement.columnDouble(y),
-                                    .decimalScore = statement.columnDouble(decimal),
-                                    .score = statement.columnInt64(score),
-                                    .shotIndex = shotIndex,
-                                    .timestamp = statement.columnInt64(time),
-                                    .isInnerTen = statement.columnType(inner) == SQLITE_INTEGER
-                                        && statement.columnInt64(inner) == 1,
-                                    .placeholder = reason == storage::kPlaceholderShotReason },
-                    type) });
+            group->shots.append(decodeTypedShot(TypedShotFields { .x = statement.columnDouble(x),
+                                                    .y = statement.columnDouble(y),
+                                                    .decimalScore = statement.columnDouble(decimal),
+                                                    .score = statement.columnInt64(score),
+                                                    .shotIndex = shotIndex,
+                                                    .timestamp = statement.columnInt64(time),
+                                                    .isInnerTen = statement.columnType(inner) == SQLITE_INTEGER
+                                                        && statement.columnInt64(inner) == 1,
+                                                    .placeholder = reason == storage::kPlaceholderShotReason },
+                type));
         }
     } catch (const std::exception&) {
         return std::nullopt;
-    }
-    BulkShots result;
-    for (auto& [id, entries] : bySeries) {
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            return a.index != b.index ? a.index < b.index : a.rowid < b.rowid;
-        });
-        QList<Shot>& shots = result.bySeries[id].shots;
-        shots.reserve(static_cast<qsizetype>(entries.size()));
-        for (Entry& entry : entries) {
-            shots.append(std::move(entry.shot));
-        }
     }
     return result;
 }
@@ -442,9 +439,14 @@ QList<Shot> tolerantShotsOf(
 // The tolerant series of one session from data read for many.
 QList<Series> tolerantSeriesOf(const TolerantSeriesData& data, const QString& sessionId)
 {
-    debugPrint(QString());
-    debugPrint(QStringLiteral("=== Retrieving series for session: ") + sessionId + QStringLiteral(" ==="));
-    debugPrint(data.ensureLine);
+    // The lines of every session read are built only when they are printed: a history of thousands
+    // of sessions made them for nothing.
+    const bool logging = debugLogEnabled();
+    if (logging) {
+        debugPrint(QString());
+        debugPrint(QStringLiteral("=== Retrieving series for session: ") + sessionId + QStringLiteral(" ==="));
+        debugPrint(data.ensureLine);
+    }
 
     QList<Series> result;
     if (data.series.error) {
@@ -454,7 +456,9 @@ QList<Series> tolerantSeriesOf(const TolerantSeriesData& data, const QString& se
         const auto found = data.series.bySession.find(sessionId.toStdString());
         const std::vector<StoredSeriesRow>& rows
             = found == data.series.bySession.end() ? kNoSeriesRows : found->second;
-        debugPrint(QStringLiteral("Found %1 series rows").arg(rows.size()));
+        if (logging) {
+            debugPrint(QStringLiteral("Found %1 series rows").arg(rows.size()));
+        }
         for (const StoredSeriesRow& row : rows) {
             const QString seriesId = textOf(row.id);
             const std::string key = row.id.is_string() ? row.id.get<std::string>() : std::string();
@@ -499,16 +503,18 @@ QList<Series> tolerantSeriesOf(const TolerantSeriesData& data, const QString& se
         }
     }
 
-    debugPrint(QStringLiteral("Returning %1 series for session ").arg(result.size()) + sessionId
-        + QStringLiteral(" with shot counts:"));
-    for (const Series& series : result) {
-        debugPrint(QStringLiteral("Series %1: %2 match shots, %3 sighting shots")
-                       .arg(series.index)
-                       .arg(series.shots.size())
-                       .arg(series.sightingShots.size()));
+    if (logging) {
+        debugPrint(QStringLiteral("Returning %1 series for session ").arg(result.size()) + sessionId
+            + QStringLiteral(" with shot counts:"));
+        for (const Series& series : result) {
+            debugPrint(QStringLiteral("Series %1: %2 match shots, %3 sighting shots")
+                           .arg(series.index)
+                           .arg(series.shots.size())
+                           .arg(series.sightingShots.size()));
+        }
+        debugPrint(QStringLiteral("=== End retrieving series ==="));
+        debugPrint(QString());
     }
-    debugPrint(QStringLiteral("=== End retrieving series ==="));
-    debugPrint(QString());
     return result;
 }
 

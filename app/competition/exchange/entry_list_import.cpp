@@ -632,28 +632,29 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
         result.noPlayers = true;
         co_return result;
     }
-    result.imported = co_await m_repository.bulkInsertCompPlayers(created);
-
-    // Stored players by key: a refused BIB leaves its row without a player.
-    const QHash<QString, CompPlayer> stored = co_await m_repository.getCompPlayerMap(competitionId);
+    // Whether each created player was stored: a refused BIB leaves its row without a player.
+    const QList<bool> stored = co_await m_repository.insertCompPlayers(created);
     for (qsizetype i = 0; i < created.size(); ++i) {
-        if (!stored.contains(created.at(i).id)) {
-            const std::optional<int> bib = created.at(i).bibNumber;
-            result.skippedRows.append(createdPlaces.at(i) + QStringLiteral(": BIB ")
-                + (bib ? QString::number(*bib) : QString())
-                + QStringLiteral(" is already taken in this competition"));
+        if (i < stored.size() && stored.at(i)) {
+            ++result.imported;
+            continue;
         }
+        const std::optional<int> bib = created.at(i).bibNumber;
+        result.skippedRows.append(createdPlaces.at(i) + QStringLiteral(": BIB ")
+            + (bib ? QString::number(*bib) : QString()) + QStringLiteral(" is already taken in this competition"));
     }
     const auto storedId = [&](const QString& key) -> std::optional<QString> {
-        const CompPlayer& player = created.at(createdByKey.value(key));
-        if (stored.contains(player.id)) {
-            return player.id;
+        const qsizetype index = createdByKey.value(key);
+        if (index < stored.size() && stored.at(index)) {
+            return created.at(index).id;
         }
         return std::nullopt;
     };
 
     QSet<QString> registeredByMatch;
     QHash<QString, std::optional<CompEvent>> eventsByNumber;
+    QList<CompRegistration> registrations;
+    QList<training::EventType> registeredTypes;
     for (const auto& [key, number] : matchLinks) {
         if (!eventsByNumber.contains(number)) {
             const QString matchNumber = number;
@@ -673,20 +674,21 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
         if (!playerId) {
             continue;
         }
-        const bool already
-            = !db->query(QStringLiteral("comp_registrations"),
-                     QStringLiteral("compEventId = ? AND playerId = ?"), { event->id, *playerId }, {}, 1)
-                   .isEmpty();
-        CompRegistration registration { std::nullopt, competition.id, event->id, *playerId,
-            QDateTime::currentDateTime() };
-        const bool made = co_await m_repository.registerPlayer(registration);
-        if (made && !already) {
-            ++result.matchRegistrations;
-            if (eventWeaponLabel(event->eventType) == QLatin1String("Rifle")) {
-                ++result.airRifle;
-            } else {
-                ++result.airPistol;
-            }
+        registrations.append(CompRegistration { std::nullopt, competition.id, event->id, *playerId,
+            QDateTime::currentDateTime() });
+        registeredTypes.append(event->eventType);
+    }
+    // A second link of the same player to the same event is not new and is not counted again.
+    const QList<bool> made = co_await m_repository.addRegistrations(registrations);
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        if (!made.at(i)) {
+            continue;
+        }
+        ++result.matchRegistrations;
+        if (eventWeaponLabel(registeredTypes.at(i)) == QLatin1String("Rifle")) {
+            ++result.airRifle;
+        } else {
+            ++result.airPistol;
         }
     }
 

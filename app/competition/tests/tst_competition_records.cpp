@@ -174,6 +174,25 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(RecordError, competitionFromMap(bad));
     }
 
+    void dateTextsFollowTheLocalPattern_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::newRow("morning") << QDateTime(QDate(2026, 3, 1), QTime(9, 30, 5, 7));
+        QTest::newRow("midnight") << QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+        QTest::newRow("last millisecond") << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999));
+        QTest::newRow("first four-digit year") << QDateTime(QDate(1000, 1, 1), QTime(12, 0));
+        QTest::newRow("last four-digit year") << QDateTime(QDate(9999, 12, 31), QTime(1, 2, 3, 40));
+        QTest::newRow("three-digit year") << QDateTime(QDate(999, 6, 15), QTime(8, 0));
+        QTest::newRow("five-digit year") << QDateTime(QDate(12345, 6, 15), QTime(8, 0));
+        QTest::newRow("given in UTC") << QDateTime(QDate(2026, 7, 4), QTime(22, 15, 1, 250), Qt::UTC);
+        QTest::newRow("invalid") << QDateTime();
+    }
+    void dateTextsFollowTheLocalPattern()
+    {
+        QFETCH(QDateTime, time);
+        QCOMPARE(compDateText(time), time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    }
+
     void recordsReadBackWhatTheyWrite()
     {
         const CompEvent event = compEventFromMap(eventRow());

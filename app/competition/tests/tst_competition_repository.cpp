@@ -518,6 +518,76 @@ private Q_SLOTS:
         QCOMPARE(await(f.repo->countSmartAutoRegistrations(c.id)), 0);
     }
 
+    void insertedPlayersAreStoredAsTheirRowMapsAndTakenBibsRefused()
+    {
+        CompetitionFixture f;
+        const Competition c = f.competition();
+        f.player(c.id, QStringLiteral("Holder"), 7);
+        CompPlayer full = newCompPlayer(c.id, QStringLiteral("Full"));
+        full.dob = QDateTime(QDate(1998, 5, 15), QTime(0, 0));
+        full.isMale = false;
+        full.club = QStringLiteral("Club");
+        full.district = QStringLiteral("District");
+        full.state = QStringLiteral("State");
+        full.country = QStringLiteral("IND");
+        full.bibNumber = 3;
+        full.isPara = true;
+        full.isDeaf = true;
+        full.nraiId = QStringLiteral("NR1");
+        full.mobile = QStringLiteral("+91 1");
+        full.email = QStringLiteral("full@example.org");
+        full.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 30, 1, 5));
+        CompPlayer bare = newCompPlayer(c.id, QStringLiteral("Bare"));
+        CompPlayer taken = newCompPlayer(c.id, QStringLiteral("Taken"));
+        taken.bibNumber = 7;
+        QCOMPARE(await(f.repo->insertCompPlayers({ full, bare, taken })), (QList<bool> { true, true, false }));
+        for (const CompPlayer& p : { full, bare }) {
+            Json expected = compPlayerToMap(p);
+            const Json row = f.db->query(QStringLiteral("comp_players"), QStringLiteral("id = ?"), { p.id },
+                                     {}, -1, [&] {
+                                         QStringList columns;
+                                         for (const auto& [key, value] : expected.items()) {
+                                             columns.append(QString::fromStdString(key));
+                                         }
+                                         return columns;
+                                     }())
+                                 .value(0);
+            QCOMPARE(QString::fromStdString(row.dump()), QString::fromStdString(expected.dump()));
+        }
+        QCOMPARE(await(f.repo->bulkInsertCompPlayers({ taken })), 0);
+        QCOMPARE(f.count(QStringLiteral("comp_players")), 3);
+        // A failed write stores none and answers none.
+        f.db->execute(QStringLiteral("PRAGMA query_only = ON"));
+        QVERIFY(await(f.repo->insertCompPlayers({ newCompPlayer(c.id, QStringLiteral("Late")) })).isEmpty());
+        f.db->execute(QStringLiteral("PRAGMA query_only = OFF"));
+        QCOMPARE(f.count(QStringLiteral("comp_players")), 3);
+    }
+
+    void addedRegistrationsSayWhichAreNew()
+    {
+        CompetitionFixture f;
+        const Competition c = f.competition();
+        const CompEvent rifle = f.event(c.id, EventType::airRifle10m);
+        const CompEvent pistol = f.event(c.id, EventType::airPistol10m);
+        const CompPlayer arun = f.player(c.id, QStringLiteral("Arun"), 1);
+        const CompPlayer bala = f.player(c.id, QStringLiteral("Bala"), 2);
+        f.registration(rifle, arun);
+        const QDateTime at(QDate(2026, 3, 1), QTime(10, 0));
+        const auto entry = [&](const CompEvent& e, const QString& playerId) {
+            return CompRegistration { std::nullopt, c.id, e.id, playerId, at };
+        };
+        const QList<bool> made = await(f.repo->addRegistrations({ entry(rifle, arun.id), entry(pistol, arun.id),
+            entry(rifle, bala.id), entry(rifle, bala.id), entry(rifle, QStringLiteral("nobody")) }));
+        // Arun stood in the rifle event, Bala's second entry repeats the first, and no player
+        // "nobody" exists: the rows after a refused one are still made.
+        QCOMPARE(made, (QList<bool> { false, true, true, false, false }));
+        QCOMPARE(f.count(QStringLiteral("comp_registrations")), 3);
+        const QList<CompRegistration> pistolEntries = await(f.repo->getRegistrationsForEvent(pistol.id));
+        QCOMPARE(pistolEntries.size(), 1);
+        QCOMPARE(pistolEntries.first().playerId, arun.id);
+        QCOMPARE(pistolEntries.first().registeredAt, at);
+    }
+
     void selectedEventsReportWhetherTheyWereStored()
     {
         CompetitionFixture f;

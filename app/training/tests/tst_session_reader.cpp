@@ -340,28 +340,41 @@ private Q_SLOTS:
 
     // The bulk reader gives each series its shots by shotIndex, then in the order they were stored,
     // whichever order the rows have in the table; with a damaged row among them (read the careful
-    // way) the order is the same.
+    // way) the order is the same. Rows stored in shot order, as the store writes them, are taken as
+    // they come, the two series' rows interleaved and one shotIndex given twice.
     void bulkReadsKeepEachSeriesInShotOrder_data()
     {
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("well formed") << false;
-        QTest::newRow("one damaged row") << true;
+        QTest::addColumn<QStringList>("series");
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::addColumn<QList<double>>("s1");
+        QTest::addColumn<QList<double>>("s2");
+        // x records the order of insertion.
+        const QStringList mixed { "s2-ser", "s1-ser", "s2-ser", "s1-ser", "s1-ser", "s2-ser" };
+        const QList<int> outOfOrder { 2, 1, 0, 1, 0, 1 };
+        QTest::newRow("well formed") << false << mixed << outOfOrder << QList<double> { 4.0, 1.0, 3.0 }
+                                     << QList<double> { 2.0, 5.0, 0.0 };
+        QTest::newRow("one damaged row") << true << mixed << outOfOrder << QList<double> { 4.0, 1.0, 3.0 }
+                                         << QList<double> { 2.0, 5.0, 0.0 };
+        QTest::newRow("stored in shot order")
+            << false << mixed << QList<int> { 0, 0, 1, 1, 1, 2 } << QList<double> { 1.0, 3.0, 4.0 }
+            << QList<double> { 0.0, 2.0, 5.0 };
     }
 
     void bulkReadsKeepEachSeriesInShotOrder()
     {
         QFETCH(bool, damaged);
+        QFETCH(QStringList, series);
+        QFETCH(QList<int>, indexes);
+        QFETCH(QList<double>, s1);
+        QFETCH(QList<double>, s2);
         save(sessionWithShots(QStringLiteral("s1"), 0));
         save(sessionWithShots(QStringLiteral("s2"), 0));
-        // x records the order of insertion.
-        const QList<std::pair<QString, int>> stored { { QStringLiteral("s2-ser"), 2 },
-            { QStringLiteral("s1-ser"), 1 }, { QStringLiteral("s2-ser"), 0 }, { QStringLiteral("s1-ser"), 1 },
-            { QStringLiteral("s1-ser"), 0 }, { QStringLiteral("s2-ser"), 1 } };
-        for (int i = 0; i < stored.size(); ++i) {
+        for (int i = 0; i < series.size(); ++i) {
             f->db->insert(QStringLiteral("shots"),
-                Json { { "seriesId", stored[i].first }, { "x", double(i) }, { "y", 0.0 }, { "score", 9 },
+                Json { { "seriesId", series[i] }, { "x", double(i) }, { "y", 0.0 }, { "score", 9 },
                     { "decimalScore", 9.5 }, { "isInnerTen", 0 }, { "timestamp", kFirstShotMs + i },
-                    { "shotIndex", stored[i].second } });
+                    { "shotIndex", indexes[i] } });
         }
         if (damaged) {
             f->db->insert(QStringLiteral("shots"),
@@ -378,8 +391,8 @@ private Q_SLOTS:
                 order[session.id].append(shot.x);
             }
         }
-        QCOMPARE(order.value(QStringLiteral("s1")), QList<double>({ 4.0, 1.0, 3.0 }));
-        QCOMPARE(order.value(QStringLiteral("s2")), QList<double>({ 2.0, 5.0, 0.0 }));
+        QCOMPARE(order.value(QStringLiteral("s1")), s1);
+        QCOMPARE(order.value(QStringLiteral("s2")), s2);
     }
 
     // However many sessions a player has, the bulk readers run the same statements.
