@@ -13,7 +13,7 @@
 #include "target/ui/connection/connection_mode_badge.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/tv_test_client.h"
-#include "range/tv_ui/tv_displays_panel.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 
 #include <QMenu>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <optional>
 

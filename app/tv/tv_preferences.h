@@ -2,8 +2,8 @@
 
 #include "platform/json.h"
 #include "platform/preference_store.h"
-#include "tv/tv_playlist.h"
-#include "tv/tv_role.h"
+#include "display_protocol/tv_playlist.h"
+#include "display_protocol/tv_role.h"
 
 #include <QList>
 #include <QString>

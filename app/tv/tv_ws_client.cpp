@@ -3,7 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/network_environment.h"
-#include "tv/tv_json_fields.h"
+#include "display_protocol/tv_json_fields.h"
 
 #include <QDateTime>
 #include <QHostAddress>

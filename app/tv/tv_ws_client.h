@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/json.h"
-#include "tv/tv_playlist.h"
-#include "tv/tv_role.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_playlist.h"
+#include "display_protocol/tv_role.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <QList>
 #include <QObject>

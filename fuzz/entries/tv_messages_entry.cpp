@@ -5,8 +5,8 @@
 #include "tv/tv_discovery.h"
 #include "tv/tv_finals_shots.h"
 #include "tv/tv_ops_figures.h"
-#include "tv/tv_playlist.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_playlist.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <QByteArray>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "platform/debug_log.h"
 #include "training/event_type.h"
 #include "training/stored_names.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "competition/finals/finals_session_service.h"
 #include "competition/finals/finals_tv_board.h"
 #include "platform/debug_log.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 namespace tarvex::finals
 {

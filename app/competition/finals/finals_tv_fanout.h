@@ -2,7 +2,7 @@
 
 #include "competition/finals/finals_engine_state.h"
 #include "platform/json.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <QHash>
 #include <QList>

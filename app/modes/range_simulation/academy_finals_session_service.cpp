@@ -6,7 +6,7 @@
 #include "modes/range_simulation/tx_finals_outputs.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "platform/debug_log.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <QMetaObject>
 

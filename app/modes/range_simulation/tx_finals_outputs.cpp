@@ -2,7 +2,7 @@
 
 #include "modes/range_simulation/finals_clock_schedule.h"
 #include "modes/range_simulation/finals_window_shots.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "modes/range_simulation/records/tx_finals_standing.h"
 #include "platform/json.h"
 #include "range/controller/lane_state.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <QHash>
 

@@ -17,7 +17,7 @@
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
-#include "tv/playlist_repo.h"
+#include "display_protocol/playlist_repo.h"
 
 #include <QDateTime>
 #include <QSet>

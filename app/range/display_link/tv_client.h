@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
-#include "tv/tv_role.h"
+#include "display_protocol/tv_role.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/display_link/ws_server.h"
-#include "tv/playlist_repo.h"
+#include "display_protocol/playlist_repo.h"
 
 #include <QPointer>
 #include <QWebSocket>

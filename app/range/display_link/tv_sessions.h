@@ -2,7 +2,7 @@
 
 #include "platform/json.h"
 #include "range/display_link/tv_client.h"
-#include "tv/tv_playlist.h"
+#include "display_protocol/tv_playlist.h"
 
 #include <QList>
 #include <QString>

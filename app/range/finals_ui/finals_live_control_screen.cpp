@@ -29,7 +29,7 @@
 #include "range/ops/ops_log.h"
 #include "range/registry/range_registry.h"
 #include "range/setup/ui/lane_hardware_dialogs.h"
-#include "range/tv_ui/tv_displays_panel.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 #include "shell/app_settings_repository.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"

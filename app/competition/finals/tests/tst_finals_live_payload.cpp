@@ -2,7 +2,7 @@
 #include "competition/finals/finals_live_payload.h"
 #include "competition/finals/finals_snapshot.h"
 #include "competition/finals/finals_tv_board.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "competition/finals/finals_tv_board.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <QTest>
 

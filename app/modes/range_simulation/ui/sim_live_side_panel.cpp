@@ -7,7 +7,7 @@
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/ws_server.h"
-#include "range/tv_ui/tv_displays_panel.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 
 #include <QVBoxLayout>
 

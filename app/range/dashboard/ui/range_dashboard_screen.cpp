@@ -48,7 +48,7 @@
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
-#include "range/tv_ui/tv_displays_panel.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

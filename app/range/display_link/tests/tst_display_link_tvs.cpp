@@ -6,7 +6,7 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tv_test_client.h"
-#include "tv/playlist_repo.h"
+#include "display_protocol/playlist_repo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -18,7 +18,7 @@
 #include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "training/shot.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 #include "tv/tv_ws_client.h"
 
 #include <QCoroTask>

@@ -1,0 +1,56 @@
+#include "tv/ui/tv_tile_records.h"
+
+#include <algorithm>
+
+namespace tarvex::tv
+{
+
+bool sameTvShots(const QList<TvShot>& a, const QList<TvShot>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TvShot& x, const TvShot& y) {
+        return x.x == y.x && x.y == y.y && x.score == y.score && x.decimalScore == y.decimalScore
+            && x.isInnerTen == y.isInnerTen;
+    });
+}
+
+bool sameTvSeries(const QList<TvSeriesScore>& a, const QList<TvSeriesScore>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TvSeriesScore& x, const TvSeriesScore& y) {
+        return x.score == y.score && x.scoreInt == y.scoreInt && x.durationSecs == y.durationSecs;
+    });
+}
+
+bool sameLaneBio(const std::optional<LaneBioStatus>& a, const std::optional<LaneBioStatus>& b)
+{
+    if (a.has_value() != b.has_value()) {
+        return false;
+    }
+    return !a || (a->focus == b->focus && a->bpm == b->bpm && a->ok == b->ok && a->blinks == b->blinks);
+}
+
+bool sameGridLane(const TvGridLane& a, const TvGridLane& b)
+{
+    return a.lane == b.lane && a.shooter == b.shooter && a.event == b.event && a.eventType == b.eventType
+        && a.score == b.score && a.scoreInt == b.scoreInt && a.useDecimal == b.useDecimal
+        && a.lastShot == b.lastShot && a.lastShotInt == b.lastShotInt && a.shotsInSeries == b.shotsInSeries
+        && a.shotCount == b.shotCount && a.status == b.status && a.isSighting == b.isSighting
+        && sameTvShots(a.shots, b.shots) && sameTvSeries(a.seriesScores, b.seriesScores)
+        && sameLaneBio(a.bio, b.bio);
+}
+
+bool sameGridLanes(const QList<TvGridLane>& a, const QList<TvGridLane>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameGridLane);
+}
+
+bool sameRankingEntry(const TvRankingEntry& a, const TvRankingEntry& b)
+{
+    return a.lane == b.lane && a.name == b.name && a.club == b.club && a.bibNumber == b.bibNumber
+        && a.score == b.score && a.scoreInt == b.scoreInt && a.useDecimal == b.useDecimal
+        && a.innerTens == b.innerTens && a.status == b.status && a.eventType == b.eventType
+        && a.shotCount == b.shotCount && a.shotsInSeries == b.shotsInSeries && a.isSighting == b.isSighting
+        && sameTvShots(a.shots, b.shots) && sameTvSeries(a.seriesScores, b.seriesScores)
+        && sameLaneBio(a.bio, b.bio);
+}
+
+} // namespace tarvex::tv
