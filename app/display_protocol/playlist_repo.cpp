@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 namespace
@@ -218,6 +218,6 @@ std::optional<QString> PlaylistRepo::sharedPlaylistRefusal(const TvPlaylist& pla
     return std::nullopt;
 }
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol
 
 #include "moc_playlist_repo.cpp"

@@ -16,7 +16,7 @@ class Database;
 class DatabaseHelper;
 } // namespace tarvex::storage
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 // The controller's library of TV playlists, shared by the TVs, in the table tv_playlists of the
@@ -76,4 +76,4 @@ private:
     bool m_tableReady = false;
 };
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol

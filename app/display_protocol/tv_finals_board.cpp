@@ -1,6 +1,6 @@
 #include "display_protocol/tv_finals_board.h"
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 namespace
@@ -138,4 +138,4 @@ Json buildFinalsTvState(const TvFinalsState& state)
     return map;
 }
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol

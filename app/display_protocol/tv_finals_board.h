@@ -3,7 +3,7 @@
 #include "platform/json.h"
 #include "display_protocol/tv_view_data.h"
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 // The finals board's wire form: the keys in their fixed order, optional ones absent (never null).
@@ -19,4 +19,4 @@ ShotBioSnapshot academyShotResultFromMap(const Json& map);
 Json laneBioStatusToMap(const LaneBioStatus& status);
 Json shotBioSnapshotToMap(const ShotBioSnapshot& snapshot);
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol

@@ -12,7 +12,7 @@
 // The strict field reading every TV message and playlist shares: a missing key and a JSON null give
 // none, a value of another JSON type throws std::invalid_argument naming the key, integers are
 // truncated from any JSON number.
-namespace tarvex::tv::fields
+namespace tarvex::display_protocol::fields
 {
 
 inline const Json* value(const Json& object, const char* key)
@@ -99,4 +99,4 @@ inline const Json* object(const Json& message, const char* key)
     return found;
 }
 
-} // namespace tarvex::tv::fields
+} // namespace tarvex::display_protocol::fields

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 namespace
@@ -143,4 +143,4 @@ QString playlistSummary(const TvPlaylist& playlist)
     return QStringLiteral("%1 steps, %2 loop").arg(playlist.steps.size()).arg(time);
 }
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol

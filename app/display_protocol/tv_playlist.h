@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 // One view of a rotation, shown for its seconds.
@@ -51,6 +51,6 @@ int totalSeconds(const TvPlaylist& playlist);
 // "Empty", "2 steps, 40s loop", "3 steps, 1m 30s loop".
 QString playlistSummary(const TvPlaylist& playlist);
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol
 
-Q_DECLARE_METATYPE(tarvex::tv::TvPlaylist)
+Q_DECLARE_METATYPE(tarvex::display_protocol::TvPlaylist)

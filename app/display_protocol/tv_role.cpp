@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 namespace
@@ -86,4 +86,4 @@ Json laneGroupFilter(int firstLane, int lastLane)
     return Json { { "lanes", lanes } };
 }
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 // The view a TV asks for. `auto_` stands for the protocol's "auto", offered by the TV's own chooser;
@@ -51,4 +51,4 @@ TvDisplayRole tvDisplayRoleOf(TvRole role);
 Json singleLaneFilter(int lane);
 Json laneGroupFilter(int firstLane, int lastLane);
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol

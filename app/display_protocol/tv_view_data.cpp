@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 namespace
@@ -417,4 +417,4 @@ QString tvClockText(const TvTimerUpdate& timer)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 
 // The records a TV builds from the controller's data messages. Each reader takes the decoded
@@ -217,11 +217,11 @@ std::optional<int> tvClockSeconds(const TvTimerUpdate& timer);
 // "04:35": the seconds left, or those run for an open clock; minutes are not capped.
 QString tvClockText(const TvTimerUpdate& timer);
 
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol
 
-Q_DECLARE_METATYPE(tarvex::tv::TvLeaderboardData)
-Q_DECLARE_METATYPE(tarvex::tv::TvGridData)
-Q_DECLARE_METATYPE(tarvex::tv::TvLaneFocusData)
-Q_DECLARE_METATYPE(tarvex::tv::TvConfigUpdate)
-Q_DECLARE_METATYPE(tarvex::tv::TvTimerUpdate)
-Q_DECLARE_METATYPE(tarvex::tv::TvFinalsState)
+Q_DECLARE_METATYPE(tarvex::display_protocol::TvLeaderboardData)
+Q_DECLARE_METATYPE(tarvex::display_protocol::TvGridData)
+Q_DECLARE_METATYPE(tarvex::display_protocol::TvLaneFocusData)
+Q_DECLARE_METATYPE(tarvex::display_protocol::TvConfigUpdate)
+Q_DECLARE_METATYPE(tarvex::display_protocol::TvTimerUpdate)
+Q_DECLARE_METATYPE(tarvex::display_protocol::TvFinalsState)

@@ -17,14 +17,14 @@ namespace tarvex::finals
 struct TvBoardExtras {
     int countdown = -1;
     QString countdownLabel;
-    QHash<int, QList<tv::FinalsLaneShot>> sightersByLane;
-    QHash<int, tv::LaneBioStatus> bioByLane;
-    QHash<int, tv::ShotBioSnapshot> bioShotByLane;
+    QHash<int, QList<display_protocol::FinalsLaneShot>> sightersByLane;
+    QHash<int, display_protocol::LaneBioStatus> bioByLane;
+    QHash<int, display_protocol::ShotBioSnapshot> bioShotByLane;
     QHash<int, QString> clubsByLane;
 };
 
 // The finals board the TVs show, from one engine state.
-tv::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state, const QString& commandLine,
+display_protocol::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state, const QString& commandLine,
     const QString& competitionName, int holdSeconds, const QHash<int, QList<Json>>& shootOffsByLane,
     const QString& weapon, const TvBoardExtras& extras = {});
 

@@ -4,7 +4,7 @@
 
 #include "tests/support/test_runner.h"
 
-using namespace tarvex::tv;
+using namespace tarvex::display_protocol;
 using tarvex::Json;
 
 namespace

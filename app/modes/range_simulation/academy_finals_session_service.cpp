@@ -556,7 +556,7 @@ void AcademyFinalsSessionService::pushTvState(bool complete, bool aborted)
         input.rifle = m_lineup.event.isRifle();
         input.subtitle = m_subtitle;
         input.holdSeconds = m_holdSeconds;
-        m_outputs.tvState(tv::buildFinalsTvState(txFinalsTvState(input)));
+        m_outputs.tvState(display_protocol::buildFinalsTvState(txFinalsTvState(input)));
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("AcademyFinalsSessionService._pushTvState failed: %1").arg(QString::fromUtf8(error.what())));
     }

@@ -49,7 +49,7 @@ ControllerDisplayLink::ControllerDisplayLink(LaneManager& lanes, OpsLog& opsLog,
     , m_server(std::make_unique<WsServer>(std::move(settings)))
 {
     if (m_database != nullptr) {
-        m_playlists = std::make_unique<tv::PlaylistRepo>(*m_database);
+        m_playlists = std::make_unique<display_protocol::PlaylistRepo>(*m_database);
         m_server->setPlaylistRepo(m_playlists.get());
     }
 }
@@ -474,7 +474,7 @@ void ControllerDisplayLink::pushStateToTvs()
         event.type = OpsEventType::tvConnected;
         event.severity = OpsEventSeverity::info;
         event.deviceId = newest->tvId;
-        event.message = newest->name + QStringLiteral(" connected as ") + tv::tvRoleName(newest->role);
+        event.message = newest->name + QStringLiteral(" connected as ") + display_protocol::tvRoleName(newest->role);
         m_opsLog.addOpsEvent(event);
     }
     if (!m_lanes.laneNumbers().isEmpty() && m_scoreboard) {

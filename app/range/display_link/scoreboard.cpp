@@ -528,7 +528,7 @@ void Scoreboard::refresh(bool boardsLater)
     m_server.tvSessions().routeScoreRows(texts, scoreboardTitle(), false,
         m_competition.relay ? m_competition.relay->relayNumber : 0, scoreboardTimer(), boardsLater);
     for (const TvClientPtr& tv : m_server.tvClients()) {
-        if (tv->role != tv::TvRole::singleLane || !tv->filter) {
+        if (tv->role != display_protocol::TvRole::singleLane || !tv->filter) {
             continue;
         }
         const auto lane = tv->filter->find("lane");

@@ -151,7 +151,7 @@ LaneSyncChecker* WsServer::syncChecker() const
     return m_syncChecker.data();
 }
 
-void WsServer::setPlaylistRepo(tv::PlaylistRepo* repo)
+void WsServer::setPlaylistRepo(display_protocol::PlaylistRepo* repo)
 {
     m_playlists = repo;
 }
@@ -913,7 +913,7 @@ namespace
 // A rotation with an operations step shows the monitor too, and the monitor waits for this push.
 bool rotatesThroughOperations(const TvClient& tv)
 {
-    if (tv.role != tv::TvRole::custom || !tv.playlist) {
+    if (tv.role != display_protocol::TvRole::custom || !tv.playlist) {
         return false;
     }
     const auto steps = tv.playlist->find("steps");
@@ -939,7 +939,7 @@ Json opsUpdateMessage(const Json& payload)
 
 void WsServer::sendOpsUpdateTo(const TvClient& tv)
 {
-    if (!m_opsUpdate || (tv.role != tv::TvRole::operations && !rotatesThroughOperations(tv))) {
+    if (!m_opsUpdate || (tv.role != display_protocol::TvRole::operations && !rotatesThroughOperations(tv))) {
         return;
     }
     sendJson(tv.socket, opsUpdateMessage(m_opsUpdate()));
@@ -952,7 +952,7 @@ void WsServer::broadcastOpsUpdate(const Json& payload)
     }
     const QString text = QString::fromStdString(opsUpdateMessage(payload).dump());
     for (const TvClientPtr& tv : tvClients()) {
-        if (tv->role == tv::TvRole::operations || rotatesThroughOperations(*tv)) {
+        if (tv->role == display_protocol::TvRole::operations || rotatesThroughOperations(*tv)) {
             sendText(tv->socket, text);
         }
     }

@@ -434,14 +434,14 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
         }
     };
     hooks.sightersOfLane = [controller](int lane) {
-        QList<tv::FinalsLaneShot> sighters;
+        QList<display_protocol::FinalsLaneShot> sighters;
         auto service = controller();
         if (!service) {
             return sighters;
         }
         if (const LaneState* state = service->lanes().lanePointer(lane)) {
             for (const training::Shot& shot : state->sightingShots) {
-                sighters.append(tv::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
+                sighters.append(display_protocol::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
             }
         }
         return sighters;

@@ -69,23 +69,23 @@ QLabel* savedHere(QWidget* parent)
     return mark;
 }
 
-ViewMark viewMark(TvDisplayRole view)
+ViewMark viewMark(display_protocol::TvDisplayRole view)
 {
     switch (view) {
-    case TvDisplayRole::leaderboard:
+    case display_protocol::TvDisplayRole::leaderboard:
         return { QStringLiteral("☰"), tv_colours::accent };
-    case TvDisplayRole::top8:
+    case display_protocol::TvDisplayRole::top8:
         return { QStringLiteral("🏆"), tv_colours::gold };
-    case TvDisplayRole::multiLane:
+    case display_protocol::TvDisplayRole::multiLane:
         return { QStringLiteral("▦"), tv_colours::blue };
-    case TvDisplayRole::singleLane:
+    case display_protocol::TvDisplayRole::singleLane:
         return { QStringLiteral("👤"), tv_colours::green };
     default:
         return { QStringLiteral("📺"), kEditorGrey };
     }
 }
 
-int configInt(const PlaylistStep& step, const char* key, int fallback)
+int configInt(const display_protocol::PlaylistStep& step, const char* key, int fallback)
 {
     if (!step.config || !step.config->is_object()) {
         return fallback;
@@ -98,9 +98,9 @@ int configInt(const PlaylistStep& step, const char* key, int fallback)
     return value < -2e9 || value > 2e9 ? fallback : static_cast<int>(value);
 }
 
-PlaylistStep makeStep(TvDisplayRole view, std::optional<Json> config, int seconds)
+display_protocol::PlaylistStep makeStep(display_protocol::TvDisplayRole view, std::optional<Json> config, int seconds)
 {
-    PlaylistStep step;
+    display_protocol::PlaylistStep step;
     step.view = view;
     step.config = std::move(config);
     step.durationSeconds = clampStepSeconds(seconds);
@@ -189,37 +189,37 @@ int clampStepSeconds(int seconds)
     return std::clamp(seconds, kMinStepSeconds, kMaxStepSeconds);
 }
 
-QString rotationViewLabel(TvDisplayRole view)
+QString rotationViewLabel(display_protocol::TvDisplayRole view)
 {
     switch (view) {
-    case TvDisplayRole::leaderboard:
+    case display_protocol::TvDisplayRole::leaderboard:
         return QStringLiteral("Leaderboard");
-    case TvDisplayRole::top8:
+    case display_protocol::TvDisplayRole::top8:
         return QStringLiteral("Top 8");
-    case TvDisplayRole::multiLane:
+    case display_protocol::TvDisplayRole::multiLane:
         return QStringLiteral("Multi-Lane Grid");
-    case TvDisplayRole::laneGroup:
+    case display_protocol::TvDisplayRole::laneGroup:
         return QStringLiteral("Lane Group");
-    case TvDisplayRole::singleLane:
+    case display_protocol::TvDisplayRole::singleLane:
         return QStringLiteral("Single Lane");
-    case TvDisplayRole::custom:
+    case display_protocol::TvDisplayRole::custom:
         return QStringLiteral("Custom Rotation");
-    case TvDisplayRole::auto_:
+    case display_protocol::TvDisplayRole::auto_:
         return QStringLiteral("Auto (Controller Decides)");
-    case TvDisplayRole::operations:
+    case display_protocol::TvDisplayRole::operations:
         return QStringLiteral("Operations Monitor");
-    case TvDisplayRole::finals:
+    case display_protocol::TvDisplayRole::finals:
         return QStringLiteral("Finals");
     }
     return QString();
 }
 
-QString rotationStepTitle(const PlaylistStep& step)
+QString rotationStepTitle(const display_protocol::PlaylistStep& step)
 {
     switch (step.view) {
-    case TvDisplayRole::singleLane:
+    case display_protocol::TvDisplayRole::singleLane:
         return QStringLiteral("Lane %1").arg(configInt(step, "lane", 1));
-    case TvDisplayRole::multiLane:
+    case display_protocol::TvDisplayRole::multiLane:
         return QStringLiteral("Lanes %1–%2")
             .arg(configInt(step, "fromLane", 1))
             .arg(configInt(step, "toLane", 10));
@@ -228,45 +228,45 @@ QString rotationStepTitle(const PlaylistStep& step)
     }
 }
 
-QList<PlaylistStep> singleLaneSteps(int from, int to, int seconds)
+QList<display_protocol::PlaylistStep> singleLaneSteps(int from, int to, int seconds)
 {
-    QList<PlaylistStep> steps;
+    QList<display_protocol::PlaylistStep> steps;
     // Only the typed range's lanes within the shortcut's bounds.
     const int first = std::max(from, kShortcutFirstLane);
     const int last = std::min(to, kShortcutLastLane);
     for (int lane = first; lane <= last; ++lane) {
-        steps.append(makeStep(TvDisplayRole::singleLane, laneConfig(lane), seconds));
+        steps.append(makeStep(display_protocol::TvDisplayRole::singleLane, laneConfig(lane), seconds));
     }
     return steps;
 }
 
-QList<PlaylistStep> lanePageSteps(int from, int to, int lanesPerPage, int seconds)
+QList<display_protocol::PlaylistStep> lanePageSteps(int from, int to, int lanesPerPage, int seconds)
 {
-    QList<PlaylistStep> steps;
+    QList<display_protocol::PlaylistStep> steps;
     const int first = std::max(from, kShortcutFirstLane);
     const int last = std::min(to, kShortcutLastLane);
     // A page of fewer than one lane would never reach the end.
     const int perPage = std::max(1, lanesPerPage);
     for (qint64 start = first; start <= last; start += perPage) {
         const qint64 end = std::min<qint64>(start + perPage - 1, last);
-        steps.append(makeStep(TvDisplayRole::multiLane, pageConfig(int(start), int(end)), seconds));
+        steps.append(makeStep(display_protocol::TvDisplayRole::multiLane, pageConfig(int(start), int(end)), seconds));
     }
     return steps;
 }
 
-void savePlaylistOnTv(PreferenceStore& preferences, const TvPlaylist& playlist)
+void savePlaylistOnTv(PreferenceStore& preferences, const display_protocol::TvPlaylist& playlist)
 {
-    QList<TvPlaylist> list = loadSavedTvPlaylists(preferences);
+    QList<display_protocol::TvPlaylist> list = loadSavedTvPlaylists(preferences);
     const auto same = std::find_if(
-        list.begin(), list.end(), [&](const TvPlaylist& one) { return one.id && one.id == playlist.id; });
+        list.begin(), list.end(), [&](const display_protocol::TvPlaylist& one) { return one.id && one.id == playlist.id; });
     if (same != list.end()) {
         *same = playlist;
     } else {
         list.append(playlist);
     }
     Json stored = Json::array();
-    for (const TvPlaylist& one : std::as_const(list)) {
-        stored.push_back(tvPlaylistToJson(one));
+    for (const display_protocol::TvPlaylist& one : std::as_const(list)) {
+        stored.push_back(display_protocol::tvPlaylistToJson(one));
     }
     preferences.setString(QLatin1String(tv_keys::savedPlaylists), jsonText(stored));
     preferences.sync();
@@ -274,25 +274,25 @@ void savePlaylistOnTv(PreferenceStore& preferences, const TvPlaylist& playlist)
 
 void deletePlaylistOnTv(PreferenceStore& preferences, const QString& id)
 {
-    QList<TvPlaylist> list = loadSavedTvPlaylists(preferences);
-    list.removeIf([&](const TvPlaylist& one) { return one.id && *one.id == id; });
+    QList<display_protocol::TvPlaylist> list = loadSavedTvPlaylists(preferences);
+    list.removeIf([&](const display_protocol::TvPlaylist& one) { return one.id && *one.id == id; });
     Json stored = Json::array();
-    for (const TvPlaylist& one : std::as_const(list)) {
-        stored.push_back(tvPlaylistToJson(one));
+    for (const display_protocol::TvPlaylist& one : std::as_const(list)) {
+        stored.push_back(display_protocol::tvPlaylistToJson(one));
     }
     preferences.setString(QLatin1String(tv_keys::savedPlaylists), jsonText(stored));
     preferences.sync();
 }
 
 QList<SavedRotation> mergedSavedRotations(
-    const QList<TvPlaylist>& onTv, const QList<TvPlaylist>& onController)
+    const QList<display_protocol::TvPlaylist>& onTv, const QList<display_protocol::TvPlaylist>& onController)
 {
     QList<SavedRotation> rows;
-    for (const TvPlaylist& playlist : onTv) {
+    for (const display_protocol::TvPlaylist& playlist : onTv) {
         rows.append(SavedRotation { playlist, false });
     }
-    for (const TvPlaylist& playlist : onController) {
-        const bool held = playlist.id && std::any_of(onTv.begin(), onTv.end(), [&](const TvPlaylist& mine) {
+    for (const display_protocol::TvPlaylist& playlist : onController) {
+        const bool held = playlist.id && std::any_of(onTv.begin(), onTv.end(), [&](const display_protocol::TvPlaylist& mine) {
             return mine.id == playlist.id;
         });
         if (!held) {
@@ -374,7 +374,7 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     left->addWidget(m_stepList, 1);
     connect(m_stepList->model(), &QAbstractItemModel::rowsMoved, this, [this] {
         // The items carry their step's former position; the new order is theirs.
-        QList<PlaylistStep> reordered;
+        QList<display_protocol::PlaylistStep> reordered;
         for (int i = 0; i < m_stepList->count(); ++i) {
             const int was = m_stepList->item(i)->data(Qt::UserRole).toInt();
             if (was >= 0 && was < m_steps.size()) {
@@ -399,7 +399,7 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     auto* side = new QVBoxLayout(m_side);
     side->setContentsMargins(12, 12, 12, 12);
     side->addWidget(sideHeading(QStringLiteral("ADD STEP"), m_side));
-    const auto addRow = [&](const QString& text, const QString& name, TvDisplayRole view, auto action) {
+    const auto addRow = [&](const QString& text, const QString& name, display_protocol::TvDisplayRole view, auto action) {
         const ViewMark mark = viewMark(view);
         auto* button
             = new QPushButton(mark.glyph + QStringLiteral("  ") + text + QStringLiteral("   +"), m_side);
@@ -411,12 +411,12 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
         return button;
     };
     addRow(QStringLiteral("Leaderboard"), QStringLiteral("rotationAddLeaderboard"),
-        TvDisplayRole::leaderboard, [this] { openViewStepDialog(TvDisplayRole::leaderboard); });
-    addRow(QStringLiteral("Top 8"), QStringLiteral("rotationAddTop8"), TvDisplayRole::top8,
-        [this] { openViewStepDialog(TvDisplayRole::top8); });
-    addRow(QStringLiteral("Multi-Lane"), QStringLiteral("rotationAddMultiLane"), TvDisplayRole::multiLane,
+        display_protocol::TvDisplayRole::leaderboard, [this] { openViewStepDialog(display_protocol::TvDisplayRole::leaderboard); });
+    addRow(QStringLiteral("Top 8"), QStringLiteral("rotationAddTop8"), display_protocol::TvDisplayRole::top8,
+        [this] { openViewStepDialog(display_protocol::TvDisplayRole::top8); });
+    addRow(QStringLiteral("Multi-Lane"), QStringLiteral("rotationAddMultiLane"), display_protocol::TvDisplayRole::multiLane,
         [this] { openMultiLaneDialog(); });
-    addRow(QStringLiteral("Single Lane"), QStringLiteral("rotationAddSingleLane"), TvDisplayRole::singleLane,
+    addRow(QStringLiteral("Single Lane"), QStringLiteral("rotationAddSingleLane"), display_protocol::TvDisplayRole::singleLane,
         [this] { openSingleLaneDialog(); });
     side->addSpacing(8);
     side->addWidget(sideHeading(QStringLiteral("SHORTCUTS"), m_side));
@@ -457,7 +457,7 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     readTvPlaylists();
     if (m_inputs.link) {
         m_feeds.append(connect(
-            m_inputs.link, &TvWsClient::onPlaylistLibrary, this, [this](const QList<TvPlaylist>& playlists) {
+            m_inputs.link, &TvWsClient::onPlaylistLibrary, this, [this](const QList<display_protocol::TvPlaylist>& playlists) {
                 m_controllerPlaylists = playlists;
                 rebuildSaved();
             }));
@@ -506,9 +506,9 @@ void CustomRotationEditor::refresh()
 {
     const bool any = !m_steps.isEmpty();
     m_title->setText(m_loadedName.value_or(QStringLiteral("CUSTOM ROTATION")));
-    TvPlaylist current;
+    display_protocol::TvPlaylist current;
     current.steps = m_steps;
-    m_summary->setText(any ? playlistSummary(current) : QString());
+    m_summary->setText(any ? display_protocol::playlistSummary(current) : QString());
     m_summary->setVisible(any);
     m_save->setVisible(any);
     m_save->setIcon(QIcon(saveMark(m_loadedId.has_value(), Qt::white, 22)));
@@ -529,7 +529,7 @@ void CustomRotationEditor::rebuildSteps()
 {
     m_stepList->clear();
     for (int i = 0; i < m_steps.size(); ++i) {
-        const PlaylistStep& step = m_steps.at(i);
+        const display_protocol::PlaylistStep& step = m_steps.at(i);
         auto* item = new QListWidgetItem(m_stepList);
         item->setData(Qt::UserRole, i);
         auto* rowWidget = new QWidget;
@@ -614,7 +614,7 @@ void CustomRotationEditor::rebuildSaved()
         nameLabel->setText(nameLabel->fontMetrics().elidedText(name, Qt::ElideRight, room));
         nameLabel->setToolTip(name);
         texts->addWidget(nameLabel);
-        texts->addWidget(tvLabel(playlistSummary(saved.playlist), kEditorGrey, tvTextFont(12),
+        texts->addWidget(tvLabel(display_protocol::playlistSummary(saved.playlist), kEditorGrey, tvTextFont(12),
             QStringLiteral("savedSummary"), rowWidget));
         line->addLayout(texts, 1);
         rows->addWidget(rowWidget);
@@ -626,10 +626,10 @@ void CustomRotationEditor::rebuildSaved()
 void CustomRotationEditor::readTvPlaylists()
 {
     m_tvPlaylists
-        = m_inputs.preferences != nullptr ? loadSavedTvPlaylists(*m_inputs.preferences) : QList<TvPlaylist>();
+        = m_inputs.preferences != nullptr ? loadSavedTvPlaylists(*m_inputs.preferences) : QList<display_protocol::TvPlaylist>();
 }
 
-void CustomRotationEditor::addSteps(const QList<PlaylistStep>& steps)
+void CustomRotationEditor::addSteps(const QList<display_protocol::PlaylistStep>& steps)
 {
     if (steps.isEmpty()) {
         return;
@@ -638,7 +638,7 @@ void CustomRotationEditor::addSteps(const QList<PlaylistStep>& steps)
     refresh();
 }
 
-void CustomRotationEditor::openViewStepDialog(TvDisplayRole view)
+void CustomRotationEditor::openViewStepDialog(display_protocol::TvDisplayRole view)
 {
     TvFormContent form;
     form.name = QStringLiteral("rotationStepDialog");
@@ -671,7 +671,7 @@ void CustomRotationEditor::openSingleLaneDialog()
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, form, [self](const QStringList& values) {
         if (self) {
-            self->addSteps({ makeStep(TvDisplayRole::singleLane,
+            self->addSteps({ makeStep(display_protocol::TvDisplayRole::singleLane,
                 laneConfig(tvFieldNumber(values.value(0), 1)), tvFieldNumber(values.value(1), 15)) });
         }
         return true;
@@ -690,7 +690,7 @@ void CustomRotationEditor::openMultiLaneDialog()
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, form, [self](const QStringList& values) {
         if (self) {
-            self->addSteps({ makeStep(TvDisplayRole::multiLane,
+            self->addSteps({ makeStep(display_protocol::TvDisplayRole::multiLane,
                 pageConfig(tvFieldNumber(values.value(0), 1), tvFieldNumber(values.value(1), 10)),
                 tvFieldNumber(values.value(2), 20)) });
         }
@@ -760,7 +760,7 @@ void CustomRotationEditor::loadSaved(int savedRow)
     if (savedRow < 0 || savedRow >= m_saved.size()) {
         return;
     }
-    const TvPlaylist playlist = m_saved.at(savedRow).playlist;
+    const display_protocol::TvPlaylist playlist = m_saved.at(savedRow).playlist;
     m_steps = playlist.steps;
     m_loadedId = playlist.id;
     m_loadedName = playlist.name;
@@ -806,7 +806,7 @@ void CustomRotationEditor::saveOnTv(const QString& name)
     if (m_inputs.preferences == nullptr) {
         return;
     }
-    TvPlaylist playlist;
+    display_protocol::TvPlaylist playlist;
     playlist.id = m_loadedId.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
     playlist.name = name;
     playlist.steps = m_steps;
@@ -870,9 +870,9 @@ void CustomRotationEditor::openShareDialog()
         QStringLiteral("Share"), QString(), &CustomRotationEditor::share);
 }
 
-TvPlaylist CustomRotationEditor::currentPlaylist() const
+display_protocol::TvPlaylist CustomRotationEditor::currentPlaylist() const
 {
-    TvPlaylist playlist;
+    display_protocol::TvPlaylist playlist;
     playlist.id = m_loadedId;
     playlist.name = m_loadedName;
     playlist.steps = m_steps;
@@ -884,7 +884,7 @@ void CustomRotationEditor::share(const QString& name)
     if (!m_inputs.link) {
         return;
     }
-    const TvPlaylist playlist = currentPlaylist();
+    const display_protocol::TvPlaylist playlist = currentPlaylist();
     m_inputs.link->shareTvPlaylist(playlist, name);
 }
 
@@ -893,7 +893,7 @@ void CustomRotationEditor::startRotation()
     if (m_steps.isEmpty()) {
         return;
     }
-    const TvPlaylist playlist = currentPlaylist();
+    const display_protocol::TvPlaylist playlist = currentPlaylist();
     if (m_inputs.preferences != nullptr) {
         saveTvPlaylist(*m_inputs.preferences, playlist);
         m_inputs.preferences->sync();

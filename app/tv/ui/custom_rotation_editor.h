@@ -31,26 +31,26 @@ inline constexpr int kShortcutLastLane = 999;
 
 int clampStepSeconds(int seconds);
 // "Lane 3", "Lanes 1–10", else the view's label.
-QString rotationStepTitle(const PlaylistStep& step);
-QString rotationViewLabel(TvDisplayRole view);
+QString rotationStepTitle(const display_protocol::PlaylistStep& step);
+QString rotationViewLabel(display_protocol::TvDisplayRole view);
 // One single-lane step per lane; nothing when from is above to.
-QList<PlaylistStep> singleLaneSteps(int from, int to, int seconds);
+QList<display_protocol::PlaylistStep> singleLaneSteps(int from, int to, int seconds);
 // Multi-lane pages of lanesPerPage lanes (the last one shorter); nothing when from is above to.
-QList<PlaylistStep> lanePageSteps(int from, int to, int lanesPerPage, int seconds);
+QList<display_protocol::PlaylistStep> lanePageSteps(int from, int to, int lanesPerPage, int seconds);
 
 // The TV's own saved playlists (tv_saved_playlists): by id, replaced in place or appended.
-void savePlaylistOnTv(PreferenceStore& preferences, const TvPlaylist& playlist);
+void savePlaylistOnTv(PreferenceStore& preferences, const display_protocol::TvPlaylist& playlist);
 void deletePlaylistOnTv(PreferenceStore& preferences, const QString& id);
 
 // A row of the saved-playlists list.
 struct SavedRotation {
-    TvPlaylist playlist;
+    display_protocol::TvPlaylist playlist;
     bool fromController = false;
 };
 
 // The TV's playlists in stored order, then the controller's whose id the TV does not hold.
 QList<SavedRotation> mergedSavedRotations(
-    const QList<TvPlaylist>& onTv, const QList<TvPlaylist>& onController);
+    const QList<display_protocol::TvPlaylist>& onTv, const QList<display_protocol::TvPlaylist>& onController);
 
 // The TV's screen to compose a rotation of views, keep it on the TV, share it into the controller's
 // library and start it.
@@ -63,7 +63,7 @@ public:
         // Absent while the TV has no link.
         QPointer<TvWsClient> link;
         PreferenceStore* preferences = nullptr;
-        std::function<void(const TvPlaylist&)> start;
+        std::function<void(const display_protocol::TvPlaylist&)> start;
         std::function<void()> back;
         int snackMs = 4000;
         int longPressMs = 600;
@@ -73,7 +73,7 @@ public:
     explicit CustomRotationEditor(Inputs inputs, QWidget* parent = nullptr);
     ~CustomRotationEditor() override;
 
-    const QList<PlaylistStep>& steps() const { return m_steps; }
+    const QList<display_protocol::PlaylistStep>& steps() const { return m_steps; }
     const std::optional<QString>& loadedId() const { return m_loadedId; }
     const std::optional<QString>& loadedName() const { return m_loadedName; }
     const QList<SavedRotation>& savedRows() const { return m_saved; }
@@ -81,7 +81,7 @@ public:
     int sidePanelWidth() const;
 
     // The panel's rows.
-    void openViewStepDialog(TvDisplayRole view);
+    void openViewStepDialog(display_protocol::TvDisplayRole view);
     void openSingleLaneDialog();
     void openMultiLaneDialog();
     void openAllLanesDialog();
@@ -105,20 +105,20 @@ private:
     void rebuildSteps();
     void rebuildSaved();
     void readTvPlaylists();
-    void addSteps(const QList<PlaylistStep>& steps);
+    void addSteps(const QList<display_protocol::PlaylistStep>& steps);
     void saveOnTv(const QString& name);
     void deleteOnTv(const QString& id);
     void share(const QString& name);
-    TvPlaylist currentPlaylist() const;
+    display_protocol::TvPlaylist currentPlaylist() const;
     void showSnack(const QString& text);
     QDateTime now() const;
 
     Inputs m_inputs;
-    QList<PlaylistStep> m_steps;
+    QList<display_protocol::PlaylistStep> m_steps;
     std::optional<QString> m_loadedId;
     std::optional<QString> m_loadedName;
-    QList<TvPlaylist> m_tvPlaylists;
-    QList<TvPlaylist> m_controllerPlaylists;
+    QList<display_protocol::TvPlaylist> m_tvPlaylists;
+    QList<display_protocol::TvPlaylist> m_controllerPlaylists;
     QList<SavedRotation> m_saved;
     QList<QMetaObject::Connection> m_feeds;
 

@@ -12,18 +12,18 @@
 namespace tarvex::tv
 {
 
-target::LaneBioStatus tvBioForBlock(const LaneBioStatus& bio)
+target::LaneBioStatus tvBioForBlock(const display_protocol::LaneBioStatus& bio)
 {
     return target::LaneBioStatus { bio.focus, bio.bpm, bio.ok, bio.blinks };
 }
 
-target::ShotBioSnapshot tvShotBioForBlock(const ShotBioSnapshot& shot)
+target::ShotBioSnapshot tvShotBioForBlock(const display_protocol::ShotBioSnapshot& shot)
 {
     return target::ShotBioSnapshot { shot.shot, shot.focusAtShot, shot.blinkMsBefore, shot.bpmAtShot,
         shot.emgOk, shot.focusCurve, shot.heartCurve, shot.triggerCurve };
 }
 
-TvBioChip::TvBioChip(std::optional<LaneBioStatus> bio, double base, QWidget* parent)
+TvBioChip::TvBioChip(std::optional<display_protocol::LaneBioStatus> bio, double base, QWidget* parent)
     : QWidget(parent)
     , m_bio(std::move(bio))
     , m_base(base)
@@ -102,7 +102,7 @@ void TvBioChip::paintEvent(QPaintEvent*)
 }
 
 TvBioChip* tvKeepBioChip(
-    TvBioChip*& chip, double& chipBase, const std::optional<LaneBioStatus>& bio, double base, QWidget* tile)
+    TvBioChip*& chip, double& chipBase, const std::optional<display_protocol::LaneBioStatus>& bio, double base, QWidget* tile)
 {
     if (chip != nullptr && chipBase != base) {
         delete chip;

@@ -12,14 +12,14 @@ namespace tarvex::tv
 {
 
 // The TV records' biometric values in the form the shared biometric block takes.
-target::LaneBioStatus tvBioForBlock(const LaneBioStatus& bio);
-target::ShotBioSnapshot tvShotBioForBlock(const ShotBioSnapshot& shot);
+target::LaneBioStatus tvBioForBlock(const display_protocol::LaneBioStatus& bio);
+target::ShotBioSnapshot tvShotBioForBlock(const display_protocol::ShotBioSnapshot& shot);
 
 // The compact focus (and heart rate) of one row: a focus bar with its figure, then the heart rate.
 class TvBioChip : public QWidget
 {
 public:
-    TvBioChip(std::optional<LaneBioStatus> bio, double base, QWidget* parent = nullptr);
+    TvBioChip(std::optional<display_protocol::LaneBioStatus> bio, double base, QWidget* parent = nullptr);
 
     // The figures as shown: focus, then the heart rate when there is one.
     QStringList figures() const;
@@ -31,12 +31,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::optional<LaneBioStatus> m_bio;
+    std::optional<display_protocol::LaneBioStatus> m_bio;
     double m_base;
 };
 
 // The tile's chip for bio at base size, made anew when there is none or the size changed.
 TvBioChip* tvKeepBioChip(
-    TvBioChip*& chip, double& chipBase, const std::optional<LaneBioStatus>& bio, double base, QWidget* tile);
+    TvBioChip*& chip, double& chipBase, const std::optional<display_protocol::LaneBioStatus>& bio, double base, QWidget* tile);
 
 } // namespace tarvex::tv

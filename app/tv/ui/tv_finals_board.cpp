@@ -62,7 +62,7 @@ void finalsDim(QWidget* widget, double opacity)
 }
 
 // A medal duel tile, also the reveal duel's: target, then last shot, name and lane, total.
-QWidget* finalsDuelTile(const TvFinalsEntry* entry, const QColor& frame, double frameWidth,
+QWidget* finalsDuelTile(const display_protocol::TvFinalsEntry* entry, const QColor& frame, double frameWidth,
     training::EventType event, const shell::ResponsiveMetrics& m, QWidget* parent, std::optional<double> gap,
     bool bio)
 {
@@ -273,7 +273,7 @@ void TvFinalsBoard::pressBack()
 QWidget* TvFinalsBoard::buildTitle(QWidget* parent, bool spaced) const
 {
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
-    const TvFinalsState& state = *m_inputs.state;
+    const display_protocol::TvFinalsState& state = *m_inputs.state;
     auto* title = new QWidget(parent);
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
@@ -337,7 +337,7 @@ void TvFinalsBoard::rebuild()
         break;
     }
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
-    const TvFinalsState& state = *m_inputs.state;
+    const display_protocol::TvFinalsState& state = *m_inputs.state;
     clearPage(m_titleSlot);
     new QHBoxLayout(m_titleSlot);
     m_titleSlot->layout()->setContentsMargins(0, 0, 0, 0);
@@ -371,7 +371,7 @@ void TvFinalsBoard::rebuildStandings()
 {
     clearPage(m_standings);
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
-    const TvFinalsState& state = *m_inputs.state;
+    const display_protocol::TvFinalsState& state = *m_inputs.state;
     auto* column = new QVBoxLayout(m_standings);
     column->setContentsMargins(0, 0, 0, 0);
     const double gap = m.cardPadding() / 2;
@@ -382,9 +382,9 @@ void TvFinalsBoard::rebuildStandings()
             m_standings);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    QList<TvFinalsEntry> active;
-    QList<TvFinalsEntry> out;
-    for (const TvFinalsEntry& entry : state.ranking) {
+    QList<display_protocol::TvFinalsEntry> active;
+    QList<display_protocol::TvFinalsEntry> out;
+    for (const display_protocol::TvFinalsEntry& entry : state.ranking) {
         (entry.eliminated ? out : active).append(entry);
     }
     const int n = static_cast<int>(active.size() + out.size());
@@ -396,9 +396,9 @@ void TvFinalsBoard::rebuildStandings()
     const double available = std::max(0.0, height() - title->sizeHint().height() - 40.0);
     const double rowHeight = std::clamp(available / n - gap, 0.0, base);
     const double scale = base > 0 ? std::clamp(rowHeight / base, 0.4, 1.0) : 1.0;
-    const QList<TvFinalsEntry> rows = active + out;
+    const QList<display_protocol::TvFinalsEntry> rows = active + out;
     for (int i = 0; i < rows.size(); ++i) {
-        const TvFinalsEntry& entry = rows.at(i);
+        const display_protocol::TvFinalsEntry& entry = rows.at(i);
         const bool eliminated = i >= active.size();
         const int rank = i + 1;
         const QColor main = eliminated
@@ -486,8 +486,8 @@ void TvFinalsBoard::rebuildDuel()
 {
     clearPage(m_duel);
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
-    const TvFinalsState& state = *m_inputs.state;
-    const QList<TvFinalsEntry> pair = finalsDuelPair(state);
+    const display_protocol::TvFinalsState& state = *m_inputs.state;
+    const QList<display_protocol::TvFinalsEntry> pair = finalsDuelPair(state);
     const training::EventType event = finalsEventType(state.weapon);
     auto* row = new QHBoxLayout(m_duel);
     row->setContentsMargins(0, 0, 0, 0);
@@ -504,7 +504,7 @@ void TvFinalsBoard::rebuildResults()
 {
     clearPage(m_results);
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
-    const TvFinalsState& state = *m_inputs.state;
+    const display_protocol::TvFinalsState& state = *m_inputs.state;
     auto* column = new QVBoxLayout(m_results);
     const int pad = qRound(m.pagePadding());
     column->setContentsMargins(pad, pad, pad, pad);
@@ -522,7 +522,7 @@ void TvFinalsBoard::rebuildResults()
         tvTextFont(m.displaySize() * 1.2, QFont::Bold), QStringLiteral("tv_results_champion"), m_results);
     champion->setAlignment(Qt::AlignCenter);
     column->addWidget(champion);
-    const QList<TvFinalsEntry> rows = finalsResultOrder(state);
+    const QList<display_protocol::TvFinalsEntry> rows = finalsResultOrder(state);
     const double gap = m.cardPadding() / 2;
     const double base = 1.25 * m.displaySize() + 2 * gap;
     const double available = std::max(0.0, height() * 0.62);
@@ -531,7 +531,7 @@ void TvFinalsBoard::rebuildResults()
     const double textScale
         = std::clamp((rowHeight - 2 * gap * scale) * 0.72 / (1.25 * m.displaySize()), 0.05, 1.0);
     for (int i = 0; i < rows.size(); ++i) {
-        const TvFinalsEntry& entry = rows.at(i);
+        const display_protocol::TvFinalsEntry& entry = rows.at(i);
         const int place = entry.finalRank.value_or(i + 1);
         const QColor colour = place == 1 ? tv_colours::gold
             : place == 2                 ? tv_colours::silver
@@ -570,7 +570,7 @@ void TvFinalsBoard::rebuildReveal()
 {
     clearPage(m_reveal);
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
-    const TvFinalsState& state = *m_inputs.state;
+    const display_protocol::TvFinalsState& state = *m_inputs.state;
     const FinalsHold& hold = *m_inputs.hold;
     const training::EventType event = finalsEventType(state.weapon);
     auto* column = new QVBoxLayout(m_reveal);
@@ -601,16 +601,16 @@ void TvFinalsBoard::rebuildReveal()
     name->setAlignment(Qt::AlignCenter);
     column->addWidget(name);
 
-    const auto winningScore = [&hold](const TvFinalsEntry& entry) {
+    const auto winningScore = [&hold](const display_protocol::TvFinalsEntry& entry) {
         return hold.score ? QString::number(*hold.score, 'f', 1) : finalsDecimal(entry.lastShot);
     };
     auto* body = new QWidget(m_reveal);
     const int pad = qRound(m.cardPadding());
     if (state.medalDuel && state.medalDuel->size() == 2) {
-        const QList<TvFinalsEntry> pair = finalsDuelPair(state);
+        const QList<display_protocol::TvFinalsEntry> pair = finalsDuelPair(state);
         auto* row = new QHBoxLayout(body);
         row->setContentsMargins(pad, pad, pad, pad);
-        for (const TvFinalsEntry& entry : pair) {
+        for (const display_protocol::TvFinalsEntry& entry : pair) {
             const bool winning = entry.lane == hold.lane;
             QWidget* tile
                 = finalsDuelTile(&entry, winning ? tv_colours::gold : tvFaded(tv_colours::silver, 0.3),
@@ -634,7 +634,7 @@ void TvFinalsBoard::rebuildReveal()
         }
     } else {
         auto* grid = new TvFinalsTileGrid(body);
-        TvFinalsState shown = state;
+        display_protocol::TvFinalsState shown = state;
         shown.shootOffLanes.clear();
         shown.stage = QStringLiteral("complete");
         grid->setState(shown);

@@ -30,7 +30,7 @@ class TvFinalsBoard : public QWidget
 public:
     struct Inputs {
         QPointer<TvWsClient> client;
-        std::optional<TvFinalsState> state;
+        std::optional<display_protocol::TvFinalsState> state;
         std::function<void()> back;
         std::function<void()> mainMenu;
         std::optional<FinalsHold> hold;

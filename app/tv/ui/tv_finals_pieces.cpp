@@ -180,7 +180,7 @@ TvFinalsLaneTile::TvFinalsLaneTile(QWidget* parent)
 }
 
 void TvFinalsLaneTile::setEntry(
-    const TvFinalsState& state, training::EventType event, const TvFinalsEntry& entry)
+    const display_protocol::TvFinalsState& state, training::EventType event, const display_protocol::TvFinalsEntry& entry)
 {
     m_entry = entry;
     const auto lastSo = lastShootOff(entry);
@@ -363,13 +363,13 @@ TvFinalsTileGrid::TvFinalsTileGrid(QWidget* parent)
     setObjectName(QStringLiteral("tv_finals_tiles"));
 }
 
-void TvFinalsTileGrid::setState(const TvFinalsState& state)
+void TvFinalsTileGrid::setState(const display_protocol::TvFinalsState& state)
 {
-    const QList<TvFinalsEntry> entries = finalsTileEntries(state);
+    const QList<display_protocol::TvFinalsEntry> entries = finalsTileEntries(state);
     const training::EventType event = finalsEventType(state.weapon);
     QHash<QString, TvFinalsLaneTile*> kept;
     m_order.clear();
-    for (const TvFinalsEntry& entry : entries) {
+    for (const display_protocol::TvFinalsEntry& entry : entries) {
         const QString key = entry.name + QLatin1Char('\n') + QString::number(entry.lane);
         TvFinalsLaneTile* tile = m_tiles.take(key);
         if (tile == nullptr) {

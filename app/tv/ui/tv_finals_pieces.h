@@ -82,7 +82,7 @@ class TvFinalsLaneTile : public QWidget
 public:
     explicit TvFinalsLaneTile(QWidget* parent = nullptr);
 
-    void setEntry(const TvFinalsState& state, training::EventType event, const TvFinalsEntry& entry);
+    void setEntry(const display_protocol::TvFinalsState& state, training::EventType event, const display_protocol::TvFinalsEntry& entry);
     // The champion reveal's form: no pips, the winner in gold, the others faded.
     void showAsReveal(bool winning, const QString& score);
     bool revealWinner() const { return m_revealWinner; }
@@ -97,7 +97,7 @@ public:
     QString shotCountText() const;
     // Per pip: its key and colour ("" for an empty pip).
     QList<std::pair<QString, QString>> pips() const;
-    const TvFinalsEntry& entry() const { return m_entry; }
+    const display_protocol::TvFinalsEntry& entry() const { return m_entry; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -106,7 +106,7 @@ protected:
 private:
     void layoutParts();
 
-    TvFinalsEntry m_entry;
+    display_protocol::TvFinalsEntry m_entry;
     bool m_shootOff = false;
     bool m_reveal = false;
     bool m_revealWinner = false;
@@ -127,7 +127,7 @@ class TvFinalsTileGrid : public QWidget
 public:
     explicit TvFinalsTileGrid(QWidget* parent = nullptr);
 
-    void setState(const TvFinalsState& state);
+    void setState(const display_protocol::TvFinalsState& state);
     QList<TvFinalsLaneTile*> tiles() const { return m_order; }
 
 protected:

@@ -151,21 +151,21 @@ double finalsTileZoom(const QList<QPointF>& points, training::EventType event)
     return std::clamp(finalsFaceRadius(event) / (r * 2.5), 1.0, 3.5);
 }
 
-QList<QPointF> finalsPointsOf(const QList<FinalsLaneShot>& shots)
+QList<QPointF> finalsPointsOf(const QList<display_protocol::FinalsLaneShot>& shots)
 {
     QList<QPointF> points;
     points.reserve(shots.size());
-    for (const FinalsLaneShot& shot : shots) {
+    for (const display_protocol::FinalsLaneShot& shot : shots) {
         points.append(QPointF(shot.x, shot.y));
     }
     return points;
 }
 
-QList<training::Shot> finalsDrawableShots(const QList<FinalsLaneShot>& shots)
+QList<training::Shot> finalsDrawableShots(const QList<display_protocol::FinalsLaneShot>& shots)
 {
     QList<training::Shot> drawable;
     drawable.reserve(shots.size());
-    for (const FinalsLaneShot& shot : shots) {
+    for (const display_protocol::FinalsLaneShot& shot : shots) {
         drawable.append(finalsDrawable(shot.x, shot.y, shot.s));
     }
     return drawable;
@@ -179,7 +179,7 @@ QList<training::Shot> finalsDrawableShots(const std::optional<FinalsShootOffShot
     return { finalsDrawable(*shot->x, *shot->y, shot->score.value_or(0.0)) };
 }
 
-FinalsScreen finalsScreenFor(const std::optional<TvFinalsState>& state, bool holding)
+FinalsScreen finalsScreenFor(const std::optional<display_protocol::TvFinalsState>& state, bool holding)
 {
     if (!state) {
         return FinalsScreen::waiting;
@@ -196,51 +196,51 @@ FinalsScreen finalsScreenFor(const std::optional<TvFinalsState>& state, bool hol
     return FinalsScreen::standings;
 }
 
-bool finalsRunning(const std::optional<TvFinalsState>& state)
+bool finalsRunning(const std::optional<display_protocol::TvFinalsState>& state)
 {
     return state && state->stage != QLatin1String("complete") && state->stage != QLatin1String("aborted");
 }
 
-QList<TvFinalsEntry> finalsActiveByLane(const TvFinalsState& state)
+QList<display_protocol::TvFinalsEntry> finalsActiveByLane(const display_protocol::TvFinalsState& state)
 {
-    QList<TvFinalsEntry> entries;
-    for (const TvFinalsEntry& entry : state.ranking) {
+    QList<display_protocol::TvFinalsEntry> entries;
+    for (const display_protocol::TvFinalsEntry& entry : state.ranking) {
         if (!entry.eliminated) {
             entries.append(entry);
         }
     }
     std::stable_sort(entries.begin(), entries.end(),
-        [](const TvFinalsEntry& a, const TvFinalsEntry& b) { return a.lane < b.lane; });
+        [](const display_protocol::TvFinalsEntry& a, const display_protocol::TvFinalsEntry& b) { return a.lane < b.lane; });
     return entries;
 }
 
-QList<TvFinalsEntry> finalsTileEntries(const TvFinalsState& state)
+QList<display_protocol::TvFinalsEntry> finalsTileEntries(const display_protocol::TvFinalsState& state)
 {
-    QList<TvFinalsEntry> entries = finalsActiveByLane(state);
+    QList<display_protocol::TvFinalsEntry> entries = finalsActiveByLane(state);
     if (!state.shootOffLanes.isEmpty()) {
         entries.removeIf(
-            [&state](const TvFinalsEntry& entry) { return !state.shootOffLanes.contains(entry.lane); });
+            [&state](const display_protocol::TvFinalsEntry& entry) { return !state.shootOffLanes.contains(entry.lane); });
     }
     return entries;
 }
 
-QList<TvFinalsEntry> finalsResultOrder(const TvFinalsState& state)
+QList<display_protocol::TvFinalsEntry> finalsResultOrder(const display_protocol::TvFinalsState& state)
 {
-    QList<TvFinalsEntry> entries = state.ranking;
-    std::stable_sort(entries.begin(), entries.end(), [](const TvFinalsEntry& a, const TvFinalsEntry& b) {
+    QList<display_protocol::TvFinalsEntry> entries = state.ranking;
+    std::stable_sort(entries.begin(), entries.end(), [](const display_protocol::TvFinalsEntry& a, const display_protocol::TvFinalsEntry& b) {
         return a.finalRank.value_or(99) < b.finalRank.value_or(99);
     });
     return entries;
 }
 
-QList<TvFinalsEntry> finalsDuelPair(const TvFinalsState& state)
+QList<display_protocol::TvFinalsEntry> finalsDuelPair(const display_protocol::TvFinalsState& state)
 {
-    QList<TvFinalsEntry> pair;
+    QList<display_protocol::TvFinalsEntry> pair;
     if (!state.medalDuel) {
         return pair;
     }
     for (int lane : *state.medalDuel) {
-        for (const TvFinalsEntry& entry : state.ranking) {
+        for (const display_protocol::TvFinalsEntry& entry : state.ranking) {
             if (entry.lane == lane) {
                 pair.append(entry);
                 break;
@@ -248,7 +248,7 @@ QList<TvFinalsEntry> finalsDuelPair(const TvFinalsState& state)
         }
     }
     std::stable_sort(pair.begin(), pair.end(),
-        [](const TvFinalsEntry& a, const TvFinalsEntry& b) { return a.cumulative > b.cumulative; });
+        [](const display_protocol::TvFinalsEntry& a, const display_protocol::TvFinalsEntry& b) { return a.cumulative > b.cumulative; });
     return pair;
 }
 
@@ -275,7 +275,7 @@ QString medalBadgeText(int place)
 }
 
 FinalsHoldDecision decideFinalsHold(
-    const TvFinalsState& incoming, bool holdRunning, bool championTakenBefore, bool stateShown)
+    const display_protocol::TvFinalsState& incoming, bool holdRunning, bool championTakenBefore, bool stateShown)
 {
     if (incoming.stage == QLatin1String("aborted")) {
         return FinalsHoldDecision::apply;
@@ -289,12 +289,12 @@ FinalsHoldDecision decideFinalsHold(
     return FinalsHoldDecision::apply;
 }
 
-FinalsHold finalsHoldFor(const TvFinalsState& held, const TvFinalsState& incoming)
+FinalsHold finalsHoldFor(const display_protocol::TvFinalsState& held, const display_protocol::TvFinalsState& incoming)
 {
     FinalsHold hold;
     hold.name = incoming.champion ? incoming.champion->goldName : QString();
-    for (const TvFinalsState* state : { &held, &incoming }) {
-        for (const TvFinalsEntry& entry : state->ranking) {
+    for (const display_protocol::TvFinalsState* state : { &held, &incoming }) {
+        for (const display_protocol::TvFinalsEntry& entry : state->ranking) {
             if (entry.name == hold.name) {
                 hold.lane = entry.lane;
                 hold.score = entry.lastShot;

@@ -31,24 +31,24 @@ QString shootOffBannerText(const QList<int>& lanes);
 
 // The zoom that keeps every point on the face: 1 without points, 3 for a tight group at the centre.
 double finalsTileZoom(const QList<QPointF>& points, training::EventType event);
-QList<QPointF> finalsPointsOf(const QList<FinalsLaneShot>& shots);
-QList<training::Shot> finalsDrawableShots(const QList<FinalsLaneShot>& shots);
+QList<QPointF> finalsPointsOf(const QList<display_protocol::FinalsLaneShot>& shots);
+QList<training::Shot> finalsDrawableShots(const QList<display_protocol::FinalsLaneShot>& shots);
 // A shoot-off shot without a position draws nothing.
 QList<training::Shot> finalsDrawableShots(const std::optional<FinalsShootOffShot>& shot);
 
 // What the board shows for a state.
 enum class FinalsScreen { waiting, reveal, tiles, duel, standings, results };
-FinalsScreen finalsScreenFor(const std::optional<TvFinalsState>& state, bool holding);
+FinalsScreen finalsScreenFor(const std::optional<display_protocol::TvFinalsState>& state, bool holding);
 // A state is running until it is complete or aborted; leaving a running final asks first.
-bool finalsRunning(const std::optional<TvFinalsState>& state);
+bool finalsRunning(const std::optional<display_protocol::TvFinalsState>& state);
 // The finalists still in, by lane; only the shoot-off lanes while a shoot-off is on.
-QList<TvFinalsEntry> finalsTileEntries(const TvFinalsState& state);
+QList<display_protocol::TvFinalsEntry> finalsTileEntries(const display_protocol::TvFinalsState& state);
 // Every finalist still in, by lane (the champion reveal shows them all).
-QList<TvFinalsEntry> finalsActiveByLane(const TvFinalsState& state);
+QList<display_protocol::TvFinalsEntry> finalsActiveByLane(const display_protocol::TvFinalsState& state);
 // By final rank; finalists without one come last in their given order.
-QList<TvFinalsEntry> finalsResultOrder(const TvFinalsState& state);
+QList<display_protocol::TvFinalsEntry> finalsResultOrder(const display_protocol::TvFinalsState& state);
 // The two duel finalists: the leader (higher total) first.
-QList<TvFinalsEntry> finalsDuelPair(const TvFinalsState& state);
+QList<display_protocol::TvFinalsEntry> finalsDuelPair(const display_protocol::TvFinalsState& state);
 
 // The tile grid's shape for n tiles: at most 4 × 4.
 struct FinalsGridShape {
@@ -72,8 +72,8 @@ struct FinalsHold {
 enum class FinalsHoldDecision { apply, hold, showNow };
 // What a finals state that arrives does to the board.
 FinalsHoldDecision decideFinalsHold(
-    const TvFinalsState& incoming, bool holdRunning, bool championTakenBefore, bool stateShown);
+    const display_protocol::TvFinalsState& incoming, bool holdRunning, bool championTakenBefore, bool stateShown);
 // The champion's hold: their lane and last shot, looked up in the held board, else in the new one.
-FinalsHold finalsHoldFor(const TvFinalsState& held, const TvFinalsState& incoming);
+FinalsHold finalsHoldFor(const display_protocol::TvFinalsState& held, const display_protocol::TvFinalsState& incoming);
 
 } // namespace tarvex::tv

@@ -72,14 +72,14 @@ GridFit bestGridColumns(int tiles, double width, double height, double spacing)
     return largest.value_or(GridFit {});
 }
 
-std::optional<QString> laneRangeChipText(const QList<TvGridLane>& lanes)
+std::optional<QString> laneRangeChipText(const QList<display_protocol::TvGridLane>& lanes)
 {
     if (lanes.isEmpty()) {
         return std::nullopt;
     }
     int lowest = lanes.first().lane;
     int highest = lowest;
-    for (const TvGridLane& lane : lanes) {
+    for (const display_protocol::TvGridLane& lane : lanes) {
         lowest = std::min(lowest, lane.lane);
         highest = std::max(highest, lane.lane);
     }
@@ -89,17 +89,17 @@ std::optional<QString> laneRangeChipText(const QList<TvGridLane>& lanes)
     return QStringLiteral("Lanes %1–%2 · %3").arg(lowest).arg(highest).arg(lanes.size());
 }
 
-TvGridData gridForStep(const TvGridData& grid, const std::optional<Json>& config)
+display_protocol::TvGridData gridForStep(const display_protocol::TvGridData& grid, const std::optional<Json>& config)
 {
     if (!config) {
         return grid;
     }
     const double from = stepLaneBound(*config, "fromLane", 1);
     const double to = stepLaneBound(*config, "toLane", 999);
-    TvGridData picked;
+    display_protocol::TvGridData picked;
     picked.event = grid.event;
     picked.relay = grid.relay;
-    for (const TvGridLane& lane : grid.lanes) {
+    for (const display_protocol::TvGridLane& lane : grid.lanes) {
         if (lane.lane >= from && lane.lane <= to) {
             picked.lanes.append(lane);
         }
@@ -216,20 +216,20 @@ void TvLaneGridView::rebuild()
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     const auto& grid = m_inputs.grid;
     m_title->setText(grid ? grid->event : QStringLiteral("ALL LANES"));
-    const QList<TvGridLane> lanes = grid ? grid->lanes : QList<TvGridLane>();
+    const QList<display_protocol::TvGridLane> lanes = grid ? grid->lanes : QList<display_protocol::TvGridLane>();
     const std::optional<QString> chip = laneRangeChipText(lanes);
     m_lanesChip->setText(chip.value_or(QString()));
     m_lanesChip->setVisible(chip.has_value());
     m_relayChip->setText(grid ? QStringLiteral("Relay %1").arg(grid->relay) : QString());
     m_relayChip->setVisible(grid && grid->relay > 0);
 
-    const std::optional<TvTimerUpdate> clock = m_inputs.timer ? m_inputs.timer : (grid ? grid->timer : std::nullopt);
+    const std::optional<display_protocol::TvTimerUpdate> clock = m_inputs.timer ? m_inputs.timer : (grid ? grid->timer : std::nullopt);
     m_clock->setVisible(clock.has_value());
     if (clock) {
         m_clockPaused = clock->isPaused;
         m_clockColour = clock->isPaused ? tv_colours::orange : tv_colours::blue;
         m_clock->setContent(clock->isPaused ? TvIconChip::Symbol::pause : TvIconChip::Symbol::timer,
-            tvClockText(*clock), m_clockColour, tvFaded(m_clockColour, 0.2), tvClockFont(m.bodyFontSize()));
+            display_protocol::tvClockText(*clock), m_clockColour, tvFaded(m_clockColour, 0.2), tvClockFont(m.bodyFontSize()));
     }
 
     if (lanes.isEmpty()) {

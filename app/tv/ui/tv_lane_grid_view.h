@@ -31,11 +31,11 @@ struct GridFit {
 GridFit bestGridColumns(int tiles, double width, double height, double spacing);
 
 // "Lane 7", "Lanes 1–12 · 10" (the count is of the lanes listed); none for no lanes.
-std::optional<QString> laneRangeChipText(const QList<TvGridLane>& lanes);
+std::optional<QString> laneRangeChipText(const QList<display_protocol::TvGridLane>& lanes);
 
 // A rotation step's lanes: those from fromLane (1) to toLane (999) of its config, without the
 // grid's own clock. A missing config gives the grid unchanged.
-TvGridData gridForStep(const TvGridData& grid, const std::optional<Json>& config);
+display_protocol::TvGridData gridForStep(const display_protocol::TvGridData& grid, const std::optional<Json>& config);
 
 // All lanes of the relay, fitted on one screen, or paged ten at a time for the lane group.
 class TvLaneGridView : public QWidget
@@ -45,8 +45,8 @@ class TvLaneGridView : public QWidget
 public:
     struct Inputs {
         QPointer<TvWsClient> client;
-        std::optional<TvGridData> grid;
-        std::optional<TvTimerUpdate> timer;
+        std::optional<display_protocol::TvGridData> grid;
+        std::optional<display_protocol::TvTimerUpdate> timer;
         std::function<void()> back;
         std::function<void()> mainMenu;
         bool laneGroup = false;

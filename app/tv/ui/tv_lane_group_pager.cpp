@@ -29,7 +29,7 @@ TvLaneGroupPager::TvLaneGroupPager(int periodMs, QWidget* parent)
     }
 }
 
-void TvLaneGroupPager::setLanes(const QList<TvGridLane>& lanes)
+void TvLaneGroupPager::setLanes(const QList<display_protocol::TvGridLane>& lanes)
 {
     if (sameGridLanes(m_lanes, lanes)) {
         return;

@@ -24,7 +24,7 @@ public:
 
     explicit TvLaneGroupPager(int periodMs = 8000, QWidget* parent = nullptr);
 
-    void setLanes(const QList<TvGridLane>& lanes);
+    void setLanes(const QList<display_protocol::TvGridLane>& lanes);
     void setSpacing(double spacing);
 
     int pageIndex() const { return m_index; }
@@ -49,7 +49,7 @@ private:
     void showPage();
     void place();
 
-    QList<TvGridLane> m_lanes;
+    QList<display_protocol::TvGridLane> m_lanes;
     int m_index = 0;
     double m_spacing = 8.0;
     QTimer m_timer;

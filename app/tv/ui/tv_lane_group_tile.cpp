@@ -12,7 +12,7 @@
 namespace tarvex::tv
 {
 
-std::optional<QString> laneGroupStatusText(const TvGridLane& lane)
+std::optional<QString> laneGroupStatusText(const display_protocol::TvGridLane& lane)
 {
     if (!tileLaneShooting(lane)) {
         return std::nullopt;
@@ -44,10 +44,10 @@ QString TvLaneGroupTile::laneText() const
 
 QString TvLaneGroupTile::scoreText() const
 {
-    return tvScoreText(m_lane);
+    return display_protocol::tvScoreText(m_lane);
 }
 
-void TvLaneGroupTile::setLane(const TvGridLane& lane)
+void TvLaneGroupTile::setLane(const display_protocol::TvGridLane& lane)
 {
     if (m_set && sameGridLane(m_lane, lane)) {
         return;

@@ -14,7 +14,7 @@ class TvBioChip;
 class TvMiniTargetFace;
 
 // "sighting · 3" (no word "shot"), "sighting", "shot 4" or "ready" while shooting; none otherwise.
-std::optional<QString> laneGroupStatusText(const TvGridLane& lane);
+std::optional<QString> laneGroupStatusText(const display_protocol::TvGridLane& lane);
 
 // One lane on a lane group page: lane, shooter and marks on top, the face in the middle, the score
 // and the shooting state at the bottom.
@@ -23,8 +23,8 @@ class TvLaneGroupTile : public QWidget
 public:
     explicit TvLaneGroupTile(QWidget* parent = nullptr);
 
-    void setLane(const TvGridLane& lane);
-    const TvGridLane& lane() const { return m_lane; }
+    void setLane(const display_protocol::TvGridLane& lane);
+    const display_protocol::TvGridLane& lane() const { return m_lane; }
 
     bool shootingFrame() const { return tileLaneShooting(m_lane); }
     TileStatusMark statusMark() const { return tileStatusMark(m_lane); }
@@ -41,7 +41,7 @@ protected:
 private:
     void place();
 
-    TvGridLane m_lane;
+    display_protocol::TvGridLane m_lane;
     bool m_set = false;
     TvMiniTargetFace* m_face = nullptr;
     TvBioChip* m_bio = nullptr;

@@ -16,7 +16,7 @@ namespace tarvex::tv
 namespace
 {
 
-QString laneTileSeriesScore(const TvSeriesScore& score, bool useDecimal)
+QString laneTileSeriesScore(const display_protocol::TvSeriesScore& score, bool useDecimal)
 {
     return useDecimal ? QString::number(score.score, 'f', 1) : QString::number(score.scoreInt);
 }
@@ -36,17 +36,17 @@ void laneTileDrawLines(QPainter& p, const QStringList& lines, const QFont& font,
 
 } // namespace
 
-bool tileLaneShooting(const TvGridLane& lane)
+bool tileLaneShooting(const display_protocol::TvGridLane& lane)
 {
     return lane.status == QLatin1String("shooting");
 }
 
-bool tileLaneComplete(const TvGridLane& lane)
+bool tileLaneComplete(const display_protocol::TvGridLane& lane)
 {
     return lane.status == QLatin1String("complete");
 }
 
-TileStatusMark tileStatusMark(const TvGridLane& lane)
+TileStatusMark tileStatusMark(const display_protocol::TvGridLane& lane)
 {
     if (tileLaneComplete(lane)) {
         return TileStatusMark::complete;
@@ -80,7 +80,7 @@ QColor tileStatusMarkColour(TileStatusMark mark)
     return tvFaded(Qt::white, 0.38);
 }
 
-std::optional<QString> laneTileStatusLine(const TvGridLane& lane)
+std::optional<QString> laneTileStatusLine(const display_protocol::TvGridLane& lane)
 {
     if (!tileLaneShooting(lane)) {
         return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<QString> laneTileStatusLine(const TvGridLane& lane)
     return lane.shotCount < 1 ? QStringLiteral("ready") : QStringLiteral("shot %1").arg(lane.shotCount);
 }
 
-std::optional<QString> laneTileSeriesLine(const TvGridLane& lane)
+std::optional<QString> laneTileSeriesLine(const display_protocol::TvGridLane& lane)
 {
     if (lane.seriesScores.isEmpty()) {
         return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<QString> laneTileSeriesLine(const TvGridLane& lane)
     return parts.join(QLatin1Char(' '));
 }
 
-std::optional<QString> laneTileLastShot(const TvGridLane& lane)
+std::optional<QString> laneTileLastShot(const display_protocol::TvGridLane& lane)
 {
     if (lane.lastShot <= 0) {
         return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<QString> laneTileLastShot(const TvGridLane& lane)
     return lane.useDecimal ? QString::number(lane.lastShot, 'f', 1) : QString::number(lane.lastShotInt);
 }
 
-QColor laneTileLastShotColour(const TvGridLane& lane)
+QColor laneTileLastShotColour(const display_protocol::TvGridLane& lane)
 {
     return lane.lastShot >= 10.0 ? tv_colours::green : tvFaded(Qt::white, 0.54);
 }
@@ -158,10 +158,10 @@ QString TvLaneTile::laneText() const
 
 QString TvLaneTile::scoreText() const
 {
-    return tvScoreText(m_lane);
+    return display_protocol::tvScoreText(m_lane);
 }
 
-void TvLaneTile::setLane(const TvGridLane& lane)
+void TvLaneTile::setLane(const display_protocol::TvGridLane& lane)
 {
     if (m_set && sameGridLane(m_lane, lane)) {
         return;

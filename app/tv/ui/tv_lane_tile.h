@@ -14,20 +14,20 @@ class TvBioChip;
 class TvMiniTargetFace;
 
 // Both exact: a status of "Shooting" is not shooting.
-bool tileLaneShooting(const TvGridLane& lane);
-bool tileLaneComplete(const TvGridLane& lane);
+bool tileLaneShooting(const display_protocol::TvGridLane& lane);
+bool tileLaneComplete(const display_protocol::TvGridLane& lane);
 // The mark beside the lane number: a check when complete, a dot while shooting, else an hourglass.
 enum class TileStatusMark { complete, shooting, waiting };
-TileStatusMark tileStatusMark(const TvGridLane& lane);
+TileStatusMark tileStatusMark(const display_protocol::TvGridLane& lane);
 QString tileStatusMarkText(TileStatusMark mark);
 QColor tileStatusMarkColour(TileStatusMark mark);
 // "sighting · shot 3", "sighting", "shot 4" or "ready" while shooting; none otherwise.
-std::optional<QString> laneTileStatusLine(const TvGridLane& lane);
+std::optional<QString> laneTileStatusLine(const display_protocol::TvGridLane& lane);
 // "S1:98 S2:97"; none without series.
-std::optional<QString> laneTileSeriesLine(const TvGridLane& lane);
+std::optional<QString> laneTileSeriesLine(const display_protocol::TvGridLane& lane);
 // The last shot as its lane counts it; none before the first.
-std::optional<QString> laneTileLastShot(const TvGridLane& lane);
-QColor laneTileLastShotColour(const TvGridLane& lane);
+std::optional<QString> laneTileLastShot(const display_protocol::TvGridLane& lane);
+QColor laneTileLastShotColour(const display_protocol::TvGridLane& lane);
 
 // The frame every lane tile shares: a green frame while shooting, else the plain card.
 void paintLaneTileFrame(QWidget* tile, bool shooting);
@@ -38,8 +38,8 @@ class TvLaneTile : public QWidget
 public:
     explicit TvLaneTile(QWidget* parent = nullptr);
 
-    void setLane(const TvGridLane& lane);
-    const TvGridLane& lane() const { return m_lane; }
+    void setLane(const display_protocol::TvGridLane& lane);
+    const display_protocol::TvGridLane& lane() const { return m_lane; }
 
     bool shootingFrame() const;
     TileStatusMark statusMark() const { return tileStatusMark(m_lane); }
@@ -62,7 +62,7 @@ protected:
 private:
     void place();
 
-    TvGridLane m_lane;
+    display_protocol::TvGridLane m_lane;
     bool m_set = false;
     int m_updates = 0;
     TvMiniTargetFace* m_face = nullptr;

@@ -37,10 +37,10 @@ BoardWidths boardWidths(bool large)
     return large ? BoardWidths { 70, 60, 60, 80, 120, 70 } : BoardWidths { 45, 40, 40, 55, 80, 48 };
 }
 
-int seriesColumnsOf(const TvLeaderboardData& data)
+int seriesColumnsOf(const display_protocol::TvLeaderboardData& data)
 {
     qsizetype columns = 0;
-    for (const TvRankingEntry& row : data.rankings) {
+    for (const display_protocol::TvRankingEntry& row : data.rankings) {
         columns = std::max(columns, row.seriesScores.size());
     }
     return static_cast<int>(columns);
@@ -92,7 +92,7 @@ QString boardRowSheet(int rank)
 }
 
 // A shooter's identity across messages: the start number, else the lane and the name.
-QString boardRowKey(const TvRankingEntry& row)
+QString boardRowKey(const display_protocol::TvRankingEntry& row)
 {
     if (row.bibNumber) {
         return QStringLiteral("bib:%1").arg(*row.bibNumber);
@@ -100,7 +100,7 @@ QString boardRowKey(const TvRankingEntry& row)
     return QStringLiteral("lane:%1|name:%2").arg(row.lane).arg(row.name);
 }
 
-bool sameBoardBio(const std::optional<LaneBioStatus>& a, const std::optional<LaneBioStatus>& b)
+bool sameBoardBio(const std::optional<display_protocol::LaneBioStatus>& a, const std::optional<display_protocol::LaneBioStatus>& b)
 {
     if (a.has_value() != b.has_value()) {
         return false;
@@ -115,16 +115,16 @@ QString tvBibText(int bib)
     return QStringLiteral("%1").arg(bib, 3, 10, QLatin1Char('0'));
 }
 
-QString tvSeriesText(const TvRankingEntry& row, int series)
+QString tvSeriesText(const display_protocol::TvRankingEntry& row, int series)
 {
     if (series < 0 || series >= row.seriesScores.size()) {
         return QStringLiteral("-");
     }
-    const TvSeriesScore& score = row.seriesScores.at(series);
+    const display_protocol::TvSeriesScore& score = row.seriesScores.at(series);
     return row.useDecimal ? QString::number(score.score, 'f', 1) : QString::number(score.scoreInt);
 }
 
-std::optional<QString> tvSeriesDuration(const TvSeriesScore& score)
+std::optional<QString> tvSeriesDuration(const display_protocol::TvSeriesScore& score)
 {
     if (!score.durationSecs || *score.durationSecs < 1) {
         return std::nullopt;
@@ -133,18 +133,18 @@ std::optional<QString> tvSeriesDuration(const TvSeriesScore& score)
     return QStringLiteral("%1:%2").arg(secs / 60).arg(secs % 60, 2, 10, QLatin1Char('0'));
 }
 
-bool tvShowsExtraColumn(const TvLeaderboardData& data)
+bool tvShowsExtraColumn(const display_protocol::TvLeaderboardData& data)
 {
     if (data.isFinals) {
         return true;
     }
     return std::any_of(data.rankings.begin(), data.rankings.end(),
-        [](const TvRankingEntry& row) { return showsInnerTens(row.eventType); });
+        [](const display_protocol::TvRankingEntry& row) { return display_protocol::showsInnerTens(row.eventType); });
 }
 
-QString tvExtraText(const TvLeaderboardData& data, int index)
+QString tvExtraText(const display_protocol::TvLeaderboardData& data, int index)
 {
-    const TvRankingEntry& row = data.rankings.at(index);
+    const display_protocol::TvRankingEntry& row = data.rankings.at(index);
     if (!data.isFinals) {
         return QString::number(row.innerTens);
     }
@@ -299,7 +299,7 @@ void TvLeaderboardView::rebuild()
     }
     m_tag->setVisible(!m_inputs.rotationTag.isEmpty());
 
-    const std::optional<TvTimerUpdate> clock
+    const std::optional<display_protocol::TvTimerUpdate> clock
         = m_inputs.timer ? m_inputs.timer : (data ? data->timer : std::nullopt);
     m_clock->setVisible(clock.has_value());
     if (clock) {
@@ -307,7 +307,7 @@ void TvLeaderboardView::rebuild()
         m_clockColour = clock->isPaused ? tv_colours::orange : tv_colours::blue;
         const TvIconChip::Symbol symbol
             = clock->isPaused ? TvIconChip::Symbol::pause : TvIconChip::Symbol::timer;
-        const QString text = tvClockText(*clock);
+        const QString text = display_protocol::tvClockText(*clock);
         if (m_clock->text() != text || m_clock->symbol() != symbol) {
             m_clock->setContent(
                 symbol, text, m_clockColour, tvFaded(m_clockColour, 0.2), tvClockFont(m.bodyFontSize()));
@@ -328,7 +328,7 @@ void TvLeaderboardView::rebuild()
 
 void TvLeaderboardView::rebuildHeader(int series, bool extra)
 {
-    const TvLeaderboardData& data = *m_inputs.data;
+    const display_protocol::TvLeaderboardData& data = *m_inputs.data;
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     const BoardWidths w = boardWidths(m.isLargeDisplay());
     QStringList labels { QStringLiteral("RANK"), QStringLiteral("LANE"), QStringLiteral("SHOOTER") };
@@ -374,7 +374,7 @@ void TvLeaderboardView::rebuildHeader(int series, bool extra)
 void TvLeaderboardView::updateRows()
 {
     m_builtSerial = m_inputs.dataSerial;
-    const TvLeaderboardData& data = *m_inputs.data;
+    const display_protocol::TvLeaderboardData& data = *m_inputs.data;
     const int series = seriesColumnsOf(data);
     const bool extra = tvShowsExtraColumn(data);
 
@@ -389,7 +389,7 @@ void TvLeaderboardView::updateRows()
     // so widgets are made or dropped only as the number of rows changes.
     QStringList keys;
     QHash<QString, int> seen;
-    for (const TvRankingEntry& row : data.rankings) {
+    for (const display_protocol::TvRankingEntry& row : data.rankings) {
         QString key = boardRowKey(row);
         if (const int earlier = seen[key]++; earlier > 0) {
             key += QStringLiteral("#%1").arg(earlier);
@@ -432,7 +432,7 @@ void TvLeaderboardView::updateRows()
 
     for (int i = 0; i < m_rowSlots.size(); ++i) {
         Row& slot = m_rowSlots[i];
-        const TvRankingEntry& row = data.rankings.at(i);
+        const display_protocol::TvRankingEntry& row = data.rankings.at(i);
         if (slot.widget == nullptr || slot.shape != shapeOf(row, series, extra)) {
             buildRow(slot, row, i, series, extra);
         } else {
@@ -447,7 +447,7 @@ void TvLeaderboardView::updateRows()
 }
 
 TvLeaderboardView::RowShape TvLeaderboardView::shapeOf(
-    const TvRankingEntry& row, int series, bool extra) const
+    const display_protocol::TvRankingEntry& row, int series, bool extra) const
 {
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     RowShape shape;
@@ -464,9 +464,9 @@ TvLeaderboardView::RowShape TvLeaderboardView::shapeOf(
     return shape;
 }
 
-void TvLeaderboardView::buildRow(Row& slot, const TvRankingEntry& row, int index, int series, bool extra)
+void TvLeaderboardView::buildRow(Row& slot, const display_protocol::TvRankingEntry& row, int index, int series, bool extra)
 {
-    const TvLeaderboardData& data = *m_inputs.data;
+    const display_protocol::TvLeaderboardData& data = *m_inputs.data;
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     const BoardWidths w = boardWidths(m.isLargeDisplay());
     const int rank = index + 1;
@@ -541,7 +541,7 @@ void TvLeaderboardView::buildRow(Row& slot, const TvRankingEntry& row, int index
         }
         line->addWidget(cellBox);
     }
-    QLabel* total = boardCell(tvScoreText(row), rank <= 3 ? rankColour : tv_colours::accent,
+    QLabel* total = boardCell(display_protocol::tvScoreText(row), rank <= 3 ? rankColour : tv_colours::accent,
         tvFiguresFont(m.bodyFontSize() * 1.1), w.total, Qt::AlignRight, widget);
     cells.insert(QStringLiteral("total"), total);
     line->addWidget(total);
@@ -555,8 +555,8 @@ void TvLeaderboardView::buildRow(Row& slot, const TvRankingEntry& row, int index
 
 void TvLeaderboardView::updateRow(Row& slot, int index, int series)
 {
-    const TvLeaderboardData& data = *m_inputs.data;
-    const TvRankingEntry& row = data.rankings.at(index);
+    const display_protocol::TvLeaderboardData& data = *m_inputs.data;
+    const display_protocol::TvRankingEntry& row = data.rankings.at(index);
     const int rank = index + 1;
     const QColor rankColour = tvRankColour(rank);
     const auto cell = [&slot](const char* column) { return slot.cells.value(QLatin1String(column)); };
@@ -588,7 +588,7 @@ void TvLeaderboardView::updateRow(Row& slot, int index, int series)
                 *tvSeriesDuration(row.seriesScores.at(j)));
         }
     }
-    setBoardCell(cell("total"), tvScoreText(row), rank <= 3 ? rankColour : tv_colours::accent);
+    setBoardCell(cell("total"), display_protocol::tvScoreText(row), rank <= 3 ? rankColour : tv_colours::accent);
     if (slot.shape.extra) {
         setBoardCell(cell("extra"), tvExtraText(data, index));
     }

@@ -30,13 +30,13 @@ class TvWsClient;
 // 7 gives "007".
 QString tvBibText(int bib);
 // A present series score in its row's form; "-" for a series the row does not have.
-QString tvSeriesText(const TvRankingEntry& row, int series);
+QString tvSeriesText(const display_protocol::TvRankingEntry& row, int series);
 // "4:05"; none under a second.
-std::optional<QString> tvSeriesDuration(const TvSeriesScore& score);
+std::optional<QString> tvSeriesDuration(const display_protocol::TvSeriesScore& score);
 // The last column: "—" for the leader and "-1.3" behind it in a final, the inner tens otherwise.
-QString tvExtraText(const TvLeaderboardData& data, int index);
+QString tvExtraText(const display_protocol::TvLeaderboardData& data, int index);
 // Whether the GAP or X column shows.
-bool tvShowsExtraColumn(const TvLeaderboardData& data);
+bool tvShowsExtraColumn(const display_protocol::TvLeaderboardData& data);
 
 // The auto-scroll's pace; tests run it faster.
 struct TvAutoScrollTiming {
@@ -55,8 +55,8 @@ class TvLeaderboardView : public QWidget
 public:
     struct Inputs {
         QPointer<TvWsClient> client;
-        std::optional<TvLeaderboardData> data;
-        std::optional<TvTimerUpdate> timer;
+        std::optional<display_protocol::TvLeaderboardData> data;
+        std::optional<display_protocol::TvTimerUpdate> timer;
         std::function<void()> back;
         std::function<void()> mainMenu;
         QString rotationTag;
@@ -116,7 +116,7 @@ private:
         RowShape shape;
         QHash<QString, QLabel*> cells;
         TvBioChip* chip = nullptr;
-        std::optional<LaneBioStatus> bio;
+        std::optional<display_protocol::LaneBioStatus> bio;
         int tint = -1;
     };
 
@@ -124,8 +124,8 @@ private:
     void rebuildHeader(int series, bool extra);
     void updateRows();
     void updateRow(Row& slot, int index, int series);
-    RowShape shapeOf(const TvRankingEntry& row, int series, bool extra) const;
-    void buildRow(Row& slot, const TvRankingEntry& row, int index, int series, bool extra);
+    RowShape shapeOf(const display_protocol::TvRankingEntry& row, int series, bool extra) const;
+    void buildRow(Row& slot, const display_protocol::TvRankingEntry& row, int index, int series, bool extra);
     void tick();
     void applyOffset(double offset);
 

@@ -232,7 +232,7 @@ void TvConnectionStatus::follow()
         + (confirmed ? QStringLiteral("Connected") : QStringLiteral("Connecting to Controller…")));
     tvSetColour(m_state, confirmed ? tv_colours::green : QColor(0xFF, 0xB3, 0x00));
     m_role->setText(QStringLiteral("Role: ")
-        + (m_client ? tvDisplayRoleName(m_client->role()) : QStringLiteral("leaderboard")));
+        + (m_client ? display_protocol::tvDisplayRoleName(m_client->role()) : QStringLiteral("leaderboard")));
 }
 
 } // namespace tarvex::tv

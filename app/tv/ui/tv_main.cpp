@@ -37,17 +37,17 @@ namespace tarvex::tv
 namespace
 {
 
-QString tvViewTitle(TvDisplayRole role)
+QString tvViewTitle(display_protocol::TvDisplayRole role)
 {
     for (const TvChooserCardText& entry : tvChooserCards()) {
         if (entry.role == role) {
             return entry.title;
         }
     }
-    return tvDisplayRoleName(role);
+    return display_protocol::tvDisplayRoleName(role);
 }
 
-bool sameTimer(const std::optional<TvTimerUpdate>& a, const std::optional<TvTimerUpdate>& b)
+bool sameTimer(const std::optional<display_protocol::TvTimerUpdate>& a, const std::optional<display_protocol::TvTimerUpdate>& b)
 {
     if (a.has_value() != b.has_value()) {
         return false;
@@ -111,7 +111,7 @@ TvMain::TvMain(TvMainSettings settings, QWidget* parent)
         if (!onScreen()) {
             return;
         }
-        const std::optional<TvFinalsState> starter = m_holdStarter;
+        const std::optional<display_protocol::TvFinalsState> starter = m_holdStarter;
         clearHold();
         if (starter) {
             m_finalsShown = starter;
@@ -134,7 +134,7 @@ TvMain::TvMain(TvMainSettings settings, QWidget* parent)
             m_sheetList.set(lane_display::listingsFromDiscovered(m_sheetRegistry.controllers()));
         }
     });
-    setState(TvState::config);
+    setState(display_protocol::TvState::config);
 }
 
 TvMain::~TvMain()
@@ -199,11 +199,11 @@ TvViewChooser* TvMain::viewChooser() const
     return qobject_cast<TvViewChooser*>(m_screen.data());
 }
 
-void TvMain::setState(TvState state)
+void TvMain::setState(display_protocol::TvState state)
 {
-    const bool same = state == m_state && (state == TvState::display || m_screen);
+    const bool same = state == m_state && (state == display_protocol::TvState::display || m_screen);
     m_state = state;
-    if (same && state == TvState::display) {
+    if (same && state == display_protocol::TvState::display) {
         rebuildDisplay();
         return;
     }
@@ -214,10 +214,10 @@ void TvMain::setState(TvState state)
     }
     QPointer<TvMain> self(this);
     switch (state) {
-    case TvState::config: {
+    case display_protocol::TvState::config: {
         TvSetupInputs inputs;
         inputs.preferences = m_preferences.get();
-        inputs.connectTv = [self](const QString& address, TvDisplayRole role, int number) {
+        inputs.connectTv = [self](const QString& address, display_protocol::TvDisplayRole role, int number) {
             if (self) {
                 self->connectTv(address, role, number);
             }
@@ -233,7 +233,7 @@ void TvMain::setState(TvState state)
         m_screen = new TvSetupScreen(std::move(inputs), this);
         break;
     }
-    case TvState::rolePicker: {
+    case display_protocol::TvState::rolePicker: {
         TvViewChooser::Inputs inputs;
         inputs.client = m_link;
         inputs.backToSetup = [self] {
@@ -254,11 +254,11 @@ void TvMain::setState(TvState state)
         m_screen = new TvViewChooser(std::move(inputs), this);
         break;
     }
-    case TvState::playlist: {
+    case display_protocol::TvState::playlist: {
         CustomRotationEditor::Inputs inputs;
         inputs.link = m_link;
         inputs.preferences = m_preferences.get();
-        inputs.start = [self](const TvPlaylist& playlist) {
+        inputs.start = [self](const display_protocol::TvPlaylist& playlist) {
             if (self) {
                 self->startCustomRotation(playlist);
             }
@@ -272,7 +272,7 @@ void TvMain::setState(TvState state)
         m_screen = new CustomRotationEditor(std::move(inputs), this);
         break;
     }
-    case TvState::display:
+    case display_protocol::TvState::display:
         break;
     }
     if (m_screen) {
@@ -284,7 +284,7 @@ void TvMain::setState(TvState state)
     }
 }
 
-QCoro::Task<void> TvMain::connectTv(QString address, TvDisplayRole preferredRole, int tvNumber)
+QCoro::Task<void> TvMain::connectTv(QString address, display_protocol::TvDisplayRole preferredRole, int tvNumber)
 {
     QPointer<TvMain> self(this);
     const TvIdentity identity = rememberTvConnection(*m_preferences, address, tvNumber, nowMs());
@@ -328,10 +328,10 @@ QCoro::Task<void> TvMain::connectTv(QString address, TvDisplayRole preferredRole
         }
     }
     if (confirmed) {
-        if (m_state == TvState::config) {
+        if (m_state == display_protocol::TvState::config) {
             const bool chooser
-                = preferredRole == TvDisplayRole::auto_ || preferredRole == TvDisplayRole::leaderboard;
-            setState(chooser ? TvState::rolePicker : TvState::display);
+                = preferredRole == display_protocol::TvDisplayRole::auto_ || preferredRole == display_protocol::TvDisplayRole::leaderboard;
+            setState(chooser ? display_protocol::TvState::rolePicker : display_protocol::TvState::display);
         }
         co_return;
     }
@@ -339,7 +339,7 @@ QCoro::Task<void> TvMain::connectTv(QString address, TvDisplayRole preferredRole
     mine->tvWsDisconnect();
     turnOffTvAutoConnect(*m_preferences);
     if (onScreen()) {
-        setState(TvState::config);
+        setState(display_protocol::TvState::config);
         showSnack(QStringLiteral("Could not connect to Controller at %1").arg(address));
     }
 }
@@ -353,12 +353,12 @@ void TvMain::subscribe(TvWsClient* link)
             link->setProperty(kTvConnectionProperty, link->property(kTvConnectionProperty).toInt() + 1);
         }
         wasConnected = link->connected();
-        if (m_state == TvState::display && m_leaderboard != nullptr
+        if (m_state == display_protocol::TvState::display && m_leaderboard != nullptr
             && m_views->currentWidget() == m_leaderboard) {
             rebuildDisplay();
         }
     }));
-    subs.append(connect(link, &TvWsClient::onLeaderboard, this, [this](const TvLeaderboardData& data) {
+    subs.append(connect(link, &TvWsClient::onLeaderboard, this, [this](const display_protocol::TvLeaderboardData& data) {
         m_leaderboardData = data;
         ++m_leaderboardSerial;
         if (data.timer) {
@@ -366,19 +366,19 @@ void TvMain::subscribe(TvWsClient* link)
         }
         refresh();
     }));
-    subs.append(connect(link, &TvWsClient::onGrid, this, [this](const TvGridData& data) {
+    subs.append(connect(link, &TvWsClient::onGrid, this, [this](const display_protocol::TvGridData& data) {
         m_grid = data;
         if (data.timer) {
             setReceivedTimer(data.timer);
         }
         refresh();
     }));
-    subs.append(connect(link, &TvWsClient::onLaneFocus, this, [this](const TvLaneFocusData& data) {
-        m_laneFocus = std::make_shared<const TvLaneFocusData>(data);
+    subs.append(connect(link, &TvWsClient::onLaneFocus, this, [this](const display_protocol::TvLaneFocusData& data) {
+        m_laneFocus = std::make_shared<const display_protocol::TvLaneFocusData>(data);
         refresh();
     }));
     subs.append(connect(link, &TvWsClient::onFinals, this,
-        [this, link](const TvFinalsState& state) { applyFinalsState(state, link); }));
+        [this, link](const display_protocol::TvFinalsState& state) { applyFinalsState(state, link); }));
     subs.append(connect(link, &TvWsClient::onSessionReset, this, [this] {
         m_leaderboardData.reset();
         ++m_leaderboardSerial;
@@ -389,11 +389,11 @@ void TvMain::subscribe(TvWsClient* link)
         m_lastChampion.reset();
         refresh();
     }));
-    subs.append(connect(link, &TvWsClient::onConfigUpdate, this, [this](const TvConfigUpdate& update) {
+    subs.append(connect(link, &TvWsClient::onConfigUpdate, this, [this](const display_protocol::TvConfigUpdate& update) {
         m_competitionName = update.competitionName;
         refresh();
     }));
-    subs.append(connect(link, &TvWsClient::onTimerUpdate, this, [this](const TvTimerUpdate& timer) {
+    subs.append(connect(link, &TvWsClient::onTimerUpdate, this, [this](const display_protocol::TvTimerUpdate& timer) {
         setReceivedTimer(timer);
         refresh();
     }));
@@ -413,7 +413,7 @@ void TvMain::subscribe(TvWsClient* link)
             m_preferences->sync();
         }
     }));
-    subs.append(connect(link, &TvWsClient::onPlaylistPushed, this, [this](const TvPlaylist& playlist) {
+    subs.append(connect(link, &TvWsClient::onPlaylistPushed, this, [this](const display_protocol::TvPlaylist& playlist) {
         if (onScreen()) {
             startCustomRotation(playlist);
         }
@@ -429,9 +429,9 @@ void TvMain::subscribe(TvWsClient* link)
 void TvMain::onRoleAssigned(const TvRoleAssignment& assignment)
 {
     rememberTvRole(*m_preferences, assignment.role, assignment.filter);
-    if (assignment.assignedBy == QStringLiteral("controller") || m_state == TvState::rolePicker) {
+    if (assignment.assignedBy == QStringLiteral("controller") || m_state == display_protocol::TvState::rolePicker) {
         stopRotation();
-        setState(TvState::display);
+        setState(display_protocol::TvState::display);
     }
 }
 
@@ -443,7 +443,7 @@ void TvMain::onNumberRejected(const TvNumberRejection& rejection)
     if (m_link) {
         m_link->tvWsDisconnect();
     }
-    setState(TvState::config);
+    setState(display_protocol::TvState::config);
 }
 
 void TvMain::onRelayEvent(const Json& message)
@@ -474,17 +474,17 @@ void TvMain::onRelayEvent(const Json& message)
 
 std::optional<QString> TvMain::bannerText() const
 {
-    return m_state == TvState::display ? m_banner : std::nullopt;
+    return m_state == display_protocol::TvState::display ? m_banner : std::nullopt;
 }
 
 void TvMain::refresh()
 {
-    if (m_state == TvState::display && onScreen()) {
+    if (m_state == display_protocol::TvState::display && onScreen()) {
         rebuildDisplay();
     }
 }
 
-void TvMain::setReceivedTimer(const std::optional<TvTimerUpdate>& timer)
+void TvMain::setReceivedTimer(const std::optional<display_protocol::TvTimerUpdate>& timer)
 {
     m_receivedTimer = timer;
     m_receivedAt = nowMs();
@@ -493,7 +493,7 @@ void TvMain::setReceivedTimer(const std::optional<TvTimerUpdate>& timer)
 
 void TvMain::tickTvClock()
 {
-    if (m_state != TvState::display || !m_receivedTimer || !m_receivedAt || !onScreen()) {
+    if (m_state != display_protocol::TvState::display || !m_receivedTimer || !m_receivedAt || !onScreen()) {
         return;
     }
     if (!m_receivedTimer->isPaused) {
@@ -501,7 +501,7 @@ void TvMain::tickTvClock()
         if (s <= 0) {
             return;
         }
-        TvTimerUpdate shown = *m_receivedTimer;
+        display_protocol::TvTimerUpdate shown = *m_receivedTimer;
         shown.elapsed += static_cast<int>(s);
         if (m_shownTimer && m_shownTimer->elapsed == shown.elapsed
             && m_shownTimer->isPaused == shown.isPaused) {
@@ -515,7 +515,7 @@ void TvMain::tickTvClock()
     }
 }
 
-void TvMain::applyFinalsState(const TvFinalsState& state, const TvWsClient* from)
+void TvMain::applyFinalsState(const display_protocol::TvFinalsState& state, const TvWsClient* from)
 {
     const int connection = from != nullptr ? from->property(kTvConnectionProperty).toInt() : 0;
     const bool shownHere = m_finalsShown.has_value() && m_finalsLink == from
@@ -553,30 +553,30 @@ void TvMain::clearHold()
     m_holdStarter.reset();
 }
 
-std::optional<TvDisplayRole> TvMain::shownRole() const
+std::optional<display_protocol::TvDisplayRole> TvMain::shownRole() const
 {
-    if (m_state != TvState::display) {
+    if (m_state != display_protocol::TvState::display) {
         return std::nullopt;
     }
     if (m_playlist && !m_playlist->steps.isEmpty()) {
-        const TvDisplayRole view = m_playlist->steps.at(m_stepIndex % m_playlist->stepCount()).view;
+        const display_protocol::TvDisplayRole view = m_playlist->steps.at(m_stepIndex % m_playlist->stepCount()).view;
         // A finals step shows the leaderboard: the board belongs to the finals role alone.
         switch (view) {
-        case TvDisplayRole::custom:
-        case TvDisplayRole::auto_:
-        case TvDisplayRole::finals:
-            return TvDisplayRole::leaderboard;
+        case display_protocol::TvDisplayRole::custom:
+        case display_protocol::TvDisplayRole::auto_:
+        case display_protocol::TvDisplayRole::finals:
+            return display_protocol::TvDisplayRole::leaderboard;
         default:
             return view;
         }
     }
-    const TvDisplayRole role = m_link ? m_link->role() : TvDisplayRole::leaderboard;
-    return role == TvDisplayRole::custom || role == TvDisplayRole::auto_ ? TvDisplayRole::leaderboard : role;
+    const display_protocol::TvDisplayRole role = m_link ? m_link->role() : display_protocol::TvDisplayRole::leaderboard;
+    return role == display_protocol::TvDisplayRole::custom || role == display_protocol::TvDisplayRole::auto_ ? display_protocol::TvDisplayRole::leaderboard : role;
 }
 
 void TvMain::rebuildDisplay()
 {
-    if (m_state != TvState::display) {
+    if (m_state != display_protocol::TvState::display) {
         return;
     }
     QPointer<TvMain> self(this);
@@ -590,8 +590,8 @@ void TvMain::rebuildDisplay()
             self->leaveTvRole();
         }
     };
-    const TvDisplayRole role = shownRole().value_or(TvDisplayRole::leaderboard);
-    if (role == TvDisplayRole::leaderboard) {
+    const display_protocol::TvDisplayRole role = shownRole().value_or(display_protocol::TvDisplayRole::leaderboard);
+    if (role == display_protocol::TvDisplayRole::leaderboard) {
         TvLeaderboardView::Inputs inputs;
         inputs.client = m_link;
         inputs.data = m_leaderboardData;
@@ -609,7 +609,7 @@ void TvMain::rebuildDisplay()
             m_leaderboard->setInputs(std::move(inputs));
         }
         showView(m_leaderboard);
-    } else if (role == TvDisplayRole::finals) {
+    } else if (role == display_protocol::TvDisplayRole::finals) {
         TvFinalsBoard::Inputs inputs;
         inputs.client = m_link;
         inputs.state = m_hold ? m_heldFinals : m_finalsShown;
@@ -623,7 +623,7 @@ void TvMain::rebuildDisplay()
             m_finals->setInputs(std::move(inputs));
         }
         showView(m_finals);
-    } else if (role == TvDisplayRole::singleLane) {
+    } else if (role == display_protocol::TvDisplayRole::singleLane) {
         TvSingleLaneView::Inputs inputs { m_link, m_laneFocus, back, leave };
         // Until the lane's own data comes, the row of the lane the role or the step names.
         const bool step = m_playlist && !m_playlist->steps.isEmpty();
@@ -632,8 +632,8 @@ void TvMain::rebuildDisplay()
             : (m_link ? m_link->filter() : std::nullopt);
         const std::optional<int> lane = tvFilterLane(filter);
         if (!inputs.data && lane && m_grid) {
-            if (std::optional<TvLaneFocusData> row = tvLaneFocusFromGrid(*m_grid, *lane)) {
-                inputs.data = std::make_shared<const TvLaneFocusData>(std::move(*row));
+            if (std::optional<display_protocol::TvLaneFocusData> row = tvLaneFocusFromGrid(*m_grid, *lane)) {
+                inputs.data = std::make_shared<const display_protocol::TvLaneFocusData>(std::move(*row));
             }
         }
         if (m_singleLane == nullptr) {
@@ -643,7 +643,7 @@ void TvMain::rebuildDisplay()
             m_singleLane->setInputs(std::move(inputs));
         }
         showView(m_singleLane);
-    } else if (role == TvDisplayRole::operations) {
+    } else if (role == display_protocol::TvDisplayRole::operations) {
         TvOperationsView::Inputs inputs { m_link, back };
         if (m_operations == nullptr) {
             m_operations = new TvOperationsView(std::move(inputs), m_display);
@@ -652,15 +652,15 @@ void TvMain::rebuildDisplay()
             m_operations->setInputs(std::move(inputs));
         }
         showView(m_operations);
-    } else if (role == TvDisplayRole::top8) {
+    } else if (role == display_protocol::TvDisplayRole::top8) {
         showTop8(back, leave);
-    } else if (role == TvDisplayRole::multiLane || role == TvDisplayRole::laneGroup) {
-        showLaneGrid(role == TvDisplayRole::laneGroup, back, leave);
+    } else if (role == display_protocol::TvDisplayRole::multiLane || role == display_protocol::TvDisplayRole::laneGroup) {
+        showLaneGrid(role == display_protocol::TvDisplayRole::laneGroup, back, leave);
     } else {
         showView(notAvailableView(role));
     }
     // The lane view and its focus trend end with the role.
-    if (role != TvDisplayRole::singleLane && m_singleLane != nullptr) {
+    if (role != display_protocol::TvDisplayRole::singleLane && m_singleLane != nullptr) {
         m_singleLane->deleteLater();
         m_singleLane = nullptr;
     }
@@ -706,14 +706,14 @@ void TvMain::showLaneGrid(bool laneGroup, const std::function<void()>& back, con
     showView(view);
 }
 
-QWidget* TvMain::notAvailableView(TvDisplayRole role)
+QWidget* TvMain::notAvailableView(display_protocol::TvDisplayRole role)
 {
     const int key = static_cast<int>(role);
     if (QWidget* page = m_notAvailable.value(key)) {
         return page;
     }
     auto* page = new shell::NotAvailablePage(tvViewTitle(role), m_display);
-    page->setObjectName(QStringLiteral("tv_not_available_%1").arg(tvDisplayRoleName(role)));
+    page->setObjectName(QStringLiteral("tv_not_available_%1").arg(display_protocol::tvDisplayRoleName(role)));
     if (auto* back = page->findChild<QPushButton*>(QStringLiteral("notAvailableBack"))) {
         back->disconnect();
         connect(back, &QPushButton::clicked, this, &TvMain::backToRoleChooser);
@@ -735,7 +735,7 @@ void TvMain::placeOverlays()
     if (m_display == nullptr) {
         return;
     }
-    const bool banner = m_banner.has_value() && m_state == TvState::display;
+    const bool banner = m_banner.has_value() && m_state == display_protocol::TvState::display;
     m_bannerLabel->setText(m_banner.value_or(QString()));
     m_bannerLabel->setGeometry(m_display->rect());
     m_bannerLabel->setVisible(banner);
@@ -746,18 +746,18 @@ void TvMain::placeOverlays()
     m_gear->raise();
 }
 
-void TvMain::startCustomRotation(const TvPlaylist& playlist)
+void TvMain::startCustomRotation(const display_protocol::TvPlaylist& playlist)
 {
     stopRotation();
     m_playlist = playlist;
     m_stepIndex = 0;
     saveTvPlaylist(*m_preferences, playlist);
-    m_preferences->setString(QLatin1String(tv_keys::lastRole), tvDisplayRoleName(TvDisplayRole::custom));
+    m_preferences->setString(QLatin1String(tv_keys::lastRole), display_protocol::tvDisplayRoleName(display_protocol::TvDisplayRole::custom));
     m_preferences->sync();
     if (m_link) {
         m_link->requestTvCustomRole(playlist);
     }
-    setState(TvState::display);
+    setState(display_protocol::TvState::display);
     scheduleRotationStep();
 }
 
@@ -791,13 +791,13 @@ void TvMain::stopRotation()
 void TvMain::backToRoleChooser()
 {
     stopRotation();
-    setState(TvState::rolePicker);
+    setState(display_protocol::TvState::rolePicker);
 }
 
 void TvMain::openRotationEditor()
 {
     stopRotation();
-    setState(TvState::playlist);
+    setState(display_protocol::TvState::playlist);
 }
 
 void TvMain::backToSetup()
@@ -805,7 +805,7 @@ void TvMain::backToSetup()
     if (m_link) {
         m_link->tvWsDisconnect();
     }
-    setState(TvState::config);
+    setState(display_protocol::TvState::config);
 }
 
 void TvMain::leaveTvRole()
@@ -872,7 +872,7 @@ QCoro::Task<void> TvMain::openConnectionSettings()
         }
         const int number = self->m_preferences->getInt(QLatin1String(tv_keys::number), 0);
         if (self->onScreen()) {
-            const TvDisplayRole role = self->m_link ? self->m_link->role() : TvDisplayRole::leaderboard;
+            const display_protocol::TvDisplayRole role = self->m_link ? self->m_link->role() : display_protocol::TvDisplayRole::leaderboard;
             self->connectTv(choice.host, role, number);
         }
     };

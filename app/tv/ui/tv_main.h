@@ -65,15 +65,15 @@ public:
     explicit TvMain(TvMainSettings settings = {}, QWidget* parent = nullptr);
     ~TvMain() override;
 
-    QCoro::Task<void> connectTv(QString address, TvDisplayRole preferredRole, int tvNumber);
-    void startCustomRotation(const TvPlaylist& playlist);
+    QCoro::Task<void> connectTv(QString address, display_protocol::TvDisplayRole preferredRole, int tvNumber);
+    void startCustomRotation(const display_protocol::TvPlaylist& playlist);
     void backToRoleChooser();
     void openRotationEditor();
     void backToSetup();
     void leaveTvRole();
     QCoro::Task<void> openConnectionSettings();
 
-    TvState state() const { return m_state; }
+    display_protocol::TvState state() const { return m_state; }
     TvWsClient* link() const { return m_link; }
     PreferenceStore& preferences() { return *m_preferences; }
     QWidget* currentScreen() const;
@@ -88,13 +88,13 @@ public:
     TvLaneGridView* laneGroupView() const { return m_laneGroup; }
     QToolButton* gearButton() const { return m_gear; }
     std::optional<QString> bannerText() const;
-    const std::optional<TvTimerUpdate>& shownTimer() const { return m_shownTimer; }
+    const std::optional<display_protocol::TvTimerUpdate>& shownTimer() const { return m_shownTimer; }
     const std::optional<FinalsHold>& finalsHold() const { return m_hold; }
-    const std::optional<TvFinalsState>& shownFinals() const { return m_finalsShown; }
-    const std::optional<TvPlaylist>& rotation() const { return m_playlist; }
+    const std::optional<display_protocol::TvFinalsState>& shownFinals() const { return m_finalsShown; }
+    const std::optional<display_protocol::TvPlaylist>& rotation() const { return m_playlist; }
     int rotationIndex() const { return m_stepIndex; }
     // The role whose view the display shows now (the rotation step's, else the link's).
-    std::optional<TvDisplayRole> shownRole() const;
+    std::optional<display_protocol::TvDisplayRole> shownRole() const;
     bool sheetDiscoveryRunning() const { return m_sheetDiscovery != nullptr; }
     // The 1 s clock step, also run by its timer.
     void tickTvClock();
@@ -105,16 +105,16 @@ protected:
 
 private:
     bool onScreen() const;
-    void setState(TvState state);
+    void setState(display_protocol::TvState state);
     void subscribe(TvWsClient* link);
     void refresh();
     void rebuildDisplay();
     void showView(QWidget* view);
     void showTop8(const std::function<void()>& back, const std::function<void()>& leave);
     void showLaneGrid(bool laneGroup, const std::function<void()>& back, const std::function<void()>& leave);
-    QWidget* notAvailableView(TvDisplayRole role);
-    void setReceivedTimer(const std::optional<TvTimerUpdate>& timer);
-    void applyFinalsState(const TvFinalsState& state, const TvWsClient* from);
+    QWidget* notAvailableView(display_protocol::TvDisplayRole role);
+    void setReceivedTimer(const std::optional<display_protocol::TvTimerUpdate>& timer);
+    void applyFinalsState(const display_protocol::TvFinalsState& state, const TvWsClient* from);
     void clearHold();
     void onRelayEvent(const Json& message);
     void onRoleAssigned(const TvRoleAssignment& assignment);
@@ -131,36 +131,36 @@ private:
 
     TvMainSettings m_settings;
     std::unique_ptr<PreferenceStore> m_preferences;
-    TvState m_state = TvState::config;
+    display_protocol::TvState m_state = display_protocol::TvState::config;
     QPointer<TvWsClient> m_link;
     QList<QMetaObject::Connection> m_subscriptions;
     bool m_leaving = false;
 
-    std::optional<TvLeaderboardData> m_leaderboardData;
+    std::optional<display_protocol::TvLeaderboardData> m_leaderboardData;
     quint64 m_leaderboardSerial = 0;
-    std::optional<TvGridData> m_grid;
+    std::optional<display_protocol::TvGridData> m_grid;
     // Shared with the single lane view, which tells a new message from the same one by identity.
-    std::shared_ptr<const TvLaneFocusData> m_laneFocus;
+    std::shared_ptr<const display_protocol::TvLaneFocusData> m_laneFocus;
     std::optional<QString> m_competitionName;
-    std::optional<TvFinalsState> m_finalsShown;
+    std::optional<display_protocol::TvFinalsState> m_finalsShown;
     // The link the shown finals state came over: a hold starts only on the same link.
     const TvWsClient* m_finalsLink = nullptr;
 
-    std::optional<TvFinalsState> m_heldFinals;
+    std::optional<display_protocol::TvFinalsState> m_heldFinals;
     std::optional<FinalsHold> m_hold;
-    std::optional<TvFinalsState> m_holdStarter;
-    std::optional<TvFinalsChampion> m_lastChampion;
+    std::optional<display_protocol::TvFinalsState> m_holdStarter;
+    std::optional<display_protocol::TvFinalsChampion> m_lastChampion;
     QTimer m_holdTimer;
 
-    std::optional<TvTimerUpdate> m_receivedTimer;
+    std::optional<display_protocol::TvTimerUpdate> m_receivedTimer;
     std::optional<qint64> m_receivedAt;
-    std::optional<TvTimerUpdate> m_shownTimer;
+    std::optional<display_protocol::TvTimerUpdate> m_shownTimer;
     QTimer m_clockTicker;
 
     std::optional<QString> m_banner;
     QTimer m_bannerTimer;
 
-    std::optional<TvPlaylist> m_playlist;
+    std::optional<display_protocol::TvPlaylist> m_playlist;
     int m_stepIndex = 0;
     QTimer m_stepTimer;
 

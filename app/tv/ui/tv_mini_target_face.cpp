@@ -22,7 +22,7 @@ bool miniFaceComplete(const QString& status)
 
 } // namespace
 
-training::Shot tvShotToShot(const TvShot& shot)
+training::Shot tvShotToShot(const display_protocol::TvShot& shot)
 {
     training::Shot drawn;
     drawn.x = shot.x;
@@ -36,27 +36,27 @@ training::Shot tvShotToShot(const TvShot& shot)
     return drawn;
 }
 
-QList<training::Shot> tvShotsToShots(const QList<TvShot>& shots)
+QList<training::Shot> tvShotsToShots(const QList<display_protocol::TvShot>& shots)
 {
     QList<training::Shot> drawn;
     drawn.reserve(shots.size());
-    for (const TvShot& shot : shots) {
+    for (const display_protocol::TvShot& shot : shots) {
         drawn.append(tvShotToShot(shot));
     }
     return drawn;
 }
 
-QList<QPointF> tvShotPoints(const QList<TvShot>& shots)
+QList<QPointF> tvShotPoints(const QList<display_protocol::TvShot>& shots)
 {
     QList<QPointF> points;
     points.reserve(shots.size());
-    for (const TvShot& shot : shots) {
+    for (const display_protocol::TvShot& shot : shots) {
         points.append(QPointF(shot.x, shot.y));
     }
     return points;
 }
 
-QList<TvShot> tileFaceShots(const QList<TvShot>& shots, bool isSighting, const QString& status, int shotsInSeries)
+QList<display_protocol::TvShot> tileFaceShots(const QList<display_protocol::TvShot>& shots, bool isSighting, const QString& status, int shotsInSeries)
 {
     if (isSighting || miniFaceComplete(status) || shotsInSeries <= 0 || shotsInSeries >= shots.size()) {
         return shots;
@@ -64,7 +64,7 @@ QList<TvShot> tileFaceShots(const QList<TvShot>& shots, bool isSighting, const Q
     return shots.mid(shots.size() - shotsInSeries);
 }
 
-int tileEarlierShots(int shotCount, const QList<TvShot>& drawn, bool isSighting, const QString& status)
+int tileEarlierShots(int shotCount, const QList<display_protocol::TvShot>& drawn, bool isSighting, const QString& status)
 {
     if (isSighting || miniFaceComplete(status)) {
         return 0;
@@ -84,17 +84,17 @@ TvMiniTargetFace::TvMiniTargetFace(QWidget* parent)
 
 TvMiniTargetFace::~TvMiniTargetFace() = default;
 
-void TvMiniTargetFace::showLane(const TvGridLane& lane)
+void TvMiniTargetFace::showLane(const display_protocol::TvGridLane& lane)
 {
     const std::optional<training::EventType> event = eventTypeByName(lane.eventType.value_or(QString()));
-    const QList<TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
+    const QList<display_protocol::TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
     setFace(
         drawn, event, lane.isSighting, tileEarlierShots(lane.shotCount, drawn, lane.isSighting, lane.status));
     setVisible(event.has_value());
 }
 
 void TvMiniTargetFace::setFace(
-    const QList<TvShot>& drawn, std::optional<training::EventType> event, bool sighting, int earlierShots)
+    const QList<display_protocol::TvShot>& drawn, std::optional<training::EventType> event, bool sighting, int earlierShots)
 {
     if (m_set && m_event == event && m_sighting == sighting && m_earlier == earlierShots
         && sameTvShots(m_shots, drawn)) {

@@ -21,14 +21,14 @@ namespace tarvex::tv
 {
 
 // A TV shot as the faces draw it: a numbered match shot fired now.
-training::Shot tvShotToShot(const TvShot& shot);
-QList<training::Shot> tvShotsToShots(const QList<TvShot>& shots);
-QList<QPointF> tvShotPoints(const QList<TvShot>& shots);
+training::Shot tvShotToShot(const display_protocol::TvShot& shot);
+QList<training::Shot> tvShotsToShots(const QList<display_protocol::TvShot>& shots);
+QList<QPointF> tvShotPoints(const QList<display_protocol::TvShot>& shots);
 
 // The shots a lane tile draws: the running series only, unless the lane is sighting or complete.
-QList<TvShot> tileFaceShots(const QList<TvShot>& shots, bool isSighting, const QString& status, int shotsInSeries);
+QList<display_protocol::TvShot> tileFaceShots(const QList<display_protocol::TvShot>& shots, bool isSighting, const QString& status, int shotsInSeries);
 // How many match shots came before the drawn ones, so that the labels go on counting.
-int tileEarlierShots(int shotCount, const QList<TvShot>& drawn, bool isSighting, const QString& status);
+int tileEarlierShots(int shotCount, const QList<display_protocol::TvShot>& drawn, bool isSighting, const QString& status);
 
 // The small target face of a lane tile. Without an event it stays an empty square.
 class TvMiniTargetFace : public QWidget
@@ -38,8 +38,8 @@ public:
     ~TvMiniTargetFace() override;
 
     // The lane's drawn shots on its event's face; hidden while the event is unknown.
-    void showLane(const TvGridLane& lane);
-    void setFace(const QList<TvShot>& drawn, std::optional<training::EventType> event, bool sighting,
+    void showLane(const display_protocol::TvGridLane& lane);
+    void setFace(const QList<display_protocol::TvShot>& drawn, std::optional<training::EventType> event, bool sighting,
         int earlierShots);
     // The Top 8 tile rounds its face more than the lane tiles do.
     void setCornerRadius(double radius);
@@ -62,7 +62,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QList<TvShot> m_shots;
+    QList<display_protocol::TvShot> m_shots;
     std::optional<training::EventType> m_event;
     bool m_sighting = false;
     int m_earlier = 0;

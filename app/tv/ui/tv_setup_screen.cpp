@@ -243,7 +243,7 @@ void TvSetupScreen::connectToChosenController(const QString& address)
         return;
     }
     if (m_inputs.connectTv) {
-        m_inputs.connectTv(address, TvDisplayRole::leaderboard, m_selected);
+        m_inputs.connectTv(address, display_protocol::TvDisplayRole::leaderboard, m_selected);
     }
 }
 

@@ -48,7 +48,7 @@ TvSeriesChip tvSeriesChip(const Json& shot, bool useDecimal)
     return chip;
 }
 
-QString tvSeriesTotalText(const TvSeries& series, bool useDecimal)
+QString tvSeriesTotalText(const display_protocol::TvSeries& series, bool useDecimal)
 {
     const QString score = QString::number(series.score, 'f', 1);
     if (useDecimal) {
@@ -61,19 +61,19 @@ QString tvSeriesTotalText(const TvSeries& series, bool useDecimal)
     return QStringLiteral("%1 (%2)").arg(sum).arg(score);
 }
 
-TvLaneCounts tvLaneCounts(const TvLaneFocusData& lane)
+TvLaneCounts tvLaneCounts(const display_protocol::TvLaneFocusData& lane)
 {
-    const QList<TvShot>& counted = isSightingPhase(lane) ? lane.sightingShots : lane.matchShots;
+    const QList<display_protocol::TvShot>& counted = isSightingPhase(lane) ? lane.sightingShots : lane.matchShots;
     TvLaneCounts counts;
     counts.shots = static_cast<int>(counted.size());
-    for (const TvShot& shot : counted) {
+    for (const display_protocol::TvShot& shot : counted) {
         counts.tens += shot.score >= 10 ? 1 : 0;
         counts.innerTens += shot.isInnerTen ? 1 : 0;
     }
     return counts;
 }
 
-int tvLaneEarlierShots(const TvLaneFocusData& lane)
+int tvLaneEarlierShots(const display_protocol::TvLaneFocusData& lane)
 {
     if (isSightingPhase(lane) || isCompleteStatus(lane)) {
         return 0;
@@ -81,7 +81,7 @@ int tvLaneEarlierShots(const TvLaneFocusData& lane)
     return std::max(0, static_cast<int>(lane.matchShots.size() - tvSeriesShots(lane).size()));
 }
 
-std::optional<QString> tvLanePositionText(const TvLaneFocusData& lane)
+std::optional<QString> tvLanePositionText(const display_protocol::TvLaneFocusData& lane)
 {
     if (lane.rank <= 0 || lane.totalShooters <= 0) {
         return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<QString> tvLanePositionText(const TvLaneFocusData& lane)
     return QStringLiteral("POS %1 / %2").arg(lane.rank).arg(lane.totalShooters);
 }
 
-std::optional<QString> tvLanePhaseText(const TvLaneFocusData& lane)
+std::optional<QString> tvLanePhaseText(const display_protocol::TvLaneFocusData& lane)
 {
     if (!lane.phase) {
         return std::nullopt;
@@ -123,12 +123,12 @@ QList<double> tvTriggerCurvePercent(const QList<double>& curve)
     return scaled;
 }
 
-QList<training::Shot> tvLaneDrawableShots(const QList<TvShot>& shots)
+QList<training::Shot> tvLaneDrawableShots(const QList<display_protocol::TvShot>& shots)
 {
     QList<training::Shot> drawn;
     drawn.reserve(shots.size());
     const QDateTime now = QDateTime::currentDateTime();
-    for (const TvShot& from : shots) {
+    for (const display_protocol::TvShot& from : shots) {
         training::Shot shot;
         shot.x = from.x;
         shot.y = from.y;
@@ -155,14 +155,14 @@ std::optional<int> tvFilterLane(const std::optional<Json>& filter)
     return static_cast<int>(std::trunc(*lane));
 }
 
-std::optional<TvLaneFocusData> tvLaneFocusFromGrid(const TvGridData& grid, int lane)
+std::optional<display_protocol::TvLaneFocusData> tvLaneFocusFromGrid(const display_protocol::TvGridData& grid, int lane)
 {
     const auto row = std::find_if(
-        grid.lanes.begin(), grid.lanes.end(), [lane](const TvGridLane& each) { return each.lane == lane; });
+        grid.lanes.begin(), grid.lanes.end(), [lane](const display_protocol::TvGridLane& each) { return each.lane == lane; });
     if (row == grid.lanes.end()) {
         return std::nullopt;
     }
-    TvLaneFocusData data;
+    display_protocol::TvLaneFocusData data;
     data.event = row->event;
     data.eventType = row->eventType;
     data.lane = row->lane;

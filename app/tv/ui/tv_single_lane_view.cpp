@@ -491,7 +491,7 @@ void TvSingleLaneView::applySizes()
 
 void TvSingleLaneView::apply()
 {
-    const TvLaneFocusData* data = m_state.data();
+    const display_protocol::TvLaneFocusData* data = m_state.data();
     applyHeader(data);
     m_body->setCurrentWidget(data ? m_content : static_cast<QWidget*>(m_waiting));
     if (data == nullptr) {
@@ -503,7 +503,7 @@ void TvSingleLaneView::apply()
     applySeries(*data);
 }
 
-void TvSingleLaneView::applyHeader(const TvLaneFocusData* data)
+void TvSingleLaneView::applyHeader(const display_protocol::TvLaneFocusData* data)
 {
     m_title->setText(data ? QStringLiteral("Lane %1 — %2").arg(data->lane).arg(data->shooter)
                           : QStringLiteral("SINGLE LANE"));
@@ -512,7 +512,7 @@ void TvSingleLaneView::applyHeader(const TvLaneFocusData* data)
     setLaneBadge(m_phase, data ? tvLanePhaseText(*data) : std::nullopt, m_phaseColour);
 }
 
-void TvSingleLaneView::applyTarget(const TvLaneFocusData& data)
+void TvSingleLaneView::applyTarget(const display_protocol::TvLaneFocusData& data)
 {
     const std::optional<training::EventType> event
         = data.eventType ? eventTypeByName(*data.eventType) : std::nullopt;
@@ -520,7 +520,7 @@ void TvSingleLaneView::applyTarget(const TvLaneFocusData& data)
         m_targetPanel->setCurrentWidget(m_scorePanel);
         m_scoreEvent->setText(data.event);
         m_scoreShooter->setText(data.shooter);
-        m_scoreValue->setText(tvScoreText(data));
+        m_scoreValue->setText(display_protocol::tvScoreText(data));
         m_scoreLane->setText(QStringLiteral("Lane %1").arg(data.lane));
         m_zoomCaption->clear();
         return;
@@ -542,17 +542,17 @@ void TvSingleLaneView::applyTarget(const TvLaneFocusData& data)
     m_zoomCaption->setVisible(caption.has_value());
 }
 
-void TvSingleLaneView::applySummary(const TvLaneFocusData& data)
+void TvSingleLaneView::applySummary(const display_protocol::TvLaneFocusData& data)
 {
     m_summaryEvent->setText(data.event);
-    m_summaryScore->setText(tvScoreText(data));
+    m_summaryScore->setText(display_protocol::tvScoreText(data));
     const TvLaneCounts counts = tvLaneCounts(data);
     m_counts.at(0)->setText(QString::number(counts.shots));
     m_counts.at(1)->setText(QString::number(counts.tens));
     m_counts.at(2)->setText(QString::number(counts.innerTens));
 }
 
-void TvSingleLaneView::applyBio(const TvLaneFocusData& data)
+void TvSingleLaneView::applyBio(const display_protocol::TvLaneFocusData& data)
 {
     m_bioCard->setVisible(data.bio || data.bioShot);
     m_liveRow->setVisible(data.bio.has_value());
@@ -569,7 +569,7 @@ void TvSingleLaneView::applyBio(const TvLaneFocusData& data)
     if (!data.bioShot) {
         return;
     }
-    const ShotBioSnapshot& shot = *data.bioShot;
+    const display_protocol::ShotBioSnapshot& shot = *data.bioShot;
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     const double caption = m.captionFontSize();
     const auto values = [](const auto& list) {
@@ -599,7 +599,7 @@ void TvSingleLaneView::applyBio(const TvLaneFocusData& data)
     m_shotRow->setInputs(tvShotBioForBlock(shot), caption * 1.1);
 }
 
-void TvSingleLaneView::applySeries(const TvLaneFocusData& data)
+void TvSingleLaneView::applySeries(const display_protocol::TvLaneFocusData& data)
 {
     m_seriesBody->setCurrentWidget(
         data.series.isEmpty() ? static_cast<QWidget*>(m_noSeries) : m_seriesScroll);
@@ -609,7 +609,7 @@ void TvSingleLaneView::applySeries(const TvLaneFocusData& data)
         delete m_seriesRows.takeLast();
     }
     for (qsizetype i = 0; i < data.series.size(); ++i) {
-        const TvSeries& series = data.series.at(i);
+        const display_protocol::TvSeries& series = data.series.at(i);
         SeriesRow row;
         row.label = QStringLiteral("S%1").arg(series.seriesNum);
         for (const Json& shot : series.shots) {

@@ -43,7 +43,7 @@ public:
     struct Inputs {
         QPointer<TvWsClient> client;
         // A new record is a new message; the same one handed again changes nothing.
-        std::shared_ptr<const TvLaneFocusData> data;
+        std::shared_ptr<const display_protocol::TvLaneFocusData> data;
         std::function<void()> back;
         std::function<void()> mainMenu;
     };
@@ -99,11 +99,11 @@ protected:
 
 private:
     void apply();
-    void applyHeader(const TvLaneFocusData* data);
-    void applyTarget(const TvLaneFocusData& data);
-    void applySummary(const TvLaneFocusData& data);
-    void applyBio(const TvLaneFocusData& data);
-    void applySeries(const TvLaneFocusData& data);
+    void applyHeader(const display_protocol::TvLaneFocusData* data);
+    void applyTarget(const display_protocol::TvLaneFocusData& data);
+    void applySummary(const display_protocol::TvLaneFocusData& data);
+    void applyBio(const display_protocol::TvLaneFocusData& data);
+    void applySeries(const display_protocol::TvLaneFocusData& data);
     void applySizes();
 
     Inputs m_inputs;

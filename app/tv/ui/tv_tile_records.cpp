@@ -5,22 +5,22 @@
 namespace tarvex::tv
 {
 
-bool sameTvShots(const QList<TvShot>& a, const QList<TvShot>& b)
+bool sameTvShots(const QList<display_protocol::TvShot>& a, const QList<display_protocol::TvShot>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TvShot& x, const TvShot& y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const display_protocol::TvShot& x, const display_protocol::TvShot& y) {
         return x.x == y.x && x.y == y.y && x.score == y.score && x.decimalScore == y.decimalScore
             && x.isInnerTen == y.isInnerTen;
     });
 }
 
-bool sameTvSeries(const QList<TvSeriesScore>& a, const QList<TvSeriesScore>& b)
+bool sameTvSeries(const QList<display_protocol::TvSeriesScore>& a, const QList<display_protocol::TvSeriesScore>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TvSeriesScore& x, const TvSeriesScore& y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const display_protocol::TvSeriesScore& x, const display_protocol::TvSeriesScore& y) {
         return x.score == y.score && x.scoreInt == y.scoreInt && x.durationSecs == y.durationSecs;
     });
 }
 
-bool sameLaneBio(const std::optional<LaneBioStatus>& a, const std::optional<LaneBioStatus>& b)
+bool sameLaneBio(const std::optional<display_protocol::LaneBioStatus>& a, const std::optional<display_protocol::LaneBioStatus>& b)
 {
     if (a.has_value() != b.has_value()) {
         return false;
@@ -28,7 +28,7 @@ bool sameLaneBio(const std::optional<LaneBioStatus>& a, const std::optional<Lane
     return !a || (a->focus == b->focus && a->bpm == b->bpm && a->ok == b->ok && a->blinks == b->blinks);
 }
 
-bool sameGridLane(const TvGridLane& a, const TvGridLane& b)
+bool sameGridLane(const display_protocol::TvGridLane& a, const display_protocol::TvGridLane& b)
 {
     return a.lane == b.lane && a.shooter == b.shooter && a.event == b.event && a.eventType == b.eventType
         && a.score == b.score && a.scoreInt == b.scoreInt && a.useDecimal == b.useDecimal
@@ -38,12 +38,12 @@ bool sameGridLane(const TvGridLane& a, const TvGridLane& b)
         && sameLaneBio(a.bio, b.bio);
 }
 
-bool sameGridLanes(const QList<TvGridLane>& a, const QList<TvGridLane>& b)
+bool sameGridLanes(const QList<display_protocol::TvGridLane>& a, const QList<display_protocol::TvGridLane>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameGridLane);
 }
 
-bool sameRankingEntry(const TvRankingEntry& a, const TvRankingEntry& b)
+bool sameRankingEntry(const display_protocol::TvRankingEntry& a, const display_protocol::TvRankingEntry& b)
 {
     return a.lane == b.lane && a.name == b.name && a.club == b.club && a.bibNumber == b.bibNumber
         && a.score == b.score && a.scoreInt == b.scoreInt && a.useDecimal == b.useDecimal

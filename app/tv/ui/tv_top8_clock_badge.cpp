@@ -11,7 +11,7 @@ namespace tarvex::tv
 namespace
 {
 
-bool clockBadgeSighting(const TvTimerUpdate& timer)
+bool clockBadgeSighting(const display_protocol::TvTimerUpdate& timer)
 {
     return timer.phase == QLatin1String("SIGHTING");
 }
@@ -25,7 +25,7 @@ TvClockBadge::TvClockBadge(QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void TvClockBadge::setTimer(const TvTimerUpdate& timer, double base)
+void TvClockBadge::setTimer(const display_protocol::TvTimerUpdate& timer, double base)
 {
     const bool same = timer.elapsed == m_timer.elapsed && timer.duration == m_timer.duration
         && timer.isPaused == m_timer.isPaused && timer.phase == m_timer.phase && base == m_base;
@@ -50,13 +50,13 @@ QColor TvClockBadge::phaseColour() const
 
 bool TvClockBadge::timeUp() const
 {
-    const std::optional<int> left = tvClockSeconds(m_timer);
+    const std::optional<int> left = display_protocol::tvClockSeconds(m_timer);
     return m_timer.duration && *m_timer.duration >= 1 && left && *left < 1;
 }
 
 QString TvClockBadge::timeText() const
 {
-    return timeUp() ? QStringLiteral("TIME UP") : tvClockText(m_timer);
+    return timeUp() ? QStringLiteral("TIME UP") : display_protocol::tvClockText(m_timer);
 }
 
 QColor TvClockBadge::timeColour() const
@@ -67,7 +67,7 @@ QColor TvClockBadge::timeColour() const
     if (!m_timer.duration || *m_timer.duration < 1) {
         return Qt::white;
     }
-    const std::optional<int> left = tvClockSeconds(m_timer);
+    const std::optional<int> left = display_protocol::tvClockSeconds(m_timer);
     return left && *left <= 299 ? tv_colours::accent : QColor(Qt::white);
 }
 

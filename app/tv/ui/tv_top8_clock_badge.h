@@ -17,7 +17,7 @@ class TvClockBadge : public QWidget
 public:
     explicit TvClockBadge(QWidget* parent = nullptr);
 
-    void setTimer(const TvTimerUpdate& timer, double base);
+    void setTimer(const display_protocol::TvTimerUpdate& timer, double base);
 
     QString label() const;
     QString timeText() const;
@@ -32,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TvTimerUpdate m_timer;
+    display_protocol::TvTimerUpdate m_timer;
     double m_base = 20.0;
 };
 

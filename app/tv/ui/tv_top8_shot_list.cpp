@@ -11,7 +11,7 @@
 namespace tarvex::tv
 {
 
-QString tvShotListText(const TvShot& shot, bool useDecimal)
+QString tvShotListText(const display_protocol::TvShot& shot, bool useDecimal)
 {
     const QString value = useDecimal ? QString::number(shot.decimalScore, 'f', 1) : QString::number(shot.score);
     return shot.isInnerTen ? value + QLatin1Char('x') : value;
@@ -29,7 +29,7 @@ TvTop8ShotList::TvTop8ShotList(int flashMs, QWidget* parent)
     m_flash.setEasingCurve(easeOut);
 }
 
-void TvTop8ShotList::setShots(const QList<TvShot>& shots, bool useDecimal, const QColor& colour)
+void TvTop8ShotList::setShots(const QList<display_protocol::TvShot>& shots, bool useDecimal, const QColor& colour)
 {
     if (m_set && useDecimal == m_useDecimal && colour == m_colour && sameTvShots(shots, m_shots)) {
         return;

@@ -14,7 +14,7 @@ class TvShotListRow;
 
 // The row text of a shot: its whole score, or its decimal score with one decimal, and "x" for an
 // inner ten (10.6x).
-QString tvShotListText(const TvShot& shot, bool useDecimal);
+QString tvShotListText(const display_protocol::TvShot& shot, bool useDecimal);
 
 // A Top 8 tile's shots, oldest first, kept scrolled to the newest at the bottom. The newest row
 // flashes for 0.75 s each time the list grows; when first shown it stays tinted until then.
@@ -23,7 +23,7 @@ class TvTop8ShotList : public QWidget
 public:
     explicit TvTop8ShotList(int flashMs = 750, QWidget* parent = nullptr);
 
-    void setShots(const QList<TvShot>& shots, bool useDecimal, const QColor& colour);
+    void setShots(const QList<display_protocol::TvShot>& shots, bool useDecimal, const QColor& colour);
 
     QList<const TvShotListRow*> rows() const;
     // Rows that fit the list's height, newest last.
@@ -40,7 +40,7 @@ private:
     void place();
     double rowHeight() const;
 
-    QList<TvShot> m_shots;
+    QList<display_protocol::TvShot> m_shots;
     bool m_useDecimal = true;
     QColor m_colour;
     QList<TvShotListRow*> m_rows;

@@ -29,7 +29,7 @@ QColor top8RankColour(int rank)
     }
 }
 
-QString top8TileIdentity(const TvRankingEntry& entry)
+QString top8TileIdentity(const display_protocol::TvRankingEntry& entry)
 {
     if (entry.bibNumber) {
         return QStringLiteral("bib:%1").arg(*entry.bibNumber);
@@ -37,20 +37,20 @@ QString top8TileIdentity(const TvRankingEntry& entry)
     return QStringLiteral("lane:%1|name:%2").arg(entry.lane).arg(entry.name);
 }
 
-QString top8ScoreText(const TvRankingEntry& entry)
+QString top8ScoreText(const display_protocol::TvRankingEntry& entry)
 {
-    const QString score = tvScoreText(entry);
-    if (showsInnerTens(entry.eventType) && entry.innerTens > 0) {
+    const QString score = display_protocol::tvScoreText(entry);
+    if (display_protocol::showsInnerTens(entry.eventType) && entry.innerTens > 0) {
         return QStringLiteral("%1-%2x").arg(score).arg(entry.innerTens);
     }
     return score;
 }
 
-QStringList top8SeriesChips(const TvRankingEntry& entry)
+QStringList top8SeriesChips(const display_protocol::TvRankingEntry& entry)
 {
     QStringList chips;
     for (int i = 0; i < entry.seriesScores.size(); ++i) {
-        const TvSeriesScore& series = entry.seriesScores.at(i);
+        const display_protocol::TvSeriesScore& series = entry.seriesScores.at(i);
         chips.append(QStringLiteral("S%1: %2")
                          .arg(i + 1)
                          .arg(entry.useDecimal ? QString::number(series.score, 'f', 1)
@@ -92,7 +92,7 @@ QColor TvTop8Tile::frameColour() const
     return m_rank <= 3 ? tvFaded(rankColour(), 0.5) : tvFaded(Qt::white, 0.12);
 }
 
-void TvTop8Tile::setEntry(const TvRankingEntry& entry, int rank)
+void TvTop8Tile::setEntry(const display_protocol::TvRankingEntry& entry, int rank)
 {
     if (m_set && rank == m_rank && sameRankingEntry(entry, m_entry)) {
         return;
@@ -103,7 +103,7 @@ void TvTop8Tile::setEntry(const TvRankingEntry& entry, int rank)
     m_rank = rank;
     const QString status = entry.status.value_or(QString());
     const std::optional<training::EventType> event = eventTypeByName(entry.eventType.value_or(QString()));
-    const QList<TvShot> drawn = tileFaceShots(entry.shots, entry.isSighting, status, entry.shotsInSeries);
+    const QList<display_protocol::TvShot> drawn = tileFaceShots(entry.shots, entry.isSighting, status, entry.shotsInSeries);
     m_face->setFace(drawn, event, entry.isSighting, tileEarlierShots(entry.shotCount, drawn, entry.isSighting, status));
     m_shots->setShots(entry.shots, entry.useDecimal, rankColour());
     if (bioChanged) {

@@ -15,11 +15,11 @@ class TvTop8ShotList;
 // Gold, silver and bronze for places 1 to 3, the accent orange for 4 to 8.
 QColor top8RankColour(int rank);
 // "bib:12", else "lane:3|name:Ada Lindqvist": what keeps a tile across the board's updates.
-QString top8TileIdentity(const TvRankingEntry& entry);
+QString top8TileIdentity(const display_protocol::TvRankingEntry& entry);
 // "583-21x" on the 50 m rifle events with inner tens, else the score text.
-QString top8ScoreText(const TvRankingEntry& entry);
+QString top8ScoreText(const display_protocol::TvRankingEntry& entry);
 // One chip "S1: 98" per series; none without series.
-QStringList top8SeriesChips(const TvRankingEntry& entry);
+QStringList top8SeriesChips(const display_protocol::TvRankingEntry& entry);
 
 struct Top8TileTiming {
     int flashMs = 750;
@@ -32,9 +32,9 @@ class TvTop8Tile : public QWidget
 public:
     explicit TvTop8Tile(Top8TileTiming timing = {}, QWidget* parent = nullptr);
 
-    void setEntry(const TvRankingEntry& entry, int rank);
+    void setEntry(const display_protocol::TvRankingEntry& entry, int rank);
 
-    const TvRankingEntry& entry() const { return m_entry; }
+    const display_protocol::TvRankingEntry& entry() const { return m_entry; }
     int rank() const { return m_rank; }
     QString identity() const { return top8TileIdentity(m_entry); }
     QString nameText() const { return m_entry.name.toUpper(); }
@@ -58,7 +58,7 @@ protected:
 private:
     void place();
 
-    TvRankingEntry m_entry;
+    display_protocol::TvRankingEntry m_entry;
     int m_rank = 1;
     bool m_set = false;
     TvMiniTargetFace* m_face = nullptr;

@@ -169,7 +169,7 @@ void TvTop8View::rebuild()
         m_clock->setTimer(*m_inputs.timer, m.bodyFontSize());
     }
 
-    const QList<TvRankingEntry> entries = data ? data->rankings.mid(0, kTop8Slots) : QList<TvRankingEntry>();
+    const QList<display_protocol::TvRankingEntry> entries = data ? data->rankings.mid(0, kTop8Slots) : QList<display_protocol::TvRankingEntry>();
     QHash<QString, TvTop8Tile*> kept;
     QList<TvTop8Tile*> order;
     QSet<TvTop8Tile*> fresh;

@@ -41,8 +41,8 @@ class TvTop8View : public QWidget
 public:
     struct Inputs {
         QPointer<TvWsClient> client;
-        std::optional<TvLeaderboardData> data;
-        std::optional<TvTimerUpdate> timer;
+        std::optional<display_protocol::TvLeaderboardData> data;
+        std::optional<display_protocol::TvTimerUpdate> timer;
         std::function<void()> back;
         std::function<void()> mainMenu;
     };

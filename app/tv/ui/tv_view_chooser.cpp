@@ -80,28 +80,28 @@ TvLaneRangeValue tvLaneRangeValue(const QString& fromText, const QString& toText
 const QList<TvChooserCardText>& tvChooserCards()
 {
     static const QList<TvChooserCardText> cards {
-        { TvDisplayRole::leaderboard, QStringLiteral("Leaderboard"),
+        { display_protocol::TvDisplayRole::leaderboard, QStringLiteral("Leaderboard"),
             QStringLiteral("All shooters ranked by score"), QStringLiteral("🏅"),
             QColor(0xFF, 0x6B, 0x35) },
-        { TvDisplayRole::top8, QStringLiteral("Top 8"), QStringLiteral("Finals — top 8 only"),
+        { display_protocol::TvDisplayRole::top8, QStringLiteral("Top 8"), QStringLiteral("Finals — top 8 only"),
             QStringLiteral("🏆"), QColor(0xFF, 0xD7, 0x00) },
-        { TvDisplayRole::multiLane, QStringLiteral("Multi-Lane Grid"),
+        { display_protocol::TvDisplayRole::multiLane, QStringLiteral("Multi-Lane Grid"),
             QStringLiteral("All lanes at a glance"), QStringLiteral("▦"), QColor(0x58, 0xA6, 0xFF) },
-        { TvDisplayRole::laneGroup, QStringLiteral("Lane Group"),
+        { display_protocol::TvDisplayRole::laneGroup, QStringLiteral("Lane Group"),
             QStringLiteral("Specific lane range (e.g. 11-20)"), QStringLiteral("▥"),
             QColor(0x3F, 0xB9, 0x50) },
-        { TvDisplayRole::singleLane, QStringLiteral("Single Lane"), QStringLiteral("Focus on one lane"),
+        { display_protocol::TvDisplayRole::singleLane, QStringLiteral("Single Lane"), QStringLiteral("Focus on one lane"),
             QStringLiteral("👤"), QColor(0x35, 0xC3, 0xE8) },
-        { TvDisplayRole::auto_, QStringLiteral("Auto (Controller Decides)"),
+        { display_protocol::TvDisplayRole::auto_, QStringLiteral("Auto (Controller Decides)"),
             QStringLiteral("Range officer decides what to show"), QStringLiteral("✨"),
             QColor(0xBC, 0x8C, 0xFF) },
-        { TvDisplayRole::operations, QStringLiteral("Operations Monitor"),
+        { display_protocol::TvDisplayRole::operations, QStringLiteral("Operations Monitor"),
             QStringLiteral("Live system health and event monitoring"), QStringLiteral("💓"),
             QColor(0xF8, 0x51, 0x49) },
-        { TvDisplayRole::finals, QStringLiteral("Finals"),
+        { display_protocol::TvDisplayRole::finals, QStringLiteral("Finals"),
             QStringLiteral("Champion of Champions — live ranking, commands, medal duel"), QStringLiteral("🏆"),
             QColor(0xFF, 0xD7, 0x00) },
-        { TvDisplayRole::custom, QStringLiteral("Custom Rotation"),
+        { display_protocol::TvDisplayRole::custom, QStringLiteral("Custom Rotation"),
             QStringLiteral("Build a playlist of rotating views"), QStringLiteral("☰"),
             QColor(0xFF, 0x98, 0x00) },
     };
@@ -135,8 +135,8 @@ TvViewChooser::TvViewChooser(Inputs inputs, QWidget* parent)
     int index = 0;
     for (const TvChooserCardText& entry : tvChooserCards()) {
         auto* card = new QWidget(gridBox);
-        card->setObjectName(QStringLiteral("tv_card_") + tvDisplayRoleName(entry.role));
-        card->setProperty("role", tvDisplayRoleName(entry.role));
+        card->setObjectName(QStringLiteral("tv_card_") + display_protocol::tvDisplayRoleName(entry.role));
+        card->setProperty("role", display_protocol::tvDisplayRoleName(entry.role));
         card->setAttribute(Qt::WA_StyledBackground);
         card->setFocusPolicy(Qt::StrongFocus);
         card->setFixedWidth(cardWidth);
@@ -181,12 +181,12 @@ TvViewChooser::TvViewChooser(Inputs inputs, QWidget* parent)
     column->addLayout(actions);
     column->addStretch(1);
     paintFocus();
-    if (QWidget* first = card(TvDisplayRole::leaderboard)) {
+    if (QWidget* first = card(display_protocol::TvDisplayRole::leaderboard)) {
         first->setFocus();
     }
 }
 
-QWidget* TvViewChooser::card(TvDisplayRole role) const
+QWidget* TvViewChooser::card(display_protocol::TvDisplayRole role) const
 {
     for (const auto& [each, widget] : m_cards) {
         if (each == role) {
@@ -235,16 +235,16 @@ bool TvViewChooser::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TvViewChooser::activate(TvDisplayRole role)
+void TvViewChooser::activate(display_protocol::TvDisplayRole role)
 {
     switch (role) {
-    case TvDisplayRole::laneGroup:
+    case display_protocol::TvDisplayRole::laneGroup:
         openLaneRangeDialog();
         return;
-    case TvDisplayRole::singleLane:
+    case display_protocol::TvDisplayRole::singleLane:
         openLaneDialog();
         return;
-    case TvDisplayRole::custom:
+    case display_protocol::TvDisplayRole::custom:
         if (m_inputs.openRotationEditor) {
             const auto open = m_inputs.openRotationEditor;
             open();
@@ -256,7 +256,7 @@ void TvViewChooser::activate(TvDisplayRole role)
     }
 }
 
-void TvViewChooser::requestRole(TvDisplayRole role, std::optional<Json> filter)
+void TvViewChooser::requestRole(display_protocol::TvDisplayRole role, std::optional<Json> filter)
 {
     if (m_inputs.client) {
         m_inputs.client->requestTvRole(role, std::move(filter));
@@ -295,7 +295,7 @@ void TvViewChooser::openLaneDialog()
                 }
                 overlay->close(value.lane);
                 if (self) {
-                    self->requestRole(TvDisplayRole::singleLane, singleLaneFilter(value.lane));
+                    self->requestRole(display_protocol::TvDisplayRole::singleLane, display_protocol::singleLaneFilter(value.lane));
                 }
             });
             buttons->addWidget(cancel);
@@ -347,7 +347,7 @@ void TvViewChooser::openLaneRangeDialog()
                     }
                     overlay->close(true);
                     if (self) {
-                        self->requestRole(TvDisplayRole::laneGroup, laneGroupFilter(range.first, range.last));
+                        self->requestRole(display_protocol::TvDisplayRole::laneGroup, display_protocol::laneGroupFilter(range.first, range.last));
                     }
                 });
             buttons->addWidget(cancel);

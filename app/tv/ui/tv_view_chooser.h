@@ -38,7 +38,7 @@ TvLaneRangeValue tvLaneRangeValue(const QString& fromText, const QString& toText
 
 // One card of the chooser: its role, title, subtitle, icon glyph and accent.
 struct TvChooserCardText {
-    TvDisplayRole role;
+    display_protocol::TvDisplayRole role;
     QString title;
     QString subtitle;
     QString icon;
@@ -63,9 +63,9 @@ public:
     explicit TvViewChooser(Inputs inputs, QWidget* parent = nullptr);
 
     // A card's action, as a tap or the select key runs it.
-    void activate(TvDisplayRole role);
-    QWidget* card(TvDisplayRole role) const;
-    void requestRole(TvDisplayRole role, std::optional<Json> filter = std::nullopt);
+    void activate(display_protocol::TvDisplayRole role);
+    QWidget* card(display_protocol::TvDisplayRole role) const;
+    void requestRole(display_protocol::TvDisplayRole role, std::optional<Json> filter = std::nullopt);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,7 +76,7 @@ private:
     void paintFocus();
 
     Inputs m_inputs;
-    QList<std::pair<TvDisplayRole, QWidget*>> m_cards;
+    QList<std::pair<display_protocol::TvDisplayRole, QWidget*>> m_cards;
 };
 
 } // namespace tarvex::tv

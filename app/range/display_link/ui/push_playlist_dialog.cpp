@@ -17,7 +17,7 @@ namespace tarvex::tv
 {
 
 PushPlaylistDialog::PushPlaylistDialog(
-    const QString& tvName, QList<TvPlaylist> playlists, PlaylistRepo* repo, shell::ModalOverlay* overlay)
+    const QString& tvName, QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo, shell::ModalOverlay* overlay)
     : m_playlists(std::move(playlists))
     , m_repo(repo)
     , m_overlay(overlay)
@@ -38,7 +38,7 @@ PushPlaylistDialog::PushPlaylistDialog(
     m_list = new QVBoxLayout(inner);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(4);
-    for (const TvPlaylist& playlist : std::as_const(m_playlists)) {
+    for (const display_protocol::TvPlaylist& playlist : std::as_const(m_playlists)) {
         QWidget* row = buildRow(playlist);
         m_rows.append(row);
         m_list->addWidget(row);
@@ -57,7 +57,7 @@ PushPlaylistDialog::PushPlaylistDialog(
     column->addWidget(cancel, 0, Qt::AlignRight);
 }
 
-QWidget* PushPlaylistDialog::buildRow(const TvPlaylist& playlist)
+QWidget* PushPlaylistDialog::buildRow(const display_protocol::TvPlaylist& playlist)
 {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("pushPlaylistRow"));
@@ -68,7 +68,7 @@ QWidget* PushPlaylistDialog::buildRow(const TvPlaylist& playlist)
     open->setFlat(true);
     open->setProperty("listTile", true);
     open->setText(QStringLiteral("☰  ") + playlist.name.value_or(QStringLiteral("Unnamed"))
-        + QLatin1Char('\n') + playlistSummary(playlist));
+        + QLatin1Char('\n') + display_protocol::playlistSummary(playlist));
     open->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
     line->addWidget(open, 1);
     auto* remove = new QToolButton(row);
@@ -100,7 +100,7 @@ QCoro::Task<> PushPlaylistDialog::deleteRow(int index)
     QPointer<QWidget> row(m_rows.at(index));
     const std::optional<QString> id = m_playlists.at(index).id;
     if (id) {
-        QPointer<PlaylistRepo> repo = m_repo;
+        QPointer<display_protocol::PlaylistRepo> repo = m_repo;
         if (!repo) {
             co_return;
         }
@@ -128,10 +128,10 @@ QCoro::Task<> PushPlaylistDialog::deleteRow(int index)
     }
 }
 
-QCoro::Task<std::optional<TvPlaylist>> PushPlaylistDialog::choose(
-    QWidget* context, QString tvName, QList<TvPlaylist> playlists, PlaylistRepo* repo)
+QCoro::Task<std::optional<display_protocol::TvPlaylist>> PushPlaylistDialog::choose(
+    QWidget* context, QString tvName, QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo)
 {
-    QPointer<PlaylistRepo> guardedRepo(repo);
+    QPointer<display_protocol::PlaylistRepo> guardedRepo(repo);
     QPointer<shell::ModalOverlay> overlay = shell::openAppDialog(
         context,
         [&](shell::ModalOverlay* where) {
@@ -142,10 +142,10 @@ QCoro::Task<std::optional<TvPlaylist>> PushPlaylistDialog::choose(
         co_return std::nullopt;
     }
     const std::optional<QVariant> answer = co_await overlay->result();
-    if (!answer || !answer->canConvert<TvPlaylist>()) {
+    if (!answer || !answer->canConvert<display_protocol::TvPlaylist>()) {
         co_return std::nullopt;
     }
-    co_return answer->value<TvPlaylist>();
+    co_return answer->value<display_protocol::TvPlaylist>();
 }
 
 } // namespace tarvex::tv

@@ -16,10 +16,13 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
+namespace tarvex::display_protocol
+{
+class PlaylistRepo;
+} // namespace tarvex::display_protocol
+
 namespace tarvex::tv
 {
-
-class PlaylistRepo;
 
 // The controller's playlist library to pick one for a TV; each row can also be deleted from the
 // library.
@@ -29,22 +32,22 @@ class PushPlaylistDialog : public QWidget
 
 public:
     PushPlaylistDialog(
-        const QString& tvName, QList<TvPlaylist> playlists, PlaylistRepo* repo, shell::ModalOverlay* overlay);
+        const QString& tvName, QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo, shell::ModalOverlay* overlay);
 
     // The chosen playlist; none when cancelled, dismissed or emptied by deletes.
-    static QCoro::Task<std::optional<TvPlaylist>> choose(
-        QWidget* context, QString tvName, QList<TvPlaylist> playlists, PlaylistRepo* repo);
+    static QCoro::Task<std::optional<display_protocol::TvPlaylist>> choose(
+        QWidget* context, QString tvName, QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo);
 
-    const QList<TvPlaylist>& playlists() const { return m_playlists; }
+    const QList<display_protocol::TvPlaylist>& playlists() const { return m_playlists; }
     void pick(int index);
     QCoro::Task<> deleteRow(int index);
 
 private:
-    QWidget* buildRow(const TvPlaylist& playlist);
+    QWidget* buildRow(const display_protocol::TvPlaylist& playlist);
 
-    QList<TvPlaylist> m_playlists;
+    QList<display_protocol::TvPlaylist> m_playlists;
     QList<QWidget*> m_rows;
-    QPointer<PlaylistRepo> m_repo;
+    QPointer<display_protocol::PlaylistRepo> m_repo;
     QPointer<shell::ModalOverlay> m_overlay;
     QVBoxLayout* m_list = nullptr;
 };

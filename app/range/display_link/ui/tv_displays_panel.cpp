@@ -35,8 +35,8 @@ constexpr int kPanelStatusMs = 4000;
 const QColor kPanelPink { 0xF7, 0x78, 0xBA };
 const QColor kPanelGrey { 0x8B, 0x94, 0x9E };
 
-constexpr TvRole kPanelRoles[] = { TvRole::leaderboard, TvRole::top8, TvRole::multiLane, TvRole::laneGroup,
-    TvRole::singleLane, TvRole::custom, TvRole::operations, TvRole::finals };
+constexpr display_protocol::TvRole kPanelRoles[] = { display_protocol::TvRole::leaderboard, display_protocol::TvRole::top8, display_protocol::TvRole::multiLane, display_protocol::TvRole::laneGroup,
+    display_protocol::TvRole::singleLane, display_protocol::TvRole::custom, display_protocol::TvRole::operations, display_protocol::TvRole::finals };
 
 range::TvClientPtr tvOf(const range::WsServer* server, const QString& tvId)
 {
@@ -105,17 +105,17 @@ TvDisplaysPanel::TvDisplaysPanel(range::WsServer* server, QWidget* parent)
 
 TvDisplaysPanel::~TvDisplaysPanel() = default;
 
-QString TvDisplaysPanel::roleLabel(TvRole role, const std::optional<Json>& playlist)
+QString TvDisplaysPanel::roleLabel(display_protocol::TvRole role, const std::optional<Json>& playlist)
 {
-    QString name = tvRoleName(role);
+    QString name = display_protocol::tvRoleName(role);
     name[0] = name[0].toUpper();
-    if (role != TvRole::custom || !playlist) {
+    if (role != display_protocol::TvRole::custom || !playlist) {
         return name;
     }
     QString shown;
     try {
-        const TvPlaylist known = tvPlaylistFromJson(*playlist);
-        shown = known.name && !known.name->isEmpty() ? *known.name : playlistSummary(known);
+        const display_protocol::TvPlaylist known = display_protocol::tvPlaylistFromJson(*playlist);
+        shown = known.name && !known.name->isEmpty() ? *known.name : display_protocol::playlistSummary(known);
     } catch (const std::exception&) {
         return name;
     }
@@ -191,7 +191,7 @@ QWidget* TvDisplaysPanel::buildRow(const QString& tvId, QWidget* parent)
     auto* role = new QLabel(roleLabel(tv->role, tv->playlist), row);
     role->setObjectName(QStringLiteral("tvRowRole"));
     role->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
-                            .arg(tvCss(tv->role == TvRole::custom ? kPanelPink : kPanelGrey))
+                            .arg(tvCss(tv->role == display_protocol::TvRole::custom ? kPanelPink : kPanelGrey))
                             .arg(qRound(m.captionFontSize())));
     under->addWidget(role);
     auto* address = new shell::RevealText(tv->ip, m.captionFontSize(), nullptr, row);
@@ -209,9 +209,9 @@ QWidget* TvDisplaysPanel::buildRow(const QString& tvId, QWidget* parent)
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("tvRowMenuList"));
     auto* roles = new QActionGroup(menu);
-    for (TvRole one : kPanelRoles) {
+    for (display_protocol::TvRole one : kPanelRoles) {
         QAction* action = menu->addAction(roleLabel(one));
-        action->setObjectName(QStringLiteral("tvMenu_") + tvRoleName(one));
+        action->setObjectName(QStringLiteral("tvMenu_") + display_protocol::tvRoleName(one));
         action->setCheckable(true);
         action->setChecked(one == tv->role);
         roles->addAction(action);
@@ -274,19 +274,19 @@ QMenu* TvDisplaysPanel::menuOf(const QString& tvId) const
     return button != nullptr ? button->menu() : nullptr;
 }
 
-void TvDisplaysPanel::chooseRole(const QString& tvId, TvRole role)
+void TvDisplaysPanel::chooseRole(const QString& tvId, display_protocol::TvRole role)
 {
     if (!m_server) {
         return;
     }
     switch (role) {
-    case TvRole::laneGroup:
+    case display_protocol::TvRole::laneGroup:
         openLaneRangeDialog(tvId);
         return;
-    case TvRole::singleLane:
+    case display_protocol::TvRole::singleLane:
         openLaneDialog(tvId);
         return;
-    case TvRole::custom:
+    case display_protocol::TvRole::custom:
         // Never a custom role without a playlist.
         openPushPlaylistFlow(tvId);
         return;
@@ -308,7 +308,7 @@ void TvDisplaysPanel::openLaneDialog(const QString& tvId)
     openTvFormDialog(this, form, [self, tvId](const QStringList& values) {
         if (self && self->m_server) {
             self->m_server->tvSessions().assignTvRole(
-                tvId, TvRole::singleLane, singleLaneFilter(tvFieldNumber(values.value(0), 1)));
+                tvId, display_protocol::TvRole::singleLane, display_protocol::singleLaneFilter(tvFieldNumber(values.value(0), 1)));
         }
         return true;
     });
@@ -337,7 +337,7 @@ void TvDisplaysPanel::openLaneRangeDialog(const QString& tvId)
             self->showStatus(QStringLiteral("\"To\" must not be below \"From\""), tv_colours::red);
             return false;
         }
-        self->m_server->tvSessions().assignTvRole(tvId, TvRole::laneGroup, laneGroupFilter(first, last));
+        self->m_server->tvSessions().assignTvRole(tvId, display_protocol::TvRole::laneGroup, display_protocol::laneGroupFilter(first, last));
         return true;
     });
 }
@@ -379,7 +379,7 @@ QCoro::Task<> TvDisplaysPanel::openPushPlaylistFlow(QString tvId)
     if (!server) {
         co_return;
     }
-    QList<TvPlaylist> playlists;
+    QList<display_protocol::TvPlaylist> playlists;
     try {
         playlists = co_await server->tvSessions().loadPlaylistsForPush();
     } catch (const std::exception& e) {
@@ -399,7 +399,7 @@ QCoro::Task<> TvDisplaysPanel::openPushPlaylistFlow(QString tvId)
     }
     const range::TvClientPtr tv = tvOf(server, tvId);
     const QString name = tv ? tv->name : QString();
-    const std::optional<TvPlaylist> chosen
+    const std::optional<display_protocol::TvPlaylist> chosen
         = co_await PushPlaylistDialog::choose(this, name, playlists, server->playlistRepo());
     if (!self || !server || !chosen) {
         co_return;

@@ -35,7 +35,7 @@ public:
     ~TvDisplaysPanel() override;
 
     // "Leaderboard", "Top8", ...; a custom role with a known playlist names it.
-    static QString roleLabel(TvRole role, const std::optional<Json>& playlist = std::nullopt);
+    static QString roleLabel(display_protocol::TvRole role, const std::optional<Json>& playlist = std::nullopt);
 
     // The TVs' ids in the order their rows show.
     QStringList rowTvIds() const;
@@ -44,7 +44,7 @@ public:
     QMenu* menuOf(const QString& tvId) const;
 
     // The menu's choices.
-    void chooseRole(const QString& tvId, TvRole role);
+    void chooseRole(const QString& tvId, display_protocol::TvRole role);
     void openRenumberDialog(const QString& tvId);
     void openLaneDialog(const QString& tvId);
     void openLaneRangeDialog(const QString& tvId);

@@ -12,6 +12,7 @@
 
 #include "tests/support/test_runner.h"
 
+using namespace tarvex::display_protocol;
 using namespace tarvex::tv;
 
 class tst_TvBioDisplays : public QObject

@@ -25,6 +25,7 @@
 
 Q_DECLARE_METATYPE(tarvex::Json)
 
+using namespace tarvex::display_protocol;
 using namespace tarvex::tv;
 using tarvex::Json;
 using tarvex::test::spinFor;

@@ -27,6 +27,7 @@
 
 #include "tests/support/test_runner.h"
 
+using namespace tarvex::display_protocol;
 using namespace tarvex::tv;
 using tarvex::Json;
 using tarvex::test::waitUntil;
@@ -642,13 +643,13 @@ private Q_SLOTS:
         tarvex::tv::test::sendToTvs(server, Json { { "type", "session_reset" } });
         QVERIFY(waitUntil([&] { return view->waitingShown(); }));
         QCOMPARE(view->titleText(), QStringLiteral("SINGLE LANE"));
-        QVERIFY(waitUntil([&] { return server.tvClients().first()->role == tarvex::tv::TvRole::custom; }));
+        QVERIFY(waitUntil([&] { return server.tvClients().first()->role == tarvex::display_protocol::TvRole::custom; }));
         server.tvSessions().routeScoreUpdate(
             lanes, Json::array(), QStringLiteral("Relay 1"), false, 1, std::nullopt);
         QVERIFY(waitUntil([&] { return view->titleText() == QStringLiteral("Lane 2 — Bea"); }));
         QCOMPARE(main->singleLaneView(), view);
 
-        server.tvSessions().assignTvRole(tvId, tarvex::tv::TvRole::leaderboard);
+        server.tvSessions().assignTvRole(tvId, tarvex::display_protocol::TvRole::leaderboard);
         QVERIFY(waitUntil([&] { return main->state() == TvState::display && main->leaderboardView(); }));
         QVERIFY(waitUntil([&] { return main->singleLaneView() == nullptr; }));
         server.stopWsServer();

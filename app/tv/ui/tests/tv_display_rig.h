@@ -130,7 +130,7 @@ struct TvDisplayRig {
 
     // Through the setup screen as TV #3 and the view chooser to the role's display; the lane group
     // through its lane range dialog.
-    bool showRole(TvDisplayRole role, int fromLane = 1, int toLane = 10)
+    bool showRole(display_protocol::TvDisplayRole role, int fromLane = 1, int toLane = 10)
     {
         if (!tarvex::test::waitUntil(
                 [&] { return main->setupScreen() != nullptr && !main->setupScreen()->loading(); })) {
@@ -138,11 +138,11 @@ struct TvDisplayRig {
         }
         main->setupScreen()->selectNumber(3);
         main->setupScreen()->connectToChosenController(QStringLiteral("127.0.0.1"));
-        if (!tarvex::test::waitUntil([&] { return main->state() == TvState::rolePicker; })) {
+        if (!tarvex::test::waitUntil([&] { return main->state() == display_protocol::TvState::rolePicker; })) {
             return false;
         }
         main->viewChooser()->activate(role);
-        if (role == TvDisplayRole::laneGroup) {
+        if (role == display_protocol::TvDisplayRole::laneGroup) {
             QLineEdit* from = nullptr;
             if (!tarvex::test::waitUntil([&] {
                     from = window.findChild<QLineEdit*>(QStringLiteral("tv_from_lane"));
@@ -159,8 +159,8 @@ struct TvDisplayRig {
             }
         }
         return tarvex::test::waitUntil([&] {
-            return main->state() == TvState::display && server.tvClientCount() == 1
-                && server.tvClients().first()->role == tvRoleOf(role);
+            return main->state() == display_protocol::TvState::display && server.tvClientCount() == 1
+                && server.tvClients().first()->role == display_protocol::tvRoleOf(role);
         });
     }
 
