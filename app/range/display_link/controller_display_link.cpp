@@ -1,5 +1,7 @@
 #include "range/display_link/controller_display_link.h"
 
+#include "display_protocol/lane_message_types.h"
+#include "display_protocol/playlist_repo.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_service.h"
@@ -17,7 +19,6 @@
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
-#include "display_protocol/playlist_repo.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -256,14 +257,14 @@ void ControllerDisplayLink::announceFinalsMatch(int lane)
     if (!m_journal) {
         return;
     }
-    Json message { { "type", "lane_phase" }, { "lane", lane }, { "phase", "MATCH" } };
+    Json message { { "type", display_protocol::kLanePhase }, { "lane", lane }, { "phase", "MATCH" } };
     m_journal->appendJournal(lane, message);
 }
 
 void ControllerDisplayLink::broadcastLanePosition(
     int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext)
 {
-    Json message { { "type", "lane_position" }, { "lane", lane }, { "rank", rank },
+    Json message { { "type", display_protocol::kLanePosition }, { "lane", lane }, { "rank", rank },
         { "totalShooters", totalShooters } };
     if (gapNext) {
         message["gapNext"] = *gapNext;
@@ -276,7 +277,7 @@ void ControllerDisplayLink::broadcastLanePosition(
 
 void ControllerDisplayLink::buildLaneFinalsStandings(int lane, const Json& table)
 {
-    Json message { { "type", "lane_finals_standings" }, { "lane", lane } };
+    Json message { { "type", display_protocol::kLaneFinalsStandings }, { "lane", lane } };
     for (auto it = table.begin(); it != table.end(); ++it) {
         message[it.key()] = it.value();
     }
@@ -373,7 +374,7 @@ void ControllerDisplayLink::sendLaneSessionStop(int lane, const Json& data)
     if (!m_journal || !m_registry) {
         return;
     }
-    Json message { { "type", "lane_session_stop" }, { "lane", lane } };
+    Json message { { "type", display_protocol::kLaneSessionStop }, { "lane", lane } };
     for (auto it = data.begin(); it != data.end(); ++it) {
         message[it.key()] = it.value();
     }
@@ -458,7 +459,8 @@ void ControllerDisplayLink::sendLaneConfig(int lane)
     if (!config) {
         return;
     }
-    Json message { { "type", "lane_config" }, { "lane", lane }, { "data", config->toData() } };
+    Json message { { "type", display_protocol::kLaneConfig }, { "lane", lane },
+        { "data", config->toData() } };
     m_journal->appendJournal(lane, message);
     release(lane, 0);
 }

@@ -1,5 +1,6 @@
 #include "range/display_link/ws_server.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
 #include "platform/error_text.h"
@@ -960,7 +961,7 @@ void WsServer::broadcastOpsUpdate(const Json& payload)
 
 void WsServer::broadcastSessionReset()
 {
-    const Json message { { "type", "session_reset" } };
+    const Json message { { "type", display_protocol::kSessionReset } };
     for (const TvClientPtr& tv : tvClients()) {
         sendJson(tv->socket, message);
     }
