@@ -314,7 +314,7 @@ private Q_SLOTS:
             dashboard->appBar()->control(tarvex::range::AppBarControl::tvDisplays));
         QVERIFY(tvButton != nullptr);
         QTest::mouseClick(tvButton, Qt::LeftButton);
-        auto* panel = visibleChild<tarvex::tv::TvDisplaysPanel>(window, QStringLiteral("tvDisplaysPanel"));
+        auto* panel = visibleChild<tarvex::range::TvDisplaysPanel>(window, QStringLiteral("tvDisplaysPanel"));
         QVERIFY(panel != nullptr);
         QCOMPARE(panel->countText(), QStringLiteral("0 connected"));
 

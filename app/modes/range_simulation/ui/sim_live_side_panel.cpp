@@ -51,7 +51,7 @@ void SimLiveSidePanel::showKind(Kind kind, int lane, bool ghost)
         setFixedWidth(SimLaneDetailsPanel::kWidth);
         break;
     case Kind::tv:
-        m_content = new tv::TvDisplaysPanel(link != nullptr ? &link->server() : nullptr, this);
+        m_content = new range::TvDisplaysPanel(link != nullptr ? &link->server() : nullptr, this);
         setFixedWidth(kTvBoxWidth);
         break;
     case Kind::displays: {

@@ -534,7 +534,7 @@ void RangeDashboardScreen::buildLayout()
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
     m_laneDetail->setSidePanel(m_sidePanel, side);
-    m_tvPanel = new tv::TvDisplaysPanel(m_displayLink ? &m_displayLink->server() : nullptr, m_sidePanel);
+    m_tvPanel = new range::TvDisplaysPanel(m_displayLink ? &m_displayLink->server() : nullptr, m_sidePanel);
     side->addWidget(m_tvPanel);
     m_operations->setSideRow(side);
     body->addWidget(m_sidePanel);

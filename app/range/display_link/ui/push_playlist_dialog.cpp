@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::tv
+namespace tarvex::range
 {
 
 PushPlaylistDialog::PushPlaylistDialog(
@@ -148,6 +148,6 @@ QCoro::Task<std::optional<display_protocol::TvPlaylist>> PushPlaylistDialog::cho
     co_return answer->value<display_protocol::TvPlaylist>();
 }
 
-} // namespace tarvex::tv
+} // namespace tarvex::range
 
 #include "moc_push_playlist_dialog.cpp"

@@ -21,7 +21,7 @@ namespace tarvex::display_protocol
 class PlaylistRepo;
 } // namespace tarvex::display_protocol
 
-namespace tarvex::tv
+namespace tarvex::range
 {
 
 // The controller's playlist library to pick one for a TV; each row can also be deleted from the
@@ -52,4 +52,4 @@ private:
     QVBoxLayout* m_list = nullptr;
 };
 
-} // namespace tarvex::tv
+} // namespace tarvex::range

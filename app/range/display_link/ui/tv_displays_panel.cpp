@@ -25,7 +25,7 @@
 
 #include <algorithm>
 
-namespace tarvex::tv
+namespace tarvex::range
 {
 
 namespace
@@ -128,7 +128,7 @@ void TvDisplaysPanel::rebuild()
     m_count->setText(QStringLiteral("%1 connected").arg(count));
     m_count->setStyleSheet(
         QStringLiteral("color: %1; border: 1px solid %1; border-radius: 8px; padding: 1px 6px;")
-            .arg(tvCss(count > 0 ? tv_colours::green : kPanelGrey)));
+            .arg(tv::tvCss(count > 0 ? tv::tv_colours::green : kPanelGrey)));
     // The old rows go on the next turn: a menu of theirs may still be running the choice that
     // changed the list.
     if (m_list) {
@@ -177,7 +177,7 @@ QWidget* TvDisplaysPanel::buildRow(const QString& tvId, QWidget* parent)
     // box left the number 8 pixels and cut it.
     badge->setStyleSheet(
         QStringLiteral("color: white; font-weight: bold; border-radius: 6px; padding: 0px; background: %1;")
-            .arg(tvCss(tv->tvNumber > 0 ? tv_colours::blue : QColor(0x48, 0x4F, 0x58))));
+            .arg(tv::tvCss(tv->tvNumber > 0 ? tv::tv_colours::blue : QColor(0x48, 0x4F, 0x58))));
     connect(badge, &QPushButton::clicked, this, [this, tvId] { openRenumberDialog(tvId); });
     line->addWidget(badge);
 
@@ -190,9 +190,10 @@ QWidget* TvDisplaysPanel::buildRow(const QString& tvId, QWidget* parent)
     auto* under = new QHBoxLayout;
     auto* role = new QLabel(roleLabel(tv->role, tv->playlist), row);
     role->setObjectName(QStringLiteral("tvRowRole"));
-    role->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
-                            .arg(tvCss(tv->role == display_protocol::TvRole::custom ? kPanelPink : kPanelGrey))
-                            .arg(qRound(m.captionFontSize())));
+    role->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px;")
+            .arg(tv::tvCss(tv->role == display_protocol::TvRole::custom ? kPanelPink : kPanelGrey))
+            .arg(qRound(m.captionFontSize())));
     under->addWidget(role);
     auto* address = new shell::RevealText(tv->ip, m.captionFontSize(), nullptr, row);
     address->setObjectName(QStringLiteral("tvRowAddress"));
@@ -298,17 +299,17 @@ void TvDisplaysPanel::chooseRole(const QString& tvId, display_protocol::TvRole r
 
 void TvDisplaysPanel::openLaneDialog(const QString& tvId)
 {
-    TvFormContent form;
+    tv::TvFormContent form;
     form.name = QStringLiteral("tvLaneDialog");
     form.title = QStringLiteral("Select Lane");
     form.confirmText = QStringLiteral("Apply");
-    form.fields = { tvFormField(
+    form.fields = { tv::tvFormField(
         QStringLiteral("tvLaneField"), QStringLiteral("Lane Number"), QStringLiteral("1"), true) };
     QPointer<TvDisplaysPanel> self(this);
     openTvFormDialog(this, form, [self, tvId](const QStringList& values) {
         if (self && self->m_server) {
-            self->m_server->tvSessions().assignTvRole(
-                tvId, display_protocol::TvRole::singleLane, display_protocol::singleLaneFilter(tvFieldNumber(values.value(0), 1)));
+            self->m_server->tvSessions().assignTvRole(tvId, display_protocol::TvRole::singleLane,
+                display_protocol::singleLaneFilter(tv::tvFieldNumber(values.value(0), 1)));
         }
         return true;
     });
@@ -316,25 +317,26 @@ void TvDisplaysPanel::openLaneDialog(const QString& tvId)
 
 void TvDisplaysPanel::openLaneRangeDialog(const QString& tvId)
 {
-    TvFormContent form;
+    tv::TvFormContent form;
     form.name = QStringLiteral("tvLaneRangeDialog");
     form.title = QStringLiteral("Select Lane Range");
     form.confirmText = QStringLiteral("Apply");
-    TvFormField to = tvFormField(QStringLiteral("tvLaneToField"), QStringLiteral("To"), QStringLiteral("10"));
+    tv::TvFormField to
+        = tv::tvFormField(QStringLiteral("tvLaneToField"), QStringLiteral("To"), QStringLiteral("10"));
     to.joinText = QStringLiteral(" - ");
-    form.fields
-        = { tvFormField(QStringLiteral("tvLaneFromField"), QStringLiteral("From"), QStringLiteral("1"), true),
-              to };
+    form.fields = { tv::tvFormField(
+                        QStringLiteral("tvLaneFromField"), QStringLiteral("From"), QStringLiteral("1"), true),
+        to };
     QPointer<TvDisplaysPanel> self(this);
     openTvFormDialog(this, form, [self, tvId](const QStringList& values) {
         if (!self || !self->m_server) {
             return true;
         }
         // Lanes stay within 1..999, so that the list of lanes stays small.
-        const int first = std::clamp(tvFieldNumber(values.value(0), 1), 1, 999);
-        const int last = std::clamp(tvFieldNumber(values.value(1), 10), 1, 999);
+        const int first = std::clamp(tv::tvFieldNumber(values.value(0), 1), 1, 999);
+        const int last = std::clamp(tv::tvFieldNumber(values.value(1), 10), 1, 999);
         if (last < first) {
-            self->showStatus(QStringLiteral("\"To\" must not be below \"From\""), tv_colours::red);
+            self->showStatus(QStringLiteral("\"To\" must not be below \"From\""), tv::tv_colours::red);
             return false;
         }
         self->m_server->tvSessions().assignTvRole(tvId, display_protocol::TvRole::laneGroup, display_protocol::laneGroupFilter(first, last));
@@ -348,24 +350,24 @@ void TvDisplaysPanel::openRenumberDialog(const QString& tvId)
     if (!tv) {
         return;
     }
-    TvFormContent form;
+    tv::TvFormContent form;
     form.name = QStringLiteral("tvNumberDialog");
     form.title = QStringLiteral("Set TV Number — ") + tv->name;
     form.confirmText = QStringLiteral("Apply");
-    form.fields = { tvFormField(QStringLiteral("tvNumberField"), QStringLiteral("TV Number (1-30)"),
+    form.fields = { tv::tvFormField(QStringLiteral("tvNumberField"), QStringLiteral("TV Number (1-30)"),
         tv->tvNumber > 0 ? QString::number(tv->tvNumber) : QString(), true) };
     QPointer<TvDisplaysPanel> self(this);
     openTvFormDialog(this, form, [self, tvId](const QStringList& values) {
         if (!self || !self->m_server) {
             return true;
         }
-        const int n = tvFieldNumber(values.value(0), 0);
+        const int n = tv::tvFieldNumber(values.value(0), 0);
         if (n < 1 || n > 30) {
-            self->showStatus(QStringLiteral("Number must be between 1 and 30"), tv_colours::red);
+            self->showStatus(QStringLiteral("Number must be between 1 and 30"), tv::tv_colours::red);
             return false;
         }
         if (!self->m_server->tvSessions().setTvNumber(tvId, n)) {
-            self->showStatus(QStringLiteral("TV #%1 is already in use").arg(n), tv_colours::red);
+            self->showStatus(QStringLiteral("TV #%1 is already in use").arg(n), tv::tv_colours::red);
             return false;
         }
         return true;
@@ -385,7 +387,7 @@ QCoro::Task<> TvDisplaysPanel::openPushPlaylistFlow(QString tvId)
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[TvDisplaysPanel] Could not read the playlist library: ") + errorText(e));
         if (self) {
-            self->showStatus(QStringLiteral("Could not read the playlist library."), tv_colours::red);
+            self->showStatus(QStringLiteral("Could not read the playlist library."), tv::tv_colours::red);
         }
         co_return;
     }
@@ -394,7 +396,7 @@ QCoro::Task<> TvDisplaysPanel::openPushPlaylistFlow(QString tvId)
     }
     if (playlists.isEmpty()) {
         showStatus(QStringLiteral("No saved playlists. TVs can share playlists to build a library."),
-            tv_colours::orange);
+            tv::tv_colours::orange);
         co_return;
     }
     const range::TvClientPtr tv = tvOf(server, tvId);
@@ -405,8 +407,8 @@ QCoro::Task<> TvDisplaysPanel::openPushPlaylistFlow(QString tvId)
         co_return;
     }
     server->tvSessions().pushPlaylistToTv(tvId, *chosen);
-    showStatus(
-        QStringLiteral("Pushed \"%1\" to %2").arg(chosen->name.value_or(QString()), name), tv_colours::green);
+    showStatus(QStringLiteral("Pushed \"%1\" to %2").arg(chosen->name.value_or(QString()), name),
+        tv::tv_colours::green);
 }
 
 void TvDisplaysPanel::disconnectTv(const QString& tvId)
@@ -423,6 +425,6 @@ void TvDisplaysPanel::showStatus(const QString& text, const QColor& colour)
     }
 }
 
-} // namespace tarvex::tv
+} // namespace tarvex::range
 
 #include "moc_tv_displays_panel.cpp"

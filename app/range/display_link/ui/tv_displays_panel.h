@@ -19,7 +19,7 @@ namespace tarvex::range
 class WsServer;
 }
 
-namespace tarvex::tv
+namespace tarvex::range
 {
 
 // The controller's list of connected TVs: their numbers, roles and playlists. It keeps nothing of
@@ -62,4 +62,4 @@ private:
     QPointer<QWidget> m_list;
 };
 
-} // namespace tarvex::tv
+} // namespace tarvex::range

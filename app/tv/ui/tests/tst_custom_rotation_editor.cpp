@@ -34,6 +34,7 @@
 using namespace tarvex::display_protocol;
 using namespace tarvex::tv;
 using tarvex::Json;
+using tarvex::range::TvDisplaysPanel;
 using tarvex::test::waitUntil;
 using tarvex::tv::test::shownChild;
 using tarvex::tv::test::snackText;

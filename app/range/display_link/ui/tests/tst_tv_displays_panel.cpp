@@ -30,6 +30,8 @@
 using namespace tarvex::display_protocol;
 using namespace tarvex::tv;
 using tarvex::Json;
+using tarvex::range::PushPlaylistDialog;
+using tarvex::range::TvDisplaysPanel;
 using tarvex::test::TvTestClient;
 using tarvex::test::waitUntil;
 
