@@ -164,14 +164,16 @@ QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
     if (playlist.id) {
         const QList<Json> id { Json(*playlist.id) };
         const bool stored = count(QStringLiteral("SELECT COUNT(*) FROM tv_playlists WHERE id = ?"), id) > 0;
-        const bool own = count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_owners WHERE id = ? AND tvId = ?"),
-                             { Json(*playlist.id), Json(tvId) })
+        const bool own
+            = count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_owners WHERE id = ? AND tvId = ?"),
+                  { Json(*playlist.id), Json(tvId) })
                 > 0
             && count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_origins WHERE id = ? AND address = ?"),
                    { Json(*playlist.id), Json(address) })
                 > 0;
         if (stored && !own) {
-            playlistRepoLog(QStringLiteral("Playlist %1 is not %2's: the share is kept as a copy").arg(*playlist.id, tvId));
+            playlistRepoLog(QStringLiteral("Playlist %1 is not %2's: the share is kept as a copy")
+                                .arg(*playlist.id, tvId));
             playlist.id.reset();
         }
         replaces = stored && own;
@@ -184,16 +186,20 @@ QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
                     .arg(kMaxPlaylistsPerTv) };
         }
         // New ids cost a device nothing: its address bounds what all of its TVs keep.
-        if (count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_origins WHERE address = ?"), { Json(address) })
+        if (count(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_origins WHERE address = ?"),
+                { Json(address) })
             >= kMaxPlaylistsPerAddress) {
             co_return ShareOutcome { std::nullopt,
-                QStringLiteral("the TVs of %1 already have %2 playlists stored, the most one address may keep")
+                QStringLiteral(
+                    "the TVs of %1 already have %2 playlists stored, the most one address may keep")
                     .arg(address)
                     .arg(kMaxPlaylistsPerAddress) };
         }
         if (count(QStringLiteral("SELECT COUNT(*) FROM tv_playlists"), {}) >= kMaxPlaylists) {
-            co_return ShareOutcome { std::nullopt,
-                QStringLiteral("the library already holds %1 playlists, the most it keeps").arg(kMaxPlaylists) };
+            co_return ShareOutcome {
+                std::nullopt,
+                QStringLiteral("the library already holds %1 playlists, the most it keeps").arg(kMaxPlaylists)
+            };
         }
     }
     // No wait between the counts and the writes: shares that arrive together cannot pass the caps.

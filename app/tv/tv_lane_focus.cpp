@@ -56,7 +56,8 @@ void TvLaneFocusState::show(std::shared_ptr<const display_protocol::TvLaneFocusD
     if (data == m_data) {
         return;
     }
-    const std::shared_ptr<const display_protocol::TvLaneFocusData> previous = std::exchange(m_data, std::move(data));
+    const std::shared_ptr<const display_protocol::TvLaneFocusData> previous
+        = std::exchange(m_data, std::move(data));
     computeLaneAutoZoom();
     recordFocusHistory(previous.get());
 }

@@ -64,7 +64,8 @@ void turnOffTvAutoConnect(PreferenceStore& preferences)
     preferences.setBool(QLatin1String(tv_keys::autoConnect), false);
 }
 
-void rememberTvRole(PreferenceStore& preferences, display_protocol::TvDisplayRole role, const std::optional<Json>& filter)
+void rememberTvRole(
+    PreferenceStore& preferences, display_protocol::TvDisplayRole role, const std::optional<Json>& filter)
 {
     preferences.setString(QLatin1String(tv_keys::lastRole), display_protocol::tvDisplayRoleName(role));
     if (filter) {
@@ -90,7 +91,8 @@ void saveTvPlaylist(PreferenceStore& preferences, const display_protocol::TvPlay
         preferences.remove(QLatin1String(tv_keys::playlist));
         return;
     }
-    preferences.setString(QLatin1String(tv_keys::playlist), jsonText(display_protocol::playlistStepsToJson(playlist.steps)));
+    preferences.setString(
+        QLatin1String(tv_keys::playlist), jsonText(display_protocol::playlistStepsToJson(playlist.steps)));
 }
 
 QList<display_protocol::TvPlaylist> loadSavedTvPlaylists(const PreferenceStore& preferences)

@@ -52,7 +52,8 @@ TvIdentity rememberTvConnection(
 // No role assigned in time: the next start shows the setup screen.
 void turnOffTvAutoConnect(PreferenceStore& preferences);
 // A role_assigned: its role name, and the filter's text form when it carries one.
-void rememberTvRole(PreferenceStore& preferences, display_protocol::TvDisplayRole role, const std::optional<Json>& filter);
+void rememberTvRole(
+    PreferenceStore& preferences, display_protocol::TvDisplayRole role, const std::optional<Json>& filter);
 
 // "{lane: 3}", "{lanes: [1, 2, 3]}": keys without quotes, a colon and a blank, lists of numbers.
 QString tvFilterText(const Json& filter);

@@ -216,8 +216,8 @@ void TvWsClient::requestTvRole(display_protocol::TvDisplayRole role, std::option
 void TvWsClient::requestTvCustomRole(const display_protocol::TvPlaylist& playlist)
 {
     m_role = display_protocol::TvDisplayRole::custom;
-    tvWsSend(Json {
-        { "type", "request_role" }, { "role", "custom" }, { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
+    tvWsSend(Json { { "type", "request_role" }, { "role", "custom" },
+        { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
     notify();
 }
 
@@ -228,8 +228,8 @@ void TvWsClient::requestTvPlaylists()
 
 void TvWsClient::shareTvPlaylist(const display_protocol::TvPlaylist& playlist, const QString& name)
 {
-    tvWsSend(
-        Json { { "type", "share_playlist" }, { "name", name }, { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
+    tvWsSend(Json { { "type", "share_playlist" }, { "name", name },
+        { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
 }
 
 void TvWsClient::tvWsScheduleReconnect()
@@ -344,7 +344,8 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
             notify();
         } else if (type == QLatin1String("number_rejected")) {
             const int requested = display_protocol::fields::integer(message, "requestedNumber").value_or(0);
-            const QString reason = display_protocol::fields::text(message, "reason").value_or(QStringLiteral("Number taken"));
+            const QString reason
+                = display_protocol::fields::text(message, "reason").value_or(QStringLiteral("Number taken"));
             tvWsLog(QStringLiteral("Number %1 rejected: %2").arg(requested).arg(reason));
             Q_EMIT onNumberRejected(TvNumberRejection { requested });
             notify();

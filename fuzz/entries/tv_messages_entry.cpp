@@ -77,15 +77,17 @@ void tvFrame(const QByteArray& frame)
     for (const bool bareSteps : { false, true }) {
         display_protocol::TvPlaylist playlist;
         if (!tvReads([&] {
-                playlist = bareSteps ? display_protocol::tvPlaylistFromStepsJson(message) : display_protocol::tvPlaylistFromJson(message);
+                playlist = bareSteps ? display_protocol::tvPlaylistFromStepsJson(message)
+                                     : display_protocol::tvPlaylistFromJson(message);
             })) {
             continue;
         }
         const Json written = display_protocol::tvPlaylistToJson(playlist);
         display_protocol::TvPlaylist again;
-        promise(
-            tvReads([&] { again = display_protocol::tvPlaylistFromJson(written); }), "a written playlist does not read");
-        promise(display_protocol::tvPlaylistToJson(again).dump() == written.dump(), "a written playlist reads differently");
+        promise(tvReads([&] { again = display_protocol::tvPlaylistFromJson(written); }),
+            "a written playlist does not read");
+        promise(display_protocol::tvPlaylistToJson(again).dump() == written.dump(),
+            "a written playlist reads differently");
         display_protocol::playlistSummary(playlist);
     }
 }

@@ -18,7 +18,8 @@ display_protocol::FinalsLaneShot boardShot(const FinalsLaneShot& shot)
     return display_protocol::FinalsLaneShot { shot.s, shot.x, shot.y, shot.d };
 }
 
-QList<display_protocol::FinalsLaneShot> boardShots(const QList<FinalsLaneShot>& shots, qsizetype from, qsizetype to)
+QList<display_protocol::FinalsLaneShot> boardShots(
+    const QList<FinalsLaneShot>& shots, qsizetype from, qsizetype to)
 {
     QList<display_protocol::FinalsLaneShot> listed;
     for (qsizetype i = from; i < std::min(to, shots.size()); ++i) {
@@ -27,8 +28,8 @@ QList<display_protocol::FinalsLaneShot> boardShots(const QList<FinalsLaneShot>& 
     return listed;
 }
 
-QList<display_protocol::FinalsLaneShot> currentSeriesShots(
-    const FinalsEngineState& state, const FinalsLaneState& entry, const QList<display_protocol::FinalsLaneShot>* sighters)
+QList<display_protocol::FinalsLaneShot> currentSeriesShots(const FinalsEngineState& state,
+    const FinalsLaneState& entry, const QList<display_protocol::FinalsLaneShot>* sighters)
 {
     const qsizetype fired = entry.shots.size();
     switch (state.stage) {
@@ -64,8 +65,8 @@ std::optional<double> lastShotOf(const FinalsEngineState& state, const FinalsLan
     return entry.shots.last().s;
 }
 
-display_protocol::TvFinalsEntry boardRow(const FinalsEngineState& state, const FinalsLaneState& entry, bool eliminated,
-    const QHash<int, QList<Json>>& shootOffsByLane, const TvBoardExtras& extras)
+display_protocol::TvFinalsEntry boardRow(const FinalsEngineState& state, const FinalsLaneState& entry,
+    bool eliminated, const QHash<int, QList<Json>>& shootOffsByLane, const TvBoardExtras& extras)
 {
     display_protocol::TvFinalsEntry row;
     row.name = entry.name;
@@ -152,9 +153,9 @@ std::vector<const FinalsLaneState*> finalsStandingsOrder(const FinalsEngineState
     return active;
 }
 
-display_protocol::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state, const QString& commandLine,
-    const QString& competitionName, int holdSeconds, const QHash<int, QList<Json>>& shootOffsByLane,
-    const QString& weapon, const TvBoardExtras& extras)
+display_protocol::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state,
+    const QString& commandLine, const QString& competitionName, int holdSeconds,
+    const QHash<int, QList<Json>>& shootOffsByLane, const QString& weapon, const TvBoardExtras& extras)
 {
     display_protocol::TvFinalsState board;
     board.v = 2;

@@ -24,9 +24,9 @@ struct TvBoardExtras {
 };
 
 // The finals board the TVs show, from one engine state.
-display_protocol::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state, const QString& commandLine,
-    const QString& competitionName, int holdSeconds, const QHash<int, QList<Json>>& shootOffsByLane,
-    const QString& weapon, const TvBoardExtras& extras = {});
+display_protocol::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state,
+    const QString& commandLine, const QString& competitionName, int holdSeconds,
+    const QHash<int, QList<Json>>& shootOffsByLane, const QString& weapon, const TvBoardExtras& extras = {});
 
 // The finalists still in, by total (in whole tenths) descending, equal totals by start rank.
 std::vector<const FinalsLaneState*> finalsStandingsOrder(const FinalsEngineState& state);

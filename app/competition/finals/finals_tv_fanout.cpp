@@ -86,7 +86,8 @@ void FinalsTvFanout::onStateForTv(const FinalsEngineState& state)
             }
             if (m_hooks.bioShotOfLane) {
                 if (const std::optional<Json> shot = m_hooks.bioShotOfLane(entry.lane)) {
-                    extras.bioShotByLane.insert(entry.lane, display_protocol::academyShotResultFromMap(*shot));
+                    extras.bioShotByLane.insert(
+                        entry.lane, display_protocol::academyShotResultFromMap(*shot));
                 }
             }
         }

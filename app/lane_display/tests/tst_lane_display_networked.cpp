@@ -227,8 +227,11 @@ private Q_SLOTS:
         single.setRole(tarvex::display_protocol::TvDisplayRole::singleLane);
         single.tvWsConnectTo(QStringLiteral("127.0.0.2"));
         QVERIFY(waitUntil([&] { return grid.confirmed() && single.confirmed(); }));
-        single.requestTvRole(tarvex::display_protocol::TvDisplayRole::singleLane, Json { { "lane", kNetLane } });
-        QVERIFY(waitUntil([&] { return single.role() == tarvex::display_protocol::TvDisplayRole::singleLane && single.filter(); }));
+        single.requestTvRole(
+            tarvex::display_protocol::TvDisplayRole::singleLane, Json { { "lane", kNetLane } });
+        QVERIFY(waitUntil([&] {
+            return single.role() == tarvex::display_protocol::TvDisplayRole::singleLane && single.filter();
+        }));
 
         // The band streams; the controller holds lane 3's live values with a focus and a heart rate,
         // which the band gives only after its 2 s of learning and three agreeing beats.

@@ -148,7 +148,8 @@ display_protocol::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input)
                 drawn = QList<training::Shot>(sighting.begin(), sighting.end());
             }
             for (const training::Shot& shot : drawn) {
-                entry.seriesShots.append(display_protocol::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
+                entry.seriesShots.append(
+                    display_protocol::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
             }
         }
         if (shots.size() >= 5) {

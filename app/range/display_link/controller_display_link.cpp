@@ -476,7 +476,8 @@ void ControllerDisplayLink::pushStateToTvs()
         event.type = OpsEventType::tvConnected;
         event.severity = OpsEventSeverity::info;
         event.deviceId = newest->tvId;
-        event.message = newest->name + QStringLiteral(" connected as ") + display_protocol::tvRoleName(newest->role);
+        event.message
+            = newest->name + QStringLiteral(" connected as ") + display_protocol::tvRoleName(newest->role);
         m_opsLog.addOpsEvent(event);
     }
     if (!m_lanes.laneNumbers().isEmpty() && m_scoreboard) {

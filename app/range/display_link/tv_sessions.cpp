@@ -246,7 +246,10 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
         m_server.forgetPeerAddress(old->socket);
         m_server.closeSocket(old->socket);
     }
-    tvLog(QStringLiteral("TV registered: %1 #%2 (%3) as %4").arg(name).arg(number).arg(tvId, display_protocol::tvRoleName(tv->role)));
+    tvLog(QStringLiteral("TV registered: %1 #%2 (%3) as %4")
+              .arg(name)
+              .arg(number)
+              .arg(tvId, display_protocol::tvRoleName(tv->role)));
     m_server.notifyChanged();
     sendRoleAssigned(tv, QStringLiteral("tv"));
     if (requested > 0 && number == 0) {
@@ -258,9 +261,9 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 void TvSessions::sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy)
 {
     m_server.sendJson(tv->socket,
-        Json { { "type", "role_assigned" }, { "role", display_protocol::tvRoleName(tv->role) }, { "tvNumber", tv->tvNumber },
-            { "filter", tv->filter ? *tv->filter : Json(nullptr) }, { "message", roleMessage(tv->role, tv->filter) },
-            { "assignedBy", assignedBy } });
+        Json { { "type", "role_assigned" }, { "role", display_protocol::tvRoleName(tv->role) },
+            { "tvNumber", tv->tvNumber }, { "filter", tv->filter ? *tv->filter : Json(nullptr) },
+            { "message", roleMessage(tv->role, tv->filter) }, { "assignedBy", assignedBy } });
     if (tv->role == display_protocol::TvRole::finals && m_lastFinals) {
         m_server.sendJson(tv->socket, *m_lastFinals);
     }

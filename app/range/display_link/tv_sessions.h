@@ -63,7 +63,8 @@ public:
     void sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy);
     bool isTvNumberTaken(int number, const QString& askingTvId, const std::optional<QString>& ip);
     QList<int> takenNumbers() const;
-    void assignTvRole(const QString& tvId, display_protocol::TvRole role, std::optional<Json> filter = std::nullopt);
+    void assignTvRole(
+        const QString& tvId, display_protocol::TvRole role, std::optional<Json> filter = std::nullopt);
     bool setTvNumber(const QString& tvId, int number);
     // The socket is closed without a word first; the TV's own link then reconnects.
     void disconnectTv(const QString& tvId);

@@ -442,7 +442,8 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
         }
         if (const LaneState* state = service->lanes().lanePointer(lane)) {
             for (const training::Shot& shot : state->sightingShots) {
-                sighters.append(display_protocol::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
+                sighters.append(
+                    display_protocol::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
             }
         }
         return sighters;

@@ -98,7 +98,8 @@ int configInt(const display_protocol::PlaylistStep& step, const char* key, int f
     return value < -2e9 || value > 2e9 ? fallback : static_cast<int>(value);
 }
 
-display_protocol::PlaylistStep makeStep(display_protocol::TvDisplayRole view, std::optional<Json> config, int seconds)
+display_protocol::PlaylistStep makeStep(
+    display_protocol::TvDisplayRole view, std::optional<Json> config, int seconds)
 {
     display_protocol::PlaylistStep step;
     step.view = view;
@@ -249,7 +250,8 @@ QList<display_protocol::PlaylistStep> lanePageSteps(int from, int to, int lanesP
     const int perPage = std::max(1, lanesPerPage);
     for (qint64 start = first; start <= last; start += perPage) {
         const qint64 end = std::min<qint64>(start + perPage - 1, last);
-        steps.append(makeStep(display_protocol::TvDisplayRole::multiLane, pageConfig(int(start), int(end)), seconds));
+        steps.append(
+            makeStep(display_protocol::TvDisplayRole::multiLane, pageConfig(int(start), int(end)), seconds));
     }
     return steps;
 }
@@ -257,8 +259,8 @@ QList<display_protocol::PlaylistStep> lanePageSteps(int from, int to, int lanesP
 void savePlaylistOnTv(PreferenceStore& preferences, const display_protocol::TvPlaylist& playlist)
 {
     QList<display_protocol::TvPlaylist> list = loadSavedTvPlaylists(preferences);
-    const auto same = std::find_if(
-        list.begin(), list.end(), [&](const display_protocol::TvPlaylist& one) { return one.id && one.id == playlist.id; });
+    const auto same = std::find_if(list.begin(), list.end(),
+        [&](const display_protocol::TvPlaylist& one) { return one.id && one.id == playlist.id; });
     if (same != list.end()) {
         *same = playlist;
     } else {
@@ -292,9 +294,9 @@ QList<SavedRotation> mergedSavedRotations(
         rows.append(SavedRotation { playlist, false });
     }
     for (const display_protocol::TvPlaylist& playlist : onController) {
-        const bool held = playlist.id && std::any_of(onTv.begin(), onTv.end(), [&](const display_protocol::TvPlaylist& mine) {
-            return mine.id == playlist.id;
-        });
+        const bool held = playlist.id
+            && std::any_of(onTv.begin(), onTv.end(),
+                [&](const display_protocol::TvPlaylist& mine) { return mine.id == playlist.id; });
         if (!held) {
             rows.append(SavedRotation { playlist, true });
         }
@@ -399,7 +401,8 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     auto* side = new QVBoxLayout(m_side);
     side->setContentsMargins(12, 12, 12, 12);
     side->addWidget(sideHeading(QStringLiteral("ADD STEP"), m_side));
-    const auto addRow = [&](const QString& text, const QString& name, display_protocol::TvDisplayRole view, auto action) {
+    const auto addRow = [&](const QString& text, const QString& name, display_protocol::TvDisplayRole view,
+                            auto action) {
         const ViewMark mark = viewMark(view);
         auto* button
             = new QPushButton(mark.glyph + QStringLiteral("  ") + text + QStringLiteral("   +"), m_side);
@@ -411,13 +414,14 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
         return button;
     };
     addRow(QStringLiteral("Leaderboard"), QStringLiteral("rotationAddLeaderboard"),
-        display_protocol::TvDisplayRole::leaderboard, [this] { openViewStepDialog(display_protocol::TvDisplayRole::leaderboard); });
+        display_protocol::TvDisplayRole::leaderboard,
+        [this] { openViewStepDialog(display_protocol::TvDisplayRole::leaderboard); });
     addRow(QStringLiteral("Top 8"), QStringLiteral("rotationAddTop8"), display_protocol::TvDisplayRole::top8,
         [this] { openViewStepDialog(display_protocol::TvDisplayRole::top8); });
-    addRow(QStringLiteral("Multi-Lane"), QStringLiteral("rotationAddMultiLane"), display_protocol::TvDisplayRole::multiLane,
-        [this] { openMultiLaneDialog(); });
-    addRow(QStringLiteral("Single Lane"), QStringLiteral("rotationAddSingleLane"), display_protocol::TvDisplayRole::singleLane,
-        [this] { openSingleLaneDialog(); });
+    addRow(QStringLiteral("Multi-Lane"), QStringLiteral("rotationAddMultiLane"),
+        display_protocol::TvDisplayRole::multiLane, [this] { openMultiLaneDialog(); });
+    addRow(QStringLiteral("Single Lane"), QStringLiteral("rotationAddSingleLane"),
+        display_protocol::TvDisplayRole::singleLane, [this] { openSingleLaneDialog(); });
     side->addSpacing(8);
     side->addWidget(sideHeading(QStringLiteral("SHORTCUTS"), m_side));
     const auto shortcut = [&](const QString& text, const QString& name, auto action) {
@@ -456,8 +460,8 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
 
     readTvPlaylists();
     if (m_inputs.link) {
-        m_feeds.append(connect(
-            m_inputs.link, &TvWsClient::onPlaylistLibrary, this, [this](const QList<display_protocol::TvPlaylist>& playlists) {
+        m_feeds.append(connect(m_inputs.link, &TvWsClient::onPlaylistLibrary, this,
+            [this](const QList<display_protocol::TvPlaylist>& playlists) {
                 m_controllerPlaylists = playlists;
                 rebuildSaved();
             }));
@@ -614,8 +618,8 @@ void CustomRotationEditor::rebuildSaved()
         nameLabel->setText(nameLabel->fontMetrics().elidedText(name, Qt::ElideRight, room));
         nameLabel->setToolTip(name);
         texts->addWidget(nameLabel);
-        texts->addWidget(tvLabel(display_protocol::playlistSummary(saved.playlist), kEditorGrey, tvTextFont(12),
-            QStringLiteral("savedSummary"), rowWidget));
+        texts->addWidget(tvLabel(display_protocol::playlistSummary(saved.playlist), kEditorGrey,
+            tvTextFont(12), QStringLiteral("savedSummary"), rowWidget));
         line->addLayout(texts, 1);
         rows->addWidget(rowWidget);
     }
@@ -625,8 +629,8 @@ void CustomRotationEditor::rebuildSaved()
 
 void CustomRotationEditor::readTvPlaylists()
 {
-    m_tvPlaylists
-        = m_inputs.preferences != nullptr ? loadSavedTvPlaylists(*m_inputs.preferences) : QList<display_protocol::TvPlaylist>();
+    m_tvPlaylists = m_inputs.preferences != nullptr ? loadSavedTvPlaylists(*m_inputs.preferences)
+                                                    : QList<display_protocol::TvPlaylist>();
 }
 
 void CustomRotationEditor::addSteps(const QList<display_protocol::PlaylistStep>& steps)

@@ -101,8 +101,8 @@ void TvBioChip::paintEvent(QPaintEvent*)
     }
 }
 
-TvBioChip* tvKeepBioChip(
-    TvBioChip*& chip, double& chipBase, const std::optional<display_protocol::LaneBioStatus>& bio, double base, QWidget* tile)
+TvBioChip* tvKeepBioChip(TvBioChip*& chip, double& chipBase,
+    const std::optional<display_protocol::LaneBioStatus>& bio, double base, QWidget* tile)
 {
     if (chip != nullptr && chipBase != base) {
         delete chip;

@@ -36,7 +36,7 @@ private:
 };
 
 // The tile's chip for bio at base size, made anew when there is none or the size changed.
-TvBioChip* tvKeepBioChip(
-    TvBioChip*& chip, double& chipBase, const std::optional<display_protocol::LaneBioStatus>& bio, double base, QWidget* tile);
+TvBioChip* tvKeepBioChip(TvBioChip*& chip, double& chipBase,
+    const std::optional<display_protocol::LaneBioStatus>& bio, double base, QWidget* tile);
 
 } // namespace tarvex::tv

@@ -179,8 +179,8 @@ TvFinalsLaneTile::TvFinalsLaneTile(QWidget* parent)
         QString(), tvFaded(Qt::white, 0.70), tvFiguresFont(12, false), QStringLiteral("tv_tile_count"), this);
 }
 
-void TvFinalsLaneTile::setEntry(
-    const display_protocol::TvFinalsState& state, training::EventType event, const display_protocol::TvFinalsEntry& entry)
+void TvFinalsLaneTile::setEntry(const display_protocol::TvFinalsState& state, training::EventType event,
+    const display_protocol::TvFinalsEntry& entry)
 {
     m_entry = entry;
     const auto lastSo = lastShootOff(entry);

@@ -82,7 +82,8 @@ class TvFinalsLaneTile : public QWidget
 public:
     explicit TvFinalsLaneTile(QWidget* parent = nullptr);
 
-    void setEntry(const display_protocol::TvFinalsState& state, training::EventType event, const display_protocol::TvFinalsEntry& entry);
+    void setEntry(const display_protocol::TvFinalsState& state, training::EventType event,
+        const display_protocol::TvFinalsEntry& entry);
     // The champion reveal's form: no pips, the winner in gold, the others faded.
     void showAsReveal(bool winning, const QString& score);
     bool revealWinner() const { return m_revealWinner; }

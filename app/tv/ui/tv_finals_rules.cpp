@@ -210,7 +210,9 @@ QList<display_protocol::TvFinalsEntry> finalsActiveByLane(const display_protocol
         }
     }
     std::stable_sort(entries.begin(), entries.end(),
-        [](const display_protocol::TvFinalsEntry& a, const display_protocol::TvFinalsEntry& b) { return a.lane < b.lane; });
+        [](const display_protocol::TvFinalsEntry& a, const display_protocol::TvFinalsEntry& b) {
+            return a.lane < b.lane;
+        });
     return entries;
 }
 
@@ -218,8 +220,9 @@ QList<display_protocol::TvFinalsEntry> finalsTileEntries(const display_protocol:
 {
     QList<display_protocol::TvFinalsEntry> entries = finalsActiveByLane(state);
     if (!state.shootOffLanes.isEmpty()) {
-        entries.removeIf(
-            [&state](const display_protocol::TvFinalsEntry& entry) { return !state.shootOffLanes.contains(entry.lane); });
+        entries.removeIf([&state](const display_protocol::TvFinalsEntry& entry) {
+            return !state.shootOffLanes.contains(entry.lane);
+        });
     }
     return entries;
 }
@@ -227,9 +230,10 @@ QList<display_protocol::TvFinalsEntry> finalsTileEntries(const display_protocol:
 QList<display_protocol::TvFinalsEntry> finalsResultOrder(const display_protocol::TvFinalsState& state)
 {
     QList<display_protocol::TvFinalsEntry> entries = state.ranking;
-    std::stable_sort(entries.begin(), entries.end(), [](const display_protocol::TvFinalsEntry& a, const display_protocol::TvFinalsEntry& b) {
-        return a.finalRank.value_or(99) < b.finalRank.value_or(99);
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const display_protocol::TvFinalsEntry& a, const display_protocol::TvFinalsEntry& b) {
+            return a.finalRank.value_or(99) < b.finalRank.value_or(99);
+        });
     return entries;
 }
 
@@ -248,7 +252,9 @@ QList<display_protocol::TvFinalsEntry> finalsDuelPair(const display_protocol::Tv
         }
     }
     std::stable_sort(pair.begin(), pair.end(),
-        [](const display_protocol::TvFinalsEntry& a, const display_protocol::TvFinalsEntry& b) { return a.cumulative > b.cumulative; });
+        [](const display_protocol::TvFinalsEntry& a, const display_protocol::TvFinalsEntry& b) {
+            return a.cumulative > b.cumulative;
+        });
     return pair;
 }
 
@@ -274,8 +280,8 @@ QString medalBadgeText(int place)
     }
 }
 
-FinalsHoldDecision decideFinalsHold(
-    const display_protocol::TvFinalsState& incoming, bool holdRunning, bool championTakenBefore, bool stateShown)
+FinalsHoldDecision decideFinalsHold(const display_protocol::TvFinalsState& incoming, bool holdRunning,
+    bool championTakenBefore, bool stateShown)
 {
     if (incoming.stage == QLatin1String("aborted")) {
         return FinalsHoldDecision::apply;
@@ -289,7 +295,8 @@ FinalsHoldDecision decideFinalsHold(
     return FinalsHoldDecision::apply;
 }
 
-FinalsHold finalsHoldFor(const display_protocol::TvFinalsState& held, const display_protocol::TvFinalsState& incoming)
+FinalsHold finalsHoldFor(
+    const display_protocol::TvFinalsState& held, const display_protocol::TvFinalsState& incoming)
 {
     FinalsHold hold;
     hold.name = incoming.champion ? incoming.champion->goldName : QString();

@@ -71,9 +71,10 @@ struct FinalsHold {
 
 enum class FinalsHoldDecision { apply, hold, showNow };
 // What a finals state that arrives does to the board.
-FinalsHoldDecision decideFinalsHold(
-    const display_protocol::TvFinalsState& incoming, bool holdRunning, bool championTakenBefore, bool stateShown);
+FinalsHoldDecision decideFinalsHold(const display_protocol::TvFinalsState& incoming, bool holdRunning,
+    bool championTakenBefore, bool stateShown);
 // The champion's hold: their lane and last shot, looked up in the held board, else in the new one.
-FinalsHold finalsHoldFor(const display_protocol::TvFinalsState& held, const display_protocol::TvFinalsState& incoming);
+FinalsHold finalsHoldFor(
+    const display_protocol::TvFinalsState& held, const display_protocol::TvFinalsState& incoming);
 
 } // namespace tarvex::tv

@@ -89,7 +89,8 @@ std::optional<QString> laneRangeChipText(const QList<display_protocol::TvGridLan
     return QStringLiteral("Lanes %1–%2 · %3").arg(lowest).arg(highest).arg(lanes.size());
 }
 
-display_protocol::TvGridData gridForStep(const display_protocol::TvGridData& grid, const std::optional<Json>& config)
+display_protocol::TvGridData gridForStep(
+    const display_protocol::TvGridData& grid, const std::optional<Json>& config)
 {
     if (!config) {
         return grid;
@@ -120,13 +121,16 @@ TvLaneGridView::TvLaneGridView(Inputs inputs, int pagePeriodMs, QWidget* parent)
     const int pad = qRound(m.cardPadding());
     tvPadViewHeader(headerRow, pad);
     headerRow->setSpacing(qRound(m.spacing()));
-    headerRow->addWidget(tvLabel(QStringLiteral("▦"), tv_colours::blue, tvTextFont(m.iconSize()), {}, header));
+    headerRow->addWidget(
+        tvLabel(QStringLiteral("▦"), tv_colours::blue, tvTextFont(m.iconSize()), {}, header));
     m_title = tvLabel(
         QString(), Qt::white, tvTextFont(m.titleFontSize(), QFont::Bold), QStringLiteral("tv_title"), header);
     headerRow->addWidget(m_title, 1);
-    m_lanesChip = gridHeaderChip(QStringLiteral("tv_lanes_chip"), Qt::white, m.captionFontSize() * 1.2, header);
+    m_lanesChip
+        = gridHeaderChip(QStringLiteral("tv_lanes_chip"), Qt::white, m.captionFontSize() * 1.2, header);
     headerRow->addWidget(m_lanesChip);
-    m_relayChip = gridHeaderChip(QStringLiteral("tv_relay_chip"), tv_colours::blue, m.captionFontSize() * 1.2, header);
+    m_relayChip = gridHeaderChip(
+        QStringLiteral("tv_relay_chip"), tv_colours::blue, m.captionFontSize() * 1.2, header);
     headerRow->addWidget(m_relayChip);
     m_clock = new TvIconChip(QStringLiteral("tv_clock"), header);
     headerRow->addWidget(m_clock);
@@ -216,20 +220,23 @@ void TvLaneGridView::rebuild()
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     const auto& grid = m_inputs.grid;
     m_title->setText(grid ? grid->event : QStringLiteral("ALL LANES"));
-    const QList<display_protocol::TvGridLane> lanes = grid ? grid->lanes : QList<display_protocol::TvGridLane>();
+    const QList<display_protocol::TvGridLane> lanes
+        = grid ? grid->lanes : QList<display_protocol::TvGridLane>();
     const std::optional<QString> chip = laneRangeChipText(lanes);
     m_lanesChip->setText(chip.value_or(QString()));
     m_lanesChip->setVisible(chip.has_value());
     m_relayChip->setText(grid ? QStringLiteral("Relay %1").arg(grid->relay) : QString());
     m_relayChip->setVisible(grid && grid->relay > 0);
 
-    const std::optional<display_protocol::TvTimerUpdate> clock = m_inputs.timer ? m_inputs.timer : (grid ? grid->timer : std::nullopt);
+    const std::optional<display_protocol::TvTimerUpdate> clock
+        = m_inputs.timer ? m_inputs.timer : (grid ? grid->timer : std::nullopt);
     m_clock->setVisible(clock.has_value());
     if (clock) {
         m_clockPaused = clock->isPaused;
         m_clockColour = clock->isPaused ? tv_colours::orange : tv_colours::blue;
         m_clock->setContent(clock->isPaused ? TvIconChip::Symbol::pause : TvIconChip::Symbol::timer,
-            display_protocol::tvClockText(*clock), m_clockColour, tvFaded(m_clockColour, 0.2), tvClockFont(m.bodyFontSize()));
+            display_protocol::tvClockText(*clock), m_clockColour, tvFaded(m_clockColour, 0.2),
+            tvClockFont(m.bodyFontSize()));
     }
 
     if (lanes.isEmpty()) {
@@ -272,9 +279,9 @@ void TvLaneGridView::placeGrid()
     for (int i = 0; i < n; ++i) {
         const int row = i / m_fit.columns;
         const int col = i % m_fit.columns;
-        m_tiles.at(i)->setGeometry(
-            QRectF(area.left() + col * (w + gap), area.top() + row * (h + gap), std::max(0.0, w), std::max(0.0, h))
-                .toRect());
+        m_tiles.at(i)->setGeometry(QRectF(
+            area.left() + col * (w + gap), area.top() + row * (h + gap), std::max(0.0, w), std::max(0.0, h))
+                                       .toRect());
     }
 }
 

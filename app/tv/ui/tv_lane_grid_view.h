@@ -35,7 +35,8 @@ std::optional<QString> laneRangeChipText(const QList<display_protocol::TvGridLan
 
 // A rotation step's lanes: those from fromLane (1) to toLane (999) of its config, without the
 // grid's own clock. A missing config gives the grid unchanged.
-display_protocol::TvGridData gridForStep(const display_protocol::TvGridData& grid, const std::optional<Json>& config);
+display_protocol::TvGridData gridForStep(
+    const display_protocol::TvGridData& grid, const std::optional<Json>& config);
 
 // All lanes of the relay, fitted on one screen, or paged ten at a time for the lane group.
 class TvLaneGridView : public QWidget

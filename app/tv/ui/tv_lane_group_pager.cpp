@@ -126,7 +126,9 @@ void TvLaneGroupPager::place()
     const qsizetype first = static_cast<qsizetype>(m_index) * kLanesPerPage;
     const qsizetype onPage = std::clamp<qsizetype>(m_lanes.size() - first, 0, kLanesPerPage);
     const int rows = onPage > kLanesPerRow ? 2 : 1;
-    const double caption = pageCount() > 1 ? QFontMetricsF(tvTextFont(std::max(10.0, m_spacing * 1.2))).height() + m_spacing : 0.0;
+    const double caption = pageCount() > 1
+        ? QFontMetricsF(tvTextFont(std::max(10.0, m_spacing * 1.2))).height() + m_spacing
+        : 0.0;
     const double cellWidth = (width() - (kLanesPerRow - 1) * m_spacing) / kLanesPerRow;
     const double cellHeight = (height() - caption - (rows - 1) * m_spacing) / rows;
     for (int i = 0; i < kLanesPerPage; ++i) {
@@ -134,7 +136,7 @@ void TvLaneGroupPager::place()
         const int column = i % kLanesPerRow;
         m_slots.at(i)->setGeometry(QRectF(column * (cellWidth + m_spacing), row * (cellHeight + m_spacing),
             std::max(0.0, cellWidth), std::max(0.0, cellHeight))
-                                      .toRect());
+                                       .toRect());
     }
 }
 

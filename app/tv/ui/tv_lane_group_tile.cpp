@@ -83,9 +83,9 @@ void TvLaneGroupTile::place()
         tvKeepBioChip(m_bio, m_bioBase, m_lane.bio, std::round(m_unit * 0.55), this);
         const QSize hint = m_bio->sizeHint();
         right -= hint.width();
-        m_bio->setGeometry(
-            QRectF(right, m_content.top() + (laneMetrics.height() - hint.height()) / 2, hint.width(), hint.height())
-                .toRect());
+        m_bio->setGeometry(QRectF(
+            right, m_content.top() + (laneMetrics.height() - hint.height()) / 2, hint.width(), hint.height())
+                               .toRect());
         right -= m_unit * 0.4;
     }
     const double left = m_content.left() + laneMetrics.horizontalAdvance(laneText()) + m_unit * 0.5;
@@ -98,7 +98,8 @@ void TvLaneGroupTile::place()
     const QRectF middle(m_content.left(), m_content.top() + m_topHeight + pad / 2, m_content.width(),
         std::max(0.0, m_content.height() - m_topHeight - bottom - pad));
     const double side = std::min(middle.width(), middle.height());
-    m_face->setGeometry(QRectF(middle.center().x() - side / 2, middle.center().y() - side / 2, side, side).toRect());
+    m_face->setGeometry(
+        QRectF(middle.center().x() - side / 2, middle.center().y() - side / 2, side, side).toRect());
 }
 
 void TvLaneGroupTile::paintEvent(QPaintEvent*)
@@ -120,7 +121,8 @@ void TvLaneGroupTile::paintEvent(QPaintEvent*)
     double y = m_shooterBox.top();
     for (const QString& line : m_shooterLines) {
         const double h = QFontMetricsF(shooterFont).height();
-        p.drawText(QRectF(m_shooterBox.left(), y, m_shooterBox.width(), h), Qt::AlignLeft | Qt::AlignVCenter, line);
+        p.drawText(
+            QRectF(m_shooterBox.left(), y, m_shooterBox.width(), h), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += h;
     }
 

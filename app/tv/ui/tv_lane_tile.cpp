@@ -21,8 +21,8 @@ QString laneTileSeriesScore(const display_protocol::TvSeriesScore& score, bool u
     return useDecimal ? QString::number(score.score, 'f', 1) : QString::number(score.scoreInt);
 }
 
-void laneTileDrawLines(QPainter& p, const QStringList& lines, const QFont& font, const QColor& colour, double left,
-    double top, double width)
+void laneTileDrawLines(QPainter& p, const QStringList& lines, const QFont& font, const QColor& colour,
+    double left, double top, double width)
 {
     p.setFont(font);
     p.setPen(colour);
@@ -99,7 +99,8 @@ std::optional<QString> laneTileSeriesLine(const display_protocol::TvGridLane& la
     }
     QStringList parts;
     for (int i = 0; i < lane.seriesScores.size(); ++i) {
-        parts.append(QStringLiteral("S%1:%2").arg(i + 1).arg(laneTileSeriesScore(lane.seriesScores.at(i), lane.useDecimal)));
+        parts.append(QStringLiteral("S%1:%2").arg(i + 1).arg(
+            laneTileSeriesScore(lane.seriesScores.at(i), lane.useDecimal)));
     }
     return parts.join(QLatin1Char(' '));
 }
@@ -210,7 +211,8 @@ void TvLaneTile::place()
         }
         if (series) {
             const QFont seriesFont = tvTextFont(unit * 0.75);
-            total += tvElidedLines(*series, seriesFont, m_column.width(), 2).size() * QFontMetricsF(seriesFont).height();
+            total += tvElidedLines(*series, seriesFont, m_column.width(), 2).size()
+                * QFontMetricsF(seriesFont).height();
         }
         return total + QFontMetricsF(tvFiguresFont(unit * 1.3)).height();
     };
@@ -227,7 +229,8 @@ void TvLaneTile::place()
         tvKeepBioChip(m_bio, m_bioBase, m_lane.bio, std::round(m_unit * 0.8), this);
         const QSize hint = m_bio->sizeHint();
         m_bio->setGeometry(
-            QRectF(m_column.left(), y, std::min<double>(hint.width(), m_column.width()), hint.height()).toRect());
+            QRectF(m_column.left(), y, std::min<double>(hint.width(), m_column.width()), hint.height())
+                .toRect());
         y += hint.height();
     }
     m_statusTop = y;
@@ -235,7 +238,8 @@ void TvLaneTile::place()
         y += QFontMetricsF(tvTextFont(m_unit * 0.8, QFont::DemiBold)).height();
     }
     m_seriesTop = y;
-    m_seriesLines = series ? tvElidedLines(*series, tvTextFont(m_unit * 0.75), m_column.width(), 2) : QStringList();
+    m_seriesLines
+        = series ? tvElidedLines(*series, tvTextFont(m_unit * 0.75), m_column.width(), 2) : QStringList();
 }
 
 void TvLaneTile::paintEvent(QPaintEvent*)
@@ -252,10 +256,10 @@ void TvLaneTile::paintEvent(QPaintEvent*)
     const QString markText = tileStatusMarkText(mark);
     const QFont laneFont = tvTextFont(m_unit, QFont::Bold);
     const QFontMetricsF laneMetrics(laneFont);
-    const double rowWidth
-        = laneMetrics.horizontalAdvance(laneText()) + laneMetrics.horizontalAdvance(QStringLiteral(" ") + markText);
-    const QFont rowFont = rowWidth > w ? tvShrunkToWidth(laneFont, laneText() + QStringLiteral(" ") + markText, w)
-                                       : laneFont;
+    const double rowWidth = laneMetrics.horizontalAdvance(laneText())
+        + laneMetrics.horizontalAdvance(QStringLiteral(" ") + markText);
+    const QFont rowFont
+        = rowWidth > w ? tvShrunkToWidth(laneFont, laneText() + QStringLiteral(" ") + markText, w) : laneFont;
     const QFontMetricsF rowMetrics(rowFont);
     p.setFont(rowFont);
     p.setPen(tv_colours::blue);
@@ -274,25 +278,28 @@ void TvLaneTile::paintEvent(QPaintEvent*)
         p.drawText(QRectF(m_column.left(), m_statusTop, w, QFontMetricsF(font).height()),
             Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(*status, Qt::ElideRight, w));
     }
-    laneTileDrawLines(p, m_seriesLines, tvTextFont(m_unit * 0.75), tvFaded(Qt::white, 0.54), m_column.left(), m_seriesTop, w);
+    laneTileDrawLines(p, m_seriesLines, tvTextFont(m_unit * 0.75), tvFaded(Qt::white, 0.54), m_column.left(),
+        m_seriesTop, w);
 
     // The score row sits at the bottom and shrinks rather than wraps.
     const QString score = scoreText();
     const std::optional<QString> last = lastShotText();
     QFont scoreFont = tvFiguresFont(m_unit * 1.3);
     QFont lastFont = tvFiguresFont(m_unit * 0.9);
-    const double lastWidth = last ? QFontMetricsF(lastFont).horizontalAdvance(QStringLiteral("  ") + *last) : 0.0;
+    const double lastWidth
+        = last ? QFontMetricsF(lastFont).horizontalAdvance(QStringLiteral("  ") + *last) : 0.0;
     scoreFont = tvShrunkToWidth(scoreFont, score, std::max(1.0, w - lastWidth));
     const QFontMetricsF scoreMetrics(scoreFont);
-    const QRectF scoreRow(m_column.left(), m_column.bottom() - scoreMetrics.height(), w, scoreMetrics.height());
+    const QRectF scoreRow(
+        m_column.left(), m_column.bottom() - scoreMetrics.height(), w, scoreMetrics.height());
     p.setFont(scoreFont);
     p.setPen(tv_colours::accent);
     p.drawText(scoreRow, Qt::AlignLeft | Qt::AlignVCenter, score);
     if (last) {
         p.setFont(lastFont);
         p.setPen(lastShotColour());
-        p.drawText(scoreRow.adjusted(scoreMetrics.horizontalAdvance(score), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("  ") + *last);
+        p.drawText(scoreRow.adjusted(scoreMetrics.horizontalAdvance(score), 0, 0, 0),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("  ") + *last);
     }
 }
 

@@ -100,7 +100,8 @@ QString boardRowKey(const display_protocol::TvRankingEntry& row)
     return QStringLiteral("lane:%1|name:%2").arg(row.lane).arg(row.name);
 }
 
-bool sameBoardBio(const std::optional<display_protocol::LaneBioStatus>& a, const std::optional<display_protocol::LaneBioStatus>& b)
+bool sameBoardBio(const std::optional<display_protocol::LaneBioStatus>& a,
+    const std::optional<display_protocol::LaneBioStatus>& b)
 {
     if (a.has_value() != b.has_value()) {
         return false;
@@ -138,8 +139,10 @@ bool tvShowsExtraColumn(const display_protocol::TvLeaderboardData& data)
     if (data.isFinals) {
         return true;
     }
-    return std::any_of(data.rankings.begin(), data.rankings.end(),
-        [](const display_protocol::TvRankingEntry& row) { return display_protocol::showsInnerTens(row.eventType); });
+    return std::any_of(
+        data.rankings.begin(), data.rankings.end(), [](const display_protocol::TvRankingEntry& row) {
+            return display_protocol::showsInnerTens(row.eventType);
+        });
 }
 
 QString tvExtraText(const display_protocol::TvLeaderboardData& data, int index)
@@ -464,7 +467,8 @@ TvLeaderboardView::RowShape TvLeaderboardView::shapeOf(
     return shape;
 }
 
-void TvLeaderboardView::buildRow(Row& slot, const display_protocol::TvRankingEntry& row, int index, int series, bool extra)
+void TvLeaderboardView::buildRow(
+    Row& slot, const display_protocol::TvRankingEntry& row, int index, int series, bool extra)
 {
     const display_protocol::TvLeaderboardData& data = *m_inputs.data;
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
@@ -588,7 +592,8 @@ void TvLeaderboardView::updateRow(Row& slot, int index, int series)
                 *tvSeriesDuration(row.seriesScores.at(j)));
         }
     }
-    setBoardCell(cell("total"), display_protocol::tvScoreText(row), rank <= 3 ? rankColour : tv_colours::accent);
+    setBoardCell(
+        cell("total"), display_protocol::tvScoreText(row), rank <= 3 ? rankColour : tv_colours::accent);
     if (slot.shape.extra) {
         setBoardCell(cell("extra"), tvExtraText(data, index));
     }

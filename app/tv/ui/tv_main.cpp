@@ -47,7 +47,8 @@ QString tvViewTitle(display_protocol::TvDisplayRole role)
     return display_protocol::tvDisplayRoleName(role);
 }
 
-bool sameTimer(const std::optional<display_protocol::TvTimerUpdate>& a, const std::optional<display_protocol::TvTimerUpdate>& b)
+bool sameTimer(const std::optional<display_protocol::TvTimerUpdate>& a,
+    const std::optional<display_protocol::TvTimerUpdate>& b)
 {
     if (a.has_value() != b.has_value()) {
         return false;
@@ -284,7 +285,8 @@ void TvMain::setState(display_protocol::TvState state)
     }
 }
 
-QCoro::Task<void> TvMain::connectTv(QString address, display_protocol::TvDisplayRole preferredRole, int tvNumber)
+QCoro::Task<void> TvMain::connectTv(
+    QString address, display_protocol::TvDisplayRole preferredRole, int tvNumber)
 {
     QPointer<TvMain> self(this);
     const TvIdentity identity = rememberTvConnection(*m_preferences, address, tvNumber, nowMs());
@@ -329,8 +331,8 @@ QCoro::Task<void> TvMain::connectTv(QString address, display_protocol::TvDisplay
     }
     if (confirmed) {
         if (m_state == display_protocol::TvState::config) {
-            const bool chooser
-                = preferredRole == display_protocol::TvDisplayRole::auto_ || preferredRole == display_protocol::TvDisplayRole::leaderboard;
+            const bool chooser = preferredRole == display_protocol::TvDisplayRole::auto_
+                || preferredRole == display_protocol::TvDisplayRole::leaderboard;
             setState(chooser ? display_protocol::TvState::rolePicker : display_protocol::TvState::display);
         }
         co_return;
@@ -358,14 +360,15 @@ void TvMain::subscribe(TvWsClient* link)
             rebuildDisplay();
         }
     }));
-    subs.append(connect(link, &TvWsClient::onLeaderboard, this, [this](const display_protocol::TvLeaderboardData& data) {
-        m_leaderboardData = data;
-        ++m_leaderboardSerial;
-        if (data.timer) {
-            setReceivedTimer(data.timer);
-        }
-        refresh();
-    }));
+    subs.append(connect(
+        link, &TvWsClient::onLeaderboard, this, [this](const display_protocol::TvLeaderboardData& data) {
+            m_leaderboardData = data;
+            ++m_leaderboardSerial;
+            if (data.timer) {
+                setReceivedTimer(data.timer);
+            }
+            refresh();
+        }));
     subs.append(connect(link, &TvWsClient::onGrid, this, [this](const display_protocol::TvGridData& data) {
         m_grid = data;
         if (data.timer) {
@@ -373,10 +376,11 @@ void TvMain::subscribe(TvWsClient* link)
         }
         refresh();
     }));
-    subs.append(connect(link, &TvWsClient::onLaneFocus, this, [this](const display_protocol::TvLaneFocusData& data) {
-        m_laneFocus = std::make_shared<const display_protocol::TvLaneFocusData>(data);
-        refresh();
-    }));
+    subs.append(
+        connect(link, &TvWsClient::onLaneFocus, this, [this](const display_protocol::TvLaneFocusData& data) {
+            m_laneFocus = std::make_shared<const display_protocol::TvLaneFocusData>(data);
+            refresh();
+        }));
     subs.append(connect(link, &TvWsClient::onFinals, this,
         [this, link](const display_protocol::TvFinalsState& state) { applyFinalsState(state, link); }));
     subs.append(connect(link, &TvWsClient::onSessionReset, this, [this] {
@@ -389,14 +393,16 @@ void TvMain::subscribe(TvWsClient* link)
         m_lastChampion.reset();
         refresh();
     }));
-    subs.append(connect(link, &TvWsClient::onConfigUpdate, this, [this](const display_protocol::TvConfigUpdate& update) {
-        m_competitionName = update.competitionName;
-        refresh();
-    }));
-    subs.append(connect(link, &TvWsClient::onTimerUpdate, this, [this](const display_protocol::TvTimerUpdate& timer) {
-        setReceivedTimer(timer);
-        refresh();
-    }));
+    subs.append(connect(
+        link, &TvWsClient::onConfigUpdate, this, [this](const display_protocol::TvConfigUpdate& update) {
+            m_competitionName = update.competitionName;
+            refresh();
+        }));
+    subs.append(
+        connect(link, &TvWsClient::onTimerUpdate, this, [this](const display_protocol::TvTimerUpdate& timer) {
+            setReceivedTimer(timer);
+            refresh();
+        }));
     subs.append(connect(link, &TvWsClient::onRelayEvent, this, [this](const Json& message) {
         if (onScreen()) {
             onRelayEvent(message);
@@ -413,11 +419,12 @@ void TvMain::subscribe(TvWsClient* link)
             m_preferences->sync();
         }
     }));
-    subs.append(connect(link, &TvWsClient::onPlaylistPushed, this, [this](const display_protocol::TvPlaylist& playlist) {
-        if (onScreen()) {
-            startCustomRotation(playlist);
-        }
-    }));
+    subs.append(connect(
+        link, &TvWsClient::onPlaylistPushed, this, [this](const display_protocol::TvPlaylist& playlist) {
+            if (onScreen()) {
+                startCustomRotation(playlist);
+            }
+        }));
     subs.append(
         connect(link, &TvWsClient::onNumberRejected, this, [this](const TvNumberRejection& rejection) {
             if (onScreen()) {
@@ -429,7 +436,8 @@ void TvMain::subscribe(TvWsClient* link)
 void TvMain::onRoleAssigned(const TvRoleAssignment& assignment)
 {
     rememberTvRole(*m_preferences, assignment.role, assignment.filter);
-    if (assignment.assignedBy == QStringLiteral("controller") || m_state == display_protocol::TvState::rolePicker) {
+    if (assignment.assignedBy == QStringLiteral("controller")
+        || m_state == display_protocol::TvState::rolePicker) {
         stopRotation();
         setState(display_protocol::TvState::display);
     }
@@ -559,7 +567,8 @@ std::optional<display_protocol::TvDisplayRole> TvMain::shownRole() const
         return std::nullopt;
     }
     if (m_playlist && !m_playlist->steps.isEmpty()) {
-        const display_protocol::TvDisplayRole view = m_playlist->steps.at(m_stepIndex % m_playlist->stepCount()).view;
+        const display_protocol::TvDisplayRole view
+            = m_playlist->steps.at(m_stepIndex % m_playlist->stepCount()).view;
         // A finals step shows the leaderboard: the board belongs to the finals role alone.
         switch (view) {
         case display_protocol::TvDisplayRole::custom:
@@ -570,8 +579,11 @@ std::optional<display_protocol::TvDisplayRole> TvMain::shownRole() const
             return view;
         }
     }
-    const display_protocol::TvDisplayRole role = m_link ? m_link->role() : display_protocol::TvDisplayRole::leaderboard;
-    return role == display_protocol::TvDisplayRole::custom || role == display_protocol::TvDisplayRole::auto_ ? display_protocol::TvDisplayRole::leaderboard : role;
+    const display_protocol::TvDisplayRole role
+        = m_link ? m_link->role() : display_protocol::TvDisplayRole::leaderboard;
+    return role == display_protocol::TvDisplayRole::custom || role == display_protocol::TvDisplayRole::auto_
+        ? display_protocol::TvDisplayRole::leaderboard
+        : role;
 }
 
 void TvMain::rebuildDisplay()
@@ -590,7 +602,8 @@ void TvMain::rebuildDisplay()
             self->leaveTvRole();
         }
     };
-    const display_protocol::TvDisplayRole role = shownRole().value_or(display_protocol::TvDisplayRole::leaderboard);
+    const display_protocol::TvDisplayRole role
+        = shownRole().value_or(display_protocol::TvDisplayRole::leaderboard);
     if (role == display_protocol::TvDisplayRole::leaderboard) {
         TvLeaderboardView::Inputs inputs;
         inputs.client = m_link;
@@ -654,7 +667,8 @@ void TvMain::rebuildDisplay()
         showView(m_operations);
     } else if (role == display_protocol::TvDisplayRole::top8) {
         showTop8(back, leave);
-    } else if (role == display_protocol::TvDisplayRole::multiLane || role == display_protocol::TvDisplayRole::laneGroup) {
+    } else if (role == display_protocol::TvDisplayRole::multiLane
+        || role == display_protocol::TvDisplayRole::laneGroup) {
         showLaneGrid(role == display_protocol::TvDisplayRole::laneGroup, back, leave);
     } else {
         showView(notAvailableView(role));
@@ -684,13 +698,15 @@ void TvMain::showTop8(const std::function<void()>& back, const std::function<voi
     showView(m_top8);
 }
 
-void TvMain::showLaneGrid(bool laneGroup, const std::function<void()>& back, const std::function<void()>& leave)
+void TvMain::showLaneGrid(
+    bool laneGroup, const std::function<void()>& back, const std::function<void()>& leave)
 {
     TvLaneGridView::Inputs inputs;
     inputs.client = m_link;
     inputs.grid = m_grid;
     if (m_grid && m_playlist && !m_playlist->steps.isEmpty()) {
-        inputs.grid = gridForStep(*m_grid, m_playlist->steps.at(m_stepIndex % m_playlist->stepCount()).config);
+        inputs.grid
+            = gridForStep(*m_grid, m_playlist->steps.at(m_stepIndex % m_playlist->stepCount()).config);
     }
     inputs.timer = m_shownTimer;
     inputs.back = back;
@@ -752,7 +768,8 @@ void TvMain::startCustomRotation(const display_protocol::TvPlaylist& playlist)
     m_playlist = playlist;
     m_stepIndex = 0;
     saveTvPlaylist(*m_preferences, playlist);
-    m_preferences->setString(QLatin1String(tv_keys::lastRole), display_protocol::tvDisplayRoleName(display_protocol::TvDisplayRole::custom));
+    m_preferences->setString(QLatin1String(tv_keys::lastRole),
+        display_protocol::tvDisplayRoleName(display_protocol::TvDisplayRole::custom));
     m_preferences->sync();
     if (m_link) {
         m_link->requestTvCustomRole(playlist);
@@ -872,7 +889,8 @@ QCoro::Task<void> TvMain::openConnectionSettings()
         }
         const int number = self->m_preferences->getInt(QLatin1String(tv_keys::number), 0);
         if (self->onScreen()) {
-            const display_protocol::TvDisplayRole role = self->m_link ? self->m_link->role() : display_protocol::TvDisplayRole::leaderboard;
+            const display_protocol::TvDisplayRole role
+                = self->m_link ? self->m_link->role() : display_protocol::TvDisplayRole::leaderboard;
             self->connectTv(choice.host, role, number);
         }
     };

@@ -56,7 +56,8 @@ QList<QPointF> tvShotPoints(const QList<display_protocol::TvShot>& shots)
     return points;
 }
 
-QList<display_protocol::TvShot> tileFaceShots(const QList<display_protocol::TvShot>& shots, bool isSighting, const QString& status, int shotsInSeries)
+QList<display_protocol::TvShot> tileFaceShots(
+    const QList<display_protocol::TvShot>& shots, bool isSighting, const QString& status, int shotsInSeries)
 {
     if (isSighting || miniFaceComplete(status) || shotsInSeries <= 0 || shotsInSeries >= shots.size()) {
         return shots;
@@ -64,7 +65,8 @@ QList<display_protocol::TvShot> tileFaceShots(const QList<display_protocol::TvSh
     return shots.mid(shots.size() - shotsInSeries);
 }
 
-int tileEarlierShots(int shotCount, const QList<display_protocol::TvShot>& drawn, bool isSighting, const QString& status)
+int tileEarlierShots(
+    int shotCount, const QList<display_protocol::TvShot>& drawn, bool isSighting, const QString& status)
 {
     if (isSighting || miniFaceComplete(status)) {
         return 0;
@@ -87,14 +89,15 @@ TvMiniTargetFace::~TvMiniTargetFace() = default;
 void TvMiniTargetFace::showLane(const display_protocol::TvGridLane& lane)
 {
     const std::optional<training::EventType> event = eventTypeByName(lane.eventType.value_or(QString()));
-    const QList<display_protocol::TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
+    const QList<display_protocol::TvShot> drawn
+        = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
     setFace(
         drawn, event, lane.isSighting, tileEarlierShots(lane.shotCount, drawn, lane.isSighting, lane.status));
     setVisible(event.has_value());
 }
 
-void TvMiniTargetFace::setFace(
-    const QList<display_protocol::TvShot>& drawn, std::optional<training::EventType> event, bool sighting, int earlierShots)
+void TvMiniTargetFace::setFace(const QList<display_protocol::TvShot>& drawn,
+    std::optional<training::EventType> event, bool sighting, int earlierShots)
 {
     if (m_set && m_event == event && m_sighting == sighting && m_earlier == earlierShots
         && sameTvShots(m_shots, drawn)) {

@@ -26,9 +26,11 @@ QList<training::Shot> tvShotsToShots(const QList<display_protocol::TvShot>& shot
 QList<QPointF> tvShotPoints(const QList<display_protocol::TvShot>& shots);
 
 // The shots a lane tile draws: the running series only, unless the lane is sighting or complete.
-QList<display_protocol::TvShot> tileFaceShots(const QList<display_protocol::TvShot>& shots, bool isSighting, const QString& status, int shotsInSeries);
+QList<display_protocol::TvShot> tileFaceShots(
+    const QList<display_protocol::TvShot>& shots, bool isSighting, const QString& status, int shotsInSeries);
 // How many match shots came before the drawn ones, so that the labels go on counting.
-int tileEarlierShots(int shotCount, const QList<display_protocol::TvShot>& drawn, bool isSighting, const QString& status);
+int tileEarlierShots(
+    int shotCount, const QList<display_protocol::TvShot>& drawn, bool isSighting, const QString& status);
 
 // The small target face of a lane tile. Without an event it stays an empty square.
 class TvMiniTargetFace : public QWidget
@@ -39,8 +41,8 @@ public:
 
     // The lane's drawn shots on its event's face; hidden while the event is unknown.
     void showLane(const display_protocol::TvGridLane& lane);
-    void setFace(const QList<display_protocol::TvShot>& drawn, std::optional<training::EventType> event, bool sighting,
-        int earlierShots);
+    void setFace(const QList<display_protocol::TvShot>& drawn, std::optional<training::EventType> event,
+        bool sighting, int earlierShots);
     // The Top 8 tile rounds its face more than the lane tiles do.
     void setCornerRadius(double radius);
 

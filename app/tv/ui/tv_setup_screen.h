@@ -28,7 +28,8 @@ QString hostOfAddress(const QString& text);
 // What the setup screen is given by the TV main screen.
 struct TvSetupInputs {
     PreferenceStore* preferences = nullptr;
-    std::function<void(const QString& address, display_protocol::TvDisplayRole preferred, int tvNumber)> connectTv;
+    std::function<void(const QString& address, display_protocol::TvDisplayRole preferred, int tvNumber)>
+        connectTv;
     std::function<void()> leaveTvRole;
     TvDiscoverySettings discovery;
     int pruneIntervalMs = 3000;

@@ -63,7 +63,8 @@ QString tvSeriesTotalText(const display_protocol::TvSeries& series, bool useDeci
 
 TvLaneCounts tvLaneCounts(const display_protocol::TvLaneFocusData& lane)
 {
-    const QList<display_protocol::TvShot>& counted = isSightingPhase(lane) ? lane.sightingShots : lane.matchShots;
+    const QList<display_protocol::TvShot>& counted
+        = isSightingPhase(lane) ? lane.sightingShots : lane.matchShots;
     TvLaneCounts counts;
     counts.shots = static_cast<int>(counted.size());
     for (const display_protocol::TvShot& shot : counted) {
@@ -155,10 +156,11 @@ std::optional<int> tvFilterLane(const std::optional<Json>& filter)
     return static_cast<int>(std::trunc(*lane));
 }
 
-std::optional<display_protocol::TvLaneFocusData> tvLaneFocusFromGrid(const display_protocol::TvGridData& grid, int lane)
+std::optional<display_protocol::TvLaneFocusData> tvLaneFocusFromGrid(
+    const display_protocol::TvGridData& grid, int lane)
 {
-    const auto row = std::find_if(
-        grid.lanes.begin(), grid.lanes.end(), [lane](const display_protocol::TvGridLane& each) { return each.lane == lane; });
+    const auto row = std::find_if(grid.lanes.begin(), grid.lanes.end(),
+        [lane](const display_protocol::TvGridLane& each) { return each.lane == lane; });
     if (row == grid.lanes.end()) {
         return std::nullopt;
     }

@@ -46,6 +46,7 @@ QList<training::Shot> tvLaneDrawableShots(const QList<display_protocol::TvShot>&
 // The lane a role's or a step's filter names ({"lane": n}).
 std::optional<int> tvFilterLane(const std::optional<Json>& filter);
 // The lane's row of a grid as lane data: no series, rank or biometric values; none without that row.
-std::optional<display_protocol::TvLaneFocusData> tvLaneFocusFromGrid(const display_protocol::TvGridData& grid, int lane);
+std::optional<display_protocol::TvLaneFocusData> tvLaneFocusFromGrid(
+    const display_protocol::TvGridData& grid, int lane);
 
 } // namespace tarvex::tv

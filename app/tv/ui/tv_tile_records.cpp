@@ -7,20 +7,24 @@ namespace tarvex::tv
 
 bool sameTvShots(const QList<display_protocol::TvShot>& a, const QList<display_protocol::TvShot>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const display_protocol::TvShot& x, const display_protocol::TvShot& y) {
-        return x.x == y.x && x.y == y.y && x.score == y.score && x.decimalScore == y.decimalScore
-            && x.isInnerTen == y.isInnerTen;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const display_protocol::TvShot& x, const display_protocol::TvShot& y) {
+            return x.x == y.x && x.y == y.y && x.score == y.score && x.decimalScore == y.decimalScore
+                && x.isInnerTen == y.isInnerTen;
+        });
 }
 
-bool sameTvSeries(const QList<display_protocol::TvSeriesScore>& a, const QList<display_protocol::TvSeriesScore>& b)
+bool sameTvSeries(
+    const QList<display_protocol::TvSeriesScore>& a, const QList<display_protocol::TvSeriesScore>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const display_protocol::TvSeriesScore& x, const display_protocol::TvSeriesScore& y) {
-        return x.score == y.score && x.scoreInt == y.scoreInt && x.durationSecs == y.durationSecs;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const display_protocol::TvSeriesScore& x, const display_protocol::TvSeriesScore& y) {
+            return x.score == y.score && x.scoreInt == y.scoreInt && x.durationSecs == y.durationSecs;
+        });
 }
 
-bool sameLaneBio(const std::optional<display_protocol::LaneBioStatus>& a, const std::optional<display_protocol::LaneBioStatus>& b)
+bool sameLaneBio(const std::optional<display_protocol::LaneBioStatus>& a,
+    const std::optional<display_protocol::LaneBioStatus>& b)
 {
     if (a.has_value() != b.has_value()) {
         return false;

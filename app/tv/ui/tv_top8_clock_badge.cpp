@@ -105,7 +105,8 @@ void TvClockBadge::paintEvent(QPaintEvent*)
     p.setFont(labelFont);
     p.setPen(phase);
     const QFontMetricsF labelMetrics(labelFont);
-    p.drawText(QRectF(x, 0, labelMetrics.horizontalAdvance(label()) + 1, height()), Qt::AlignVCenter, label());
+    p.drawText(
+        QRectF(x, 0, labelMetrics.horizontalAdvance(label()) + 1, height()), Qt::AlignVCenter, label());
     x += labelMetrics.horizontalAdvance(label()) + 8;
     const QFont timeFont = tvClockFont(m_base);
     p.setFont(timeFont);

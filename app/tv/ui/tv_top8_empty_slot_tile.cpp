@@ -63,7 +63,8 @@ void TvEmptySlotTile::paintEvent(QPaintEvent*)
     // A person: head and shoulders.
     p.drawEllipse(QPointF(centre.x(), centre.y() - unit * 0.45), unit * 0.35, unit * 0.35);
     QPainterPath shoulders;
-    shoulders.addRoundedRect(QRectF(centre.x() - unit * 0.7, centre.y(), unit * 1.4, unit * 0.8), unit * 0.4, unit * 0.4);
+    shoulders.addRoundedRect(
+        QRectF(centre.x() - unit * 0.7, centre.y(), unit * 1.4, unit * 0.8), unit * 0.4, unit * 0.4);
     p.drawPath(shoulders);
     p.setFont(tvTextFont(std::max(8.0, unit * 0.45), QFont::DemiBold));
     p.setPen(tvFaded(Qt::white, textOpacity()));

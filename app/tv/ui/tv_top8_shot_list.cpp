@@ -13,7 +13,8 @@ namespace tarvex::tv
 
 QString tvShotListText(const display_protocol::TvShot& shot, bool useDecimal)
 {
-    const QString value = useDecimal ? QString::number(shot.decimalScore, 'f', 1) : QString::number(shot.score);
+    const QString value
+        = useDecimal ? QString::number(shot.decimalScore, 'f', 1) : QString::number(shot.score);
     return shot.isInnerTen ? value + QLatin1Char('x') : value;
 }
 
@@ -29,7 +30,8 @@ TvTop8ShotList::TvTop8ShotList(int flashMs, QWidget* parent)
     m_flash.setEasingCurve(easeOut);
 }
 
-void TvTop8ShotList::setShots(const QList<display_protocol::TvShot>& shots, bool useDecimal, const QColor& colour)
+void TvTop8ShotList::setShots(
+    const QList<display_protocol::TvShot>& shots, bool useDecimal, const QColor& colour)
 {
     if (m_set && useDecimal == m_useDecimal && colour == m_colour && sameTvShots(shots, m_shots)) {
         return;
@@ -56,7 +58,8 @@ void TvTop8ShotList::setShots(const QList<display_protocol::TvShot>& shots, bool
     }
     for (int i = 0; i < shots.size(); ++i) {
         const bool newest = i == shots.size() - 1;
-        m_rows.at(i)->set(i + 1, tvShotListText(shots.at(i), useDecimal), newest, colour, newest ? &m_flash : nullptr);
+        m_rows.at(i)->set(
+            i + 1, tvShotListText(shots.at(i), useDecimal), newest, colour, newest ? &m_flash : nullptr);
     }
     place();
     update();

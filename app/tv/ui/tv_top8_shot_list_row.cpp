@@ -15,7 +15,8 @@ TvShotListRow::TvShotListRow(QWidget* parent)
     setObjectName(QStringLiteral("tv_shot_list_row"));
 }
 
-void TvShotListRow::set(int number, const QString& text, bool highlighted, const QColor& colour, QVariantAnimation* flash)
+void TvShotListRow::set(
+    int number, const QString& text, bool highlighted, const QColor& colour, QVariantAnimation* flash)
 {
     m_number = number;
     m_text = text;
@@ -58,14 +59,16 @@ void TvShotListRow::paintEvent(QPaintEvent*)
     const double numberColumn = size * 1.8;
     p.setFont(tvFiguresFont(size * 0.75, false));
     p.setPen(tvFaded(Qt::white, 0.38));
-    p.drawText(QRectF(4, 0, numberColumn, height()), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_number));
+    p.drawText(
+        QRectF(4, 0, numberColumn, height()), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_number));
     QFont font = tvFiguresFont(size, m_highlighted);
     if (!m_highlighted) {
         font.setWeight(QFont::DemiBold);
     }
     p.setFont(font);
     p.setPen(m_highlighted ? m_colour : QColor(Qt::white));
-    p.drawText(QRectF(numberColumn, 0, width() - numberColumn - 4, height()), Qt::AlignRight | Qt::AlignVCenter, m_text);
+    p.drawText(QRectF(numberColumn, 0, width() - numberColumn - 4, height()),
+        Qt::AlignRight | Qt::AlignVCenter, m_text);
 }
 
 } // namespace tarvex::tv

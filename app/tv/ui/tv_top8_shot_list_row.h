@@ -18,7 +18,8 @@ public:
     explicit TvShotListRow(QWidget* parent = nullptr);
 
     // flash: the list's animation for the newest row, none for the others.
-    void set(int number, const QString& text, bool highlighted, const QColor& colour, QVariantAnimation* flash);
+    void set(
+        int number, const QString& text, bool highlighted, const QColor& colour, QVariantAnimation* flash);
 
     int number() const { return m_number; }
     const QString& text() const { return m_text; }

@@ -51,10 +51,8 @@ QStringList top8SeriesChips(const display_protocol::TvRankingEntry& entry)
     QStringList chips;
     for (int i = 0; i < entry.seriesScores.size(); ++i) {
         const display_protocol::TvSeriesScore& series = entry.seriesScores.at(i);
-        chips.append(QStringLiteral("S%1: %2")
-                         .arg(i + 1)
-                         .arg(entry.useDecimal ? QString::number(series.score, 'f', 1)
-                                               : QString::number(series.scoreInt)));
+        chips.append(QStringLiteral("S%1: %2").arg(i + 1).arg(
+            entry.useDecimal ? QString::number(series.score, 'f', 1) : QString::number(series.scoreInt)));
     }
     return chips;
 }
@@ -103,8 +101,10 @@ void TvTop8Tile::setEntry(const display_protocol::TvRankingEntry& entry, int ran
     m_rank = rank;
     const QString status = entry.status.value_or(QString());
     const std::optional<training::EventType> event = eventTypeByName(entry.eventType.value_or(QString()));
-    const QList<display_protocol::TvShot> drawn = tileFaceShots(entry.shots, entry.isSighting, status, entry.shotsInSeries);
-    m_face->setFace(drawn, event, entry.isSighting, tileEarlierShots(entry.shotCount, drawn, entry.isSighting, status));
+    const QList<display_protocol::TvShot> drawn
+        = tileFaceShots(entry.shots, entry.isSighting, status, entry.shotsInSeries);
+    m_face->setFace(
+        drawn, event, entry.isSighting, tileEarlierShots(entry.shotCount, drawn, entry.isSighting, status));
     m_shots->setShots(entry.shots, entry.useDecimal, rankColour());
     if (bioChanged) {
         delete m_bio;
@@ -129,7 +129,8 @@ void TvTop8Tile::place()
     const QFont laneFont = tvFiguresFont(m_unit * 1.1);
     const QFontMetricsF laneMetrics(laneFont);
     const double badgeWidth = laneMetrics.horizontalAdvance(laneText()) + m_unit * 1.2;
-    m_laneBadge = QRectF(content.right() - badgeWidth, content.top(), badgeWidth, laneMetrics.height() + m_unit * 0.3);
+    m_laneBadge = QRectF(
+        content.right() - badgeWidth, content.top(), badgeWidth, laneMetrics.height() + m_unit * 0.3);
     double right = m_laneBadge.left() - m_unit * 0.5;
     if (m_entry.bio) {
         const double base = std::round(m_unit * 0.9);
@@ -144,7 +145,9 @@ void TvTop8Tile::place()
         }
         const QSize hint = m_bio->sizeHint();
         right -= hint.width();
-        m_bio->setGeometry(QRectF(right, m_laneBadge.center().y() - hint.height() / 2.0, hint.width(), hint.height()).toRect());
+        m_bio->setGeometry(
+            QRectF(right, m_laneBadge.center().y() - hint.height() / 2.0, hint.width(), hint.height())
+                .toRect());
         right -= m_unit * 0.5;
     }
     const QFont nameFont = tvTextFont(m_unit * 1.1, QFont::Bold);
@@ -187,10 +190,12 @@ void TvTop8Tile::place()
     const double faceWidth = (middle.width() - m_pad) * 0.6;
     m_faceCell = QRectF(middle.left(), middle.top(), faceWidth, middle.height());
     const double side = std::min(faceWidth, middle.height());
-    m_face->setGeometry(QRectF(m_faceCell.center().x() - side / 2, middle.top() + (middle.height() - side) / 2, side, side).toRect());
+    m_face->setGeometry(
+        QRectF(m_faceCell.center().x() - side / 2, middle.top() + (middle.height() - side) / 2, side, side)
+            .toRect());
     m_face->setCornerRadius(shell::ResponsiveMetrics::of(this).squareSize() / 2.0);
-    m_shots->setGeometry(QRectF(m_faceCell.right() + m_pad, middle.top(), middle.right() - m_faceCell.right() - m_pad,
-        middle.height())
+    m_shots->setGeometry(QRectF(m_faceCell.right() + m_pad, middle.top(),
+        middle.right() - m_faceCell.right() - m_pad, middle.height())
                              .toRect());
 }
 

@@ -68,7 +68,8 @@ TvTop8View::TvTop8View(Inputs inputs, Top8Timing timing, QWidget* parent)
     const int pad = qRound(m.cardPadding());
     tvPadViewHeader(headerRow, pad);
     headerRow->setSpacing(qRound(m.spacing()));
-    headerRow->addWidget(tvLabel(QStringLiteral("🏆"), tv_colours::gold, tvTextFont(m.iconSize()), {}, header));
+    headerRow->addWidget(
+        tvLabel(QStringLiteral("🏆"), tv_colours::gold, tvTextFont(m.iconSize()), {}, header));
     m_title = tvLabel(
         QString(), Qt::white, tvTextFont(m.titleFontSize(), QFont::Bold), QStringLiteral("tv_title"), header);
     headerRow->addWidget(m_title, 1);
@@ -169,7 +170,8 @@ void TvTop8View::rebuild()
         m_clock->setTimer(*m_inputs.timer, m.bodyFontSize());
     }
 
-    const QList<display_protocol::TvRankingEntry> entries = data ? data->rankings.mid(0, kTop8Slots) : QList<display_protocol::TvRankingEntry>();
+    const QList<display_protocol::TvRankingEntry> entries
+        = data ? data->rankings.mid(0, kTop8Slots) : QList<display_protocol::TvRankingEntry>();
     QHash<QString, TvTop8Tile*> kept;
     QList<TvTop8Tile*> order;
     QSet<TvTop8Tile*> fresh;

@@ -83,15 +83,15 @@ const QList<TvChooserCardText>& tvChooserCards()
         { display_protocol::TvDisplayRole::leaderboard, QStringLiteral("Leaderboard"),
             QStringLiteral("All shooters ranked by score"), QStringLiteral("🏅"),
             QColor(0xFF, 0x6B, 0x35) },
-        { display_protocol::TvDisplayRole::top8, QStringLiteral("Top 8"), QStringLiteral("Finals — top 8 only"),
-            QStringLiteral("🏆"), QColor(0xFF, 0xD7, 0x00) },
+        { display_protocol::TvDisplayRole::top8, QStringLiteral("Top 8"),
+            QStringLiteral("Finals — top 8 only"), QStringLiteral("🏆"), QColor(0xFF, 0xD7, 0x00) },
         { display_protocol::TvDisplayRole::multiLane, QStringLiteral("Multi-Lane Grid"),
             QStringLiteral("All lanes at a glance"), QStringLiteral("▦"), QColor(0x58, 0xA6, 0xFF) },
         { display_protocol::TvDisplayRole::laneGroup, QStringLiteral("Lane Group"),
             QStringLiteral("Specific lane range (e.g. 11-20)"), QStringLiteral("▥"),
             QColor(0x3F, 0xB9, 0x50) },
-        { display_protocol::TvDisplayRole::singleLane, QStringLiteral("Single Lane"), QStringLiteral("Focus on one lane"),
-            QStringLiteral("👤"), QColor(0x35, 0xC3, 0xE8) },
+        { display_protocol::TvDisplayRole::singleLane, QStringLiteral("Single Lane"),
+            QStringLiteral("Focus on one lane"), QStringLiteral("👤"), QColor(0x35, 0xC3, 0xE8) },
         { display_protocol::TvDisplayRole::auto_, QStringLiteral("Auto (Controller Decides)"),
             QStringLiteral("Range officer decides what to show"), QStringLiteral("✨"),
             QColor(0xBC, 0x8C, 0xFF) },
@@ -295,7 +295,8 @@ void TvViewChooser::openLaneDialog()
                 }
                 overlay->close(value.lane);
                 if (self) {
-                    self->requestRole(display_protocol::TvDisplayRole::singleLane, display_protocol::singleLaneFilter(value.lane));
+                    self->requestRole(display_protocol::TvDisplayRole::singleLane,
+                        display_protocol::singleLaneFilter(value.lane));
                 }
             });
             buttons->addWidget(cancel);
@@ -347,7 +348,8 @@ void TvViewChooser::openLaneRangeDialog()
                     }
                     overlay->close(true);
                     if (self) {
-                        self->requestRole(display_protocol::TvDisplayRole::laneGroup, display_protocol::laneGroupFilter(range.first, range.last));
+                        self->requestRole(display_protocol::TvDisplayRole::laneGroup,
+                            display_protocol::laneGroupFilter(range.first, range.last));
                     }
                 });
             buttons->addWidget(cancel);

@@ -208,8 +208,8 @@ private Q_SLOTS:
         const Json fromBare = buildFinalsLivePayload(competition, bare, {}, 1).at("live");
         QCOMPARE(payloadText(buildFinalsLivePayload(competition, wrapped, {}, 1).at("live")),
             payloadText(fromBare));
-        const Json expected = display_protocol::buildFinalsTvState(tvFinalsStateFromEngine(state, finalsCommandLine(state),
-            QStringLiteral("Winter Cup"), 6, {}, QStringLiteral("airRifle10m")));
+        const Json expected = display_protocol::buildFinalsTvState(tvFinalsStateFromEngine(state,
+            finalsCommandLine(state), QStringLiteral("Winter Cup"), 6, {}, QStringLiteral("airRifle10m")));
         QCOMPARE(payloadText(fromBare), payloadText(expected));
         QCOMPARE(fromBare.at("holdSeconds").get<int>(), 6);
         QCOMPARE(fromBare.at("countdown").get<int>(), -1);

@@ -163,19 +163,23 @@ private Q_SLOTS:
         }
         Json message { { "type", "finals_data" } };
         message.update(map);
-        QCOMPARE(QString::fromStdString(display_protocol::buildFinalsTvState(display_protocol::tvFinalsStateFromJson(message)).dump()),
+        QCOMPARE(QString::fromStdString(
+                     display_protocol::buildFinalsTvState(display_protocol::tvFinalsStateFromJson(message))
+                         .dump()),
             QString::fromStdString(map.dump()));
     }
 
     void biometricMapsReadLeniently()
     {
-        const display_protocol::LaneBioStatus bio = display_protocol::academyShotBioFromMap(Json { { "bpm", 71 }, { "ok", "yes" } });
+        const display_protocol::LaneBioStatus bio
+            = display_protocol::academyShotBioFromMap(Json { { "bpm", 71 }, { "ok", "yes" } });
         QCOMPARE(bio.focus, 0);
         QCOMPARE(bio.bpm, std::optional<int>(71));
         QVERIFY(!bio.ok);
         QCOMPARE(QString::fromStdString(display_protocol::laneBioStatusToMap(bio).dump()),
             QStringLiteral(R"({"focus":0,"bpm":71,"ok":false})"));
-        const display_protocol::ShotBioSnapshot window = display_protocol::academyShotResultFromMap(Json::array());
+        const display_protocol::ShotBioSnapshot window
+            = display_protocol::academyShotResultFromMap(Json::array());
         QCOMPARE(QString::fromStdString(display_protocol::shotBioSnapshotToMap(window).dump()),
             QStringLiteral(R"({"shot":0,"focusCurve":[]})"));
     }

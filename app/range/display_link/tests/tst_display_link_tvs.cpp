@@ -250,7 +250,8 @@ private Q_SLOTS:
         QCOMPARE(board->framesOfType(QStringLiteral("ops_update")).first()["summary"]["esp32Total"].get<int>(), 3);
         auto other = connectTv(f, QStringLiteral("tv-other"), 3, QStringLiteral("leaderboard"));
         QVERIFY(other);
-        f.link->server().tvSessions().assignTvRole(QStringLiteral("tv-other"), tarvex::display_protocol::TvRole::operations);
+        f.link->server().tvSessions().assignTvRole(
+            QStringLiteral("tv-other"), tarvex::display_protocol::TvRole::operations);
         QVERIFY(other->waitForType(QStringLiteral("ops_update")) >= 0);
         // Other roles get none.
         other->requestRole(QStringLiteral("top8"));

@@ -16,8 +16,8 @@
 namespace tarvex::range
 {
 
-PushPlaylistDialog::PushPlaylistDialog(
-    const QString& tvName, QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo, shell::ModalOverlay* overlay)
+PushPlaylistDialog::PushPlaylistDialog(const QString& tvName, QList<display_protocol::TvPlaylist> playlists,
+    display_protocol::PlaylistRepo* repo, shell::ModalOverlay* overlay)
     : m_playlists(std::move(playlists))
     , m_repo(repo)
     , m_overlay(overlay)
@@ -128,8 +128,8 @@ QCoro::Task<> PushPlaylistDialog::deleteRow(int index)
     }
 }
 
-QCoro::Task<std::optional<display_protocol::TvPlaylist>> PushPlaylistDialog::choose(
-    QWidget* context, QString tvName, QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo)
+QCoro::Task<std::optional<display_protocol::TvPlaylist>> PushPlaylistDialog::choose(QWidget* context,
+    QString tvName, QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo)
 {
     QPointer<display_protocol::PlaylistRepo> guardedRepo(repo);
     QPointer<shell::ModalOverlay> overlay = shell::openAppDialog(

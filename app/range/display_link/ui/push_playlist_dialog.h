@@ -31,12 +31,12 @@ class PushPlaylistDialog : public QWidget
     Q_OBJECT
 
 public:
-    PushPlaylistDialog(
-        const QString& tvName, QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo, shell::ModalOverlay* overlay);
+    PushPlaylistDialog(const QString& tvName, QList<display_protocol::TvPlaylist> playlists,
+        display_protocol::PlaylistRepo* repo, shell::ModalOverlay* overlay);
 
     // The chosen playlist; none when cancelled, dismissed or emptied by deletes.
-    static QCoro::Task<std::optional<display_protocol::TvPlaylist>> choose(
-        QWidget* context, QString tvName, QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo);
+    static QCoro::Task<std::optional<display_protocol::TvPlaylist>> choose(QWidget* context, QString tvName,
+        QList<display_protocol::TvPlaylist> playlists, display_protocol::PlaylistRepo* repo);
 
     const QList<display_protocol::TvPlaylist>& playlists() const { return m_playlists; }
     void pick(int index);

@@ -35,8 +35,10 @@ constexpr int kPanelStatusMs = 4000;
 const QColor kPanelPink { 0xF7, 0x78, 0xBA };
 const QColor kPanelGrey { 0x8B, 0x94, 0x9E };
 
-constexpr display_protocol::TvRole kPanelRoles[] = { display_protocol::TvRole::leaderboard, display_protocol::TvRole::top8, display_protocol::TvRole::multiLane, display_protocol::TvRole::laneGroup,
-    display_protocol::TvRole::singleLane, display_protocol::TvRole::custom, display_protocol::TvRole::operations, display_protocol::TvRole::finals };
+constexpr display_protocol::TvRole kPanelRoles[] = { display_protocol::TvRole::leaderboard,
+    display_protocol::TvRole::top8, display_protocol::TvRole::multiLane, display_protocol::TvRole::laneGroup,
+    display_protocol::TvRole::singleLane, display_protocol::TvRole::custom,
+    display_protocol::TvRole::operations, display_protocol::TvRole::finals };
 
 range::TvClientPtr tvOf(const range::WsServer* server, const QString& tvId)
 {
@@ -339,7 +341,8 @@ void TvDisplaysPanel::openLaneRangeDialog(const QString& tvId)
             self->showStatus(QStringLiteral("\"To\" must not be below \"From\""), tv::tv_colours::red);
             return false;
         }
-        self->m_server->tvSessions().assignTvRole(tvId, display_protocol::TvRole::laneGroup, display_protocol::laneGroupFilter(first, last));
+        self->m_server->tvSessions().assignTvRole(
+            tvId, display_protocol::TvRole::laneGroup, display_protocol::laneGroupFilter(first, last));
         return true;
     });
 }

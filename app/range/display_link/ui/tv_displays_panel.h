@@ -35,7 +35,8 @@ public:
     ~TvDisplaysPanel() override;
 
     // "Leaderboard", "Top8", ...; a custom role with a known playlist names it.
-    static QString roleLabel(display_protocol::TvRole role, const std::optional<Json>& playlist = std::nullopt);
+    static QString roleLabel(
+        display_protocol::TvRole role, const std::optional<Json>& playlist = std::nullopt);
 
     // The TVs' ids in the order their rows show.
     QStringList rowTvIds() const;

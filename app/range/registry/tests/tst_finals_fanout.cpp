@@ -164,7 +164,9 @@ struct FanoutRig : finals_test::RigSetup {
     QString serverLatest() const
     {
         const std::optional<Json>& last = link->server().tvSessions().lastFinalsMessage();
-        return last ? fanoutText(display_protocol::buildFinalsTvState(display_protocol::tvFinalsStateFromJson(*last))) : QString();
+        return last
+            ? fanoutText(display_protocol::buildFinalsTvState(display_protocol::tvFinalsStateFromJson(*last)))
+            : QString();
     }
 
     // The queued publishes have run and both TVs hold the server's latest board.
@@ -377,8 +379,8 @@ private Q_SLOTS:
         rig.laneShot(2, 10.1, true);
         QVERIFY(rig.settle());
         QVERIFY(test::waitUntil([&rig] {
-            const display_protocol::TvFinalsState board
-                = display_protocol::tvFinalsStateFromJson(*rig.link->server().tvSessions().lastFinalsMessage());
+            const display_protocol::TvFinalsState board = display_protocol::tvFinalsStateFromJson(
+                *rig.link->server().tvSessions().lastFinalsMessage());
             return board.ranking.size() > 1 && board.ranking[0].seriesShots.size() == 2
                 && board.ranking[1].seriesShots.size() == 1;
         }));

@@ -81,7 +81,8 @@ Json gridDataJson(int lanes)
     for (int lane = 1; lane <= lanes; ++lane) {
         rows.push_back(gridLaneJson(lane));
     }
-    return Json { { "type", "grid_data" }, { "event", "10m Air Rifle Men" }, { "relay", 2 }, { "lanes", rows } };
+    return Json { { "type", "grid_data" }, { "event", "10m Air Rifle Men" }, { "relay", 2 },
+        { "lanes", rows } };
 }
 
 QImage renderedFace(TvMiniTargetFace& face)
@@ -111,7 +112,8 @@ QImage expectedFace(QSize size, const QList<TvShot>& drawn, bool sighting, int o
     options.sightingMark = sighting;
     options.shotNumberOffset = offset;
     const auto event = tarvex::training::EventType::airRifle10m;
-    tarvex::target::targetFaceFor(event, tvShotsToShots(drawn), finalsTileZoom(tvShotPoints(drawn), event), options)
+    tarvex::target::targetFaceFor(
+        event, tvShotsToShots(drawn), finalsTileZoom(tvShotPoints(drawn), event), options)
         ->paint(p, QSizeF(side, side));
     return image;
 }
@@ -146,7 +148,8 @@ private Q_SLOTS:
         QTest::newRow("the match's last series") << 23 << false << "shooting" << 3 << 23 << 20 << 3 << 20;
         QTest::newRow("complete in capitals") << 23 << false << "COMPLETE" << 3 << 23 << 0 << 23 << 0;
         QTest::newRow("no series size, all carried") << 6 << false << "shooting" << 0 << 6 << 0 << 6 << 0;
-        QTest::newRow("no series size, some not carried") << 6 << false << "shooting" << 0 << 9 << 0 << 6 << 3;
+        QTest::newRow("no series size, some not carried")
+            << 6 << false << "shooting" << 0 << 9 << 0 << 6 << 3;
         QTest::newRow("a series longer than the shots") << 6 << false << "shooting" << 10 << 6 << 0 << 6 << 0;
         QTest::newRow("no shots") << 0 << false << "shooting" << 10 << 0 << 0 << 0 << 0;
     }
@@ -205,7 +208,8 @@ private Q_SLOTS:
         const QImage shown = renderedFace(face);
         const QColor behind = face.palette().color(QPalette::Window);
         const auto differing = [&](bool mark, int offset) {
-            return tarvex::test::comparePictures(shown, expectedFace(face.size(), drawn, mark, offset, behind), 3)
+            return tarvex::test::comparePictures(
+                shown, expectedFace(face.size(), drawn, mark, offset, behind), 3)
                 .differingPixels;
         };
         QCOMPARE(differing(sighting, earlier), 0);
@@ -303,13 +307,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("groupText");
         QTest::addColumn<int>("mark");
         const int shooting = static_cast<int>(TileStatusMark::shooting);
-        QTest::newRow("sighting with 3") << "shooting" << true << 3 << 0 << "sighting · shot 3" << "sighting · 3"
-                                         << shooting;
-        QTest::newRow("sighting, none yet") << "shooting" << true << 0 << 0 << "sighting" << "sighting" << shooting;
-        QTest::newRow("match, none yet") << "shooting" << false << 0 << 0 << "ready" << "ready" << shooting;
-        QTest::newRow("match, fourth") << "shooting" << false << 4 << 4 << "shot 4" << "shot 4" << shooting;
+        QTest::newRow("sighting with 3") << "shooting" << true << 3 << 0 << "sighting · shot 3"
+                                         << "sighting · 3" << shooting;
+        QTest::newRow("sighting, none yet") << "shooting" << true << 0 << 0 << "sighting"
+                                            << "sighting" << shooting;
+        QTest::newRow("match, none yet") << "shooting" << false << 0 << 0 << "ready"
+                                         << "ready" << shooting;
+        QTest::newRow("match, fourth") << "shooting" << false << 4 << 4 << "shot 4"
+                                       << "shot 4" << shooting;
         QTest::newRow("a capital S is not shooting")
-            << "Shooting" << false << 4 << 4 << QString() << QString() << static_cast<int>(TileStatusMark::waiting);
+            << "Shooting" << false << 4 << 4 << QString() << QString()
+            << static_cast<int>(TileStatusMark::waiting);
         QTest::newRow("complete") << "complete" << false << 10 << 60 << QString() << QString()
                                   << static_cast<int>(TileStatusMark::complete);
     }
@@ -569,9 +577,11 @@ private Q_SLOTS:
         test::TvDisplayRig rig(second);
         QVERIFY(rig.showRole(TvDisplayRole::laneGroup, 1, 25));
         // Through the controller's routing: the group's lanes of the relay's 30.
-        rig.server.tvSessions().routeScoreUpdate(
-            gridDataJson(30)["lanes"], Json::array(), QStringLiteral("10m Air Rifle Men"), false, 2, std::nullopt);
-        QVERIFY(waitUntil([&] { return rig.main->laneGroupView() && rig.main->laneGroupView()->pager()->pageCount() == 3; }));
+        rig.server.tvSessions().routeScoreUpdate(gridDataJson(30)["lanes"], Json::array(),
+            QStringLiteral("10m Air Rifle Men"), false, 2, std::nullopt);
+        QVERIFY(waitUntil([&] {
+            return rig.main->laneGroupView() && rig.main->laneGroupView()->pager()->pageCount() == 3;
+        }));
         TvLaneGroupPager* pager = rig.main->laneGroupView()->pager();
         QCOMPARE(pager->pageCaption(), QStringLiteral("Page 1 / 3"));
         QElapsedTimer since;
@@ -582,10 +592,12 @@ private Q_SLOTS:
         // to keep the cadence.
         QStringList turnedTo;
         QObject watching;
-        connect(&pager->periodTimer(), &QTimer::timeout, &watching, [&] { turnedTo.append(pager->pageCaption()); });
+        connect(&pager->periodTimer(), &QTimer::timeout, &watching,
+            [&] { turnedTo.append(pager->pageCaption()); });
         int elapsed = 0;
         while (captions.size() < 4 && since.elapsed() < 8000) {
-            rig.server.broadcastTimerUpdate(Json { { "elapsed", ++elapsed }, { "duration", 600 }, { "isPaused", false } });
+            rig.server.broadcastTimerUpdate(
+                Json { { "elapsed", ++elapsed }, { "duration", 600 }, { "isPaused", false } });
             spinFor(second);
             if (pager->pageCaption() != captions.last()) {
                 captions.append(pager->pageCaption());
@@ -606,8 +618,11 @@ private Q_SLOTS:
         test::TvDisplayRig rig;
         QVERIFY(rig.showRole(TvDisplayRole::multiLane));
         rig.sendToTvs(Json { { "type", "grid_data" },
-            { "lanes", Json::array({ Json { { "lane", 4 } }, Json { { "lane", 5 }, { "eventType", "nothing" } } }) } });
-        QVERIFY(waitUntil([&] { return rig.main->laneGridView() && rig.main->laneGridView()->gridTiles().size() == 2; }));
+            { "lanes",
+                Json::array(
+                    { Json { { "lane", 4 } }, Json { { "lane", 5 }, { "eventType", "nothing" } } }) } });
+        QVERIFY(waitUntil(
+            [&] { return rig.main->laneGridView() && rig.main->laneGridView()->gridTiles().size() == 2; }));
         TvLaneGridView* view = rig.main->laneGridView();
         for (const TvLaneTile* tile : view->gridTiles()) {
             QCOMPARE(tile->lane().status, QStringLiteral("waiting"));
@@ -627,7 +642,8 @@ private Q_SLOTS:
         test::TvDisplayRig rig;
         QVERIFY(rig.showRole(TvDisplayRole::multiLane));
         rig.sendToTvs(gridDataJson(25));
-        QVERIFY(waitUntil([&] { return rig.main->laneGridView() && rig.main->laneGridView()->gridTiles().size() == 25; }));
+        QVERIFY(waitUntil(
+            [&] { return rig.main->laneGridView() && rig.main->laneGridView()->gridTiles().size() == 25; }));
         TvPlaylist playlist;
         PlaylistStep group;
         group.view = TvDisplayRole::laneGroup;
@@ -638,8 +654,10 @@ private Q_SLOTS:
         all.durationSeconds = 60;
         playlist.steps = { group, all };
         rig.main->startCustomRotation(playlist);
-        QVERIFY(waitUntil([&] { return rig.main->laneGroupView() && rig.main->laneGroupView()->isVisible(); }));
-        QCOMPARE(rig.main->laneGroupView()->lanesChipText(), std::optional(QStringLiteral("Lanes 11–20 · 10")));
+        QVERIFY(
+            waitUntil([&] { return rig.main->laneGroupView() && rig.main->laneGroupView()->isVisible(); }));
+        QCOMPARE(
+            rig.main->laneGroupView()->lanesChipText(), std::optional(QStringLiteral("Lanes 11–20 · 10")));
         QCOMPARE(rig.main->laneGroupView()->pager()->pageCount(), 1);
     }
 };

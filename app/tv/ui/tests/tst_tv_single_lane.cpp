@@ -643,7 +643,8 @@ private Q_SLOTS:
         tarvex::tv::test::sendToTvs(server, Json { { "type", "session_reset" } });
         QVERIFY(waitUntil([&] { return view->waitingShown(); }));
         QCOMPARE(view->titleText(), QStringLiteral("SINGLE LANE"));
-        QVERIFY(waitUntil([&] { return server.tvClients().first()->role == tarvex::display_protocol::TvRole::custom; }));
+        QVERIFY(waitUntil(
+            [&] { return server.tvClients().first()->role == tarvex::display_protocol::TvRole::custom; }));
         server.tvSessions().routeScoreUpdate(
             lanes, Json::array(), QStringLiteral("Relay 1"), false, 1, std::nullopt);
         QVERIFY(waitUntil([&] { return view->titleText() == QStringLiteral("Lane 2 — Bea"); }));

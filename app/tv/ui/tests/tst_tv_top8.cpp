@@ -47,8 +47,9 @@ Json shotJson(double value, double x)
 // A ranking entry as the controller sends it, with its shots so far.
 Json rankingJson(int lane, const char* name, double score, int shots)
 {
-    Json entry { { "lane", lane }, { "name", name }, { "score", score }, { "scoreInt", static_cast<int>(score) },
-        { "eventType", "airRifle10m" }, { "shotCount", shots }, { "shotsInSeries", 10 }, { "status", "shooting" } };
+    Json entry { { "lane", lane }, { "name", name }, { "score", score },
+        { "scoreInt", static_cast<int>(score) }, { "eventType", "airRifle10m" }, { "shotCount", shots },
+        { "shotsInSeries", 10 }, { "status", "shooting" } };
     Json list = Json::array();
     for (int i = 0; i < shots; ++i) {
         list.push_back(shotJson(10.0 + (i % 9) / 10.0, 0.2 * i - 0.5));
@@ -57,9 +58,11 @@ Json rankingJson(int lane, const char* name, double score, int shots)
     return entry;
 }
 
-void routeRankings(tarvex::range::WsServer& server, const Json& rankings, const std::optional<Json>& timer = {})
+void routeRankings(
+    tarvex::range::WsServer& server, const Json& rankings, const std::optional<Json>& timer = {})
 {
-    server.tvSessions().routeScoreUpdate(Json::array(), rankings, QStringLiteral("10m Air Rifle Men"), false, 1, timer);
+    server.tvSessions().routeScoreUpdate(
+        Json::array(), rankings, QStringLiteral("10m Air Rifle Men"), false, 1, timer);
 }
 
 QStringList tileNames(const TvTop8View* view)
@@ -115,7 +118,12 @@ private Q_SLOTS:
             return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6
                 && std::abs(a.width() - b.width()) < 1e-6 && std::abs(a.height() - b.height()) < 1e-6;
         };
-        QVERIFY2(near(slotRects.at(0), first), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(slotRects.at(0).x()).arg(slotRects.at(0).y()).arg(slotRects.at(0).width()).arg(slotRects.at(0).height())));
+        QVERIFY2(near(slotRects.at(0), first),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(slotRects.at(0).x())
+                           .arg(slotRects.at(0).y())
+                           .arg(slotRects.at(0).width())
+                           .arg(slotRects.at(0).height())));
         QVERIFY(near(slotRects.at(5), sixth));
         QCOMPARE(slotRects.at(3).top(), slotRects.at(0).top());
         QVERIFY(std::abs(slotRects.at(3).right() - (area.width() - slotRects.at(0).left())) < 1e-6);
@@ -127,9 +135,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("lane");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("identity");
-        QTest::newRow("bib") << 12 << 3 << "Ada" << "bib:12";
-        QTest::newRow("no bib") << -1 << 3 << "Ada" << "lane:3|name:Ada";
-        QTest::newRow("same lane, other name") << -1 << 3 << "Bea" << "lane:3|name:Bea";
+        QTest::newRow("bib") << 12 << 3 << "Ada"
+                             << "bib:12";
+        QTest::newRow("no bib") << -1 << 3 << "Ada"
+                                << "lane:3|name:Ada";
+        QTest::newRow("same lane, other name") << -1 << 3 << "Bea"
+                                               << "lane:3|name:Bea";
     }
     void aTileIsKnownByItsBibElseItsLaneAndName()
     {
@@ -154,13 +165,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("useDecimal");
         QTest::addColumn<QString>("score");
         QTest::addColumn<QStringList>("footer");
-        QTest::newRow("50 m prone with inner tens") << "rifleProne50m" << 21 << true << false << "583-21x"
-                                                    << QStringList { "S1: 97", "S2: 99" };
-        QTest::newRow("air rifle") << "airRifle10m" << 21 << true << false << "583" << QStringList { "S1: 97", "S2: 99" };
-        QTest::newRow("prone without inner tens") << "rifleProne50m" << 0 << false << false << "583"
-                                                  << QStringList { "7 shots" };
-        QTest::newRow("decimal series") << "airRifle10m" << 0 << true << true << "583.4"
-                                        << QStringList { "S1: 97.6", "S2: 99.1" };
+        QTest::newRow("50 m prone with inner tens")
+            << "rifleProne50m" << 21 << true << false << "583-21x" << QStringList { "S1: 97", "S2: 99" };
+        QTest::newRow("air rifle") << "airRifle10m" << 21 << true << false << "583"
+                                   << QStringList { "S1: 97", "S2: 99" };
+        QTest::newRow("prone without inner tens")
+            << "rifleProne50m" << 0 << false << false << "583" << QStringList { "7 shots" };
+        QTest::newRow("decimal series")
+            << "airRifle10m" << 0 << true << true << "583.4" << QStringList { "S1: 97.6", "S2: 99.1" };
     }
     void theScoreAndTheFooter()
     {
@@ -235,12 +247,16 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("timeColour");
         const QColor blue(0x58, 0xA6, 0xFF);
         const QColor green(0x3F, 0xB9, 0x50);
-        QTest::newRow("300 s left") << "SIGHTING" << 300 << 600 << "SIGHT" << blue << "05:00" << QColor(Qt::white);
-        QTest::newRow("299 s left") << "SIGHTING" << 301 << 600 << "SIGHT" << blue << "04:59" << QColor(0xFF, 0x6B, 0x35);
-        QTest::newRow("time up") << "MATCH" << 650 << 600 << "MATCH" << green << "TIME UP" << QColor(0xF8, 0x51, 0x49);
-        QTest::newRow("open clock") << "MATCH" << 75 << -1 << "MATCH" << green << "01:15" << QColor(Qt::white);
-        QTest::newRow("lower-case phase is the match") << "sighting" << 10 << 600 << "MATCH" << green << "09:50"
-                                                       << QColor(Qt::white);
+        QTest::newRow("300 s left") << "SIGHTING" << 300 << 600 << "SIGHT" << blue << "05:00"
+                                    << QColor(Qt::white);
+        QTest::newRow("299 s left") << "SIGHTING" << 301 << 600 << "SIGHT" << blue << "04:59"
+                                    << QColor(0xFF, 0x6B, 0x35);
+        QTest::newRow("time up") << "MATCH" << 650 << 600 << "MATCH" << green << "TIME UP"
+                                 << QColor(0xF8, 0x51, 0x49);
+        QTest::newRow("open clock") << "MATCH" << 75 << -1 << "MATCH" << green << "01:15"
+                                    << QColor(Qt::white);
+        QTest::newRow("lower-case phase is the match")
+            << "sighting" << 10 << 600 << "MATCH" << green << "09:50" << QColor(Qt::white);
     }
     void theClockBadge()
     {
@@ -283,7 +299,8 @@ private Q_SLOTS:
         spinFor(300);
         QCOMPARE(list.rows().at(1)->tintOpacity(), 0.55);
 
-        list.setShots({ top8Shot(9.0), top8Shot(10.6, true), top8Shot(10.2) }, true, QColor(0xFF, 0xD7, 0x00));
+        list.setShots(
+            { top8Shot(9.0), top8Shot(10.6, true), top8Shot(10.2) }, true, QColor(0xFF, 0xD7, 0x00));
         QCOMPARE(list.flash().state(), QAbstractAnimation::Running);
         QCOMPARE(list.rows().at(2)->text(), QStringLiteral("10.2"));
         QVERIFY(list.rows().at(2)->carriesFlash() && !list.rows().at(1)->carriesFlash());
@@ -291,7 +308,8 @@ private Q_SLOTS:
         QCOMPARE(list.rows().at(2)->tintOpacity(), 0.0);
 
         // A corrected value without a new shot does not flash again.
-        list.setShots({ top8Shot(9.0), top8Shot(10.6, true), top8Shot(10.3) }, false, QColor(0xFF, 0xD7, 0x00));
+        list.setShots(
+            { top8Shot(9.0), top8Shot(10.6, true), top8Shot(10.3) }, false, QColor(0xFF, 0xD7, 0x00));
         QCOMPARE(list.flash().state(), QAbstractAnimation::Stopped);
         QCOMPARE(list.rows().at(2)->text(), QStringLiteral("10"));
         QCOMPARE(list.seenCount(), 3);
@@ -390,7 +408,8 @@ private Q_SLOTS:
         QCOMPARE(view->emptySlots().size(), 8);
 
         routeRankings(rig.server,
-            Json::array({ rankingJson(4, "Ada", 312.4, 3), rankingJson(7, "Bea", 310.0, 3), rankingJson(2, "Cleo", 309.1, 2) }),
+            Json::array({ rankingJson(4, "Ada", 312.4, 3), rankingJson(7, "Bea", 310.0, 3),
+                rankingJson(2, "Cleo", 309.1, 2) }),
             Json { { "elapsed", 1 }, { "duration", 600 }, { "phase", "SIGHTING" } });
         QVERIFY(waitUntil([&] { return view->tiles().size() == 3; }));
         QCOMPARE(view->titleText(), QStringLiteral("10m Air Rifle Men"));
@@ -411,7 +430,8 @@ private Q_SLOTS:
 
         // Cleo's third shot takes her past Bea.
         routeRankings(rig.server,
-            Json::array({ rankingJson(4, "Ada", 312.4, 3), rankingJson(2, "Cleo", 311.0, 3), rankingJson(7, "Bea", 310.0, 3) }));
+            Json::array({ rankingJson(4, "Ada", 312.4, 3), rankingJson(2, "Cleo", 311.0, 3),
+                rankingJson(7, "Bea", 310.0, 3) }));
         QVERIFY(waitUntil([&] { return view->tiles().size() == 3 && view->tiles().at(1) == cleo; }));
         QCOMPARE(view->tileFor(QStringLiteral("lane:7|name:Bea")), bea);
         QVERIFY(view->gliding(cleo));
@@ -440,7 +460,8 @@ private Q_SLOTS:
     {
         test::TvDisplayRig rig;
         QVERIFY(rig.showRole(TvDisplayRole::top8));
-        routeRankings(rig.server, Json::array({ rankingJson(4, "Ada", 312.4, 3), rankingJson(7, "Bea", 310.0, 3) }));
+        routeRankings(
+            rig.server, Json::array({ rankingJson(4, "Ada", 312.4, 3), rankingJson(7, "Bea", 310.0, 3) }));
         QVERIFY(waitUntil([&] { return rig.main->top8View() && rig.main->top8View()->tiles().size() == 2; }));
         TvTop8View* view = rig.main->top8View();
         const QList<const TvTop8Tile*> tiles = view->tiles();
@@ -457,7 +478,8 @@ private Q_SLOTS:
         QCOMPARE(view->tiles(), tiles);
         QCOMPARE(tileNames(view), (QStringList { "ADA", "BEA" }));
 
-        routeRankings(rig.server, Json::array({ rankingJson(7, "Bea", 313.0, 4), rankingJson(4, "Ada", 312.4, 3) }));
+        routeRankings(
+            rig.server, Json::array({ rankingJson(7, "Bea", 313.0, 4), rankingJson(4, "Ada", 312.4, 3) }));
         QVERIFY(waitUntil([&] { return tileNames(view) == QStringList { "BEA", "ADA" }; }));
     }
 };

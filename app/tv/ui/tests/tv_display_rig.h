@@ -138,7 +138,8 @@ struct TvDisplayRig {
         }
         main->setupScreen()->selectNumber(3);
         main->setupScreen()->connectToChosenController(QStringLiteral("127.0.0.1"));
-        if (!tarvex::test::waitUntil([&] { return main->state() == display_protocol::TvState::rolePicker; })) {
+        if (!tarvex::test::waitUntil(
+                [&] { return main->state() == display_protocol::TvState::rolePicker; })) {
             return false;
         }
         main->viewChooser()->activate(role);
