@@ -1,4 +1,4 @@
-#include "modes/challenges/spread_trainer/tx_ladder_service.h"
+#include "modes/challenges/ladder_service.h"
 
 #include "storage/database_helper.h"
 
@@ -87,4 +87,4 @@ QCoro::Task<> TxLadderService::updateLadder(Json row)
 
 } // namespace tarvex::modes
 
-#include "moc_tx_ladder_service.cpp"
+#include "moc_ladder_service.cpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modes/challenges/spread_trainer/tx_ladder_service.h"
+#include "modes/challenges/ladder_service.h"
 
 #include <QPointer>
 
