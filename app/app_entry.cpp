@@ -35,7 +35,7 @@
 #include "shell/service_locator.h"
 #include "solo/views/solo_screen_registration.h"
 #include "analysis/sessions/training_screen_registration.h"
-#include "range/tv_ui/tv_main.h"
+#include "tv/ui/tv_main.h"
 #include "reports/match_film/ui/match_video_opener.h"
 #include "reports/velorin/ui/velorin_session_export.h"
 

@@ -96,7 +96,7 @@ struct FanoutBench {
             settings.port = port;
             auto client = std::make_unique<tv::TvWsClient>(
                 QStringLiteral("tv-%1").arg(i), QStringLiteral("TV %1").arg(i), 0, settings);
-            client->setRole(tv::TvDisplayRole::finals);
+            client->setRole(display_protocol::TvDisplayRole::finals);
             client->tvWsConnectTo(QStringLiteral("127.0.0.1"));
             tvClients.push_back(std::move(client));
         }

@@ -7,11 +7,11 @@
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
-#include "range/tv_ui/tv_finals_board.h"
-#include "range/tv_ui/tv_finals_pieces.h"
-#include "range/tv_ui/tv_finals_rules.h"
-#include "range/tv_ui/tv_leaderboard_view.h"
-#include "range/tv_ui/tv_link_widgets.h"
+#include "tv/ui/tv_finals_board.h"
+#include "tv/ui/tv_finals_pieces.h"
+#include "tv/ui/tv_finals_rules.h"
+#include "tv/ui/tv_leaderboard_view.h"
+#include "tv/ui/tv_link_widgets.h"
 
 #include <QApplication>
 #include <QImage>

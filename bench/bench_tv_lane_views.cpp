@@ -7,12 +7,12 @@
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
-#include "range/tv_ui/tv_finals_rules.h"
-#include "range/tv_ui/tv_lane_grid_view.h"
-#include "range/tv_ui/tv_lane_tile.h"
-#include "range/tv_ui/tv_link_widgets.h"
-#include "range/tv_ui/tv_mini_target_face.h"
-#include "range/tv_ui/tv_top8_view.h"
+#include "tv/ui/tv_finals_rules.h"
+#include "tv/ui/tv_lane_grid_view.h"
+#include "tv/ui/tv_lane_tile.h"
+#include "tv/ui/tv_link_widgets.h"
+#include "tv/ui/tv_mini_target_face.h"
+#include "tv/ui/tv_top8_view.h"
 
 #include <QApplication>
 #include <QImage>

@@ -8,9 +8,9 @@
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
 #include "tv/tv_lane_focus.h"
-#include "range/tv_ui/tv_link_widgets.h"
-#include "range/tv_ui/tv_single_lane_rules.h"
-#include "range/tv_ui/tv_single_lane_view.h"
+#include "tv/ui/tv_link_widgets.h"
+#include "tv/ui/tv_single_lane_rules.h"
+#include "tv/ui/tv_single_lane_view.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,6 +4,7 @@
 // mapping of the client's state onto the link's.
 #include "lane_display/display_connection.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/service_log.h"
 #include "platform/debug_log.h"
@@ -213,24 +214,26 @@ void DisplayConnection::handleMode2Message(const Json& message)
         relay.data = std::move(data);
         relayMode2(relay);
     };
-    if (type == QLatin1String("role_assigned") || type == QLatin1String("lane_biometrics")) {
+    if (type == QLatin1String(display_protocol::kRoleAssigned)
+        || type == QLatin1String(display_protocol::kLaneBiometrics)) {
         return;
     }
-    if (type == QLatin1String("lane_snapshot")) {
+    if (type == QLatin1String(display_protocol::kLaneSnapshot)) {
         hydrateFromSnapshot(message);
-    } else if (type == QLatin1String("lane_config")) {
+    } else if (type == QLatin1String(display_protocol::kLaneConfig)) {
         applyMode2Config(message);
-    } else if (type == QLatin1String("lane_shot") || type == QLatin1String("lane_sighting_shot")) {
+    } else if (type == QLatin1String(display_protocol::kLaneShot)
+        || type == QLatin1String("lane_sighting_shot")) {
         applyMode2Shot(message);
-    } else if (type == QLatin1String("lane_phase")) {
+    } else if (type == QLatin1String(display_protocol::kLanePhase)) {
         applyMode2Phase(message);
-    } else if (type == QLatin1String("lane_timer")) {
+    } else if (type == QLatin1String(display_protocol::kLaneTimer)) {
         applyMode2Timer(message);
-    } else if (type == QLatin1String("test_shot")) {
+    } else if (type == QLatin1String(display_protocol::kTestShot)) {
         if (m_testShotHook) {
             m_testShotHook(message);
         }
-    } else if (type == QLatin1String("lane_position")) {
+    } else if (type == QLatin1String(display_protocol::kLanePosition)) {
         Json data { { "rank", mode2Value(message, "rank") },
             { "totalShooters", mode2Value(message, "totalShooters") } };
         for (const char* key : { "gapNext", "gapLeader" }) {
@@ -239,15 +242,15 @@ void DisplayConnection::handleMode2Message(const Json& message)
             }
         }
         relayWith(RelayMessageType::positionUpdate, std::move(data));
-    } else if (type == QLatin1String("lane_finals_timer")) {
+    } else if (type == QLatin1String(display_protocol::kLaneFinalsTimer)) {
         relayWith(RelayMessageType::finalsTimer,
             Json { { "remaining", mode2Value(message, "remaining") },
                 { "label", mode2Value(message, "label") } });
-    } else if (type == QLatin1String("lane_finals_standings")) {
+    } else if (type == QLatin1String(display_protocol::kLaneFinalsStandings)) {
         applyMode2Standings(message);
-    } else if (type == QLatin1String("lane_shot_rejected")) {
+    } else if (type == QLatin1String(display_protocol::kLaneShotRejected)) {
         relayWith(RelayMessageType::shotRejected, Json { { "reason", mode2Value(message, "reason") } });
-    } else if (type == QLatin1String("lane_shot_void")) {
+    } else if (type == QLatin1String(display_protocol::kLaneShotVoid)) {
         const Json* index = mode2Member(message, "shot_index");
         if (index == nullptr || index->is_null()) {
             index = mode2Member(message, "shotIndex");
@@ -270,7 +273,7 @@ void DisplayConnection::handleMode2Message(const Json& message)
             }
         }
         relayWith(RelayMessageType::shotVoid, std::move(data));
-    } else if (type == QLatin1String("lane_shot_override")) {
+    } else if (type == QLatin1String(display_protocol::kLaneShotOverride)) {
         const Json* index = mode2Member(message, "shot_index");
         const Json* shot = mode2Member(message, "new_shot");
         if (index == nullptr || !index->is_number() || shot == nullptr || !shot->is_object()) {
@@ -279,18 +282,18 @@ void DisplayConnection::handleMode2Message(const Json& message)
         }
         relayWith(RelayMessageType::shotOverride,
             Json { { "shot_index", mode2Whole(*index, "shot_index") }, { "new_shot", *shot } });
-    } else if (type == QLatin1String("lane_review_hold")) {
+    } else if (type == QLatin1String(display_protocol::kLaneReviewHold)) {
         applyMode2ReviewHold(message);
-    } else if (type == QLatin1String("lane_review_resolved")) {
+    } else if (type == QLatin1String(display_protocol::kLaneReviewResolved)) {
         relayWith(RelayMessageType::zeroReviewResolved,
             Json { { "shotNum", mode2Value(message, "shotNum") },
                 { "decision", mode2Value(message, "decision") } });
-    } else if (type == QLatin1String("lane_session_stop")) {
+    } else if (type == QLatin1String(display_protocol::kLaneSessionStop)) {
         relayWith(RelayMessageType::sessionStop,
             Json { { "reason", mode2Value(message, "reason", "STOPPED") },
                 { "totalScore", mode2Value(message, "totalScore", 0.0) },
                 { "totalShots", mode2Value(message, "totalShots", 0) } });
-    } else if (type == QLatin1String("session_reset")) {
+    } else if (type == QLatin1String(display_protocol::kSessionReset)) {
         mode2Log(QStringLiteral("session_reset received — forcing reconnect"));
         if (m_hooks.onResetForSnapshot) {
             m_hooks.onResetForSnapshot();
@@ -363,7 +366,7 @@ void DisplayConnection::hydrateFromSnapshot(const Json& snapshot)
         const Json lane = mode2Value(snapshot, "lane");
         if (const Json* review = mode2Member(snapshot, "active_review");
             review != nullptr && review->is_object()) {
-            applyMode2ReviewHold(Json { { "type", "lane_review_hold" }, { "lane", lane },
+            applyMode2ReviewHold(Json { { "type", display_protocol::kLaneReviewHold }, { "lane", lane },
                 { "shotNum", mode2Value(*review, "shotNum") },
                 { "isSighting", mode2Value(*review, "isSighting") } });
             hydrateDiag(QStringLiteral("_hydrateFromSnapshot: active_review restored shotNum=%1")
@@ -371,7 +374,7 @@ void DisplayConnection::hydrateFromSnapshot(const Json& snapshot)
         }
         if (const Json* standings = mode2Member(snapshot, "finals_standings");
             standings != nullptr && standings->is_object()) {
-            Json message { { "type", "lane_finals_standings" }, { "lane", lane } };
+            Json message { { "type", display_protocol::kLaneFinalsStandings }, { "lane", lane } };
             for (auto it = standings->begin(); it != standings->end(); ++it) {
                 message[it.key()] = it.value();
             }

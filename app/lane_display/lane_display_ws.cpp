@@ -1,5 +1,6 @@
 #include "lane_display/lane_display_ws.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "lane_display/lane_display_cache.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -80,19 +81,22 @@ int laneField(const Json& message, const char* key, int fallback)
 
 bool isSequencedType(const QString& type)
 {
-    static const QStringList types { QStringLiteral("lane_config"), QStringLiteral("lane_shot"),
-        QStringLiteral("lane_phase"), QStringLiteral("lane_timer"), QStringLiteral("lane_shot_void"),
-        QStringLiteral("lane_shot_override"), QStringLiteral("lane_session_stop") };
+    static const QStringList types { QLatin1String(display_protocol::kLaneConfig),
+        QLatin1String(display_protocol::kLaneShot), QLatin1String(display_protocol::kLanePhase),
+        QLatin1String(display_protocol::kLaneTimer), QLatin1String(display_protocol::kLaneShotVoid),
+        QLatin1String(display_protocol::kLaneShotOverride),
+        QLatin1String(display_protocol::kLaneSessionStop) };
     return types.contains(type);
 }
 
 bool isPassThroughType(const QString& type)
 {
-    static const QStringList types { QStringLiteral("test_shot"), QStringLiteral("lane_position"),
-        QStringLiteral("lane_finals_timer"), QStringLiteral("lane_finals_standings"),
-        QStringLiteral("lane_shot_rejected"), QStringLiteral("lane_review_hold"),
-        QStringLiteral("lane_review_resolved"), QStringLiteral("lane_biometrics"),
-        QStringLiteral("session_reset") };
+    static const QStringList types { QLatin1String(display_protocol::kTestShot),
+        QLatin1String(display_protocol::kLanePosition), QLatin1String(display_protocol::kLaneFinalsTimer),
+        QLatin1String(display_protocol::kLaneFinalsStandings),
+        QLatin1String(display_protocol::kLaneShotRejected), QLatin1String(display_protocol::kLaneReviewHold),
+        QLatin1String(display_protocol::kLaneReviewResolved),
+        QLatin1String(display_protocol::kLaneBiometrics), QLatin1String(display_protocol::kSessionReset) };
     return types.contains(type);
 }
 
@@ -579,9 +583,9 @@ void LaneDisplayWS::hand(const Json& message)
 QCoro::Task<> LaneDisplayWS::handleMessage(const QString& type, const Json& message)
 {
     QPointer<LaneDisplayWS> self(this);
-    if (type == QLatin1String("role_assigned")) {
+    if (type == QLatin1String(display_protocol::kRoleAssigned)) {
         handleRoleAssigned(message);
-    } else if (type == QLatin1String("lane_snapshot")) {
+    } else if (type == QLatin1String(display_protocol::kLaneSnapshot)) {
         co_await acceptSnapshot(message);
     } else if (isSequencedType(type)) {
         handleSequenced(type, message);
@@ -670,7 +674,7 @@ QCoro::Task<> LaneDisplayWS::acceptSnapshot(Json message)
         m_sessionId = *named;
     }
     m_cache.clearLane(lane);
-    const QString snapshotType = QStringLiteral("lane_snapshot");
+    const QString snapshotType = QLatin1String(display_protocol::kLaneSnapshot);
     const QString session = m_sessionId;
     co_await m_cache.append(lane, snapshotType, message, seq, session);
     if (!self) {

@@ -13,7 +13,7 @@
 #include "target/ui/connection/connection_mode_badge.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/tv_test_client.h"
-#include "range/tv_ui/tv_displays_panel.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -149,7 +149,7 @@ private Q_SLOTS:
             live->findChild<range::ControllerIdentityChip*>(QStringLiteral("simIdentityChip")) != nullptr);
         QVERIFY(clickWhenShown(live, QStringLiteral("simTvToggle")));
         QVERIFY(waitUntil([&] {
-            auto* panel = live->findChild<tv::TvDisplaysPanel*>();
+            auto* panel = live->findChild<range::TvDisplaysPanel*>();
             return panel != nullptr && panel->isVisible()
                 && panel->rowTvIds() == QStringList { QStringLiteral("tv-sim") };
         }));
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] {
             auto* panel = live->findChild<range::LaneDisplaysPanel*>();
             return panel != nullptr && panel->isVisible()
-                && live->findChild<tv::TvDisplaysPanel*>() == nullptr;
+                && live->findChild<range::TvDisplaysPanel*>() == nullptr;
         }));
         QVERIFY(!live->tvPanelShown());
         const QString caption

@@ -27,11 +27,11 @@
 #include "tests/support/text_room.h"
 #include "tests/support/tv_test_client.h"
 #include "tests/support/lane_tablet_client.h"
-#include "range/tv_ui/push_playlist_dialog.h"
-#include "range/tv_ui/tv_displays_panel.h"
-#include "range/tv_ui/tv_main.h"
-#include "range/tv_ui/tv_setup_screen.h"
-#include "range/tv_ui/tv_ui_kit.h"
+#include "range/display_link/ui/push_playlist_dialog.h"
+#include "range/display_link/ui/tv_displays_panel.h"
+#include "tv/ui/tv_main.h"
+#include "tv/ui/tv_setup_screen.h"
+#include "tv/ui/tv_ui_kit.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -314,7 +314,7 @@ private Q_SLOTS:
             dashboard->appBar()->control(tarvex::range::AppBarControl::tvDisplays));
         QVERIFY(tvButton != nullptr);
         QTest::mouseClick(tvButton, Qt::LeftButton);
-        auto* panel = visibleChild<tarvex::tv::TvDisplaysPanel>(window, QStringLiteral("tvDisplaysPanel"));
+        auto* panel = visibleChild<tarvex::range::TvDisplaysPanel>(window, QStringLiteral("tvDisplaysPanel"));
         QVERIFY(panel != nullptr);
         QCOMPARE(panel->countText(), QStringLiteral("0 connected"));
 

@@ -35,7 +35,7 @@ FinalsShootOffShot finalsShootOffShot(const Json& value)
     return shot;
 }
 
-std::optional<FinalsShootOffShot> lastShootOff(const TvFinalsEntry& entry)
+std::optional<FinalsShootOffShot> lastShootOff(const display_protocol::TvFinalsEntry& entry)
 {
     if (entry.shootOffs.isEmpty()) {
         return std::nullopt;

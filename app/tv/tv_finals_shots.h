@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <optional>
 
@@ -16,6 +16,6 @@ struct FinalsShootOffShot {
 };
 // Only finite numbers are taken; anything that is not an object reads as a shot with nothing known.
 FinalsShootOffShot finalsShootOffShot(const Json& value);
-std::optional<FinalsShootOffShot> lastShootOff(const TvFinalsEntry& entry);
+std::optional<FinalsShootOffShot> lastShootOff(const display_protocol::TvFinalsEntry& entry);
 
 } // namespace tarvex::tv

@@ -38,7 +38,7 @@ TvSettings loadTvSettings(const PreferenceStore& preferences)
     if (preferences.contains(QLatin1String(tv_keys::serverIp))) {
         settings.serverIp = preferences.getString(QLatin1String(tv_keys::serverIp));
     }
-    settings.lastRole = tvDisplayRoleOrLeaderboard(
+    settings.lastRole = display_protocol::tvDisplayRoleOrLeaderboard(
         preferences.getString(QLatin1String(tv_keys::lastRole), QStringLiteral("leaderboard")));
     settings.autoConnect = preferences.getBool(QLatin1String(tv_keys::autoConnect), true);
     return settings;
@@ -64,9 +64,10 @@ void turnOffTvAutoConnect(PreferenceStore& preferences)
     preferences.setBool(QLatin1String(tv_keys::autoConnect), false);
 }
 
-void rememberTvRole(PreferenceStore& preferences, TvDisplayRole role, const std::optional<Json>& filter)
+void rememberTvRole(
+    PreferenceStore& preferences, display_protocol::TvDisplayRole role, const std::optional<Json>& filter)
 {
-    preferences.setString(QLatin1String(tv_keys::lastRole), tvDisplayRoleName(role));
+    preferences.setString(QLatin1String(tv_keys::lastRole), display_protocol::tvDisplayRoleName(role));
     if (filter) {
         preferences.setString(QLatin1String(tv_keys::lastFilter), tvFilterText(*filter));
     }
@@ -84,25 +85,26 @@ QString tvFilterText(const Json& filter)
     return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-void saveTvPlaylist(PreferenceStore& preferences, const TvPlaylist& playlist)
+void saveTvPlaylist(PreferenceStore& preferences, const display_protocol::TvPlaylist& playlist)
 {
     if (playlist.steps.isEmpty()) {
         preferences.remove(QLatin1String(tv_keys::playlist));
         return;
     }
-    preferences.setString(QLatin1String(tv_keys::playlist), jsonText(playlistStepsToJson(playlist.steps)));
+    preferences.setString(
+        QLatin1String(tv_keys::playlist), jsonText(display_protocol::playlistStepsToJson(playlist.steps)));
 }
 
-QList<TvPlaylist> loadSavedTvPlaylists(const PreferenceStore& preferences)
+QList<display_protocol::TvPlaylist> loadSavedTvPlaylists(const PreferenceStore& preferences)
 {
     const Json stored = parseJson(preferences.getString(QLatin1String(tv_keys::savedPlaylists)));
     if (!stored.is_array()) {
         return {};
     }
-    QList<TvPlaylist> playlists;
+    QList<display_protocol::TvPlaylist> playlists;
     try {
         for (const Json& element : stored) {
-            playlists.append(tvPlaylistFromJson(element));
+            playlists.append(display_protocol::tvPlaylistFromJson(element));
         }
     } catch (const std::exception&) {
         return {};

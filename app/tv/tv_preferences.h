@@ -2,8 +2,8 @@
 
 #include "platform/json.h"
 #include "platform/preference_store.h"
-#include "tv/tv_playlist.h"
-#include "tv/tv_role.h"
+#include "display_protocol/tv_playlist.h"
+#include "display_protocol/tv_role.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +30,7 @@ inline constexpr const char* savedPlaylists = "tv_saved_playlists";
 struct TvSettings {
     int tvNumber = 0;
     std::optional<QString> serverIp;
-    TvDisplayRole lastRole = TvDisplayRole::leaderboard;
+    display_protocol::TvDisplayRole lastRole = display_protocol::TvDisplayRole::leaderboard;
     bool autoConnect = true;
 
     // A number, an address and the switch on: the setup screen connects at once.
@@ -52,14 +52,15 @@ TvIdentity rememberTvConnection(
 // No role assigned in time: the next start shows the setup screen.
 void turnOffTvAutoConnect(PreferenceStore& preferences);
 // A role_assigned: its role name, and the filter's text form when it carries one.
-void rememberTvRole(PreferenceStore& preferences, TvDisplayRole role, const std::optional<Json>& filter);
+void rememberTvRole(
+    PreferenceStore& preferences, display_protocol::TvDisplayRole role, const std::optional<Json>& filter);
 
 // "{lane: 3}", "{lanes: [1, 2, 3]}": keys without quotes, a colon and a blank, lists of numbers.
 QString tvFilterText(const Json& filter);
 
 // Stores the steps only; a playlist without steps removes the key.
-void saveTvPlaylist(PreferenceStore& preferences, const TvPlaylist& playlist);
+void saveTvPlaylist(PreferenceStore& preferences, const display_protocol::TvPlaylist& playlist);
 // The saved playlists; anything unreadable gives an empty list.
-QList<TvPlaylist> loadSavedTvPlaylists(const PreferenceStore& preferences);
+QList<display_protocol::TvPlaylist> loadSavedTvPlaylists(const PreferenceStore& preferences);
 
 } // namespace tarvex::tv

@@ -3,7 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/network_environment.h"
-#include "tv/tv_json_fields.h"
+#include "display_protocol/tv_json_fields.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -79,8 +79,8 @@ Json TvWsClient::helloMessage() const
         capabilities.push_back(role);
     }
     Json hello { { "type", "hello" }, { "tvId", m_tvId }, { "name", m_name }, { "tvNumber", m_tvNumber },
-        { "capabilities", capabilities }, { "preferredRole", tvDisplayRoleName(m_role) },
-        { "lastRole", tvDisplayRoleName(m_role) } };
+        { "capabilities", capabilities }, { "preferredRole", display_protocol::tvDisplayRoleName(m_role) },
+        { "lastRole", display_protocol::tvDisplayRoleName(m_role) } };
     if (m_filter) {
         hello["filter"] = *m_filter;
     }
@@ -201,11 +201,11 @@ void TvWsClient::tvWsSend(const Json& message)
     }
 }
 
-void TvWsClient::requestTvRole(TvDisplayRole role, std::optional<Json> filter)
+void TvWsClient::requestTvRole(display_protocol::TvDisplayRole role, std::optional<Json> filter)
 {
     m_role = role;
     m_filter = std::move(filter);
-    Json request { { "type", "request_role" }, { "role", tvDisplayRoleName(role) } };
+    Json request { { "type", "request_role" }, { "role", display_protocol::tvDisplayRoleName(role) } };
     if (m_filter) {
         request["filter"] = *m_filter;
     }
@@ -213,11 +213,11 @@ void TvWsClient::requestTvRole(TvDisplayRole role, std::optional<Json> filter)
     notify();
 }
 
-void TvWsClient::requestTvCustomRole(const TvPlaylist& playlist)
+void TvWsClient::requestTvCustomRole(const display_protocol::TvPlaylist& playlist)
 {
-    m_role = TvDisplayRole::custom;
-    tvWsSend(Json {
-        { "type", "request_role" }, { "role", "custom" }, { "playlist", tvPlaylistToJson(playlist) } });
+    m_role = display_protocol::TvDisplayRole::custom;
+    tvWsSend(Json { { "type", "request_role" }, { "role", "custom" },
+        { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
     notify();
 }
 
@@ -226,10 +226,10 @@ void TvWsClient::requestTvPlaylists()
     tvWsSend(Json { { "type", "request_playlists" } });
 }
 
-void TvWsClient::shareTvPlaylist(const TvPlaylist& playlist, const QString& name)
+void TvWsClient::shareTvPlaylist(const display_protocol::TvPlaylist& playlist, const QString& name)
 {
-    tvWsSend(
-        Json { { "type", "share_playlist" }, { "name", name }, { "playlist", tvPlaylistToJson(playlist) } });
+    tvWsSend(Json { { "type", "share_playlist" }, { "name", name },
+        { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
 }
 
 void TvWsClient::tvWsScheduleReconnect()
@@ -299,14 +299,14 @@ void TvWsClient::tvWsDispose()
 void TvWsClient::handleRoleAssigned(const Json& message)
 {
     // Everything is read before anything changes, so a bad message leaves the state as it was.
-    const std::optional<QString> role = fields::text(message, "role");
-    const std::optional<int> number = fields::integer(message, "tvNumber");
-    const Json* filterValue = fields::object(message, "filter");
+    const std::optional<QString> role = display_protocol::fields::text(message, "role");
+    const std::optional<int> number = display_protocol::fields::integer(message, "tvNumber");
+    const Json* filterValue = display_protocol::fields::object(message, "filter");
     std::optional<Json> filter = filterValue != nullptr ? std::optional<Json>(*filterValue) : std::nullopt;
-    std::optional<QString> text = fields::text(message, "message");
-    std::optional<QString> assignedBy = fields::text(message, "assignedBy");
+    std::optional<QString> text = display_protocol::fields::text(message, "message");
+    std::optional<QString> assignedBy = display_protocol::fields::text(message, "assignedBy");
     if (role) {
-        m_role = tvDisplayRoleOrLeaderboard(*role);
+        m_role = display_protocol::tvDisplayRoleOrLeaderboard(*role);
     }
     if (number) {
         m_tvNumber = *number;
@@ -316,7 +316,7 @@ void TvWsClient::handleRoleAssigned(const Json& message)
     m_assignedBy = std::move(assignedBy);
     m_confirmed = true;
     tvWsLog(QStringLiteral("Role assigned: %1 #%2 by %3 (handshake complete)")
-                .arg(tvDisplayRoleName(m_role))
+                .arg(display_protocol::tvDisplayRoleName(m_role))
                 .arg(m_tvNumber)
                 .arg(m_assignedBy.value_or(QString())));
     Q_EMIT onRoleAssigned(TvRoleAssignment { m_role, m_filter, m_assignedBy });
@@ -333,61 +333,62 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
         if (!message.is_object()) {
             throw std::invalid_argument("not a JSON object");
         }
-        const std::optional<QString> typeText = fields::text(message, "type");
+        const std::optional<QString> typeText = display_protocol::fields::text(message, "type");
         const QString type = typeText.value_or(QString());
         if (type == QLatin1String("role_assigned")) {
             handleRoleAssigned(message);
         } else if (type == QLatin1String("number_assigned")) {
-            m_tvNumber = fields::integer(message, "tvNumber").value_or(0);
+            m_tvNumber = display_protocol::fields::integer(message, "tvNumber").value_or(0);
             tvWsLog(QStringLiteral("Number assigned: %1").arg(m_tvNumber));
             Q_EMIT onNumberAssigned(m_tvNumber);
             notify();
         } else if (type == QLatin1String("number_rejected")) {
-            const int requested = fields::integer(message, "requestedNumber").value_or(0);
-            const QString reason = fields::text(message, "reason").value_or(QStringLiteral("Number taken"));
+            const int requested = display_protocol::fields::integer(message, "requestedNumber").value_or(0);
+            const QString reason
+                = display_protocol::fields::text(message, "reason").value_or(QStringLiteral("Number taken"));
             tvWsLog(QStringLiteral("Number %1 rejected: %2").arg(requested).arg(reason));
             Q_EMIT onNumberRejected(TvNumberRejection { requested });
             notify();
         } else if (type == QLatin1String("leaderboard_data")) {
-            Q_EMIT onLeaderboard(tvLeaderboardDataFromJson(message));
+            Q_EMIT onLeaderboard(display_protocol::tvLeaderboardDataFromJson(message));
         } else if (type == QLatin1String("grid_data")) {
-            Q_EMIT onGrid(tvGridDataFromJson(message));
+            Q_EMIT onGrid(display_protocol::tvGridDataFromJson(message));
         } else if (type == QLatin1String("lane_focus_data")) {
-            Q_EMIT onLaneFocus(tvLaneFocusDataFromJson(message));
+            Q_EMIT onLaneFocus(display_protocol::tvLaneFocusDataFromJson(message));
         } else if (type == QLatin1String("config_update")) {
-            Q_EMIT onConfigUpdate(tvConfigUpdateFromJson(message));
+            Q_EMIT onConfigUpdate(display_protocol::tvConfigUpdateFromJson(message));
         } else if (type == QLatin1String("timer_update")) {
-            Q_EMIT onTimerUpdate(tvTimerUpdateFromJson(message));
+            Q_EMIT onTimerUpdate(display_protocol::tvTimerUpdateFromJson(message));
         } else if (type == QLatin1String("relay_event")) {
             Q_EMIT onRelayEvent(message);
         } else if (type == QLatin1String("ops_update")) {
             Q_EMIT onOpsUpdate(message);
         } else if (type == QLatin1String("finals_data")) {
-            Q_EMIT onFinals(tvFinalsStateFromJson(message));
+            Q_EMIT onFinals(display_protocol::tvFinalsStateFromJson(message));
         } else if (type == QLatin1String("push_playlist")) {
-            const Json* playlist = fields::value(message, "playlist");
+            const Json* playlist = display_protocol::fields::value(message, "playlist");
             if (playlist == nullptr) {
                 return;
             }
             try {
-                const TvPlaylist pushed = tvPlaylistFromJson(*playlist);
+                const display_protocol::TvPlaylist pushed = display_protocol::tvPlaylistFromJson(*playlist);
                 tvWsLog(QStringLiteral("Playlist pushed: ") + pushed.name.value_or(QString()));
                 Q_EMIT onPlaylistPushed(pushed);
             } catch (const std::exception& e) {
                 tvWsLog(QStringLiteral("Push playlist error: ") + errorText(e));
             }
         } else if (type == QLatin1String("playlist_saved")) {
-            Q_EMIT onPlaylistSaved(fields::text(message, "id").value_or(QString()),
-                fields::text(message, "name").value_or(QString()));
+            Q_EMIT onPlaylistSaved(display_protocol::fields::text(message, "id").value_or(QString()),
+                display_protocol::fields::text(message, "name").value_or(QString()));
         } else if (type == QLatin1String("playlist_library")) {
-            QList<TvPlaylist> playlists;
+            QList<display_protocol::TvPlaylist> playlists;
             try {
-                if (const Json* list = fields::value(message, "playlists")) {
+                if (const Json* list = display_protocol::fields::value(message, "playlists")) {
                     if (!list->is_array()) {
                         throw std::invalid_argument("playlists is not a list");
                     }
                     for (const Json& playlist : *list) {
-                        playlists.append(tvPlaylistFromJson(playlist));
+                        playlists.append(display_protocol::tvPlaylistFromJson(playlist));
                     }
                 }
             } catch (const std::exception& e) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/json.h"
-#include "tv/tv_playlist.h"
-#include "tv/tv_role.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_playlist.h"
+#include "display_protocol/tv_role.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <QList>
 #include <QObject>
@@ -20,7 +20,7 @@ namespace tarvex::tv
 {
 
 struct TvRoleAssignment {
-    TvDisplayRole role = TvDisplayRole::leaderboard;
+    display_protocol::TvDisplayRole role = display_protocol::TvDisplayRole::leaderboard;
     std::optional<Json> filter;
     std::optional<QString> assignedBy;
 };
@@ -58,18 +58,18 @@ public:
 
     void tvWsConnectTo(const QString& serverIp);
     void tvWsSend(const Json& message);
-    void requestTvRole(TvDisplayRole role, std::optional<Json> filter = std::nullopt);
-    void requestTvCustomRole(const TvPlaylist& playlist);
+    void requestTvRole(display_protocol::TvDisplayRole role, std::optional<Json> filter = std::nullopt);
+    void requestTvCustomRole(const display_protocol::TvPlaylist& playlist);
     void requestTvPlaylists();
-    void shareTvPlaylist(const TvPlaylist& playlist, const QString& name);
+    void shareTvPlaylist(const display_protocol::TvPlaylist& playlist, const QString& name);
     void tvWsDisconnect();
     void tvWsDispose();
     // The role the owner wants before it connects.
-    void setRole(TvDisplayRole role) { m_role = role; }
+    void setRole(display_protocol::TvDisplayRole role) { m_role = role; }
 
     bool connected() const { return m_connected; }
     bool confirmed() const { return m_confirmed; }
-    TvDisplayRole role() const { return m_role; }
+    display_protocol::TvDisplayRole role() const { return m_role; }
     const std::optional<Json>& filter() const { return m_filter; }
     int tvNumber() const { return m_tvNumber; }
     const std::optional<QString>& message() const { return m_message; }
@@ -92,17 +92,17 @@ Q_SIGNALS:
     void onRoleAssigned(const tarvex::tv::TvRoleAssignment& assignment);
     void onNumberAssigned(int tvNumber);
     void onNumberRejected(const tarvex::tv::TvNumberRejection& rejection);
-    void onLeaderboard(const tarvex::tv::TvLeaderboardData& data);
-    void onGrid(const tarvex::tv::TvGridData& data);
-    void onLaneFocus(const tarvex::tv::TvLaneFocusData& data);
-    void onConfigUpdate(const tarvex::tv::TvConfigUpdate& update);
-    void onTimerUpdate(const tarvex::tv::TvTimerUpdate& timer);
+    void onLeaderboard(const tarvex::display_protocol::TvLeaderboardData& data);
+    void onGrid(const tarvex::display_protocol::TvGridData& data);
+    void onLaneFocus(const tarvex::display_protocol::TvLaneFocusData& data);
+    void onConfigUpdate(const tarvex::display_protocol::TvConfigUpdate& update);
+    void onTimerUpdate(const tarvex::display_protocol::TvTimerUpdate& timer);
     void onRelayEvent(const tarvex::Json& message);
     void onOpsUpdate(const tarvex::Json& message);
-    void onFinals(const tarvex::tv::TvFinalsState& state);
-    void onPlaylistPushed(const tarvex::tv::TvPlaylist& playlist);
+    void onFinals(const tarvex::display_protocol::TvFinalsState& state);
+    void onPlaylistPushed(const tarvex::display_protocol::TvPlaylist& playlist);
     void onPlaylistSaved(const QString& id, const QString& name);
-    void onPlaylistLibrary(const QList<tarvex::tv::TvPlaylist>& playlists);
+    void onPlaylistLibrary(const QList<tarvex::display_protocol::TvPlaylist>& playlists);
     void onSessionReset();
     // The feeds end: emitted once, by tvWsDispose.
     void feedsClosed();
@@ -125,7 +125,7 @@ private:
     QString m_tvId;
     QString m_name;
     int m_tvNumber = 0;
-    TvDisplayRole m_role = TvDisplayRole::leaderboard;
+    display_protocol::TvDisplayRole m_role = display_protocol::TvDisplayRole::leaderboard;
     std::optional<Json> m_filter;
     std::optional<QString> m_message;
     std::optional<QString> m_assignedBy;

@@ -5,8 +5,8 @@
 #include "tv/tv_discovery.h"
 #include "tv/tv_finals_shots.h"
 #include "tv/tv_ops_figures.h"
-#include "tv/tv_playlist.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_playlist.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <QByteArray>
 #include <QList>
@@ -41,23 +41,23 @@ void tvFrame(const QByteArray& frame)
     if (message.is_discarded()) {
         return;
     }
-    tvReads([&] { tv::tvLeaderboardDataFromJson(message); });
-    tvReads([&] { tv::tvGridDataFromJson(message); });
+    tvReads([&] { display_protocol::tvLeaderboardDataFromJson(message); });
+    tvReads([&] { display_protocol::tvGridDataFromJson(message); });
     tvReads([&] {
-        const tv::TvLaneFocusData lane = tv::tvLaneFocusDataFromJson(message);
-        tv::tvScoreText(lane);
+        const display_protocol::TvLaneFocusData lane = display_protocol::tvLaneFocusDataFromJson(message);
+        display_protocol::tvScoreText(lane);
     });
     tvReads([&] {
-        const tv::TvTimerUpdate timer = tv::tvTimerUpdateFromJson(message);
-        const std::optional<int> left = tv::tvClockSeconds(timer);
+        const display_protocol::TvTimerUpdate timer = display_protocol::tvTimerUpdateFromJson(message);
+        const std::optional<int> left = display_protocol::tvClockSeconds(timer);
         promise(!left || (*left >= 0 && *left <= std::max(0, *timer.duration)),
             "seconds left outside 0 .. duration");
-        tv::tvClockText(timer);
+        display_protocol::tvClockText(timer);
     });
     tvReads([&] {
-        const tv::TvFinalsState finals = tv::tvFinalsStateFromJson(message);
+        const display_protocol::TvFinalsState finals = display_protocol::tvFinalsStateFromJson(message);
         // Shoot-off shots are read only as far as they are finite numbers.
-        for (const tv::TvFinalsEntry& entry : finals.ranking) {
+        for (const display_protocol::TvFinalsEntry& entry : finals.ranking) {
             for (const Json& shot : entry.shootOffs) {
                 const tv::FinalsShootOffShot read = tv::finalsShootOffShot(shot);
                 for (const std::optional<double>& part : { read.x, read.y, read.score }) {
@@ -68,25 +68,27 @@ void tvFrame(const QByteArray& frame)
             tv::lastShootOff(entry);
         }
     });
-    tvReads([&] { tv::tvConfigUpdateFromJson(message); });
+    tvReads([&] { display_protocol::tvConfigUpdateFromJson(message); });
     // The operations figures take anything: a value of the wrong kind counts as missing.
     promise(tvReads([&] { tv::tvOpsFiguresFromJson(message); }), "the operations figures refused a message");
-    tvReads([&] { tv::tvShotNoticeFromJson(message); });
+    tvReads([&] { display_protocol::tvShotNoticeFromJson(message); });
     // Playlists as messages carry them and as the stored steps array: what reads writes back
     // and reads back to the same text.
     for (const bool bareSteps : { false, true }) {
-        tv::TvPlaylist playlist;
+        display_protocol::TvPlaylist playlist;
         if (!tvReads([&] {
-                playlist = bareSteps ? tv::tvPlaylistFromStepsJson(message) : tv::tvPlaylistFromJson(message);
+                playlist = bareSteps ? display_protocol::tvPlaylistFromStepsJson(message)
+                                     : display_protocol::tvPlaylistFromJson(message);
             })) {
             continue;
         }
-        const Json written = tv::tvPlaylistToJson(playlist);
-        tv::TvPlaylist again;
-        promise(
-            tvReads([&] { again = tv::tvPlaylistFromJson(written); }), "a written playlist does not read");
-        promise(tv::tvPlaylistToJson(again).dump() == written.dump(), "a written playlist reads differently");
-        tv::playlistSummary(playlist);
+        const Json written = display_protocol::tvPlaylistToJson(playlist);
+        display_protocol::TvPlaylist again;
+        promise(tvReads([&] { again = display_protocol::tvPlaylistFromJson(written); }),
+            "a written playlist does not read");
+        promise(display_protocol::tvPlaylistToJson(again).dump() == written.dump(),
+            "a written playlist reads differently");
+        display_protocol::playlistSummary(playlist);
     }
 }
 

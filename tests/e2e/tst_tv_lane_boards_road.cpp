@@ -66,7 +66,7 @@ private Q_SLOTS:
         QVERIFY2(app.waitShown(QStringLiteral("tv_top8_board")), qPrintable(tvRoadTail(app)));
         QCOMPARE(app.text(QStringLiteral("tv_title")), QStringLiteral("TOP 8 — LIVE"));
         QVERIFY(app.shown(QStringLiteral("empty_0")));
-        QVERIFY(waitUntil([&] { return controller.tvHasRole(tarvex::tv::TvRole::top8); }));
+        QVERIFY(waitUntil([&] { return controller.tvHasRole(tarvex::display_protocol::TvRole::top8); }));
         controller.server->tvSessions().routeScoreUpdate(Json::array(),
             Json::array({ boardsRoadEntry(3, "Ada", 104.2), boardsRoadEntry(1, "Bea", 103.9),
                 boardsRoadEntry(2, "Cleo", 101.0) }),
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(app.waitShown(QStringLiteral("tv_card_multiLane")));
         QVERIFY(app.click(QStringLiteral("tv_card_multiLane")));
         QVERIFY2(app.waitShown(QStringLiteral("tv_grid_waiting")), qPrintable(tvRoadTail(app)));
-        QVERIFY(waitUntil([&] { return controller.tvHasRole(tarvex::tv::TvRole::multiLane); }));
+        QVERIFY(waitUntil([&] { return controller.tvHasRole(tarvex::display_protocol::TvRole::multiLane); }));
         Json lanes = Json::array();
         for (int lane = 1; lane <= 12; ++lane) {
             if (lane != 5 && lane != 8) {

@@ -52,7 +52,7 @@ private Q_SLOTS:
             app.text(QStringLiteral("tv_ops_waiting")), QStringLiteral("Waiting for operations data..."));
         QVERIFY(waitUntil([&] {
             return server.tvClientCount() == 1
-                && server.tvClients().first()->role == tarvex::tv::TvRole::operations;
+                && server.tvClients().first()->role == tarvex::display_protocol::TvRole::operations;
         }));
 
         server.broadcastOpsUpdate(Json { { "summary",

@@ -62,7 +62,7 @@ struct TvRoadController {
         listening = server->port() == kTvRoadPort && responder.listen(kTvRoadDiscoveryPort, host);
     }
     void stop() { server.reset(); }
-    bool tvHasRole(tv::TvRole role) const
+    bool tvHasRole(display_protocol::TvRole role) const
     {
         const auto tvs = server->tvClients();
         return tvs.size() == 1 && tvs.first()->role == role;

@@ -7,7 +7,7 @@
 #include "platform/debug_log.h"
 #include "training/event_type.h"
 #include "training/stored_names.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <algorithm>
 #include <array>
@@ -127,9 +127,9 @@ std::optional<Json> liveBoardFromSnapshot(
     }
     try {
         const FinalsEngineState state = engineStateFromText(engineStateText(*final.snapshot));
-        const tv::TvFinalsState board = tvFinalsStateFromEngine(state, finalsCommandLine(state),
+        const display_protocol::TvFinalsState board = tvFinalsStateFromEngine(state, finalsCommandLine(state),
             competitionName, kCloudHoldSeconds, shootOffsByLane, final.weapon);
-        return tv::buildFinalsTvState(board);
+        return display_protocol::buildFinalsTvState(board);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[FinalsSync] snapshot->live failed for %1: %2")
                        .arg(final.id, QString::fromUtf8(e.what())));

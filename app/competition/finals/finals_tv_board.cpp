@@ -13,28 +13,29 @@ bool isBeforeCompetitionShots(FinalsStage stage)
     return stage == FinalsStage::setup || stage == FinalsStage::presentation;
 }
 
-tv::FinalsLaneShot boardShot(const FinalsLaneShot& shot)
+display_protocol::FinalsLaneShot boardShot(const FinalsLaneShot& shot)
 {
-    return tv::FinalsLaneShot { shot.s, shot.x, shot.y, shot.d };
+    return display_protocol::FinalsLaneShot { shot.s, shot.x, shot.y, shot.d };
 }
 
-QList<tv::FinalsLaneShot> boardShots(const QList<FinalsLaneShot>& shots, qsizetype from, qsizetype to)
+QList<display_protocol::FinalsLaneShot> boardShots(
+    const QList<FinalsLaneShot>& shots, qsizetype from, qsizetype to)
 {
-    QList<tv::FinalsLaneShot> listed;
+    QList<display_protocol::FinalsLaneShot> listed;
     for (qsizetype i = from; i < std::min(to, shots.size()); ++i) {
         listed.append(boardShot(shots[i]));
     }
     return listed;
 }
 
-QList<tv::FinalsLaneShot> currentSeriesShots(
-    const FinalsEngineState& state, const FinalsLaneState& entry, const QList<tv::FinalsLaneShot>* sighters)
+QList<display_protocol::FinalsLaneShot> currentSeriesShots(const FinalsEngineState& state,
+    const FinalsLaneState& entry, const QList<display_protocol::FinalsLaneShot>* sighters)
 {
     const qsizetype fired = entry.shots.size();
     switch (state.stage) {
     case FinalsStage::setup:
     case FinalsStage::presentation:
-        return sighters != nullptr ? *sighters : QList<tv::FinalsLaneShot> {};
+        return sighters != nullptr ? *sighters : QList<display_protocol::FinalsLaneShot> {};
     case FinalsStage::series1:
         return boardShots(entry.shots, 0, 5);
     case FinalsStage::series2:
@@ -64,10 +65,10 @@ std::optional<double> lastShotOf(const FinalsEngineState& state, const FinalsLan
     return entry.shots.last().s;
 }
 
-tv::TvFinalsEntry boardRow(const FinalsEngineState& state, const FinalsLaneState& entry, bool eliminated,
-    const QHash<int, QList<Json>>& shootOffsByLane, const TvBoardExtras& extras)
+display_protocol::TvFinalsEntry boardRow(const FinalsEngineState& state, const FinalsLaneState& entry,
+    bool eliminated, const QHash<int, QList<Json>>& shootOffsByLane, const TvBoardExtras& extras)
 {
-    tv::TvFinalsEntry row;
+    display_protocol::TvFinalsEntry row;
     row.name = entry.name;
     row.lane = entry.lane;
     row.cumulative = entry.cumulative;
@@ -152,11 +153,11 @@ std::vector<const FinalsLaneState*> finalsStandingsOrder(const FinalsEngineState
     return active;
 }
 
-tv::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state, const QString& commandLine,
-    const QString& competitionName, int holdSeconds, const QHash<int, QList<Json>>& shootOffsByLane,
-    const QString& weapon, const TvBoardExtras& extras)
+display_protocol::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state,
+    const QString& commandLine, const QString& competitionName, int holdSeconds,
+    const QHash<int, QList<Json>>& shootOffsByLane, const QString& weapon, const TvBoardExtras& extras)
 {
-    tv::TvFinalsState board;
+    display_protocol::TvFinalsState board;
     board.v = 2;
     board.stage = storedName(state.stage);
     board.shotNumber = state.shotNumber;
@@ -185,7 +186,7 @@ tv::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state, const 
         const FinalsLaneState* gold = finalistRanked(state, 1);
         const FinalsLaneState* silver = finalistRanked(state, 2);
         if (gold != nullptr || silver != nullptr) {
-            board.champion = tv::TvFinalsChampion { gold != nullptr ? gold->name : QString(),
+            board.champion = display_protocol::TvFinalsChampion { gold != nullptr ? gold->name : QString(),
                 silver != nullptr ? silver->name : QString() };
         }
     }

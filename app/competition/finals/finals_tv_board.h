@@ -2,7 +2,7 @@
 
 #include "competition/finals/finals_engine_state.h"
 #include "platform/json.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <QHash>
 #include <QList>
@@ -17,16 +17,16 @@ namespace tarvex::finals
 struct TvBoardExtras {
     int countdown = -1;
     QString countdownLabel;
-    QHash<int, QList<tv::FinalsLaneShot>> sightersByLane;
-    QHash<int, tv::LaneBioStatus> bioByLane;
-    QHash<int, tv::ShotBioSnapshot> bioShotByLane;
+    QHash<int, QList<display_protocol::FinalsLaneShot>> sightersByLane;
+    QHash<int, display_protocol::LaneBioStatus> bioByLane;
+    QHash<int, display_protocol::ShotBioSnapshot> bioShotByLane;
     QHash<int, QString> clubsByLane;
 };
 
 // The finals board the TVs show, from one engine state.
-tv::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state, const QString& commandLine,
-    const QString& competitionName, int holdSeconds, const QHash<int, QList<Json>>& shootOffsByLane,
-    const QString& weapon, const TvBoardExtras& extras = {});
+display_protocol::TvFinalsState tvFinalsStateFromEngine(const FinalsEngineState& state,
+    const QString& commandLine, const QString& competitionName, int holdSeconds,
+    const QHash<int, QList<Json>>& shootOffsByLane, const QString& weapon, const TvBoardExtras& extras = {});
 
 // The finalists still in, by total (in whole tenths) descending, equal totals by start rank.
 std::vector<const FinalsLaneState*> finalsStandingsOrder(const FinalsEngineState& state);

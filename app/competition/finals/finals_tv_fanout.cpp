@@ -4,7 +4,7 @@
 #include "competition/finals/finals_session_service.h"
 #include "competition/finals/finals_tv_board.h"
 #include "platform/debug_log.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 namespace tarvex::finals
 {
@@ -67,7 +67,7 @@ void FinalsTvFanout::onStateForTv(const FinalsEngineState& state)
         if ((state.stage == FinalsStage::setup || state.stage == FinalsStage::presentation)
             && m_hooks.sightersOfLane) {
             for (const FinalsEntry& entry : m_session.entries()) {
-                QList<tv::FinalsLaneShot> sighters = m_hooks.sightersOfLane(entry.lane);
+                QList<display_protocol::FinalsLaneShot> sighters = m_hooks.sightersOfLane(entry.lane);
                 if (!sighters.isEmpty()) {
                     extras.sightersByLane.insert(entry.lane, std::move(sighters));
                 }
@@ -81,12 +81,13 @@ void FinalsTvFanout::onStateForTv(const FinalsEngineState& state)
         for (const FinalsEntry& entry : m_session.entries()) {
             if (m_hooks.bioOfLane) {
                 if (const std::optional<Json> bio = m_hooks.bioOfLane(entry.lane)) {
-                    extras.bioByLane.insert(entry.lane, tv::academyShotBioFromMap(*bio));
+                    extras.bioByLane.insert(entry.lane, display_protocol::academyShotBioFromMap(*bio));
                 }
             }
             if (m_hooks.bioShotOfLane) {
                 if (const std::optional<Json> shot = m_hooks.bioShotOfLane(entry.lane)) {
-                    extras.bioShotByLane.insert(entry.lane, tv::academyShotResultFromMap(*shot));
+                    extras.bioShotByLane.insert(
+                        entry.lane, display_protocol::academyShotResultFromMap(*shot));
                 }
             }
         }
@@ -94,9 +95,9 @@ void FinalsTvFanout::onStateForTv(const FinalsEngineState& state)
         extras.countdownLabel = m_session.countdownLabel();
         const QString weapon = m_session.final() ? m_session.final()->weapon : QString();
         const int hold = m_hooks.holdSeconds ? m_hooks.holdSeconds() : 6;
-        const tv::TvFinalsState board = tvFinalsStateFromEngine(
+        const display_protocol::TvFinalsState board = tvFinalsStateFromEngine(
             state, finalsCommandLine(state), m_session.competitionName(), hold, shootOffs, weapon, extras);
-        const Json boardMap = tv::buildFinalsTvState(board);
+        const Json boardMap = display_protocol::buildFinalsTvState(board);
         if (m_hooks.broadcastFinalsData) {
             m_hooks.broadcastFinalsData(boardMap);
         }

@@ -2,7 +2,7 @@
 
 #include "competition/finals/finals_engine_state.h"
 #include "platform/json.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <QHash>
 #include <QList>
@@ -30,7 +30,7 @@ struct FinalsFanoutHooks {
     std::function<void(int lane, const QString& type, const Json& data)> relayToLane;
     // The controller's current standings, which lane snapshots carry; none clears them.
     std::function<void(std::optional<Json> table)> setControllerStandings;
-    std::function<QList<tv::FinalsLaneShot>(int lane)> sightersOfLane;
+    std::function<QList<display_protocol::FinalsLaneShot>(int lane)> sightersOfLane;
     // The lane's headband values ("bio" and "bioShot" maps); none when the lane has none.
     std::function<std::optional<Json>(int lane)> bioOfLane;
     std::function<std::optional<Json>(int lane)> bioShotOfLane;

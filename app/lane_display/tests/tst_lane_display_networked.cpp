@@ -216,19 +216,22 @@ private Q_SLOTS:
         link.reconnectCapMs = 300;
         tarvex::tv::TvWsClient grid(QStringLiteral("tv-grid"), QStringLiteral("Hall TV"), 0, link);
         tarvex::tv::TvWsClient single(QStringLiteral("tv-lane3"), QStringLiteral("Lane 3 TV"), 0, link);
-        std::optional<tarvex::tv::TvGridData> board;
-        std::optional<tarvex::tv::TvLaneFocusData> lane;
+        std::optional<tarvex::display_protocol::TvGridData> board;
+        std::optional<tarvex::display_protocol::TvLaneFocusData> lane;
         QObject::connect(&grid, &tarvex::tv::TvWsClient::onGrid, &grid,
-            [&board](const tarvex::tv::TvGridData& data) { board = data; });
+            [&board](const tarvex::display_protocol::TvGridData& data) { board = data; });
         QObject::connect(&single, &tarvex::tv::TvWsClient::onLaneFocus, &single,
-            [&lane](const tarvex::tv::TvLaneFocusData& data) { lane = data; });
-        grid.setRole(tarvex::tv::TvDisplayRole::multiLane);
+            [&lane](const tarvex::display_protocol::TvLaneFocusData& data) { lane = data; });
+        grid.setRole(tarvex::display_protocol::TvDisplayRole::multiLane);
         grid.tvWsConnectTo(QStringLiteral("127.0.0.2"));
-        single.setRole(tarvex::tv::TvDisplayRole::singleLane);
+        single.setRole(tarvex::display_protocol::TvDisplayRole::singleLane);
         single.tvWsConnectTo(QStringLiteral("127.0.0.2"));
         QVERIFY(waitUntil([&] { return grid.confirmed() && single.confirmed(); }));
-        single.requestTvRole(tarvex::tv::TvDisplayRole::singleLane, Json { { "lane", kNetLane } });
-        QVERIFY(waitUntil([&] { return single.role() == tarvex::tv::TvDisplayRole::singleLane && single.filter(); }));
+        single.requestTvRole(
+            tarvex::display_protocol::TvDisplayRole::singleLane, Json { { "lane", kNetLane } });
+        QVERIFY(waitUntil([&] {
+            return single.role() == tarvex::display_protocol::TvDisplayRole::singleLane && single.filter();
+        }));
 
         // The band streams; the controller holds lane 3's live values with a focus and a heart rate,
         // which the band gives only after its 2 s of learning and three agreeing beats.
@@ -243,11 +246,11 @@ private Q_SLOTS:
         board.reset();
         lane.reset();
         rig.r.f.sendShots(kNetLane, 0, 1);
-        const auto laneOnBoard = [&]() -> const tarvex::tv::TvGridLane* {
+        const auto laneOnBoard = [&]() -> const tarvex::display_protocol::TvGridLane* {
             if (!board) {
                 return nullptr;
             }
-            for (const tarvex::tv::TvGridLane& row : board->lanes) {
+            for (const tarvex::display_protocol::TvGridLane& row : board->lanes) {
                 if (row.lane == kNetLane && row.shotCount == 1) {
                     return &row;
                 }
@@ -255,12 +258,12 @@ private Q_SLOTS:
             return nullptr;
         };
         QVERIFY(waitUntil([&] { return laneOnBoard() != nullptr && lane && lane->matchShots.size() == 1; }, 8000));
-        const tarvex::tv::TvGridLane& row = *laneOnBoard();
+        const tarvex::display_protocol::TvGridLane& row = *laneOnBoard();
         QVERIFY(row.bio.has_value());
         QVERIFY(lane->bio.has_value());
         QVERIFY(row.bio->ok && row.bio->bpm && row.bio->blinks.has_value());
         QVERIFY(lane->bio->ok && lane->bio->bpm);
-        for (const tarvex::tv::TvGridLane& other : board->lanes) {
+        for (const tarvex::display_protocol::TvGridLane& other : board->lanes) {
             QVERIFY2(other.lane == kNetLane || !other.bio, qPrintable(QString::number(other.lane)));
         }
 

@@ -6,7 +6,7 @@
 #include "modes/range_simulation/tx_finals_outputs.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "platform/debug_log.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <QMetaObject>
 
@@ -581,7 +581,7 @@ void AcademyFinalsSessionService::pushTvState(bool complete, bool aborted)
         input.rifle = m_lineup.event.isRifle();
         input.subtitle = m_subtitle;
         input.holdSeconds = m_holdSeconds;
-        m_outputs.tvState(tv::buildFinalsTvState(txFinalsTvState(input)));
+        m_outputs.tvState(display_protocol::buildFinalsTvState(txFinalsTvState(input)));
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("AcademyFinalsSessionService._pushTvState failed: %1").arg(QString::fromUtf8(error.what())));
     }

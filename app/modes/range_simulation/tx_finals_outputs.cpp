@@ -2,7 +2,7 @@
 
 #include "modes/range_simulation/finals_clock_schedule.h"
 #include "modes/range_simulation/finals_window_shots.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <algorithm>
 
@@ -109,13 +109,13 @@ QList<TxFinalsStanding> tvRankingOrder(const QList<TxFinalsStanding>& standings)
     return in + out;
 }
 
-tv::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input)
+display_protocol::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input)
 {
     const TxFinalsClockView& clock = input.clock;
     const bool tiePending = !input.tieLanes.isEmpty();
     const AcademyFinalsWindow effective = effectiveWindow(stateOfView(clock));
     const bool showSighting = clock.window == AcademyFinalsWindow::sighting && !input.complete && !input.aborted;
-    tv::TvFinalsState state;
+    display_protocol::TvFinalsState state;
     state.v = 2;
     state.stage = finalsStage(clock, tiePending, input.complete, input.aborted);
     state.shotNumber = clock.shotNumber;
@@ -125,7 +125,7 @@ tv::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input)
     for (const TxFinalsStanding& standing : tvRankingOrder(input.standings)) {
         const int lane = standing.seat.lane;
         const range::ShotList shots = input.matchShotsOf ? input.matchShotsOf(lane) : range::ShotList();
-        tv::TvFinalsEntry entry;
+        display_protocol::TvFinalsEntry entry;
         entry.name = standing.seat.name;
         entry.lane = lane;
         entry.cumulative = standing.total;
@@ -148,7 +148,8 @@ tv::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input)
                 drawn = QList<training::Shot>(sighting.begin(), sighting.end());
             }
             for (const training::Shot& shot : drawn) {
-                entry.seriesShots.append(tv::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
+                entry.seriesShots.append(
+                    display_protocol::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
             }
         }
         if (shots.size() >= 5) {
@@ -158,10 +159,10 @@ tv::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input)
             entry.s2 = sumOfShots(shots, 5, 10);
         }
         if (input.liveBio.contains(lane)) {
-            entry.bio = tv::academyShotBioFromMap(input.liveBio.value(lane));
+            entry.bio = display_protocol::academyShotBioFromMap(input.liveBio.value(lane));
         }
         if (input.shotBio.contains(lane)) {
-            entry.bioShot = tv::academyShotResultFromMap(input.shotBio.value(lane));
+            entry.bioShot = display_protocol::academyShotResultFromMap(input.shotBio.value(lane));
         }
         state.ranking.append(entry);
     }
@@ -179,7 +180,7 @@ tv::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input)
             }
         }
         if (gold && silver) {
-            state.champion = tv::TvFinalsChampion { *gold, *silver };
+            state.champion = display_protocol::TvFinalsChampion { *gold, *silver };
         }
     }
     state.countdown = clock.remainingSeconds;

@@ -4,7 +4,7 @@
 #include "modes/range_simulation/records/tx_finals_standing.h"
 #include "platform/json.h"
 #include "range/controller/lane_state.h"
-#include "tv/tv_view_data.h"
+#include "display_protocol/tv_view_data.h"
 
 #include <QHash>
 
@@ -44,6 +44,6 @@ Json laneStandingsPayload(const QList<TxFinalsStanding>& standings, bool between
 Json emptyLaneStandingsPayload();
 // The seats still in by rank, then the eliminated ones by final rank.
 QList<TxFinalsStanding> tvRankingOrder(const QList<TxFinalsStanding>& standings);
-tv::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input);
+display_protocol::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input);
 
 } // namespace tarvex::simulation

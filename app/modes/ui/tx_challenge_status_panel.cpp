@@ -1,6 +1,6 @@
 #include "modes/ui/tx_challenge_status_panel.h"
 
-#include "modes/challenges/spread_trainer/tx_ladder_service.h"
+#include "modes/challenges/ladder_service.h"
 #include "modes/ui/challenge_result_dialog.h"
 #include "modes/ui/streak_counter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "modes/challenges/challenge_ladder.h"
-#include "modes/challenges/spread_trainer/tx_ladder_service.h"
+#include "modes/challenges/ladder_service.h"
 #include "modes/ui/challenge_level_chooser.h"
 
 #include <QCoroTask>

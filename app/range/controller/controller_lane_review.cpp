@@ -1,5 +1,6 @@
 #include "range/controller/controller_service.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_shot_intake.h"
@@ -90,7 +91,7 @@ void ControllerService::onZeroReviewHeld(const ZeroReviewHold& hold)
     message.data = Json { { "shotNum", shotNumber }, { "isSighting", hold.isSighting } };
     sendRelayLine(message);
     m_displays.sendLaneDisplayMessage(lane,
-        Json { { "type", "lane_review_hold" }, { "lane", lane }, { "shotNum", shotNumber },
+        Json { { "type", display_protocol::kLaneReviewHold }, { "lane", lane }, { "shotNum", shotNumber },
             { "isSighting", hold.isSighting } });
     Q_EMIT changed();
 }
@@ -164,7 +165,7 @@ void ControllerService::onZeroReviewResolved(const ZeroReviewHold& hold, trainin
     message.data = Json { { "shotNum", shotNum }, { "decision", decision } };
     sendRelayMessage(message);
     m_displays.sendLaneDisplayMessage(lane,
-        Json { { "type", "lane_review_resolved" }, { "lane", lane }, { "shotNum", shotNum },
+        Json { { "type", display_protocol::kLaneReviewResolved }, { "lane", lane }, { "shotNum", shotNum },
             { "decision", decision } });
     if (action == training::ZeroReviewAction::deleteReshoot && m_finals.hasCurrentFinal
         && m_finals.hasCurrentFinal() && m_finals.allowRefire) {

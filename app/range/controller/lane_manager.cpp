@@ -1,5 +1,6 @@
 #include "range/controller/lane_manager.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/debug_log_switch.h"
@@ -216,8 +217,8 @@ std::optional<qint64> LaneManager::journal(Json entry)
 
 void LaneManager::announcePhase(int lane, training::MatchPhase phase)
 {
-    journal(Json {
-        { "type", "lane_phase" }, { "lane", lane }, { "phase", training::valueName(phase).toUpper() } });
+    journal(Json { { "type", display_protocol::kLanePhase }, { "lane", lane },
+        { "phase", training::valueName(phase).toUpper() } });
     if (m_onPhase) {
         m_onPhase(lane, phase);
     }
@@ -410,7 +411,7 @@ void LaneManager::announceTimer(const LaneState& state)
 {
     const int lane = static_cast<int>(state.lane);
     const qint64 elapsedSeconds = state.accumulatedElapsed / 1000000;
-    journal(Json { { "type", "lane_timer" }, { "lane", lane }, { "isPaused", state.isPaused },
+    journal(Json { { "type", display_protocol::kLaneTimer }, { "lane", lane }, { "isPaused", state.isPaused },
         { "elapsed", elapsedSeconds }, { "phase", training::valueName(state.phase).toUpper() } });
     if (m_onTimer) {
         m_onTimer(lane, state.isPaused, elapsedSeconds, state.phase);
@@ -525,8 +526,8 @@ bool LaneManager::overrideShot(int lane, int index, const training::Shot& newSho
                            .arg(index));
         return false;
     }
-    const Json message { { "type", "lane_shot_override" }, { "lane", lane }, { "shot_index", index },
-        { "new_shot", newShot.toMap() } };
+    const Json message { { "type", display_protocol::kLaneShotOverride }, { "lane", lane },
+        { "shot_index", index }, { "new_shot", newShot.toMap() } };
     journal(message);
     if (m_onShotOverride) {
         m_onShotOverride(lane, message);
@@ -759,7 +760,7 @@ bool LaneManager::addShotTapped(int lane, const training::Shot& shot, bool isSig
         return false;
     }
     if (m_journal != nullptr) {
-        journal(Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot.toMap() },
+        journal(Json { { "type", display_protocol::kLaneShot }, { "lane", lane }, { "shot", shot.toMap() },
             { "isSighting", isSighting } });
     }
     if (tap && m_onShot) {
@@ -783,8 +784,8 @@ std::optional<int> LaneManager::voidMatchShot(int lane, int index)
     if (!removed) {
         return std::nullopt;
     }
-    const Json message { { "type", "lane_shot_void" }, { "lane", lane }, { "shot_index", index },
-        { "sighting", false }, { "kind", "violation" } };
+    const Json message { { "type", display_protocol::kLaneShotVoid }, { "lane", lane },
+        { "shot_index", index }, { "sighting", false }, { "kind", "violation" } };
     journal(message);
     if (m_onShotVoid) {
         m_onShotVoid(lane, message);
@@ -823,8 +824,8 @@ std::optional<int> LaneManager::voidLastShot(int lane, bool isSighting)
     if (!removedIndex) {
         return std::nullopt;
     }
-    const Json message { { "type", "lane_shot_void" }, { "lane", lane }, { "shot_index", *removedIndex },
-        { "sighting", true }, { "kind", "violation" } };
+    const Json message { { "type", display_protocol::kLaneShotVoid }, { "lane", lane },
+        { "shot_index", *removedIndex }, { "sighting", true }, { "kind", "violation" } };
     journal(message);
     if (m_onShotVoid) {
         m_onShotVoid(lane, message);

@@ -1,5 +1,6 @@
 #include "range/dashboard/test_shot_tracker.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "range/dashboard/lane_display_names.h"
 #include "range/display_link/lane_display_registry.h"
 
@@ -46,7 +47,7 @@ int TestShotTracker::slow() const
 Json TestShotTracker::testShotMessage(int lane)
 {
     Json message = Json::object();
-    message["type"] = "test_shot";
+    message["type"] = display_protocol::kTestShot;
     message["lane"] = lane;
     message["x"] = 0.0;
     message["y"] = 0.0;

@@ -1,5 +1,7 @@
 #include "range/display_link/controller_display_link.h"
 
+#include "display_protocol/lane_message_types.h"
+#include "display_protocol/playlist_repo.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_service.h"
@@ -18,7 +20,6 @@
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
-#include "tv/playlist_repo.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -50,7 +51,7 @@ ControllerDisplayLink::ControllerDisplayLink(LaneManager& lanes, OpsLog& opsLog,
     , m_server(std::make_unique<WsServer>(std::move(settings)))
 {
     if (m_database != nullptr) {
-        m_playlists = std::make_unique<tv::PlaylistRepo>(*m_database);
+        m_playlists = std::make_unique<display_protocol::PlaylistRepo>(*m_database);
         m_server->setPlaylistRepo(m_playlists.get());
     }
 }
@@ -260,14 +261,14 @@ void ControllerDisplayLink::announceFinalsMatch(int lane)
     if (!m_journal) {
         return;
     }
-    Json message { { "type", "lane_phase" }, { "lane", lane }, { "phase", "MATCH" } };
+    Json message { { "type", display_protocol::kLanePhase }, { "lane", lane }, { "phase", "MATCH" } };
     m_journal->appendJournal(lane, message);
 }
 
 void ControllerDisplayLink::broadcastLanePosition(
     int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext)
 {
-    Json message { { "type", "lane_position" }, { "lane", lane }, { "rank", rank },
+    Json message { { "type", display_protocol::kLanePosition }, { "lane", lane }, { "rank", rank },
         { "totalShooters", totalShooters } };
     if (gapNext) {
         message["gapNext"] = *gapNext;
@@ -280,7 +281,7 @@ void ControllerDisplayLink::broadcastLanePosition(
 
 void ControllerDisplayLink::buildLaneFinalsStandings(int lane, const Json& table)
 {
-    Json message { { "type", "lane_finals_standings" }, { "lane", lane } };
+    Json message { { "type", display_protocol::kLaneFinalsStandings }, { "lane", lane } };
     for (auto it = table.begin(); it != table.end(); ++it) {
         message[it.key()] = it.value();
     }
@@ -378,7 +379,7 @@ void ControllerDisplayLink::sendLaneSessionStop(int lane, const Json& data)
     if (!m_journal || !m_registry) {
         return;
     }
-    Json message { { "type", "lane_session_stop" }, { "lane", lane } };
+    Json message { { "type", display_protocol::kLaneSessionStop }, { "lane", lane } };
     for (auto it = data.begin(); it != data.end(); ++it) {
         message[it.key()] = it.value();
     }
@@ -463,7 +464,8 @@ void ControllerDisplayLink::sendLaneConfig(int lane)
     if (!config) {
         return;
     }
-    Json message { { "type", "lane_config" }, { "lane", lane }, { "data", config->toData() } };
+    Json message { { "type", display_protocol::kLaneConfig }, { "lane", lane },
+        { "data", config->toData() } };
     m_journal->appendJournal(lane, message);
     release(lane, 0);
 }
@@ -479,7 +481,8 @@ void ControllerDisplayLink::pushStateToTvs()
         event.type = OpsEventType::tvConnected;
         event.severity = OpsEventSeverity::info;
         event.deviceId = newest->tvId;
-        event.message = newest->name + QStringLiteral(" connected as ") + tv::tvRoleName(newest->role);
+        event.message
+            = newest->name + QStringLiteral(" connected as ") + display_protocol::tvRoleName(newest->role);
         m_opsLog.addOpsEvent(event);
     }
     if (!m_lanes.laneNumbers().isEmpty() && m_scoreboard) {

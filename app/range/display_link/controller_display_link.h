@@ -16,10 +16,10 @@ namespace tarvex::storage
 class DatabaseHelper;
 } // namespace tarvex::storage
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 class PlaylistRepo;
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol
 
 namespace tarvex::range
 {
@@ -55,7 +55,7 @@ public:
 
     WsServer& server() { return *m_server; }
     // The TVs' playlist library; none without a database.
-    tv::PlaylistRepo* playlistRepo() const { return m_playlists.get(); }
+    display_protocol::PlaylistRepo* playlistRepo() const { return m_playlists.get(); }
     LaneJournal* journal() const { return m_journal.get(); }
     LaneDisplayRegistry* registry() const { return m_registry.get(); }
     LaneSyncChecker* syncChecker() const { return m_syncChecker.get(); }
@@ -118,7 +118,7 @@ private:
     OpsLog& m_opsLog;
     QPointer<storage::DatabaseHelper> m_database;
     QPointer<ControllerService> m_controller;
-    std::unique_ptr<tv::PlaylistRepo> m_playlists;
+    std::unique_ptr<display_protocol::PlaylistRepo> m_playlists;
     std::unique_ptr<WsServer> m_server;
     std::unique_ptr<LaneDisplayRegistry> m_registry;
     std::unique_ptr<LaneJournal> m_journal;

@@ -1,5 +1,6 @@
 #include "range/display_link/lane_display_sessions.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -126,8 +127,8 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
         return;
     }
     const qint64 current = journal->releasedSeq(client->lane);
-    client->send(Json { { "type", "role_assigned" }, { "lane", lane }, { "session_id", m_server.sessionId() },
-        { "current_seq", current } });
+    client->send(Json { { "type", display_protocol::kRoleAssigned }, { "lane", lane },
+        { "session_id", m_server.sessionId() }, { "current_seq", current } });
     if (resumeFrom <= 0 || journal->needsSnapshot(client->lane, resumeFrom) || resumeFrom > current) {
         sendLaneSnapshot(client, client->lane);
     } else {
@@ -196,7 +197,7 @@ void LaneDisplaySessions::sendLaneSnapshot(const LaneDisplayClientPtr& client, i
                  .arg(boolText(value("session_config").is_object())));
     try {
         Json snapshot = Json::object();
-        snapshot["type"] = "lane_snapshot";
+        snapshot["type"] = display_protocol::kLaneSnapshot;
         snapshot["lane"] = lane;
         snapshot["seq"] = journal->releasedSeq(lane);
         snapshot["session_id"] = m_server.sessionId();
@@ -250,7 +251,7 @@ void LaneDisplaySessions::dispatch(const LaneDisplayClientPtr& client, const QSt
     if (type.startsWith(QLatin1String("lane_biometric"))) {
         message["lane"] = client->lane;
     }
-    if (type == QLatin1String("lane_biometrics")) {
+    if (type == QLatin1String(display_protocol::kLaneBiometrics)) {
         if (bio.sample) {
             bio.sample(message);
         }

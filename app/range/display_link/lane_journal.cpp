@@ -1,5 +1,6 @@
 #include "range/display_link/lane_journal.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "storage/database.h"
@@ -50,8 +51,9 @@ const Json* objectOf(const Json& payload, const char* key)
 ShotChange shotChangeOf(const LaneJournalEntry& entry, std::deque<Json>& payloads)
 {
     ShotChange change;
-    if (entry.msgType != QLatin1String("lane_shot") && entry.msgType != QLatin1String("lane_shot_void")
-        && entry.msgType != QLatin1String("lane_shot_override")) {
+    if (entry.msgType != QLatin1String(display_protocol::kLaneShot)
+        && entry.msgType != QLatin1String(display_protocol::kLaneShotVoid)
+        && entry.msgType != QLatin1String(display_protocol::kLaneShotOverride)) {
         return change;
     }
     const Json& payload = payloads.emplace_back(entry.payload());
@@ -59,14 +61,14 @@ ShotChange shotChangeOf(const LaneJournalEntry& entry, std::deque<Json>& payload
     if (index != payload.end() && index->is_number_integer()) {
         change.index = index->get<qint64>();
     }
-    if (entry.msgType == QLatin1String("lane_shot")) {
+    if (entry.msgType == QLatin1String(display_protocol::kLaneShot)) {
         change.kind = ShotChangeKind::shot;
         change.list = flagOf(payload, "isSighting") ? 1 : 0;
         change.shot = objectOf(payload, "shot");
-    } else if (entry.msgType == QLatin1String("lane_shot_void")) {
+    } else if (entry.msgType == QLatin1String(display_protocol::kLaneShotVoid)) {
         change.kind = ShotChangeKind::voided;
         change.list = flagOf(payload, "sighting") ? 1 : 0;
-    } else if (entry.msgType == QLatin1String("lane_shot_override")) {
+    } else if (entry.msgType == QLatin1String(display_protocol::kLaneShotOverride)) {
         change.kind = ShotChangeKind::overridden;
         change.shot = objectOf(payload, "new_shot");
     }
@@ -198,7 +200,7 @@ std::vector<LaneJournalEntry> LaneJournal::release(int lane, int shots)
         --it;
     }
     for (; it != ring->end(); ++it) {
-        if (it->msgType == QLatin1String("lane_shot")) {
+        if (it->msgType == QLatin1String(display_protocol::kLaneShot)) {
             if (shots <= 0) {
                 break;
             }

@@ -1,9 +1,10 @@
 #include "range/display_link/scoreboard.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "platform/debug_log.h"
-#include "range/display_link/lane_biometric_status.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_clock.h"
+#include "range/display_link/lane_biometric_status.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_session_object.h"
 #include "range/display_link/tv_sessions.h"
@@ -181,7 +182,7 @@ void Scoreboard::updateLanePositions()
         if (registry == nullptr || m_server.journal() == nullptr) {
             continue;
         }
-        const Json message { { "type", "lane_position" }, { "lane", lane }, { "rank", j + 1 },
+        const Json message { { "type", display_protocol::kLanePosition }, { "lane", lane }, { "rank", j + 1 },
             { "totalShooters", total } };
         for (const LaneDisplayClientPtr& client : registry->clientsForLane(lane)) {
             client->send(message);
@@ -529,7 +530,7 @@ void Scoreboard::refresh(bool boardsLater)
     m_server.tvSessions().routeScoreRows(texts, scoreboardTitle(), false,
         m_competition.relay ? m_competition.relay->relayNumber : 0, scoreboardTimer(), boardsLater);
     for (const TvClientPtr& tv : m_server.tvClients()) {
-        if (tv->role != tv::TvRole::singleLane || !tv->filter) {
+        if (tv->role != display_protocol::TvRole::singleLane || !tv->filter) {
             continue;
         }
         const auto lane = tv->filter->find("lane");

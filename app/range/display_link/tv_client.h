@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
-#include "tv/tv_role.h"
+#include "display_protocol/tv_role.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ struct TvClient {
     QString tvId;
     QString name = QStringLiteral("TV Display");
     int tvNumber = 0;
-    tv::TvRole role = tv::TvRole::leaderboard;
+    display_protocol::TvRole role = display_protocol::TvRole::leaderboard;
     std::optional<Json> filter;
     QWebSocket* socket = nullptr;
     QString ip = QStringLiteral("unknown");

@@ -3,7 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/display_link/ws_server.h"
-#include "tv/playlist_repo.h"
+#include "display_protocol/playlist_repo.h"
 
 #include <QPointer>
 #include <QWebSocket>
@@ -71,7 +71,7 @@ Json rejection(int number, const QList<int>& taken)
 }
 
 // Boards held for the old role would show it again.
-void giveRole(TvClient& tv, tv::TvRole role)
+void giveRole(TvClient& tv, display_protocol::TvRole role)
 {
     tv.role = role;
     tv.heldBoards.clear();
@@ -133,7 +133,7 @@ TvSessions::TvSessions(WsServer& server)
 std::size_t TvSessions::rankingsWithShots() const
 {
     for (const TvClientPtr& tv : m_server.tvClients()) {
-        if (tv->role == tv::TvRole::top8 || tv->role == tv::TvRole::custom) {
+        if (tv->role == display_protocol::TvRole::top8 || tv->role == display_protocol::TvRole::custom) {
             return kTopRankings;
         }
     }
@@ -143,24 +143,24 @@ std::size_t TvSessions::rankingsWithShots() const
 bool TvSessions::showsGrid() const
 {
     for (const TvClientPtr& tv : m_server.tvClients()) {
-        if (tv->role == tv::TvRole::multiLane || tv->role == tv::TvRole::laneGroup
-            || tv->role == tv::TvRole::custom) {
+        if (tv->role == display_protocol::TvRole::multiLane || tv->role == display_protocol::TvRole::laneGroup
+            || tv->role == display_protocol::TvRole::custom) {
             return true;
         }
     }
     return false;
 }
 
-QString TvSessions::roleMessage(tv::TvRole role, const std::optional<Json>& filter)
+QString TvSessions::roleMessage(display_protocol::TvRole role, const std::optional<Json>& filter)
 {
     switch (role) {
-    case tv::TvRole::leaderboard:
+    case display_protocol::TvRole::leaderboard:
         return QStringLiteral("Showing full leaderboard");
-    case tv::TvRole::top8:
+    case display_protocol::TvRole::top8:
         return QStringLiteral("Showing Top 8");
-    case tv::TvRole::multiLane:
+    case display_protocol::TvRole::multiLane:
         return QStringLiteral("Showing all lanes");
-    case tv::TvRole::laneGroup: {
+    case display_protocol::TvRole::laneGroup: {
         QStringList lanes;
         if (filter) {
             const auto list = filter->find("lanes");
@@ -173,7 +173,7 @@ QString TvSessions::roleMessage(tv::TvRole role, const std::optional<Json>& filt
         }
         return QStringLiteral("Showing lanes ") + lanes.join(QStringLiteral(", "));
     }
-    case tv::TvRole::singleLane: {
+    case display_protocol::TvRole::singleLane: {
         QString lane = QStringLiteral("?");
         if (filter) {
             const auto found = filter->find("lane");
@@ -184,11 +184,11 @@ QString TvSessions::roleMessage(tv::TvRole role, const std::optional<Json>& filt
         }
         return QStringLiteral("Showing lane ") + lane;
     }
-    case tv::TvRole::custom:
+    case display_protocol::TvRole::custom:
         return QStringLiteral("Custom rotation");
-    case tv::TvRole::operations:
+    case display_protocol::TvRole::operations:
         return QStringLiteral("Operations monitor");
-    case tv::TvRole::finals:
+    case display_protocol::TvRole::finals:
         return QStringLiteral("Showing the final");
     }
     return QString();
@@ -222,7 +222,7 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
     tv->tvId = tvId;
     tv->name = name;
     tv->tvNumber = number;
-    tv->role = tv::tvRoleOrLeaderboard(preferred.value_or(QString()));
+    tv->role = display_protocol::tvRoleOrLeaderboard(preferred.value_or(QString()));
     tv->filter = filter;
     tv->socket = socket;
     const std::weak_ptr<TvClient> held = tv;
@@ -246,7 +246,10 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
         m_server.forgetPeerAddress(old->socket);
         m_server.closeSocket(old->socket);
     }
-    tvLog(QStringLiteral("TV registered: %1 #%2 (%3) as %4").arg(name).arg(number).arg(tvId, tv::tvRoleName(tv->role)));
+    tvLog(QStringLiteral("TV registered: %1 #%2 (%3) as %4")
+              .arg(name)
+              .arg(number)
+              .arg(tvId, display_protocol::tvRoleName(tv->role)));
     m_server.notifyChanged();
     sendRoleAssigned(tv, QStringLiteral("tv"));
     if (requested > 0 && number == 0) {
@@ -258,10 +261,10 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 void TvSessions::sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy)
 {
     m_server.sendJson(tv->socket,
-        Json { { "type", "role_assigned" }, { "role", tv::tvRoleName(tv->role) }, { "tvNumber", tv->tvNumber },
-            { "filter", tv->filter ? *tv->filter : Json(nullptr) }, { "message", roleMessage(tv->role, tv->filter) },
-            { "assignedBy", assignedBy } });
-    if (tv->role == tv::TvRole::finals && m_lastFinals) {
+        Json { { "type", "role_assigned" }, { "role", display_protocol::tvRoleName(tv->role) },
+            { "tvNumber", tv->tvNumber }, { "filter", tv->filter ? *tv->filter : Json(nullptr) },
+            { "message", roleMessage(tv->role, tv->filter) }, { "assignedBy", assignedBy } });
+    if (tv->role == display_protocol::TvRole::finals && m_lastFinals) {
         m_server.sendJson(tv->socket, *m_lastFinals);
     }
     // The monitor would wait for the next liveness pass, which a short final may never reach.
@@ -315,9 +318,9 @@ void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
     if (!roleName) {
         return;
     }
-    const tv::TvRole role = tv::tvRoleOrLeaderboard(*roleName);
+    const display_protocol::TvRole role = display_protocol::tvRoleOrLeaderboard(*roleName);
     const std::optional<Json> filter = mapField(message, "filter");
-    if (role == tv::TvRole::custom) {
+    if (role == display_protocol::TvRole::custom) {
         const auto playlist = message.find("playlist");
         if (playlist != message.end()) {
             tv->playlist = playlist->is_object() && playlist->contains("steps") ? std::optional<Json>(*playlist)
@@ -328,7 +331,7 @@ void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
     }
     giveRole(*tv, role);
     tv->filter = filter;
-    tvLog(QStringLiteral("TV %1 requested role: %2").arg(tv->name, tv::tvRoleName(role)));
+    tvLog(QStringLiteral("TV %1 requested role: %2").arg(tv->name, display_protocol::tvRoleName(role)));
     m_server.notifyChanged();
     sendRoleAssigned(tv, QStringLiteral("tv"));
     m_server.tvSetChanged();
@@ -378,18 +381,18 @@ QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
     }
     QPointer<WsServer> server(&m_server);
     QPointer<QWebSocket> guarded(socket);
-    QPointer<tv::PlaylistRepo> repo(m_server.playlistRepo());
+    QPointer<display_protocol::PlaylistRepo> repo(m_server.playlistRepo());
     try {
         if (!repo) {
             throw std::runtime_error("playlist store not available");
         }
-        const QList<tv::TvPlaylist> playlists = co_await repo->listTvPlaylists();
+        const QList<display_protocol::TvPlaylist> playlists = co_await repo->listTvPlaylists();
         if (!server || !guarded) {
             co_return;
         }
         Json list = Json::array();
-        for (const tv::TvPlaylist& playlist : playlists) {
-            list.push_back(tv::tvPlaylistToJson(playlist));
+        for (const display_protocol::TvPlaylist& playlist : playlists) {
+            list.push_back(display_protocol::tvPlaylistToJson(playlist));
         }
         server->sendJson(guarded, Json { { "type", "playlist_library" }, { "playlists", list } });
     } catch (const std::exception& e) {
@@ -409,14 +412,14 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
     }
     QPointer<WsServer> server(&m_server);
     QPointer<QWebSocket> guarded(socket);
-    QPointer<tv::PlaylistRepo> repo(m_server.playlistRepo());
+    QPointer<display_protocol::PlaylistRepo> repo(m_server.playlistRepo());
     try {
-        const tv::TvPlaylist playlist = tv::tvPlaylistFromJson(*shared);
+        const display_protocol::TvPlaylist playlist = display_protocol::tvPlaylistFromJson(*shared);
         if (playlist.steps.isEmpty()) {
             co_return;
         }
         const std::optional<QString> name = textField(message, "name");
-        const std::optional<QString> refusal = tv::PlaylistRepo::sharedPlaylistRefusal(
+        const std::optional<QString> refusal = display_protocol::PlaylistRepo::sharedPlaylistRefusal(
             playlist, name.value_or(playlist.name.value_or(QString())));
         if (refusal) {
             tvLog(QStringLiteral("Shared playlist refused from %1: %2").arg(tv->name, *refusal));
@@ -428,13 +431,13 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
         const QString tvId = tv->tvId;
         const QString tvName = tv->name;
         const QString address = tv->ip;
-        const tv::PlaylistRepo::ShareOutcome outcome
+        const display_protocol::PlaylistRepo::ShareOutcome outcome
             = co_await repo->saveSharedPlaylist(playlist, name, tvId, address);
         if (!outcome.saved) {
             tvLog(QStringLiteral("Shared playlist refused from %1: %2").arg(tvName, outcome.refusal));
             co_return;
         }
-        const tv::TvPlaylist& saved = *outcome.saved;
+        const display_protocol::TvPlaylist& saved = *outcome.saved;
         if (!server || !guarded) {
             co_return;
         }
@@ -449,7 +452,7 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
     }
 }
 
-void TvSessions::assignTvRole(const QString& tvId, tv::TvRole role, std::optional<Json> filter)
+void TvSessions::assignTvRole(const QString& tvId, display_protocol::TvRole role, std::optional<Json> filter)
 {
     const TvClientPtr tv = m_server.tvById(tvId);
     if (!tv) {
@@ -457,7 +460,7 @@ void TvSessions::assignTvRole(const QString& tvId, tv::TvRole role, std::optiona
     }
     giveRole(*tv, role);
     tv->filter = std::move(filter);
-    tvLog(QStringLiteral("Controller set %1 to %2").arg(tv->name, tv::tvRoleName(role)));
+    tvLog(QStringLiteral("Controller set %1 to %2").arg(tv->name, display_protocol::tvRoleName(role)));
     m_server.notifyChanged();
     sendRoleAssigned(tv, QStringLiteral("controller"));
 }
@@ -492,23 +495,23 @@ void TvSessions::disconnectTv(const QString& tvId)
     m_server.socketClosed(socket);
 }
 
-void TvSessions::pushPlaylistToTv(const QString& tvId, const tv::TvPlaylist& playlist)
+void TvSessions::pushPlaylistToTv(const QString& tvId, const display_protocol::TvPlaylist& playlist)
 {
     const TvClientPtr tv = m_server.tvById(tvId);
     if (!tv) {
         return;
     }
-    const Json json = tv::tvPlaylistToJson(playlist);
+    const Json json = display_protocol::tvPlaylistToJson(playlist);
     m_server.sendJson(tv->socket, Json { { "type", "push_playlist" }, { "playlist", json } });
-    giveRole(*tv, tv::TvRole::custom);
+    giveRole(*tv, display_protocol::TvRole::custom);
     tv->playlist = json;
     tvLog(QStringLiteral("Pushed playlist \"%1\" to %2").arg(playlist.name.value_or(QString()), tv->name));
     m_server.notifyChanged();
 }
 
-QCoro::Task<QList<tv::TvPlaylist>> TvSessions::loadPlaylistsForPush()
+QCoro::Task<QList<display_protocol::TvPlaylist>> TvSessions::loadPlaylistsForPush()
 {
-    QPointer<tv::PlaylistRepo> repo(m_server.playlistRepo());
+    QPointer<display_protocol::PlaylistRepo> repo(m_server.playlistRepo());
     if (!repo) {
         throw std::runtime_error("playlist store not available");
     }
@@ -534,7 +537,7 @@ void TvSessions::broadcastFinalsData(const Json& payload)
     // One text for every finals TV.
     const QString text = QString::fromStdString(message.dump());
     for (const TvClientPtr& tv : m_server.tvClients()) {
-        if (tv->role == tv::TvRole::finals) {
+        if (tv->role == display_protocol::TvRole::finals) {
             m_server.sendText(tv->socket, text);
         }
     }
@@ -696,19 +699,19 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
     for (const TvClientPtr& tv : m_server.tvClients()) {
         try {
             switch (tv->role) {
-            case tv::TvRole::leaderboard:
+            case display_protocol::TvRole::leaderboard:
                 fullBoard = fullBoard ? fullBoard : leaderboard(m_fullBoard, rows.rankings.size(), 0);
                 send(tv, { *fullBoard });
                 break;
-            case tv::TvRole::top8:
+            case display_protocol::TvRole::top8:
                 topBoard = topBoard ? topBoard : leaderboard(m_topBoard, kTopRankings, kTopRankings);
                 send(tv, { *topBoard });
                 break;
-            case tv::TvRole::multiLane:
+            case display_protocol::TvRole::multiLane:
                 fullGrid = fullGrid ? fullGrid : grid(m_fullGrid, allLanes());
                 send(tv, { *fullGrid });
                 break;
-            case tv::TvRole::laneGroup: {
+            case display_protocol::TvRole::laneGroup: {
                 std::vector<const ScoreRowText*> picked;
                 const Json* wanted = nullptr;
                 if (tv->filter) {
@@ -734,21 +737,21 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
                 send(tv, { grid(group, picked) });
                 break;
             }
-            case tv::TvRole::custom:
+            case display_protocol::TvRole::custom:
                 // Its rotation shows the leaderboard and the Top 8 of the same board.
                 customBoard = customBoard ? customBoard
                                           : leaderboard(m_customBoard, rows.rankings.size(), kTopRankings);
                 fullGrid = fullGrid ? fullGrid : grid(m_fullGrid, allLanes());
                 send(tv, { *customBoard, *fullGrid });
                 break;
-            case tv::TvRole::singleLane:
-            case tv::TvRole::operations:
-            case tv::TvRole::finals:
+            case display_protocol::TvRole::singleLane:
+            case display_protocol::TvRole::operations:
+            case display_protocol::TvRole::finals:
                 break;
             }
         } catch (const std::exception& e) {
             tvLog(QStringLiteral("score-update routing failed for %1 (%2): %3")
-                      .arg(tv->name, tv::tvRoleName(tv->role), errorText(e)));
+                      .arg(tv->name, display_protocol::tvRoleName(tv->role), errorText(e)));
         }
     }
 }

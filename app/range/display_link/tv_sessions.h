@@ -2,7 +2,7 @@
 
 #include "platform/json.h"
 #include "range/display_link/tv_client.h"
-#include "tv/tv_playlist.h"
+#include "display_protocol/tv_playlist.h"
 
 #include <QList>
 #include <QString>
@@ -63,13 +63,14 @@ public:
     void sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy);
     bool isTvNumberTaken(int number, const QString& askingTvId, const std::optional<QString>& ip);
     QList<int> takenNumbers() const;
-    void assignTvRole(const QString& tvId, tv::TvRole role, std::optional<Json> filter = std::nullopt);
+    void assignTvRole(
+        const QString& tvId, display_protocol::TvRole role, std::optional<Json> filter = std::nullopt);
     bool setTvNumber(const QString& tvId, int number);
     // The socket is closed without a word first; the TV's own link then reconnects.
     void disconnectTv(const QString& tvId);
-    void pushPlaylistToTv(const QString& tvId, const tv::TvPlaylist& playlist);
+    void pushPlaylistToTv(const QString& tvId, const display_protocol::TvPlaylist& playlist);
     // The controller's library, newest change first; throws without one.
-    QCoro::Task<QList<tv::TvPlaylist>> loadPlaylistsForPush();
+    QCoro::Task<QList<display_protocol::TvPlaylist>> loadPlaylistsForPush();
     // relay_event "relay_complete" to every TV; relay 0 when none is known.
     void broadcastRelayComplete(int relay);
     void broadcastFinalsData(const Json& payload);
@@ -81,7 +82,7 @@ public:
     void routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
         const std::optional<Json>& timer, bool everyScreenLater = false);
 
-    static QString roleMessage(tv::TvRole role, const std::optional<Json>& filter);
+    static QString roleMessage(display_protocol::TvRole role, const std::optional<Json>& filter);
 
     // What the connected screens draw: how many of the first rankings they show the shots of (the
     // Top 8 tiles, also inside a custom rotation), and whether any shows the lanes' grid.
@@ -111,7 +112,7 @@ private:
     // replacing them.
     struct QueuedBoards {
         std::weak_ptr<TvClient> tv;
-        tv::TvRole role = tv::TvRole::leaderboard;
+        display_protocol::TvRole role = display_protocol::TvRole::leaderboard;
         std::vector<QString> boards;
     };
     std::deque<QueuedBoards> m_queuedBoards;

@@ -1,5 +1,6 @@
 #include "range/display_link/ws_server.h"
 
+#include "display_protocol/lane_message_types.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
 #include "platform/error_text.h"
@@ -151,7 +152,7 @@ LaneSyncChecker* WsServer::syncChecker() const
     return m_syncChecker.data();
 }
 
-void WsServer::setPlaylistRepo(tv::PlaylistRepo* repo)
+void WsServer::setPlaylistRepo(display_protocol::PlaylistRepo* repo)
 {
     m_playlists = repo;
 }
@@ -913,7 +914,7 @@ namespace
 // A rotation with an operations step shows the monitor too, and the monitor waits for this push.
 bool rotatesThroughOperations(const TvClient& tv)
 {
-    if (tv.role != tv::TvRole::custom || !tv.playlist) {
+    if (tv.role != display_protocol::TvRole::custom || !tv.playlist) {
         return false;
     }
     const auto steps = tv.playlist->find("steps");
@@ -939,7 +940,7 @@ Json opsUpdateMessage(const Json& payload)
 
 void WsServer::sendOpsUpdateTo(const TvClient& tv)
 {
-    if (!m_opsUpdate || (tv.role != tv::TvRole::operations && !rotatesThroughOperations(tv))) {
+    if (!m_opsUpdate || (tv.role != display_protocol::TvRole::operations && !rotatesThroughOperations(tv))) {
         return;
     }
     sendJson(tv.socket, opsUpdateMessage(m_opsUpdate()));
@@ -952,7 +953,7 @@ void WsServer::broadcastOpsUpdate(const Json& payload)
     }
     const QString text = QString::fromStdString(opsUpdateMessage(payload).dump());
     for (const TvClientPtr& tv : tvClients()) {
-        if (tv->role == tv::TvRole::operations || rotatesThroughOperations(*tv)) {
+        if (tv->role == display_protocol::TvRole::operations || rotatesThroughOperations(*tv)) {
             sendText(tv->socket, text);
         }
     }
@@ -960,7 +961,7 @@ void WsServer::broadcastOpsUpdate(const Json& payload)
 
 void WsServer::broadcastSessionReset()
 {
-    const Json message { { "type", "session_reset" } };
+    const Json message { { "type", display_protocol::kSessionReset } };
     for (const TvClientPtr& tv : tvClients()) {
         sendJson(tv->socket, message);
     }

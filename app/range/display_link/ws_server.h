@@ -26,10 +26,10 @@ class QUdpSocket;
 class QWebSocket;
 class QWebSocketServer;
 
-namespace tarvex::tv
+namespace tarvex::display_protocol
 {
 class PlaylistRepo;
-} // namespace tarvex::tv
+} // namespace tarvex::display_protocol
 
 namespace tarvex::range
 {
@@ -141,7 +141,7 @@ public:
     // The operations figures of the moment, for a TV that takes the operations role between pushes.
     void setOpsUpdateProvider(std::function<Json()> provider) { m_opsUpdate = std::move(provider); }
     // The TVs' playlist library; without one its requests fail with a log line.
-    void setPlaylistRepo(tv::PlaylistRepo* repo);
+    void setPlaylistRepo(display_protocol::PlaylistRepo* repo);
 
     LaneJournal* journal() const;
     LaneDisplayRegistry* registry() const;
@@ -149,7 +149,7 @@ public:
     const std::function<Json(int)>& snapshotBuilder() const { return m_snapshotBuilder; }
     const BiometricsHandlers& biometricsHandlers() const { return m_biometrics; }
     const std::function<void(qint64)>& testAckHandler() const { return m_testAck; }
-    tv::PlaylistRepo* playlistRepo() const { return m_playlists; }
+    display_protocol::PlaylistRepo* playlistRepo() const { return m_playlists; }
     TvSessions& tvSessions() { return *m_tvSessions; }
     LaneDisplaySessions& laneSessions() { return *m_laneSessions; }
 
@@ -269,7 +269,7 @@ private:
     std::function<void(const QString&, const QString&)> m_onTvDisconnected;
     std::function<qint64()> m_clock;
     std::function<QList<LocalInterface>()> m_interfaces;
-    tv::PlaylistRepo* m_playlists = nullptr;
+    display_protocol::PlaylistRepo* m_playlists = nullptr;
     std::unique_ptr<TvSessions> m_tvSessions;
     std::unique_ptr<LaneDisplaySessions> m_laneSessions;
 };

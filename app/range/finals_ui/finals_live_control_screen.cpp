@@ -29,7 +29,7 @@
 #include "range/ops/ops_log.h"
 #include "range/registry/range_registry.h"
 #include "range/setup/ui/lane_hardware_dialogs.h"
-#include "range/tv_ui/tv_displays_panel.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 #include "shell/app_settings_repository.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
@@ -383,7 +383,7 @@ void FinalsLiveControlScreen::toggleTvPanel()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(kTvCardGap);
         range::WsServer* server = m_services.displayLink ? &m_services.displayLink->server() : nullptr;
-        column->addWidget(new tv::TvDisplaysPanel(server, m_tvColumn), 1);
+        column->addWidget(new range::TvDisplaysPanel(server, m_tvColumn), 1);
         column->addWidget(new ChampionHoldCard(m_services.settings, m_tvColumn));
         // In the order TV, lane displays, operations.
         m_body->insertWidget(1, m_tvColumn);

@@ -1,13 +1,14 @@
 #include "range/registry/finals_wiring.h"
 
 #include "competition/competition_repository.h"
-#include "competition/publishing/competition_cloud_sync.h"
-#include "competition/publishing/finals_cloud_sync.h"
 #include "competition/finals/announcer.h"
 #include "competition/finals/finals_output_hooks.h"
 #include "competition/finals/finals_repository.h"
 #include "competition/finals/finals_session_service.h"
 #include "competition/finals/finals_tv_fanout.h"
+#include "competition/publishing/competition_cloud_sync.h"
+#include "competition/publishing/finals_cloud_sync.h"
+#include "display_protocol/lane_message_types.h"
 #include "platform/debug_log.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -319,8 +320,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
     };
     hooks.onViolation = [controller](int lane, double score) {
         const QString reason = QStringLiteral("AFTER STOP — not scored");
-        toLaneDisplayClients(
-            lane, Json { { "type", "lane_shot_rejected" }, { "lane", lane }, { "reason", reason } });
+        toLaneDisplayClients(lane,
+            Json { { "type", display_protocol::kLaneShotRejected }, { "lane", lane }, { "reason", reason } });
         auto service = controller();
         if (!service) {
             return;
@@ -466,14 +467,15 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
         }
     };
     hooks.sightersOfLane = [controller](int lane) {
-        QList<tv::FinalsLaneShot> sighters;
+        QList<display_protocol::FinalsLaneShot> sighters;
         auto service = controller();
         if (!service) {
             return sighters;
         }
         if (const LaneState* state = service->lanes().lanePointer(lane)) {
             for (const training::Shot& shot : state->sightingShots) {
-                sighters.append(tv::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
+                sighters.append(
+                    display_protocol::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
             }
         }
         return sighters;

@@ -4,6 +4,7 @@
 
 #include "tests/support/test_runner.h"
 
+using namespace tarvex::display_protocol;
 using namespace tarvex::tv;
 using tarvex::Json;
 

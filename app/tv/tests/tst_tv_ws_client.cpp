@@ -8,7 +8,7 @@
 #include "tests/support/json_keys.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
-#include "tv/playlist_repo.h"
+#include "display_protocol/playlist_repo.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -19,6 +19,7 @@
 
 #include "tests/support/test_runner.h"
 
+using namespace tarvex::display_protocol;
 using namespace tarvex::tv;
 using tarvex::Json;
 using tarvex::test::spinFor;

@@ -2,7 +2,7 @@
 #include "competition/finals/finals_live_payload.h"
 #include "competition/finals/finals_snapshot.h"
 #include "competition/finals/finals_tv_board.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <QTest>
 
@@ -208,8 +208,8 @@ private Q_SLOTS:
         const Json fromBare = buildFinalsLivePayload(competition, bare, {}, 1).at("live");
         QCOMPARE(payloadText(buildFinalsLivePayload(competition, wrapped, {}, 1).at("live")),
             payloadText(fromBare));
-        const Json expected = tv::buildFinalsTvState(tvFinalsStateFromEngine(state, finalsCommandLine(state),
-            QStringLiteral("Winter Cup"), 6, {}, QStringLiteral("airRifle10m")));
+        const Json expected = display_protocol::buildFinalsTvState(tvFinalsStateFromEngine(state,
+            finalsCommandLine(state), QStringLiteral("Winter Cup"), 6, {}, QStringLiteral("airRifle10m")));
         QCOMPARE(payloadText(fromBare), payloadText(expected));
         QCOMPARE(fromBare.at("holdSeconds").get<int>(), 6);
         QCOMPARE(fromBare.at("countdown").get<int>(), -1);

@@ -1,5 +1,5 @@
 #include "competition/finals/finals_tv_board.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 
 #include <QTest>
 
@@ -25,16 +25,16 @@ FinalsLaneState boardFinalist(int lane, int startRank, int count, double score)
     return entry;
 }
 
-tv::TvFinalsState boardOf(const FinalsEngineState& state)
+display_protocol::TvFinalsState boardOf(const FinalsEngineState& state)
 {
     return tvFinalsStateFromEngine(
         state, QStringLiteral("caption"), QStringLiteral("Cup"), 6, {}, QStringLiteral("airRifle10m"));
 }
 
-QList<int> rankingLanes(const tv::TvFinalsState& board)
+QList<int> rankingLanes(const display_protocol::TvFinalsState& board)
 {
     QList<int> lanes;
-    for (const tv::TvFinalsEntry& row : board.ranking) {
+    for (const display_protocol::TvFinalsEntry& row : board.ranking) {
         lanes.append(row.lane);
     }
     return lanes;
@@ -74,8 +74,8 @@ private Q_SLOTS:
         if (armed) {
             state.armedLanes = { 1, 2 };
         }
-        const tv::TvFinalsState board = boardOf(state);
-        const tv::TvFinalsEntry& row = board.ranking[rankingLanes(board).indexOf(1)];
+        const display_protocol::TvFinalsState board = boardOf(state);
+        const display_protocol::TvFinalsEntry& row = board.ranking[rankingLanes(board).indexOf(1)];
         QCOMPARE(row.seriesShots.size(), listed);
         if (listed == 1) {
             QCOMPARE(row.seriesShots[0].s, state.entries[0].shots.last().s);
@@ -94,7 +94,7 @@ private Q_SLOTS:
         ranked.eliminated = true;
         ranked.finalRank = 8;
         state.entries = { unranked, ranked, boardFinalist(3, 3, 14, 10.0), boardFinalist(4, 4, 14, 10.5) };
-        const tv::TvFinalsState board = boardOf(state);
+        const display_protocol::TvFinalsState board = boardOf(state);
         QCOMPARE(rankingLanes(board), (QList<int> { 4, 3, 2, 1 }));
         QVERIFY(board.ranking[2].eliminated && board.ranking[3].eliminated);
         QVERIFY(board.ranking[3].seriesShots.isEmpty());
@@ -116,7 +116,7 @@ private Q_SLOTS:
         shootOff.shots = { { 6, ShootOffShot { 10.9, 0.1, 0.2 } } };
         state.shootOff = shootOff;
         state.armedLanes = { 5 };
-        tv::TvFinalsState board = boardOf(state);
+        display_protocol::TvFinalsState board = boardOf(state);
         QVERIFY(!board.medalDuel.has_value());
         QCOMPARE(board.shootOffLanes, (QList<int> { 5, 6 }));
         // Equal totals: the better start rank first.
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(board.champion.has_value());
         QCOMPARE(board.champion->goldName, QStringLiteral("L5"));
         QCOMPARE(board.champion->silverName, QStringLiteral("L6"));
-        const Json map = tv::buildFinalsTvState(board);
+        const Json map = display_protocol::buildFinalsTvState(board);
         QVERIFY(!map.contains("medalDuel"));
         QCOMPARE(map.at("ranking").at(0).at("finalRank").get<int>(), 2);
     }
@@ -151,7 +151,7 @@ private Q_SLOTS:
         extras.clubsByLane.insert(1, QStringLiteral("SG"));
         extras.clubsByLane.insert(2, QString());
         extras.countdown = 0;
-        const Json map = tv::buildFinalsTvState(tvFinalsStateFromEngine(
+        const Json map = display_protocol::buildFinalsTvState(tvFinalsStateFromEngine(
             state, QStringLiteral("c"), QStringLiteral("Cup"), 9, {}, QStringLiteral("airRifle10m"), extras));
         QCOMPARE(QString::fromStdString(map.at("medalDuel").dump()), QStringLiteral("[1,2]"));
         QCOMPARE(map.at("countdown").get<int>(), -1);
@@ -163,20 +163,24 @@ private Q_SLOTS:
         }
         Json message { { "type", "finals_data" } };
         message.update(map);
-        QCOMPARE(QString::fromStdString(tv::buildFinalsTvState(tv::tvFinalsStateFromJson(message)).dump()),
+        QCOMPARE(QString::fromStdString(
+                     display_protocol::buildFinalsTvState(display_protocol::tvFinalsStateFromJson(message))
+                         .dump()),
             QString::fromStdString(map.dump()));
     }
 
     void biometricMapsReadLeniently()
     {
-        const tv::LaneBioStatus bio = tv::academyShotBioFromMap(Json { { "bpm", 71 }, { "ok", "yes" } });
+        const display_protocol::LaneBioStatus bio
+            = display_protocol::academyShotBioFromMap(Json { { "bpm", 71 }, { "ok", "yes" } });
         QCOMPARE(bio.focus, 0);
         QCOMPARE(bio.bpm, std::optional<int>(71));
         QVERIFY(!bio.ok);
-        QCOMPARE(QString::fromStdString(tv::laneBioStatusToMap(bio).dump()),
+        QCOMPARE(QString::fromStdString(display_protocol::laneBioStatusToMap(bio).dump()),
             QStringLiteral(R"({"focus":0,"bpm":71,"ok":false})"));
-        const tv::ShotBioSnapshot window = tv::academyShotResultFromMap(Json::array());
-        QCOMPARE(QString::fromStdString(tv::shotBioSnapshotToMap(window).dump()),
+        const display_protocol::ShotBioSnapshot window
+            = display_protocol::academyShotResultFromMap(Json::array());
+        QCOMPARE(QString::fromStdString(display_protocol::shotBioSnapshotToMap(window).dump()),
             QStringLiteral(R"({"shot":0,"focusCurve":[]})"));
     }
 };

@@ -4,7 +4,7 @@
 #include "modes/challenges/catch_me/catch_me_progress.h"
 #include "modes/challenges/catch_me/catch_me_session.h"
 #include "modes/challenges/challenge_ladder.h"
-#include "modes/challenges/spread_trainer/tx_run_ladder_service.h"
+#include "modes/challenges/run_ladder_service.h"
 #include "modes/challenges/trainer_certificate.h"
 #include "training/event_type.h"
 #include "training/shot.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modes/challenges/spread_trainer/tx_run_ladder_service.h"
+#include "modes/challenges/run_ladder_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_session.h"
 #include "modes/challenges/trainer_certificate.h"
 #include "training/event_type.h"

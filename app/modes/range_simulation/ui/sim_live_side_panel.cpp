@@ -7,7 +7,7 @@
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/ws_server.h"
-#include "range/tv_ui/tv_displays_panel.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 
 #include <QVBoxLayout>
 
@@ -51,7 +51,7 @@ void SimLiveSidePanel::showKind(Kind kind, int lane, bool ghost)
         setFixedWidth(SimLaneDetailsPanel::kWidth);
         break;
     case Kind::tv:
-        m_content = new tv::TvDisplaysPanel(link != nullptr ? &link->server() : nullptr, this);
+        m_content = new range::TvDisplaysPanel(link != nullptr ? &link->server() : nullptr, this);
         setFixedWidth(kTvBoxWidth);
         break;
     case Kind::displays: {

@@ -48,7 +48,7 @@
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
-#include "range/tv_ui/tv_displays_panel.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -534,7 +534,7 @@ void RangeDashboardScreen::buildLayout()
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
     m_laneDetail->setSidePanel(m_sidePanel, side);
-    m_tvPanel = new tv::TvDisplaysPanel(m_displayLink ? &m_displayLink->server() : nullptr, m_sidePanel);
+    m_tvPanel = new range::TvDisplaysPanel(m_displayLink ? &m_displayLink->server() : nullptr, m_sidePanel);
     side->addWidget(m_tvPanel);
     m_operations->setSideRow(side);
     body->addWidget(m_sidePanel);

@@ -6,7 +6,7 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tv_test_client.h"
-#include "tv/playlist_repo.h"
+#include "display_protocol/playlist_repo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -252,7 +252,8 @@ private Q_SLOTS:
         QCOMPARE(board->framesOfType(QStringLiteral("ops_update")).first()["summary"]["esp32Total"].get<int>(), 3);
         auto other = connectTv(f, QStringLiteral("tv-other"), 3, QStringLiteral("leaderboard"));
         QVERIFY(other);
-        f.link->server().tvSessions().assignTvRole(QStringLiteral("tv-other"), tarvex::tv::TvRole::operations);
+        f.link->server().tvSessions().assignTvRole(
+            QStringLiteral("tv-other"), tarvex::display_protocol::TvRole::operations);
         QVERIFY(other->waitForType(QStringLiteral("ops_update")) >= 0);
         // Other roles get none.
         other->requestRole(QStringLiteral("top8"));
@@ -929,7 +930,7 @@ private Q_SLOTS:
             return tarvex::storage::test::run(f.link->playlistRepo()->listTvPlaylists())->value.value();
         };
         const auto named = [&](const QString& id) {
-            for (const tarvex::tv::TvPlaylist& playlist : library()) {
+            for (const tarvex::display_protocol::TvPlaylist& playlist : library()) {
                 if (playlist.id == id) {
                     return playlist.name.value_or(QString());
                 }
@@ -946,7 +947,7 @@ private Q_SLOTS:
         QCOMPARE(named(QStringLiteral("hall-1")), QStringLiteral("Hall B"));
 
         // A flood of new playlists stops at the TV's cap; the others can still share.
-        const int cap = tarvex::tv::PlaylistRepo::kMaxPlaylistsPerTv;
+        const int cap = tarvex::display_protocol::PlaylistRepo::kMaxPlaylistsPerTv;
         for (int i = 0; i < cap + 10; ++i) {
             stranger->sendJson(Json { { "type", "share_playlist" }, { "name", QStringLiteral("Flood %1").arg(i).toStdString() },
                 { "playlist", { { "steps", steps } } } });
@@ -994,10 +995,10 @@ private Q_SLOTS:
             return received.contains("playlist_saved");
         }));
         QVERIFY(owner->waitClosed());
-        const QList<tarvex::tv::TvPlaylist> library
+        const QList<tarvex::display_protocol::TvPlaylist> library
             = tarvex::storage::test::run(f.link->playlistRepo()->listTvPlaylists())->value.value();
         QCOMPARE(library.size(), 2);
-        for (const tarvex::tv::TvPlaylist& playlist : library) {
+        for (const tarvex::display_protocol::TvPlaylist& playlist : library) {
             if (playlist.id == QStringLiteral("hall-1")) {
                 QCOMPARE(playlist.name, std::optional<QString>(QStringLiteral("Hall")));
             } else {

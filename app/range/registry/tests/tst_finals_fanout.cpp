@@ -18,7 +18,7 @@
 #include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "training/shot.h"
-#include "tv/tv_finals_board.h"
+#include "display_protocol/tv_finals_board.h"
 #include "tv/tv_ws_client.h"
 
 #include <QCoroTask>
@@ -63,19 +63,19 @@ struct FinalsTv {
         settings.reconnectBaseMs = 20;
         settings.reconnectCapMs = 60;
         client = std::make_unique<tv::TvWsClient>(id, id, 0, settings);
-        client->setRole(tv::TvDisplayRole::finals);
+        client->setRole(display_protocol::TvDisplayRole::finals);
         QObject::connect(client.get(), &tv::TvWsClient::onFinals, client.get(),
-            [this](const tv::TvFinalsState& state) { boards.append(state); });
+            [this](const display_protocol::TvFinalsState& state) { boards.append(state); });
         client->tvWsConnectTo(QStringLiteral("127.0.0.1"));
     }
     // The latest board in its wire form, to compare field by field.
     QString latest() const
     {
-        return boards.isEmpty() ? QString() : fanoutText(tv::buildFinalsTvState(boards.last()));
+        return boards.isEmpty() ? QString() : fanoutText(display_protocol::buildFinalsTvState(boards.last()));
     }
 
     std::unique_ptr<tv::TvWsClient> client;
-    QList<tv::TvFinalsState> boards;
+    QList<display_protocol::TvFinalsState> boards;
 };
 
 // The registry's controller with its display link on 127.0.0.1, a competition's final of eight on
@@ -164,7 +164,9 @@ struct FanoutRig : finals_test::RigSetup {
     QString serverLatest() const
     {
         const std::optional<Json>& last = link->server().tvSessions().lastFinalsMessage();
-        return last ? fanoutText(tv::buildFinalsTvState(tv::tvFinalsStateFromJson(*last))) : QString();
+        return last
+            ? fanoutText(display_protocol::buildFinalsTvState(display_protocol::tvFinalsStateFromJson(*last)))
+            : QString();
     }
 
     // The queued publishes have run and both TVs hold the server's latest board.
@@ -185,13 +187,13 @@ struct FanoutRig : finals_test::RigSetup {
         if (!last || !session->engine()) {
             return false;
         }
-        const tv::TvFinalsState board = tv::tvFinalsStateFromJson(*last);
+        const display_protocol::TvFinalsState board = display_protocol::tvFinalsStateFromJson(*last);
         const finals::FinalsEngineState& now = session->engine()->state();
         if (board.stage != finals::storedName(now.stage) || board.shotNumber != now.shotNumber
             || board.ranking.size() != now.entries.size()) {
             return false;
         }
-        for (const tv::TvFinalsEntry& row : board.ranking) {
+        for (const display_protocol::TvFinalsEntry& row : board.ranking) {
             const finals::FinalsLaneState* entry = now.entryOnLane(row.lane);
             if (entry == nullptr || row.shotsFired != entry->shots.size()
                 || row.eliminated != entry->eliminated || row.finalRank != entry->finalRank) {
@@ -377,8 +379,8 @@ private Q_SLOTS:
         rig.laneShot(2, 10.1, true);
         QVERIFY(rig.settle());
         QVERIFY(test::waitUntil([&rig] {
-            const tv::TvFinalsState board
-                = tv::tvFinalsStateFromJson(*rig.link->server().tvSessions().lastFinalsMessage());
+            const display_protocol::TvFinalsState board = display_protocol::tvFinalsStateFromJson(
+                *rig.link->server().tvSessions().lastFinalsMessage());
             return board.ranking.size() > 1 && board.ranking[0].seriesShots.size() == 2
                 && board.ranking[1].seriesShots.size() == 1;
         }));
@@ -586,11 +588,11 @@ private Q_SLOTS:
         QVERIFY2(rig.ready, qPrintable(rig.failure));
         auto hooks = shell::ServiceLocator::instance().lookup<finals::FinalsOutputHooks>();
         QVERIFY(hooks->broadcastFinalsData && hooks->toLaneDisplays && hooks->buildLaneFinalsStandings);
-        tv::TvFinalsState board;
+        display_protocol::TvFinalsState board;
         board.v = 2;
         board.stage = QStringLiteral("series1");
         board.commandLine = QStringLiteral("START.");
-        hooks->broadcastFinalsData(tv::buildFinalsTvState(board));
+        hooks->broadcastFinalsData(display_protocol::buildFinalsTvState(board));
         QVERIFY(test::waitUntil([&rig] {
             return !rig.tvA->boards.isEmpty() && rig.tvA->boards.last().commandLine == QStringLiteral("START.");
         }));

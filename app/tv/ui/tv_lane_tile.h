@@ -1,0 +1,80 @@
+#pragma once
+
+#include "display_protocol/tv_view_data.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+namespace tarvex::tv
+{
+
+class TvBioChip;
+class TvMiniTargetFace;
+
+// Both exact: a status of "Shooting" is not shooting.
+bool tileLaneShooting(const display_protocol::TvGridLane& lane);
+bool tileLaneComplete(const display_protocol::TvGridLane& lane);
+// The mark beside the lane number: a check when complete, a dot while shooting, else an hourglass.
+enum class TileStatusMark { complete, shooting, waiting };
+TileStatusMark tileStatusMark(const display_protocol::TvGridLane& lane);
+QString tileStatusMarkText(TileStatusMark mark);
+QColor tileStatusMarkColour(TileStatusMark mark);
+// "sighting · shot 3", "sighting", "shot 4" or "ready" while shooting; none otherwise.
+std::optional<QString> laneTileStatusLine(const display_protocol::TvGridLane& lane);
+// "S1:98 S2:97"; none without series.
+std::optional<QString> laneTileSeriesLine(const display_protocol::TvGridLane& lane);
+// The last shot as its lane counts it; none before the first.
+std::optional<QString> laneTileLastShot(const display_protocol::TvGridLane& lane);
+QColor laneTileLastShotColour(const display_protocol::TvGridLane& lane);
+
+// The frame every lane tile shares: a green frame while shooting, else the plain card.
+void paintLaneTileFrame(QWidget* tile, bool shooting);
+
+// One lane of the fitted grid: face at the left, the lane's texts in a column at its right.
+class TvLaneTile : public QWidget
+{
+public:
+    explicit TvLaneTile(QWidget* parent = nullptr);
+
+    void setLane(const display_protocol::TvGridLane& lane);
+    const display_protocol::TvGridLane& lane() const { return m_lane; }
+
+    bool shootingFrame() const;
+    TileStatusMark statusMark() const { return tileStatusMark(m_lane); }
+    QString laneText() const;
+    std::optional<QString> statusLine() const { return laneTileStatusLine(m_lane); }
+    std::optional<QString> seriesLine() const { return laneTileSeriesLine(m_lane); }
+    QString scoreText() const;
+    std::optional<QString> lastShotText() const { return laneTileLastShot(m_lane); }
+    QColor lastShotColour() const { return laneTileLastShotColour(m_lane); }
+    // Shown only for a lane whose event is known.
+    const TvMiniTargetFace* face() const;
+    const TvBioChip* bioChip() const { return m_bio; }
+    // How many times the tile took a lane that changed what it shows.
+    int updates() const { return m_updates; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    display_protocol::TvGridLane m_lane;
+    bool m_set = false;
+    int m_updates = 0;
+    TvMiniTargetFace* m_face = nullptr;
+    TvBioChip* m_bio = nullptr;
+    // Where the texts go, worked out when the lane or the size changes.
+    double m_unit = 10.0;
+    double m_bioBase = 0.0;
+    QRectF m_column;
+    QStringList m_shooterLines;
+    QStringList m_seriesLines;
+    double m_statusTop = 0.0;
+    double m_seriesTop = 0.0;
+};
+
+} // namespace tarvex::tv
