@@ -371,9 +371,13 @@ private Q_SLOTS:
         TargetLinks& links = f.controller->links();
         std::function<bool()> firstDone;
         if (byTick) {
-            firstDone = [started = tarvex::storage::test::start(links.autoReconnectTick())] { return started->done; };
+            firstDone = [started = tarvex::storage::test::start(links.autoReconnectTick())] {
+                return started->done;
+            };
         } else {
-            firstDone = [started = tarvex::storage::test::start(links.reconnectTarget(key, 1))] { return started->done; };
+            firstDone = [started = tarvex::storage::test::start(links.reconnectTarget(key, 1))] {
+                return started->done;
+            };
         }
         QVERIFY(!firstDone());
         // Nothing to dial: the tick ends at once.

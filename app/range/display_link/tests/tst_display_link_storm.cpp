@@ -267,9 +267,10 @@ private slots:
         int probe = 0;
         for (const qint64 at : { 500, 2500 }) {
             QVERIFY(waitUntil([&] { return !watch() || clock.elapsed() >= at; }, 5000));
-            QVERIFY2(watch(), qPrintable(QStringLiteral("%1 unregistered, %2 descriptors")
-                                             .arg(f.link->server().unregisteredCount())
-                                             .arg(openDescriptors())));
+            QVERIFY2(watch(),
+                qPrintable(QStringLiteral("%1 unregistered, %2 descriptors")
+                               .arg(f.link->server().unregisteredCount())
+                               .arg(openDescriptors())));
             const qint64 took = probeTablet(f.port(), QStringLiteral("limited-%1").arg(++probe), 2000);
             QVERIFY2(took >= 0, qPrintable(QStringLiteral("probe %1 not served during the storm").arg(probe)));
         }
