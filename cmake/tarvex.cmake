@@ -410,6 +410,11 @@ function(tarvex_add_test name)
   set(sound_server)
   if(ARG_NULL_SINK)
     set(sound_server /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/with_null_sink.sh")
+    if(TARVEX_SANITIZE)
+      # The sound plays through Qt's FFmpeg plugin, whose one leak is suppressed by the plugin's frame
+      # (tests/support/lsan.supp); the fast unwinder stops in libavutil before reaching it.
+      list(APPEND ARG_ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0")
+    endif()
   endif()
   add_test(NAME ${name} COMMAND /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/own_network.sh" ${sound_server}
     $<TARGET_FILE:${runner}> ${name})

@@ -87,7 +87,7 @@ std::optional<QString> TargetLinks::findMovedTarget(int lane, const QString& key
         const std::optional<QString> found = reportedTargetMac(device.raw);
         const QString candidate = device.key();
         if (found && *found == *mac && candidate != key && device.ip != targetKeyHost(key)
-            && !m_links.contains(candidate)) {
+            && !m_links.contains(candidate) && !m_admitting.contains(candidate)) {
             return candidate;
         }
     }
@@ -109,7 +109,10 @@ QCoro::Task<> TargetLinks::autoReconnectTick()
     // hundreds of dials, tens of milliseconds of the loop) once per lane.
     bool scannedThisTick = false;
     for (const auto& [lane, key] : waiting) {
-        if (m_links.contains(key)) {
+        // Ticks are not serialised: an earlier tick (or a user's reconnect) may still be waiting on
+        // this target. A second dial at once would be a second pending attempt on one address, and
+        // the target answers on the connection that asked last, so neither would be admitted.
+        if (m_links.contains(key) || m_admitting.contains(key)) {
             continue;
         }
         const int attempts = m_reconnectAttempts.value(key, 0) + 1;
@@ -162,6 +165,12 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
     QString targetKey, int lane, std::optional<QString> requiredMac)
 {
     QPointer<TargetLinks> self(this);
+    ++m_admitting[targetKey];
+    const auto admitted = qScopeGuard([self, targetKey] {
+        if (self && --self->m_admitting[targetKey] <= 0) {
+            self->m_admitting.remove(targetKey);
+        }
+    });
     QPointer<TargetSocket> socket = new TargetSocket(m_readiness, this);
     try {
         const QString error = co_await openTargetSocket(

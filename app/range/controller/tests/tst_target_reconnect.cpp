@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <functional>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -340,6 +342,52 @@ private Q_SLOTS:
         }
         QVERIFY(tarvex::test::waitUntil([&] { return !scan.isScanning(); }));
         QCOMPARE(scansStarted, 1);
+    }
+
+    // Ticks are not serialised, and a user may reconnect a lane between them: a tick that comes
+    // while an attempt on a target still waits for its answer leaves that target alone, so no
+    // address has two attempts pending at once. The next tick after it dials as before.
+    void aTargetWithAnAttemptPendingIsNotDialledAgain_data()
+    {
+        QTest::addColumn<bool>("byTick");
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("an earlier tick's attempt") << true << 1;
+        QTest::newRow("a user's reconnect") << false << 0;
+    }
+    void aTargetWithAnAttemptPendingIsNotDialledAgain()
+    {
+        QFETCH(bool, byTick);
+        QFETCH(int, attempts);
+        ControllerTiming timing = fastControllerTiming();
+        // The target accepts and never answers: the first attempt waits this long.
+        timing.links.echoWindowMs = 400;
+        ControllerFixture f(timing);
+        FakeTarget& target = f.addTarget(1, 131);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 01")));
+        target.setEchoReply(std::nullopt);
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes.getLane(1)->connected; }));
+        const QString key = ControllerFixture::keyOf(target);
+        TargetLinks& links = f.controller->links();
+        std::function<bool()> firstDone;
+        if (byTick) {
+            firstDone = [started = tarvex::storage::test::start(links.autoReconnectTick())] {
+                return started->done;
+            };
+        } else {
+            firstDone = [started = tarvex::storage::test::start(links.reconnectTarget(key, 1))] {
+                return started->done;
+            };
+        }
+        QVERIFY(!firstDone());
+        // Nothing to dial: the tick ends at once.
+        QVERIFY(tarvex::storage::test::start(links.autoReconnectTick())->done);
+        QVERIFY(tarvex::test::waitUntil(firstDone, 5000));
+        QCOMPARE(target.connectionCount(), 2);
+        QCOMPARE(links.reconnectAttempts(key), attempts);
+        QVERIFY(run(links.autoReconnectTick(), 5000)->done);
+        QCOMPARE(target.connectionCount(), 3);
+        QCOMPARE(links.reconnectAttempts(key), attempts + 1);
     }
 
     void aTargetThatAnswersWithAnotherMacIsNotFollowed()

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -225,6 +227,60 @@ private slots:
         QVERIFY(log.count(QStringLiteral("5 TVs registered already, the most the controller serves")) > 0);
         tarvex::test::spinFor(200);
         QCOMPARE(f.link->server().tvClientCount(), 5);
+    }
+
+    // A controller started under a hard limit of 1,024 descriptors, as a system may give it: the caps
+    // come from that limit, the storm is refused within it and the tablets are still served. The
+    // storm's own ends live in this process too, so what is checked is the process's whole count.
+    // Last of the functions: a lowered hard limit cannot be raised again.
+    void tabletsAreServedUnderAHardLimitOf1024_data() { tabletsAreServedThroughAStorm_data(); }
+    void tabletsAreServedUnderAHardLimitOf1024()
+    {
+        QFETCH(ConnectionStorm::Mode, mode);
+        constexpr rlim_t kLimit = 1024;
+        rlimit limit {};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        if (limit.rlim_max > kLimit) {
+            limit.rlim_cur = kLimit;
+            limit.rlim_max = kLimit;
+            QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+        }
+        QVERIFY(tarvex::descriptorLimit() <= long(kLimit));
+        DisplayLinkFixture f(fastControllerTiming(), displayLinkSettings());
+        QVERIFY(f.startLanes(1));
+        const int total = tarvex::range::admissionLimitsFor(tarvex::descriptorLimit(),
+            displayLinkSettings().descriptorsKept + displayLinkSettings().maxLaneDisplays
+                + displayLinkSettings().maxTvs)
+                              .total;
+        // More than the caps let in, from each of the eight addresses.
+        ConnectionStorm storm(f.port(), stormAddresses(), 40, mode);
+        storm.start();
+        QElapsedTimer clock;
+        clock.start();
+        int most = 0;
+        int mostDescriptors = 0;
+        const auto watch = [&] {
+            most = std::max(most, f.link->server().unregisteredCount());
+            mostDescriptors = std::max(mostDescriptors, openDescriptors());
+            return f.link->server().unregisteredCount() <= total && openDescriptors() < int(kLimit);
+        };
+        int probe = 0;
+        for (const qint64 at : { 500, 2500 }) {
+            QVERIFY(waitUntil([&] { return !watch() || clock.elapsed() >= at; }, 5000));
+            QVERIFY2(watch(),
+                qPrintable(QStringLiteral("%1 unregistered, %2 descriptors")
+                               .arg(f.link->server().unregisteredCount())
+                               .arg(openDescriptors())));
+            const qint64 took = probeTablet(f.port(), QStringLiteral("limited-%1").arg(++probe), 2000);
+            QVERIFY2(took >= 0, qPrintable(QStringLiteral("probe %1 not served during the storm").arg(probe)));
+        }
+        storm.stop();
+        QVERIFY2(probeTablet(f.port(), QStringLiteral("limited-after"), 2000) >= 0,
+            "the probe right after the storm was not served");
+        QVERIFY(waitUntil([&] { return f.link->server().unregisteredCount() == 0; }, 5000));
+        qInfo("%d connections opened under a limit of %d: at most %d held without registering (cap %d), "
+              "%d descriptors open",
+            storm.opened(), int(kLimit), most, total, mostDescriptors);
     }
 };
 
