@@ -24,7 +24,7 @@ ModeResultWatchers::ModeResultWatchers(QWidget* screen, AdapterSource source, Pr
     , m_alive(std::make_shared<bool>(true))
 {
     for (const QString& kind : kinds()) {
-        m_watchers.push_back({ kind, nullptr, {}, {}, {} });
+        m_watchers.push_back({ kind, nullptr, {}, {}, {}, {} });
     }
 }
 
