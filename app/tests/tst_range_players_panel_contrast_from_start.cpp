@@ -1,7 +1,4 @@
-#include "range_simulation_app.h"
-
-#include "range/dashboard/ui/dashboard_app_bar.h"
-#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range_dashboard_road.h"
 
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
@@ -34,16 +31,9 @@ private Q_SLOTS:
         AppWindow& app = run.app;
         app.window.resize(1280, 800);
         const QStringList ids = makePlayers({ "Ada Vance" });
-        QVERIFY(openRangeUseChoice(app, nav));
-        static_cast<RangeUseChooser*>(nav->top())->cards().at(0)->activate();
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(waitUntil(
-            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
-        auto* players
-            = qobject_cast<QAbstractButton*>(dashboard->appBar()->control(range::AppBarControl::players));
-        QVERIFY(players != nullptr);
-        QVERIFY(waitUntil([&] { return players->isVisible(); }));
-        QTest::mouseClick(players, Qt::LeftButton);
+        range::RangeDashboardScreen* dashboard = openRangeDashboard(app, nav);
+        QVERIFY(dashboard != nullptr);
+        QVERIFY(openPlayersPanel(app, dashboard) != nullptr);
         QAbstractButton* row = nullptr;
         QVERIFY(waitUntil([&] {
             row = app.window.findChild<QAbstractButton*>(QStringLiteral("pickerPlayer_") + ids.first());

@@ -1,7 +1,4 @@
-#include "range_simulation_app.h"
-
-#include "range/dashboard/ui/dashboard_app_bar.h"
-#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range_dashboard_road.h"
 
 #include "tests/support/test_runner.h"
 
@@ -34,22 +31,11 @@ private Q_SLOTS:
         AppWindow& app = run.app;
         app.window.resize(1920, 1080);
         makePlayers({ "Ada Vance", "Bo Lind" });
-        QVERIFY(openRangeUseChoice(app, nav));
-        static_cast<RangeUseChooser*>(nav->top())->cards().at(0)->activate();
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(waitUntil(
-            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
-        const auto button = [&] {
-            return qobject_cast<QAbstractButton*>(
-                dashboard->appBar()->control(range::AppBarControl::players));
-        };
-        QVERIFY(waitUntil([&] { return button() != nullptr && button()->isVisible(); }));
-        QTest::mouseClick(button(), Qt::LeftButton);
-        QWidget* panel = nullptr;
-        QVERIFY(waitUntil([&] {
-            panel = app.window.findChild<QWidget*>(QStringLiteral("playerPickerPanel"));
-            return panel != nullptr && panel->isVisible();
-        }));
+        range::RangeDashboardScreen* dashboard = openRangeDashboard(app, nav);
+        QVERIFY(dashboard != nullptr);
+        const auto button = [&] { return playersButton(dashboard); };
+        QWidget* panel = openPlayersPanel(app, dashboard);
+        QVERIFY(panel != nullptr);
         const auto misplaced = [&]() -> QString {
             QAbstractButton* players = button();
             if (players == nullptr || !players->isVisible()) {
