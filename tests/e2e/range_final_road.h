@@ -118,6 +118,21 @@ inline bool startWhenAllLanesLive(AppProcess& app)
     return true;
 }
 
+// From the first screen: Practice → the dashboard's "Practice Finals" → the air pistol final created
+// from its card and confirmed, then started once every finalist's lane is live.
+inline bool startPracticeAirPistolFinal(AppProcess& app)
+{
+    if (!app.waitShown(QStringLiteral("rangeUseChooser")) || !app.click(QStringLiteral("rangeUseCard0"))
+        || !app.waitShown(QStringLiteral("practiceFinalsButton")) || !app.click(QStringLiteral("practiceFinalsButton"))
+        || !app.waitShown(QStringLiteral("finalCard_airPistol10m")) || !app.waitShown(QStringLiteral("createButton"))
+        || !app.click(QStringLiteral("createButton")) || !app.waitShown(QStringLiteral("confirmButton"))
+        || !app.click(QStringLiteral("confirmButton"))) {
+        qWarning() << "the practice final was not created from the first screen";
+        return false;
+    }
+    return startWhenAllLanesLive(app);
+}
+
 // The controller killed (kill -9) in the running final, the finalists firing on while it is down
 // (fireWhileDown), and the executable started again: the final is offered at once from its first
 // screen, on the stored range and PIN, opened there and resumed once its lanes are live (started, when

@@ -48,17 +48,7 @@ private Q_SLOTS:
 
         auto app = std::make_unique<AppProcess>(home.path(), killDriver(), freeDisplayPort());
         QVERIFY(app->connectDriver());
-        QVERIFY2(app->waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(*app)));
-        // Practice → the dashboard's "Practice Finals" → the air pistol final created from its card.
-        QVERIFY(app->click(QStringLiteral("rangeUseCard0")));
-        QVERIFY2(app->waitShown(QStringLiteral("practiceFinalsButton")), qPrintable(logTail(*app)));
-        QVERIFY(app->click(QStringLiteral("practiceFinalsButton")));
-        QVERIFY2(app->waitShown(QStringLiteral("finalCard_airPistol10m")), qPrintable(logTail(*app)));
-        QVERIFY(app->waitShown(QStringLiteral("createButton")));
-        QVERIFY(app->click(QStringLiteral("createButton")));
-        QVERIFY2(app->waitShown(QStringLiteral("confirmButton")), qPrintable(logTail(*app)));
-        QVERIFY(app->click(QStringLiteral("confirmButton")));
-        QVERIFY2(startWhenAllLanesLive(*app), qPrintable(logTail(*app)));
+        QVERIFY2(startPracticeAirPistolFinal(*app), qPrintable(logTail(*app)));
         // The sighting, ended early, then series 1.
         QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START")), qPrintable(logTail(*app)));
         QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("END SIGHTING EARLY")), qPrintable(logTail(*app)));

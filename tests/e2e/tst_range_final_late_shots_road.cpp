@@ -225,16 +225,7 @@ private Q_SLOTS:
 
         auto app = std::make_unique<AppProcess>(home.path(), killDriver(), freeDisplayPort());
         QVERIFY(app->connectDriver());
-        QVERIFY2(app->waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(*app)));
-        QVERIFY(app->click(QStringLiteral("rangeUseCard0")));
-        QVERIFY2(app->waitShown(QStringLiteral("practiceFinalsButton")), qPrintable(logTail(*app)));
-        QVERIFY(app->click(QStringLiteral("practiceFinalsButton")));
-        QVERIFY2(app->waitShown(QStringLiteral("finalCard_airPistol10m")), qPrintable(logTail(*app)));
-        QVERIFY(app->waitShown(QStringLiteral("createButton")));
-        QVERIFY(app->click(QStringLiteral("createButton")));
-        QVERIFY2(app->waitShown(QStringLiteral("confirmButton")), qPrintable(logTail(*app)));
-        QVERIFY(app->click(QStringLiteral("confirmButton")));
-        QVERIFY2(startWhenAllLanesLive(*app), qPrintable(logTail(*app)));
+        QVERIFY2(startPracticeAirPistolFinal(*app), qPrintable(logTail(*app)));
         // One sighter a lane in the sighting, then series 1 and a shot after its STOP on every lane.
         QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START")), qPrintable(logTail(*app)));
         QVERIFY(waitUntil([&] { return app->text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("END SIGHTING")); }));
