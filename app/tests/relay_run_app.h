@@ -371,6 +371,37 @@ struct RelayRunApp {
         return static_cast<int>(target(lane).receivedCommands(key).size());
     }
 
+    // The seeded competition chosen in a new wizard, its targets connected and its relays made by the
+    // wizard: the wizard at the review with its start button, or null.
+    comp::CompSetupScreen* createRelaysInWizard(int targetCount)
+    {
+        comp::CompSetupScreen* wizard = openWizard();
+        if (wizard == nullptr
+            || !tarvex::test::waitUntil([&] { return find(QStringLiteral("competitionCard")) != nullptr; })
+            || !chooseCompetitionAndGroup()
+            || !tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; })
+            || !connectAllAndContinue(wizard, targetCount) || !waitForDialog(QStringLiteral("noRelaysDialog"))
+            || !clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create"))
+            || !tarvex::test::waitUntil([&] { return find(QStringLiteral("startButton")) != nullptr; })) {
+            return nullptr;
+        }
+        return wizard;
+    }
+
+    // The review's start pressed with no lane display connected and loaded anyway: the dashboard, or null.
+    range::RangeDashboardScreen* loadAnyway()
+    {
+        if (!click(QStringLiteral("startButton")) || !waitForDialog(QStringLiteral("missingPrimaryDialog"))
+            || !clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway"))) {
+            return nullptr;
+        }
+        range::RangeDashboardScreen* dashboard = nullptr;
+        tarvex::test::waitUntil(
+            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav()->top())) != nullptr; },
+            15000);
+        return dashboard;
+    }
+
     // Relays 1 to 3 of four lanes each for twelve players; the wizard at relay <number>'s review.
     comp::CompSetupScreen* reviewRelay(
         int number, QList<comp::Relay>& relays, const std::function<void()>& beforeList = {})

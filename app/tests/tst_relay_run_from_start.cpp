@@ -83,15 +83,8 @@ private Q_SLOTS:
             QStringLiteral("1:1,2:2,3:3,4:4"));
 
         // No lane display is connected: the operator loads anyway.
-        QVERIFY(app.click(QStringLiteral("startButton")));
-        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
-        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
-            },
-            15000));
+        range::RangeDashboardScreen* dashboard = app.loadAnyway();
+        QVERIFY(dashboard != nullptr);
         std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
         QVERIFY(controller);
         QCOMPARE(controller->competitionContext().relayCount, 1);
@@ -417,25 +410,10 @@ private Q_SLOTS:
         longName = longName.left(200);
         app.db().execute(QStringLiteral("UPDATE comp_players SET name = ? WHERE id = ?"),
             { Json(longName), Json(app.players.first().id) });
-        comp::CompSetupScreen* wizard = app.openWizard();
+        comp::CompSetupScreen* wizard = app.createRelaysInWizard(2);
         QVERIFY(wizard != nullptr);
-        QVERIFY(
-            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
-        QVERIFY(app.chooseCompetitionAndGroup());
-        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
-        QVERIFY(app.connectAllAndContinue(wizard, 2));
-        QVERIFY(app.waitForDialog(QStringLiteral("noRelaysDialog")));
-        QVERIFY(app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create")));
-        QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; }));
-        QVERIFY(app.click(QStringLiteral("startButton")));
-        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
-        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
-            },
-            15000));
+        range::RangeDashboardScreen* dashboard = app.loadAnyway();
+        QVERIFY(dashboard != nullptr);
         std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
         QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
         QVERIFY(
@@ -522,25 +500,10 @@ private Q_SLOTS:
         RelayRunApp app(2);
         QVERIFY(app.started());
         app.seedCompetition(2);
-        comp::CompSetupScreen* wizard = app.openWizard();
+        comp::CompSetupScreen* wizard = app.createRelaysInWizard(2);
         QVERIFY(wizard != nullptr);
-        QVERIFY(
-            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
-        QVERIFY(app.chooseCompetitionAndGroup());
-        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
-        QVERIFY(app.connectAllAndContinue(wizard, 2));
-        QVERIFY(app.waitForDialog(QStringLiteral("noRelaysDialog")));
-        QVERIFY(app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create")));
-        QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; }));
-        QVERIFY(app.click(QStringLiteral("startButton")));
-        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
-        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
-            },
-            15000));
+        range::RangeDashboardScreen* dashboard = app.loadAnyway();
+        QVERIFY(dashboard != nullptr);
         std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
         QVERIFY(controller);
         tarvex::test::LogCapture log;
