@@ -58,12 +58,9 @@ private Q_SLOTS:
             return {};
         };
         for (const QSize size : { QSize(1280, 800), QSize(1920, 1080), QSize(1280, 800) }) {
-            // Asked again as a hand dragging the edge goes on: the bar at 1920 wide holds the window
-            // a little wider than 1280 until it lays its controls out for the narrower width.
-            QVERIFY2(waitUntil([&] {
-                app.window.resize(size);
-                return app.window.size() == size;
-            }),
+            // Asked once: the bar laid out for 1920 must not hold the window wider than it is made.
+            app.window.resize(size);
+            QVERIFY2(waitUntil([&] { return app.window.size() == size; }),
                 qPrintable(
                     QStringLiteral("window %1 x %2").arg(app.window.width()).arg(app.window.height())));
             QString fault;

@@ -174,6 +174,9 @@ void DashboardAppBar::rebuild()
     delete m_controls;
     m_widgets.clear();
     m_controls = new QWidget(this);
+    // The controls are made again for each width class, so a window made narrower lays them out
+    // anew once it is: their sum must not hold the window at the wider class's width meanwhile.
+    m_controls->setMinimumWidth(1);
     auto* row = new QHBoxLayout(m_controls);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
