@@ -5,8 +5,8 @@
 namespace tarvex::modes
 {
 
-TxLadderService::TxLadderService(storage::DatabaseHelper& database, ChallengeServiceKind kind, const char* tag,
-    QString challenge, TxLadderTable table, QObject* parent)
+LadderService::LadderService(storage::DatabaseHelper& database, ChallengeServiceKind kind, const char* tag,
+    QString challenge, LadderTable table, QObject* parent)
     : QObject(parent)
     , m_database(database)
     , m_kind(kind)
@@ -16,20 +16,20 @@ TxLadderService::TxLadderService(storage::DatabaseHelper& database, ChallengeSer
 {
 }
 
-TxLadderService::~TxLadderService() = default;
+LadderService::~LadderService() = default;
 
-void TxLadderService::log(const QString& line) const
+void LadderService::log(const QString& line) const
 {
     challengeLog(m_kind, m_tag, line);
 }
 
-void TxLadderService::setSessionActive(bool active)
+void LadderService::setSessionActive(bool active)
 {
     m_isSessionActive = active;
     Q_EMIT sessionActiveChanged();
 }
 
-TXTrainerCertificate TxLadderService::olympicCertificate(
+TXTrainerCertificate LadderService::olympicCertificate(
     TXTrainerCertificate base, TXTrainerCertificateType type, const JourneyDates& journey, qint64 epochMs)
 {
     base.certificateType = type;
@@ -44,7 +44,7 @@ TXTrainerCertificate TxLadderService::olympicCertificate(
     return base;
 }
 
-TXTrainerCertificate TxLadderService::stageCertificate(TXTrainerCertificate base, TXTrainerCertificateType type,
+TXTrainerCertificate LadderService::stageCertificate(TXTrainerCertificate base, TXTrainerCertificateType type,
     TXTrainerStage stage, int requiredWins, qint64 epochMs)
 {
     base.certificateType = type;
@@ -55,7 +55,7 @@ TXTrainerCertificate TxLadderService::stageCertificate(TXTrainerCertificate base
     return base;
 }
 
-TXTrainerCertificate TxLadderService::unlockCertificate(
+TXTrainerCertificate LadderService::unlockCertificate(
     TXTrainerCertificate base, TXTrainerCertificateType type, const JourneyDates& journey, qint64 epochMs)
 {
     base.certificateType = type;
@@ -65,22 +65,22 @@ TXTrainerCertificate TxLadderService::unlockCertificate(
     return base;
 }
 
-QCoro::Task<> TxLadderService::storeCertificate(TXTrainerCertificate certificate)
+QCoro::Task<> LadderService::storeCertificate(TXTrainerCertificate certificate)
 {
     co_await m_database.insertTrainerCertificate(certificateToMap(certificate));
 }
 
-QCoro::Task<std::optional<Json>> TxLadderService::readLadder(QString playerId, training::EventType event)
+QCoro::Task<std::optional<Json>> LadderService::readLadder(QString playerId, training::EventType event)
 {
     return (m_database.*m_table.read)(std::move(playerId), training::toStoredName(event));
 }
 
-QCoro::Task<> TxLadderService::insertLadder(Json row)
+QCoro::Task<> LadderService::insertLadder(Json row)
 {
     return (m_database.*m_table.insert)(std::move(row));
 }
 
-QCoro::Task<> TxLadderService::updateLadder(Json row)
+QCoro::Task<> LadderService::updateLadder(Json row)
 {
     return (m_database.*m_table.update)(std::move(row));
 }

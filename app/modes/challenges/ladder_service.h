@@ -25,7 +25,7 @@ namespace tarvex::modes
 {
 
 // The store operations of one challenge's ladder table.
-struct TxLadderTable {
+struct LadderTable {
     QCoro::Task<std::optional<Json>> (storage::DatabaseHelper::*read)(QString playerId, QString eventType);
     QCoro::Task<> (storage::DatabaseHelper::*insert)(Json row);
     QCoro::Task<> (storage::DatabaseHelper::*update)(Json row);
@@ -34,12 +34,12 @@ struct TxLadderTable {
 // What the services of the stage challenges share: the store and the ladder table they keep
 // a player's ladder in, where their lines go, the signals the screens listen to, the run's active
 // flag and the run that unlocked champion.
-class TxLadderService : public QObject
+class LadderService : public QObject
 {
     Q_OBJECT
 
 public:
-    ~TxLadderService() override;
+    ~LadderService() override;
 
     bool isSessionActive() const { return m_isSessionActive; }
     ChallengeServiceKind kind() const { return m_kind; }
@@ -52,8 +52,8 @@ Q_SIGNALS:
 
 protected:
     // `tag` names the service in its lines, `challenge` names the challenge in them.
-    TxLadderService(storage::DatabaseHelper& database, ChallengeServiceKind kind, const char* tag,
-        QString challenge, TxLadderTable table, QObject* parent);
+    LadderService(storage::DatabaseHelper& database, ChallengeServiceKind kind, const char* tag,
+        QString challenge, LadderTable table, QObject* parent);
 
     void log(const QString& line) const;
     void setSessionActive(bool active);
@@ -136,7 +136,7 @@ protected:
 
     storage::DatabaseHelper& m_database;
     ChallengeServiceKind m_kind;
-    const TxLadderTable m_table;
+    const LadderTable m_table;
     bool m_isSessionActive = false;
     // The run whose end advanced from pro, which alone earns the champion-unlock certificate.
     QString m_championUnlockedByRun;
@@ -147,11 +147,11 @@ private:
 };
 
 template <typename Stage>
-QCoro::Task<bool> TxLadderService::loadLadder(QString playerId, training::EventType event, QString eventText,
+QCoro::Task<bool> LadderService::loadLadder(QString playerId, training::EventType event, QString eventText,
     ChallengeProgress<Stage> (*make)(training::EventType, const QString&),
     std::function<void(ChallengeProgress<Stage>)> publish)
 {
-    QPointer<TxLadderService> self(this);
+    QPointer<LadderService> self(this);
     log(QStringLiteral("Initializing %1 for player %2, event: %3").arg(m_challenge, playerId, eventText));
     Q_EMIT statusChanged();
     try {
@@ -186,10 +186,10 @@ QCoro::Task<bool> TxLadderService::loadLadder(QString playerId, training::EventT
 }
 
 template <typename Stage>
-QCoro::Task<std::optional<ChallengeProgress<Stage>>> TxLadderService::saveVerifiedLadder(
+QCoro::Task<std::optional<ChallengeProgress<Stage>>> LadderService::saveVerifiedLadder(
     ChallengeProgress<Stage> next, std::function<void(const QStringList&)> mismatch)
 {
-    QPointer<TxLadderService> self(this);
+    QPointer<LadderService> self(this);
     co_await updateLadder(next.toMap());
     if (!self) {
         co_return std::nullopt;

@@ -44,7 +44,7 @@ template <typename Session, typename Stage> struct LadderRunStart {
 
 // A stage challenge's service state over the shared ladder base: the player's ladder and the active
 // run, each announced when it changes.
-template <typename Session, typename Stage> class TxRunLadderService : public TxLadderService
+template <typename Session, typename Stage> class RunLadderService : public LadderService
 {
 public:
     using Progress = ChallengeProgress<Stage>;
@@ -53,7 +53,7 @@ public:
     const std::optional<Session>& activeSession() const { return m_activeSession; }
 
 protected:
-    using TxLadderService::TxLadderService;
+    using LadderService::LadderService;
 
     // The ladder loaded (see loadLadder) and published.
     QCoro::Task<bool> loadProgress(QString playerId, training::EventType event, QString eventText,
@@ -74,7 +74,7 @@ protected:
         }
         const Session run = *m_activeSession;
         const Progress before = *m_progress;
-        QPointer<TxLadderService> self(this);
+        QPointer<LadderService> self(this);
         m_championUnlockedByRun.clear();
         try {
             const QDateTime now = QDateTime::currentDateTime();
@@ -115,7 +115,7 @@ protected:
     QCoro::Task<bool> startLadderRun(
         QString trainingSessionId, Stage stage, LadderRunStart<Session, Stage> start)
     {
-        QPointer<TxLadderService> self(this);
+        QPointer<LadderService> self(this);
         try {
             requireUnlocked(m_progress, stage);
             const Session run
@@ -147,7 +147,7 @@ protected:
         if (!m_progress) {
             co_return;
         }
-        QPointer<TxLadderService> self(this);
+        QPointer<LadderService> self(this);
         const Progress next = ladderAfterTimeout(*m_progress);
         try {
             co_await updateLadder(next.toMap());
@@ -220,7 +220,7 @@ protected:
         if (run.stage != Stage::pro || m_championUnlockedByRun != run.id) {
             co_return std::nullopt;
         }
-        QPointer<TxLadderService> self(this);
+        QPointer<LadderService> self(this);
         const TXTrainerCertificate unlock = unlockCertificate(std::move(base), type, journey, epochMs);
         co_await storeCertificate(unlock);
         if (self) {

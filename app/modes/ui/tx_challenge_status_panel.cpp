@@ -10,7 +10,7 @@
 namespace tarvex::modes
 {
 
-TxChallengeStatusPanel::TxChallengeStatusPanel(TxLadderService& service, const QString& key, QWidget* parent)
+TxChallengeStatusPanel::TxChallengeStatusPanel(LadderService& service, const QString& key, QWidget* parent)
     : QWidget(parent)
     , m_service(service)
     , m_key(key)
@@ -32,8 +32,8 @@ TxChallengeStatusPanel::TxChallengeStatusPanel(TxLadderService& service, const Q
 void TxChallengeStatusPanel::finishRow()
 {
     m_inner->addSpacing(12);
-    connect(&m_service, &TxLadderService::progressChanged, this, &TxChallengeStatusPanel::refresh);
-    connect(&m_service, &TxLadderService::activeSessionChanged, this, &TxChallengeStatusPanel::refresh);
+    connect(&m_service, &LadderService::progressChanged, this, &TxChallengeStatusPanel::refresh);
+    connect(&m_service, &LadderService::activeSessionChanged, this, &TxChallengeStatusPanel::refresh);
     refresh();
 }
 

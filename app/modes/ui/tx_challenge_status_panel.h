@@ -12,7 +12,7 @@ namespace tarvex::modes
 {
 
 class StreakCounter;
-class TxLadderService;
+class LadderService;
 
 // The lane's live row of a stage challenge: the stage badge and the streak, then what the challenge
 // measures. Empty while the service holds no ladder.
@@ -31,7 +31,7 @@ protected:
     };
 
     // `key` names the row and its parts ("solo_tx_spread" gives "solo_tx_spread_status", ...).
-    TxChallengeStatusPanel(TxLadderService& service, const QString& key, QWidget* parent);
+    TxChallengeStatusPanel(LadderService& service, const QString& key, QWidget* parent);
 
     // Called last by the subclass's constructor, once its own parts stand in `measureRow()`.
     void finishRow();
@@ -42,7 +42,7 @@ protected:
     virtual void refreshMeasure() = 0;
 
 private:
-    TxLadderService& m_service;
+    LadderService& m_service;
     QString m_key;
     QWidget* m_row = nullptr;
     QHBoxLayout* m_inner = nullptr;

@@ -42,7 +42,7 @@ protected:
     {
         if (database != nullptr && playerId) {
             m_service = std::make_unique<Service>(*database, ChallengeServiceKind::lane);
-            connect(m_service.get(), &TxLadderService::progressChanged, this, &TxLadderLevelChooser::rebuild);
+            connect(m_service.get(), &LadderService::progressChanged, this, &TxLadderLevelChooser::rebuild);
             auto load = [](TxLadderLevelChooser* self, std::shared_ptr<bool> alive, Service* service,
                             QString player, training::EventType loaded) -> QCoro::Task<> {
                 const bool ok = co_await service->initialize(player, loaded);

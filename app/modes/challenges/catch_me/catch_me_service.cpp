@@ -42,7 +42,7 @@ CatchMeRandomSource unseededCatchMeRandom()
 
 CatchMeService::CatchMeService(
     storage::DatabaseHelper& database, CatchMeServiceKind kind, CatchMeRandomSource random, QObject* parent)
-    : TxRunLadderService(database, kind, "CatchMeService", QStringLiteral("Zirav Ov"),
+    : RunLadderService(database, kind, "CatchMeService", QStringLiteral("Zirav Ov"),
         { &storage::DatabaseHelper::getCatchMeProgress, &storage::DatabaseHelper::insertCatchMeProgress,
             &storage::DatabaseHelper::updateCatchMeProgress },
         parent)

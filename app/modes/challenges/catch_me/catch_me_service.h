@@ -54,7 +54,7 @@ CatchMeRandomSource unseededCatchMeRandom();
 // Runs Zirav Ov for one player and event at a time: the ladder record, the ghost's shots and the
 // target, every shot's elimination check, and the end of the run with its certificates. The ladder's
 // store, signals and the run's end are the ones the stage challenges share.
-class CatchMeService : public TxRunLadderService<CatchMeSession, CatchMeStage>
+class CatchMeService : public RunLadderService<CatchMeSession, CatchMeStage>
 {
     Q_OBJECT
 

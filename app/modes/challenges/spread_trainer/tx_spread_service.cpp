@@ -24,7 +24,7 @@ QString mm1(double value)
 
 TXSpreadService::TXSpreadService(
     storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
-    : TxRunLadderService(database, kind, "TXSpreadService", QStringLiteral("DI Vedevu"),
+    : RunLadderService(database, kind, "TXSpreadService", QStringLiteral("DI Vedevu"),
         { &storage::DatabaseHelper::getSpreadProgress, &storage::DatabaseHelper::insertSpreadProgress,
             &storage::DatabaseHelper::updateSpreadProgress },
         parent)

@@ -40,7 +40,7 @@ struct TXSpreadShotResult {
 // Runs DI Vedevu for one player and event at a time: the ladder record, the cumulative group of the
 // run measured after every match shot against the stage's threshold, the series bookkeeping, the
 // end of the run and its certificates.
-class TXSpreadService : public TxRunLadderService<TXSpreadSession, TXSpreadStage>
+class TXSpreadService : public RunLadderService<TXSpreadSession, TXSpreadStage>
 {
     Q_OBJECT
 

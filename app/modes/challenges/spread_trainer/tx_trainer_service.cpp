@@ -38,7 +38,7 @@ double minimumOf(const TXTrainerSession& run)
 
 TXTrainerService::TXTrainerService(
     storage::DatabaseHelper& database, ChallengeServiceKind kind, QObject* parent)
-    : TxRunLadderService(database, kind, "TXTrainerService", QStringLiteral("VO Rerurav"),
+    : RunLadderService(database, kind, "TXTrainerService", QStringLiteral("VO Rerurav"),
         { &storage::DatabaseHelper::getTrainerProgress, &storage::DatabaseHelper::insertTrainerProgress,
             &storage::DatabaseHelper::updateTrainerProgress },
         parent)

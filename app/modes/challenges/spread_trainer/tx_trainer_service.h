@@ -36,7 +36,7 @@ struct TXTrainerShotResult {
 
 // Runs VO Rerurav for one player and event at a time: the ladder, every shot GREEN or RED against
 // the stage's minimum, the champion total, the end of the run and its certificates.
-class TXTrainerService : public TxRunLadderService<TXTrainerSession, TXTrainerStage>
+class TXTrainerService : public RunLadderService<TXTrainerSession, TXTrainerStage>
 {
     Q_OBJECT
 
