@@ -201,6 +201,8 @@ private Q_SLOTS:
         QLabel* text = nullptr;
         QVERIFY(waitUntil([&] { return (text = qobject_cast<QLabel*>(t.visible("directCardText"))) != nullptr; }));
         QVERIFY2(text->text().endsWith(kept + QStringLiteral(":10901")), qPrintable(text->text()));
+        // The fake link opens no socket: a refused entry's CONNECT, aimed at the default access
+        // point, is only recorded, never sent.
         t.link.attempts.clear();
         QPushButton* connectButton = nullptr;
         QVERIFY(waitUntil([&] { return (connectButton = qobject_cast<QPushButton*>(t.visible("directConnect"))) != nullptr; }));
