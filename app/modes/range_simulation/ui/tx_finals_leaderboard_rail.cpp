@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 
@@ -68,6 +69,12 @@ TxFinalsLeaderboardRail::RailRow TxFinalsLeaderboardRail::makeRow(int index)
     row.total = new QLabel(row.frame);
     row.total->setObjectName(QStringLiteral("txRailTotal"));
     row.total->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    // Wide enough for any final's total from the start: a total gaining a digit then never waits
+    // for a relayout of its row, so no frame draws it cut, and the names beside it do not jump.
+    QFont totalFont = row.total->font();
+    totalFont.setBold(true);
+    row.total->setMinimumWidth(QFontMetrics(totalFont).horizontalAdvance(QStringLiteral("888.8")));
+    row.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(row.total);
     m_column->insertWidget(m_column->count() - 1, row.frame);
     return row;
