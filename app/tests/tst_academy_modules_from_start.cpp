@@ -509,6 +509,75 @@ private Q_SLOTS:
         }
     }
 
+    void aDiVedevuGameOverCompletesItsRowAtOnce_data()
+    {
+        QTest::addColumn<int>("tight");
+        QTest::newRow("over at the second shot") << 1;
+        QTest::newRow("over after a full series") << 11;
+    }
+
+    // A Champion DI Vedevu run whose group grows past the 20 mm limit: its GAME OVER gives the
+    // session's row its final status there and then, with the shots fired and their total, and
+    // leaving by "Back to Academy" keeps it so; no start of the application is needed for it.
+    void aDiVedevuGameOverCompletesItsRowAtOnce()
+    {
+        QFETCH(int, tight);
+        tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
+        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        QVERIFY(trainer.openSoloHome([] { seedSpreadChampion(2); }));
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        QVERIFY(enterAcademy(trainer));
+        solo::HomeScreen* screen = startSpreadRun(trainer);
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        for (int shot = 0; shot <= tight; ++shot) {
+            const int before = solo::matchShotCountOf(c.state.series);
+            // The last one lands 30 mm away from the others.
+            trainer.target.sendShot(shot == tight ? 30.0 : 0.1 * (shot % 5), 0.0);
+            QVERIFY(tarvex::test::waitUntil([&] { return solo::matchShotCountOf(c.state.series) > before; }, 5000));
+        }
+        const QString run = c.state.sessionId;
+        QVERIFY(!run.isEmpty());
+        const QString row = QStringLiteral(
+            "SELECT status || ' ' || (SELECT count(*) FROM shots s JOIN series r ON s.seriesId = r.id "
+            "WHERE r.sessionId = sessions.id) || ' ' || printf('%.1f', totalDecimalScore) || ' ' || "
+            "printf('%.1f', (SELECT COALESCE(SUM(s.decimalScore), 0) FROM shots s JOIN series r ON "
+            "s.seriesId = r.id WHERE r.sessionId = sessions.id)) FROM sessions WHERE id = '%1'")
+                                .arg(run);
+        QString stored;
+        const auto completeWithItsShots = [&] {
+            stored = tarvex::test::sqliteRead(database, row);
+            const QStringList parts = stored.split(QLatin1Char(' '));
+            return parts.size() == 4 && parts[0] == QStringLiteral("complete")
+                && parts[1] == QString::number(tight + 1) && parts[2] == parts[3] && parts[2].toDouble() > 0.0;
+        };
+        QVERIFY2(tarvex::test::waitUntil(completeWithItsShots, 5000), qPrintable(stored));
+        modes::TxSpreadDesktopDialog* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                for (auto* shown : trainer.shown().findChildren<modes::TxSpreadDesktopDialog*>()) {
+                    dialog = shown->isVisible() ? shown : dialog;
+                }
+                return dialog != nullptr;
+            },
+            10000));
+        // A shot after the end joins nothing.
+        trainer.target.sendShot(0.0, 0.0);
+        tarvex::test::spinFor(300);
+        QCOMPARE(solo::matchShotCountOf(c.state.series), tight + 1);
+        QPushButton* back = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            back = button->text() == QStringLiteral("Back to Academy") ? button : back;
+        }
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<academy::TxSpreadPage*>(trainer.nav->top()) != nullptr; }));
+        tarvex::test::spinFor(500);
+        QVERIFY2(completeWithItsShots(), qPrintable(stored));
+    }
+
     // A tenth Champion DI Vedevu win in a row, played from the start screen: the Olympic certificate
     // full screen without a next challenge, shared as one PNG that is removed afterwards, and its
     // review opening the match report of this run under the DI Vedevu label.

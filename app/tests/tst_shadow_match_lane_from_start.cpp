@@ -37,6 +37,9 @@
 #include "tests/support/test_home.h"
 
 #include <QLabel>
+#include "modes/records/academy_history_row.h"
+#include "training/solo_session_recorder.h"
+
 #include <QPushButton>
 #include <QTest>
 
@@ -62,12 +65,13 @@ namespace
 struct LaneMatch : tarvex::test::StandaloneLaneRun {
     int fired = 0;
 
-    bool open()
+    // guest: the lane's guest races, the saved shooter standing by.
+    bool open(bool guest = false)
     {
         if (!openLane([this] { shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), timers); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
-                QStringLiteral("shadowMatch"))) {
+                QStringLiteral("shadowMatch"), guest)) {
             return false;
         }
         historical::ShadowMatchChooser* chooser = nullptr;
@@ -147,6 +151,8 @@ private Q_SLOTS:
         QVERIFY(lane.open());
         shadow::SoloShadowMatch* race = lane.race();
         QCOMPARE(race->shotLimit(), 60);
+        // The home's database may outlive a case: what this race adds is counted.
+        const int rowsBefore = lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt();
         QVERIFY(lane.toMatch());
         QVERIFY(tarvex::test::waitUntil([&] { return race->engine().opponentShotsRevealed() == 1; }));
         QVERIFY(lane.fire(10, 9.8));
@@ -180,8 +186,13 @@ private Q_SLOTS:
         QVERIFY(page->result().isIntegerScoring);
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("shadowMatchClosing")));
         QVERIFY(page->findChild<QPushButton*>(QStringLiteral("solo_shadow_result_export")));
-        tarvex::test::spinFor(200);
-        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")), QStringLiteral("0"));
+        // The saved shooter's race is kept where the shooter's results live, stopped as it was.
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt() == rowsBefore + 1;
+        }));
+        QCOMPARE(lane.sql(QStringLiteral("SELECT playerId || ' ' || modeKey || ' ' || playerScore FROM academy_mode_sessions "
+                                         "ORDER BY rowid DESC LIMIT 1")),
+            QStringLiteral("%1 shadowMatch %2").arg(lane.shooter->id).arg(std::llround(userTotal)));
         page->findChild<QPushButton*>(QStringLiteral("solo_shadow_result_back"))->click();
         QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
     }
@@ -193,6 +204,7 @@ private Q_SLOTS:
         LaneMatch lane;
         QVERIFY(lane.open());
         shadow::SoloShadowMatch* race = lane.race();
+        const int rowsBefore = lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt();
         QVERIFY(lane.toMatch());
         tarvex::test::LogCapture capture;
         QVERIFY(lane.fire(60, 10.0));
@@ -207,7 +219,46 @@ private Q_SLOTS:
         page->findChild<QPushButton*>(QStringLiteral("solo_shadow_result_back"))->click();
         QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
         QVERIFY(tarvex::test::waitUntil([&] { return !race->result() || race->finished(); }));
-        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")), QStringLiteral("0"));
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt(), rowsBefore + 1);
+    }
+
+    void aRaceLeavesItsRowWhereItsAthletesResultsLive_data()
+    {
+        QTest::addColumn<bool>("guest");
+        QTest::newRow("saved shooter") << false;
+        QTest::newRow("guest") << true;
+    }
+
+    // Sixty shots of a saved shooter leave one Vidovu Rizod row under the shooter's id, naming the
+    // lane's recorded session, with the race's detail read back whole; the guest's race keeps none.
+    void aRaceLeavesItsRowWhereItsAthletesResultsLive()
+    {
+        QFETCH(bool, guest);
+        LaneMatch lane;
+        QVERIFY(lane.open(guest));
+        shadow::SoloShadowMatch* race = lane.race();
+        training::SoloSessionRecorder* recorder = lane.service().recorder();
+        const QString sessionId = recorder != nullptr && recorder->recording() ? recorder->recording()->sessionId : QString();
+        QVERIFY(guest || !sessionId.isEmpty());
+        const int rowsBefore = lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt();
+        QVERIFY(lane.toMatch());
+        QVERIFY(lane.fire(60, 9.6));
+        QVERIFY(race->finished() && race->result());
+        const mode_records::ShadowMatchResult result = *race->result();
+        tarvex::test::spinFor(300);
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt(), rowsBefore + (guest ? 0 : 1));
+        if (guest) {
+            return;
+        }
+        QCOMPARE(lane.sql(QStringLiteral("SELECT playerId || ' ' || modeKey || ' ' || sessionId || ' ' || playerScore "
+                                         "FROM academy_mode_sessions ORDER BY rowid DESC LIMIT 1")),
+            QStringLiteral("%1 shadowMatch %2 %3").arg(lane.shooter->id, sessionId).arg(std::llround(result.userTotal)));
+        QCOMPARE(lane.sql(QStringLiteral("SELECT playerId FROM sessions WHERE id = '%1'").arg(sessionId)), lane.shooter->id);
+        const std::optional<mode_records::ShadowMatchResult> stored = mode_records::shadowMatchResultFromDetailJson(
+            lane.sql(QStringLiteral("SELECT detailJson FROM academy_mode_sessions ORDER BY rowid DESC LIMIT 1")));
+        QVERIFY(stored);
+        QCOMPARE(stored->userTotal, result.userTotal);
+        QCOMPARE(stored->totalShots, 60);
     }
 
     // The lane's target during the race is the shadow target view: the athlete's revealed shots of

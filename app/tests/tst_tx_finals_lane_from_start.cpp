@@ -33,6 +33,7 @@
 #include "shell/service_locator.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
+#include "training/solo_session_recorder.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -67,12 +68,13 @@ namespace
 // START: the lane's solo final beside the chosen final's seven.
 struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
 
-    bool open()
+    // guest: the lane's guest shoots, the saved shooter standing by.
+    bool open(bool guest = false)
     {
         if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), timers); field::installFieldModePages(shell::ServiceLocator::instance()); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
-                QStringLiteral("txFinals"))) {
+                QStringLiteral("txFinals"), guest)) {
             return false;
         }
         historical::TxFinalsChooser* chooser = nullptr;
@@ -154,6 +156,14 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
         QPointer<field::TxFinalsStandingsDialog> held(dialog);
         dialog->continueButton()->click();
         return tarvex::test::waitUntil([&] { return !held || !held->isVisible(); }, 5000);
+    }
+
+    QString sql(const QString& query)
+    {
+        storage::Database* db
+            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        const Json value = db->queryValue(query);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
     }
 
     ~LaneTxFinals()
@@ -300,6 +310,74 @@ private Q_SLOTS:
         page->findChild<QPushButton*>(QStringLiteral("solo_tx_finals_result_back"))->click();
         QVERIFY(tarvex::test::waitUntil([&] { return lane.nav->top() != page; }));
         QCOMPARE(lane.nav->top(), before);
+    }
+
+    void aKeptAthletesFinalLeavesItsHistoryRow_data()
+    {
+        QTest::addColumn<bool>("guest");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("saved shooter, out after series five") << false << false;
+        QTest::newRow("saved shooter, stopped after three shots") << false << true;
+        QTest::newRow("guest, stopped after three shots") << true << true;
+    }
+
+    // A lane final of a saved shooter, run to the elimination or stopped by the operator, leaves one
+    // TX Finals row under the shooter's id with its recorded session and its result, as the desktop
+    // keeps one; the guest's final keeps none.
+    void aKeptAthletesFinalLeavesItsHistoryRow()
+    {
+        QFETCH(bool, guest);
+        QFETCH(bool, stopped);
+        LaneTxFinals lane;
+        QVERIFY(lane.open(guest));
+        field::SoloTxFinals* mode = lane.mode();
+        training::SoloSessionRecorder* recorder = lane.service().recorder();
+        const QString sessionId = recorder != nullptr && recorder->recording() ? recorder->recording()->sessionId : QString();
+        const int rowsBefore = lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt();
+        QVERIFY(guest || !sessionId.isEmpty());
+        QVERIFY(lane.toMatch());
+        if (stopped) {
+            for (int shot = 0; shot < 3; ++shot) {
+                QVERIFY(lane.toWindow());
+                QVERIFY(lane.fire(true));
+            }
+            QVERIFY(tarvex::test::waitUntil([&] { return mode->txFinals().userShots().size() == 3; }, 3000));
+            lane_display::stopStandaloneSession(lane.service());
+            QVERIFY(tarvex::test::waitUntil([&] { return lane.mode() == nullptr; }, 5000));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top()) != nullptr; }, 5000));
+        } else {
+            for (int series = 1; series <= 4; ++series) {
+                for (int shot = 0; shot < (series <= 2 ? 5 : 2); ++shot) {
+                    QVERIFY(lane.toWindow());
+                    QVERIFY(lane.fire(true));
+                }
+                QVERIFY(lane.closeStandings(series));
+            }
+            for (int shot = 0; shot < 2; ++shot) {
+                QVERIFY(lane.toWindow());
+                QVERIFY(lane.fire(false));
+            }
+            QVERIFY(tarvex::test::waitUntil([&] { return mode->userEliminated(); }, 5000));
+            QVERIFY(lane.closeStandings(5));
+            QVERIFY(tarvex::test::waitUntil([&] { return mode->result().has_value(); }, 5000));
+        }
+        auto* page = qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top());
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top())) != nullptr; }, 5000));
+        tarvex::test::spinFor(300);
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt(), rowsBefore + (guest ? 0 : 1));
+        if (guest) {
+            return;
+        }
+        const field::TXFinalsResult result = page->result();
+        QCOMPARE(lane.sql(QStringLiteral("SELECT playerId || ' ' || modeKey || ' ' || sessionId || ' ' || "
+                                         "printf('%.1f', playerDecimal) || ' ' || position || ' ' || fieldSize "
+                                         "FROM academy_mode_sessions ORDER BY rowid DESC LIMIT 1")),
+            QStringLiteral("%1 txFinalsComp %2 %3 %4 8")
+                .arg(lane.shooter->id, sessionId, QString::number(result.userTotal, 'f', 1))
+                .arg(result.userPlacement));
+        QCOMPARE(lane.sql(QStringLiteral("SELECT playerId FROM sessions WHERE id = '%1'").arg(sessionId)), lane.shooter->id);
     }
 };
 

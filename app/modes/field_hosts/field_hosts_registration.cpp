@@ -45,9 +45,10 @@ void installFieldModeHosts(shell::ServiceLocator& locator, modes::ModeTimerSourc
             navigator, context, std::move(choice), shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
     };
     modes::ModeTimerSource* source = &timers;
-    starts.txFinals = [source](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
-                          historical::TxFinalsChoice choice) {
-        return startLaneTxFinals(navigator, context, std::move(choice), *source);
+    starts.txFinals = [source, &locator](shell::Navigator& navigator,
+                          const lane_display::AcademySessionContext& context, historical::TxFinalsChoice choice) {
+        return startLaneTxFinals(navigator, context, std::move(choice), *source,
+            shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
     };
     historical::setLaneHistoricalStarts(std::move(starts));
 }

@@ -105,7 +105,7 @@ QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
 
 QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::TxFinalsChoice choice,
-    modes::ModeTimerSource& timers)
+    modes::ModeTimerSource& timers, std::shared_ptr<storage::DatabaseHelper> database)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
@@ -119,6 +119,12 @@ QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
     start.metadata["txFinalsNation"] = choice.nation.toStdString();
     auto mode = std::make_unique<SoloTxFinals>(choice.finalists, context.playShotSound, timers);
     mode->setStoppedSink(laneStoppedSink(navigator, QStringLiteral("txFinals")));
+    const std::optional<QString> athlete = historical::laneHistoryAthlete(context);
+    if (database && athlete) {
+        mode->setHistorySink(*athlete, choice.eventCode, [database](Json row) {
+            mode_records::saveAcademyHistoryRow(database, std::move(row));
+        });
+    }
     start.adapter = std::move(mode);
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;

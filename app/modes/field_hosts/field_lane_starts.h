@@ -23,9 +23,10 @@ QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice,
     std::shared_ptr<storage::DatabaseHelper> database = nullptr);
 
-// TX Finals: the lane's solo final beside the chooser's seven finalists, on the given clock.
+// TX Finals: the lane's solo final beside the chooser's seven finalists, on the given clock; with a
+// database, as above.
 QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::TxFinalsChoice choice,
-    modes::ModeTimerSource& timers);
+    modes::ModeTimerSource& timers, std::shared_ptr<storage::DatabaseHelper> database = nullptr);
 
 } // namespace tarvex::field

@@ -80,6 +80,9 @@ QCoro::Task<> SoloTxFinals::startSoloTxFinals()
     if (!*alive || m_disposed) {
         co_return;
     }
+    if (host() != nullptr) {
+        m_sessionId = host()->currentSessionIdOf().value_or(QString());
+    }
     m_started = m_engine.startTxFinal(
         m_finalists, m_shooterName.isEmpty() ? QStringLiteral("Athlete") : m_shooterName, m_shooterNation);
     if (!m_started) {
@@ -317,6 +320,11 @@ void SoloTxFinals::deliverTxFinalsResult(SoloTxFinalsResult result)
         host()->announce(modes::finalsMedalLine(result.userPlacement));
     }
     m_result = std::move(result);
+    if (m_historySink && !m_historyAthlete.isEmpty()) {
+        const TXFinalsResult kept = txFinalsResultOfLane(*m_result);
+        m_historySink(fieldSessionRow(training::MatchMode::txFinalsComp, m_historyEventCode, m_historyAthlete,
+            m_sessionId, txFinalsRowColumns(kept), txFinalsResultToDetail(kept)));
+    }
     if (!hostValid && m_stoppedSink) {
         m_stoppedSink(Json { { "userPlacement", m_result->userPlacement },
             { "result", txFinalsResultToDetail(txFinalsResultOfLane(*m_result)) } });

@@ -42,6 +42,14 @@ public:
 
     // Where the result goes when the operator stops the session: "result" holds its detail form.
     void setStoppedSink(FieldStoppedSink sink) { m_stoppedSink = std::move(sink); }
+    // The final is kept for `athleteId` under the event group `eventCode`: its mode-history row goes
+    // to `sink` once the result is made, whether the final ran to its end or was stopped.
+    void setHistorySink(QString athleteId, QString eventCode, FieldHistorySink sink)
+    {
+        m_historyAthlete = std::move(athleteId);
+        m_historyEventCode = std::move(eventCode);
+        m_historySink = std::move(sink);
+    }
     // The lane screen's standings dialog has closed.
     void dismissTxFinalsStandings();
     // Tests draw the same delays every run.
@@ -87,6 +95,11 @@ private:
     std::optional<TXFinalsStandingsSnapshot> m_snapshot;
     std::optional<SoloTxFinalsResult> m_result;
     FieldStoppedSink m_stoppedSink;
+    QString m_historyAthlete;
+    QString m_historyEventCode;
+    FieldHistorySink m_historySink;
+    // The lane's recorded session, read once it is recorded: a stopped lane no longer tells it.
+    QString m_sessionId;
     training::EventType m_eventType = training::EventType::airPistol10m;
     QString m_shooterName;
     QString m_shooterNation;

@@ -64,6 +64,9 @@ QCoro::Task<> SoloShadowMatch::startShadowMatchOnLane()
     if (!*alive || m_disposed) {
         co_return;
     }
+    if (m_host != nullptr) {
+        m_sessionId = m_host->currentSessionIdOf().value_or(QString());
+    }
     m_active = m_engine.start(m_event, m_opponent);
     if (m_active) {
         tick();
@@ -192,6 +195,9 @@ void SoloShadowMatch::deliverShadowMatchResult(const mode_records::ShadowMatchRe
     m_revealTimer.reset();
     m_ticker.reset();
     m_result = result;
+    if (m_historySink) {
+        m_historySink(result, m_sessionId);
+    }
     const bool hostValid = m_host != nullptr && m_host->valid();
     if (m_host != nullptr) {
         // A stopped lane has invalidated its host already: the host drops the line.

@@ -18,6 +18,9 @@ namespace tarvex::shadow
 // Where the result of a stopped session goes: the lane has let go of the mode by then, so the
 // result cannot wait in the mode's notifier for the screen.
 using ShadowMatchStoppedSink = std::function<void(const mode_records::ShadowMatchResult& result)>;
+// Where a finished race of a kept athlete goes, with the lane's recorded session.
+using ShadowMatchHistorySink
+    = std::function<void(const mode_records::ShadowMatchResult& result, const QString& sessionId)>;
 
 // Vidovu Rizod on a lane display, over the lane's 60-shot match: the user's match shots into the
 // engine through one serial queue, the athlete's reveals (the first at the start of match time, then
@@ -40,6 +43,8 @@ public:
     QList<lane_display::ModeResultNotifier*> resultNotifiers() override { return { &m_resultNotifier }; }
 
     void setStoppedSink(ShadowMatchStoppedSink sink) { m_stoppedSink = std::move(sink); }
+    // The race is kept: its result goes to `sink` once made, at the last shot or at a stop.
+    void setHistorySink(ShadowMatchHistorySink sink) { m_historySink = std::move(sink); }
     // Called by the lane screen once its result page has closed.
     void clearPublishedResult() { m_resultNotifier.clear(); }
 
@@ -81,6 +86,9 @@ private:
     std::unique_ptr<modes::ModeTimer> m_revealTimer;
     std::unique_ptr<modes::ModeTimer> m_ticker;
     ShadowMatchStoppedSink m_stoppedSink;
+    ShadowMatchHistorySink m_historySink;
+    // The lane's recorded session, read once it is recorded: a stopped lane no longer tells it.
+    QString m_sessionId;
     std::optional<mode_records::ShadowMatchResult> m_result;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Last, so that it goes first: no queued job outlives the members it reads.

@@ -178,6 +178,22 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
     }
 }
 
+void MatchCompletion::closeEndedRun()
+{
+    HomeScreenState& state = m_match.state;
+    if (state.phase == training::MatchPhase::complete || state.sessionId.isEmpty()) {
+        return;
+    }
+    state.phase = training::MatchPhase::complete;
+    // The next save of the screen (on leaving it) writes the row as complete too.
+    state.needsSave = true;
+    m_clock.stopClockTicker();
+    m_match.requestUpdate();
+    AppLogger::log(QStringLiteral("Run ended by its mode: session completed"), kMatchCompletionTag);
+    const std::optional<players::Player> player = m_match.presetPlayer();
+    startCompletion(player ? player->id : QString::fromLatin1(storage::kGuestPlayerId), player.has_value());
+}
+
 void MatchCompletion::startCompletion(const QString& playerId, bool withPlayer)
 {
     const std::shared_ptr<SoloFlowRecords> records = m_records;

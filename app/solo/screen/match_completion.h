@@ -50,6 +50,11 @@ public:
     // cardHiddenByMode: the mode's own outcome dialog already took the card's place.
     void showMatchCompleteOverlay(bool cardHiddenByMode = false);
     void updatePerformanceRecords();
+    // A run its mode ended before its last shot (a DI Vedevu group over its limit): the session is
+    // frozen, as the last shot would have frozen it, and its row completed now with the shots it
+    // holds, so no later save or restart finds it still running. No countdown and no card: the
+    // mode shows its own outcome.
+    void closeEndedRun();
     // Leaving the card towards the certificate.
     void cancelCertificateTimer();
     void hideCompletionCard();

@@ -1,9 +1,11 @@
 #include "modes/academy/ui/academy_tour_dialog.h"
 
 #include "modes/academy/ui/academy_dialog_frame.h"
+#include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_pages.h"
 #include "modes/academy/ui/academy_tour_page_card.h"
 #include "players/academy_tour_service.h"
+#include "players/ui/match_selector_screen.h"
 #include "shell/ui/navigator.h"
 
 #include <QAbstractButton>
@@ -267,6 +269,28 @@ QCoro::Task<> AcademyTourDialog::closeAcademyTour(bool commit)
     handClosed();
 }
 
+namespace
+{
+
+// Where a mode opened from the tour goes: over the Academy hub. The tour also opens over the solo home
+// (at a new player's first visit, or from a mode chip of the TX Academy card); a lobby's START replaces
+// the lobby with the shooting screen, so a mode opened straight over the home came back to the home at
+// its result's "Back to Academy". The hub takes the home's place first, as the home's TX Academy does.
+QWidget* academyUnder(QWidget* anchor, const AcademyUiServicesPtr& services, const players::Player& player)
+{
+    shell::Navigator* navigator = qobject_cast<shell::Navigator*>(anchor);
+    if (navigator == nullptr) {
+        navigator = shell::Navigator::of(anchor);
+    }
+    if (navigator == nullptr || qobject_cast<shell::MatchSelectorScreen*>(navigator->top()) == nullptr) {
+        return anchor;
+    }
+    navigator->replace(new AcademyHubPage(services, player));
+    return navigator;
+}
+
+} // namespace
+
 QCoro::Task<> AcademyTourDialog::openModeFromTour(QString modeKey)
 {
     if (m_leaving) {
@@ -292,7 +316,7 @@ QCoro::Task<> AcademyTourDialog::openModeFromTour(QString modeKey)
     owner->closeFrame();
     handClosed();
     if (desktop && player && anchor != nullptr) {
-        openAcademyModePage(anchor, modeKey, *player);
+        openAcademyModePage(academyUnder(anchor, m_services, *player), modeKey, *player);
     } else if (openMode) {
         openMode(modeKey);
     }

@@ -158,6 +158,8 @@ QCoro::Task<> TxSpreadScreenFlow::onShot(training::Shot shot)
             co_return;
         }
         if (result.gameOver) {
+            // The run is over here, not at the next start: its row gets its final status now.
+            m_screen.matchCompletion().closeEndedRun();
             co_await SignalWait(m_timings.spreadGameOverDelay.count());
             if (!self || !m_screen.isShown()) {
                 co_return;

@@ -120,6 +120,16 @@ QCoro::Task<bool> startLaneMatch(shell::Navigator& navigator,
             }
         });
     });
+    // A kept athlete's race leaves its mode-history row where the athlete's results live, as the
+    // desktop's does.
+    const std::shared_ptr<storage::DatabaseHelper> database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+    if (const std::optional<QString> athlete = historical::laneHistoryAthlete(context); database && athlete) {
+        race->setHistorySink([database, athlete = *athlete, eventCode = choice.eventCode](
+                                 const mode_records::ShadowMatchResult& result, const QString& sessionId) {
+            mode_records::saveAcademyHistoryRow(
+                database, mode_records::buildShadowMatchSessionRow(result, eventCode, athlete, sessionId));
+        });
+    }
     start.adapter = std::move(race);
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;

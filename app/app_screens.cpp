@@ -1,0 +1,86 @@
+#include "app_screens.h"
+
+#include "accounts/clubs/ui/club_screen_registration.h"
+#include "accounts/ui/account_screen_registration.h"
+#include "analysis/sessions/training_screen_registration.h"
+#include "analysis/ui/analysis_screen_registration.h"
+#include "audio/ui/door_shot_sound.h"
+#include "biometrics/ui/analysis/velorin_analysis_route.h"
+#include "lane_display/ui/lane_display_entry.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/field/ui/field_screens.h"
+#include "modes/field_hosts/field_hosts_registration.h"
+#include "modes/field_hosts/field_mode_pages.h"
+#include "modes/mode_registration.h"
+#include "modes/range_simulation/ui/range_simulation_registration.h"
+#include "modes/shadow/ui/shadow_match_screens.h"
+#include "modes/shadow/ui/shadow_screens.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/catch_me_lane_outcome_dialog.h"
+#include "modes/ui/catch_me_overlay_host.h"
+#include "modes/ui/catch_me_screen_presenter.h"
+#include "modes/ui/catch_me_status_panel.h"
+#include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/tx_challenge_lane_pages.h"
+#include "modes/ui/tx_challenge_screen_presenter.h"
+#include "players/ui/player_screen_registration.h"
+#include "players/ui/players_hub_screen.h"
+#include "range/competition_ui/competition_ui_registration.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/finals_documents/finals_pdf_actions.h"
+#include "range/finals_ui/finals_list_screen.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
+#include "range/relay_run/ui/relay_run_registration.h"
+#include "range/scheduling/ui/day_planner_screen.h"
+#include "reports/match_film/ui/match_video_opener.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/velorin/ui/velorin_session_export.h"
+#include "shell/service_locator.h"
+#include "solo/views/solo_screen_registration.h"
+#include "tv/ui/tv_main.h"
+
+namespace tarvex
+{
+
+void registerApplicationScreens(shell::ServiceLocator& locator)
+{
+    audio::DoorShotSound::install();
+    solo::registerSoloScreen(locator);
+    modes::registerSoloModes(locator);
+    modes::installAcademyModeLauncher(locator);
+    modes::installCatchMeScreenPresenter(locator);
+    modes::installCatchMeLaneOutcomePresenter(locator);
+    modes::installCatchMeLaneOverlay();
+    modes::installCatchMeLaneStatusPanel();
+    modes::installTxChallengeLaneViews(locator);
+    modes::installTxChallengeScreenPresenter(locator);
+    players::registerPlayerScreens(locator);
+    analysis::registerAnalysisScreens(locator);
+    players::registerPlayersHub(locator);
+    range::registerRangeLaneScreens(locator);
+    training::registerTrainingScreens(locator);
+    range::registerRangeDashboard();
+    competition::registerCompetitionScreens(locator);
+    competition::registerSchedulingScreens(locator);
+    competition::registerRelayRunScreens(locator);
+    tv::registerTvScreens();
+    lane_display::registerLaneDisplayScreens(locator);
+    finals::registerFinalsScreens(locator);
+    academy::registerAcademyScreens(locator);
+    historical::registerHistoricalScreens(locator);
+    reports::registerFinalsDocuments(locator);
+    accounts::registerAccountScreens(locator);
+    clubs::registerClubScreens(locator);
+    match_report::registerMatchReportScreens(locator);
+    reports::registerMatchVideo(locator);
+    biometrics::registerVelorinAnalysisScreens(locator);
+    reports::registerVelorinSessionPdf(locator);
+    simulation::registerRangeSimulationScreens(locator);
+    shadow::installShadowFinalsScreens(locator);
+    shadow::installShadowMatchScreens(locator);
+    field::installFieldScreens(locator);
+    field::installFieldModeHosts(locator);
+    field::installFieldModePages(locator);
+}
+
+} // namespace tarvex
