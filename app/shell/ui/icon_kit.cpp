@@ -542,6 +542,97 @@ void paintConnectionShape(QPainter& p, KitIcon icon)
     }
 }
 
+void paintToolIcon(QPainter& p, KitIcon icon)
+{
+    switch (icon) {
+    case KitIcon::backspace: {
+        QPainterPath outline;
+        outline.moveTo(8, 5);
+        outline.lineTo(21, 5);
+        outline.lineTo(21, 19);
+        outline.lineTo(8, 19);
+        outline.lineTo(2, 12);
+        outline.closeSubpath();
+        p.drawPath(outline);
+        p.drawLine(QPointF(11, 9), QPointF(17, 15));
+        p.drawLine(QPointF(17, 9), QPointF(11, 15));
+        break;
+    }
+    case KitIcon::medalRibbon:
+        p.drawPolyline(QPolygonF({ QPointF(7, 2), QPointF(10, 9) }));
+        p.drawPolyline(QPolygonF({ QPointF(17, 2), QPointF(14, 9) }));
+        p.drawEllipse(QRectF(6, 9, 12, 12));
+        break;
+    case KitIcon::page:
+        p.drawRect(QRectF(5, 3, 14, 18));
+        p.drawLine(QPointF(8, 9), QPointF(16, 9));
+        p.drawLine(QPointF(8, 13), QPointF(16, 13));
+        break;
+    case KitIcon::rankedList:
+        for (double y : { 6.0, 12.0, 18.0 }) {
+            p.drawEllipse(QPointF(5, y), 1.2, 1.2);
+            p.drawLine(QPointF(9, y), QPointF(20, y));
+        }
+        break;
+    case KitIcon::table:
+        p.drawRect(QRectF(3, 4, 18, 16));
+        p.drawLine(QPointF(3, 10), QPointF(21, 10));
+        p.drawLine(QPointF(10, 4), QPointF(10, 20));
+        break;
+    case KitIcon::checkCircleThin:
+        p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
+        p.drawPolyline(QPolygonF({ QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 9) }));
+        break;
+    case KitIcon::heartMonitor: {
+        QPainterPath pulse;
+        pulse.moveTo(2, 12);
+        pulse.lineTo(7, 12);
+        pulse.lineTo(9, 6);
+        pulse.lineTo(13, 19);
+        pulse.lineTo(15, 12);
+        pulse.lineTo(22, 12);
+        p.drawPath(pulse);
+        break;
+    }
+    case KitIcon::circuitBoard:
+        p.drawRect(QRectF(6, 6, 12, 12));
+        p.drawRect(QRectF(10, 10, 4, 4));
+        for (double at : { 9.0, 15.0 }) {
+            p.drawLine(QPointF(at, 2), QPointF(at, 6));
+            p.drawLine(QPointF(at, 18), QPointF(at, 22));
+            p.drawLine(QPointF(2, at), QPointF(6, at));
+            p.drawLine(QPointF(18, at), QPointF(22, at));
+        }
+        break;
+    case KitIcon::tablet:
+        p.drawRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
+        p.drawLine(QPointF(11, 18.5), QPointF(13, 18.5));
+        break;
+    case KitIcon::warningSign: {
+        QPainterPath triangle;
+        triangle.moveTo(12, 3);
+        triangle.lineTo(22, 20);
+        triangle.lineTo(2, 20);
+        triangle.closeSubpath();
+        p.drawPath(triangle);
+        p.drawLine(QPointF(12, 9), QPointF(12, 14));
+        p.drawPoint(QPointF(12, 17));
+        break;
+    }
+    case KitIcon::tickedCircle: {
+        p.drawEllipse(QRectF(2, 2, 20, 20));
+        QPainterPath tick;
+        tick.moveTo(7.5, 12.5);
+        tick.lineTo(10.5, 15.5);
+        tick.lineTo(16.5, 9);
+        p.drawPath(tick);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 // The headband panels' icons are laid out in fractions of their side s, in pixels, with a pen that
 // follows the side; they came from their own painter and keep its exact strokes.
 void paintPanelShape(QPainter& p, KitIcon icon, double s, const QColor& colour)
@@ -642,8 +733,10 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintEntryIcon(p, icon);
     } else if (icon <= KitIcon::plus) {
         paintAccountOrCardIcon(p, icon);
-    } else {
+    } else if (icon <= KitIcon::remove) {
         paintConnectionShape(p, icon);
+    } else {
+        paintToolIcon(p, icon);
     }
 }
 

@@ -12,8 +12,9 @@ namespace tarvex::shell
 {
 
 // Every hand-drawn icon of the program, each drawn once, on the 24 x 24 grid of paintLineIcon. The
-// screen sets (the entry screens, the solo home, the accounts, the headband panels, the simulation
-// cards, the connection screens) name the ones they show; where two sets show a sign with a
+// screen sets (the entry screens, the solo home, the accounts and the club PIN pad, the headband
+// panels, the simulation cards, the connection screens, the lane session's summary and PDF dialog,
+// the TV operations board) name the ones they show; where two sets show a sign with a
 // different drawing, each drawing is its own icon here, so that no screen changes by a pixel.
 enum class KitIcon {
     // Entry screens and the solo home.
@@ -90,6 +91,18 @@ enum class KitIcon {
     label,
     addCircle,
     remove,
+    // The club PIN pad, the lane session's summary and its PDF dialog, the TV operations board.
+    backspace,
+    medalRibbon,
+    page,
+    rankedList,
+    table,
+    checkCircleThin,
+    heartMonitor,
+    circuitBoard,
+    tablet,
+    warningSign,
+    tickedCircle,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

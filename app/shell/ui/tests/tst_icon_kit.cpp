@@ -129,6 +129,17 @@ constexpr KitEntry kEntries[] = {
         { KitIcon::heart, Pen::panel, "heart" },
         { KitIcon::touch, Pen::panel, "touch" },
         { KitIcon::refreshWide, Pen::panel, "refreshWide" },
+        { KitIcon::backspace, Pen::line, "backspace" },
+        { KitIcon::medalRibbon, Pen::line, "medalRibbon" },
+        { KitIcon::page, Pen::line, "page" },
+        { KitIcon::rankedList, Pen::line, "rankedList" },
+        { KitIcon::table, Pen::line, "table" },
+        { KitIcon::checkCircleThin, Pen::line, "checkCircleThin" },
+        { KitIcon::heartMonitor, Pen::line, "heartMonitor" },
+        { KitIcon::circuitBoard, Pen::line, "circuitBoard" },
+        { KitIcon::tablet, Pen::line, "tablet" },
+        { KitIcon::warningSign, Pen::line, "warningSign" },
+        { KitIcon::tickedCircle, Pen::line, "tickedCircle" },
 };
 
 constexpr int kColumns = 10;
