@@ -1,12 +1,10 @@
 #include "modes/shadow/shadow_finals_desktop.h"
 
-#include "audio/shot_fx.h"
 #include "modes/shadow/shadow_finals_options.h"
 #include "modes/shadow/shadow_finals_store.h"
 #include "modes/solo_finals_screen_controller.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
-#include "platform/preference_store.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
 
@@ -48,8 +46,7 @@ const ShadowFinalsDesktopPresenter& shadowFinalsDesktopPresenter()
 
 ShadowFinalsDesktop::ShadowFinalsDesktop(solo::HomeScreenController& screen, modes::ModeTimerSource& timers,
     std::shared_ptr<storage::DatabaseHelper> database)
-    : m_screen(screen)
-    , m_database(std::move(database))
+    : ShadowDesktopRace(screen, std::move(database))
     , m_engine([](const QString& text, LogLevel level) {
         AppLogger::log(text, QStringLiteral("ShadowFinals"), level);
     })
@@ -117,9 +114,7 @@ void ShadowFinalsDesktop::init()
                 }
             });
         }
-        if (m_screen.isShown()) {
-            m_screen.requestUpdate();
-        }
+        refreshScreen();
     } catch (const std::exception& e) {
         AppLogger::log(QStringLiteral("Error initializing Rizuro Vorize: ") + errorText(e), kHomeScreenTag,
             LogLevel::error);
@@ -133,9 +128,7 @@ void ShadowFinalsDesktop::onShot(const training::Shot& shot)
     }
     try {
         const std::optional<ShadowFinalsShotOutcome> outcome = m_engine.processUserShot(shot);
-        if (m_screen.isShown()) {
-            m_screen.requestUpdate();
-        }
+        refreshScreen();
         if (!outcome) {
             return;
         }
@@ -159,24 +152,12 @@ void ShadowFinalsDesktop::revealOpponentShot()
     if (!shot) {
         return;
     }
-    const QString kind
-        = m_screen.event() == training::EventType::airRifle10m ? QStringLiteral("AR") : QStringLiteral("AP");
-    if (const auto& play = shadowFinalsDesktopPresenter().playShotSound) {
-        play(kind);
-    } else {
-        if (!m_shotFx) {
-            m_soundPreferences = std::make_unique<PreferenceStore>();
-            m_shotFx = std::make_unique<audio::ShotFx>(*m_soundPreferences);
-        }
-        m_shotFx->playShotSound(kind);
-    }
+    playShotSound(m_screen.event(), shadowFinalsDesktopPresenter().playShotSound);
     const int stage = mode_records::stageIndexOfShot(n + 1);
     if (stage >= 0) {
         m_revealed[stage].append(ShadowFinals::historicalShotToShot(*shot, n));
     }
-    if (m_screen.isShown()) {
-        m_screen.requestUpdate();
-    }
+    refreshScreen();
     debugPrint(QStringLiteral("[ShadowFinals] Opponent shot %1 revealed (stage %2, score %3)")
                    .arg(n + 1)
                    .arg(stage + 1)

@@ -2,6 +2,7 @@
 
 #include "modes/mode_timers.h"
 #include "modes/records/shadow_finals_result.h"
+#include "modes/shadow/shadow_desktop_race.h"
 #include "modes/shadow/shadow_finals.h"
 #include "modes/shadow/shadow_reveal_clock.h"
 #include "solo/screen/solo_shadow_finals_steps.h"
@@ -13,26 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tarvex::storage
-{
-class DatabaseHelper;
-} // namespace tarvex::storage
-
-namespace tarvex::solo
-{
-class HomeScreenController;
-} // namespace tarvex::solo
-
-namespace tarvex
-{
-class PreferenceStore;
-} // namespace tarvex
-
-namespace tarvex::audio
-{
-class ShotFx;
-} // namespace tarvex::audio
 
 namespace tarvex::shadow
 {
@@ -52,7 +33,7 @@ const ShadowFinalsDesktopPresenter& shadowFinalsDesktopPresenter();
 // The Rizuro Vorize race on the solo shooting screen: the medalist and tier from the match options,
 // the user's match shots into the engine, the medalist's reveals, and at the end the result filed
 // (with a player and a session) and shown.
-class ShadowFinalsDesktop : public solo::SoloShadowFinalsSteps
+class ShadowFinalsDesktop : public solo::SoloShadowFinalsSteps, private ShadowDesktopRace
 {
     Q_OBJECT
 
@@ -80,15 +61,11 @@ private:
     bool running() const;
     QCoro::Task<> finish(mode_records::ShadowFinalsResult result);
 
-    solo::HomeScreenController& m_screen;
-    std::shared_ptr<storage::DatabaseHelper> m_database;
     ShadowFinals m_engine;
     ShadowRevealClock m_clock;
     QList<QList<training::Shot>> m_revealed;
     QString m_eventCode;
     QMetaObject::Connection m_finalsWatch;
-    std::unique_ptr<PreferenceStore> m_soundPreferences;
-    std::unique_ptr<audio::ShotFx> m_shotFx;
     bool m_completing = false;
 };
 

@@ -1,11 +1,9 @@
 #include "modes/shadow/shadow_match_desktop.h"
 
-#include "audio/shot_fx.h"
 #include "modes/records/academy_history_row.h"
 #include "modes/shadow/shadow_finals.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
-#include "platform/preference_store.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
 
@@ -86,9 +84,8 @@ mode_records::SeriesShots firstRevealedShots(const mode_records::SeriesShots& se
 
 ShadowMatchDesktop::ShadowMatchDesktop(solo::HomeScreenController& screen, modes::ModeTimerSource& timers,
     std::shared_ptr<storage::DatabaseHelper> database)
-    : m_screen(screen)
+    : ShadowDesktopRace(screen, std::move(database))
     , m_timers(timers)
-    , m_database(std::move(database))
     , m_engine([](const QString& text, LogLevel level) {
         AppLogger::log(text, QStringLiteral("ShadowMatch"), level);
     })
@@ -131,9 +128,7 @@ void ShadowMatchDesktop::init()
         AppLogger::log(QStringLiteral("Vidovu Rizod initialized: vs ") + opponent->name + QStringLiteral(" (")
                 + opponent->nation + QLatin1Char(')'),
             kMatchHomeTag, LogLevel::info);
-        if (m_screen.isShown()) {
-            m_screen.requestUpdate();
-        }
+        refreshScreen();
     } catch (const std::exception& e) {
         AppLogger::log(
             QStringLiteral("Error initializing Vidovu Rizod: ") + errorOf(e), kMatchHomeTag, LogLevel::error);
@@ -159,9 +154,7 @@ void ShadowMatchDesktop::onShot(const training::Shot& shot)
     }
     try {
         const std::optional<ShadowMatchShotOutcome> outcome = m_engine.processUserShot(shot);
-        if (m_screen.isShown()) {
-            m_screen.requestUpdate();
-        }
+        refreshScreen();
         if (outcome) {
             debugPrint(QStringLiteral("[ShadowMatch] Shot %1: User %2 | Opp %3 | Gap: %4")
                            .arg(outcome->shotNumber)
@@ -198,31 +191,14 @@ void ShadowMatchDesktop::reveal(bool withSound)
     addRevealedShot(m_opponentSeries, ShadowFinals::historicalShotToShot(*shot, position), position);
     ++m_revealCount;
     if (withSound) {
-        playSound();
+        playShotSound(m_engine.config() ? std::optional(m_engine.config()->event) : std::nullopt,
+            shadowMatchDesktopPresenter().playShotSound);
     }
-    if (m_screen.isShown()) {
-        m_screen.requestUpdate();
-    }
+    refreshScreen();
     debugPrint(QStringLiteral("[ShadowMatch] Opponent shot %1 revealed (series %2, score %3)")
                    .arg(m_revealCount)
                    .arg(position / 10 + 1)
                    .arg(shortestNumber(shot->score)));
-}
-
-void ShadowMatchDesktop::playSound()
-{
-    const QString kind = m_engine.config() && m_engine.config()->event == training::EventType::airRifle10m
-        ? QStringLiteral("AR")
-        : QStringLiteral("AP");
-    if (const auto& play = shadowMatchDesktopPresenter().playShotSound) {
-        play(kind);
-        return;
-    }
-    if (!m_shotFx) {
-        m_soundPreferences = std::make_unique<PreferenceStore>();
-        m_shotFx = std::make_unique<audio::ShotFx>(*m_soundPreferences);
-    }
-    m_shotFx->playShotSound(kind);
 }
 
 void ShadowMatchDesktop::complete()
@@ -269,9 +245,7 @@ void ShadowMatchDesktop::complete()
         result.eventType = event;
         m_screen.matchCompletion().takeShadowMatchCompletion();
         m_screen.matchCompletion().cancelTimers();
-        if (m_screen.isShown()) {
-            m_screen.requestUpdate();
-        }
+        refreshScreen();
         std::optional<QString> playerId;
         if (player && !player->id.isEmpty()) {
             playerId = player->id;

@@ -2,32 +2,13 @@
 
 #include "modes/mode_timers.h"
 #include "modes/records/shadow_match_result.h"
+#include "modes/shadow/shadow_desktop_race.h"
 #include "modes/shadow/shadow_match.h"
 #include "solo/screen/solo_shadow_match_steps.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tarvex::storage
-{
-class DatabaseHelper;
-} // namespace tarvex::storage
-
-namespace tarvex::solo
-{
-class HomeScreenController;
-} // namespace tarvex::solo
-
-namespace tarvex
-{
-class PreferenceStore;
-} // namespace tarvex
-
-namespace tarvex::audio
-{
-class ShotFx;
-} // namespace tarvex::audio
 
 namespace tarvex::shadow
 {
@@ -54,7 +35,7 @@ mode_records::SeriesShots firstRevealedShots(const mode_records::SeriesShots& se
 // Vidovu Rizod on the solo shooting screen: the athlete from the match options, the user's match
 // shots into the engine, the athlete's reveals two seconds after each shot, and at the end the
 // result completed, filed in the Academy history (with a player) and shown.
-class ShadowMatchDesktop : public solo::SoloShadowMatchSteps
+class ShadowMatchDesktop : public solo::SoloShadowMatchSteps, private ShadowDesktopRace
 {
     Q_OBJECT
 
@@ -83,18 +64,13 @@ Q_SIGNALS:
 
 private:
     void reveal(bool withSound);
-    void playSound();
 
-    solo::HomeScreenController& m_screen;
     modes::ModeTimerSource& m_timers;
-    std::shared_ptr<storage::DatabaseHelper> m_database;
     ShadowMatch m_engine;
     mode_records::SeriesShots m_opponentSeries;
     int m_revealCount = 0;
     bool m_completed = false;
     std::unique_ptr<modes::ModeTimer> m_revealTimer;
-    std::unique_ptr<PreferenceStore> m_soundPreferences;
-    std::unique_ptr<audio::ShotFx> m_shotFx;
 };
 
 } // namespace tarvex::shadow

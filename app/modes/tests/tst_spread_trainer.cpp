@@ -1,3 +1,4 @@
+#include "modes/challenges/catch_me/catch_me_session.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
@@ -501,6 +502,61 @@ private Q_SLOTS:
         progress.totalSessions = 8;
         progress.totalWins = 3;
         QVERIFY(spreadProgressText(progress).endsWith(QStringLiteral("winPercentage: 37.5%)")));
+    }
+
+    // The three challenges' runs start from one record: the session's id with the challenge's own
+    // suffix, who and what, and a start of now; nothing shot and nothing won yet.
+    void aNewRunStartsTheSharedRecord_data()
+    {
+        QTest::addColumn<QString>("challenge");
+        QTest::addColumn<QString>("expectedId");
+        QTest::newRow("spread") << QStringLiteral("spread") << QStringLiteral("s9_tx_spread");
+        QTest::newRow("trainer") << QStringLiteral("trainer") << QStringLiteral("s9_tx_trainer");
+        QTest::newRow("catch me") << QStringLiteral("catchMe") << QStringLiteral("s9_catch_me");
+    }
+
+    void aNewRunStartsTheSharedRecord()
+    {
+        QFETCH(QString, challenge);
+        QFETCH(QString, expectedId);
+        const QDateTime before = QDateTime::currentDateTime();
+        tarvex::Json row;
+        QDateTime start;
+        if (challenge == QLatin1String("spread")) {
+            const TXSpreadSession run = createSpreadSession(
+                EventType::airRifle10m, QStringLiteral("p3"), QStringLiteral("s9"), TXSpreadStage::pro);
+            QCOMPARE(run.stage, TXSpreadStage::pro);
+            QCOMPARE(run.spreadThreshold, 3.5);
+            QVERIFY(!run.endTime);
+            row = run.toMap();
+            start = run.startTime;
+        } else if (challenge == QLatin1String("trainer")) {
+            const TXTrainerSession run = createTrainerSession(
+                EventType::airRifle10m, QStringLiteral("p3"), QStringLiteral("s9"), TXTrainerStage::pro);
+            QCOMPARE(run.stage, TXTrainerStage::pro);
+            QCOMPARE(run.endTime, run.startTime);
+            row = run.toMap();
+            start = run.startTime;
+        } else {
+            const CatchMeSession run = createCatchMeSession(EventType::airRifle10m, QStringLiteral("p3"),
+                QStringLiteral("s9"), CatchMeStage::pro, { QPointF(1, 2) }, 600.5, { 10.5 });
+            QCOMPARE(run.stage, CatchMeStage::pro);
+            QCOMPARE(run.virtualShotCount, 1);
+            QVERIFY(!run.endTime);
+            row = run.toMap();
+            start = run.startTime;
+        }
+        QVERIFY(start >= before && start <= QDateTime::currentDateTime());
+        QCOMPARE(row["id"].get<QString>(), expectedId);
+        QCOMPARE(row["playerId"].get<QString>(), QStringLiteral("p3"));
+        QCOMPARE(row["sessionId"].get<QString>(), QStringLiteral("s9"));
+        QCOMPARE(row["eventType"].get<QString>(), QStringLiteral("airRifle10m"));
+        QCOMPARE(row["stage"].get<QString>(), QStringLiteral("pro"));
+        QCOMPARE(row["isSuccess"].get<int>(), 0);
+        QCOMPARE(row["totalShots"].get<int>(), 0);
+        QCOMPARE(row["shotScores"].get<QString>(), QString());
+        QCOMPARE(row["duration"].get<int>(), 0);
+        QVERIFY(row["failureReason"].is_null());
     }
 
     void binaryScoringNeedsItsSwitchAndStage_data()

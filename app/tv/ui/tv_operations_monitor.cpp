@@ -1,14 +1,13 @@
 #include "tv/ui/tv_operations_monitor.h"
 
 #include "shell/responsive_metrics.h"
-#include "shell/ui/line_icon.h"
+#include "shell/ui/icon_kit.h"
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -52,63 +51,27 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        shell::paintLineIcon(painter, QRectF(rect()), m_colour, {}, [this](QPainter& p) { draw(p); });
+        shell::paintKitIcon(painter, kitIconOf(m_glyph), QRectF(rect()), m_colour);
     }
 
 private:
-    void draw(QPainter& p) const
+    static shell::KitIcon kitIconOf(TvOpsGlyph glyph)
     {
-        switch (m_glyph) {
-        case TvOpsGlyph::heartMonitor: {
-            QPainterPath pulse;
-            pulse.moveTo(2, 12);
-            pulse.lineTo(7, 12);
-            pulse.lineTo(9, 6);
-            pulse.lineTo(13, 19);
-            pulse.lineTo(15, 12);
-            pulse.lineTo(22, 12);
-            p.drawPath(pulse);
-            break;
-        }
+        switch (glyph) {
+        case TvOpsGlyph::heartMonitor:
+            return shell::KitIcon::heartMonitor;
         case TvOpsGlyph::circuitBoard:
-            p.drawRect(QRectF(6, 6, 12, 12));
-            p.drawRect(QRectF(10, 10, 4, 4));
-            for (double at : { 9.0, 15.0 }) {
-                p.drawLine(QPointF(at, 2), QPointF(at, 6));
-                p.drawLine(QPointF(at, 18), QPointF(at, 22));
-                p.drawLine(QPointF(2, at), QPointF(6, at));
-                p.drawLine(QPointF(18, at), QPointF(22, at));
-            }
-            break;
+            return shell::KitIcon::circuitBoard;
         case TvOpsGlyph::tablet:
-            p.drawRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
-            p.drawLine(QPointF(11, 18.5), QPointF(13, 18.5));
-            break;
+            return shell::KitIcon::tablet;
         case TvOpsGlyph::television:
-            p.drawRoundedRect(QRectF(2, 4, 20, 13), 2, 2);
-            p.drawLine(QPointF(8, 21), QPointF(16, 21));
-            break;
-        case TvOpsGlyph::warning: {
-            QPainterPath triangle;
-            triangle.moveTo(12, 3);
-            triangle.lineTo(22, 20);
-            triangle.lineTo(2, 20);
-            triangle.closeSubpath();
-            p.drawPath(triangle);
-            p.drawLine(QPointF(12, 9), QPointF(12, 14));
-            p.drawPoint(QPointF(12, 17));
-            break;
+            return shell::KitIcon::tv;
+        case TvOpsGlyph::warning:
+            return shell::KitIcon::warningSign;
+        case TvOpsGlyph::tickedCircle:
+            return shell::KitIcon::tickedCircle;
         }
-        case TvOpsGlyph::tickedCircle: {
-            p.drawEllipse(QRectF(2, 2, 20, 20));
-            QPainterPath tick;
-            tick.moveTo(7.5, 12.5);
-            tick.lineTo(10.5, 15.5);
-            tick.lineTo(16.5, 9);
-            p.drawPath(tick);
-            break;
-        }
-        }
+        return shell::KitIcon::warningSign;
     }
 
     TvOpsGlyph m_glyph;

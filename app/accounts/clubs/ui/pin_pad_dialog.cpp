@@ -1,13 +1,11 @@
 #include "accounts/clubs/ui/pin_pad_dialog.h"
 
 #include "shell/ui/app_dialog.h"
-#include "shell/ui/line_icon.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -25,20 +23,7 @@ constexpr qint64 kDialogLockMs = 30'000;
 
 QIcon backspaceIcon()
 {
-    return shell::lineIcon(24, [](QPainter& painter, const QRectF& box) {
-        shell::paintLineIcon(painter, box, shell::appDialogColours::onSurface, {}, [](QPainter& p) {
-            QPainterPath outline;
-            outline.moveTo(8, 5);
-            outline.lineTo(21, 5);
-            outline.lineTo(21, 19);
-            outline.lineTo(8, 19);
-            outline.lineTo(2, 12);
-            outline.closeSubpath();
-            p.drawPath(outline);
-            p.drawLine(QPointF(11, 9), QPointF(17, 15));
-            p.drawLine(QPointF(17, 9), QPointF(11, 15));
-        });
-    });
+    return shell::kitIcon(shell::KitIcon::backspace, shell::appDialogColours::onSurface);
 }
 
 QString dotStyle(bool filled)

@@ -143,16 +143,11 @@ CatchMeSession createCatchMeSession(training::EventType event, const QString& pl
     double targetScore, const QList<double>& virtualScores)
 {
     CatchMeSession run;
-    run.id = trainingSessionId + QStringLiteral("_catch_me");
-    run.playerId = playerId;
-    run.sessionId = trainingSessionId;
-    run.eventType = event;
-    run.stage = stage;
+    run.begin(event, playerId, trainingSessionId, stage, QStringLiteral("_catch_me"));
     run.virtualShotCount = static_cast<int>(virtualScores.size());
     run.targetScore = targetScore;
     run.virtualShotScores = virtualScores;
     run.virtualShotCoordinates = coordinates;
-    run.startTime = QDateTime::currentDateTime();
     return run;
 }
 

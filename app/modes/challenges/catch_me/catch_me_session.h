@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/catch_me_rules.h"
+#include "modes/challenges/challenge_session_record.h"
 #include "platform/json.h"
 #include "training/event_type.h"
 
@@ -16,28 +17,15 @@ namespace tarvex::modes
 {
 
 // One Zirav Ov run: the ghost's virtual shots, then the shooter's, 60 in all.
-struct CatchMeSession {
-    static constexpr int kShotsPerRun = 60;
-
-    QString id;
-    QString playerId;
-    QString sessionId;
-    training::EventType eventType = training::EventType::airPistol10m;
-    CatchMeStage stage = CatchMeStage::beginner;
-    bool isSuccess = false;
-    int totalShots = 0;
+struct CatchMeSession : ChallengeSessionRecord<CatchMeStage> {
     int shooterShots = 0;
     int virtualShotCount = 0;
     double targetScore = 0.0;
-    QList<double> shotScores;
     QList<double> virtualShotScores;
     QList<QPointF> virtualShotCoordinates;
     bool isGameOver = false;
     bool isTargetReached = false;
-    QDateTime startTime;
     std::optional<QDateTime> endTime;
-    std::chrono::milliseconds duration { 0 };
-    std::optional<QString> failureReason;
 
     double shooterTotal() const;
     // Virtual shots are played before the shooter's first, so the first totalShots of them count.

@@ -90,13 +90,8 @@ TXSpreadSession createSpreadSession(
     training::EventType event, const QString& playerId, const QString& trainingSessionId, TXSpreadStage stage)
 {
     TXSpreadSession run;
-    run.id = trainingSessionId + QStringLiteral("_tx_spread");
-    run.playerId = playerId;
-    run.sessionId = trainingSessionId;
-    run.eventType = event;
-    run.stage = stage;
+    run.begin(event, playerId, trainingSessionId, stage, QStringLiteral("_tx_spread"));
     run.spreadThreshold = spreadThresholdTable(event, stage);
-    run.startTime = QDateTime::currentDateTime();
     return run;
 }
 

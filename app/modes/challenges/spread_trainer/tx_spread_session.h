@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/challenges/challenge_ladder.h"
+#include "modes/challenges/challenge_session_record.h"
 #include "platform/json.h"
 #include "training/event_type.h"
 #include "training/stored_names.h"
@@ -29,29 +30,17 @@ QString spreadProgressText(const TXSpreadProgress& progress);
 double spreadThresholdTable(training::EventType event, TXSpreadStage stage);
 
 // One DI Vedevu run of 60 shots in six series of ten.
-struct TXSpreadSession {
-    static constexpr int kShotsPerRun = 60;
+struct TXSpreadSession : ChallengeSessionRecord<TXSpreadStage> {
     static constexpr int kShotsPerSeries = 10;
 
-    QString id;
-    QString playerId;
-    QString sessionId;
-    training::EventType eventType = training::EventType::airPistol10m;
-    TXSpreadStage stage = TXSpreadStage::beginner;
-    bool isSuccess = false;
-    int totalShots = 0;
     int seriesPassed = 0;
     int seriesFailed = 0;
     QList<double> seriesSpreads;
     QList<bool> seriesResults;
-    QList<double> shotScores;
     double spreadThreshold = 0.0;
-    QDateTime startTime;
     std::optional<QDateTime> endTime;
-    std::chrono::milliseconds duration { 0 };
     std::optional<int> failedSeriesIndex;
     std::optional<int> failedAtShot;
-    std::optional<QString> failureReason;
 
     // The twenty columns of tx_spread_sessions, in order.
     Json toMap() const;

@@ -220,12 +220,7 @@ TXTrainerSession createTrainerSession(training::EventType event, const QString& 
     const QString& trainingSessionId, TXTrainerStage stage)
 {
     TXTrainerSession run;
-    run.id = trainingSessionId + QStringLiteral("_tx_trainer");
-    run.playerId = playerId;
-    run.sessionId = trainingSessionId;
-    run.eventType = event;
-    run.stage = stage;
-    run.startTime = QDateTime::currentDateTime();
+    run.begin(event, playerId, trainingSessionId, stage, QStringLiteral("_tx_trainer"));
     run.endTime = run.startTime;
     return run;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/challenges/challenge_ladder.h"
+#include "modes/challenges/challenge_session_record.h"
 #include "modes/challenges/trainer_certificate.h"
 #include "platform/json.h"
 #include "training/event_type.h"
@@ -44,25 +45,12 @@ struct ChampionCriteria {
 std::optional<ChampionCriteria> championCriteriaFor(TXTrainerStage stage, training::EventType event);
 
 // One VO Rerurav run: every shot judged GREEN or RED against the stage's minimum.
-struct TXTrainerSession {
-    static constexpr int kShotsPerRun = 60;
-
-    QString id;
-    QString playerId;
-    QString sessionId;
-    training::EventType eventType = training::EventType::airPistol10m;
-    TXTrainerStage stage = TXTrainerStage::beginner;
-    bool isSuccess = false;
-    int totalShots = 0;
+struct TXTrainerSession : ChallengeSessionRecord<TXTrainerStage> {
     int successfulShots = 0;
     int failedShots = 0;
-    QList<double> shotScores;
     QList<bool> shotResults;
-    QDateTime startTime;
     QDateTime endTime;
-    std::chrono::milliseconds duration { 0 };
     bool isPracticeMode = false;
-    std::optional<QString> failureReason;
     std::optional<Json> metadata;
 
     double decimalTotal() const;

@@ -1,13 +1,10 @@
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 
 #include "modes/shadow/ui/shadow_record_parts.h"
-#include "platform/app_logger.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
 #include "modes/records/documents/shadow_finals_pdf.h"
-#include "reports/ui/status_snack.h"
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
-#include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/navigator.h"
 
 #include <QFrame>
@@ -86,11 +83,8 @@ QString ShadowFinalsResultScreen::stageWinner(const ShadowFinalsStageResult& sta
 
 ShadowFinalsResultScreen::ShadowFinalsResultScreen(ShadowFinalsResult result, ShadowResultFlow flow,
     std::function<void()> history, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
-    : QWidget(parent)
+    : ShadowResultPage(flow, std::move(history), std::move(actions), parent)
     , m_result(std::move(result))
-    , m_flow(flow)
-    , m_actions(std::move(actions))
-    , m_history(std::move(history))
 {
     setObjectName(QStringLiteral("ShadowFinalsResultScreen"));
     const bool lane = flow == ShadowResultFlow::lane;
@@ -371,40 +365,19 @@ void ShadowFinalsResultScreen::styleScores()
     }
 }
 
-QPushButton* ShadowFinalsResultScreen::button(const QString& text) const
-{
-    return buttonLabelled(*this, text);
-}
-
 void ShadowFinalsResultScreen::exportPdf()
 {
-    QPointer<ShadowFinalsResultScreen> self(this);
-    try {
+    runExport(QStringLiteral("Rizuro Vorize"), [this]() -> std::optional<reports::SavedFile> {
         if (m_flow == ShadowResultFlow::lane) {
             const QByteArray bytes = pdf::buildShadowFinalsPdf(m_result, pdf::ShadowPdfFlow::lane);
             const std::shared_ptr<shell::SystemActions> actions = shell::orDesktopSystemActions(m_actions);
             if (!pdf::shareModeResultPdf(bytes, pdf::shadowFinalsPdfFileName(m_result), *actions)) {
                 throw std::runtime_error("the share sheet did not take the file");
             }
-            return;
+            return std::nullopt;
         }
-        const reports::SavedFile saved = pdf::exportShadowFinalsPdf(m_result);
-        if (self && isVisible()) {
-            shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
-        }
-    } catch (const std::exception& e) {
-        const QString error = QString::fromUtf8(e.what());
-        AppLogger::log(QStringLiteral("Rizuro Vorize PDF export failed: ") + error,
-            QStringLiteral("HomeScreen"), LogLevel::error);
-        if (self) {
-            reports::showStatusSnack(this, QStringLiteral("Export failed: ") + error, true);
-        }
-    }
-}
-
-void ShadowFinalsResultScreen::close()
-{
-    closeIfOnTop(this);
+        return pdf::exportShadowFinalsPdf(m_result);
+    });
 }
 
 } // namespace tarvex::shadow

@@ -1,31 +1,23 @@
 #pragma once
 
 #include "modes/records/shadow_finals_result.h"
+#include "modes/shadow/ui/shadow_result_page.h"
 
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class QLabel;
-class QPushButton;
-
-namespace tarvex::shell
-{
-class SystemActions;
-}
 
 namespace tarvex::shadow
 {
 
-enum class ShadowResultFlow { lane, training };
-
 // The page that closes a race: verdict, both totals and the margin, the nine stages side by side,
 // the closest moment and the actions (lane: track record, share, done; training: export, history,
 // Academy).
-class ShadowFinalsResultScreen : public QWidget
+class ShadowFinalsResultScreen : public ShadowResultPage
 {
     Q_OBJECT
 
@@ -38,7 +30,6 @@ public:
         QWidget* parent = nullptr);
 
     const mode_records::ShadowFinalsResult& result() const { return m_result; }
-    QPushButton* button(const QString& label) const;
 
     // "user", "opp" or "tie": equal scores only tie a stage.
     static QString stageWinner(const mode_records::ShadowFinalsStageResult& stage);
@@ -48,14 +39,10 @@ protected:
 
 private:
     void exportPdf();
-    void close();
     // The training flow's scores: the display face, sized for the window.
     void styleScores();
 
     mode_records::ShadowFinalsResult m_result;
-    ShadowResultFlow m_flow;
-    std::shared_ptr<shell::SystemActions> m_actions;
-    std::function<void()> m_history;
     // Each score with its colour style and whether it is one of the two large totals.
     struct ScoreLabel {
         QPointer<QLabel> label;

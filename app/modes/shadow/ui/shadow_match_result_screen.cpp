@@ -5,17 +5,14 @@
 #include "platform/app_logger.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
 #include "modes/records/documents/shadow_match_pdf.h"
-#include "reports/ui/status_snack.h"
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
-#include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/navigator.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -79,11 +76,8 @@ QString ShadowMatchResultScreen::closingSentence(const ShadowMatchResult& r)
 
 ShadowMatchResultScreen::ShadowMatchResultScreen(ShadowMatchResult result, ShadowResultFlow flow,
     std::function<void()> history, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
-    : QWidget(parent)
+    : ShadowResultPage(flow, std::move(history), std::move(actions), parent)
     , m_result(std::move(result))
-    , m_flow(flow)
-    , m_actions(std::move(actions))
-    , m_history(std::move(history))
 {
     setObjectName(QStringLiteral("ShadowMatchResultScreen"));
     setStyleSheet(QStringLiteral("#ShadowMatchResultScreen { background: #121212; } QLabel { color: white; }"));
@@ -229,14 +223,8 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(ShadowMatchResult result, Shado
     column->addLayout(buttons);
 }
 
-QPushButton* ShadowMatchResultScreen::button(const QString& text) const
-{
-    return buttonLabelled(*this, text);
-}
-
 void ShadowMatchResultScreen::exportPdf()
 {
-    QPointer<ShadowMatchResultScreen> self(this);
     if (m_flow == ShadowResultFlow::lane) {
         // The lane flow reports nothing: a failure ends the action.
         try {
@@ -249,24 +237,8 @@ void ShadowMatchResultScreen::exportPdf()
         }
         return;
     }
-    try {
-        const reports::SavedFile saved = pdf::exportShadowMatchPdf(m_result);
-        if (self && isVisible()) {
-            shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
-        }
-    } catch (const std::exception& e) {
-        const QString error = QString::fromUtf8(e.what());
-        AppLogger::log(QStringLiteral("Vidovu Rizod PDF export failed: ") + error, QStringLiteral("HomeScreen"),
-            LogLevel::error);
-        if (self) {
-            reports::showStatusSnack(this, QStringLiteral("Export failed: ") + error, true);
-        }
-    }
-}
-
-void ShadowMatchResultScreen::close()
-{
-    closeIfOnTop(this);
+    runExport(QStringLiteral("Vidovu Rizod"),
+        [this]() -> std::optional<reports::SavedFile> { return pdf::exportShadowMatchPdf(m_result); });
 }
 
 } // namespace tarvex::shadow

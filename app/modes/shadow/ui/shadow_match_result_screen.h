@@ -1,19 +1,10 @@
 #pragma once
 
 #include "modes/records/shadow_match_result.h"
-#include "modes/shadow/ui/shadow_finals_result_screen.h"
-
-#include <QWidget>
+#include "modes/shadow/ui/shadow_result_page.h"
 
 #include <functional>
 #include <memory>
-
-class QPushButton;
-
-namespace tarvex::shell
-{
-class SystemActions;
-}
 
 namespace tarvex::shadow
 {
@@ -21,7 +12,7 @@ namespace tarvex::shadow
 // The page that closes a Vidovu Rizod: verdict, both totals with inner tens and the gap, the series
 // side by side, the closing sentence on the lane, and the actions (lane: export, done; training:
 // export, history when given, back to the Academy).
-class ShadowMatchResultScreen : public QWidget
+class ShadowMatchResultScreen : public ShadowResultPage
 {
     Q_OBJECT
 
@@ -32,7 +23,6 @@ public:
         QWidget* parent = nullptr);
 
     const mode_records::ShadowMatchResult& result() const { return m_result; }
-    QPushButton* button(const QString& label) const;
 
     // "+2", "-0.3": the gap with a leading "+" when the user won.
     static QString gapText(const mode_records::ShadowMatchResult& result);
@@ -41,12 +31,8 @@ public:
 
 private:
     void exportPdf();
-    void close();
 
     mode_records::ShadowMatchResult m_result;
-    ShadowResultFlow m_flow;
-    std::shared_ptr<shell::SystemActions> m_actions;
-    std::function<void()> m_history;
 };
 
 } // namespace tarvex::shadow

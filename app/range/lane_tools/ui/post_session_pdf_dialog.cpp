@@ -2,12 +2,11 @@
 
 #include "range/lane_tools/ui/new_records_panel.h"
 #include "shell/ui/app_dialog.h"
-#include "shell/ui/line_icon.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,12 +37,7 @@ constexpr PdfOption kPdfOptions[] {
 
 QIcon checkCircleIcon()
 {
-    return shell::lineIcon(22, [](QPainter& painter, const QRectF& box) {
-        shell::paintLineIcon(painter, box, kSessionCompleteGreen, {}, [](QPainter& p) {
-            p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
-            p.drawPolyline(QPolygonF({ QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 9) }));
-        });
-    });
+    return shell::kitIcon(shell::KitIcon::checkCircleThin, kSessionCompleteGreen, 22);
 }
 
 // An option row: title and subtitle, a forward arrow; the recommended one in the accent colour.

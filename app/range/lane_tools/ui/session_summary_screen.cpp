@@ -9,14 +9,13 @@
 #include "range/lane_tools/practice_session_pdf.h"
 #include "reports/ui/status_snack.h"
 #include "shell/system_actions.h"
-#include "shell/ui/line_icon.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/shell_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -54,36 +53,16 @@ QColor rankColour(int rank)
 
 QIcon medalIcon(const QColor& colour, int size)
 {
-    return shell::lineIcon(size, [colour](QPainter& painter, const QRectF& box) {
-        shell::paintLineIcon(painter, box, colour, {}, [](QPainter& p) {
-            p.drawPolyline(QPolygonF({ QPointF(7, 2), QPointF(10, 9) }));
-            p.drawPolyline(QPolygonF({ QPointF(17, 2), QPointF(14, 9) }));
-            p.drawEllipse(QRectF(6, 9, 12, 12));
-        });
-    });
+    return shell::kitIcon(shell::KitIcon::medalRibbon, colour, size);
 }
 
 // The export buttons of the title bar: a page, a ranked list, a grid.
 QIcon exportIcon(int kind)
 {
-    return shell::lineIcon(22, [kind](QPainter& painter, const QRectF& box) {
-        shell::paintLineIcon(painter, box, kSummaryText, {}, [kind](QPainter& p) {
-            if (kind == 0) {
-                p.drawRect(QRectF(5, 3, 14, 18));
-                p.drawLine(QPointF(8, 9), QPointF(16, 9));
-                p.drawLine(QPointF(8, 13), QPointF(16, 13));
-            } else if (kind == 1) {
-                for (double y : { 6.0, 12.0, 18.0 }) {
-                    p.drawEllipse(QPointF(5, y), 1.2, 1.2);
-                    p.drawLine(QPointF(9, y), QPointF(20, y));
-                }
-            } else {
-                p.drawRect(QRectF(3, 4, 18, 16));
-                p.drawLine(QPointF(3, 10), QPointF(21, 10));
-                p.drawLine(QPointF(10, 4), QPointF(10, 20));
-            }
-        });
-    });
+    const shell::KitIcon icon = kind == 0 ? shell::KitIcon::page
+        : kind == 1                       ? shell::KitIcon::rankedList
+                                          : shell::KitIcon::table;
+    return shell::kitIcon(icon, kSummaryText, 22);
 }
 
 QLabel* summaryLabel(const QString& text, const QString& objectName, const QString& style, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QToolButton>
 
 namespace tarvex::historical
 {
@@ -21,6 +22,16 @@ OpponentLobbyFrame::OpponentLobbyFrame(players::Player player, CompetitionData* 
     : AcademyLobbyFrame(std::move(player), data, title, mode, startText, startKey)
     , m_inputs(std::move(inputs))
 {
+}
+
+QToolButton* OpponentLobbyFrame::shuffleButton(const QString& key, std::function<void()> draw)
+{
+    auto* shuffle = new QToolButton;
+    shuffle->setObjectName(key);
+    shuffle->setText(QStringLiteral("⤮"));
+    shuffle->setToolTip(QStringLiteral("Random opponent"));
+    connect(shuffle, &QToolButton::clicked, this, std::move(draw));
+    return shuffle;
 }
 
 int OpponentLobbyFrame::beginLoad()

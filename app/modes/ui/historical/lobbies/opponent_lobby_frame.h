@@ -6,10 +6,12 @@
 
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QLabel;
+class QToolButton;
 
 namespace tarvex::historical
 {
@@ -45,6 +47,44 @@ protected:
     // The browser's view of the set and its toggle.
     std::shared_ptr<const QSet<QString>> favouriteSet() const { return m_favourites; }
     ToggleFavorite favouriteToggle();
+
+    // The end of a list's load as the lobby shows it: the failure said after failureText, an empty
+    // list said, or the list kept with its favourites and one of it drawn; then the lobby redrawn.
+    template <typename Entry>
+    void settleLoad(QList<Entry>& shown, std::optional<Entry>& selected, QList<Entry> loaded,
+        const QSet<QString>& names, const std::optional<QString>& failure, const QString& failureText,
+        const QString& emptyText)
+    {
+        if (failure) {
+            shown.clear();
+            selected.reset();
+            m_error = failureText + *failure;
+        } else {
+            shown = std::move(loaded);
+            setFavourites(names);
+            if (shown.isEmpty()) {
+                selected.reset();
+                m_error = emptyText;
+            } else {
+                m_error.reset();
+                selected = shown.at(drawIndex(shown.size()));
+            }
+        }
+        redraw();
+    }
+
+    // Another of the list drawn; nothing with an empty list.
+    template <typename Entry> void drawAnew(const QList<Entry>& shown, std::optional<Entry>& selected)
+    {
+        if (shown.isEmpty()) {
+            return;
+        }
+        selected = shown.at(drawIndex(shown.size()));
+        redraw();
+    }
+
+    // The "⤮" button that draws another.
+    QToolButton* shuffleButton(const QString& key, std::function<void()> draw);
 
     const OpponentLobbyInputs& inputs() const { return m_inputs; }
     std::optional<QString> m_error;

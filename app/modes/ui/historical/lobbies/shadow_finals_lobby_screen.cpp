@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tarvex::historical
@@ -91,23 +90,9 @@ QCoro::Task<> ShadowFinalsLobbyScreen::reloadGoldMedalists()
     if (!self || !endLoad(load)) {
         co_return;
     }
-    if (failure) {
-        m_medalists.clear();
-        m_selected.reset();
-        m_error = QStringLiteral("Failed to load finals data: ") + *failure;
-    } else {
-        m_medalists = list;
-        setFavourites(names);
-        if (m_medalists.isEmpty()) {
-            m_selected.reset();
-            m_error = QStringLiteral("No gold medalists in ") + shadowFinalsTierLabel(tier) + QStringLiteral(" for ")
-                + scope.eventGroup;
-        } else {
-            m_error.reset();
-            m_selected = m_medalists.at(drawIndex(m_medalists.size()));
-        }
-    }
-    redraw();
+    settleLoad(m_medalists, m_selected, std::move(list), names, failure, QStringLiteral("Failed to load finals data: "),
+        QStringLiteral("No gold medalists in ") + shadowFinalsTierLabel(tier) + QStringLiteral(" for ")
+            + scope.eventGroup);
 }
 
 void ShadowFinalsLobbyScreen::selectFinalsTierChip(FinalsCompetitionTier tier)
@@ -121,11 +106,7 @@ void ShadowFinalsLobbyScreen::selectFinalsTierChip(FinalsCompetitionTier tier)
 
 void ShadowFinalsLobbyScreen::pickRandomMedalist()
 {
-    if (m_medalists.isEmpty()) {
-        return;
-    }
-    m_selected = m_medalists.at(drawIndex(m_medalists.size()));
-    redraw();
+    drawAnew(m_medalists, m_selected);
 }
 
 QCoro::Task<> ShadowFinalsLobbyScreen::openGoldMedalistBrowser()
@@ -192,13 +173,8 @@ void ShadowFinalsLobbyScreen::build(QVBoxLayout* content)
         QStringLiteral("👥  Browse ") + QString::number(m_medalists.size()) + QStringLiteral(" Gold Medalists"));
     browse->setObjectName(QStringLiteral("shadowFinalsLobbyBrowse"));
     connect(browse, &QPushButton::clicked, this, [this] { openGoldMedalistBrowser(); });
-    auto* shuffle = new QToolButton;
-    shuffle->setObjectName(QStringLiteral("shadowFinalsLobbyShuffle"));
-    shuffle->setText(QStringLiteral("⤮"));
-    shuffle->setToolTip(QStringLiteral("Random opponent"));
-    connect(shuffle, &QToolButton::clicked, this, [this] { pickRandomMedalist(); });
     actions->addWidget(browse, 1);
-    actions->addWidget(shuffle);
+    actions->addWidget(shuffleButton(QStringLiteral("shadowFinalsLobbyShuffle"), [this] { pickRandomMedalist(); }));
     content->addWidget(actionRow);
     if (m_selected) {
         addMedalistCard(content);

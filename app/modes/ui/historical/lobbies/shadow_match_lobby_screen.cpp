@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -129,23 +128,9 @@ QCoro::Task<> ShadowMatchLobbyScreen::reloadShadowOpponents()
     if (!self || !endLoad(load)) {
         co_return;
     }
-    if (failure) {
-        m_opponents.clear();
-        m_selected.reset();
-        m_error = QStringLiteral("Failed to load competition data: ") + *failure;
-    } else {
-        m_opponents = list;
-        setFavourites(names);
-        if (m_opponents.isEmpty()) {
-            m_selected.reset();
-            m_error = QStringLiteral("No opponents with shot data found for ") + scope.level
-                + QStringLiteral(" level");
-        } else {
-            m_error.reset();
-            m_selected = m_opponents.at(drawIndex(m_opponents.size()));
-        }
-    }
-    redraw();
+    settleLoad(m_opponents, m_selected, std::move(list), names, failure,
+        QStringLiteral("Failed to load competition data: "),
+        QStringLiteral("No opponents with shot data found for ") + scope.level + QStringLiteral(" level"));
 }
 
 void ShadowMatchLobbyScreen::selectLevel(const QString& level)
@@ -159,11 +144,7 @@ void ShadowMatchLobbyScreen::selectLevel(const QString& level)
 
 void ShadowMatchLobbyScreen::pickRandomOpponent()
 {
-    if (m_opponents.isEmpty()) {
-        return;
-    }
-    m_selected = m_opponents.at(drawIndex(m_opponents.size()));
-    redraw();
+    drawAnew(m_opponents, m_selected);
 }
 
 QCoro::Task<> ShadowMatchLobbyScreen::openOpponentBrowser()
@@ -214,13 +195,8 @@ void ShadowMatchLobbyScreen::build(QVBoxLayout* content)
             field->setText(QStringLiteral("Tap to browse opponents"));
         }
         connect(field, &QPushButton::clicked, this, [this] { openOpponentBrowser(); });
-        auto* shuffle = new QToolButton;
-        shuffle->setObjectName(QStringLiteral("shadowMatchLobbyShuffle"));
-        shuffle->setText(QStringLiteral("⤮"));
-        shuffle->setToolTip(QStringLiteral("Random opponent"));
-        connect(shuffle, &QToolButton::clicked, this, [this] { pickRandomOpponent(); });
         row->addWidget(field, 1);
-        row->addWidget(shuffle);
+        row->addWidget(shuffleButton(QStringLiteral("shadowMatchLobbyShuffle"), [this] { pickRandomOpponent(); }));
         content->addWidget(holder);
     }
     if (m_selected) {

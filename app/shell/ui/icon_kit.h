@@ -1,0 +1,132 @@
+#pragma once
+
+#include "shell/ui/line_icon.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QRectF>
+
+class QPainter;
+
+namespace tarvex::shell
+{
+
+// Every hand-drawn icon of the program, each drawn once, on the 24 x 24 grid of paintLineIcon. The
+// screen sets (the entry screens, the solo home, the accounts and the club PIN pad, the headband
+// panels, the simulation cards, the connection screens, the lane session's summary and PDF dialog,
+// the TV operations board) name the ones they show; where two sets show a sign with a
+// different drawing, each drawing is its own icon here, so that no screen changes by a pixel.
+enum class KitIcon {
+    // Entry screens and the solo home.
+    targetCross,
+    remoteControl,
+    tv,
+    liveTv,
+    trophy,
+    trophySolid,
+    groups,
+    dumbbell,
+    schoolCap,
+    house,
+    arrowBack,
+    person,
+    personAdd,
+    personAddSmall,
+    medal,
+    stars,
+    chart,
+    book,
+    history,
+    play,
+    arrowDown,
+    info,
+    globe,
+    envelope,
+    telephone,
+    openExternal,
+    // Accounts.
+    google,
+    phone,
+    mail,
+    mailRead,
+    manageAccounts,
+    logOut,
+    // Simulation cards.
+    accessibility,
+    starBadge,
+    plus,
+    // Connection screens.
+    lan,
+    router,
+    accessPoint,
+    hub,
+    radar,
+    star,
+    starOutline,
+    wifi,
+    wifiOff,
+    wifiSearch,
+    lock,
+    eye,
+    eyeOff,
+    send,
+    check,
+    checkCircle,
+    close,
+    refresh,
+    arrowRight,
+    arrowLeft,
+    chevronRight,
+    dropDown,
+    expandMore,
+    expandLess,
+    historyArrow,
+    devices,
+    warning,
+    error,
+    power,
+    linkOff,
+    tools,
+    search,
+    label,
+    addCircle,
+    remove,
+    // The club PIN pad, the lane session's summary and its PDF dialog, the TV operations board.
+    backspace,
+    medalRibbon,
+    page,
+    rankedList,
+    table,
+    checkCircleThin,
+    heartMonitor,
+    circuitBoard,
+    tablet,
+    warningSign,
+    tickedCircle,
+    // Headband panels, drawn in fractions of their side.
+    head,
+    list,
+    opacity,
+    minimise,
+    closeWide,
+    chevronDown,
+    grip,
+    frameSize,
+    layers,
+    layersFilled,
+    eyeWide,
+    eyeShut,
+    heart,
+    touch,
+    refreshWide,
+};
+
+// The grid sets the pen and the fit of every icon but the headband panels' (from head on): they
+// are laid out in fractions of the box's shorter side, with a pen of a twelfth of it and never
+// thinner than 1.2 pixels.
+void paintKitIcon(
+    QPainter& painter, KitIcon icon, const QRectF& box, const QColor& colour, LineIconGrid grid = {});
+// The icon as a QIcon of the given size, for buttons.
+QIcon kitIcon(KitIcon icon, const QColor& colour, int size = 24, LineIconGrid grid = {});
+
+} // namespace tarvex::shell
