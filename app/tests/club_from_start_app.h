@@ -74,8 +74,10 @@ struct ClubApp {
     std::shared_ptr<accounts::test::TestBrowser> browser = std::make_shared<accounts::test::TestBrowser>();
     std::unique_ptr<test::AppWindow> app;
     AppRoot* root = nullptr;
+    QSize size;
 
-    ClubApp()
+    explicit ClubApp(QSize windowSize = QSize(1280, 800))
+        : size(windowSize)
     {
         cloud.listen();
         const QString path = CloudBackend::optionsFilePath();
@@ -94,7 +96,7 @@ struct ClubApp {
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
-        app = std::make_unique<test::AppWindow>();
+        app = std::make_unique<test::AppWindow>(size);
         root = QCoro::waitFor(runApplication(app->host));
         return root != nullptr
             && test::waitUntil(

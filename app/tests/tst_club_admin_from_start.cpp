@@ -514,6 +514,52 @@ private Q_SLOTS:
             QVERIFY2(!test::showsInClear(details, secret), qPrintable(secret));
         }
     }
+    void aRosterRowsMenuStandsOnItsOwnPanel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // A roster row's menu hides the rows behind it, opens inside the window and shows its
+    // ampersand as written, at both desktop sizes.
+    void aRosterRowsMenuStandsOnItsOwnPanel()
+    {
+        QFETCH(QSize, size);
+        ClubApp run(size);
+        QVERIFY(run.start());
+        QCOMPARE(run.app->window.size(), size);
+        const QString ana = run.addShooter(QStringLiteral("Ana"), std::nullopt);
+        clubs::ClubAdminScreen* screen = openClubTab(run);
+        QVERIFY(screen);
+        QVERIFY(createClubInForm(run, screen, QStringLiteral("Riverside Air Club"), QStringLiteral("4812")));
+        QVERIFY(run.click(QStringLiteral("rosterAddPlayers")));
+        QVERIFY(run.waitShown<QWidget>(QStringLiteral("addPlayersDialog")));
+        QVERIFY(run.click(QStringLiteral("addPlayersPick_") + ana));
+        const int loads = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("addPlayersAdd")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > loads; }, 10000));
+        QToolButton* opener = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            opener = screen->findChild<QToolButton*>(QStringLiteral("rosterMenu_") + ana);
+            return opener != nullptr && opener->isVisible();
+        }));
+        const test::PoppedMenu menu = test::popMenu(opener);
+        QVERIFY(menu.opened);
+        QCOMPARE(menu.opaqueShare(), 1.0);
+        QVERIFY(!menu.texts.isEmpty());
+        QCOMPARE(menu.texts.first(), QStringLiteral("View profile && sessions"));
+        const QRect window(run.app->window.mapToGlobal(QPoint(0, 0)), run.app->window.size());
+        QVERIFY2(window.contains(menu.geometry),
+            qPrintable(QStringLiteral("menu at %1,%2 beside a window at %3,%4 of %5 x %6")
+                    .arg(menu.geometry.x())
+                    .arg(menu.geometry.y())
+                    .arg(window.x())
+                    .arg(window.y())
+                    .arg(window.width())
+                    .arg(window.height())));
+    }
+
     void coachesAreMadeAndPickThemselvesWithTheirOwnPin()
     {
         ClubApp run;

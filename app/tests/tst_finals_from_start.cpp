@@ -44,6 +44,7 @@
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/text_room.h"
+#include "tests/support/window_contrast.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -309,10 +310,14 @@ struct FinalsRange {
         }
         *listOut = list;
         listEmptyBoxes = textsWithEmptyBoxes(list);
+        test::spinFor(300);
+        lowContrast = test::lowContrastTexts(app.window);
         finals::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
         if (setup == nullptr || setup->findChildren<QWidget*>(QStringLiteral("finalistRow")).size() != 8) {
             return failed("the setup did not list eight finalists");
         }
+        test::spinFor(300);
+        lowContrast << test::lowContrastTexts(app.window);
         QTest::mouseClick(buttonIn(setup, "confirmButton"), Qt::LeftButton);
 
         finals::FinalsConnectScreen* connect = nullptr;
@@ -334,6 +339,8 @@ struct FinalsRange {
                 15000)) {
             return failed("the start button did not offer eight live lanes");
         }
+        test::spinFor(300);
+        lowContrast << test::lowContrastTexts(app.window);
         QTest::mouseClick(start, Qt::LeftButton);
 
         finals::FinalsLiveControlScreen* live = nullptr;
@@ -368,6 +375,8 @@ struct FinalsRange {
     std::list<test::FakeTarget> targets;
     // What the finals list showed as empty boxes when it opened.
     QStringList listEmptyBoxes;
+    // The texts below 4.5 : 1 on the list, the setup and the connect screen on the way.
+    QStringList lowContrast;
 };
 
 } // namespace
@@ -598,6 +607,10 @@ private Q_SLOTS:
         QCOMPARE(app.window.size(), size);
         QCOMPARE(range.listEmptyBoxes, QStringList());
         QCOMPARE(textsWithEmptyBoxes(live), QStringList());
+        // Every text on the way and on the console stands out from its own face at 4.5 : 1.
+        QVERIFY2(range.lowContrast.isEmpty(), qPrintable(range.lowContrast.join(u'\n')));
+        const QStringList console = test::lowContrastTexts(app.window);
+        QVERIFY2(console.isEmpty(), qPrintable(console.join(u'\n')));
 
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
         auto* primary
@@ -621,6 +634,8 @@ private Q_SLOTS:
         test::spinFor(300);
         QCOMPARE(app.window.size(), size);
         QCOMPARE(confirm->text(), QStringLiteral("CONFIRM && CONTINUE"));
+        const QStringList review = test::lowContrastTexts(app.window);
+        QVERIFY2(review.isEmpty(), qPrintable(review.join(u'\n')));
         QWidget* dialog = confirm->parentWidget();
         const QRect inside = dialog->rect();
         for (int lane = 1; lane <= 8; ++lane) {

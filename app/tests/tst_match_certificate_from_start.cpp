@@ -6,6 +6,12 @@
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_timings.h"
+#include "analysis/sessions/mode_sessions_screen.h"
+#include "reports/match_report/ui/match_report_screen.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 
 #include <QElapsedTimer>
 
@@ -129,6 +135,71 @@ private Q_SLOTS:
         QCOMPARE(trainer.labelText(QStringLiteral("certificateMatchTitle")), QStringLiteral("60 Shot Match"));
         QCOMPARE(trainer.labelText(QStringLiteral("certificateName")), solo->controller().state.selectedPlayer->name);
         QVERIFY(!completion.completionCardVisible());
+    }
+
+    void aShotSixtyShotMatchIsListedAndReportedAsOne_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("10 m air rifle") << QStringLiteral("airRifle10m");
+        QTest::newRow("10 m air pistol") << QStringLiteral("airPistol10m");
+    }
+
+    // A 60-shot match shot from the start screen is stored as one: Load Sessions of the 60 Shot
+    // Match card lists it and its View Details names its type "match60" (the text its exported files
+    // are named with); the 40 Shot Match card's Load Sessions does not list it.
+    void aShotSixtyShotMatchIsListedAndReportedAsOne()
+    {
+        QFETCH(QString, event);
+        SoloTrainerApp trainer;
+        solo::HomeScreen* solo = startSixtyShotMatch(trainer, event);
+        QVERIFY(solo);
+        QVERIFY(shootSixty(trainer, solo, 60, 10.1, 10.1));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return solo->controller().matchCompletion().completionCardVisible(); }, 15000));
+        const QString sessionId = solo->controller().state.sessionId;
+        QVERIFY(!sessionId.isEmpty());
+        QPointer<solo::HomeScreen> leaving(solo);
+        trainer.nav->pop();
+        tarvex::test::finishPendingWork();
+        QVERIFY(tarvex::test::waitUntil([&] { return !leaving; }));
+        // Back on the start screen: through the training door to the guest's home again.
+        MatchSelectorScreen* home = trainer.reachSoloHome();
+        QVERIFY(home);
+
+        const auto browse = [&](MatchMode mode) -> training::ModeSessionsScreen* {
+            if (!trainer.chooseInModeDialog(*home, mode, QStringLiteral("matchModeDialogLoad"))) {
+                return nullptr;
+            }
+            training::ModeSessionsScreen* browser = nullptr;
+            tarvex::test::waitUntil([&] {
+                browser = qobject_cast<training::ModeSessionsScreen*>(trainer.nav->top());
+                return browser && !browser->isLoading();
+            });
+            return browser && !browser->isLoading() ? browser : nullptr;
+        };
+        training::ModeSessionsScreen* forty = browse(MatchMode::match40);
+        QVERIFY(forty);
+        QVERIFY(forty->findChild<QWidget*>(QStringLiteral("sessionCard_") + sessionId) == nullptr);
+        trainer.nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return trainer.nav->top() == home; }));
+
+        training::ModeSessionsScreen* sixty = browse(MatchMode::match60);
+        QVERIFY(sixty);
+        QWidget* card = sixty->findChild<QWidget*>(QStringLiteral("sessionCard_") + sessionId);
+        QVERIFY(card);
+        auto* details = card->findChild<QPushButton*>(QStringLiteral("viewDetails"));
+        QVERIFY(details);
+        QTest::mouseClick(details, Qt::LeftButton);
+        match_report::MatchReportScreen* report = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr;
+        }));
+        auto* type = report->findChild<QLabel*>(QStringLiteral("reportValue_Type"));
+        QVERIFY(type);
+        QCOMPARE(type->text(), QStringLiteral("match60"));
+        auto* shots = report->findChild<QLabel*>(QStringLiteral("reportValue_Shots"));
+        QVERIFY(shots);
+        QCOMPARE(shots->text(), QStringLiteral("60/60"));
     }
 
     // Leaving the shooting screen while the card is up: nothing opens when the time is over.

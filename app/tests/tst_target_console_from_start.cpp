@@ -1,10 +1,12 @@
 #include "target_maintenance_app.h"
 
 #include "target/console/ui/motor_power_dialog.h"
+#include "tests/support/popped_menu.h"
 
 #include <QAction>
 #include <QListView>
 #include <QPointer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -158,6 +160,41 @@ private Q_SLOTS:
             return notice && notice->isVisible() && notice->text().startsWith(QStringLiteral("Too many attempts \u2014 try again in "));
         }));
         QVERIFY(app.shown().findChild<QWidget*>(QStringLiteral("consoleAdminPanel")) == nullptr);
+    }
+
+    void theSettingsMenuStandsOnItsOwnPanel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // The console's ⚙ menu hides the traffic behind it and opens inside the window.
+    void theSettingsMenuStandsOnItsOwnPanel()
+    {
+        QFETCH(QSize, size);
+        SoloTrainerApp app(size);
+        installSecretStore(true);
+        solo::HomeScreen* screen = nullptr;
+        TargetConsole* console = openConsoleFromStart(app, screen);
+        QVERIFY(console != nullptr);
+        QCOMPARE(app.shown().size(), size);
+        auto* settings = console->findChild<QToolButton*>(QStringLiteral("consoleSettings"));
+        QVERIFY(settings != nullptr);
+        QVERIFY(waitUntil([&] { return settings->isVisible(); }));
+        const test::PoppedMenu menu = test::popMenu(settings);
+        QVERIFY(menu.opened);
+        QCOMPARE(menu.opaqueShare(), 1.0);
+        QVERIFY(!menu.texts.isEmpty());
+        const QRect window(app.shown().mapToGlobal(QPoint(0, 0)), app.shown().size());
+        QVERIFY2(window.contains(menu.geometry),
+            qPrintable(QStringLiteral("menu %1,%2 %3 x %4 in a window %5 x %6")
+                    .arg(menu.geometry.x())
+                    .arg(menu.geometry.y())
+                    .arg(menu.geometry.width())
+                    .arg(menu.geometry.height())
+                    .arg(window.width())
+                    .arg(window.height())));
     }
 
     void theConsoleLeadsBackToTheSoloScreen_data()

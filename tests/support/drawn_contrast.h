@@ -21,12 +21,11 @@ inline double relativeLuminance(const QColor& colour)
     return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
 }
 
-// The contrast ratio (1 to 21) of the text inside rect of a widget as drawn (the widget's own
-// coordinates): the face is the commonest colour there, the text the pixel that stands out most
-// from it. 4.5 reads as normal text.
-inline double drawnContrastWithin(QWidget& widget, const QRect& rect)
+// The contrast ratio (1 to 21) of the text inside area of a picture (in the picture's own
+// coordinates, before its device pixel ratio): the face is the commonest colour there, the text
+// the pixel that stands out most from it. 4.5 reads as normal text.
+inline double pictureContrastWithin(const QImage& image, const QRect& rect)
 {
-    const QImage image = widget.grab().toImage();
     const QRect area = rect.intersected(QRect(QPoint(0, 0), image.size() / image.devicePixelRatio()));
     const qreal ratio = image.devicePixelRatio();
     QHash<QRgb, int> counts;
@@ -50,6 +49,12 @@ inline double drawnContrastWithin(QWidget& widget, const QRect& rect)
         best = std::max(best, (std::max(l, faceLuminance) + 0.05) / (std::min(l, faceLuminance) + 0.05));
     }
     return best;
+}
+
+// The same for the text inside rect of a widget as drawn (the widget's own coordinates).
+inline double drawnContrastWithin(QWidget& widget, const QRect& rect)
+{
+    return pictureContrastWithin(widget.grab().toImage(), rect);
 }
 
 // The same over the whole widget: a button's text against its face.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,8 @@ namespace tarvex::test
 struct PoppedMenu {
     QImage picture;
     QStringList texts;
+    // Where the menu stood on the screen.
+    QRect geometry;
     bool opened = false;
 
     // The share of the picture's pixels that hide what lies behind the menu.
@@ -56,6 +59,7 @@ inline PoppedMenu popMenu(QAbstractButton* opener)
         }
         seen.opened = true;
         seen.picture = shown->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        seen.geometry = shown->geometry();
         for (QAction* action : shown->actions()) {
             if (!action->isSeparator()) {
                 seen.texts << action->text();

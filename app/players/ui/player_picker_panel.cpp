@@ -5,6 +5,7 @@
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_view_services.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "players/ui/player_avatar.h"
 
 #include <QEvent>
@@ -146,7 +147,8 @@ PlayerPickerPanel::PlayerPickerPanel(QWidget* anchor, int distance, Callbacks ca
     auto* addNew = new QPushButton(QStringLiteral("+  Add New Player"), m_panel);
     addNew->setObjectName(QStringLiteral("pickerAddNew"));
     addNew->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid #3FB950; border-radius: 8px; padding: 6px; }"));
+        QStringLiteral("QPushButton { border: 1px solid #3FB950; border-radius: 8px; padding: 6px; }")
+        + shell::primaryButtonTextStyle());
     column->addWidget(addNew);
 
     connect(close, &QToolButton::clicked, this, [this] {
@@ -249,6 +251,7 @@ void PlayerPickerPanel::render()
             section);
         flip->setObjectName(QStringLiteral("pickerShowAll"));
         flip->setFlat(true);
+        flip->setStyleSheet(shell::primaryButtonTextStyle());
         line->addWidget(flip);
         rows->addWidget(section);
         connect(flip, &QPushButton::clicked, this, [this] {

@@ -8,7 +8,9 @@
 #include "range/competition_ui/competition_screens.h"
 #include "range/controller/controller_seams.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/readable_text.h"
 #include "range/usb_backup/ui/usb_backup_dialogs.h"
 #include "range/usb_backup/usb_backup_service.h"
 
@@ -393,14 +395,18 @@ QWidget* CompetitionDetailScreen::statusSteps(QWidget* parent)
         step->setObjectName(QStringLiteral("step_") + training::valueName(kSteps[i].status));
         step->setProperty("stepState", done ? "done" : isCurrent ? "current" : "later");
         auto* v = new QVBoxLayout(step);
-        const QColor circle = done ? kGreen : isCurrent ? kOrange : QColor(255, 255, 255, 77);
+        // A step still to come sits on a dark face inside a grey ring: the registration sign is a
+        // coloured picture, and on the former white haze it read at 2.7 : 1.
+        const bool later = !done && !isCurrent;
+        const QColor circle = done ? kGreen : isCurrent ? kOrange : shell::palette::border;
         auto* icon = makeLabel(QStringLiteral("stepIcon"),
             done ? QStringLiteral("\u2714") : QString::fromUtf8(kSteps[i].icon), step);
         icon->setAlignment(Qt::AlignCenter);
         icon->setFixedSize(36, 36);
-        icon->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 18px; color: %2; }")
-                                .arg(circle.name(QColor::HexArgb),
-                                    done || isCurrent ? QStringLiteral("white") : QStringLiteral("#888888")));
+        icon->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 18px; color: %3; }")
+                .arg(circle.name(QColor::HexArgb), later ? shell::palette::textFaint.name() : circle.name(),
+                    later ? QStringLiteral("#C9D1D9") : shell::readableTextOn(circle).name()));
         v->addWidget(icon, 0, Qt::AlignCenter);
         v->addWidget(makeLabel(QStringLiteral("stepLabel"), QString::fromUtf8(kSteps[i].label), step, 11,
                          isCurrent, isCurrent ? kOrange : (done ? QColor(Qt::white) : kGrey)),
@@ -552,7 +558,8 @@ QWidget* CompetitionDetailScreen::eventCard(const CompEvent& event, QWidget* par
         auto* edit = makeButton(QStringLiteral("editEvent"), QStringLiteral("\u270E"), card);
         connect(edit, &QPushButton::clicked, this, [this, event] { editEvent(event); });
         auto* remove = makeButton(QStringLiteral("deleteEvent"), QStringLiteral("\U0001F5D1"), card);
-        remove->setStyleSheet(QStringLiteral("QPushButton { color: #F85149; }"));
+        // The red sign on the card itself: on the orange face it read at 1.6 : 1.
+        remove->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #F85149; }"));
         connect(remove, &QPushButton::clicked, this, [this, event] { deleteEvent(event); });
         first->addWidget(edit);
         first->addWidget(remove);

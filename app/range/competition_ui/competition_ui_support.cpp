@@ -13,6 +13,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QHBoxLayout>
@@ -300,9 +301,13 @@ QPushButton* makeButton(const QString& objectName, const QString& text, QWidget*
 {
     auto* button = new QPushButton(shell::literalButtonText(text), parent);
     button->setObjectName(objectName);
+    // The text takes the colour that reads on the face: white on the brand orange or a light
+    // green reads below 3 : 1.
     if (colour.isValid()) {
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: white; }").arg(colour.name()));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
+                                  .arg(colour.name(), shell::readableTextOn(colour).name()));
+    } else {
+        button->setStyleSheet(shell::primaryButtonTextStyle());
     }
     return button;
 }

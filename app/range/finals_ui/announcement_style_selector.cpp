@@ -28,8 +28,9 @@ AnnouncementStyleSelector::AnnouncementStyleSelector(FinalsSessionService& sessi
         button->setText(QString::fromLatin1(text));
         button->setObjectName(QStringLiteral("style_") + storedName(style));
         button->setCheckable(true);
+        // A deep blue under the chosen style: its text reads there at 4.5 : 1 or more.
         button->setStyleSheet(QStringLiteral("QToolButton { color: #C9D1D9; padding: 2px 8px; }"
-                                             " QToolButton:checked { background: #1F6FEB; color: white; }"));
+                                             " QToolButton:checked { background: #0D419D; color: white; }"));
         m_group->addButton(button, int(style));
         row->addWidget(button);
     }

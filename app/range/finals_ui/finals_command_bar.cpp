@@ -5,6 +5,7 @@
 #include "competition/finals/finals_tv_board.h"
 #include "range/finals_ui/finals_transfer_dialog.h"
 #include "shell/ui/flow_row_layout.h"
+#include "shell/ui/readable_text.h"
 
 #include <QPushButton>
 
@@ -205,10 +206,11 @@ QPushButton* FinalsCommandBar::makeButton(const char* name, const QString& colou
 {
     auto* b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
+    // White reads at 2 : 1 on the amber of PAUSE: each face takes the text colour that reads on it.
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold;"
                                     " padding: 8px 14px; border-radius: 6px; }"
                                     " QPushButton:disabled { background: #30363D; color: #8B949E; }")
-                         .arg(colour));
+                         .arg(colour, shell::readableTextOn(QColor(colour)).name()));
     return b;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 
+#include "shell/ui/readable_text.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,14 +75,19 @@ void SnackBarMessenger::showSnackBar(const QString& text, const QColor& backgrou
     setStyleSheet(plain ? QString()
                         : QStringLiteral("QWidget#snackBar { background-color: %1; border-radius: 8px; }")
                               .arg(background.name()));
-    m_icon->setStyleSheet(QStringLiteral("color: white; padding: 12px 0px 12px 16px; font-size: 16px;"));
-    m_action->setStyleSheet(QStringLiteral("color: white; font-weight: 600; padding: 8px 16px; border: none;"
-                                           " background: transparent;"));
-    m_label->setStyleSheet(plain ? QStringLiteral("background-color: %1; color: white; padding: 12px 16px;"
+    // White reads below 3 : 1 on the success green: the text takes the colour that reads on the bar.
+    const QString ink = readableTextOn(background).name();
+    m_icon->setStyleSheet(
+        QStringLiteral("color: %1; padding: 12px 0px 12px 16px; font-size: 16px;").arg(ink));
+    m_action->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; padding: 8px 16px; border: none;"
+                                           " background: transparent;")
+                                .arg(ink));
+    m_label->setStyleSheet(plain ? QStringLiteral("background-color: %1; color: %2; padding: 12px 16px;"
                                                   " border-radius: 8px; font-size: 14px;")
-                                       .arg(background.name())
-                                 : QStringLiteral("background: transparent; color: white; padding: 12px 16px;"
-                                                  " font-size: 14px;"));
+                                       .arg(background.name(), ink)
+                                 : QStringLiteral("background: transparent; color: %1; padding: 12px 16px;"
+                                                  " font-size: 14px;")
+                                       .arg(ink));
     place();
     show();
     raise();

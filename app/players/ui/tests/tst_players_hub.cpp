@@ -52,12 +52,12 @@ struct RunningApp {
     shell::AppRoot* root = nullptr;
     std::shared_ptr<RecordingActions> actions = std::make_shared<RecordingActions>();
 
-    explicit RunningApp(PlayerFlowTimings timings = {})
+    explicit RunningApp(PlayerFlowTimings timings = {}, QSize size = QSize(1280, 800))
     {
         registerPlayersHub(tarvex::shell::ServiceLocator::instance(), timings);
         auto* area = new QWidget;
         window.setCentralWidget(area);
-        window.resize(1280, 800);
+        window.resize(size);
         window.show();
         channel::HostInterface host;
         host.contentArea = area;
@@ -188,6 +188,39 @@ private Q_SLOTS:
         QVERIFY(!tarvex::test::showsInClear(pin, QStringLiteral("0123")));
         QSettings stored(PreferenceStore::defaultFilePath(), QSettings::IniFormat);
         QCOMPARE(stored.value(QStringLiteral("handedness_asked_") + id).toBool(), true);
+    }
+
+    void aWheelTurnOverTheEventBoxLeavesTheEvent_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // Add Player's Event box sits on a page the wheel scrolls at both desktop sizes: a turn over it
+    // neither changes the event nor takes the focus, whether or not the form is taller than the window.
+    void aWheelTurnOverTheEventBoxLeavesTheEvent()
+    {
+        QFETCH(QSize, size);
+        RunningApp app({}, size);
+        QCOMPARE(app.window.size(), size);
+        PlayerManagementScreen* list = app.openAthleteSpace();
+        QVERIFY(list != nullptr);
+        QVERIFY(clickShown(list, QStringLiteral("addPlayerButton")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr; }));
+        auto* event = shownWidget<QComboBox>(list, QStringLiteral("addPlayerEvent"));
+        QVERIFY(event != nullptr);
+        QVERIFY(event->count() > 1);
+        // A turn away from the user steps the first entry to the second where the box takes it.
+        event->setCurrentIndex(0);
+        event->clearFocus();
+        tarvex::test::turnWheelOver(event);
+        QCOMPARE(event->currentIndex(), 0);
+        QVERIFY(!event->hasFocus());
+        QVERIFY(clickShown(list, QStringLiteral("addPlayerCancel")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) == nullptr; }));
     }
 
     void choosingAPlayerAsksThePinAndOpensTheHome()

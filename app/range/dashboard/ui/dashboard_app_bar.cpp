@@ -379,7 +379,7 @@ bool DashboardAppBar::applyCounts(
             changed = true;
             live->setText(liveText);
             live->setStyleSheet(liveLanes >= 1 ? QStringLiteral("color: #3FB950; font-weight: bold;")
-                                               : QStringLiteral("color: #6E7681;"));
+                                               : QStringLiteral("color: #8B949E;"));
         }
         const QString knownText = chipText(knownLanes, "LANES");
         if (known->text() != knownText) {

@@ -41,6 +41,7 @@
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "range/usb_backup/usb_backup_service.h"
@@ -497,6 +498,7 @@ void RangeDashboardScreen::buildLayout()
     hint->setStyleSheet(QStringLiteral("color: #8B949E;"));
     auto* scan = new QPushButton(QStringLiteral("START SCAN"), m_emptyState);
     scan->setObjectName(QStringLiteral("startScanButton"));
+    scan->setStyleSheet(shell::primaryButtonTextStyle());
     for (QWidget* widget : { static_cast<QWidget*>(sensor), static_cast<QWidget*>(none),
              static_cast<QWidget*>(hint), static_cast<QWidget*>(scan) }) {
         empty->addWidget(widget, 0, Qt::AlignHCenter);

@@ -6,7 +6,9 @@
 #include "range/dashboard/lane_card_model.h"
 #include "shell/app_settings_repository.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,6 +65,9 @@ RelayClockHeader::RelayClockHeader(ObservableValue<RelayClockState>& clock, QStr
     row->addWidget(m_label);
     m_paused->setStyleSheet(colourStyle(kStatusOrange, 12, true));
     m_label->setStyleSheet(QStringLiteral("color: #8B949E;"));
+    for (QPushButton* button : { m_pause, m_resume }) {
+        button->setStyleSheet(shell::primaryButtonTextStyle());
+    }
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPixelSize(28);

@@ -1,6 +1,7 @@
 #include "range/dashboard/ui/relay_dialog_style.h"
 
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -28,9 +29,9 @@ QPushButton* relayButton(const QString& text, const QString& name, const QColor&
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     if (fill.isValid()) {
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
                                              "border-radius: 6px; padding: 8px 14px; font-weight: bold; }")
-                                  .arg(fill.name()));
+                                  .arg(fill.name(), shell::readableTextOn(fill).name()));
     } else {
         button->setFlat(true);
         button->setStyleSheet(

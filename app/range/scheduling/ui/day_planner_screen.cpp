@@ -14,6 +14,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "analysis/sessions/stored_session_dialogs.h"
 
@@ -247,6 +248,7 @@ QWidget* DayPlannerScreen::dayCard(int dayIndex)
     auto* add = new QPushButton(QStringLiteral("+ Add Relay"), card);
     add->setObjectName(QStringLiteral("addRelaySlot"));
     add->setFlat(true);
+    add->setStyleSheet(shell::primaryButtonTextStyle());
     connect(add, &QPushButton::clicked, this, [this, dayIndex] { m_planner->addSlots(dayIndex, 1); });
     layout->addWidget(add);
     return card;

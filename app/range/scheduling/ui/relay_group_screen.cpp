@@ -350,8 +350,10 @@ QWidget* RelayGroupScreen::startButton(const Relay& relay, QWidget* parent)
     auto* button
         = new QPushButton(active ? QStringLiteral("\u23EF RESUME") : QStringLiteral("\u25B6 START"), parent);
     button->setObjectName(active ? QStringLiteral("resumeButton") : QStringLiteral("startButton"));
+    // The state's colour on the card, outlined: on the theme's orange face green read at 1.6 : 1.
+    const QString colour = (active ? kGroupOrange : shell::palette::success).name();
     button->setStyleSheet(
-        QStringLiteral("color: %1;").arg((active ? kGroupOrange : shell::palette::success).name()));
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; }").arg(colour));
     if (!active && m_board->assignmentsOf(relay.id).isEmpty()) {
         button->setToolTip(QStringLiteral("No shooters yet \u2014 assign lanes after connecting targets"));
     }

@@ -8,6 +8,7 @@
 #include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "analysis/sessions/stored_session_dialogs.h"
 
 #include <QButtonGroup>
@@ -42,6 +43,16 @@ QLabel* setupLabel(const QString& text, const QString& name, QWidget* parent)
 QString colourStyle(const QColor& colour)
 {
     return QStringLiteral("color: %1;").arg(colour.name());
+}
+
+// A filter choice: outlined while off, the set-up orange when chosen. Each text reads on its own
+// face; orange text on the theme's orange button face read at 1.6 : 1.
+QString choiceStyle()
+{
+    return QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; }"
+                          " QPushButton:checked { background: %3; color: %4; border-color: %3; }")
+        .arg(shell::palette::text.name(), shell::palette::textMuted.name(), kSetupOrange.name(),
+            shell::readableTextOn(kSetupOrange).name());
 }
 
 // Pushes screen over the one holding from, and runs done when it is popped again.
@@ -149,6 +160,7 @@ QWidget* RelaySetupScreen::readyCard()
     layout->addWidget(line);
     auto* go = new QPushButton(QStringLiteral("Go to Range Controller — Start Shooting"), card);
     go->setObjectName(QStringLiteral("goToRangeButton"));
+    go->setStyleSheet(shell::primaryButtonTextStyle());
     connect(go, &QPushButton::clicked, this, [this] {
         pushThenReload(this, buildRelayRunScreen(), [self = QPointer<RelaySetupScreen>(this)] {
             if (self) {
@@ -269,9 +281,7 @@ QWidget* RelaySetupScreen::filtersCard()
             segment->setObjectName(row.name + QLatin1Char('_') + value);
             segment->setCheckable(true);
             segment->setChecked(value == row.chosen);
-            if (value == row.chosen) {
-                segment->setStyleSheet(colourStyle(kSetupOrange));
-            }
+            segment->setStyleSheet(choiceStyle());
             connect(segment, &QPushButton::clicked, this, [this, field = row.field, chosen = value] {
                 RelayFilters next = m_setup->filters();
                 next.*field = chosen;
@@ -291,6 +301,7 @@ QWidget* RelaySetupScreen::filtersCard()
         chip->setObjectName(name);
         chip->setCheckable(true);
         chip->setChecked(filters.*field);
+        chip->setStyleSheet(choiceStyle());
         connect(chip, &QPushButton::clicked, this, [this, field = field](bool on) {
             RelayFilters next = m_setup->filters();
             next.*field = on;

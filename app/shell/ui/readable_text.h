@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace tarvex::shell
+{
+
+// The text colour for a filled face: white while it reads at 4.5 : 1 on the fill, else the theme's
+// background, so a light fill (the brand orange, the success green) keeps its text readable.
+QColor readableTextOn(const QColor& fill);
+
+// The style sheet of a button left on the theme's orange face: its text in the colour that reads
+// there (white reads at 2.8 : 1 on the brand orange).
+QString primaryButtonTextStyle();
+
+} // namespace tarvex::shell

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "tests/support/drawn_contrast.h"
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QLabel>
+#include <QRect>
+#include <QStringList>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace tarvex::test
+{
+
+// Whether the widget is drawn faded (itself or inside a faded parent): the way a screen shows a
+// control that does nothing now.
+inline bool drawnFaded(const QWidget* widget, const QWidget& window)
+{
+    for (const QWidget* up = widget; up != nullptr && up != &window; up = up->parentWidget()) {
+        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(up->graphicsEffect());
+            fade != nullptr && fade->isEnabled() && fade->opacity() < 1.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shown buttons and labels of a window whose text reads below minimum (a sign below 3 : 1) against the
+// face it is drawn on, each as "name "text" ratio:1". The window is drawn once, as the user sees it, so a
+// label takes the colour of whatever lies behind it, and a widget under a dialog, scrolled out of
+// its page, disabled or faded (the contrast rule leaves inactive controls out) is not judged.
+inline QStringList lowContrastTexts(QWidget& window, double minimum = 4.5)
+{
+    const QImage picture = window.grab().toImage();
+    QStringList found;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            // A tool button that shows only its icon draws no text.
+            auto* tool = qobject_cast<QToolButton*>(button);
+            if (tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly
+                && !tool->icon().isNull()) {
+                continue;
+            }
+            text = button->text();
+        } else {
+            continue;
+        }
+        if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled()
+            || drawnFaded(widget, window)) {
+            continue;
+        }
+        const QRect shown = widget->visibleRegion().boundingRect();
+        if (shown.width() < 4 || shown.height() < 4) {
+            continue;
+        }
+        // What the user sees at the widget's middle is the widget itself, not a dialog over it.
+        const QPoint middle = widget->mapTo(&window, shown.center());
+        QWidget* top = window.childAt(middle);
+        if (top != widget && !widget->isAncestorOf(top)) {
+            continue;
+        }
+        // A frame of two pixels is left out: a border is not the text.
+        const QRect inside = shown.width() > 8 && shown.height() > 8 ? shown.adjusted(2, 2, -2, -2) : shown;
+        const QRect inWindow(widget->mapTo(&window, inside.topLeft()), inside.size());
+        // A sign without a letter or a digit ("✎", "🗑") is read as a graphic: 3 : 1.
+        const bool sign
+            = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        const double ratio = pictureContrastWithin(picture, inWindow);
+        if (ratio < (sign ? std::min(minimum, 3.0) : minimum)) {
+            found << QStringLiteral("%1 \"%2\" %3:1")
+                         .arg(widget->objectName().isEmpty()
+                                 ? QString::fromLatin1(widget->metaObject()->className())
+                                 : widget->objectName(),
+                             text.left(40))
+                         .arg(ratio, 0, 'f', 2);
+        }
+    }
+    return found;
+}
+
+} // namespace tarvex::test
