@@ -11,6 +11,7 @@
 #include "range/competition_ui/competition_ui_registration.h"
 #include "range/finals_ui/finals_list_screen.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/mode_registration.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/catch_me_lane_outcome_dialog.h"
@@ -47,15 +48,17 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     }
     // The one place the screens' registrations take the process's registry from.
     tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
+    // What the modes bring to the lane's shooting screen, for the life of the process.
+    static tarvex::lane_display::LaneModeViews laneModeViews;
     tarvex::audio::DoorShotSound::install();
     tarvex::solo::registerSoloScreen(locator);
     tarvex::modes::registerSoloModes(locator);
     tarvex::modes::installAcademyModeLauncher(locator);
     tarvex::modes::installCatchMeScreenPresenter(locator);
-    tarvex::modes::installCatchMeLaneOutcomePresenter(locator);
-    tarvex::modes::installCatchMeLaneOverlay();
-    tarvex::modes::installCatchMeLaneStatusPanel();
-    tarvex::modes::installTxChallengeLaneViews(locator);
+    tarvex::modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
+    tarvex::modes::installCatchMeLaneOverlay(laneModeViews);
+    tarvex::modes::installCatchMeLaneStatusPanel(laneModeViews);
+    tarvex::modes::installTxChallengeLaneViews(locator, laneModeViews);
     tarvex::modes::installTxChallengeScreenPresenter(locator);
     tarvex::players::registerPlayerScreens(locator);
     tarvex::analysis::registerAnalysisScreens(locator);
@@ -67,7 +70,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::competition::registerSchedulingScreens(locator);
     tarvex::competition::registerRelayRunScreens(locator);
     tarvex::tv::registerTvScreens();
-    tarvex::lane_display::registerLaneDisplayScreens(locator);
+    tarvex::lane_display::registerLaneDisplayScreens(locator, laneModeViews);
     tarvex::finals::registerFinalsScreens(locator);
     tarvex::academy::registerAcademyScreens(locator);
     tarvex::historical::registerHistoricalScreens(locator);
@@ -79,11 +82,11 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::biometrics::registerVelorinAnalysisScreens(locator);
     tarvex::reports::registerVelorinSessionPdf(locator);
     tarvex::simulation::registerRangeSimulationScreens(locator);
-    tarvex::shadow::installShadowFinalsScreens(locator);
-    tarvex::shadow::installShadowMatchScreens(locator);
+    tarvex::shadow::installShadowFinalsScreens(locator, laneModeViews);
+    tarvex::shadow::installShadowMatchScreens(locator, laneModeViews);
     tarvex::field::installFieldScreens(locator);
-    tarvex::field::installFieldModeHosts(locator);
-    tarvex::field::installFieldModePages(locator);
+    tarvex::field::installFieldModeHosts(locator, laneModeViews);
+    tarvex::field::installFieldModePages(locator, laneModeViews);
     tarvex::startApplication(*host);
     return 0;
 }

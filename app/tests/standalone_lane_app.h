@@ -9,6 +9,7 @@
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/mode_registration.h"
 #include "modes/tests/manual_mode_timers.h"
@@ -207,6 +208,9 @@ struct StandaloneLaneRun {
     {
     }
 
+    // The run's own mode views, handed to the lane display and to what `install` puts in; first, so
+    // that it outlives the window.
+    lane_display::LaneModeViews views;
     TestHome appHome;
     AppWindow app { QSize(1280, 1600) };
     FakeTarget target;
@@ -224,7 +228,7 @@ struct StandaloneLaneRun {
             qWarning("lane open failed: the fake target does not listen");
             return false;
         }
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
+        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance(), views);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());

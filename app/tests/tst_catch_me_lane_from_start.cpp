@@ -1,3 +1,4 @@
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/solo_academy_audio.h"
 #include "app_services_reset.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -86,12 +87,12 @@ struct CatchMeLaneApp {
         : app(size)
     {
         modes::setCatchMeLaneTimers(&clock);
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
+        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance(), views);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
-        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance());
-        modes::installCatchMeLaneOverlay();
-        modes::installCatchMeLaneStatusPanel();
+        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
+        modes::installCatchMeLaneOverlay(views);
+        modes::installCatchMeLaneStatusPanel(views);
     }
     ~CatchMeLaneApp() { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); }
 
@@ -222,6 +223,8 @@ struct CatchMeLaneApp {
         }
     }
 
+    // The run's own mode views; first, so that it outlives the window.
+    lane_display::LaneModeViews views;
     tarvex::test::TestHome appHome;
     tarvex::test::AppWindow app;
     tarvex::test::FakeTarget target;
@@ -244,9 +247,6 @@ private Q_SLOTS:
     {
         modes::setCatchMeLaneTimers(nullptr);
         modes::uninstallAcademyModeLauncher();
-        modes::uninstallCatchMeLaneOutcomePresenter();
-        modes::uninstallCatchMeLaneOverlay();
-        modes::uninstallCatchMeLaneStatusPanel();
         shell::roleScreens().laneDisplaySetup = {};
         lane_display::setLaneDisplayServiceTiming(std::nullopt);
         lane_display::setSoloAcademyBuilder({});

@@ -69,7 +69,7 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), timers); field::installFieldModePages(shell::ServiceLocator::instance()); })
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, timers); field::installFieldModePages(shell::ServiceLocator::instance(), views); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("txFinals"))) {
@@ -174,9 +174,6 @@ class TstTxFinalsLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
-        lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
-        lane_display::setModeKindPresenter(QStringLiteral("txFinals"), {});
         field::setFieldModePresenter({});
         tarvex::test::resetStandaloneLane();
     }

@@ -47,7 +47,7 @@ std::optional<DisplayServiceTiming>& serviceTiming()
     return timing;
 }
 
-LaneDisplayEnvironmentPtr registryEnvironment(shell::ServiceLocator& locator)
+LaneDisplayEnvironmentPtr registryEnvironment(shell::ServiceLocator& locator, const LaneModeViews& views)
 {
     auto resources = std::make_shared<LaneDisplayResources>();
     resources->preferences = std::make_unique<PreferenceStore>();
@@ -68,6 +68,7 @@ LaneDisplayEnvironmentPtr registryEnvironment(shell::ServiceLocator& locator)
     environment->headband = resources->headband.get();
     environment->manualEntry = resources->password.get();
     environment->actions = shell::registeredSystemActions(locator);
+    environment->modeViews = &views;
     target::NetworkScan* scan = resources->scan.get();
     biometrics::VelorinBandService* headband = resources->headband.get();
     environment->makeService = [scan, headband] {
@@ -213,9 +214,9 @@ void LaneDisplayEntry::openModeScreen(const QString& mode)
     }
 }
 
-QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator)
+QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator, const LaneModeViews& views)
 {
-    return new LaneDisplayEntry(registryEnvironment(locator));
+    return new LaneDisplayEntry(registryEnvironment(locator, views));
 }
 
 void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing)
@@ -223,9 +224,10 @@ void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing)
     serviceTiming() = timing;
 }
 
-void registerLaneDisplayScreens(shell::ServiceLocator& locator)
+void registerLaneDisplayScreens(shell::ServiceLocator& locator, const LaneModeViews& views)
 {
-    shell::roleScreens().laneDisplaySetup = [&locator] { return buildLaneDisplayEntry(locator); };
+    shell::roleScreens().laneDisplaySetup
+        = [&locator, &views] { return buildLaneDisplayEntry(locator, views); };
 }
 
 } // namespace tarvex::lane_display

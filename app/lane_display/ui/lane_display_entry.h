@@ -54,10 +54,13 @@ private:
     QWidget* m_content = nullptr;
 };
 
-// Builds the role's entry over the registry's services.
-QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator);
+class LaneModeViews;
+
+// Builds the role's entry over the registry's services and the views the modes bring; both must
+// outlive the entry.
+QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator, const LaneModeViews& views);
 // Puts the entry in as the lane display role's screen.
-void registerLaneDisplayScreens(shell::ServiceLocator& locator);
+void registerLaneDisplayScreens(shell::ServiceLocator& locator, const LaneModeViews& views);
 // The waits of the lane display services the entry makes from now on; none gives the product's
 // own. Tests that walk to a lane shorten the waits for a controller that is not there.
 void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing);

@@ -20,7 +20,8 @@ constexpr training::MatchMode kFieldModes[] = { training::MatchMode::txFinalsCom
 
 } // namespace
 
-void installFieldModeHosts(shell::ServiceLocator& locator, modes::ModeTimerSource& timers)
+void installFieldModeHosts(
+    shell::ServiceLocator& locator, const lane_display::LaneModeViews& views, modes::ModeTimerSource& timers)
 {
     solo::setFieldModeStepsFactory([&locator](
                                        solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
@@ -33,22 +34,23 @@ void installFieldModeHosts(shell::ServiceLocator& locator, modes::ModeTimerSourc
     }
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     // The lane keeps a run's row where its athlete's results live, as the desktop does.
-    starts.rankMe = [&locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
-                        historical::RankMeChoice choice) {
-        return startLaneRankMe(
-            navigator, context, std::move(choice), shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
+    starts.rankMe = [&locator, &views](shell::Navigator& navigator,
+                        const lane_display::AcademySessionContext& context, historical::RankMeChoice choice) {
+        return startLaneRankMe(navigator, context, std::move(choice), &views,
+            shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
     };
-    starts.championshipSim = [&locator](shell::Navigator& navigator,
-                                 const lane_display::AcademySessionContext& context,
-                                 historical::ChampSimChoice choice) {
-        return startLaneChampSim(
-            navigator, context, std::move(choice), shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
-    };
+    starts.championshipSim
+        = [&locator, &views](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
+              historical::ChampSimChoice choice) {
+              return startLaneChampSim(navigator, context, std::move(choice), &views,
+                  shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
+          };
     modes::ModeTimerSource* source = &timers;
-    starts.txFinals = [source](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
-                          historical::TxFinalsChoice choice) {
-        return startLaneTxFinals(navigator, context, std::move(choice), *source);
-    };
+    starts.txFinals
+        = [source, &views](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
+              historical::TxFinalsChoice choice) {
+              return startLaneTxFinals(navigator, context, std::move(choice), &views, *source);
+          };
     historical::setLaneHistoricalStarts(std::move(starts));
 }
 
