@@ -56,24 +56,24 @@ template <typename T> T* shownWindowChild(QWidget& root, const QString& name)
 // whose address the tablet's settings put on the fake target's loopback network.
 enum class LaneLink { savedOnLan, accessPoint };
 
-// Saves the listening fake target as lane 5's, runs the application and walks from the start
-// screen to a lane display in Direct Mode whose target answers with no controller: the tablet
-// runs alone and offers the Academy. Gives the lane's main screen, or null when a step did not come.
-inline lane_display::DisplayMain* startStandaloneLane(
-    AppWindow& app, FakeTarget& target, shell::AppRoot*& root, LaneLink link = LaneLink::savedOnLan)
+// Saves the listening fake target as lane 5's, puts the lane display role in over the given mode
+// views, runs the application and walks from the start screen to a lane display in Direct Mode
+// whose target answers with no controller: the tablet runs alone and offers the Academy. Gives the
+// lane's main screen, or null when a step did not come.
+inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget& target,
+    const lane_display::LaneModeViews& views, shell::AppRoot*& root, LaneLink link = LaneLink::savedOnLan)
 {
     // No controller answers on this lane: the tablet's waits for one (3 s before it runs alone,
     // 5 s for the ping's answer) were most of every case's time and nothing the cases check. Through
     // the access point the product's own waits stay: the lane's auto-connect, a second after the
     // first connect, is what those cases check, and it comes only while the tablet still waits.
+    std::optional<lane_display::DisplayServiceTiming> timing;
     if (link == LaneLink::savedOnLan) {
-        lane_display::DisplayServiceTiming timing;
-        timing.controllerWaitMs = 300;
-        timing.link.pongTimeoutMs = 500;
-        lane_display::setLaneDisplayServiceTiming(timing);
-    } else {
-        lane_display::setLaneDisplayServiceTiming(std::nullopt);
+        timing.emplace();
+        timing->controllerWaitMs = 300;
+        timing->link.pongTimeoutMs = 500;
     }
+    lane_display::registerLaneDisplayScreens(shell::ServiceLocator::instance(), views, timing);
     {
         PreferenceStore preferences;
         if (link == LaneLink::accessPoint) {
@@ -132,7 +132,6 @@ inline lane_display::DisplayMain* startStandaloneLane(
 inline void resetStandaloneLane()
 {
     shell::roleScreens().laneDisplaySetup = {};
-    lane_display::setLaneDisplayServiceTiming(std::nullopt);
     lane_display::setSoloAcademyBuilder({});
     lane_display::setAcademyModeLauncher({});
     historical::setLaneHistoricalStarts({});
@@ -228,13 +227,12 @@ struct StandaloneLaneRun {
             qWarning("lane open failed: the fake target does not listen");
             return false;
         }
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance(), views);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         install();
-        main = startStandaloneLane(app, target, root);
+        main = startStandaloneLane(app, target, views, root);
         if (main == nullptr) {
             qWarning("lane open failed: no standalone lane offering the Academy");
             return false;

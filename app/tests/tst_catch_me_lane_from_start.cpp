@@ -87,7 +87,6 @@ struct CatchMeLaneApp {
         : app(size)
     {
         modes::setCatchMeLaneTimers(&clock);
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance(), views);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
@@ -103,7 +102,7 @@ struct CatchMeLaneApp {
         if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
             return false;
         }
-        main = tarvex::test::startStandaloneLane(app, target, root);
+        main = tarvex::test::startStandaloneLane(app, target, views, root);
         if (main == nullptr) {
             return false;
         }
@@ -248,7 +247,6 @@ private Q_SLOTS:
         modes::setCatchMeLaneTimers(nullptr);
         modes::uninstallAcademyModeLauncher();
         shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setLaneDisplayServiceTiming(std::nullopt);
         lane_display::setSoloAcademyBuilder({});
         // The Academy's sounds go with its screens, while the application runs.
         shell::soloHomeScreens() = {};

@@ -120,12 +120,11 @@ private Q_SLOTS:
             = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance(), views);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         shell::AppRoot* root = nullptr;
-        DisplayMain* main = tarvex::test::startStandaloneLane(app, target, root);
+        DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);
         QVERIFY(main);
         Navigator* nav = root->navigator();
         QPushButton* open = tarvex::test::shownWindowChild<QPushButton>(

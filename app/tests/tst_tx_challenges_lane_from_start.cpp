@@ -129,12 +129,11 @@ struct TxLaneApp {
             return false;
         }
         modes::setTxChallengeLaneTimers(&clock);
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance(), views);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         modes::installTxChallengeLaneViews(shell::ServiceLocator::instance(), views);
         shell::AppRoot* root = nullptr;
-        main = tarvex::test::startStandaloneLane(app, target, root, link);
+        main = tarvex::test::startStandaloneLane(app, target, views, root, link);
         if (main == nullptr) {
             return false;
         }
@@ -261,7 +260,6 @@ private Q_SLOTS:
         modes::setTxChallengeLaneTimers(nullptr);
         modes::uninstallAcademyModeLauncher();
         shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setLaneDisplayServiceTiming(std::nullopt);
         lane_display::setSoloAcademyBuilder({});
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();

@@ -41,13 +41,8 @@ struct LaneDisplayResources {
     std::unique_ptr<target::ManualEntryPassword> password;
 };
 
-std::optional<DisplayServiceTiming>& serviceTiming()
-{
-    static std::optional<DisplayServiceTiming> timing;
-    return timing;
-}
-
-LaneDisplayEnvironmentPtr registryEnvironment(shell::ServiceLocator& locator, const LaneModeViews& views)
+LaneDisplayEnvironmentPtr registryEnvironment(
+    shell::ServiceLocator& locator, const LaneModeViews& views, DisplayServiceTiming timing)
 {
     auto resources = std::make_shared<LaneDisplayResources>();
     resources->preferences = std::make_unique<PreferenceStore>();
@@ -71,9 +66,8 @@ LaneDisplayEnvironmentPtr registryEnvironment(shell::ServiceLocator& locator, co
     environment->modeViews = &views;
     target::NetworkScan* scan = resources->scan.get();
     biometrics::VelorinBandService* headband = resources->headband.get();
-    environment->makeService = [scan, headband] {
-        auto service
-            = std::make_unique<DisplayStateService>(scan, nullptr, serviceTiming().value_or(DisplayServiceTiming {}));
+    environment->makeService = [scan, headband, timing] {
+        auto service = std::make_unique<DisplayStateService>(scan, nullptr, timing);
         service->connection().setHeadband(headband);
         return service;
     };
@@ -214,20 +208,18 @@ void LaneDisplayEntry::openModeScreen(const QString& mode)
     }
 }
 
-QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator, const LaneModeViews& views)
+QWidget* buildLaneDisplayEntry(
+    shell::ServiceLocator& locator, const LaneModeViews& views, std::optional<DisplayServiceTiming> timing)
 {
-    return new LaneDisplayEntry(registryEnvironment(locator, views));
+    return new LaneDisplayEntry(
+        registryEnvironment(locator, views, timing.value_or(DisplayServiceTiming {})));
 }
 
-void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing)
-{
-    serviceTiming() = timing;
-}
-
-void registerLaneDisplayScreens(shell::ServiceLocator& locator, const LaneModeViews& views)
+void registerLaneDisplayScreens(
+    shell::ServiceLocator& locator, const LaneModeViews& views, std::optional<DisplayServiceTiming> timing)
 {
     shell::roleScreens().laneDisplaySetup
-        = [&locator, &views] { return buildLaneDisplayEntry(locator, views); };
+        = [&locator, &views, timing] { return buildLaneDisplayEntry(locator, views, timing); };
 }
 
 } // namespace tarvex::lane_display
