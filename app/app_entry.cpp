@@ -34,6 +34,7 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "shell/service_locator.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "solo/views/solo_screen_registration.h"
 #include "analysis/sessions/training_screen_registration.h"
 #include "tv/ui/tv_main.h"
@@ -50,9 +51,11 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
     // What the modes bring to the lane's shooting screen, for the life of the process.
     static tarvex::lane_display::LaneModeViews laneModeViews;
+    // The engines and steps the modes bring to the solo screen, likewise.
+    static tarvex::solo::SoloModeEngines soloModeEngines;
     tarvex::audio::DoorShotSound::install();
-    tarvex::solo::registerSoloScreen(locator);
-    tarvex::modes::registerSoloModes(locator);
+    tarvex::solo::registerSoloScreen(locator, soloModeEngines);
+    tarvex::modes::registerSoloModes(locator, soloModeEngines);
     tarvex::modes::installAcademyModeLauncher(locator);
     tarvex::modes::installCatchMeScreenPresenter(locator);
     tarvex::modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
@@ -82,10 +85,10 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::biometrics::registerVelorinAnalysisScreens(locator);
     tarvex::reports::registerVelorinSessionPdf(locator);
     tarvex::simulation::registerRangeSimulationScreens(locator);
-    tarvex::shadow::installShadowFinalsScreens(locator, laneModeViews);
-    tarvex::shadow::installShadowMatchScreens(locator, laneModeViews);
+    tarvex::shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines);
+    tarvex::shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines);
     tarvex::field::installFieldScreens(locator);
-    tarvex::field::installFieldModeHosts(locator, laneModeViews);
+    tarvex::field::installFieldModeHosts(locator, laneModeViews, soloModeEngines);
     tarvex::field::installFieldModePages(locator, laneModeViews);
     tarvex::startApplication(*host);
     return 0;

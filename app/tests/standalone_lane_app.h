@@ -26,6 +26,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "target/connection/display_target.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -210,6 +211,8 @@ struct StandaloneLaneRun {
     // The run's own mode views, handed to the lane display and to what `install` puts in; first, so
     // that it outlives the window.
     lane_display::LaneModeViews views;
+    // What the modes bring to the solo screen, filled as the application fills its own.
+    solo::SoloModeEngines engines;
     TestHome appHome;
     AppWindow app { QSize(1280, 1600) };
     FakeTarget target;
@@ -228,7 +231,7 @@ struct StandaloneLaneRun {
             return false;
         }
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, timers);
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         install();

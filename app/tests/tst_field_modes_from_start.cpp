@@ -76,8 +76,8 @@ struct FieldDesk {
             return nullptr;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance(), views);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
+        field::installFieldModeHosts(shell::ServiceLocator::instance(), views, trainer.engines);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })

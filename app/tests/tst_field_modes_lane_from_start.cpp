@@ -65,7 +65,7 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views); })
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("rankMe"))) {

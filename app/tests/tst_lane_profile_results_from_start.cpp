@@ -57,7 +57,7 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     bool open()
     {
         return openLane([this] {
-            field::installFieldModeHosts(shell::ServiceLocator::instance(), views);
+            field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines);
             field::installFieldScreens(shell::ServiceLocator::instance());
             field::installFieldModePages(shell::ServiceLocator::instance(), views);
         });

@@ -64,7 +64,7 @@ struct LaneMatch : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([this] { shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, timers); })
+        if (!openLane([this] { shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, engines, timers); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("shadowMatch"))) {

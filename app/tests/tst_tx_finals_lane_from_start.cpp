@@ -69,7 +69,7 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, timers); field::installFieldModePages(shell::ServiceLocator::instance(), views); })
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, timers); field::installFieldModePages(shell::ServiceLocator::instance(), views); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("txFinals"))) {

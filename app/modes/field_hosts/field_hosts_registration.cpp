@@ -7,6 +7,7 @@
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "storage/database_helper.h"
 
 namespace tarvex::field
@@ -20,15 +21,15 @@ constexpr training::MatchMode kFieldModes[] = { training::MatchMode::txFinalsCom
 
 } // namespace
 
-void installFieldModeHosts(
-    shell::ServiceLocator& locator, const lane_display::LaneModeViews& views, modes::ModeTimerSource& timers)
+void installFieldModeHosts(shell::ServiceLocator& locator, const lane_display::LaneModeViews& views,
+    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers)
 {
-    solo::setFieldModeStepsFactory([&locator](
-                                       solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
+    engines.createFieldModeSteps
+        = [&locator](solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
         const auto services = shell::lookupIfRegistered<historical::HistoricalDataServices>(locator);
         return new FieldModeDesktop(screen, shell::lookupIfRegistered<storage::DatabaseHelper>(locator),
             services ? &services->training() : nullptr);
-    });
+    };
     for (const training::MatchMode mode : kFieldModes) {
         historical::setLobbyModeEngine(mode, true);
     }
@@ -56,7 +57,6 @@ void installFieldModeHosts(
 
 void uninstallFieldModeHosts()
 {
-    solo::setFieldModeStepsFactory({});
     for (const training::MatchMode mode : kFieldModes) {
         historical::setLobbyModeEngine(mode, false);
     }

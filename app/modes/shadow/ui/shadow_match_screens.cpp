@@ -212,8 +212,8 @@ void setShadowMatchLaneTimers(modes::ModeTimerSource* timers)
     matchLaneTimers = timers;
 }
 
-void installShadowMatchScreens(
-    shell::ServiceLocator& locator, lane_display::LaneModeViews& views, modes::ModeTimerSource& timers)
+void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
+    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers)
 {
     setShadowMatchLaneTimers(&timers);
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
@@ -232,7 +232,7 @@ void installShadowMatchScreens(
     views.setStatusPanel(QStringLiteral("shadowMatch"), &laneMatchGapBar);
     views.setStatusPanel(QStringLiteral("shadowFinals"), &laneFinalsGapBar);
     registerShadowMatch(
-        [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); }, timers);
+        engines, [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); }, timers);
     ShadowMatchDesktopPresenter presenter = shadowMatchDesktopPresenter();
     presenter.showResult = &showDesktopMatchResult;
     setShadowMatchDesktopPresenter(std::move(presenter));
@@ -248,7 +248,6 @@ void uninstallShadowMatchScreens()
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     starts.shadowMatch = {};
     historical::setLaneHistoricalStarts(std::move(starts));
-    unregisterShadowMatch();
     setShadowMatchDesktopPresenter({});
     solo::setShadowRaceCardFactory({});
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, false);

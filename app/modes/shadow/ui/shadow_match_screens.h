@@ -12,6 +12,11 @@ namespace tarvex::lane_display
 class LaneModeViews;
 } // namespace tarvex::lane_display
 
+namespace tarvex::solo
+{
+struct SoloModeEngines;
+} // namespace tarvex::solo
+
 namespace tarvex::shadow
 {
 
@@ -21,8 +26,8 @@ namespace tarvex::shadow
 // result page shares through the locator's actions and a run files into its database, each read when it is
 // needed.
 void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
-    modes::ModeTimerSource& timers = modes::loopTimerSource());
-// What the views were given stays with their owner.
+    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers = modes::loopTimerSource());
+// What the views and the engines were given stays with their owner.
 void uninstallShadowMatchScreens();
 // The clock of the lane races started from now on; none: the one installed.
 void setShadowMatchLaneTimers(modes::ModeTimerSource* timers);

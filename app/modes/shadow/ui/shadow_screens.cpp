@@ -179,8 +179,8 @@ void setShadowFinalsLaneTimers(modes::ModeTimerSource* timers)
     laneTimers = timers;
 }
 
-void installShadowFinalsScreens(
-    shell::ServiceLocator& locator, lane_display::LaneModeViews& views, modes::ModeTimerSource& timers)
+void installShadowFinalsScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
+    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers)
 {
     setShadowFinalsLaneTimers(&timers);
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
@@ -198,7 +198,8 @@ void installShadowFinalsScreens(
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) {
             return presentLaneResult(screen, std::move(published), locator);
         });
-    registerShadowFinals([&locator] { return databaseOf(locator); }, timers);
+    registerShadowFinals(
+        engines, [&locator] { return databaseOf(locator); }, timers);
     ShadowFinalsDesktopPresenter presenter = shadowFinalsDesktopPresenter();
     presenter.showResult
         = [&locator](solo::HomeScreenController& screen, const mode_records::ShadowFinalsResult& result,
@@ -220,7 +221,6 @@ void uninstallShadowFinalsScreens()
     starts.shadowFinals = {};
     starts.shadowFinalsHistory = {};
     historical::setLaneHistoricalStarts(std::move(starts));
-    unregisterShadowFinals();
     setShadowFinalsDesktopPresenter({});
     historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
     historical::setEnglishCompetitionTitle({});

@@ -12,6 +12,11 @@ namespace tarvex::lane_display
 class LaneModeViews;
 } // namespace tarvex::lane_display
 
+namespace tarvex::solo
+{
+struct SoloModeEngines;
+} // namespace tarvex::solo
+
 namespace tarvex::shadow
 {
 
@@ -20,8 +25,8 @@ namespace tarvex::shadow
 // result page and target view among the lane's mode views. Each page
 // and each filed lane race takes the locator's database and share sheet when it opens or ends.
 void installShadowFinalsScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
-    modes::ModeTimerSource& timers = modes::loopTimerSource());
-// What the views were given stays with their owner.
+    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers = modes::loopTimerSource());
+// What the views and the engines were given stays with their owner.
 void uninstallShadowFinalsScreens();
 // The clock of the lane races started from now on; none: the one installed.
 void setShadowFinalsLaneTimers(modes::ModeTimerSource* timers);

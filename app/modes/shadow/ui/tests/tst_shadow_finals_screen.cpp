@@ -37,7 +37,7 @@ struct RaceHome : SoloScreenHome {
     {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
-        installShadowFinalsScreens(shell::ServiceLocator::instance(), views, timers);
+        installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, timers);
         ShadowFinalsDesktopPresenter presenter = shadowFinalsDesktopPresenter();
         presenter.playShotSound = [this](const QString& kind) { sounds << kind; };
         setShadowFinalsDesktopPresenter(presenter);
