@@ -7,6 +7,7 @@
 #include "audio/ui/door_shot_sound.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/field/ui/field_screens.h"
 #include "modes/field_hosts/field_hosts_registration.h"
@@ -36,6 +37,7 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/velorin/ui/velorin_session_export.h"
 #include "shell/service_locator.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "solo/views/solo_screen_registration.h"
 #include "tv/ui/tv_main.h"
 
@@ -44,15 +46,19 @@ namespace tarvex
 
 void registerApplicationScreens(shell::ServiceLocator& locator)
 {
+    // What the modes bring to the lane's shooting screen, for the life of the process.
+    static lane_display::LaneModeViews laneModeViews;
+    // The engines and steps the modes bring to the solo screen, likewise.
+    static solo::SoloModeEngines soloModeEngines;
     audio::DoorShotSound::install();
-    solo::registerSoloScreen(locator);
-    modes::registerSoloModes(locator);
+    solo::registerSoloScreen(locator, soloModeEngines);
+    modes::registerSoloModes(locator, soloModeEngines);
     modes::installAcademyModeLauncher(locator);
     modes::installCatchMeScreenPresenter(locator);
-    modes::installCatchMeLaneOutcomePresenter(locator);
-    modes::installCatchMeLaneOverlay();
-    modes::installCatchMeLaneStatusPanel();
-    modes::installTxChallengeLaneViews(locator);
+    modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
+    modes::installCatchMeLaneOverlay(laneModeViews);
+    modes::installCatchMeLaneStatusPanel(laneModeViews);
+    modes::installTxChallengeLaneViews(locator, laneModeViews);
     modes::installTxChallengeScreenPresenter(locator);
     players::registerPlayerScreens(locator);
     analysis::registerAnalysisScreens(locator);
@@ -64,7 +70,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     competition::registerSchedulingScreens(locator);
     competition::registerRelayRunScreens(locator);
     tv::registerTvScreens();
-    lane_display::registerLaneDisplayScreens(locator);
+    lane_display::registerLaneDisplayScreens(locator, laneModeViews);
     finals::registerFinalsScreens(locator);
     academy::registerAcademyScreens(locator);
     historical::registerHistoricalScreens(locator);
@@ -76,11 +82,11 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
     simulation::registerRangeSimulationScreens(locator);
-    shadow::installShadowFinalsScreens(locator);
-    shadow::installShadowMatchScreens(locator);
+    shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines);
+    shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines);
     field::installFieldScreens(locator);
-    field::installFieldModeHosts(locator);
-    field::installFieldModePages(locator);
+    field::installFieldModeHosts(locator, laneModeViews, soloModeEngines);
+    field::installFieldModePages(locator, laneModeViews);
 }
 
 } // namespace tarvex

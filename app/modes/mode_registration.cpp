@@ -127,11 +127,11 @@ std::unique_ptr<solo::SoloRifle3PFinalsController> makeFinals3P(
 
 } // namespace
 
-void registerSoloModes(shell::ServiceLocator& locator, ModeTimerSource& timers)
+void registerSoloModes(
+    shell::ServiceLocator& locator, solo::SoloModeEngines& engines, ModeTimerSource& timers)
 {
     ModeTimerSource* source = &timers;
     lane_display::setSoloFinalsModeFactory([source] { return std::make_unique<SoloFinalsMode>(*source); });
-    solo::SoloModeEngines engines;
     engines.createFinalsController
         = [source](solo::HomeScreenController& screen) -> std::unique_ptr<solo::SoloFinalsController> {
         return std::make_unique<SoloFinalsScreenController>(screen.announcer(), *source);
@@ -153,7 +153,6 @@ void registerSoloModes(shell::ServiceLocator& locator, ModeTimerSource& timers)
     engines.scoreTrainerShot = [](const QString& stage, training::EventType event, double score) {
         return TXTrainerService::scoreBinaryShot(true, stage, event, score);
     };
-    solo::setSoloModeEngines(std::move(engines));
 }
 
 void registerModeServices(shell::ServiceLocator& locator)
@@ -165,7 +164,6 @@ void registerModeServices(shell::ServiceLocator& locator)
 void unregisterSoloModes()
 {
     lane_display::setSoloFinalsModeFactory({});
-    solo::setSoloModeEngines({});
     resetDesktopCatchMe();
     resetDesktopTxChallenges();
 }

@@ -17,6 +17,7 @@
 #include "shell/ui/solo_screen_route.h"
 #include "shell/ui/training_door.h"
 #include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_screen_registration.h"
 #include "storage/database.h"
@@ -105,6 +106,8 @@ struct SoloTrainerApp {
         preferences.setString(QStringLiteral("connection_ip_address"), target.host());
         preferences.setInt(QStringLiteral("connection_port"), target.port());
     }
+    // The shell's solo screen builder holds the engines: it goes with them.
+    ~SoloTrainerApp() { shell::setSoloScreenFactory({}); }
 
     bool clickWhenShown(const QString& name)
     {
@@ -123,7 +126,7 @@ struct SoloTrainerApp {
     // is up, before the doors are walked (to change the stored guest, say).
     MatchSelectorScreen* openSoloHome(const std::function<void()>& beforeDoors = {})
     {
-        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance());
+        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines);
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         training::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
@@ -310,6 +313,8 @@ struct SoloTrainerApp {
 
     QWidget& shown() { return window->window; }
 
+    // What the modes bring to the solo screen; first, so that it outlives the window.
+    solo::SoloModeEngines engines;
     tarvex::test::TestHome home;
     tarvex::test::FakeTarget target;
     QSize windowSize;

@@ -9,6 +9,7 @@
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/mode_registration.h"
 #include "modes/tests/manual_mode_timers.h"
@@ -25,6 +26,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "target/connection/display_target.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -55,24 +57,24 @@ template <typename T> T* shownWindowChild(QWidget& root, const QString& name)
 // whose address the tablet's settings put on the fake target's loopback network.
 enum class LaneLink { savedOnLan, accessPoint };
 
-// Saves the listening fake target as lane 5's, runs the application and walks from the start
-// screen to a lane display in Direct Mode whose target answers with no controller: the tablet
-// runs alone and offers the Academy. Gives the lane's main screen, or null when a step did not come.
-inline lane_display::DisplayMain* startStandaloneLane(
-    AppWindow& app, FakeTarget& target, shell::AppRoot*& root, LaneLink link = LaneLink::savedOnLan)
+// Saves the listening fake target as lane 5's, puts the lane display role in over the given mode
+// views, runs the application and walks from the start screen to a lane display in Direct Mode
+// whose target answers with no controller: the tablet runs alone and offers the Academy. Gives the
+// lane's main screen, or null when a step did not come.
+inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget& target,
+    const lane_display::LaneModeViews& views, shell::AppRoot*& root, LaneLink link = LaneLink::savedOnLan)
 {
     // No controller answers on this lane: the tablet's waits for one (3 s before it runs alone,
     // 5 s for the ping's answer) were most of every case's time and nothing the cases check. Through
     // the access point the product's own waits stay: the lane's auto-connect, a second after the
     // first connect, is what those cases check, and it comes only while the tablet still waits.
+    std::optional<lane_display::DisplayServiceTiming> timing;
     if (link == LaneLink::savedOnLan) {
-        lane_display::DisplayServiceTiming timing;
-        timing.controllerWaitMs = 300;
-        timing.link.pongTimeoutMs = 500;
-        lane_display::setLaneDisplayServiceTiming(timing);
-    } else {
-        lane_display::setLaneDisplayServiceTiming(std::nullopt);
+        timing.emplace();
+        timing->controllerWaitMs = 300;
+        timing->link.pongTimeoutMs = 500;
     }
+    lane_display::registerLaneDisplayScreens(shell::ServiceLocator::instance(), views, timing);
     {
         PreferenceStore preferences;
         if (link == LaneLink::accessPoint) {
@@ -131,7 +133,6 @@ inline lane_display::DisplayMain* startStandaloneLane(
 inline void resetStandaloneLane()
 {
     shell::roleScreens().laneDisplaySetup = {};
-    lane_display::setLaneDisplayServiceTiming(std::nullopt);
     lane_display::setSoloAcademyBuilder({});
     lane_display::setAcademyModeLauncher({});
     historical::setLaneHistoricalStarts({});
@@ -207,6 +208,11 @@ struct StandaloneLaneRun {
     {
     }
 
+    // The run's own mode views, handed to the lane display and to what `install` puts in; first, so
+    // that it outlives the window.
+    lane_display::LaneModeViews views;
+    // What the modes bring to the solo screen, filled as the application fills its own.
+    solo::SoloModeEngines engines;
     TestHome appHome;
     AppWindow app { QSize(1280, 1600) };
     FakeTarget target;
@@ -224,13 +230,12 @@ struct StandaloneLaneRun {
             qWarning("lane open failed: the fake target does not listen");
             return false;
         }
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, timers);
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         install();
-        main = startStandaloneLane(app, target, root);
+        main = startStandaloneLane(app, target, views, root);
         if (main == nullptr) {
             qWarning("lane open failed: no standalone lane offering the Academy");
             return false;

@@ -1,4 +1,5 @@
 #include "app_screens.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/field/ui/tx_finals_result_screen.h"
@@ -67,6 +68,8 @@ struct AcademyRun {
     // Tall enough for the mode chips of the home's TX Academy card.
     tarvex::test::SoloTrainerApp trainer { QSize(1920, 1080) };
     modes::test::ManualModeTimers timers;
+    // The lane's share of the modes' hosts: unused on the solo road, but the hosts are put in whole.
+    lane_display::LaneModeViews laneViews;
     academy::AcademyHubPage* hub = nullptr;
     int hubDepth = 0;
     solo::HomeScreen* screen = nullptr;
@@ -87,10 +90,10 @@ struct AcademyRun {
             return false;
         }
         // The modes that keep time take the test's clock in place of the wall clock.
-        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance(), timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), timers);
-        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
+        field::installFieldModeHosts(shell::ServiceLocator::instance(), laneViews, trainer.engines, timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, timers);
+        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })

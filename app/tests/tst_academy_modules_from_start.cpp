@@ -231,7 +231,7 @@ private Q_SLOTS:
     void theHomeCardAndTheTourCountTheSameCompetitions()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         QVERIFY(trainer.openSoloHome(seedAmateurGuest));
         Navigator* nav = trainer.nav;
@@ -266,7 +266,7 @@ private Q_SLOTS:
     void theVeDivodavodoPageStartsARunAtTheCurrentStage()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome(seedAmateurGuest);
@@ -411,7 +411,7 @@ private Q_SLOTS:
     void theDiVedevuAndZiravOvTilesOpenTheirPages()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home
             = trainer.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airPistol10m")); });
@@ -467,7 +467,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<QPointF>, places);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
@@ -523,7 +523,7 @@ private Q_SLOTS:
     {
         QFETCH(int, tight);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         QVERIFY(trainer.openSoloHome([] { seedSpreadChampion(2); }));
@@ -584,7 +584,7 @@ private Q_SLOTS:
     void aDiVedevuOlympicRunOpensItsCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
@@ -660,7 +660,7 @@ private Q_SLOTS:
     void aDiVedevuPassIsNotFollowedByTheMatchCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());

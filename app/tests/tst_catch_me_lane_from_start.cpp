@@ -1,3 +1,4 @@
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/solo_academy_audio.h"
 #include "app_services_reset.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -86,12 +87,11 @@ struct CatchMeLaneApp {
         : app(size)
     {
         modes::setCatchMeLaneTimers(&clock);
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
-        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance());
-        modes::installCatchMeLaneOverlay();
-        modes::installCatchMeLaneStatusPanel();
+        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
+        modes::installCatchMeLaneOverlay(views);
+        modes::installCatchMeLaneStatusPanel(views);
     }
     ~CatchMeLaneApp() { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); }
 
@@ -102,7 +102,7 @@ struct CatchMeLaneApp {
         if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
             return false;
         }
-        main = tarvex::test::startStandaloneLane(app, target, root);
+        main = tarvex::test::startStandaloneLane(app, target, views, root);
         if (main == nullptr) {
             return false;
         }
@@ -222,6 +222,8 @@ struct CatchMeLaneApp {
         }
     }
 
+    // The run's own mode views; first, so that it outlives the window.
+    lane_display::LaneModeViews views;
     tarvex::test::TestHome appHome;
     tarvex::test::AppWindow app;
     tarvex::test::FakeTarget target;
@@ -244,11 +246,7 @@ private Q_SLOTS:
     {
         modes::setCatchMeLaneTimers(nullptr);
         modes::uninstallAcademyModeLauncher();
-        modes::uninstallCatchMeLaneOutcomePresenter();
-        modes::uninstallCatchMeLaneOverlay();
-        modes::uninstallCatchMeLaneStatusPanel();
         shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setLaneDisplayServiceTiming(std::nullopt);
         lane_display::setSoloAcademyBuilder({});
         // The Academy's sounds go with its screens, while the application runs.
         shell::soloHomeScreens() = {};

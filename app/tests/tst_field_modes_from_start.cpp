@@ -1,3 +1,4 @@
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/catch_me_page.h"
 #include "modes/academy/ui/module_stage_card_view.h"
@@ -51,6 +52,8 @@ namespace
 
 // The guest as a man in 10 m air pistol, through the start screen and TX ACADEMY to a field mode's lobby.
 struct FieldDesk {
+    // What the installs put in for the lane; the desktop run shows none of it.
+    lane_display::LaneModeViews views;
     tarvex::test::SoloTrainerApp trainer { QSize(1280, 800) };
     modes::test::ManualModeTimers timers;
     academy::AcademyHubPage* hub = nullptr;
@@ -73,8 +76,8 @@ struct FieldDesk {
             return nullptr;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
+        field::installFieldModeHosts(shell::ServiceLocator::instance(), views, trainer.engines);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -244,7 +247,7 @@ private Q_SLOTS:
     void aZiveDaMatchFromTheStartScreenKeepsItsZeroSeries()
     {
         FieldDesk desk;
-        field::installFieldModePages(shell::ServiceLocator::instance());
+        field::installFieldModePages(shell::ServiceLocator::instance(), desk.views);
         auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
         QVERIFY(lobby);
         QVERIFY(lobby->selectedLevel());

@@ -65,7 +65,7 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([] { field::installFieldModeHosts(shell::ServiceLocator::instance()); })
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("rankMe"))) {
@@ -137,8 +137,6 @@ class TstFieldModesLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
-        lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
         field::setFieldModePresenter({});
         tarvex::test::resetStandaloneLane();
     }
@@ -147,8 +145,8 @@ private Q_SLOTS:
     // shots in six series, publishes its result and finishes the session once.
     void sixtyOneQuickLaneShotsCompleteOnceAtTheSixtieth()
     {
-        field::installFieldModePages(shell::ServiceLocator::instance());
         LaneRankMe lane;
+        field::installFieldModePages(shell::ServiceLocator::instance(), lane.views);
         QVERIFY(lane.open());
         field::SoloRankMe* mode = lane.mode();
         QCOMPARE(mode->shotTarget(), 60);
@@ -185,7 +183,7 @@ private Q_SLOTS:
             5000));
         QCOMPARE(page->result().userTotal, double(total));
         field::setFieldModePresenter({});
-        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
+        lane.views.setPresenter(QStringLiteral("rankMe"), {});
     }
 
     void skipToMatchOnTheLaneScreenKeepsTheRun_data()
@@ -234,12 +232,12 @@ private Q_SLOTS:
     void aStopAfterThirtyFiveShotsGivesFourSeries()
     {
         std::optional<Json> shown;
-        lane_display::setModeKindPresenter(QStringLiteral("rankMe"),
+        LaneRankMe lane;
+        lane.views.setPresenter(QStringLiteral("rankMe"),
             [&](QWidget*, lane_display::LaneModeAdapter*, int, Json result) -> QCoro::Task<> {
                 shown = std::move(result);
                 co_return;
             });
-        LaneRankMe lane;
         QVERIFY(lane.open());
         QVERIFY(lane.toMatch());
         QVERIFY(lane.fire(35, 10.0));
@@ -251,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(shots.size(), qsizetype(35));
         lane_display::stopStandaloneSession(lane.service());
         QVERIFY(tarvex::test::waitUntil([&] { return shown.has_value(); }, 5000));
-        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
+        lane.views.setPresenter(QStringLiteral("rankMe"), {});
         const std::optional<field::RankMeResult> result
             = field::rankMeResultFromDetail(shown->value("result", Json()));
         QVERIFY(result);

@@ -1,3 +1,4 @@
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/academy/ui/solo_academy_screen.h"
 #include "app_main.h"
@@ -112,18 +113,18 @@ private Q_SLOTS:
     // starts nothing, and a registered start receives exactly the chosen final's seven.
     void theLaneAcademyOpensTheFiveHistoricalChoosers()
     {
+        lane_display::LaneModeViews views;
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 1600));
         const auto forgetRole
             = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         shell::AppRoot* root = nullptr;
-        DisplayMain* main = tarvex::test::startStandaloneLane(app, target, root);
+        DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);
         QVERIFY(main);
         Navigator* nav = root->navigator();
         QPushButton* open = tarvex::test::shownWindowChild<QPushButton>(

@@ -56,10 +56,10 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        return openLane([] {
-            field::installFieldModeHosts(shell::ServiceLocator::instance());
+        return openLane([this] {
+            field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines);
             field::installFieldScreens(shell::ServiceLocator::instance());
-            field::installFieldModePages(shell::ServiceLocator::instance());
+            field::installFieldModePages(shell::ServiceLocator::instance(), views);
         });
     }
 
@@ -206,8 +206,6 @@ class TstLaneProfileResultsFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        lane_display::setModeKindPresenter(QStringLiteral("rankMe"), {});
-        lane_display::setModeKindPresenter(QStringLiteral("championshipSim"), {});
         field::setFieldModePresenter({});
         tarvex::test::resetStandaloneLane();
     }

@@ -1,3 +1,4 @@
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -58,6 +59,8 @@ template <typename W> W* visibleShadowChild(QWidget& root, const QString& name)
 // The road from the start screen to a running desktop race: the guest's solo home, TX ACADEMY, the
 // Rizuro Vorize tile and the lobby's START with its drawn medalist.
 struct DesktopFinalsRace {
+    // What the installs put in for the lane; the desktop run shows none of it.
+    lane_display::LaneModeViews views;
     tarvex::test::SoloTrainerApp trainer { QSize(1280, 800) };
     modes::test::ManualModeTimers timers;
     std::optional<players::Player> player;
@@ -77,9 +80,9 @@ struct DesktopFinalsRace {
             return false;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
-        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
+        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), views, trainer.engines, timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })

@@ -1,3 +1,4 @@
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -72,6 +73,8 @@ qint64 matchTenths(double value)
 // The guest as a man in 10 m air rifle, through the start screen, TX ACADEMY and the Vidovu Rizod
 // lobby's START with its drawn opponent, to the connected shooting screen in its sighting.
 struct DesktopMatchRace {
+    // What the installs put in for the lane; the desktop run shows none of it.
+    lane_display::LaneModeViews views;
     tarvex::test::SoloTrainerApp trainer { QSize(1280, 800) };
     modes::test::ManualModeTimers timers;
     academy::AcademyHubPage* hub = nullptr;
@@ -95,8 +98,8 @@ struct DesktopMatchRace {
             return false;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, timers);
         field::installFieldScreens(shell::ServiceLocator::instance());
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })

@@ -5,6 +5,7 @@
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_status_panel_mount.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "lane_speech.h"
@@ -109,6 +110,8 @@ QString txLaneText(QWidget& root, const QString& name)
 // The stand-alone lane display started from the start screen with a saved player on the TX ACADEMY
 // hub: Direct Mode, the target's hello, the Academy and the player.
 struct TxLaneApp {
+    // The run's own mode views; first, so that it outlives the window.
+    lane_display::LaneModeViews views;
     tarvex::test::TestHome appHome;
     tarvex::test::AppWindow app { QSize(1280, 800) };
     tarvex::test::FakeTarget target;
@@ -126,12 +129,11 @@ struct TxLaneApp {
             return false;
         }
         modes::setTxChallengeLaneTimers(&clock);
-        lane_display::registerLaneDisplayScreens(tarvex::shell::ServiceLocator::instance());
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
-        modes::installTxChallengeLaneViews(shell::ServiceLocator::instance());
+        modes::installTxChallengeLaneViews(shell::ServiceLocator::instance(), views);
         shell::AppRoot* root = nullptr;
-        main = tarvex::test::startStandaloneLane(app, target, root, link);
+        main = tarvex::test::startStandaloneLane(app, target, views, root, link);
         if (main == nullptr) {
             return false;
         }
@@ -257,9 +259,7 @@ private Q_SLOTS:
     {
         modes::setTxChallengeLaneTimers(nullptr);
         modes::uninstallAcademyModeLauncher();
-        modes::uninstallTxChallengeLaneViews();
         shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setLaneDisplayServiceTiming(std::nullopt);
         lane_display::setSoloAcademyBuilder({});
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();

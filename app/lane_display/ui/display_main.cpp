@@ -299,7 +299,11 @@ QWidget* DisplayMain::buildView(DisplayMainView view)
         options.onHome = leaveAction;
         options.preferences = m_environment->preferences;
         options.headband = m_environment->headband;
-        options.presentModeResult = &presentModeResultByKind;
+        options.modeViews = m_environment->modeViews;
+        options.presentModeResult = [views = m_environment->modeViews](QWidget* screen,
+                                        LaneModeAdapter* adapter, int notifier, Json result) {
+            return presentModeResultByKind(views, screen, adapter, notifier, std::move(result));
+        };
         return new LaneShootingScreen(*m_service, std::move(options));
     }
     case DisplayMainView::results:

@@ -41,13 +41,8 @@ struct LaneDisplayResources {
     std::unique_ptr<target::ManualEntryPassword> password;
 };
 
-std::optional<DisplayServiceTiming>& serviceTiming()
-{
-    static std::optional<DisplayServiceTiming> timing;
-    return timing;
-}
-
-LaneDisplayEnvironmentPtr registryEnvironment(shell::ServiceLocator& locator)
+LaneDisplayEnvironmentPtr registryEnvironment(
+    shell::ServiceLocator& locator, const LaneModeViews& views, DisplayServiceTiming timing)
 {
     auto resources = std::make_shared<LaneDisplayResources>();
     resources->preferences = std::make_unique<PreferenceStore>();
@@ -68,11 +63,11 @@ LaneDisplayEnvironmentPtr registryEnvironment(shell::ServiceLocator& locator)
     environment->headband = resources->headband.get();
     environment->manualEntry = resources->password.get();
     environment->actions = shell::registeredSystemActions(locator);
+    environment->modeViews = &views;
     target::NetworkScan* scan = resources->scan.get();
     biometrics::VelorinBandService* headband = resources->headband.get();
-    environment->makeService = [scan, headband] {
-        auto service
-            = std::make_unique<DisplayStateService>(scan, nullptr, serviceTiming().value_or(DisplayServiceTiming {}));
+    environment->makeService = [scan, headband, timing] {
+        auto service = std::make_unique<DisplayStateService>(scan, nullptr, timing);
         service->connection().setHeadband(headband);
         return service;
     };
@@ -213,19 +208,18 @@ void LaneDisplayEntry::openModeScreen(const QString& mode)
     }
 }
 
-QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator)
+QWidget* buildLaneDisplayEntry(
+    shell::ServiceLocator& locator, const LaneModeViews& views, std::optional<DisplayServiceTiming> timing)
 {
-    return new LaneDisplayEntry(registryEnvironment(locator));
+    return new LaneDisplayEntry(
+        registryEnvironment(locator, views, timing.value_or(DisplayServiceTiming {})));
 }
 
-void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing)
+void registerLaneDisplayScreens(
+    shell::ServiceLocator& locator, const LaneModeViews& views, std::optional<DisplayServiceTiming> timing)
 {
-    serviceTiming() = timing;
-}
-
-void registerLaneDisplayScreens(shell::ServiceLocator& locator)
-{
-    shell::roleScreens().laneDisplaySetup = [&locator] { return buildLaneDisplayEntry(locator); };
+    shell::roleScreens().laneDisplaySetup
+        = [&locator, &views, timing] { return buildLaneDisplayEntry(locator, views, timing); };
 }
 
 } // namespace tarvex::lane_display

@@ -54,12 +54,15 @@ private:
     QWidget* m_content = nullptr;
 };
 
-// Builds the role's entry over the registry's services.
-QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator);
+class LaneModeViews;
+
+// Builds the role's entry over the registry's services and the views the modes bring; both must
+// outlive the entry. The state services it makes wait as `timing` says; none gives the product's
+// own waits (tests that walk to a lane shorten those for a controller that is not there).
+QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator, const LaneModeViews& views,
+    std::optional<DisplayServiceTiming> timing = std::nullopt);
 // Puts the entry in as the lane display role's screen.
-void registerLaneDisplayScreens(shell::ServiceLocator& locator);
-// The waits of the lane display services the entry makes from now on; none gives the product's
-// own. Tests that walk to a lane shorten the waits for a controller that is not there.
-void setLaneDisplayServiceTiming(std::optional<DisplayServiceTiming> timing);
+void registerLaneDisplayScreens(shell::ServiceLocator& locator, const LaneModeViews& views,
+    std::optional<DisplayServiceTiming> timing = std::nullopt);
 
 } // namespace tarvex::lane_display

@@ -46,6 +46,7 @@ class VelorinBandService;
 namespace tarvex::lane_display
 {
 
+class LaneModeViews;
 struct PracticeProfileSources;
 
 // What the lane display role's screens run on: the registry's services (any of them may be
@@ -81,6 +82,9 @@ struct LaneDisplayEnvironment {
     std::function<PracticeProfileSources()> practiceProfiles;
     // Milliseconds since the epoch; empty: the wall clock.
     std::function<qint64()> nowMs;
+
+    // What the solo modes bring to the shooting screen; none: the plain screen for every mode.
+    const LaneModeViews* modeViews = nullptr;
 
     // Everything the environment lends, kept alive as long as one screen holds it.
     std::shared_ptr<void> keepAlive;

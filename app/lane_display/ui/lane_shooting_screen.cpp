@@ -223,8 +223,8 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
     m_watchers = std::make_unique<ModeResultWatchers>(
         this, [this] { return m_service.modeAdapter(); }, m_options.presentModeResult);
     m_watchers->refresh();
-    new ModeOverlayMount(this, m_service);
-    new ModeStatusPanelMount(m_controls, m_back, m_service);
+    new ModeOverlayMount(this, m_service, m_options.modeViews);
+    new ModeStatusPanelMount(m_controls, m_back, m_service, m_options.modeViews);
 
     const auto onChange = [this] {
         rebuild();
@@ -355,6 +355,7 @@ void LaneShootingScreen::rebuild()
     inputs.scale = shell::ResponsiveMetrics(QSizeF(size())).scaleFactor();
     inputs.onZoomChanged = [this](double zoom) { setLaneDisplayZoom(m_service, zoom); };
     inputs.service = &m_service;
+    inputs.modeViews = m_options.modeViews;
 
     const bool full = m_view == FocusMode::full;
     m_full->setVisible(full);

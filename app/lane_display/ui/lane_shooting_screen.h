@@ -44,6 +44,7 @@ class DisplayStateService;
 class FullView;
 class LaneStatusBar;
 class LaneStatusChip;
+class LaneModeViews;
 class ModeResultWatchers;
 class ReviewStatusOverlay;
 class ShootingBody;
@@ -71,6 +72,8 @@ public:
         VelorinBandService* headband = nullptr;
         PreferenceStore* preferences = nullptr;
         ModeResultPresenter presentModeResult {};
+        // The views the modes bring to the screen; none: the plain screen for every mode.
+        const LaneModeViews* modeViews = nullptr;
         // The reshoot banner's time; tests shorten it.
         int reshootBannerMs = 3000;
     };

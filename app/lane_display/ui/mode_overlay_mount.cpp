@@ -1,37 +1,18 @@
 #include "lane_display/ui/mode_overlay_mount.h"
 
 #include "lane_display/display_state_service.h"
+#include "lane_display/ui/lane_mode_views.h"
 
 #include <QEvent>
-#include <QHash>
 
 namespace tarvex::lane_display
 {
 
-namespace
-{
-
-QHash<QString, ModeOverlayFactory>& modeOverlayFactories()
-{
-    static QHash<QString, ModeOverlayFactory> factories;
-    return factories;
-}
-
-} // namespace
-
-void setModeOverlayFactory(const QString& kind, ModeOverlayFactory factory)
-{
-    if (factory) {
-        modeOverlayFactories().insert(kind, std::move(factory));
-    } else {
-        modeOverlayFactories().remove(kind);
-    }
-}
-
-ModeOverlayMount::ModeOverlayMount(QWidget* screen, DisplayStateService& service)
+ModeOverlayMount::ModeOverlayMount(QWidget* screen, DisplayStateService& service, const LaneModeViews* views)
     : QObject(screen)
     , m_screen(screen)
     , m_service(service)
+    , m_views(views)
 {
     screen->installEventFilter(this);
     connect(&m_service, &DisplayStateService::changed, this, &ModeOverlayMount::refresh);
@@ -63,7 +44,8 @@ void ModeOverlayMount::refresh()
     if (adapter == nullptr || adapter->isDisposed()) {
         return;
     }
-    const ModeOverlayFactory factory = modeOverlayFactories().value(adapter->soloModeKey());
+    const ModeOverlayFactory factory
+        = m_views != nullptr ? m_views->overlay(adapter->soloModeKey()) : ModeOverlayFactory();
     if (!factory) {
         return;
     }

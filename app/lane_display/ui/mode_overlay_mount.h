@@ -13,12 +13,12 @@ namespace tarvex::lane_display
 
 class DisplayStateService;
 class LaneModeAdapter;
+class LaneModeViews;
 
-// A solo mode's own view over the shooting screen (its playback and start controls). The modes put
-// theirs in when the application starts; the lane display never links them.
+// A solo mode's own view over the shooting screen (its playback and start controls), made by the
+// factory of its kind in the lane's `LaneModeViews`.
 using ModeOverlayFactory
     = std::function<QWidget*(DisplayStateService& service, LaneModeAdapter& adapter, QWidget* parent)>;
-void setModeOverlayFactory(const QString& kind, ModeOverlayFactory factory);
 
 // Keeps the overlay of the lane's current mode over the screen: made when a mode of a kind with a
 // factory attaches, dropped as soon as that mode leaves the lane, so it never reads a gone mode.
@@ -27,7 +27,8 @@ class ModeOverlayMount : public QObject
     Q_OBJECT
 
 public:
-    ModeOverlayMount(QWidget* screen, DisplayStateService& service);
+    // No views: the screen shows no mode's overlay.
+    ModeOverlayMount(QWidget* screen, DisplayStateService& service, const LaneModeViews* views);
     ~ModeOverlayMount() override;
 
     QWidget* overlay() const { return m_overlay; }
@@ -40,6 +41,7 @@ private:
 
     QWidget* m_screen;
     DisplayStateService& m_service;
+    const LaneModeViews* m_views;
     LaneModeAdapter* m_adapter = nullptr;
     // The address alone may name the next mode, made where the one that left was.
     std::weak_ptr<const void> m_life;

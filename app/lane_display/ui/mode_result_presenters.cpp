@@ -1,55 +1,27 @@
 #include "lane_display/ui/mode_result_presenters.h"
 
-#include <QHash>
+#include "lane_display/ui/lane_mode_views.h"
 
 namespace tarvex::lane_display
 {
 
-namespace
+QCoro::Task<> presentModeResultByKind(
+    const LaneModeViews* views, QWidget* screen, LaneModeAdapter* adapter, int notifier, Json result)
 {
-
-QHash<QString, ModeKindPresenter>& modeKindPresenters()
-{
-    static QHash<QString, ModeKindPresenter> presenters;
-    return presenters;
-}
-
-} // namespace
-
-void setModeKindPresenter(const QString& kind, ModeKindPresenter presenter)
-{
-    if (presenter) {
-        modeKindPresenters().insert(kind, std::move(presenter));
-    } else {
-        modeKindPresenters().remove(kind);
-    }
-}
-
-bool hasModeKindPresenter(const QString& kind)
-{
-    return modeKindPresenters().contains(kind);
-}
-
-QCoro::Task<> presentModeResultByKind(QWidget* screen, LaneModeAdapter* adapter, int notifier, Json result)
-{
-    if (adapter == nullptr) {
+    if (views == nullptr || adapter == nullptr) {
         co_return;
     }
     // A copy: the table may change while the presentation is open.
-    const ModeKindPresenter presenter = modeKindPresenters().value(adapter->soloModeKey());
+    const ModeKindPresenter presenter = views->presenter(adapter->soloModeKey());
     if (presenter) {
         co_await presenter(screen, adapter, notifier, std::move(result));
     }
 }
 
-} // namespace tarvex::lane_display
-
-namespace tarvex::lane_display
+QCoro::Task<> presentModeResultOfKind(
+    const LaneModeViews* views, const QString& kind, QWidget* screen, Json result)
 {
-
-QCoro::Task<> presentModeResultOfKind(const QString& kind, QWidget* screen, Json result)
-{
-    const ModeKindPresenter presenter = modeKindPresenters().value(kind);
+    const ModeKindPresenter presenter = views != nullptr ? views->presenter(kind) : ModeKindPresenter();
     if (presenter) {
         co_await presenter(screen, nullptr, 0, std::move(result));
     }

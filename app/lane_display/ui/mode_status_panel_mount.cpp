@@ -1,9 +1,9 @@
 #include "lane_display/ui/mode_status_panel_mount.h"
 
 #include "lane_display/display_state_service.h"
+#include "lane_display/ui/lane_mode_views.h"
 
 #include <QBoxLayout>
-#include <QHash>
 
 namespace tarvex::lane_display
 {
@@ -13,28 +13,15 @@ namespace
 
 constexpr int kStatusPanelGap = 12;
 
-QHash<QString, ModeStatusPanelFactory>& modeStatusPanelFactories()
-{
-    static QHash<QString, ModeStatusPanelFactory> factories;
-    return factories;
-}
-
 } // namespace
 
-void setModeStatusPanelFactory(const QString& kind, ModeStatusPanelFactory factory)
-{
-    if (factory) {
-        modeStatusPanelFactories().insert(kind, std::move(factory));
-    } else {
-        modeStatusPanelFactories().remove(kind);
-    }
-}
-
-ModeStatusPanelMount::ModeStatusPanelMount(QWidget* bar, QWidget* before, DisplayStateService& service)
+ModeStatusPanelMount::ModeStatusPanelMount(
+    QWidget* bar, QWidget* before, DisplayStateService& service, const LaneModeViews* views)
     : QObject(bar)
     , m_bar(bar)
     , m_before(before)
     , m_service(service)
+    , m_views(views)
 {
     connect(&m_service, &DisplayStateService::changed, this, &ModeStatusPanelMount::refresh);
     connect(&m_service, &DisplayStateService::stateChanged, this, &ModeStatusPanelMount::refresh);
@@ -68,7 +55,8 @@ void ModeStatusPanelMount::refresh()
     if (adapter == nullptr || adapter->isDisposed()) {
         return;
     }
-    const ModeStatusPanelFactory factory = modeStatusPanelFactories().value(adapter->soloModeKey());
+    const ModeStatusPanelFactory factory
+        = m_views != nullptr ? m_views->statusPanel(adapter->soloModeKey()) : ModeStatusPanelFactory();
     auto* row = qobject_cast<QBoxLayout*>(m_bar->layout());
     if (!factory || row == nullptr) {
         return;

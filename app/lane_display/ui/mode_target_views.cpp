@@ -1,31 +1,10 @@
 #include "lane_display/ui/mode_target_views.h"
 
 #include "lane_display/display_state_service.h"
-
-#include <QHash>
+#include "lane_display/ui/lane_mode_views.h"
 
 namespace tarvex::lane_display
 {
-
-namespace
-{
-
-QHash<QString, ModeTargetViewFactory>& modeTargetViewFactories()
-{
-    static QHash<QString, ModeTargetViewFactory> factories;
-    return factories;
-}
-
-} // namespace
-
-void setModeTargetViewFactory(const QString& kind, ModeTargetViewFactory factory)
-{
-    if (factory) {
-        modeTargetViewFactories().insert(kind, std::move(factory));
-    } else {
-        modeTargetViewFactories().remove(kind);
-    }
-}
 
 ModeTargetMount::ModeTargetMount(QWidget* host, LaneTargetView* face)
     : QObject(host)
@@ -45,7 +24,7 @@ void ModeTargetMount::drop()
     m_view = {};
 }
 
-void ModeTargetMount::follow(DisplayStateService* service)
+void ModeTargetMount::follow(DisplayStateService* service, const LaneModeViews* views)
 {
     if (service != m_followed) {
         QObject::disconnect(m_leaving);
@@ -76,7 +55,8 @@ void ModeTargetMount::follow(DisplayStateService* service)
     if (adapter == nullptr) {
         return;
     }
-    const ModeTargetViewFactory factory = modeTargetViewFactories().value(adapter->soloModeKey());
+    const ModeTargetViewFactory factory
+        = views != nullptr ? views->targetView(adapter->soloModeKey()) : ModeTargetViewFactory();
     if (!factory) {
         return;
     }
@@ -91,7 +71,7 @@ void ModeTargetMount::follow(DisplayStateService* service)
 
 void ModeTargetMount::setInputs(const BodyInputs& inputs, target::ZoomableTargetView::Inputs face)
 {
-    follow(inputs.service);
+    follow(inputs.service, inputs.modeViews);
     if (m_held) {
         m_view.update({ inputs.state, std::move(face) });
         m_held->show();

@@ -16,6 +16,7 @@ namespace tarvex::lane_display
 
 class DisplayStateService;
 class LaneModeAdapter;
+class LaneModeViews;
 
 // What the shooting screen hands a mode's own target view on every rebuild: the lane's state and
 // what the plain face would have drawn (shots, event, zoom, sighting flag, numbering, zoom setter).
@@ -30,10 +31,9 @@ struct ModeTargetView {
     QWidget* widget = nullptr;
     std::function<void(const ModeTargetInputs&)> update;
 };
-// The modes put theirs in when the application starts; the lane display never links them.
+// Made by the factory of its mode's kind in the lane's `LaneModeViews`.
 using ModeTargetViewFactory
     = std::function<ModeTargetView(DisplayStateService& service, LaneModeAdapter& adapter, QWidget* parent)>;
-void setModeTargetViewFactory(const QString& kind, ModeTargetViewFactory factory);
 
 // The target of a shooting body: the lane's plain face, or the view of the lane's current mode
 // when that mode's kind has one. The mode's view is dropped as soon as its mode leaves the lane,
@@ -51,7 +51,7 @@ public:
     QWidget* modeView() const { return m_view.widget; }
 
 private:
-    void follow(DisplayStateService* service);
+    void follow(DisplayStateService* service, const LaneModeViews* views);
     void drop();
 
     QWidget* m_host;

@@ -418,6 +418,7 @@ QWidget* NetworkedModeScreen::liveView()
     };
     options.preferences = m_environment->preferences;
     options.headband = m_environment->headband;
+    options.modeViews = m_environment->modeViews;
     view->shooting = new LaneShootingScreen(*service, std::move(options), view);
     view->banner = new ControllerBanner(service->connection().client(), view);
     m_chip = new LaneStatusChip(view);

@@ -22,6 +22,7 @@ namespace tarvex::lane_display
 {
 
 class DisplayStateService;
+class LaneModeViews;
 class FinalsStandingsPanel;
 class ModeTargetMount;
 class SeriesShotList;
@@ -40,8 +41,10 @@ struct BodyInputs {
     // The per-shot minimum of a trainer mode, when one runs.
     std::optional<double> minimumPerShot;
     std::function<void(double)> onZoomChanged;
-    // The lane whose mode may bring its own target view.
+    // The lane whose mode may bring its own target view, and the views of the modes' kinds (none:
+    // the plain face always).
     DisplayStateService* service = nullptr;
+    const LaneModeViews* modeViews = nullptr;
 };
 
 // The match total and the number of match shots, pinned on the target.

@@ -7,6 +7,7 @@
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "storage/database_helper.h"
 
 namespace tarvex::field
@@ -20,42 +21,43 @@ constexpr training::MatchMode kFieldModes[] = { training::MatchMode::txFinalsCom
 
 } // namespace
 
-void installFieldModeHosts(shell::ServiceLocator& locator, modes::ModeTimerSource& timers)
+void installFieldModeHosts(shell::ServiceLocator& locator, const lane_display::LaneModeViews& views,
+    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers)
 {
-    solo::setFieldModeStepsFactory([&locator](
-                                       solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
+    engines.createFieldModeSteps
+        = [&locator](solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
         const auto services = shell::lookupIfRegistered<historical::HistoricalDataServices>(locator);
         return new FieldModeDesktop(screen, shell::lookupIfRegistered<storage::DatabaseHelper>(locator),
             services ? &services->training() : nullptr);
-    });
+    };
     for (const training::MatchMode mode : kFieldModes) {
         historical::setLobbyModeEngine(mode, true);
     }
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     // The lane keeps a run's row where its athlete's results live, as the desktop does.
-    starts.rankMe = [&locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
-                        historical::RankMeChoice choice) {
-        return startLaneRankMe(
-            navigator, context, std::move(choice), shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
-    };
-    starts.championshipSim = [&locator](shell::Navigator& navigator,
-                                 const lane_display::AcademySessionContext& context,
-                                 historical::ChampSimChoice choice) {
-        return startLaneChampSim(
-            navigator, context, std::move(choice), shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
-    };
-    modes::ModeTimerSource* source = &timers;
-    starts.txFinals = [source, &locator](shell::Navigator& navigator,
-                          const lane_display::AcademySessionContext& context, historical::TxFinalsChoice choice) {
-        return startLaneTxFinals(navigator, context, std::move(choice), *source,
+    starts.rankMe = [&locator, &views](shell::Navigator& navigator,
+                        const lane_display::AcademySessionContext& context, historical::RankMeChoice choice) {
+        return startLaneRankMe(navigator, context, std::move(choice), &views,
             shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
     };
+    starts.championshipSim
+        = [&locator, &views](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
+              historical::ChampSimChoice choice) {
+              return startLaneChampSim(navigator, context, std::move(choice), &views,
+                  shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
+          };
+    modes::ModeTimerSource* source = &timers;
+    starts.txFinals
+        = [source, &locator, &views](shell::Navigator& navigator,
+              const lane_display::AcademySessionContext& context, historical::TxFinalsChoice choice) {
+              return startLaneTxFinals(navigator, context, std::move(choice), &views, *source,
+                  shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
+          };
     historical::setLaneHistoricalStarts(std::move(starts));
 }
 
 void uninstallFieldModeHosts()
 {
-    solo::setFieldModeStepsFactory({});
     for (const training::MatchMode mode : kFieldModes) {
         historical::setLobbyModeEngine(mode, false);
     }

@@ -2,6 +2,7 @@
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_solo_session.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/field_hosts/solo_champ_sim.h"
 #include "modes/field_hosts/solo_rank_me.h"
@@ -34,13 +35,14 @@ lane_display::SoloSessionStart laneFieldStart(
 }
 
 // A stopped session's result goes to the screen the lane shows then, through its kind's presenter.
-FieldStoppedSink laneStoppedSink(shell::Navigator& navigator, const QString& kind)
+FieldStoppedSink laneStoppedSink(
+    shell::Navigator& navigator, const lane_display::LaneModeViews* views, const QString& kind)
 {
     QPointer<shell::Navigator> held(&navigator);
-    return [held, kind](const Json& published) {
-        QTimer::singleShot(0, held.data(), [held, kind, published] {
+    return [held, views, kind](const Json& published) {
+        QTimer::singleShot(0, held.data(), [held, views, kind, published] {
             if (held && held->top() != nullptr) {
-                lane_display::presentModeResultOfKind(kind, held->top(), published);
+                lane_display::presentModeResultOfKind(views, kind, held->top(), published);
             }
         });
     };
@@ -62,7 +64,7 @@ void keepHistory(SoloFieldMode& mode, const lane_display::AcademySessionContext&
 
 QCoro::Task<bool> startLaneRankMe(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::RankMeChoice choice,
-    std::shared_ptr<storage::DatabaseHelper> database)
+    const lane_display::LaneModeViews* views, std::shared_ptr<storage::DatabaseHelper> database)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
@@ -74,7 +76,7 @@ QCoro::Task<bool> startLaneRankMe(shell::Navigator& navigator,
     start.metadata["rankMeEventCode"] = choice.eventCode.toStdString();
     start.metadata["rankMeNation"] = choice.nation.toStdString();
     auto mode = std::make_unique<SoloRankMe>(choice.athletes, choice.tier, choice.eventCode);
-    mode->setStoppedSink(laneStoppedSink(navigator, QStringLiteral("rankMe")));
+    mode->setStoppedSink(laneStoppedSink(navigator, views, QStringLiteral("rankMe")));
     keepHistory(*mode, context, std::move(database));
     start.adapter = std::move(mode);
     lane_display::startSoloSession(*service, std::move(start));
@@ -83,7 +85,7 @@ QCoro::Task<bool> startLaneRankMe(shell::Navigator& navigator,
 
 QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::ChampSimChoice choice,
-    std::shared_ptr<storage::DatabaseHelper> database)
+    const lane_display::LaneModeViews* views, std::shared_ptr<storage::DatabaseHelper> database)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
@@ -96,7 +98,7 @@ QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
     start.metadata["champSimEventCode"] = choice.eventCode.toStdString();
     start.metadata["champSimNation"] = choice.nation.toStdString();
     auto mode = std::make_unique<SoloChampSim>(choice.competition, choice.field, choice.eventCode);
-    mode->setStoppedSink(laneStoppedSink(navigator, QStringLiteral("championshipSim")));
+    mode->setStoppedSink(laneStoppedSink(navigator, views, QStringLiteral("championshipSim")));
     keepHistory(*mode, context, std::move(database));
     start.adapter = std::move(mode);
     lane_display::startSoloSession(*service, std::move(start));
@@ -105,7 +107,8 @@ QCoro::Task<bool> startLaneChampSim(shell::Navigator& navigator,
 
 QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::TxFinalsChoice choice,
-    modes::ModeTimerSource& timers, std::shared_ptr<storage::DatabaseHelper> database)
+    const lane_display::LaneModeViews* views, modes::ModeTimerSource& timers,
+    std::shared_ptr<storage::DatabaseHelper> database)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
@@ -118,7 +121,7 @@ QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
     start.metadata["simSourceRef"] = (QStringLiteral("finals:") + source).toStdString();
     start.metadata["txFinalsNation"] = choice.nation.toStdString();
     auto mode = std::make_unique<SoloTxFinals>(choice.finalists, context.playShotSound, timers);
-    mode->setStoppedSink(laneStoppedSink(navigator, QStringLiteral("txFinals")));
+    mode->setStoppedSink(laneStoppedSink(navigator, views, QStringLiteral("txFinals")));
     const std::optional<QString> athlete = historical::laneHistoryAthlete(context);
     if (database && athlete) {
         mode->setHistorySink(*athlete, choice.eventCode, [database](Json row) {

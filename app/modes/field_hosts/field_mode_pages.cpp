@@ -1,5 +1,6 @@
 #include "modes/field_hosts/field_mode_pages.h"
 
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/field/field_details.h"
 #include "modes/field/tx_finals_results.h"
@@ -89,7 +90,7 @@ QCoro::Task<> presentLaneTxFinals(QWidget* screen, lane_display::LaneModeAdapter
 
 } // namespace
 
-void installFieldModePages(shell::ServiceLocator& locator)
+void installFieldModePages(shell::ServiceLocator& locator, lane_display::LaneModeViews& views)
 {
     // The lane pages' factories read the registry when a result is shown.
     FieldModePresenter presenter = fieldModePresenter();
@@ -106,17 +107,17 @@ void installFieldModePages(shell::ServiceLocator& locator)
         return new TxFinalsStandingsDialog(snapshot, FieldResultFlow::training, parent);
     };
     setFieldModePresenter(std::move(presenter));
-    lane_display::setModeKindPresenter(QStringLiteral("rankMe"),
+    views.setPresenter(QStringLiteral("rankMe"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
             return presentLaneFieldResult<RankMeResult, RankMeResultScreen>(
                 screen, std::move(published), &rankMeResultFromDetail, shell::registeredSystemActions(locator));
         });
-    lane_display::setModeKindPresenter(QStringLiteral("championshipSim"),
+    views.setPresenter(QStringLiteral("championshipSim"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
             return presentLaneFieldResult<ChampSimResult, ChampSimResultScreen>(
                 screen, std::move(published), &champSimResultFromDetail, shell::registeredSystemActions(locator));
         });
-    lane_display::setModeKindPresenter(QStringLiteral("txFinals"),
+    views.setPresenter(QStringLiteral("txFinals"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter* adapter, int notifier,
             Json published) -> QCoro::Task<> {
             return presentLaneTxFinals(

@@ -3,36 +3,29 @@
 #include "modes/shadow/shadow_finals_desktop.h"
 #include "modes/shadow/shadow_match_desktop.h"
 #include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_mode_engines.h"
 
 namespace tarvex::shadow
 {
 
-void registerShadowFinals(DatabaseLookup database, modes::ModeTimerSource& timers)
+void registerShadowFinals(
+    solo::SoloModeEngines& engines, DatabaseLookup database, modes::ModeTimerSource& timers)
 {
     modes::ModeTimerSource* source = &timers;
-    solo::setShadowFinalsStepsFactory(
-        [database, source](solo::HomeScreenController& screen) -> solo::SoloShadowFinalsSteps* {
-            return new ShadowFinalsDesktop(screen, *source, database ? database() : nullptr);
-        });
+    engines.createShadowFinalsSteps
+        = [database, source](solo::HomeScreenController& screen) -> solo::SoloShadowFinalsSteps* {
+        return new ShadowFinalsDesktop(screen, *source, database ? database() : nullptr);
+    };
 }
 
-void unregisterShadowFinals()
-{
-    solo::setShadowFinalsStepsFactory({});
-}
-
-void registerShadowMatch(DatabaseLookup database, modes::ModeTimerSource& timers)
+void registerShadowMatch(
+    solo::SoloModeEngines& engines, DatabaseLookup database, modes::ModeTimerSource& timers)
 {
     modes::ModeTimerSource* source = &timers;
-    solo::setShadowMatchStepsFactory(
-        [database, source](solo::HomeScreenController& screen) -> solo::SoloShadowMatchSteps* {
-            return new ShadowMatchDesktop(screen, *source, database ? database() : nullptr);
-        });
-}
-
-void unregisterShadowMatch()
-{
-    solo::setShadowMatchStepsFactory({});
+    engines.createShadowMatchSteps
+        = [database, source](solo::HomeScreenController& screen) -> solo::SoloShadowMatchSteps* {
+        return new ShadowMatchDesktop(screen, *source, database ? database() : nullptr);
+    };
 }
 
 } // namespace tarvex::shadow

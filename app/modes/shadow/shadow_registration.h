@@ -10,17 +10,22 @@ namespace tarvex::storage
 class DatabaseHelper;
 } // namespace tarvex::storage
 
+namespace tarvex::solo
+{
+struct SoloModeEngines;
+} // namespace tarvex::solo
+
 namespace tarvex::shadow
 {
 
 using DatabaseLookup = std::function<std::shared_ptr<storage::DatabaseHelper>()>;
 
-// Puts the Rizuro Vorize race into the solo screen's slot; its clocks come from the source and its
-// races are filed in the database the lookup gives when a race starts.
-void registerShadowFinals(DatabaseLookup database, modes::ModeTimerSource& timers = modes::loopTimerSource());
-void unregisterShadowFinals();
+// Puts the Rizuro Vorize race among the solo screen's engines; its clocks come from the source and
+// its races are filed in the database the lookup gives when a race starts.
+void registerShadowFinals(solo::SoloModeEngines& engines, DatabaseLookup database,
+    modes::ModeTimerSource& timers = modes::loopTimerSource());
 // The same for Vidovu Rizod; its rows go into the Academy history of the database the lookup gives.
-void registerShadowMatch(DatabaseLookup database, modes::ModeTimerSource& timers = modes::loopTimerSource());
-void unregisterShadowMatch();
+void registerShadowMatch(solo::SoloModeEngines& engines, DatabaseLookup database,
+    modes::ModeTimerSource& timers = modes::loopTimerSource());
 
 } // namespace tarvex::shadow

@@ -38,7 +38,7 @@ struct SoloScreenHome : solo::testing::SoloHomeFixture {
         PreferenceStore preferences;
         preferences.setString(QStringLiteral("connection_ip_address"), target.host());
         preferences.setInt(QStringLiteral("connection_port"), target.port());
-        modes::registerSoloModes(shell::ServiceLocator::instance(), timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, timers);
     }
 
     ~SoloScreenHome()

@@ -6,6 +6,7 @@
 #include "modes/tests/manual_mode_timers.h"
 #include "platform/preference_store.h"
 #include "shell/service_locator.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "storage/tests/fixture_rows.h"
 #include "training/session_repository.h"
 #include "training/solo_session_recorder.h"
@@ -168,7 +169,8 @@ private Q_SLOTS:
         FinalsLane f;
         QVERIFY(f.lane.connected);
         f.service().soloFinalsAdapterFactory = {};
-        tarvex::modes::registerSoloModes(tarvex::shell::ServiceLocator::instance());
+        tarvex::solo::SoloModeEngines engines;
+        tarvex::modes::registerSoloModes(tarvex::shell::ServiceLocator::instance(), engines);
         f.start(std::nullopt);
         QVERIFY(f.finals());
         QCOMPARE(f.finals()->engine()->phase(), SoloFinalsPhase::sighting);

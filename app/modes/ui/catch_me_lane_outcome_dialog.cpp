@@ -1,5 +1,6 @@
 #include "modes/ui/catch_me_lane_outcome_dialog.h"
 
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/ui/catch_me_fail_dialog.h"
 #include "modes/ui/catch_me_not_recorded_dialog.h"
@@ -92,18 +93,13 @@ QCoro::Task<> presentCatchMeOutcome(QWidget* screen, lane_display::LaneModeAdapt
 
 } // namespace
 
-void installCatchMeLaneOutcomePresenter(shell::ServiceLocator& locator)
+void installCatchMeLaneOutcomePresenter(shell::ServiceLocator& locator, lane_display::LaneModeViews& views)
 {
-    lane_display::setModeKindPresenter(QStringLiteral("catchMe"),
+    views.setPresenter(QStringLiteral("catchMe"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter* adapter, int, Json result) {
             return presentCatchMeOutcome(
                 screen, adapter, std::move(result), shell::registeredSystemActions(locator));
         });
-}
-
-void uninstallCatchMeLaneOutcomePresenter()
-{
-    lane_display::setModeKindPresenter(QStringLiteral("catchMe"), {});
 }
 
 } // namespace tarvex::modes

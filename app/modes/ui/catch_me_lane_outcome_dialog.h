@@ -12,6 +12,11 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
+namespace tarvex::lane_display
+{
+class LaneModeViews;
+} // namespace tarvex::lane_display
+
 namespace tarvex::modes
 {
 
@@ -37,9 +42,8 @@ protected:
 std::unique_ptr<CatchMeLaneOutcomeDialog> pickCatchMeDialog(
     const SoloCatchMeOutcome& outcome, QWidget* parent = nullptr);
 
-// Puts the lane's Zirav Ov result presentation into the lane display's presenter table; an Olympic
+// Puts the lane's Zirav Ov result presentation among the lane's mode views; an Olympic
 // certificate's share sheet is the locator's when the result is shown.
-void installCatchMeLaneOutcomePresenter(shell::ServiceLocator& locator);
-void uninstallCatchMeLaneOutcomePresenter();
+void installCatchMeLaneOutcomePresenter(shell::ServiceLocator& locator, lane_display::LaneModeViews& views);
 
 } // namespace tarvex::modes

@@ -1,6 +1,7 @@
 #include "modes/ui/catch_me_overlay_host.h"
 
 #include "lane_display/display_state_service.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_overlay_mount.h"
 #include "modes/challenges/catch_me/solo_catch_me.h"
 #include "modes/ui/catch_me_challenge_set_overlay.h"
@@ -60,19 +61,14 @@ CatchMeChallengeSetOverlay* CatchMeOverlayHost::challengeSetOverlay() const
     return m_challengeSet->isHidden() ? nullptr : m_challengeSet;
 }
 
-void installCatchMeLaneOverlay()
+void installCatchMeLaneOverlay(lane_display::LaneModeViews& views)
 {
-    lane_display::setModeOverlayFactory(QStringLiteral("catchMe"),
+    views.setOverlay(QStringLiteral("catchMe"),
         [](lane_display::DisplayStateService& service, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) -> QWidget* {
             auto* run = dynamic_cast<SoloCatchMe*>(&adapter);
             return run != nullptr ? new CatchMeOverlayHost(service, *run, parent) : nullptr;
         });
-}
-
-void uninstallCatchMeLaneOverlay()
-{
-    lane_display::setModeOverlayFactory(QStringLiteral("catchMe"), {});
 }
 
 } // namespace tarvex::modes

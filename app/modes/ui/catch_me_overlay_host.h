@@ -4,6 +4,7 @@
 
 namespace tarvex::lane_display
 {
+class LaneModeViews;
 class DisplayStateService;
 }
 
@@ -39,8 +40,7 @@ private:
     CatchMeChallengeSetOverlay* m_challengeSet;
 };
 
-// Puts the overlay into the lane display's mode overlay slot.
-void installCatchMeLaneOverlay();
-void uninstallCatchMeLaneOverlay();
+// Puts the overlay among the lane's mode views.
+void installCatchMeLaneOverlay(lane_display::LaneModeViews& views);
 
 } // namespace tarvex::modes

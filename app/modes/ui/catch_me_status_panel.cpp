@@ -1,6 +1,7 @@
 #include "modes/ui/catch_me_status_panel.h"
 
 #include "lane_display/display_state_service.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_status_panel_mount.h"
 #include "modes/challenges/catch_me/solo_catch_me.h"
 #include "modes/ui/catch_me_lane_colours.h"
@@ -90,19 +91,14 @@ CatchMeReadout* CatchMeStatusPanel::readout() const
     return m_readout->isHidden() ? nullptr : m_readout;
 }
 
-void installCatchMeLaneStatusPanel()
+void installCatchMeLaneStatusPanel(lane_display::LaneModeViews& views)
 {
-    lane_display::setModeStatusPanelFactory(QStringLiteral("catchMe"),
+    views.setStatusPanel(QStringLiteral("catchMe"),
         [](lane_display::DisplayStateService& service, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) -> QWidget* {
             auto* run = dynamic_cast<SoloCatchMe*>(&adapter);
             return run != nullptr ? new CatchMeStatusPanel(service, *run, parent) : nullptr;
         });
-}
-
-void uninstallCatchMeLaneStatusPanel()
-{
-    lane_display::setModeStatusPanelFactory(QStringLiteral("catchMe"), {});
 }
 
 } // namespace tarvex::modes

@@ -6,6 +6,7 @@ class QLabel;
 
 namespace tarvex::lane_display
 {
+class LaneModeViews;
 class DisplayStateService;
 }
 
@@ -39,8 +40,7 @@ private:
     CatchMeReadout* m_readout;
 };
 
-// Puts the panel into the lane display's mode status panel slot.
-void installCatchMeLaneStatusPanel();
-void uninstallCatchMeLaneStatusPanel();
+// Puts the panel among the lane's mode views.
+void installCatchMeLaneStatusPanel(lane_display::LaneModeViews& views);
 
 } // namespace tarvex::modes

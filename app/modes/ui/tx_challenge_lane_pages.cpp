@@ -2,6 +2,7 @@
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_solo_session.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/mode_status_panel_mount.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
@@ -139,38 +140,29 @@ QCoro::Task<bool> openTxTrainerLanePage(shell::Navigator& navigator,
         });
 }
 
-void installTxChallengeLaneViews(shell::ServiceLocator& locator)
+void installTxChallengeLaneViews(shell::ServiceLocator& locator, lane_display::LaneModeViews& views)
 {
-    lane_display::setModeStatusPanelFactory(QStringLiteral("txSpread"),
+    views.setStatusPanel(QStringLiteral("txSpread"),
         [](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) -> QWidget* {
             auto* run = dynamic_cast<SoloTxSpread*>(&adapter);
             return run != nullptr ? new TxSpreadStatusPanel(*run, parent) : nullptr;
         });
-    lane_display::setModeStatusPanelFactory(QStringLiteral("txTrainer"),
+    views.setStatusPanel(QStringLiteral("txTrainer"),
         [](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) -> QWidget* {
             auto* run = dynamic_cast<SoloTxTrainer*>(&adapter);
             return run != nullptr ? new TxTrainerStatusPanel(*run, parent) : nullptr;
         });
-    lane_display::setModeKindPresenter(QStringLiteral("txSpread"),
+    views.setPresenter(QStringLiteral("txSpread"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) {
             return presentTxSpreadResult(screen, std::move(result), shell::registeredSystemActions(locator));
         });
-    lane_display::setModeKindPresenter(QStringLiteral("txTrainer"),
+    views.setPresenter(QStringLiteral("txTrainer"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json result) {
             return presentTxTrainerResult(screen, std::move(result), shell::registeredSystemActions(locator));
         });
-    installTxSpreadLaneTargetView();
-}
-
-void uninstallTxChallengeLaneViews()
-{
-    lane_display::setModeStatusPanelFactory(QStringLiteral("txSpread"), {});
-    lane_display::setModeStatusPanelFactory(QStringLiteral("txTrainer"), {});
-    lane_display::setModeKindPresenter(QStringLiteral("txSpread"), {});
-    lane_display::setModeKindPresenter(QStringLiteral("txTrainer"), {});
-    uninstallTxSpreadLaneTargetView();
+    installTxSpreadLaneTargetView(views);
 }
 
 } // namespace tarvex::modes

@@ -17,6 +17,11 @@ namespace tarvex::storage
 class DatabaseHelper;
 }
 
+namespace tarvex::lane_display
+{
+class LaneModeViews;
+} // namespace tarvex::lane_display
+
 namespace tarvex::modes
 {
 
@@ -36,7 +41,6 @@ QCoro::Task<bool> openTxTrainerLanePage(shell::Navigator& navigator,
 
 // The two challenges' live panels over the lane shooting screen and their result presentations;
 // an Olympic certificate's share sheet is the locator's when the result is shown.
-void installTxChallengeLaneViews(shell::ServiceLocator& locator);
-void uninstallTxChallengeLaneViews();
+void installTxChallengeLaneViews(shell::ServiceLocator& locator, lane_display::LaneModeViews& views);
 
 } // namespace tarvex::modes

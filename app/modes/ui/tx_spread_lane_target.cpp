@@ -1,6 +1,7 @@
 #include "modes/ui/tx_spread_lane_target.h"
 
 #include "lane_display/display_state_service.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_target_views.h"
 #include "modes/challenges/spread_trainer/solo_tx_spread.h"
 #include "target/ui/spread_target_view.h"
@@ -58,14 +59,9 @@ lane_display::ModeTargetView spreadTargetView(
 
 } // namespace
 
-void installTxSpreadLaneTargetView()
+void installTxSpreadLaneTargetView(lane_display::LaneModeViews& views)
 {
-    lane_display::setModeTargetViewFactory(QStringLiteral("txSpread"), &spreadTargetView);
-}
-
-void uninstallTxSpreadLaneTargetView()
-{
-    lane_display::setModeTargetViewFactory(QStringLiteral("txSpread"), {});
+    views.setTargetView(QStringLiteral("txSpread"), &spreadTargetView);
 }
 
 } // namespace tarvex::modes

@@ -19,6 +19,7 @@
 #include "players/ui/player_result_screen.h"
 #include "players/ui/player_selection_flow.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/account_menu_button.h"
 #include "shell/ui/dark_theme.h"
@@ -94,13 +95,11 @@ QIcon barGlyph(BarGlyph glyph)
     return QIcon(pixmap);
 }
 
-template <typename T> std::shared_ptr<T> registeredOrNull(shell::ServiceLocator& locator)
+// As lookupIfRegistered, with the failure of a builder logged.
+template <typename T> std::shared_ptr<T> loggedLookup(shell::ServiceLocator& locator)
 {
-    if (!locator.isRegistered<T>()) {
-        return nullptr;
-    }
     try {
-        return locator.lookup<T>();
+        return shell::registeredOrNull<T>(locator);
     } catch (const std::exception& e) {
         debugLog(kPlayerManagementTag, QStringLiteral("Service lookup failed: ") + errorText(e));
         return nullptr;
@@ -112,12 +111,12 @@ template <typename T> std::shared_ptr<T> registeredOrNull(shell::ServiceLocator&
 PlayerScreenServices PlayerScreenServices::fromRegistry(shell::ServiceLocator& locator)
 {
     PlayerScreenServices services;
-    if (auto helper = registeredOrNull<storage::DatabaseHelper>(locator)) {
+    if (auto helper = loggedLookup<storage::DatabaseHelper>(locator)) {
         services.helper = helper.get();
     }
-    services.players = registeredOrNull<PlayerRepository>(locator);
-    services.files = registeredOrNull<PlayerFileService>(locator);
-    services.tour = registeredOrNull<shell::AcademyTourService>(locator);
+    services.players = loggedLookup<PlayerRepository>(locator);
+    services.files = loggedLookup<PlayerFileService>(locator);
+    services.tour = loggedLookup<shell::AcademyTourService>(locator);
     services.profile = ProfileServices::registered(locator);
     services.actions = shell::registeredSystemActions(locator);
     services.preferences = std::make_shared<PreferenceStore>();

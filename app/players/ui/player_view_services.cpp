@@ -11,6 +11,7 @@
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/profile_services.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
 #include "players/ui/player_avatar.h"
@@ -26,23 +27,13 @@
 namespace tarvex::players
 {
 
-namespace
-{
-
-template <typename T> std::shared_ptr<T> registeredService(shell::ServiceLocator& locator)
-{
-    return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
-}
-
-} // namespace
-
 PlayerViewServices PlayerViewServices::registered(shell::ServiceLocator& locator)
 {
     PlayerViewServices services;
-    services.helper = registeredService<storage::DatabaseHelper>(locator);
-    services.players = registeredService<PlayerRepository>(locator);
-    services.sessions = registeredService<training::SessionRepository>(locator);
-    services.transfer = registeredService<PlayerTransferService>(locator);
+    services.helper = shell::registeredOrNull<storage::DatabaseHelper>(locator);
+    services.players = shell::registeredOrNull<PlayerRepository>(locator);
+    services.sessions = shell::registeredOrNull<training::SessionRepository>(locator);
+    services.transfer = shell::registeredOrNull<PlayerTransferService>(locator);
     services.actions = shell::registeredSystemActions(locator);
     services.clubs = registeredPlayerClubSource(locator);
     return services;

@@ -36,6 +36,7 @@
 #include "shell/controller_session.h"
 #include "shell/live_publishing_control.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "storage/database_helper.h"
 #include "range/usb_backup/usb_backup_service.h"
 #include "target/connection/keychain_secret_store.h"
@@ -71,7 +72,7 @@ QPointer<ControllerDisplayLink>& displayLinkSlot()
 
 template <typename T> T* lookupOrNull(shell::ServiceLocator& locator)
 {
-    return locator.isRegistered<T>() ? locator.lookup<T>().get() : nullptr;
+    return shell::registeredOrNull<T>(locator).get();
 }
 
 // The drive backup reads the competition file, the shot count, the lanes, the timer and the

@@ -12,7 +12,7 @@ namespace tarvex::solo
 class HomeScreenController;
 
 // One screen's field-ranking modes (TX Finals, Zive Da, Championship Sim), supplied by the modes
-// through the slot below and owned by the screen's controller.
+// through `SoloModeEngines` and owned by the screen's controller.
 class SoloFieldModeSteps : public QObject
 {
 public:
@@ -28,8 +28,5 @@ public:
 };
 
 using FieldModeStepsFactory = std::function<SoloFieldModeSteps*(HomeScreenController&)>;
-// The modes put theirs in when the application starts; unset, the three modes run as plain sessions.
-void setFieldModeStepsFactory(FieldModeStepsFactory factory);
-const FieldModeStepsFactory& fieldModeStepsFactory();
 
 } // namespace tarvex::solo

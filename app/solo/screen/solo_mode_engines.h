@@ -1,9 +1,12 @@
 #pragma once
 
 #include "solo/screen/solo_catch_me_steps.h"
+#include "solo/screen/solo_field_mode_steps.h"
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_rifle3p_controller.h"
 #include "solo/screen/solo_rifle3p_finals_controller.h"
+#include "solo/screen/solo_shadow_finals_steps.h"
+#include "solo/screen/solo_shadow_match_steps.h"
 #include "solo/screen/solo_tx_challenge_steps.h"
 
 #include "training/event_type.h"
@@ -16,8 +19,9 @@ namespace tarvex::solo
 
 class HomeScreenController;
 
-// The engines of the finals and three-positions sessions. The modes module puts its own in when
-// the application starts; the solo module never links it. Unset, a session runs without one.
+// The engines and steps of the solo screen's modes. The application owns one, the modes fill it
+// when it starts and the solo screen is handed it; the solo module never links the modes. A
+// session whose entry is unset runs without it.
 struct SoloModeEngines {
     std::function<std::unique_ptr<SoloFinalsController>(HomeScreenController&)> createFinalsController;
     std::function<std::unique_ptr<SoloRifle3PController>(HomeScreenController&, int shotsPerPosition)>
@@ -31,9 +35,11 @@ struct SoloModeEngines {
     std::function<SoloTxChallengeSteps*(HomeScreenController&)> createTxTrainerSteps;
     // GREEN (true) or RED of a shot's score at a VE Divodavodo stage, for the series grid.
     std::function<bool(const QString& stage, training::EventType event, double score)> scoreTrainerShot;
+    // A Vidovu Rizod or Rizuro Vorize race's steps; unset, the race does not run.
+    ShadowMatchStepsFactory createShadowMatchSteps;
+    ShadowFinalsStepsFactory createShadowFinalsSteps;
+    // The field-ranking modes' steps; unset, the three modes run as plain sessions.
+    FieldModeStepsFactory createFieldModeSteps;
 };
-
-void setSoloModeEngines(SoloModeEngines engines);
-const SoloModeEngines& soloModeEngines();
 
 } // namespace tarvex::solo

@@ -15,11 +15,8 @@ namespace tarvex::solo
 namespace
 {
 
-SoloModeEngines& registeredSoloModeEngines()
-{
-    static SoloModeEngines engines;
-    return engines;
-}
+// What hooks without engines run on: nothing, and it never changes.
+const SoloModeEngines kNoEngines {};
 
 SoloCatchMeSteps* catchMeStepsOf(HomeScreenController& screen)
 {
@@ -42,12 +39,12 @@ SoloFieldModeSteps* fieldModeStepsOf(HomeScreenController& screen)
     return screen.findChild<SoloFieldModeSteps*>(QStringLiteral("fieldModeSteps"), Qt::FindDirectChildrenOnly);
 }
 
-// The screen's field-ranking steps, made once through the registered factory.
-SoloFieldModeSteps* fieldModeSteps(HomeScreenController& screen)
+// The screen's field-ranking steps, made once through the engines' factory.
+SoloFieldModeSteps* fieldModeSteps(HomeScreenController& screen, const SoloModeEngines& engines)
 {
     SoloFieldModeSteps* steps = fieldModeStepsOf(screen);
-    if (steps == nullptr && fieldModeStepsFactory()) {
-        steps = fieldModeStepsFactory()(screen);
+    if (steps == nullptr && engines.createFieldModeSteps) {
+        steps = engines.createFieldModeSteps(screen);
         if (steps != nullptr) {
             steps->setObjectName(QStringLiteral("fieldModeSteps"));
             steps->setParent(&screen);
@@ -78,26 +75,21 @@ SoloTxChallengeSteps* txChallengeSteps(HomeScreenController& screen, const char*
 
 } // namespace
 
-void setSoloModeEngines(SoloModeEngines engines)
+const SoloModeEngines& SoloModeHooks::engines() const
 {
-    registeredSoloModeEngines() = std::move(engines);
-}
-
-const SoloModeEngines& soloModeEngines()
-{
-    return registeredSoloModeEngines();
+    return m_engines != nullptr ? *m_engines : kNoEngines;
 }
 
 std::unique_ptr<SoloFinalsController> SoloModeHooks::createFinalsController(HomeScreenController& screen)
 {
-    const SoloModeEngines& engines = soloModeEngines();
+    const SoloModeEngines& engines = this->engines();
     return engines.createFinalsController ? engines.createFinalsController(screen) : nullptr;
 }
 
 std::unique_ptr<SoloRifle3PController> SoloModeHooks::createRifle3PController(
     HomeScreenController& screen, int shotsPerPosition)
 {
-    const SoloModeEngines& engines = soloModeEngines();
+    const SoloModeEngines& engines = this->engines();
     return engines.createRifle3PController ? engines.createRifle3PController(screen, shotsPerPosition)
                                            : nullptr;
 }
@@ -105,15 +97,15 @@ std::unique_ptr<SoloRifle3PController> SoloModeHooks::createRifle3PController(
 std::unique_ptr<SoloRifle3PFinalsController> SoloModeHooks::createRifle3PFinalsController(
     HomeScreenController& screen)
 {
-    const SoloModeEngines& engines = soloModeEngines();
+    const SoloModeEngines& engines = this->engines();
     return engines.createRifle3PFinalsController ? engines.createRifle3PFinalsController(screen) : nullptr;
 }
 
 void SoloModeHooks::initCatchMe(HomeScreenController& screen)
 {
     SoloCatchMeSteps* steps = catchMeStepsOf(screen);
-    if (steps == nullptr && soloModeEngines().createCatchMeSteps) {
-        steps = soloModeEngines().createCatchMeSteps(screen);
+    if (steps == nullptr && engines().createCatchMeSteps) {
+        steps = engines().createCatchMeSteps(screen);
         if (steps != nullptr) {
             steps->setObjectName(QStringLiteral("catchMeSteps"));
             steps->setParent(&screen);
@@ -134,8 +126,8 @@ QCoro::Task<> SoloModeHooks::onCatchMeShot(HomeScreenController& screen, trainin
 void SoloModeHooks::initShadowFinals(HomeScreenController& screen)
 {
     SoloShadowFinalsSteps* steps = shadowFinalsStepsOf(screen);
-    if (steps == nullptr && shadowFinalsStepsFactory()) {
-        steps = shadowFinalsStepsFactory()(screen);
+    if (steps == nullptr && engines().createShadowFinalsSteps) {
+        steps = engines().createShadowFinalsSteps(screen);
         if (steps != nullptr) {
             steps->setObjectName(QStringLiteral("shadowFinalsSteps"));
             steps->setParent(&screen);
@@ -163,8 +155,8 @@ void SoloModeHooks::completeShadowFinals(HomeScreenController& screen)
 void SoloModeHooks::initShadowMatch(HomeScreenController& screen)
 {
     SoloShadowMatchSteps* steps = shadowMatchStepsOf(screen);
-    if (steps == nullptr && shadowMatchStepsFactory()) {
-        steps = shadowMatchStepsFactory()(screen);
+    if (steps == nullptr && engines().createShadowMatchSteps) {
+        steps = engines().createShadowMatchSteps(screen);
         if (steps != nullptr) {
             steps->setObjectName(QStringLiteral("shadowMatchSteps"));
             steps->setParent(&screen);
@@ -213,21 +205,21 @@ std::optional<QList<QList<training::Shot>>> SoloModeHooks::shadowOpponentShotsBy
 
 void SoloModeHooks::initChampSim(HomeScreenController& screen)
 {
-    if (SoloFieldModeSteps* steps = fieldModeSteps(screen)) {
+    if (SoloFieldModeSteps* steps = fieldModeSteps(screen, engines())) {
         steps->initChampSim();
     }
 }
 
 void SoloModeHooks::initRankMe(HomeScreenController& screen)
 {
-    if (SoloFieldModeSteps* steps = fieldModeSteps(screen)) {
+    if (SoloFieldModeSteps* steps = fieldModeSteps(screen, engines())) {
         steps->initRankMe();
     }
 }
 
 void SoloModeHooks::initTxFinals(HomeScreenController& screen)
 {
-    if (SoloFieldModeSteps* steps = fieldModeSteps(screen)) {
+    if (SoloFieldModeSteps* steps = fieldModeSteps(screen, engines())) {
         steps->initTxFinals();
     }
 }
@@ -363,7 +355,8 @@ void SoloModeHooks::endRifle3PInitialSighting(HomeScreenController& screen)
 
 void SoloModeHooks::initTxSpread(HomeScreenController& screen)
 {
-    if (SoloTxChallengeSteps* steps = txChallengeSteps(screen, "txSpreadSteps", soloModeEngines().createTxSpreadSteps)) {
+    if (SoloTxChallengeSteps* steps
+        = txChallengeSteps(screen, "txSpreadSteps", engines().createTxSpreadSteps)) {
         steps->init();
     }
 }
@@ -371,7 +364,7 @@ void SoloModeHooks::initTxSpread(HomeScreenController& screen)
 void SoloModeHooks::initTxChallenger(HomeScreenController& screen)
 {
     if (SoloTxChallengeSteps* steps
-        = txChallengeSteps(screen, "txTrainerSteps", soloModeEngines().createTxTrainerSteps)) {
+        = txChallengeSteps(screen, "txTrainerSteps", engines().createTxTrainerSteps)) {
         steps->init();
     }
 }

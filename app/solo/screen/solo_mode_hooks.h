@@ -15,6 +15,7 @@ namespace tarvex::solo
 {
 
 class HomeScreenController;
+struct SoloModeEngines;
 
 // What the solo screen calls on the challenge, historical and finals modes. Every method does
 // nothing by default, so the screen runs practice and the 40- and 60-shot matches on the base
@@ -22,7 +23,15 @@ class HomeScreenController;
 class SoloModeHooks
 {
 public:
+    // The engines and steps the default methods run on; none: every mode runs as a plain session.
+    // They must outlive the hooks.
+    explicit SoloModeHooks(const SoloModeEngines* engines = nullptr)
+        : m_engines(engines)
+    {
+    }
     virtual ~SoloModeHooks() = default;
+
+    const SoloModeEngines& engines() const;
 
     // Mode starts, one per mode flag.
     // The registered DI Vedevu and VE Divodavodo steps (solo_mode_engines.h) run them.
@@ -100,6 +109,9 @@ public:
     // The START of the Zirav Ov Challenge Set panel.
     virtual void startCatchMeShooting(HomeScreenController& screen);
     virtual void startShadowMatch(HomeScreenController& screen);
+
+private:
+    const SoloModeEngines* m_engines;
 };
 
 } // namespace tarvex::solo

@@ -10,7 +10,7 @@ namespace tarvex::solo
 
 class HomeScreenController;
 
-// One screen's Rizuro Vorize race, supplied by the modes through the slot below and owned by the
+// One screen's Rizuro Vorize race, supplied by the modes through `SoloModeEngines` and owned by the
 // screen's controller: its start, every match shot, the end of the race and its timers.
 class SoloShadowFinalsSteps : public SoloShadowRaceSteps
 {
@@ -24,8 +24,5 @@ public:
 };
 
 using ShadowFinalsStepsFactory = std::function<SoloShadowFinalsSteps*(HomeScreenController&)>;
-// The modes put theirs in when the application starts; unset, the race does not run.
-void setShadowFinalsStepsFactory(ShadowFinalsStepsFactory factory);
-const ShadowFinalsStepsFactory& shadowFinalsStepsFactory();
 
 } // namespace tarvex::solo

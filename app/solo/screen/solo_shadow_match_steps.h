@@ -10,7 +10,7 @@ namespace tarvex::solo
 
 class HomeScreenController;
 
-// One screen's Vidovu Rizod, supplied by the modes through the slot below and owned by the
+// One screen's Vidovu Rizod, supplied by the modes through `SoloModeEngines` and owned by the
 // screen's controller: its start, the start of match time, every match shot, the end and its timers.
 class SoloShadowMatchSteps : public SoloShadowRaceSteps
 {
@@ -25,8 +25,5 @@ public:
 };
 
 using ShadowMatchStepsFactory = std::function<SoloShadowMatchSteps*(HomeScreenController&)>;
-// The modes put theirs in when the application starts; unset, the race does not run.
-void setShadowMatchStepsFactory(ShadowMatchStepsFactory factory);
-const ShadowMatchStepsFactory& shadowMatchStepsFactory();
 
 } // namespace tarvex::solo

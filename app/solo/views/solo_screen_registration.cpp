@@ -63,7 +63,10 @@ public:
 class ScreenResources : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit ScreenResources(const SoloModeEngines& engines)
+        : hooks(&engines)
+    {
+    }
     std::unique_ptr<PreferenceStore> preferences;
     SoloViewHooks hooks;
     // The registered services the screen uses, kept alive with it.
@@ -86,12 +89,12 @@ public:
 
 } // namespace
 
-QWidget* buildSoloScreen(
-    const training::SessionTimingPreset& preset, const std::optional<training::Session>& resume)
+QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
+    const std::optional<training::Session>& resume, const SoloModeEngines& engines)
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
 
-    auto* resources = new ScreenResources;
+    auto* resources = new ScreenResources(engines);
     resources->preferences = std::make_unique<PreferenceStore>();
     resources->announcer = shell::lookupIfRegistered<audio::AnnouncementService>(locator);
     resources->recogniser = shell::lookupIfRegistered<audio::SpeechRecognizer>(locator);
@@ -183,9 +186,12 @@ QWidget* buildSoloScreen(
     return screen;
 }
 
-void registerSoloScreen(shell::ServiceLocator& locator)
+void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines)
 {
-    shell::setSoloScreenFactory(&buildSoloScreen);
+    shell::setSoloScreenFactory([&engines](const training::SessionTimingPreset& preset,
+                                    const std::optional<training::Session>& resume) {
+        return buildSoloScreen(preset, resume, engines);
+    });
     shell::SoloResumeHooks hooks;
     hooks.latestInProgress = [&locator](QString playerId,
                                  training::MatchMode mode) -> QCoro::Task<std::optional<training::Session>> {

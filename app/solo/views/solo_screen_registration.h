@@ -15,12 +15,15 @@ class ServiceLocator;
 namespace tarvex::solo
 {
 
-// Builds the solo shooting screen with the registry's services: its controller
-// (owned by the screen) started, and the screen over it.
-QWidget* buildSoloScreen(
-    const training::SessionTimingPreset& preset, const std::optional<training::Session>& resume);
+struct SoloModeEngines;
 
-// Puts buildSoloScreen in as the shell's solo screen builder.
-void registerSoloScreen(shell::ServiceLocator& locator);
+// Builds the solo shooting screen with the registry's services and the modes' engines: its
+// controller (owned by the screen) started, and the screen over it.
+QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
+    const std::optional<training::Session>& resume, const SoloModeEngines& engines);
+
+// Puts buildSoloScreen in as the shell's solo screen builder, over the given engines, which must
+// outlive it.
+void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines);
 
 } // namespace tarvex::solo

@@ -234,7 +234,7 @@ void SoloSideColumn::refreshSeriesGrid(QSizeF screenSize, bool showTotals)
     grid.spreadMode = state.isTxSpread;
     grid.challengerStage = state.txTrainerStageName;
     grid.spreadThreshold = state.txSpreadThreshold;
-    grid.binaryScorer = soloModeEngines().scoreTrainerShot;
+    grid.binaryScorer = m_controller.modeHooks().engines().scoreTrainerShot;
     if (!m_seriesGrid) {
         m_seriesGrid = new target::SeriesGrid(grid, m_ticker, this);
         // The grid's empty space takes the screen's background, not the light default.

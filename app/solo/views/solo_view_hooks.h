@@ -14,6 +14,8 @@ class HomeScreen;
 class SoloViewHooks : public SoloModeHooks
 {
 public:
+    using SoloModeHooks::SoloModeHooks;
+
     void setScreen(HomeScreen* screen);
     void continueToCertificate(HomeScreenController& screen) override;
 

@@ -1,5 +1,6 @@
 #include "modes/shadow/ui/shadow_lane_target.h"
 
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_target_views.h"
 #include "modes/shadow/solo_shadow_finals.h"
 #include "modes/shadow/solo_shadow_match.h"
@@ -120,28 +121,18 @@ QList<training::Shot> shadowMatchOpponentShots(
     return series < opponentSeriesShots.size() ? opponentSeriesShots[series] : QList<training::Shot> {};
 }
 
-void installShadowLaneTargetView(modes::ModeTimerSource& timers)
+void installShadowLaneTargetView(lane_display::LaneModeViews& views, modes::ModeTimerSource& timers)
 {
-    lane_display::setModeTargetViewFactory(QStringLiteral("shadowFinals"),
+    views.setTargetView(QStringLiteral("shadowFinals"),
         [&timers](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) { return shadowFinalsTargetView(timers, adapter, parent); });
 }
 
-void uninstallShadowLaneTargetView()
+void installShadowMatchLaneTargetView(lane_display::LaneModeViews& views, modes::ModeTimerSource& timers)
 {
-    lane_display::setModeTargetViewFactory(QStringLiteral("shadowFinals"), {});
-}
-
-void installShadowMatchLaneTargetView(modes::ModeTimerSource& timers)
-{
-    lane_display::setModeTargetViewFactory(QStringLiteral("shadowMatch"),
+    views.setTargetView(QStringLiteral("shadowMatch"),
         [&timers](lane_display::DisplayStateService&, lane_display::LaneModeAdapter& adapter,
             QWidget* parent) { return shadowMatchTargetView(timers, adapter, parent); });
-}
-
-void uninstallShadowMatchLaneTargetView()
-{
-    lane_display::setModeTargetViewFactory(QStringLiteral("shadowMatch"), {});
 }
 
 } // namespace tarvex::shadow

@@ -6,6 +6,11 @@
 
 #include <QList>
 
+namespace tarvex::lane_display
+{
+class LaneModeViews;
+} // namespace tarvex::lane_display
+
 namespace tarvex::shadow
 {
 
@@ -24,10 +29,8 @@ QList<training::Shot> shadowMatchOpponentShots(
     const lane_display::DisplayState& state, const QList<QList<training::Shot>>& opponentSeriesShots);
 
 // Puts the shadow target view in the lane's target panel while a Rizuro Vorize race runs.
-void installShadowLaneTargetView(modes::ModeTimerSource& timers);
-void uninstallShadowLaneTargetView();
+void installShadowLaneTargetView(lane_display::LaneModeViews& views, modes::ModeTimerSource& timers);
 // The same while a Vidovu Rizod race runs.
-void installShadowMatchLaneTargetView(modes::ModeTimerSource& timers);
-void uninstallShadowMatchLaneTargetView();
+void installShadowMatchLaneTargetView(lane_display::LaneModeViews& views, modes::ModeTimerSource& timers);
 
 } // namespace tarvex::shadow

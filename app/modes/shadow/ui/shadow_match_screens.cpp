@@ -2,6 +2,7 @@
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_solo_session.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/mode_status_panel_mount.h"
 #include "modes/records/academy_history_row.h"
@@ -221,7 +222,8 @@ void setShadowMatchLaneTimers(modes::ModeTimerSource* timers)
     matchLaneTimers = timers;
 }
 
-void installShadowMatchScreens(shell::ServiceLocator& locator, modes::ModeTimerSource& timers)
+void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
+    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers)
 {
     setShadowMatchLaneTimers(&timers);
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
@@ -232,22 +234,22 @@ void installShadowMatchScreens(shell::ServiceLocator& locator, modes::ModeTimerS
           };
     historical::setLaneHistoricalStarts(std::move(starts));
     // The result page shares through the locator's actions when a result is shown.
-    lane_display::setModeKindPresenter(QStringLiteral("shadowMatch"),
+    views.setPresenter(QStringLiteral("shadowMatch"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) {
             return presentLaneMatchResult(
                 screen, std::move(published), shell::registeredSystemActions(locator));
         });
-    lane_display::setModeStatusPanelFactory(QStringLiteral("shadowMatch"), &laneMatchGapBar);
-    lane_display::setModeStatusPanelFactory(QStringLiteral("shadowFinals"), &laneFinalsGapBar);
+    views.setStatusPanel(QStringLiteral("shadowMatch"), &laneMatchGapBar);
+    views.setStatusPanel(QStringLiteral("shadowFinals"), &laneFinalsGapBar);
     registerShadowMatch(
-        [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); }, timers);
+        engines, [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); }, timers);
     ShadowMatchDesktopPresenter presenter = shadowMatchDesktopPresenter();
     presenter.showResult = &showDesktopMatchResult;
     setShadowMatchDesktopPresenter(std::move(presenter));
     solo::setShadowRaceCardFactory(&desktopRaceCard);
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, true);
     historical::setModeSessionReopener(training::MatchMode::shadowMatch, &reopenMatchResult);
-    installShadowMatchLaneTargetView(timers);
+    installShadowMatchLaneTargetView(views, timers);
 }
 
 void uninstallShadowMatchScreens()
@@ -256,15 +258,10 @@ void uninstallShadowMatchScreens()
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     starts.shadowMatch = {};
     historical::setLaneHistoricalStarts(std::move(starts));
-    lane_display::setModeKindPresenter(QStringLiteral("shadowMatch"), {});
-    lane_display::setModeStatusPanelFactory(QStringLiteral("shadowMatch"), {});
-    lane_display::setModeStatusPanelFactory(QStringLiteral("shadowFinals"), {});
-    unregisterShadowMatch();
     setShadowMatchDesktopPresenter({});
     solo::setShadowRaceCardFactory({});
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, false);
     historical::setModeSessionReopener(training::MatchMode::shadowMatch, {});
-    uninstallShadowMatchLaneTargetView();
 }
 
 } // namespace tarvex::shadow

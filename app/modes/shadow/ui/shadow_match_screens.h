@@ -7,15 +7,27 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
+namespace tarvex::lane_display
+{
+class LaneModeViews;
+} // namespace tarvex::lane_display
+
+namespace tarvex::solo
+{
+struct SoloModeEngines;
+} // namespace tarvex::solo
+
 namespace tarvex::shadow
 {
 
 // Puts Vidovu Rizod into the slots the solo screen, the lobbies and the lane chooser offer: the
 // desktop race and its result page, the lane race and its result page, and the race gap bars of
-// both shadow races (desktop side column and lane mode panels). The lane's result page shares through
-// the locator's actions and a run files into its database, each read when it is needed.
-void installShadowMatchScreens(
-    shell::ServiceLocator& locator, modes::ModeTimerSource& timers = modes::loopTimerSource());
+// both shadow races (desktop side column, and lane mode panels among the lane's mode views). The lane's
+// result page shares through the locator's actions and a run files into its database, each read when it is
+// needed.
+void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
+    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers = modes::loopTimerSource());
+// What the views and the engines were given stays with their owner.
 void uninstallShadowMatchScreens();
 // The clock of the lane races started from now on; none: the one installed.
 void setShadowMatchLaneTimers(modes::ModeTimerSource* timers);

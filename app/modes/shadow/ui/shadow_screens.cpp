@@ -2,6 +2,7 @@
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_solo_session.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/historical/chooser_loads.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
@@ -178,7 +179,8 @@ void setShadowFinalsLaneTimers(modes::ModeTimerSource* timers)
     laneTimers = timers;
 }
 
-void installShadowFinalsScreens(shell::ServiceLocator& locator, modes::ModeTimerSource& timers)
+void installShadowFinalsScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
+    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers)
 {
     setShadowFinalsLaneTimers(&timers);
     historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
@@ -192,11 +194,12 @@ void installShadowFinalsScreens(shell::ServiceLocator& locator, modes::ModeTimer
               navigator.push(laneTrackRecordFor(playerId, displayName, locator));
           };
     historical::setLaneHistoricalStarts(std::move(starts));
-    lane_display::setModeKindPresenter(QStringLiteral("shadowFinals"),
+    views.setPresenter(QStringLiteral("shadowFinals"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) {
             return presentLaneResult(screen, std::move(published), locator);
         });
-    registerShadowFinals([&locator] { return databaseOf(locator); }, timers);
+    registerShadowFinals(
+        engines, [&locator] { return databaseOf(locator); }, timers);
     ShadowFinalsDesktopPresenter presenter = shadowFinalsDesktopPresenter();
     presenter.showResult
         = [&locator](solo::HomeScreenController& screen, const mode_records::ShadowFinalsResult& result,
@@ -208,7 +211,7 @@ void installShadowFinalsScreens(shell::ServiceLocator& locator, modes::ModeTimer
         [&locator](const QString& playerId) { return historyScreenFor(playerId, locator); });
     historical::setEnglishCompetitionTitle(&reports::mode_results::englishCompetitionTitle);
     setShadowLobbyEngine(true);
-    installShadowLaneTargetView(timers);
+    installShadowLaneTargetView(views, timers);
 }
 
 void uninstallShadowFinalsScreens()
@@ -218,13 +221,10 @@ void uninstallShadowFinalsScreens()
     starts.shadowFinals = {};
     starts.shadowFinalsHistory = {};
     historical::setLaneHistoricalStarts(std::move(starts));
-    lane_display::setModeKindPresenter(QStringLiteral("shadowFinals"), {});
-    unregisterShadowFinals();
     setShadowFinalsDesktopPresenter({});
     historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
     historical::setEnglishCompetitionTitle({});
     setShadowLobbyEngine(false);
-    uninstallShadowLaneTargetView();
 }
 
 } // namespace tarvex::shadow

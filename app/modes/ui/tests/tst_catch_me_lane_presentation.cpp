@@ -1,3 +1,4 @@
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/mode_result_watchers.h"
 #include "modes/challenges/catch_me/solo_catch_me.h"
@@ -42,16 +43,19 @@ struct PresentationLane {
         , first(database)
         , second(database)
         , watchers(
-              &screen, [this] { return active; }, &lane_display::presentModeResultByKind)
+              &screen, [this] { return active; },
+              [this](QWidget* shown, LaneModeAdapter* adapter, int notifier, Json result) {
+                  return lane_display::presentModeResultByKind(
+                      &views, shown, adapter, notifier, std::move(result));
+              })
     {
-        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance());
+        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
         screen.resize(800, 600);
         screen.show();
     }
     ~PresentationLane()
     {
         watchers.stop();
-        modes::uninstallCatchMeLaneOutcomePresenter();
     }
     QList<CatchMeLaneOutcomeDialog*> dialogs() const
     {
@@ -73,6 +77,7 @@ struct PresentationLane {
         return tarvex::test::waitUntil([&] { return dialogs().isEmpty(); });
     }
 
+    lane_display::LaneModeViews views;
     tarvex::test::TestHome home;
     storage::DatabaseHelper database;
     SoloCatchMe first;

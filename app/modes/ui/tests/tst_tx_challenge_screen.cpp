@@ -22,6 +22,7 @@
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_timings.h"
 #include "solo/screen/solo_mode_engines.h"
+#include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_resume.h"
 #include "solo/views/home_screen.h"
 #include "storage/database.h"
@@ -379,10 +380,10 @@ private Q_SLOTS:
         QVERIFY(badge->isVisible());
         QCOMPARE(badge->stageText(), QStringLiteral("BEGINNER"));
         QCOMPARE(badge->streakText(), QStringLiteral("\U0001F525 0/1"));
-        QVERIFY(solo::soloModeEngines().scoreTrainerShot);
-        QVERIFY(solo::soloModeEngines().scoreTrainerShot(
+        QVERIFY(c.modeHooks().engines().scoreTrainerShot);
+        QVERIFY(c.modeHooks().engines().scoreTrainerShot(
             QStringLiteral("beginner"), EventType::airPistol10m, 7.0));
-        QVERIFY(!solo::soloModeEngines().scoreTrainerShot(
+        QVERIFY(!c.modeHooks().engines().scoreTrainerShot(
             QStringLiteral("beginner"), EventType::airPistol10m, 6.9));
         c.phaseTimer().skipPhase();
         for (int i = 0; i < 5; ++i) {

@@ -39,6 +39,7 @@
 #include "shell/live_publishing_control.h"
 #include "shell/practice_settings_cache.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
@@ -72,11 +73,6 @@ const QColor kNoticeGreen(0x3F, 0xB9, 0x50);
 const QColor kUsbNoticeOrange(0xFF, 0x98, 0x00);
 constexpr int kZeroReviewBannerSeconds = 30;
 constexpr int kZeroReviewBannerTickMs = 5000;
-
-template <typename T> std::shared_ptr<T> lookupIfRegistered(shell::ServiceLocator& locator)
-{
-    return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
-}
 
 // The sync of every relay lane with its target's Black Box; empty once the session is gone.
 QCoro::Task<QMap<int, int>> manualSyncThroughSession(QPointer<CompSession> session)
@@ -824,49 +820,49 @@ QWidget* buildRangeDashboardScreen()
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     DashboardServices services;
     services.controller = startControllerService(locator);
-    services.lanes = lookupIfRegistered<LaneManager>(locator);
+    services.lanes = shell::registeredOrNull<LaneManager>(locator);
     if (!services.lanes) {
         return nullptr;
     }
-    services.scan = lookupIfRegistered<target::NetworkScan>(locator);
-    services.sessions = lookupIfRegistered<training::SessionRepository>(locator);
-    services.settings = lookupIfRegistered<shell::AppSettingsRepository>(locator);
-    services.health = lookupIfRegistered<target::ConnectionHealth>(locator);
-    services.practiceProgress = lookupIfRegistered<PracticeProgressService>(locator);
+    services.scan = shell::registeredOrNull<target::NetworkScan>(locator);
+    services.sessions = shell::registeredOrNull<training::SessionRepository>(locator);
+    services.settings = shell::registeredOrNull<shell::AppSettingsRepository>(locator);
+    services.health = shell::registeredOrNull<target::ConnectionHealth>(locator);
+    services.practiceProgress = shell::registeredOrNull<PracticeProgressService>(locator);
     if (services.controller && services.controller->competitionContext().active) {
-        services.compSession = lookupIfRegistered<CompSession>(locator);
-        services.competition = lookupIfRegistered<competition::CompetitionRepository>(locator);
+        services.compSession = shell::registeredOrNull<CompSession>(locator);
+        services.competition = shell::registeredOrNull<competition::CompetitionRepository>(locator);
     }
     RangeDashboardScreen::Options options;
     options.displayLink = runningDisplayLink();
-    options.players = lookupIfRegistered<players::PlayerRepository>(locator);
-    options.squads = lookupIfRegistered<PracticeGroupService>(locator);
-    options.templates = lookupIfRegistered<PracticeTemplateService>(locator);
-    options.liveSync = lookupIfRegistered<PracticeLiveSync>(locator);
+    options.players = shell::registeredOrNull<players::PlayerRepository>(locator);
+    options.squads = shell::registeredOrNull<PracticeGroupService>(locator);
+    options.templates = shell::registeredOrNull<PracticeTemplateService>(locator);
+    options.liveSync = shell::registeredOrNull<PracticeLiveSync>(locator);
     // Over the secret store the locator holds (a test's), else the system's.
-    if (std::shared_ptr<SecretStore> secrets = lookupIfRegistered<SecretStore>(locator)) {
+    if (std::shared_ptr<SecretStore> secrets = shell::registeredOrNull<SecretStore>(locator)) {
         options.manualEntry
             = std::shared_ptr<target::ManualEntryPassword>(new target::ManualEntryPassword(*secrets),
                 [secrets](target::ManualEntryPassword* password) { delete password; });
     }
     // Looked up at each use: leaving the range session drops the relay resume for a new one.
     options.restoreShotsToNewTarget = [&locator](int lane) -> QCoro::Task<bool> {
-        std::shared_ptr<RelayResume> resume = lookupIfRegistered<RelayResume>(locator);
+        std::shared_ptr<RelayResume> resume = shell::registeredOrNull<RelayResume>(locator);
         if (!resume) {
             co_return false;
         }
         co_return co_await resume->restoreShotsToNewTarget(lane);
     };
-    if (auto usb = lookupIfRegistered<UsbBackupService>(locator)) {
+    if (auto usb = shell::registeredOrNull<UsbBackupService>(locator)) {
         options.usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
     }
-    options.stressTest = lookupIfRegistered<stress::StressTestService>(locator);
-    options.livePublishing = lookupIfRegistered<shell::LivePublishingControl>(locator);
-    options.practiceCache = lookupIfRegistered<shell::PracticeSettingsCache>(locator);
-    options.otaBatch = [&locator] { return lookupIfRegistered<firmware::RangeOtaBatch>(locator); };
+    options.stressTest = shell::registeredOrNull<stress::StressTestService>(locator);
+    options.livePublishing = shell::registeredOrNull<shell::LivePublishingControl>(locator);
+    options.practiceCache = shell::registeredOrNull<shell::PracticeSettingsCache>(locator);
+    options.otaBatch = [&locator] { return shell::registeredOrNull<firmware::RangeOtaBatch>(locator); };
     options.competitionRecords
-        = [&locator] { return lookupIfRegistered<competition::CompetitionRepository>(locator); };
-    options.relayResume = [&locator] { return lookupIfRegistered<RelayResume>(locator); };
+        = [&locator] { return shell::registeredOrNull<competition::CompetitionRepository>(locator); };
+    options.relayResume = [&locator] { return shell::registeredOrNull<RelayResume>(locator); };
     options.leaveCompetitionMode = [&locator] { return leaveCompetitionMode(locator); };
     options.actions = shell::registeredSystemActions(locator);
     return new RangeDashboardScreen(std::move(services), std::move(options));

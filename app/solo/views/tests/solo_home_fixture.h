@@ -12,6 +12,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_screen_registration.h"
 #include "storage/database_helper.h"
@@ -50,6 +51,8 @@ inline shell::ModalOverlay* openDialog(QWidget& window)
 // The registered solo screen's services on a fresh home, the player stored, a shown window that
 // the match selection is pushed onto.
 struct SoloHomeFixture {
+    // What the modes bring to the solo screen; the fixtures of the modes fill it.
+    solo::SoloModeEngines engines;
     tarvex::test::TestHome home;
     storage::DatabaseHelper helper { storage::StorageSettings {
         home.filePath(QStringLiteral("tarvex.db")) } };
@@ -67,7 +70,7 @@ struct SoloHomeFixture {
         locator.registerInstance<training::SessionStore>(sessions);
         locator.registerInstance<audio::AnnouncementService>(std::make_shared<audio::AnnouncementService>(
             std::make_unique<audio::test::RecordingSpeechEngine>()));
-        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance());
+        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines);
         player.id = id;
         player.name = name;
         player.pin = QStringLiteral("1234");

@@ -1,3 +1,4 @@
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/shadow/shadow_finals_desktop.h"
 #include "modes/shadow/shadow_finals_options.h"
 #include "modes/shadow/tests/medalist_fixture.h"
@@ -29,12 +30,14 @@ namespace
 // place of the lobby, over the page beneath.
 struct RaceHome : SoloScreenHome {
     QStringList sounds;
+    // What the install puts in for the lane; the desktop race shows none of it.
+    lane_display::LaneModeViews views;
 
     RaceHome()
     {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
-        installShadowFinalsScreens(shell::ServiceLocator::instance(), timers);
+        installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, timers);
         ShadowFinalsDesktopPresenter presenter = shadowFinalsDesktopPresenter();
         presenter.playShotSound = [this](const QString& kind) { sounds << kind; };
         setShadowFinalsDesktopPresenter(presenter);

@@ -13,6 +13,7 @@
 #include "players/built_in_players.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "storage/database_helper.h"
@@ -31,26 +32,21 @@ LaneHistoricalStarts& startsSlot()
     return starts;
 }
 
-// A service that fails to build fails the page's opening, unlike lookupIfRegistered, which would hide it.
-template <typename T> std::shared_ptr<T> serviceOrNull(shell::ServiceLocator& locator)
-{
-    return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
-}
-
 LaneChooserInputs inputsFor(const lane_display::AcademySessionContext& context,
     shell::ServiceLocator& locator, std::optional<training::MatchMode> historyMode = std::nullopt)
 {
+    // A service that fails to build fails the page's opening: lookupIfRegistered would hide it.
     LaneChooserInputs inputs;
     inputs.shooterId = context.athleteId;
     inputs.shooterName = context.athleteName;
     inputs.event = context.event;
     inputs.isMale = context.isMale;
     inputs.playerId = context.playerId;
-    if (auto services = serviceOrNull<HistoricalDataServices>(locator)) {
+    if (auto services = shell::registeredOrNull<HistoricalDataServices>(locator)) {
         inputs.data = &services->laneDisplay();
     }
-    inputs.players = serviceOrNull<players::PlayerRepository>(locator);
-    if (auto helper = serviceOrNull<storage::DatabaseHelper>(locator)) {
+    inputs.players = shell::registeredOrNull<players::PlayerRepository>(locator);
+    if (auto helper = shell::registeredOrNull<storage::DatabaseHelper>(locator)) {
         // The store lives as long as the chooser that holds it, and keeps its database with it.
         inputs.favorites = std::shared_ptr<FavoriteOpponentStore>(
             new FavoriteOpponentStore(*helper), [helper](FavoriteOpponentStore* store) { delete store; });

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "lane_display/ui/mode_overlay_mount.h"
+#include "lane_display/ui/mode_result_presenters.h"
+#include "lane_display/ui/mode_status_panel_mount.h"
+#include "lane_display/ui/mode_target_views.h"
+
+#include <QHash>
+#include <QString>
+
+namespace tarvex::lane_display
+{
+
+// What the solo modes bring to the lane's shooting screen, by the mode's kind: an overlay, a
+// status panel in the control bar, a target view in place of the plain face and a presenter of
+// the published result. The application fills one when it starts and hands it to the lane
+// display, which never links the modes; a kind without an entry keeps the plain screen.
+class LaneModeViews
+{
+public:
+    // An empty factory takes the kind's entry out.
+    void setOverlay(const QString& kind, ModeOverlayFactory factory);
+    void setStatusPanel(const QString& kind, ModeStatusPanelFactory factory);
+    void setTargetView(const QString& kind, ModeTargetViewFactory factory);
+    void setPresenter(const QString& kind, ModeKindPresenter presenter);
+
+    ModeOverlayFactory overlay(const QString& kind) const { return m_overlays.value(kind); }
+    ModeStatusPanelFactory statusPanel(const QString& kind) const { return m_statusPanels.value(kind); }
+    ModeTargetViewFactory targetView(const QString& kind) const { return m_targetViews.value(kind); }
+    ModeKindPresenter presenter(const QString& kind) const { return m_presenters.value(kind); }
+    bool hasPresenter(const QString& kind) const { return m_presenters.contains(kind); }
+
+private:
+    QHash<QString, ModeOverlayFactory> m_overlays;
+    QHash<QString, ModeStatusPanelFactory> m_statusPanels;
+    QHash<QString, ModeTargetViewFactory> m_targetViews;
+    QHash<QString, ModeKindPresenter> m_presenters;
+};
+
+} // namespace tarvex::lane_display
