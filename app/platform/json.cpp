@@ -1,6 +1,7 @@
 #include "platform/json.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <stdexcept>
 
@@ -34,6 +35,43 @@ bool jsonNestingWithin(const char* first, const char* last, int limit)
 
 namespace
 {
+
+// Whether every string of the text, escapes counted as written, is at most limit bytes long. It goes
+// by memchr from quote to quote rather than by the parser's lexer, which copies every string it reads.
+bool jsonStringsWithin(const char* first, const char* last, qint64 limit)
+{
+    const char* at = first;
+    while (at != last) {
+        const auto* open = static_cast<const char*>(std::memchr(at, '"', std::size_t(last - at)));
+        if (!open) {
+            return true;
+        }
+        const char* body = open + 1;
+        const char* end = body;
+        // The closing quote is the first one not escaped: preceded by an even run of backslashes.
+        for (;;) {
+            const auto* quote = static_cast<const char*>(std::memchr(end, '"', std::size_t(last - end)));
+            if (!quote) {
+                // Unterminated: the parser refuses it; only its length counts here.
+                return last - body <= limit;
+            }
+            const char* slash = quote;
+            while (slash != body && slash[-1] == '\\') {
+                --slash;
+            }
+            end = quote;
+            if ((quote - slash) % 2 == 0) {
+                break;
+            }
+            ++end;
+        }
+        if (end - body > limit) {
+            return false;
+        }
+        at = end + 1;
+    }
+    return true;
+}
 
 // Builds nothing: each event only counts.
 struct BoundingSax {
@@ -88,8 +126,11 @@ struct BoundingSax {
 
 } // namespace
 
-JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, int maxDepth)
+JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth)
 {
+    if (!jsonStringsWithin(first, last, maxStringBytes)) {
+        return JsonBound::stringTooLong;
+    }
     BoundingSax sax;
     sax.maxValues = maxValues;
     sax.maxDepth = maxDepth;

@@ -27,10 +27,14 @@ enum class JsonBound {
     notJson,
     tooManyValues,
     tooDeep,
+    stringTooLong,
 };
 // Counts every value of the text (members and elements at every level, containers included) and its
-// nesting, stopping at the first value past either bound.
-JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, int maxDepth = kJsonNestingLimit);
+// nesting, stopping at the first value past either bound. A string (a key too) of more than
+// maxStringBytes bytes of text is refused before any of it is copied: the parser would build each
+// string whole, and grow it a byte at a time, before it could be counted.
+JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes,
+    int maxDepth = kJsonNestingLimit);
 
 // Parses text without throwing; a discarded value means the text was not JSON (or nested
 // deeper than kJsonNestingLimit).

@@ -83,6 +83,14 @@ def txc_deep():
     return gzip.compress(('{"version":1,"competition":' + "[" * 100000 + "]" * 100000 + "}").encode(), 9)
 
 
+def txc_long_text():
+    # One string of 8 MiB, twice the longest the reader takes, in an otherwise sound file: letters
+    # varied enough not to inflate past the reader's ratio bound.
+    rng = random.Random(5)
+    letters = "".join("A" if rng.random() < 0.995 else rng.choice("BCDEFGH") for _ in range(8 << 20))
+    return gzip.compress(('{"version":1,"competition":{"id":"c1","name":"' + letters + '"}}').encode(), 9)
+
+
 def csv_commas():
     return b"Name,Lane\n" + b"," * 1100000 + b"\n"
 
@@ -96,6 +104,7 @@ FILES = [
     ("crafted_many_cells.xlsx", "exchange_xlsx", xlsx_many_cells),
     ("crafted_many_values.txc", "competition_file", txc_many_values),
     ("crafted_deep.txc", "competition_file", txc_deep),
+    ("crafted_long_text.txc", "competition_file", txc_long_text),
     ("crafted_commas.csv", "exchange_csv", csv_commas),
     ("crafted_deep.txplayer", "player_import", player_deep),
 ]

@@ -163,7 +163,8 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     if (strict.hasError() || (!text.isEmpty() && !QString(strict.decode(QByteArrayView())).isEmpty())) {
         fileFails(QStringLiteral("The file is not valid UTF-8"));
     }
-    switch (jsonWithinBounds(text.constBegin(), text.constEnd(), kCompetitionFileMaxValues)) {
+    switch (jsonWithinBounds(
+        text.constBegin(), text.constEnd(), kCompetitionFileMaxValues, kCompetitionFileMaxStringBytes)) {
     case JsonBound::within:
         break;
     case JsonBound::notJson:
@@ -174,6 +175,9 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     case JsonBound::tooDeep:
         fileFails(QStringLiteral("The file nests deeper than %1 levels, deeper than any competition file")
                       .arg(kJsonNestingLimit));
+    case JsonBound::stringTooLong:
+        fileFails(QStringLiteral("The file holds a text longer than %1 MB, longer than any of a competition")
+                      .arg(kCompetitionFileMaxStringBytes >> 20));
     }
     Json document = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
     if (document.is_discarded()) {

@@ -57,6 +57,9 @@ inline constexpr qsizetype kCompetitionFileMaxRatio = 100;
 // The competition above is about 1.9 million; a tree costs some tens of bytes a value however short
 // the text of each, so the count, not the bytes, bounds the memory an import takes.
 inline constexpr qint64 kCompetitionFileMaxValues = 2'500'000;
+// The longest string a file may hold. Its texts are names, ids, times and settings of some hundred
+// bytes; a longer one is refused before the parser copies it, twice and a byte at a time.
+inline constexpr qint64 kCompetitionFileMaxStringBytes = qint64(4) << 20;
 // The bound of one file's inflated bytes.
 qsizetype competitionFileInflateBound(qsizetype compressedBytes);
 

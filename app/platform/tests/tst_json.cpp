@@ -72,6 +72,38 @@ private Q_SLOTS:
         QCOMPARE(thrown, !read);
     }
 
+    // The one pass before a tree is built: values, nesting and the longest string, each against its
+    // bound, a string measured as written (escapes included) and refused before it is copied.
+    void boundsTextBeforeItIsBuilt_data()
+    {
+        using tarvex::JsonBound;
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("outcome");
+        const auto text = [](qsizetype bytes) { return QByteArray(bytes, 'x'); };
+        const auto member = [](const QByteArray& value) { return "{\"a\":\"" + value + "\"}"; };
+        // Bounds of the rows: 10 values, 16 bytes a string, 4 levels.
+        QTest::newRow("a string at the limit") << member(text(16)) << int(JsonBound::within);
+        QTest::newRow("a string one byte over") << member(text(17)) << int(JsonBound::stringTooLong);
+        QTest::newRow("a key one byte over") << "{\"" + text(17) + "\":1}" << int(JsonBound::stringTooLong);
+        QTest::newRow("many strings at the limit")
+            << "[\"" + text(16) + "\",\"" + text(16) + "\",\"" + text(16) + "\"]" << int(JsonBound::within);
+        QTest::newRow("an escaped quote keeps the string open")
+            << member(text(8) + "\\\"" + text(8)) << int(JsonBound::stringTooLong);
+        QTest::newRow("an escaped backslash before the quote closes it")
+            << "[\"" + text(13) + "\\\\\",\"" + text(12) + "\"]" << int(JsonBound::within);
+        QTest::newRow("an unterminated string past the limit") << "[\"" + text(40) << int(JsonBound::stringTooLong);
+        QTest::newRow("an unterminated short string") << QByteArray("[\"xx") << int(JsonBound::notJson);
+        QTest::newRow("past the values") << QByteArray("[1,2,3,4,5,6,7,8,9,10]") << int(JsonBound::tooManyValues);
+        QTest::newRow("past the nesting") << QByteArray("[[[[[]]]]]") << int(JsonBound::tooDeep);
+        QTest::newRow("not JSON") << QByteArray("{\"a\":}") << int(JsonBound::notJson);
+    }
+    void boundsTextBeforeItIsBuilt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, outcome);
+        QCOMPARE(int(tarvex::jsonWithinBounds(text.constBegin(), text.constEnd(), 10, 16, 4)), outcome);
+    }
+
     void readsMembersWithFallbacks_data()
     {
         QTest::addColumn<QString>("text");

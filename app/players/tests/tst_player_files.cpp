@@ -609,6 +609,8 @@ private Q_SLOTS:
             << QString() << QStringLiteral("the file holds more than 4000000 values, more than a player file holds");
         QTest::newRow("nested deep") << QStringLiteral("crafted_deep.txplayer")
                                      << QStringLiteral("the file nests deeper than 64 levels");
+        QTest::newRow("one text longer than any photo")
+            << QString() << QStringLiteral("the file holds a text longer than 4 MB, longer than any of a player file");
     }
     void refusesFilesThatWouldBecomeTooMuch()
     {
@@ -620,12 +622,18 @@ private Q_SLOTS:
             // Megabytes of text: written here rather than kept as a fixture.
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            QByteArray values;
-            values.reserve(qsizetype(8200000));
-            for (int i = 0; i < 4100000; ++i) {
-                values.append(i == 0 ? "0" : ",0");
+            if (fragment.contains(QStringLiteral("values"))) {
+                QByteArray values;
+                values.reserve(qsizetype(8200000));
+                for (int i = 0; i < 4100000; ++i) {
+                    values.append(i == 0 ? "0" : ",0");
+                }
+                file.write("{\"player\":{\"id\":\"p1\",\"name\":\"P\"},\"sessions\":[" + values + "]}");
+            } else {
+                // The photo's place, one byte past the bound, in an otherwise sound file.
+                file.write("{\"player\":{\"id\":\"p1\",\"name\":\"P\",\"photoBase64\":\""
+                    + QByteArray((qsizetype(4) << 20) + 1, 'A') + "\"},\"sessions\":[]}");
             }
-            file.write("{\"player\":{\"id\":\"p1\",\"name\":\"P\"},\"sessions\":[" + values + "]}");
         } else {
             QVERIFY(QFile::copy(tarvex::test::testDataPath(fixture), path));
         }

@@ -98,6 +98,7 @@ QString advertisedListenerIp(const QHostAddress& listenerAddress, const QStringL
 WsServer::WsServer(WsServerSettings settings, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
+    , m_heapRelease(kHeapReleaseBurst, 1000, m_settings.releaseHeap)
     , m_tvSessions(std::make_unique<TvSessions>(*this))
     , m_laneSessions(std::make_unique<LaneDisplaySessions>(*this))
 {
@@ -333,6 +334,7 @@ void WsServer::onTcpConnection()
         // acknowledgement of the one before, it would reach a screen up to tens of ms late.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_admission.add(socket, address, ConnectionAdmission::Phase::head, m_monotonic.elapsed());
+        m_heapRelease.arrived();
         // Only compared once it is gone.
         const QPair<QString, quint16> key { address, socket->peerPort() };
         connect(socket, &QObject::destroyed, this, [this, socket, key] {
@@ -435,6 +437,7 @@ void WsServer::sweepUnregistered()
     }
     if (m_admission.count() == 0) {
         m_admissionTimer.stop();
+        m_heapRelease.quiet();
     }
 }
 

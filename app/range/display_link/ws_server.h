@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "range/display_link/connection_admission.h"
+#include "platform/heap_release.h"
 #include "platform/network_environment.h"
 #include "range/display_link/lane_display_client.h"
 #include "range/display_link/tv_client.h"
@@ -83,6 +84,10 @@ struct WsServerSettings {
     // Descriptors kept for what the controller holds besides the display link's clients: one target
     // per lane, the database, its logs and journals, the files of a report or a film.
     int descriptorsKept = 500 + 200;
+    // Hands the free heap back to the system once a burst of connections is over (empty: the
+    // platform's). A storm's thousands of connections leave their freed memory in the process for good
+    // otherwise: 84 MB of it after a minute of one, 4 MB of the heap still in use.
+    std::function<void()> releaseHeap;
 };
 
 // The four biometric hand-offs of the lane tablets' messages.
@@ -244,6 +249,9 @@ private:
     QElapsedTimer m_monotonic;
     QTimer m_admissionTimer;
     QTimer m_resumeAccepting;
+    // Far more connections than a range's every tablet and TV coming in at once.
+    static constexpr int kHeapReleaseBurst = 512;
+    BurstHeapRelease m_heapRelease;
     int m_refusedConnections = 0;
     int m_expiredHeads = 0;
 

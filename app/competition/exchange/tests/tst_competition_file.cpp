@@ -497,6 +497,8 @@ private Q_SLOTS:
                    .arg(kCompetitionFileMaxValues);
         QTest::newRow("nested deep") << exchangeDataBytes(QStringLiteral("crafted_deep.txc"))
                                      << "The file nests deeper than 64 levels";
+        QTest::newRow("one text longer than any") << exchangeDataBytes(QStringLiteral("crafted_long_text.txc"))
+                                                  << "The file holds a text longer than 4 MB, longer than any of a competition";
         // Valid JSON of 96 MiB from about 100 KB: within what a bound of hundreds of MB would inflate.
         const QByteArray padded = QByteArray("{\"version\":1,\"pad\":\"") + QByteArray(qsizetype(96) << 20, ' ')
             + QByteArray("\"}");

@@ -329,10 +329,13 @@ private Q_SLOTS:
         QCOMPARE(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(12));
         // Only the Top 8 tiles draw a ranking's shots: the full leaderboard's rows carry their count
         // alone, the custom rotation's its first eight with their shots, as the Top 8's rows.
-        for (const Json& row : newest(*board, "leaderboard_data")["rankings"]) {
+        // Each frame held by name: a loop over a member of the returned copy would outlive the copy.
+        const Json boardRows = newest(*board, "leaderboard_data")["rankings"];
+        for (const Json& row : boardRows) {
             QVERIFY(!row.contains("shots"));
         }
-        for (const Json& row : newest(*top, "leaderboard_data")["rankings"]) {
+        const Json topRows = newest(*top, "leaderboard_data")["rankings"];
+        for (const Json& row : topRows) {
             QCOMPARE(row["shots"].size(), std::size_t(3));
         }
         const Json customRows = newest(*custom, "leaderboard_data")["rankings"];

@@ -260,6 +260,48 @@ private Q_SLOTS:
         QVERIFY(ws.waitForType(QStringLiteral("pong")) >= 0);
     }
 
+    // A storm's connections leave their freed memory in the process unless it is handed back: the
+    // server hands it back once a burst of them is over, and never for a few.
+    void theHeapIsHandedBackAfterABurstOfConnections_data()
+    {
+        QTest::addColumn<int>("waves");
+        QTest::addColumn<int>("releases");
+        // 300 a wave: below the burst alone, past it in two.
+        QTest::newRow("one wave") << 1 << 0;
+        QTest::newRow("two waves add up") << 2 << 1;
+        QTest::newRow("three waves, one release") << 3 << 1;
+    }
+    void theHeapIsHandedBackAfterABurstOfConnections()
+    {
+        QFETCH(int, waves);
+        QFETCH(int, releases);
+        int released = 0;
+        WsServerSettings settings = loopbackSettings();
+        settings.requestHeadDeadlineMs = 3000;
+        settings.maxPendingConnections = 400;
+        settings.maxPendingPerAddress = 400;
+        settings.releaseHeap = [&released] { ++released; };
+        ServerFixture f(settings);
+        for (int wave = 0; wave < waves; ++wave) {
+            const int before = released;
+            // In batches the listen queue holds, each taken before the next comes.
+            std::vector<std::unique_ptr<HalfOpenFlood>> floods;
+            for (int batch = 1; batch <= 6; ++batch) {
+                floods.push_back(std::make_unique<HalfOpenFlood>(f.server.port(), QStringLiteral("127.0.0.2"), 50));
+                QVERIFY(waitUntil([&] { return f.server.headWaitCount() == 50 * batch; }, 5000));
+            }
+            // Not while any is held.
+            QCOMPARE(released, before);
+            QVERIFY(waitUntil([&] { return f.server.unregisteredCount() == 0; }, 10000));
+        }
+        if (releases > 0) {
+            QVERIFY(waitUntil([&] { return released > 0; }, 5000));
+        }
+        // Past the delay: no second release for the same burst, none for a small one.
+        QTest::qWait(1500);
+        QCOMPARE(released, releases);
+    }
+
     // A page connection that goes quiet is closed: one answered and left open, and one whose head
     // promised a body that never comes.
     void anIdlePageConnectionIsClosed_data()
