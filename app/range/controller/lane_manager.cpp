@@ -6,6 +6,7 @@
 #include "platform/debug_log_switch.h"
 #include "range/controller/lane_series.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -77,12 +78,21 @@ void keepRunTime(const LaneState& state, qint64 now, LaneChanges& c)
 
 } // namespace
 
-std::size_t LaneManager::ShotKeyHash::operator()(const ShotKey& key) const noexcept
+bool LaneManager::ShotKeyIndex::contains(const ShotKey& key) const
 {
-    std::size_t h = std::hash<qint64> {}(key.ms);
-    h ^= std::hash<quint64> {}(key.x) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h ^= std::hash<quint64> {}(key.y) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h;
+    return std::binary_search(keys.begin(), keys.end(), key);
+}
+
+void LaneManager::ShotKeyIndex::insert(const ShotKey& key)
+{
+    if (keys.empty() || keys.back() < key) {
+        keys.push_back(key);
+        return;
+    }
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    if (at == keys.end() || *at != key) {
+        keys.insert(at, key);
+    }
 }
 
 void LaneManager::ShotKeyIndex::rebuild(const ShotList& list)
@@ -90,8 +100,10 @@ void LaneManager::ShotKeyIndex::rebuild(const ShotList& list)
     keys.clear();
     keys.reserve(list.size());
     for (const training::Shot& shot : list) {
-        keys.insert(keyOf(shot));
+        keys.push_back(keyOf(shot));
     }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     indexed = list;
 }
 
@@ -674,7 +686,7 @@ LaneState LaneManager::addShotTo(Entry& entry, const training::Shot& shot, bool 
     }
     const ShotKey key = keyOf(shot);
     const bool comparable = !std::isnan(shot.x) && !std::isnan(shot.y);
-    if (comparable && index.keys.count(key) > 0) {
+    if (comparable && index.contains(key)) {
         if (debugLogEnabled()) {
             laneManagerLog(QStringLiteral("Dedup: skipping duplicate shot on lane %1 (ts=%2, x=%3, y=%4)")
                                .arg(state.lane)
@@ -688,7 +700,7 @@ LaneState LaneManager::addShotTo(Entry& entry, const training::Shot& shot, bool 
     added = true;
     const ShotList grown = list.appended(shot);
     if (comparable) {
-        index.keys.insert(key);
+        index.insert(key);
     }
     index.indexed = grown;
 

@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace tarvex::range
@@ -130,19 +129,20 @@ private:
         qint64 ms = 0;
         quint64 x = 0;
         quint64 y = 0;
-        bool operator==(const ShotKey&) const = default;
+        auto operator<=>(const ShotKey&) const = default;
     };
-    struct ShotKeyHash {
-        std::size_t operator()(const ShotKey& key) const noexcept;
-    };
-    // The (millisecond, x, y) keys of one version of a shot list.
+    // The (millisecond, x, y) keys of one version of a shot list, in order. Shots come in time
+    // order, so a key almost always goes at the end: one contiguous array a lane, where a hash set
+    // took a node per shot and every lane's table grew again at the same shot counts together.
     struct ShotKeyIndex {
         ShotList indexed;
-        std::unordered_set<ShotKey, ShotKeyHash> keys;
+        std::vector<ShotKey> keys;
         bool covers(const ShotList& list) const
         {
             return list.backingId() == indexed.backingId() && list.size() == indexed.size();
         }
+        bool contains(const ShotKey& key) const;
+        void insert(const ShotKey& key);
         void rebuild(const ShotList& list);
     };
     struct Entry {

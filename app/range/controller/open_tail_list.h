@@ -103,6 +103,9 @@ public:
     const T& at(std::size_t index) const { return index == m_before.size() ? *m_last : m_before.at(index); }
     const T& operator[](std::size_t index) const { return at(index); }
     const T& back() const { return *m_last; }
+    // Every element but the last: a later version that shares this list's backing (and is not
+    // shorter) begins with the same elements, so what was made of them can be kept.
+    const SharedList<T>& closed() const { return m_before; }
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }
 

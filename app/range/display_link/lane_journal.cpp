@@ -118,6 +118,9 @@ qint64 LaneJournal::appendJournal(int lane, Json& message)
     entry.msgType = type != message.end() && type->is_string() ? QString::fromStdString(type->get<std::string>())
                                                                : QStringLiteral("unknown");
     entry.text = message.dump();
+    // The dump grew its text by doubling, and the ring holds a lane's last 1000 texts: held as
+    // they were made they took up to twice their bytes.
+    entry.text.shrink_to_fit();
     entry.createdAtMs = QDateTime::currentMSecsSinceEpoch();
     m_pending.push_back(entry);
     std::deque<LaneJournalEntry>& ring = m_ringByLane[lane];

@@ -261,31 +261,46 @@ const QString& Scoreboard::shotTexts(int lane, const ShotList& shots)
 
 void Scoreboard::seriesScoresTexts(const LaneState& lane, std::string& grid, std::string& board)
 {
-    std::vector<SeriesTexts>& kept = m_seriesTexts[static_cast<int>(lane.lane)];
-    std::vector<SeriesTexts> now;
-    now.reserve(lane.series.size());
-    grid = "[";
-    board = "[";
-    for (const SeriesPtr& one : lane.series) {
-        if (one->shots.isEmpty()) {
+    SeriesTexts& kept = m_seriesTexts[static_cast<int>(lane.lane)];
+    const SharedList<SeriesPtr>& closed = lane.series.closed();
+    if (!closed.sharesBackingWith(kept.closed) || closed.size() < kept.closed.size()) {
+        kept.closed = SharedList<SeriesPtr>();
+        kept.closedGrid.clear();
+        kept.closedBoard.clear();
+    }
+    for (std::size_t i = kept.closed.size(); i < closed.size(); ++i) {
+        const training::Series& one = *closed[i];
+        if (one.shots.isEmpty()) {
             continue;
         }
-        const std::size_t at = now.size();
-        if (at < kept.size() && kept[at].series == one) {
-            now.push_back(std::move(kept[at]));
-        } else {
-            now.push_back(SeriesTexts { one, seriesEntry(*one, false).dump(), seriesEntry(*one, true).dump() });
+        if (!kept.closedGrid.empty()) {
+            kept.closedGrid += ',';
+            kept.closedBoard += ',';
         }
-        if (at > 0) {
-            grid += ',';
-            board += ',';
-        }
-        grid += now.back().grid;
-        board += now.back().board;
+        kept.closedGrid += seriesEntry(one, false).dump();
+        kept.closedBoard += seriesEntry(one, true).dump();
     }
-    grid += ']';
-    board += ']';
-    kept = std::move(now);
+    kept.closed = closed;
+    const SeriesPtr open = lane.series.empty() ? SeriesPtr() : lane.series.back();
+    if (open != kept.open) {
+        kept.open = open;
+        const bool shown = open && !open->shots.isEmpty();
+        kept.openGrid = shown ? seriesEntry(*open, false).dump() : std::string();
+        kept.openBoard = shown ? seriesEntry(*open, true).dump() : std::string();
+    }
+    const auto join = [](std::string& out, const std::string& before, const std::string& last) {
+        out.clear();
+        out.reserve(before.size() + last.size() + 3);
+        out += '[';
+        out += before;
+        if (!before.empty() && !last.empty()) {
+            out += ',';
+        }
+        out += last;
+        out += ']';
+    };
+    join(grid, kept.closedGrid, kept.openGrid);
+    join(board, kept.closedBoard, kept.openBoard);
 }
 
 Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)

@@ -108,14 +108,18 @@ private:
         ShotList list;
         QString text;
     };
-    // One series' entries of "seriesScores" as written, without and with its duration. A series a
-    // lane holds is never changed in place (a change puts a new one in its place), so while a lane
-    // holds the same series its texts are reused: a row is rewritten at every shot, and a full
-    // range's 24 series a lane, each made and dumped again twice a second, grew with the relay.
+    // A lane's "seriesScores" entries as written, without and with their durations: those of the
+    // series before the open one joined by commas, and the open one's. A series a lane holds is never
+    // changed in place, and the series before the open one only grow in number while the list keeps
+    // its backing, so each entry is written once: a full range's rows, rewritten at every shot, each
+    // walking and joining a list of series that grows all relay long, grew with the relay.
     struct SeriesTexts {
-        SeriesPtr series;
-        std::string grid;
-        std::string board;
+        SharedList<SeriesPtr> closed;
+        std::string closedGrid;
+        std::string closedBoard;
+        SeriesPtr open;
+        std::string openGrid;
+        std::string openBoard;
     };
     static RowKey keyOf(const LaneState& lane);
     // The lane's "seriesScores" arrays as the grid's and the leaderboard's rows write them.
@@ -139,8 +143,9 @@ private:
     // Node-based: a refresh holds references to rows while it makes others.
     std::unordered_map<int, CachedRow> m_rows;
     std::unordered_map<int, ShotTexts> m_shotTexts;
-    // Holding each series keeps its address from going to another while its texts are kept.
-    std::unordered_map<int, std::vector<SeriesTexts>> m_seriesTexts;
+    // Holding the lists and the open series keeps their addresses from going to others while their
+    // texts are kept.
+    std::unordered_map<int, SeriesTexts> m_seriesTexts;
     QHash<int, int> m_lastRank;
     std::optional<QString> m_title;
     const LaneBiometricsHub* m_hub = nullptr;

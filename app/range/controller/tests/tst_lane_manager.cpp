@@ -310,6 +310,43 @@ private Q_SLOTS:
             log.contains(QStringLiteral("[LaneManager] Dedup: skipping duplicate shot on lane 1")), !stored);
     }
 
+    // Shots that come out of time order (a target's late answer, a resumed lane) are still each
+    // kept once, and so after an override gives the list a new version.
+    void duplicatesOutOfTimeOrderAreSkipped_data()
+    {
+        QTest::addColumn<QList<qint64>>("millis");
+        QTest::addColumn<QList<bool>>("stored");
+        QTest::newRow("in order, then earlier ones again")
+            << QList<qint64> { 5, 6, 7, 5, 7, 6 } << QList<bool> { true, true, true, false, false, false };
+        QTest::newRow("back and forth")
+            << QList<qint64> { 9, 3, 6, 3, 1, 9, 6, 1, 4 }
+            << QList<bool> { true, true, true, false, true, false, false, false, true };
+        QTest::newRow("the same millisecond again at once")
+            << QList<qint64> { 2, 2, 1, 1, 3, 3 } << QList<bool> { true, false, true, false, true, false };
+    }
+    void duplicatesOutOfTimeOrderAreSkipped()
+    {
+        QFETCH(QList<qint64>, millis);
+        QFETCH(QList<bool>, stored);
+        LaneManager lanes;
+        configured(lanes, 1, SessionType::unlimited);
+        lanes.startLaneSession(1, MatchPhase::match);
+        const auto shot = [](qint64 ms) { return shotAt((1700000000000 + ms) * 1000, 0.25 * double(ms), -0.5); };
+        int kept = 0;
+        for (qsizetype i = 0; i < millis.size(); ++i) {
+            QCOMPARE(lanes.addShot(1, shot(millis[i])), stored[i]);
+            kept += stored[i] ? 1 : 0;
+        }
+        QCOMPARE(lanes.getLane(1)->matchShotCount, qint64(kept));
+        // An override makes a new version of the list; every shot it holds is still known.
+        QVERIFY(lanes.overrideShot(1, 0, shot(millis[0])));
+        for (const qint64 ms : millis) {
+            QVERIFY(!lanes.addShot(1, shot(ms)));
+        }
+        QVERIFY(lanes.addShot(1, shot(100)));
+        QCOMPARE(lanes.getLane(1)->matchShotCount, qint64(kept + 1));
+    }
+
     void sameShotAsSightingAndMatchIsKeptInBoth()
     {
         LaneManager lanes;

@@ -102,6 +102,59 @@ private Q_SLOTS:
         QCOMPARE(branch.size(), std::size_t(2));
     }
 
+    // A list longer than a chunk: every version sees its own elements in order (by index and by
+    // iterator), an element past the first chunk stays where it is while the list grows, and a
+    // version made whole from a vector, or branched from an older one, holds the same.
+    void longShotListsKeepEveryElementInPlace_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("branchAt");
+        QTest::newRow("one chunk") << int(SharedList<int>::kChunk) << 100;
+        QTest::newRow("one past a chunk") << int(SharedList<int>::kChunk) + 1 << int(SharedList<int>::kChunk);
+        QTest::newRow("a session's worth") << 1300 << 700;
+    }
+    void longShotListsKeepEveryElementInPlace()
+    {
+        QFETCH(int, count);
+        QFETCH(int, branchAt);
+        std::vector<SharedList<int>> versions { SharedList<int>() };
+        const int* pastFirstChunk = nullptr;
+        for (int i = 0; i < count; ++i) {
+            versions.push_back(versions.back().appended(i));
+            if (i == int(SharedList<int>::kChunk)) {
+                pastFirstChunk = &versions.back().back();
+            }
+        }
+        const SharedList<int>& last = versions.back();
+        QCOMPARE(last.size(), std::size_t(count));
+        QVERIFY(last.sharesBackingWith(versions[1]));
+        if (pastFirstChunk != nullptr) {
+            QCOMPARE(pastFirstChunk, &last[SharedList<int>::kChunk]);
+        }
+        for (int n : { 1, branchAt, count }) {
+            const SharedList<int>& version = versions[std::size_t(n)];
+            QCOMPARE(version.size(), std::size_t(n));
+            QCOMPARE(int(version.end() - version.begin()), n);
+            QCOMPARE(version.toVector(), std::vector<int>(last.begin(), last.begin() + n));
+            QCOMPARE(version.back(), n - 1);
+        }
+        std::vector<int> whole(last.begin(), last.end());
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(whole[std::size_t(i)], i);
+        }
+        const SharedList<int> made(whole);
+        QVERIFY(made.sameElements(last));
+        QCOMPARE(made.appended(count).back(), count);
+        // Appending to an older version copies; the newest keeps its elements.
+        const SharedList<int> branch = versions[std::size_t(branchAt)].appended(-1);
+        QVERIFY(!branch.sharesBackingWith(last));
+        QCOMPARE(branch.size(), std::size_t(branchAt + 1));
+        QCOMPARE(branch.back(), -1);
+        QCOMPARE(branch[std::size_t(branchAt - 1)], branchAt - 1);
+        QCOMPARE(last[std::size_t(branchAt)], branchAt);
+        QCOMPARE(last.size(), std::size_t(count));
+    }
+
     // Every version keeps the elements it had, whatever is appended to or replaced in later ones
     // (or in a branch from an earlier one): ops are "aN" (append N), "rI:N" (replace index I by N),
     // "bK" (go on from version K) and "m" (the same elements made as a new list from a vector).

@@ -547,6 +547,60 @@ private Q_SLOTS:
         QVERIFY(boardSeriesOfLane2()[1].contains("durationSecs"));
     }
 
+    // Shot by shot over several series, with a shot of a finished series overridden: the grid's
+    // and the leaderboard's "seriesScores" are each refresh what the lane's series are then.
+    void seriesScoresFollowEveryShotAcrossSeries()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(1));
+        auto grid = connectTv(f, QStringLiteral("tv-grid"), 0, QStringLiteral("multiLane"));
+        auto board = connectTv(f, QStringLiteral("tv-rows"));
+        QVERIFY(grid && board);
+        const auto expected = [&](bool durations) {
+            Json series = Json::array();
+            for (const auto& one : f.lanes.lanePointer(1)->series) {
+                if (one->shots.isEmpty()) {
+                    continue;
+                }
+                Json entry { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } };
+                if (durations) {
+                    entry["durationSecs"] = one->startTime && one->endTime
+                        ? Json(one->startTime->secsTo(*one->endTime))
+                        : Json(nullptr);
+                }
+                series.push_back(entry);
+            }
+            return series;
+        };
+        const auto boardsHoldTheSeries = [&] {
+            f.link->scoreboard()->refreshScoreboard();
+            return waitUntil([&] {
+                const QList<Json> grids = grid->framesOfType(QStringLiteral("grid_data"));
+                const QList<Json> boards = board->framesOfType(QStringLiteral("leaderboard_data"));
+                return !grids.isEmpty() && !boards.isEmpty()
+                    && grids.last()["lanes"][0] == f.link->scoreboard()->buildLaneRow(*f.lanes.lanePointer(1))
+                    && grids.last()["lanes"][0]["seriesScores"] == expected(false)
+                    && boards.last()["rankings"][0]["seriesScores"] == expected(true);
+            });
+        };
+        QVERIFY(boardsHoldTheSeries());
+        for (int i = 1; i <= 23; ++i) {
+            QVERIFY(f.lanes.addShot(1, scoredShot(9.0 + 0.1 * (i % 10), i % 7 == 0, i)));
+            if (i % 4 == 0 || i == 10 || i == 11) {
+                QVERIFY2(boardsHoldTheSeries(), qPrintable(QStringLiteral("after shot %1").arg(i)));
+            }
+        }
+        QCOMPARE(expected(false).size(), std::size_t(3));
+        // The first series is done; its third shot now scores otherwise.
+        QVERIFY(f.lanes.overrideShot(1, 2, scoredShot(5.5, false, 3)));
+        QVERIFY(boardsHoldTheSeries());
+        QVERIFY(f.lanes.addShot(1, scoredShot(10.9, true, 24)));
+        QVERIFY(boardsHoldTheSeries());
+        f.lanes.restoreLaneState(1, {}, {});
+        QVERIFY(boardsHoldTheSeries());
+        QCOMPARE(expected(false).size(), std::size_t(0));
+    }
+
     // A range larger than one slice of rows: the shot road's refresh writes the rows over several
     // passes, and the board still holds every lane as it is when the board goes, a lane changed
     // after its slice included; a request while the slices run makes no second board.
