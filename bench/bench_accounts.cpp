@@ -1,8 +1,13 @@
 // Account sync against the fake cloud on loopback. One pushBundle of a shooter with 200 stored
-// 60-shot sessions (the profile write and one batch per session, one after the other), beside the
-// same requests with the same bodies sent straight through one QNetworkAccessManager, one after the
-// other. And importRemoteSessions of 2,000 remote maps over 2,000 local sessions (every id known),
-// beside a bare id-set lookup of the same ids.
+// 60-shot sessions (the profile write and one batch per session, one after the other), beside its
+// bare reference: the same requests with the same bodies written by hand on a socket of their own
+// each, one after the other, as the application's REST client sends them (HTTP/1.1, "Connection:
+// close", the reply read to its end), waited for in an event loop that sleeps until the socket has
+// news. The same requests through one QNetworkAccessManager stand beside them as what a Qt program
+// would do, not as the reference: that manager runs each request on an HTTP thread of its own and
+// answers through queued signals, work the application's client does not do, so it costs more than
+// the push (its line says so). And importRemoteSessions of 2,000 remote maps over 2,000 local sessions
+// (every id known), beside a bare id-set lookup of the same ids.
 #include "accounts/tests/account_test_home.h"
 #include "bench/silent_bench_main.h"
 
@@ -15,6 +20,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSet>
+#include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
 
@@ -94,8 +100,106 @@ void BM_PushBundle200Sessions(benchmark::State& state)
     state.counters["requests"] = home.cloud.http().requestCount();
 }
 
+// One request as the application's REST client writes it: its head (the headers the recorded
+// request carried, in the client's order) and body, on a socket of its own that the reply's end
+// closes.
+QByteArray bareRequest(const test::FakeHttpRequest& one, const QString& host, quint16 port)
+{
+    QByteArray target = one.rawPath;
+    if (!one.query.isEmpty()) {
+        target += '?' + one.query.toString(QUrl::FullyEncoded).toUtf8();
+    }
+    QByteArray head = one.method.toLatin1() + ' ' + target + " HTTP/1.1\r\nHost: " + host.toLatin1() + ':'
+        + QByteArray::number(port) + "\r\n";
+    if (!one.body.isEmpty() || one.method == QLatin1String("POST") || one.method == QLatin1String("PATCH")
+        || one.method == QLatin1String("PUT")) {
+        head += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(one.body.size()) + "\r\n";
+    }
+    head += "Authorization: " + one.header("authorization") + "\r\nConnection: close\r\n\r\n";
+    return head + one.body;
+}
+
 void BM_BareRequestsOfTheSameBodies(benchmark::State& state)
 {
+    accounts::test::AccountTestHome home;
+    if (!prepare(home, kPushSessions, 60)) {
+        state.SkipWithError("no signed-in shooter");
+        return;
+    }
+    const QString uid = home.auth->state().user->uid;
+    const players::AccountBundle bundle
+        = QCoro::waitFor(home.mapper->buildAccountBundle(QStringLiteral("bench")));
+    home.cloud.http().clearRequests();
+    QCoro::waitFor(home.sync->pushBundle(uid, bundle.player, bundle.sessions));
+    const QList<test::FakeHttpRequest> recorded = home.cloud.http().requests();
+    const QUrl base(home.cloud.baseUrl());
+    QList<QByteArray> requests;
+    for (const test::FakeHttpRequest& one : recorded) {
+        requests.append(bareRequest(one, base.host(), static_cast<quint16>(base.port())));
+    }
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        int answered = 0;
+        QEventLoop loop;
+        std::function<void(int)> sendNext;
+        // A reply is whole when its body holds the length its head announced; the socket then goes, as
+        // the application's client drops its own.
+        const auto next = [&](QTcpSocket* socket, const QByteArray& reply, int index) {
+            answered += reply.startsWith("HTTP/1.1 2") ? 1 : 0;
+            socket->disconnect();
+            socket->abort();
+            socket->deleteLater();
+            if (index + 1 < requests.size()) {
+                sendNext(index + 1);
+            } else {
+                loop.quit();
+            }
+        };
+        sendNext = [&](int index) {
+            auto* socket = new QTcpSocket();
+            auto reply = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::connected, socket,
+                [socket, &requests, index] { socket->write(requests[index]); });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&next, socket, reply, index] {
+                *reply += socket->readAll();
+                const qsizetype headEnd = reply->indexOf("\r\n\r\n");
+                if (headEnd < 0) {
+                    return;
+                }
+                const QByteArray head = reply->left(headEnd).toLower();
+                const QByteArray field = "\r\ncontent-length:";
+                const qsizetype at = head.indexOf(field);
+                qsizetype length = 0;
+                if (at >= 0) {
+                    const qsizetype from = at + field.size();
+                    const qsizetype lineEnd = head.indexOf("\r\n", from);
+                    length = head.mid(from, lineEnd < 0 ? -1 : lineEnd - from).trimmed().toLongLong();
+                }
+                if (reply->size() >= headEnd + 4 + length) {
+                    next(socket, *reply, index);
+                }
+            });
+            QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                [&next, socket, reply, index] { next(socket, *reply, index); });
+            socket->connectToHost(base.host(), static_cast<quint16>(base.port()));
+        };
+        sendNext(0);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (answered != requests.size()) {
+            state.SkipWithError("replies missing");
+            return;
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    state.counters["requests"] = requests.size();
+}
+
+void BM_QNetworkAccessManagerOfTheSameBodies(benchmark::State& state)
+{
+    state.SetLabel("not the reference: an HTTP thread and queued signals per request, which the application's client does "
+                   "not have");
     accounts::test::AccountTestHome home;
     if (!prepare(home, kPushSessions, 60)) {
         state.SkipWithError("no signed-in shooter");
@@ -193,6 +297,7 @@ void BM_BareIdSetLookup(benchmark::State& state)
 
 BENCHMARK(BM_PushBundle200Sessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareRequestsOfTheSameBodies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QNetworkAccessManagerOfTheSameBodies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportRemote2000Over2000Local)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareIdSetLookup)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 

@@ -7,7 +7,11 @@
 // Reported per lane count: shots/s of both, the ratio of cost per shot, p50
 // and p99 latency (target write to tablet receipt) and the host's resident
 // memory; then the same relay storing each shot before it sends it, as the
-// controller does ("bare+db"), and its ratio.
+// controller does ("bare+db"), and its ratio; then the CPU time each of the three
+// processes took a shot over the waves (all its threads, as the scheduler counts
+// them), and the controller's against the bare relay's. A wave waits for its last
+// shot, so shots/s also holds the controller's read round: the targets heard within
+// 4 ms of a round share the next one (and its commit), as bare+db's rounds do.
 //   bench_display_link [--lanes 8,80,256] [--waves 30]
 // With --half-open N --seconds S instead: a device on the range network holds N connections that
 // never finish a request head (opening a new one for each the controller closes) for S seconds, while
@@ -406,8 +410,23 @@ struct Child {
     }
 };
 
+// CPU time of every thread of a process so far, in nanoseconds, as the scheduler counts it.
+qint64 processCpuNs(qint64 pid)
+{
+    qint64 total = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly)) {
+            total += stat.readAll().split(' ').value(0).toLongLong();
+        }
+    }
+    return total;
+}
+
 struct Result {
     double shotsPerSecond = 0;
+    double cpuUsPerShot = 0;
     double p50Ms = 0;
     double p99Ms = 0;
     long rssKb = -1;
@@ -415,7 +434,8 @@ struct Result {
 };
 
 // Connects one client per lane to the relay (bare or controller) and runs the waves.
-Result runWaves(std::vector<std::unique_ptr<test::FakeTarget>>& targets, quint16 port, bool controller, int waves)
+Result runWaves(
+    std::vector<std::unique_ptr<test::FakeTarget>>& targets, quint16 port, qint64 pid, bool controller, int waves)
 {
     const int lanes = static_cast<int>(targets.size());
     std::vector<std::unique_ptr<QWebSocket>> clients;
@@ -468,6 +488,7 @@ Result runWaves(std::vector<std::unique_ptr<test::FakeTarget>>& targets, quint16
     test::spinFor(500);
     qint64 busyNs = 0;
     Result result;
+    const qint64 cpuBeforeNs = processCpuNs(pid);
     for (int wave = 0; wave < waves; ++wave) {
         receivedThisWave = 0;
         const qint64 start = clock.nsecsElapsed();
@@ -480,8 +501,10 @@ Result runWaves(std::vector<std::unique_ptr<test::FakeTarget>>& targets, quint16
         }
         busyNs += clock.nsecsElapsed() - start;
     }
+    const qint64 cpuNs = processCpuNs(pid) - cpuBeforeNs;
     std::sort(latenciesMs.begin(), latenciesMs.end());
     result.shotsPerSecond = static_cast<double>(lanes) * waves / (static_cast<double>(busyNs) / 1e9);
+    result.cpuUsPerShot = static_cast<double>(cpuNs) / 1e3 / (static_cast<double>(lanes) * waves);
     result.p50Ms = latenciesMs[latenciesMs.size() / 2];
     result.p99Ms = latenciesMs[std::min(latenciesMs.size() - 1, latenciesMs.size() * 99 / 100)];
     result.complete = true;
@@ -625,8 +648,9 @@ int main(int argc, char** argv)
             parser.value(QStringLiteral("seconds")).toInt());
     }
     const int waves = parser.value(QStringLiteral("waves")).toInt();
-    std::printf("%-6s %14s %14s %8s %10s %10s %10s %10s %10s %14s %8s\n", "lanes", "bare shots/s", "ctrl shots/s",
-        "ratio", "bare p50", "bare p99", "ctrl p50", "ctrl p99", "ctrl RSS", "bare+db /s", "ratio");
+    std::printf("%-6s %14s %14s %8s %10s %10s %10s %10s %10s %14s %8s %10s %10s %10s %8s\n", "lanes",
+        "bare shots/s", "ctrl shots/s", "ratio", "bare p50", "bare p99", "ctrl p50", "ctrl p99", "ctrl RSS",
+        "bare+db /s", "ratio", "bare CPU", "db CPU", "ctrl CPU", "ratio");
     for (const QString& count : parser.value(QStringLiteral("lanes")).split(QLatin1Char(','))) {
         const int lanes = count.toInt();
         test::TestHome home;
@@ -660,7 +684,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "bare relay did not start\n");
                 return 1;
             }
-            bare = runWaves(targets, relay.port, false, waves);
+            bare = runWaves(targets, relay.port, relay.process.processId(), false, waves);
         }
         // The same relay storing each shot first, as the controller does before a tablet sees it.
         Result stored;
@@ -671,7 +695,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "storing bare relay did not start\n");
                 return 1;
             }
-            stored = runWaves(targets, relay.port, false, waves);
+            stored = runWaves(targets, relay.port, relay.process.processId(), false, waves);
         }
         Result ctrl;
         {
@@ -680,7 +704,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "controller host did not start (%d lanes)\n", host.ready);
                 return 1;
             }
-            ctrl = runWaves(targets, host.port, true, waves);
+            ctrl = runWaves(targets, host.port, host.process.processId(), true, waves);
             ctrl.rssKb = host.rssKb();
         }
         if (!bare.complete || !stored.complete || !ctrl.complete) {
@@ -688,9 +712,12 @@ int main(int argc, char** argv)
                 bare.complete, stored.complete, ctrl.complete);
             return 1;
         }
-        std::printf("%-6d %14.0f %14.0f %7.2fx %8.2fms %8.2fms %8.2fms %8.2fms %8ldKB %14.0f %7.2fx\n", lanes,
-            bare.shotsPerSecond, ctrl.shotsPerSecond, bare.shotsPerSecond / ctrl.shotsPerSecond, bare.p50Ms, bare.p99Ms,
-            ctrl.p50Ms, ctrl.p99Ms, ctrl.rssKb, stored.shotsPerSecond, stored.shotsPerSecond / ctrl.shotsPerSecond);
+        std::printf("%-6d %14.0f %14.0f %7.2fx %8.2fms %8.2fms %8.2fms %8.2fms %8ldKB %14.0f %7.2fx %8.1fus %8.1fus "
+                    "%8.1fus %7.2fx\n",
+            lanes, bare.shotsPerSecond, ctrl.shotsPerSecond, bare.shotsPerSecond / ctrl.shotsPerSecond, bare.p50Ms,
+            bare.p99Ms, ctrl.p50Ms, ctrl.p99Ms, ctrl.rssKb, stored.shotsPerSecond,
+            stored.shotsPerSecond / ctrl.shotsPerSecond, bare.cpuUsPerShot, stored.cpuUsPerShot, ctrl.cpuUsPerShot,
+            ctrl.cpuUsPerShot / bare.cpuUsPerShot);
         std::fflush(stdout);
     }
     return 0;

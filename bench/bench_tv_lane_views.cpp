@@ -9,21 +9,26 @@
 #include "target/ui/faces/painter_factory.h"
 #include "tv/ui/tv_finals_rules.h"
 #include "tv/ui/tv_lane_grid_view.h"
+#include "tv/ui/tv_lane_group_tile.h"
 #include "tv/ui/tv_lane_tile.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_mini_target_face.h"
+#include "tv/ui/tv_top8_tile.h"
 #include "tv/ui/tv_top8_view.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 using namespace tarvex;
 using namespace tarvex::tv;
+using namespace tarvex::display_protocol;
 
 namespace
 {
@@ -135,6 +140,40 @@ void BM_LaneGroupPageRepaint(benchmark::State& state)
     benchGridView(state, true, 10, false);
 }
 
+// The side of the faces a view's tiles (of type Tile) draw once it is laid out in the TV's frame. The
+// bare references draw theirs at that side, so that they paint the pixels the view paints.
+template <class View, class Tile, class... Args> double laidOutFaceSide(Args&&... args)
+{
+    BenchTvWindow<View> tv(std::forward<Args>(args)...);
+    tv.view.overlay()->hide();
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    tv.view.render(&frame);
+    QCoreApplication::processEvents();
+    tv.view.render(&frame);
+    // The side most of the tiles' faces have.
+    std::map<int, int> faces;
+    // Not every tile class has a meta-object of its own, which findChildren would need.
+    for (const QWidget* child : tv.view.template findChildren<QWidget*>()) {
+        const auto* tile = dynamic_cast<const Tile*>(child);
+        const TvMiniTargetFace* face = tile != nullptr ? tile->face() : nullptr;
+        if (face != nullptr && face->width() > 0 && face->height() > 0) {
+            ++faces[std::min(face->width(), face->height())];
+        }
+    }
+    const auto most = std::max_element(
+        faces.begin(), faces.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == faces.end() ? 0 : most->first;
+}
+
+double gridFaceSide(bool laneGroup, int lanes)
+{
+    TvLaneGridView::Inputs inputs;
+    inputs.grid = benchGrid(lanes, 0);
+    inputs.laneGroup = laneGroup;
+    return laneGroup ? laidOutFaceSide<TvLaneGridView, TvLaneGroupTile>(inputs, 1000000)
+                     : laidOutFaceSide<TvLaneGridView, TvLaneTile>(inputs, 1000000);
+}
+
 // A tile's face of its drawn shots, zoomed as the tile zooms, painted by the bare references.
 std::unique_ptr<target::TargetPainter> bareTileFace(const QList<TvShot>& drawn, training::EventType event)
 {
@@ -150,6 +189,11 @@ std::unique_ptr<target::TargetPainter> bareTileFace(const QList<TvShot>& drawn, 
 // again only when their shots change.
 void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns, bool pictures = false)
 {
+    state.counters["face px"] = faceSide;
+    if (faceSide <= 0) {
+        state.SkipWithError("the view laid out no face");
+        return;
+    }
     const TvGridData grid = benchGrid(lanes, 0);
     QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
     QFont font(QStringLiteral("Arial"));
@@ -204,24 +248,24 @@ void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns,
 
 void BM_BareLaneGridFaces(benchmark::State& state)
 {
-    // The grid's tiles at 1920 × 1080: 10 columns of 8 rows, faces about 80 px.
-    bareFaces(state, 80, 80, 10);
+    // The grid's tiles at 1920 × 1080: 10 columns of 8 rows, faces at the side the view lays out.
+    bareFaces(state, 80, gridFaceSide(false, 80), 10);
 }
 
 void BM_BareLaneGroupFaces(benchmark::State& state)
 {
-    bareFaces(state, 10, 300, 5);
+    bareFaces(state, 10, gridFaceSide(true, 10), 5);
 }
 
 // The references of the repaints: the same faces, each drawn once, copied into every frame.
 void BM_BareLaneGridFacePictures(benchmark::State& state)
 {
-    bareFaces(state, 80, 80, 10, true);
+    bareFaces(state, 80, gridFaceSide(false, 80), 10, true);
 }
 
 void BM_BareLaneGroupFacePictures(benchmark::State& state)
 {
-    bareFaces(state, 10, 300, 5, true);
+    bareFaces(state, 10, gridFaceSide(true, 10), 5, true);
 }
 
 void benchTop8View(benchmark::State& state, bool newData)
@@ -262,6 +306,15 @@ void BM_Top8Repaint(benchmark::State& state)
 void bareTop8(benchmark::State& state, bool pictures)
 {
     const TvLeaderboardData data = benchTop8(0);
+    TvTop8View::Inputs inputs;
+    inputs.data = data;
+    const double side = laidOutFaceSide<TvTop8View, TvTop8Tile>(inputs, Top8Timing {});
+    const int pixels = static_cast<int>(side);
+    state.counters["face px"] = side;
+    if (pixels <= 0) {
+        state.SkipWithError("the view laid out no face");
+        return;
+    }
     QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(22);
@@ -270,11 +323,11 @@ void bareTop8(benchmark::State& state, bool pictures)
     if (pictures) {
         for (const TvRankingEntry& entry : data.rankings) {
             const QList<TvShot> drawn = tileFaceShots(entry.shots, false, QString(), entry.shotsInSeries);
-            QImage picture(QSize(240, 240), QImage::Format_ARGB32_Premultiplied);
+            QImage picture(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
             picture.fill(Qt::transparent);
             QPainter facePainter(&picture);
             facePainter.setRenderHint(QPainter::Antialiasing);
-            bareTileFace(drawn, event)->paint(facePainter, QSizeF(240, 240));
+            bareTileFace(drawn, event)->paint(facePainter, QSizeF(side, side));
             facePainter.end();
             drawnFaces.push_back(std::move(picture));
         }
@@ -296,7 +349,7 @@ void bareTop8(benchmark::State& state, bool pictures)
                 const auto face = bareTileFace(drawn, event);
                 painter.save();
                 painter.translate(left, top + 60);
-                face->paint(painter, QSizeF(240, 240));
+                face->paint(painter, QSizeF(side, side));
                 painter.restore();
             }
             painter.drawText(QPointF(left, top + 30), entry.name.toUpper());

@@ -19,6 +19,8 @@
 // "PEN" drive) and --rtdb publishes live results to that database.
 // --auto-reconnect-ms turns on the reconnection of dropped lane targets at that interval.
 #include "competition/competition_repository.h"
+#include "host/allocator_tuning.h"
+#include "host/time_zone_once.h"
 #include "platform/descriptor_limit.h"
 #include "range/live_publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
@@ -287,6 +289,10 @@ void runResume(Host& host)
 
 int main(int argc, char** argv)
 {
+    // What the application's host does first in its main, before any thread starts: the process
+    // measured and tested here converts local times and keeps its heap as the user's does.
+    tarvex::host::keepLargeBuffersInHeap();
+    tarvex::host::readSystemTimeZoneOnce();
     QCoreApplication app(argc, argv);
     // As the application does at its start.
     tarvex::raiseDescriptorLimit();

@@ -1,5 +1,8 @@
 #include "tests/support/fake_cloud_server.h"
 
+#include <string>
+#include <vector>
+
 #include <algorithm>
 
 #include <QCryptographicHash>
@@ -461,30 +464,45 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondStore(
             return storeError(commitStatus);
         }
         const Json body = Json::parse(request.body.toStdString(), nullptr, false);
-        QMap<QString, Json> next = documents;
+        // Every write is read before any is applied, so a batch the store cannot read changes nothing,
+        // without a copy of the whole store per commit (which made each commit cost what it holds).
+        struct Write {
+            QString path;
+            bool remove = false;
+            Json data;
+            std::vector<std::string> mask;
+        };
+        std::vector<Write> writes;
         for (const Json& write : body.value("writes", Json::array())) {
             if (write.contains("delete")) {
-                next.remove(QString::fromStdString(write["delete"].get<std::string>()).mid(prefix.size()));
+                writes.push_back(
+                    Write { QString::fromStdString(write["delete"].get<std::string>()).mid(prefix.size()), true, {}, {} });
                 continue;
             }
-            const QString path
-                = QString::fromStdString(write["update"]["name"].get<std::string>()).mid(prefix.size());
-            const Json data = decodeFields(write["update"].value("fields", Json::object()));
-            Json& target = next[path];
+            Write update { QString::fromStdString(write["update"]["name"].get<std::string>()).mid(prefix.size()), false,
+                decodeFields(write["update"].value("fields", Json::object())), {} };
+            for (const Json& field : write["updateMask"].value("fieldPaths", Json::array())) {
+                update.mask.push_back(unquoteField(QString::fromStdString(field.get<std::string>())).toStdString());
+            }
+            writes.push_back(std::move(update));
+        }
+        for (const Write& write : writes) {
+            if (write.remove) {
+                documents.remove(write.path);
+                continue;
+            }
+            Json& target = documents[write.path];
             if (!target.is_object()) {
                 target = Json::object();
             }
-            for (const Json& field : write["updateMask"].value("fieldPaths", Json::array())) {
-                const std::string key
-                    = unquoteField(QString::fromStdString(field.get<std::string>())).toStdString();
-                if (data.contains(key)) {
-                    target[key] = data[key];
+            for (const std::string& key : write.mask) {
+                if (write.data.contains(key)) {
+                    target[key] = write.data[key];
                 } else {
                     target.erase(key);
                 }
             }
         }
-        documents = next;
         ++m_commits;
         return jsonReply(200, Json { { "writeResults", Json::array() } });
     }

@@ -343,10 +343,9 @@ void FakeHttpServer::answer(QTcpSocket* socket, const FakeHttpRequest& request)
     const bool closing = !noBody && !response.announceLength;
     head += closing ? QByteArrayLiteral("Connection: close\r\n\r\n")
                     : QByteArrayLiteral("Connection: keep-alive\r\n\r\n");
-    socket->write(head);
-    if (!noBody) {
-        socket->write(response.body);
-    }
+    // One write: a head and a body written apart leave the body to wait for the client's delayed
+    // acknowledgement of the head (Nagle), some 40 ms a reply that no real server costs.
+    socket->write(noBody ? head : head + response.body);
     if (closing) {
         socket->disconnectFromHost();
     }

@@ -2,6 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 
+#include <algorithm>
+
 namespace tarvex::range
 {
 
@@ -11,15 +13,18 @@ TargetReadRound::TargetReadRound(std::chrono::milliseconds wait,
     , m_read(std::move(read))
     , m_after(std::move(after))
     , m_wait(wait)
-    , m_call(wait, [this] { run(); })
 {
+    m_due.setSingleShot(true);
+    // A coarse timer may come early, and the wait is the least time between two rounds.
+    m_due.setTimerType(Qt::PreciseTimer);
+    connect(&m_due, &QTimer::timeout, this, [this] { run(); });
     // The round is read as soon as the loop has dispatched what woke it, before it polls again: its
     // timer alone would cost every wake a second pass over all the sockets. The timer stays for a
     // loop that never sleeps (one spun by hand).
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (!m_inRound && m_call.isPending() && waitedOut()) {
-                m_call.runNow();
+            if (!m_inRound && m_due.isActive() && waitedOut()) {
+                runNow();
             }
         });
     }
@@ -31,7 +36,9 @@ void TargetReadRound::heard(const QString& targetKey)
         m_waitingSet.insert(targetKey);
         m_waiting.append(targetKey);
     }
-    m_call.request();
+    if (!m_due.isActive()) {
+        m_due.start(restOfWait());
+    }
 }
 
 void TargetReadRound::readNowFor(const QString& targetKey)
@@ -40,7 +47,7 @@ void TargetReadRound::readNowFor(const QString& targetKey)
         return;
     }
     if (!m_inRound) {
-        m_call.runNow();
+        runNow();
         return;
     }
     // A link going while the round hands on another's objects: its own are read first, in the round.
@@ -52,13 +59,27 @@ void TargetReadRound::readNowFor(const QString& targetKey)
 void TargetReadRound::flush()
 {
     if (!m_inRound && !m_waiting.isEmpty()) {
-        m_call.runNow();
+        runNow();
     }
 }
 
 bool TargetReadRound::waitedOut() const
 {
-    return m_wait.count() <= 0 || !m_sinceRound.isValid() || m_sinceRound.elapsed() >= m_wait.count();
+    return restOfWait().count() <= 0;
+}
+
+std::chrono::milliseconds TargetReadRound::restOfWait() const
+{
+    if (m_wait.count() <= 0 || !m_sinceRound.isValid()) {
+        return std::chrono::milliseconds(0);
+    }
+    return std::max(std::chrono::milliseconds(0), m_wait - std::chrono::milliseconds(m_sinceRound.elapsed()));
+}
+
+void TargetReadRound::runNow()
+{
+    m_due.stop();
+    run();
 }
 
 void TargetReadRound::run()

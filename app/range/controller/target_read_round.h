@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/coalesced_call.h"
-
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -19,7 +18,9 @@ namespace tarvex::range
 // a target's bytes wait in its socket, so nothing of them reaches the loop's other work first.
 // A round follows the one before by at least the wait: on a busy range the targets heard meanwhile
 // share it, and with it one commit and one hand-on, where one round per wake of the loop cost
-// each shot its own commit; a target heard after a quiet spell is read at once.
+// each shot its own commit; a target heard after a quiet spell is read at once. A target heard
+// within the wait is read when the wait since the last round is over, not a whole wait after it
+// was heard: that would hold a shot up to twice the wait.
 class TargetReadRound : public QObject
 {
 public:
@@ -38,8 +39,11 @@ public:
 
 private:
     void run();
+    void runNow();
     // The last round began at least the wait ago (or there was none).
     bool waitedOut() const;
+    // What is left of the wait since the last round began.
+    std::chrono::milliseconds restOfWait() const;
 
     std::function<void(const QString&)> m_read;
     std::function<void()> m_after;
@@ -50,7 +54,8 @@ private:
     std::chrono::milliseconds m_wait;
     // Since the last round began; invalid before the first.
     QElapsedTimer m_sinceRound;
-    CoalescedCall m_call;
+    // Runs the round when the rest of the wait is over.
+    QTimer m_due;
 };
 
 } // namespace tarvex::range

@@ -1,5 +1,6 @@
 #include "range/controller/target_read_round.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +76,36 @@ private Q_SLOTS:
         runLoopUntil([&] { return rounds.done.size() == 2; });
         QCOMPARE(rounds.done,
             (QList<QStringList> { { QStringLiteral("a") }, { QStringLiteral("b"), QStringLiteral("c") } }));
+    }
+
+    void aTargetHeardLateInTheWaitIsReadWhenTheWaitEnds()
+    {
+        Rounds rounds;
+        QElapsedTimer sinceRound;
+        QList<qint64> roundsAtMs;
+        TargetReadRound round(
+            kWait, [&](const QString& key) { rounds.current.append(key); },
+            [&] {
+                rounds.done.append(std::exchange(rounds.current, {}));
+                roundsAtMs.append(sinceRound.isValid() ? sinceRound.elapsed() : 0);
+                if (!sinceRound.isValid()) {
+                    sinceRound.start();
+                }
+            });
+        round.heard(QStringLiteral("a"));
+        runLoopUntil([&] { return rounds.done.size() == 1; });
+        // Heard when most of the wait since that round has passed.
+        runLoopUntil([&] { return sinceRound.elapsed() >= kWait.count() * 3 / 5; });
+        QElapsedTimer sinceHeard;
+        sinceHeard.start();
+        round.heard(QStringLiteral("b"));
+        runLoopUntil([&] { return rounds.done.size() == 2; });
+        const qint64 heardFor = sinceHeard.elapsed();
+        QCOMPARE(rounds.done, (QList<QStringList> { { QStringLiteral("a") }, { QStringLiteral("b") } }));
+        // Not before the wait since the round before (within the timer's millisecond), and not a whole wait after it was heard: only what
+        // was left of the wait (two fifths of it), with room for a slow pass of the loop.
+        QVERIFY2(roundsAtMs.at(1) >= kWait.count() * 19 / 20, qPrintable(QString::number(roundsAtMs.at(1))));
+        QVERIFY2(heardFor < kWait.count() * 9 / 10, qPrintable(QString::number(heardFor)));
     }
 
     void aWaitOfNothingReadsInEveryPass()
