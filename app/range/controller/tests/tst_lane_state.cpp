@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTest::newRow("appends") << "a1 a2 a3 a4";
         QTest::newRow("the open series changes with each shot") << "a1 r0:2 r0:3 a4 r1:5 r1:6 a7 r2:8";
         QTest::newRow("a closed series replaced") << "a1 a2 a3 r0:9 a4 r1:8";
-        QTest::newRow("a branch from an older version") << "a1 a2 r1:3 b1 a4 r2:5 b2 r1:6 a7";
+        QTest::newRow("a branch from an older version") << "a1 a2 r1:3 b1 a4 r1:5 b2 r1:6 a7";
         QTest::newRow("from a list made whole") << "a1 a2 a3 m r2:9 a4 b3 a5";
     }
     void seriesVersionsKeepTheirElements()
