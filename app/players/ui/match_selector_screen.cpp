@@ -638,7 +638,7 @@ void MatchSelectorScreen::maybeOpenAcademyTour()
     if (!isTenMetreAirEvent(m_selectedPlayer->eventType)) {
         return;
     }
-    if (!AcademyTourService::isAcademyTourOpen(m_selectedPlayer)) {
+    if (!players::AcademyTourService::isAcademyTourOpen(m_selectedPlayer)) {
         return;
     }
     m_tourOpened = true;

@@ -20,12 +20,12 @@ class QVBoxLayout;
 namespace tarvex::players
 {
 class PlayerRepository;
+class AcademyTourService;
 }
 
 namespace tarvex::shell
 {
 
-class AcademyTourService;
 class FrameTicker;
 class MatchModeCardPanel;
 class Navigator;
@@ -52,7 +52,7 @@ public:
         // reports that the player list cannot be read.
         std::shared_ptr<players::PlayerRepository> players;
         // The tour's memory, told the player's field before the tour opens; null tells nothing.
-        std::shared_ptr<AcademyTourService> tour;
+        std::shared_ptr<players::AcademyTourService> tour;
     };
 
     // Without a player the most recently active one is selected; with a mode

@@ -117,7 +117,7 @@ PlayerScreenServices PlayerScreenServices::fromRegistry(shell::ServiceLocator& l
     }
     services.players = registeredOrNull<PlayerRepository>(locator);
     services.files = registeredOrNull<PlayerFileService>(locator);
-    services.tour = registeredOrNull<shell::AcademyTourService>(locator);
+    services.tour = registeredOrNull<players::AcademyTourService>(locator);
     services.profile = ProfileServices::registered(locator);
     services.actions = shell::registeredSystemActions(locator);
     services.preferences = std::make_shared<PreferenceStore>();

@@ -48,7 +48,7 @@ void registerAcademyScreens(shell::ServiceLocator& locator)
     };
     // Read at each return to the match selection: a test's new home registers its own list.
     services->players = [&locator] { return shell::lookupIfRegistered<players::PlayerRepository>(locator); };
-    services->tour = [&locator] { return shell::lookupIfRegistered<shell::AcademyTourService>(locator); };
+    services->tour = [&locator] { return shell::lookupIfRegistered<players::AcademyTourService>(locator); };
     services->actions = [&locator] { return shell::registeredSystemActions(locator); };
     shell::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
         return new AcademyHubPage(services, player);
