@@ -72,7 +72,7 @@ PdfElementPtr biometricSessionsTable(const QList<analysis::BiometricTrendPoint>&
 FocusScoreSource& focusScoreSource()
 {
     // The headband's own chart unless someone puts another source in its place.
-    static FocusScoreSource source = biometrics::focusScoreReportAnalysis;
+    static FocusScoreSource source = reports::session::focusScoreReportAnalysis;
     return source;
 }
 
