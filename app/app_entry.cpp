@@ -71,7 +71,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::finals::registerFinalsScreens(locator);
     tarvex::academy::registerAcademyScreens(locator);
     tarvex::historical::registerHistoricalScreens(locator);
-    tarvex::reports::registerFinalsDocuments(locator);
+    tarvex::range::registerFinalsDocuments(locator);
     tarvex::accounts::registerAccountScreens(locator);
     tarvex::clubs::registerClubScreens(locator);
     tarvex::match_report::registerMatchReportScreens(locator);
