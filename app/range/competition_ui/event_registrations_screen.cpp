@@ -62,7 +62,7 @@ QString dayMonthYear(const QDateTime& time)
 
 QString registrationExportBaseName(const CompEvent& event)
 {
-    return reports::eventFileStem(event);
+    return competition::eventFileStem(event);
 }
 
 EventRegistrationsScreen::EventRegistrationsScreen(

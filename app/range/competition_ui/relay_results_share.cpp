@@ -18,7 +18,7 @@ namespace tarvex::competition
 QString relayResultsShareName(const Competition& competition, const CompEvent& event, const Relay& relay)
 {
     // A name from an imported file must not steer where the copy goes.
-    return reports::sanitizeFileName(competition.name) + QLatin1Char('_')
+    return competition::sanitizeFileName(competition.name) + QLatin1Char('_')
         + eventTypeShortCode(event.eventType) + QStringLiteral("_Relay%1_Results.pdf").arg(relay.relayNumber);
 }
 
