@@ -254,9 +254,9 @@ private Q_SLOTS:
         broken.close();
 
         restore->click();
-        storage::UsbResumeScreen* screen = nullptr;
+        range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(test::waitUntil(
-            [&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(nav->top())) != nullptr; }));
+            [&] { return (screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(nav->top())) != nullptr; }));
         QVERIFY(screen->showsList());
         QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("new"));
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("resumeTitle"))->text(),
@@ -314,10 +314,10 @@ private Q_SLOTS:
         competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
-        storage::UsbResumeScreen* screen = nullptr;
+        range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(test::waitUntil(
             [&] {
-                return (screen = qobject_cast<storage::UsbResumeScreen*>(root->navigator()->top()))
+                return (screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(root->navigator()->top()))
                     != nullptr;
             },
             15000));

@@ -52,7 +52,7 @@ private Q_SLOTS:
         app.seedCompetition(4);
         const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
-        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
+        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
             ServiceLocator::instance().lookup<range::UsbBackupService>());
         QVERIFY(usb);
         QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
@@ -159,7 +159,7 @@ private Q_SLOTS:
         app.seedCompetition(2);
         const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
-        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
+        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
             ServiceLocator::instance().lookup<range::UsbBackupService>());
         QVERIFY(usb);
         QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));

@@ -81,7 +81,7 @@ struct Host {
         ControllerParts parts;
         if (!usbVolumes.isEmpty()) {
             volumes = usbVolumes;
-            usb = std::make_unique<storage::UsbBackupService>(usbVolumes, usbSources());
+            usb = std::make_unique<range::usb_backup::UsbBackupService>(usbVolumes, usbSources());
             parts.usbBackup = usb.get();
         }
         if (!rtdb.isEmpty()) {
@@ -112,9 +112,9 @@ struct Host {
             = std::make_unique<CrashRecovery>(*controller, *resume, &scan, &competitions, recoveryTiming);
     }
 
-    storage::UsbBackupSources usbSources()
+    range::usb_backup::UsbBackupSources usbSources()
     {
-        storage::UsbBackupSources sources = competitionBackupSources(competitions);
+        range::usb_backup::UsbBackupSources sources = competitionBackupSources(competitions);
         sources.laneCount = [this] { return static_cast<int>(lanes.laneNumbers().size()); };
         return sources;
     }
@@ -237,7 +237,7 @@ struct Host {
     }
 
     QString volumes;
-    std::unique_ptr<storage::UsbBackupService> usb;
+    std::unique_ptr<range::usb_backup::UsbBackupService> usb;
     competition::FirebasePushService push;
     std::unique_ptr<competition::ControllerLivePublishing> live;
     storage::DatabaseHelper helper;

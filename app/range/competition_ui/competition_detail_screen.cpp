@@ -599,7 +599,7 @@ void CompetitionDetailScreen::openPage(QWidget* screen)
 
 QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
 {
-    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(m_services.usbBackup);
+    auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(m_services.usbBackup);
     if (!usb) {
         openPage(new shell::NotAvailablePage(QStringLiteral("USB backup")));
         co_return;
@@ -608,7 +608,7 @@ QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
     auto* button = m_bar->findChild<QToolButton*>(QStringLiteral("usbBackup"));
     if (!usb->isUsbBackupActive()) {
         const std::optional<Competition> competition = m_competition;
-        const bool taken = co_await storage::setUpUsbBackup(this, usb, competition);
+        const bool taken = co_await range::usb_backup::setUpUsbBackup(this, usb, competition);
         if (self && taken) {
             m_usbBackupActive = true;
             button->setToolTip(QStringLiteral("USB Backup Active"));
@@ -616,7 +616,7 @@ QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
         }
         co_return;
     }
-    const bool stopped = co_await storage::disconnectUsbBackup(this, usb);
+    const bool stopped = co_await range::usb_backup::disconnectUsbBackup(this, usb);
     if (self && stopped) {
         m_usbBackupActive = false;
         button->setToolTip(QStringLiteral("Setup USB Backup"));

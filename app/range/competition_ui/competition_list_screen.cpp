@@ -275,7 +275,7 @@ namespace
 // RESUME COMPETITION: the operator's answers first, then the resume, shown as it goes; on success the
 // range dashboard takes the screen's place, on failure the screen offers BACK and RETRY.
 QCoro::Task<> resumeCompetitionFromUsb(std::function<std::shared_ptr<range::UsbResumeService>()> usbResume,
-    QPointer<storage::UsbResumeScreen> screen, storage::CompetitionBackup backup)
+    QPointer<range::usb_backup::UsbResumeScreen> screen, range::usb_backup::CompetitionBackup backup)
 {
     if (!screen || !usbResume) {
         co_return;
@@ -332,11 +332,11 @@ QCoro::Task<> resumeCompetitionFromUsb(std::function<std::shared_ptr<range::UsbR
 
 } // namespace
 
-QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFirst,
+QWidget* buildUsbResumeScreen(const QList<range::usb_backup::CompetitionBackup>& newestFirst,
     std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository,
     std::function<std::shared_ptr<range::UsbResumeService>()> usbResume)
 {
-    storage::UsbResumeScreen::Actions actions;
+    range::usb_backup::UsbResumeScreen::Actions actions;
     actions.existsLocally = [repository](QString id, std::function<void(bool)> answer) {
         [](std::shared_ptr<CompetitionRepository> records, QString competitionId,
             std::function<void(bool)> reply) -> QCoro::Task<> {
@@ -351,16 +351,16 @@ QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFir
             leave(*nav);
         }
     };
-    actions.resume = [screenSlot, usbResume = std::move(usbResume)](storage::CompetitionBackup backup) {
-        if (auto* screen = qobject_cast<storage::UsbResumeScreen*>(screenSlot->data())) {
+    actions.resume = [screenSlot, usbResume = std::move(usbResume)](range::usb_backup::CompetitionBackup backup) {
+        if (auto* screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(screenSlot->data())) {
             resumeCompetitionFromUsb(usbResume, screen, std::move(backup));
         }
     };
-    std::optional<QList<storage::CompetitionBackup>> list;
+    std::optional<QList<range::usb_backup::CompetitionBackup>> list;
     if (newestFirst.size() >= 2) {
         list = newestFirst;
     }
-    auto* screen = new storage::UsbResumeScreen(newestFirst.first(), list, std::move(actions));
+    auto* screen = new range::usb_backup::UsbResumeScreen(newestFirst.first(), list, std::move(actions));
     *screenSlot = screen;
     return screen;
 }
@@ -369,13 +369,13 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart(
     shell::ServiceLocator& locator, std::function<void(shell::Navigator&)> leave)
 {
     const CompetitionUiServices services = CompetitionUiServices::registered(locator);
-    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(services.usbBackup);
+    auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(services.usbBackup);
     if (!usb) {
         co_return nullptr;
     }
-    QList<storage::CompetitionBackup> offered;
-    for (const storage::CompetitionBackup& backup :
-        storage::findCompetitionBackups(usb->listRemovableVolumes())) {
+    QList<range::usb_backup::CompetitionBackup> offered;
+    for (const range::usb_backup::CompetitionBackup& backup :
+        range::usb_backup::findCompetitionBackups(usb->listRemovableVolumes())) {
         const bool local = co_await competitionExists(services.repository, backup.competitionId);
         if (!local) {
             offered.append(backup);
@@ -384,7 +384,7 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart(
     if (offered.isEmpty()) {
         co_return nullptr;
     }
-    storage::sortBackupsNewestFirst(offered);
+    range::usb_backup::sortBackupsNewestFirst(offered);
     if (!leave) {
         leave = [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); };
     }
@@ -394,19 +394,19 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart(
 QCoro::Task<> CompetitionListScreen::restoreFromUsb()
 {
     const QColor warning(0xFF, 0x98, 0x00);
-    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(m_services.usbBackup);
+    auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(m_services.usbBackup);
     const QStringList volumes = usb ? usb->listRemovableVolumes() : QStringList();
     if (volumes.isEmpty()) {
         showSnack(
             this, QStringLiteral("No USB drive detected. Insert a USB pen drive and try again."), warning);
         co_return;
     }
-    QList<storage::CompetitionBackup> backups = storage::findCompetitionBackups(volumes);
+    QList<range::usb_backup::CompetitionBackup> backups = range::usb_backup::findCompetitionBackups(volumes);
     if (backups.isEmpty()) {
         showSnack(this, QStringLiteral("No competition backups found on USB drive."), warning);
         co_return;
     }
-    storage::sortBackupsNewestFirst(backups);
+    range::usb_backup::sortBackupsNewestFirst(backups);
     QPointer<CompetitionListScreen> self(this);
     QWidget* screen = buildUsbResumeScreen(
         backups, [](shell::Navigator& nav) { nav.pop(); }, m_services.repository, m_services.usbResume);

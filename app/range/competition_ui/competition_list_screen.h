@@ -67,7 +67,7 @@ QString competitionStatusText(CompetitionStatus status);
 QColor competitionStatusColour(CompetitionStatus status);
 
 // The resume screen over backups sorted newest first; leave is its SKIP and CANCEL.
-QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFirst,
+QWidget* buildUsbResumeScreen(const QList<range::usb_backup::CompetitionBackup>& newestFirst,
     std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository,
     std::function<std::shared_ptr<range::UsbResumeService>()> usbResume);
 // At a range-controller start: the resume screen over the drives' backups of competitions this

@@ -84,7 +84,7 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
     auto publisher = locator.isRegistered<competition::FirebasePushService>()
         ? locator.lookup<competition::FirebasePushService>()
         : nullptr;
-    storage::UsbBackupSources sources = competitionBackupSources(*competitions);
+    range::usb_backup::UsbBackupSources sources = competitionBackupSources(*competitions);
     sources.laneCount = [lanes] { return static_cast<int>(lanes->laneNumbers().size()); };
     QPointer<competition::FirebasePushService> publishing = publisher.get();
     sources.publishingTarget = [publishing] {
@@ -113,7 +113,7 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
         }
         return targets;
     };
-    auto usb = std::make_shared<storage::UsbBackupService>(Paths::removableVolumes(), std::move(sources));
+    auto usb = std::make_shared<range::usb_backup::UsbBackupService>(Paths::removableVolumes(), std::move(sources));
     return std::shared_ptr<UsbBackupService>(
         usb.get(), [usb, competitions, lanes, timer, publisher](UsbBackupService*) mutable { usb.reset(); });
 }
@@ -369,7 +369,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<UsbResumeService>([&locator] {
         shell::ServiceLocator* where = &locator;
         auto competition = locator.lookup<competition::CompetitionRepository>();
-        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(locator.lookup<UsbBackupService>());
+        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(locator.lookup<UsbBackupService>());
         auto publishing = locator.isRegistered<shell::LivePublishingControl>()
             ? locator.lookup<shell::LivePublishingControl>()
             : nullptr;

@@ -856,7 +856,7 @@ QWidget* buildRangeDashboardScreen()
         co_return co_await resume->restoreShotsToNewTarget(lane);
     };
     if (auto usb = lookupIfRegistered<UsbBackupService>(locator)) {
-        options.usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
+        options.usbBackup = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(usb);
     }
     options.stressTest = lookupIfRegistered<stress::StressTestService>(locator);
     options.livePublishing = lookupIfRegistered<shell::LivePublishingControl>(locator);

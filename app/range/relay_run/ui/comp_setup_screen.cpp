@@ -199,7 +199,7 @@ CompSetupScreen::CompSetupScreen(CompSetupServices services,
     m_stepLabel = makeLabel(QStringLiteral("stepLabel"), m_flow->stepLabel(), m_bar);
     m_bar->addWidget(m_stepLabel);
     m_usbBackup = m_competitionUi
-        ? std::dynamic_pointer_cast<storage::UsbBackupService>(m_competitionUi().usbBackup)
+        ? std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(m_competitionUi().usbBackup)
         : nullptr;
     m_usbButton = m_bar->addAction(QStringLiteral("usbBackup"), QStringLiteral("USB"), QString());
     connect(m_usbButton, &QToolButton::clicked, this, [this] { toggleUsbBackup(); });
@@ -331,14 +331,14 @@ QCoro::Task<> CompSetupScreen::toggleUsbBackup()
     QPointer<CompSetupScreen> self(this);
     if (!m_usbBackup->isUsbBackupActive()) {
         const std::optional<Competition> competition = m_flow->state().selectedCompetition;
-        const bool taken = co_await storage::setUpUsbBackup(this, m_usbBackup, competition);
+        const bool taken = co_await range::usb_backup::setUpUsbBackup(this, m_usbBackup, competition);
         if (self && taken) {
             showSnack(this, QStringLiteral("USB backup enabled"), QColor(0x4C, 0xAF, 0x50));
             redraw();
         }
         co_return;
     }
-    const bool stopped = co_await storage::disconnectUsbBackup(this, m_usbBackup);
+    const bool stopped = co_await range::usb_backup::disconnectUsbBackup(this, m_usbBackup);
     if (self && stopped) {
         redraw();
     }
@@ -349,7 +349,7 @@ QCoro::Task<> CompSetupScreen::offerUsbBackup()
     if (!m_usbBackup || !m_flow->state().selectedCompetition) {
         co_return;
     }
-    std::shared_ptr<storage::UsbBackupService> usb = m_usbBackup;
+    std::shared_ptr<range::usb_backup::UsbBackupService> usb = m_usbBackup;
     const Competition competition = *m_flow->state().selectedCompetition;
     if (usb->isUsbBackupActive()) {
         co_await usb->startCompetitionBackup(competition);
@@ -357,9 +357,9 @@ QCoro::Task<> CompSetupScreen::offerUsbBackup()
     }
     QPointer<CompSetupScreen> self(this);
     const QStringList volumes = usb->listRemovableVolumes();
-    const std::optional<QString> drive = co_await storage::promptUsbBackupDrive(this, volumes);
+    const std::optional<QString> drive = co_await range::usb_backup::promptUsbBackupDrive(this, volumes);
     if (self && drive) {
-        co_await storage::backUpOnDrive(usb, *drive, competition);
+        co_await range::usb_backup::backUpOnDrive(usb, *drive, competition);
     }
 }
 

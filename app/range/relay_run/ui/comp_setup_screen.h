@@ -12,7 +12,7 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 class UsbBackupService;
 }
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<CompSetupFlow> m_flow;
     CompetitionTitleBar* m_bar = nullptr;
     std::function<CompetitionUiServices()> m_competitionUi;
-    std::shared_ptr<storage::UsbBackupService> m_usbBackup;
+    std::shared_ptr<range::usb_backup::UsbBackupService> m_usbBackup;
     QToolButton* m_usbButton = nullptr;
     QLabel* m_stepLabel = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;

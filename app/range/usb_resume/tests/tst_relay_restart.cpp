@@ -51,7 +51,7 @@ struct RestartRig {
 
     void startMachine()
     {
-        usb = std::make_unique<tarvex::storage::UsbBackupService>(
+        usb = std::make_unique<tarvex::range::usb_backup::UsbBackupService>(
             volumes.path(), competitionBackupSources(*f.base.competitionRepo));
         live = std::make_unique<comp::ControllerLivePublishing>(push);
         f.session.reset();
@@ -150,7 +150,7 @@ struct RestartRig {
     QString drive;
     tarvex::test::FakeRealtimeDatabase rtdb;
     comp::FirebasePushService push;
-    std::unique_ptr<tarvex::storage::UsbBackupService> usb;
+    std::unique_ptr<tarvex::range::usb_backup::UsbBackupService> usb;
     std::unique_ptr<comp::ControllerLivePublishing> live;
     std::unique_ptr<RelayResume> resume;
     Assignment assignment;
