@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace tarvex::reports::academy
+namespace tarvex::simulation
 {
 
 namespace
@@ -61,23 +61,23 @@ QString finalsInfoLine(const simulation::AcademyCatalogEvent& event)
     return info;
 }
 
-PdfElementPtr finalsHeader(const simulation::AcademyCatalogEvent& event, const QString& badge)
+reports::PdfElementPtr finalsHeader(const simulation::AcademyCatalogEvent& event, const QString& badge)
 {
     return academyPageHeader(QStringLiteral("SIMULATION - FINAL - ") + event.competitionName.toUpper(), 14,
         finalsInfoLine(event), 10, badge, kFinalsBadgeText, kFinalsBadgeFill);
 }
 
-PdfMultiPage finalsRun(const simulation::AcademyCatalogEvent& event, const QString& badge, bool landscape)
+reports::PdfMultiPage finalsRun(const simulation::AcademyCatalogEvent& event, const QString& badge, bool landscape)
 {
-    PdfMultiPage run;
-    run.format = landscape ? PdfPageFormat::a4().landscape() : PdfPageFormat::a4();
-    run.margins = PdfEdgeInsets { 36.0, 24.0, 36.0, 28.0 };
+    reports::PdfMultiPage run;
+    run.format = landscape ? reports::PdfPageFormat::a4().landscape() : reports::PdfPageFormat::a4();
+    run.margins = reports::PdfEdgeInsets { 36.0, 24.0, 36.0, 28.0 };
     run.header = [event, badge](int) { return finalsHeader(event, badge); };
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
     run.footer = [stamp](int page, int pageCount) {
-        return pdfColumn({ pdfSpace(0, 4.0),
-            pdfText(QStringLiteral("Tarvex Pro - TX Finals - %1 - Page %2/%3").arg(stamp).arg(page).arg(pageCount),
-                academyText(8, kFinalsGrey), PdfTextAlign::right) });
+        return reports::pdfColumn({ reports::pdfSpace(0, 4.0),
+            reports::pdfText(QStringLiteral("Tarvex Pro - TX Finals - %1 - Page %2/%3").arg(stamp).arg(page).arg(pageCount),
+                academyText(8, kFinalsGrey), reports::PdfTextAlign::right) });
     };
     return run;
 }
@@ -98,55 +98,55 @@ double firedSum(const QList<simulation::TxFinalsShotRow>& shotRows, int from, in
     return sum;
 }
 
-PdfElementPtr seatBlock(const simulation::TxFinalsSeat& seat, int finalPlace, double total)
+reports::PdfElementPtr seatBlock(const simulation::TxFinalsSeat& seat, int finalPlace, double total)
 {
     const AcademyFinalsMedalStyle medal = AcademyFinalsPdfService::medalColors(finalPlace);
-    PdfBoxStyle badgeBox;
+    reports::PdfBoxStyle badgeBox;
     badgeBox.background = medal.badge;
     badgeBox.width = 64.0;
-    badgeBox.padding = PdfEdgeInsets::symmetric(4.0, 4.0);
+    badgeBox.padding = reports::PdfEdgeInsets::symmetric(4.0, 4.0);
     badgeBox.radius = 3.0;
-    badgeBox.alignment = PdfAlignment::center();
+    badgeBox.alignment = reports::PdfAlignment::center();
     QString where = QStringLiteral("Lane %1").arg(seat.lane);
     if (!seat.nation.isEmpty()) {
         where = seat.nation + QStringLiteral("  ·  ") + where;
     }
-    PdfBoxStyle block;
+    reports::PdfBoxStyle block;
     block.background = medal.fill;
-    block.padding = PdfEdgeInsets::all(10.0);
+    block.padding = reports::PdfEdgeInsets::all(10.0);
     block.radius = 4.0;
     block.expand = true;
-    return pdfBox(
-        pdfRow({ { pdfBox(pdfText(medal.label, academyBold(9, Qt::white), PdfTextAlign::center), badgeBox) },
-                   { pdfColumn({ pdfText(seat.name, academyBold(13)), pdfText(where, academyText(9)) }, 2.0), 1.0 },
-                   { pdfColumn({ pdfText(QStringLiteral("Place ") + simulation::ordinalSuffix(finalPlace),
-                                     academyText(9), PdfTextAlign::right),
-                         pdfText(oneDecimalText(total), academyBold(18, kFinalsTotal), PdfTextAlign::right) },
+    return reports::pdfBox(
+        reports::pdfRow({ { reports::pdfBox(reports::pdfText(medal.label, academyBold(9, Qt::white), reports::PdfTextAlign::center), badgeBox) },
+                   { reports::pdfColumn({ reports::pdfText(seat.name, academyBold(13)), reports::pdfText(where, academyText(9)) }, 2.0), 1.0 },
+                   { reports::pdfColumn({ reports::pdfText(QStringLiteral("Place ") + simulation::ordinalSuffix(finalPlace),
+                                     academyText(9), reports::PdfTextAlign::right),
+                         reports::pdfText(oneDecimalText(total), academyBold(18, kFinalsTotal), reports::PdfTextAlign::right) },
                        2.0, false, 1.0) } },
             10.0),
         block);
 }
 
-PdfElementPtr targetColumn(const std::optional<QByteArray>& image, qsizetype shotCount)
+reports::PdfElementPtr targetColumn(const std::optional<QByteArray>& image, qsizetype shotCount)
 {
-    PdfBoxStyle frame;
+    reports::PdfBoxStyle frame;
     frame.border = kFinalsBorder;
     frame.borderWidth = 0.8;
     frame.width = kTargetBox;
     frame.height = kTargetBox;
-    frame.padding = PdfEdgeInsets::all(2.0);
-    frame.alignment = PdfAlignment::center();
-    PdfElementPtr inside = image
-        ? pdfImage(*image, kTargetBox - 4.0, kTargetBox - 4.0)
-        : pdfText(QStringLiteral("Target diagram\nunavailable"), academyText(8, kFinalsGrey), PdfTextAlign::center);
-    return pdfColumn({ pdfBox(inside, frame),
-                         pdfText(QStringLiteral("%1 shots plotted").arg(shotCount), academyText(7, kFinalsGrey)) },
+    frame.padding = reports::PdfEdgeInsets::all(2.0);
+    frame.alignment = reports::PdfAlignment::center();
+    reports::PdfElementPtr inside = image
+        ? reports::pdfImage(*image, kTargetBox - 4.0, kTargetBox - 4.0)
+        : reports::pdfText(QStringLiteral("Target diagram\nunavailable"), academyText(8, kFinalsGrey), reports::PdfTextAlign::center);
+    return reports::pdfColumn({ reports::pdfBox(inside, frame),
+                         reports::pdfText(QStringLiteral("%1 shots plotted").arg(shotCount), academyText(7, kFinalsGrey)) },
         4.0, false);
 }
 
-PdfElementPtr slotTable(const QList<simulation::TxFinalsShotRow>& shotRows)
+reports::PdfElementPtr slotTable(const QList<simulation::TxFinalsShotRow>& shotRows)
 {
-    std::vector<std::vector<PdfCell>> cells;
+    std::vector<std::vector<reports::PdfCell>> cells;
     for (const simulation::TxFinalsShotRow& slot : shotRows) {
         const QString number = QString::number(slot.shotNo);
         const QString dash = QStringLiteral("-");
@@ -172,29 +172,29 @@ PdfElementPtr slotTable(const QList<simulation::TxFinalsShotRow>& shotRows)
         }
         return shotRows[index].kind;
     };
-    PdfTableOptions options;
+    reports::PdfTableOptions options;
     options.gridColour = kFinalsBorder;
     options.gridWidth = 0.4;
-    options.cellPadding = PdfEdgeInsets::symmetric(2.0, 1.5);
-    options.cellAlignment = PdfAlignment::center();
-    options.columnWidths = { { 0, PdfColumnWidth::fixed(22) }, { 1, PdfColumnWidth::fixed(40) } };
-    options.cellDecoration = [kindAt](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    options.cellPadding = reports::PdfEdgeInsets::symmetric(2.0, 1.5);
+    options.cellAlignment = reports::PdfAlignment::center();
+    options.columnWidths = { { 0, reports::PdfColumnWidth::fixed(22) }, { 1, reports::PdfColumnWidth::fixed(40) } };
+    options.cellDecoration = [kindAt](int, const reports::PdfCell&, int row) -> std::optional<reports::PdfCellDecoration> {
         const std::optional<simulation::TxFinalsShotRowKind> kind = kindAt(row);
         if (!kind) {
             return std::nullopt;
         }
         switch (*kind) {
         case simulation::TxFinalsShotRowKind::dnf:
-            return PdfCellDecoration { .background = kSlotDnf };
+            return reports::PdfCellDecoration { .background = kSlotDnf };
         case simulation::TxFinalsShotRowKind::beyond:
-            return PdfCellDecoration { .background = kSlotBeyond };
+            return reports::PdfCellDecoration { .background = kSlotBeyond };
         case simulation::TxFinalsShotRowKind::fired:
             break;
         }
         // The shot number is the row's number.
-        return PdfCellDecoration { .background = row % 2 == 1 ? kSlotOdd : QColor(Qt::white) };
+        return reports::PdfCellDecoration { .background = row % 2 == 1 ? kSlotOdd : QColor(Qt::white) };
     };
-    options.cellTextStyle = [kindAt](int column, const PdfCell&, int row) -> std::optional<PdfTextStyle> {
+    options.cellTextStyle = [kindAt](int column, const reports::PdfCell&, int row) -> std::optional<reports::PdfTextStyle> {
         const std::optional<simulation::TxFinalsShotRowKind> kind = kindAt(row);
         if (kind == simulation::TxFinalsShotRowKind::dnf && column == 2) {
             return academyBold(7, kSlotDnfText);
@@ -204,18 +204,18 @@ PdfElementPtr slotTable(const QList<simulation::TxFinalsShotRow>& shotRows)
         }
         return std::nullopt;
     };
-    return buildPdfTable({ QStringLiteral("#"), QStringLiteral("Chunk"), QStringLiteral("Decimal"), QStringLiteral("X"),
+    return reports::buildPdfTable({ QStringLiteral("#"), QStringLiteral("Chunk"), QStringLiteral("Decimal"), QStringLiteral("X"),
                              QStringLiteral("Y") },
         std::move(cells), academyText(7), academyBold(7, Qt::white), kSlotHeader, options);
 }
 
-PdfElementPtr chunkBoxes(const QList<simulation::TxFinalsShotRow>& shotRows)
+reports::PdfElementPtr chunkBoxes(const QList<simulation::TxFinalsShotRow>& shotRows)
 {
     QList<QPair<int, int>> groups { { 1, 5 }, { 6, 10 } };
     for (int first = 11; first < kFinalsSlots; first += 2) {
         groups.append({ first, first + 1 });
     }
-    QList<PdfElementPtr> boxes;
+    QList<reports::PdfElementPtr> boxes;
     for (const QPair<int, int>& group : groups) {
         const int from = group.first;
         const int to = group.second;
@@ -225,67 +225,67 @@ PdfElementPtr chunkBoxes(const QList<simulation::TxFinalsShotRow>& shotRows)
         if (!shown) {
             continue;
         }
-        PdfBoxStyle box;
+        reports::PdfBoxStyle box;
         box.background = kChunkBox;
-        box.padding = PdfEdgeInsets::symmetric(6.0, 3.0);
+        box.padding = reports::PdfEdgeInsets::symmetric(6.0, 3.0);
         box.radius = 2.0;
-        boxes.append(pdfBox(pdfColumn({ pdfText(AcademyFinalsPdfService::chunkLabel(from), academyBold(7),
-                                             PdfTextAlign::center),
-                                            pdfText(oneDecimalText(firedSum(shotRows, from, to)), academyText(8),
-                                                PdfTextAlign::center) },
+        boxes.append(reports::pdfBox(reports::pdfColumn({ reports::pdfText(AcademyFinalsPdfService::chunkLabel(from), academyBold(7),
+                                             reports::PdfTextAlign::center),
+                                            reports::pdfText(oneDecimalText(firedSum(shotRows, from, to)), academyText(8),
+                                                reports::PdfTextAlign::center) },
                                 1.0, false, 0.0),
             box));
     }
-    return pdfWrap(boxes, 4.0, 4.0);
+    return reports::pdfWrap(boxes, 4.0, 4.0);
 }
 
-PdfElementPtr kindCell(bool real)
+reports::PdfElementPtr kindCell(bool real)
 {
-    return pdfText(real ? QStringLiteral("REAL") : QStringLiteral("GHOST"), academyBold(9, real ? kRealKind : kGhostKind),
-        PdfTextAlign::center);
+    return reports::pdfText(real ? QStringLiteral("REAL") : QStringLiteral("GHOST"), academyBold(9, real ? kRealKind : kGhostKind),
+        reports::PdfTextAlign::center);
 }
 
-PdfElementPtr standingsTable(const QList<simulation::TxFinalsStanding>& standings)
+reports::PdfElementPtr standingsTable(const QList<simulation::TxFinalsStanding>& standings)
 {
-    std::vector<std::vector<PdfCell>> cells;
+    std::vector<std::vector<reports::PdfCell>> cells;
     for (qsizetype i = 0; i < standings.size(); ++i) {
         const simulation::TxFinalsStanding& standing = standings[i];
         const bool real = standing.seat.isReal();
         const AcademyFinalsMedalStyle medal = AcademyFinalsPdfService::medalColors(standing.finalRank);
-        PdfCell shooter = real ? PdfCell(pdfRow({ { academyYouBadge() }, { pdfText(standing.seat.name, academyBold(9)), 1.0 } }, 4.0))
-                               : PdfCell(standing.seat.name);
+        reports::PdfCell shooter = real ? reports::PdfCell(reports::pdfRow({ { academyYouBadge() }, { reports::pdfText(standing.seat.name, academyBold(9)), 1.0 } }, 4.0))
+                               : reports::PdfCell(standing.seat.name);
         cells.push_back({ QString::number(i + 1),
-            pdfText(medal.label, academyBold(9, medal.badge), PdfTextAlign::center), shooter, standing.seat.nation,
+            reports::pdfText(medal.label, academyBold(9, medal.badge), reports::PdfTextAlign::center), shooter, standing.seat.nation,
             kindCell(real), oneDecimalText(standing.total) });
     }
-    PdfTableOptions options;
+    reports::PdfTableOptions options;
     options.gridColour = kFinalsBorder;
     options.gridWidth = 0.4;
-    options.cellPadding = PdfEdgeInsets::symmetric(4.0, 3.0);
-    options.cellAlignment = PdfAlignment::centerLeft();
-    options.columnWidths = { { 0, PdfColumnWidth::fixed(40) }, { 1, PdfColumnWidth::fixed(70) },
-        { 2, PdfColumnWidth::flex(1) }, { 3, PdfColumnWidth::fixed(70) }, { 4, PdfColumnWidth::fixed(60) },
-        { 5, PdfColumnWidth::fixed(70) } };
-    options.columnAlignments = { { 0, PdfAlignment::center() }, { 1, PdfAlignment::center() },
-        { 3, PdfAlignment::center() }, { 4, PdfAlignment::center() }, { 5, PdfAlignment::centerRight() } };
-    options.cellDecoration = [standings](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    options.cellPadding = reports::PdfEdgeInsets::symmetric(4.0, 3.0);
+    options.cellAlignment = reports::PdfAlignment::centerLeft();
+    options.columnWidths = { { 0, reports::PdfColumnWidth::fixed(40) }, { 1, reports::PdfColumnWidth::fixed(70) },
+        { 2, reports::PdfColumnWidth::flex(1) }, { 3, reports::PdfColumnWidth::fixed(70) }, { 4, reports::PdfColumnWidth::fixed(60) },
+        { 5, reports::PdfColumnWidth::fixed(70) } };
+    options.columnAlignments = { { 0, reports::PdfAlignment::center() }, { 1, reports::PdfAlignment::center() },
+        { 3, reports::PdfAlignment::center() }, { 4, reports::PdfAlignment::center() }, { 5, reports::PdfAlignment::centerRight() } };
+    options.cellDecoration = [standings](int, const reports::PdfCell&, int row) -> std::optional<reports::PdfCellDecoration> {
         const int index = row - 1;
         if (index < 0 || index >= standings.size()) {
             return std::nullopt;
         }
         const std::optional<int> finalRank = standings[index].finalRank;
         if (finalRank && *finalRank >= 1 && *finalRank <= 3) {
-            return PdfCellDecoration { .background = AcademyFinalsPdfService::medalColors(finalRank).fill };
+            return reports::PdfCellDecoration { .background = AcademyFinalsPdfService::medalColors(finalRank).fill };
         }
-        return PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kStandingsOdd };
+        return reports::PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kStandingsOdd };
     };
-    options.cellTextStyle = [](int column, const PdfCell&, int) -> std::optional<PdfTextStyle> {
+    options.cellTextStyle = [](int column, const reports::PdfCell&, int) -> std::optional<reports::PdfTextStyle> {
         if (column == 0 || column == 5) {
             return academyBold(9);
         }
         return std::nullopt;
     };
-    return buildPdfTable({ QStringLiteral("Place"), QStringLiteral("Medal"), QStringLiteral("Shooter"),
+    return reports::buildPdfTable({ QStringLiteral("Place"), QStringLiteral("Medal"), QStringLiteral("Shooter"),
                              QStringLiteral("Nation"), QStringLiteral("Kind"), QStringLiteral("Total") },
         std::move(cells), academyText(9), academyBold(9), kStandingsBand, options);
 }
@@ -315,7 +315,7 @@ QString eliminationOrder(const QList<simulation::TxFinalsStanding>& standings)
 
 AcademyFinalsPdfService::AcademyFinalsPdfService()
     : AcademyFinalsPdfService([](const QList<training::Shot>& shots, training::EventType event, double size) {
-        return mode_results::renderModeTargetImage(shots, event, size);
+        return reports::mode_results::renderModeTargetImage(shots, event, size);
     })
 {
 }
@@ -416,30 +416,30 @@ QByteArray AcademyFinalsPdfService::buildAcademyFinalsScoresheet(const simulatio
         image.reset();
         debugPrint(QStringLiteral("[AcademyFinalsPdfService] target render failed: no image from the target painter"));
     }
-    PdfDocument document;
+    reports::PdfDocument document;
     document.setInformation(finalsTitle(event) + QStringLiteral(" - ") + seat.name, QStringLiteral("Tarvex Pro"));
-    PdfMultiPage run = finalsRun(event, QStringLiteral("PER-SHOOTER SCORESHEET"), false);
-    run.body = { seatBlock(seat, finalPlace, total), pdfSpace(0, 12.0),
-        pdfRow({ { targetColumn(image, shots.size()) },
-                   { pdfColumn({ slotTable(shotRows), pdfSpace(0, 8.0), chunkBoxes(shotRows) }), 1.0 } },
+    reports::PdfMultiPage run = finalsRun(event, QStringLiteral("PER-SHOOTER SCORESHEET"), false);
+    run.body = { seatBlock(seat, finalPlace, total), reports::pdfSpace(0, 12.0),
+        reports::pdfRow({ { targetColumn(image, shots.size()) },
+                   { reports::pdfColumn({ slotTable(shotRows), reports::pdfSpace(0, 8.0), chunkBoxes(shotRows) }), 1.0 } },
             12.0, -1.0) };
-    addPdfMultiPage(document, run);
+    reports::addPdfMultiPage(document, run);
     return document.save();
 }
 
 QByteArray AcademyFinalsPdfService::buildAcademyFinalsStandings(
     const simulation::AcademyCatalogEvent& event, const QList<simulation::TxFinalsStanding>& standings) const
 {
-    PdfDocument document;
+    reports::PdfDocument document;
     document.setInformation(finalsTitle(event), QStringLiteral("Tarvex Pro"));
-    PdfMultiPage run = finalsRun(event, QStringLiteral("FINAL STANDINGS"), true);
+    reports::PdfMultiPage run = finalsRun(event, QStringLiteral("FINAL STANDINGS"), true);
     run.body = { standingsTable(standings) };
     const QString order = eliminationOrder(standings);
     if (!order.isEmpty()) {
-        run.body.append(pdfSpace(0, 12.0));
-        run.body.append(pdfText(order, PdfTextStyle { .font = PdfFont::helveticaOblique, .size = 8, .color = kFinalsGrey }));
+        run.body.append(reports::pdfSpace(0, 12.0));
+        run.body.append(reports::pdfText(order, reports::PdfTextStyle { .font = reports::PdfFont::helveticaOblique, .size = 8, .color = kFinalsGrey }));
     }
-    addPdfMultiPage(document, run);
+    reports::addPdfMultiPage(document, run);
     return document.save();
 }
 
@@ -458,4 +458,4 @@ QString AcademyFinalsPdfService::generateAcademyFinalsStandings(
         kFinalsServiceTag);
 }
 
-} // namespace tarvex::reports::academy
+} // namespace tarvex::simulation
