@@ -228,7 +228,7 @@ private Q_SLOTS:
         }
         QCOMPARE(page->result().opponent.name, medalist.name);
         const QDir downloads(Paths::downloads());
-        const QString fileName = reports::mode_results::shadowFinalsPdfFileName(page->result());
+        const QString fileName = mode_records::shadowFinalsPdfFileName(page->result());
         QVERIFY2(fileName.startsWith(QStringLiteral("ShadowFinals_vs_")), qPrintable(fileName));
         const QString first = downloads.filePath(fileName);
         QVERIFY(QFile::exists(first));

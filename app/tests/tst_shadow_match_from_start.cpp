@@ -311,7 +311,7 @@ private Q_SLOTS:
             return (ok = shownMatchChild<QPushButton>(desk.trainer.shown(), QStringLiteral("exportCompleteOk"))) != nullptr;
         }, 20000));
         ok->click();
-        const QString fileName = reports::mode_results::shadowMatchPdfFileName(result);
+        const QString fileName = mode_records::shadowMatchPdfFileName(result);
         QCOMPARE(fileName, QStringLiteral("ShadowMatch_vs_") + QString(desk.opponent.name).replace(QLatin1Char(' '), QLatin1Char('_'))
                 + QStringLiteral(".pdf"));
         const QString path = QDir(Paths::downloads()).filePath(fileName);

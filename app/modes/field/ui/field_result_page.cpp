@@ -259,7 +259,7 @@ QPushButton* FieldResultPage::button(const QString& text) const
 
 void FieldResultPage::exportPdf()
 {
-    namespace pdf = reports::mode_results;
+    namespace pdf = mode_records;
     QPointer<FieldResultPage> self(this);
     if (lane()) {
         try {

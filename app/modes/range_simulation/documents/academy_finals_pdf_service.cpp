@@ -315,7 +315,7 @@ QString eliminationOrder(const QList<simulation::TxFinalsStanding>& standings)
 
 AcademyFinalsPdfService::AcademyFinalsPdfService()
     : AcademyFinalsPdfService([](const QList<training::Shot>& shots, training::EventType event, double size) {
-        return reports::mode_results::renderModeTargetImage(shots, event, size);
+        return mode_records::renderModeTargetImage(shots, event, size);
     })
 {
 }

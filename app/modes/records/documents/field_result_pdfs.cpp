@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace tarvex::reports::mode_results
+namespace tarvex::mode_records
 {
 
 namespace
@@ -23,36 +23,36 @@ const QColor kFieldUserRow { 0xFF, 0xF9, 0xC4 };
 const QColor kFieldRule { 0xE0, 0xE0, 0xE0 };
 const QColor kFinalRule { 0xBD, 0xBD, 0xBD };
 constexpr int kFieldSeriesColumns = 6;
-constexpr PdfAlignment kTopRight { 1.0, -1.0 };
+constexpr reports::PdfAlignment kTopRight { 1.0, -1.0 };
 
-PdfTextStyle fieldStyle(PdfFont font, double size)
+reports::PdfTextStyle fieldStyle(reports::PdfFont font, double size)
 {
-    return PdfTextStyle { .font = font, .size = size };
+    return reports::PdfTextStyle { .font = font, .size = size };
 }
 
 QString foldedFor(FieldPdfFlow flow, const QString& text)
 {
-    return flow == FieldPdfFlow::lane ? asciiForPdf(text) : text;
+    return flow == FieldPdfFlow::lane ? reports::asciiForPdf(text) : text;
 }
 
 // One column of a field list: its title, nominal width and alignment.
 struct FieldColumn {
     QString title;
     double width;
-    PdfAlignment alignment;
+    reports::PdfAlignment alignment;
 };
 
 QList<FieldColumn> fieldColumns(bool remarks)
 {
-    QList<FieldColumn> columns { { QStringLiteral("Rank"), 35, PdfAlignment::topCenter() },
-        { QStringLiteral("Name"), 160, PdfAlignment::topLeft() },
-        { QStringLiteral("NOC"), 35, PdfAlignment::topCenter() } };
+    QList<FieldColumn> columns { { QStringLiteral("Rank"), 35, reports::PdfAlignment::topCenter() },
+        { QStringLiteral("Name"), 160, reports::PdfAlignment::topLeft() },
+        { QStringLiteral("NOC"), 35, reports::PdfAlignment::topCenter() } };
     for (int s = 1; s <= kFieldSeriesColumns; ++s) {
-        columns.append({ QString::number(s), 35, PdfAlignment::topCenter() });
+        columns.append({ QString::number(s), 35, reports::PdfAlignment::topCenter() });
     }
     columns.append({ QStringLiteral("Total"), 60, kTopRight });
     if (remarks) {
-        columns.append({ QStringLiteral("Remarks"), 45, PdfAlignment::topCenter() });
+        columns.append({ QStringLiteral("Remarks"), 45, reports::PdfAlignment::topCenter() });
     }
     return columns;
 }
@@ -64,77 +64,77 @@ bool isUserRow(const QList<bool>& userRows, int row)
 }
 
 // The shooter's row on yellow.
-std::function<std::optional<PdfCellDecoration>(int, const PdfCell&, int)> userRowFill(QList<bool> userRows)
+std::function<std::optional<reports::PdfCellDecoration>(int, const reports::PdfCell&, int)> userRowFill(QList<bool> userRows)
 {
-    return [userRows = std::move(userRows)](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    return [userRows = std::move(userRows)](int, const reports::PdfCell&, int row) -> std::optional<reports::PdfCellDecoration> {
         if (!isUserRow(userRows, row)) {
             return std::nullopt;
         }
-        return PdfCellDecoration { .background = kFieldUserRow };
+        return reports::PdfCellDecoration { .background = kFieldUserRow };
     };
 }
 
 // The standings-table look both field lists share: 8 pt text, the shooter's row bold on yellow,
 // the title row printed once.
-PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector<std::vector<PdfCell>> rows,
+reports::PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector<std::vector<reports::PdfCell>> rows,
     QList<bool> userRows)
 {
-    PdfTableOptions options;
-    options.cellPadding = PdfEdgeInsets { 3, 2, 3, 2 };
+    reports::PdfTableOptions options;
+    options.cellPadding = reports::PdfEdgeInsets { 3, 2, 3, 2 };
     options.gridColour = kFieldRule;
     options.gridWidth = 0.5;
     options.repeatHeader = false;
     QStringList titles;
     for (int c = 0; c < columns.size(); ++c) {
         titles.append(columns[c].title);
-        options.columnWidths.insert(c, PdfColumnWidth::flex(columns[c].width));
+        options.columnWidths.insert(c, reports::PdfColumnWidth::flex(columns[c].width));
         options.columnAlignments.insert(c, columns[c].alignment);
     }
     options.cellDecoration = userRowFill(userRows);
-    options.cellTextStyle = [userRows](int, const PdfCell&, int row) -> std::optional<PdfTextStyle> {
-        return fieldStyle(isUserRow(userRows, row) ? PdfFont::helveticaBold : PdfFont::helvetica, 8);
+    options.cellTextStyle = [userRows](int, const reports::PdfCell&, int row) -> std::optional<reports::PdfTextStyle> {
+        return fieldStyle(isUserRow(userRows, row) ? reports::PdfFont::helveticaBold : reports::PdfFont::helvetica, 8);
     };
-    return buildPdfTable(titles, std::move(rows), fieldStyle(PdfFont::helvetica, 8),
-        fieldStyle(PdfFont::helveticaBold, 8), kFieldTitleRow, options);
+    return reports::buildPdfTable(titles, std::move(rows), fieldStyle(reports::PdfFont::helvetica, 8),
+        fieldStyle(reports::PdfFont::helveticaBold, 8), kFieldTitleRow, options);
 }
 
 // Two blocks at the edges of one row, each a bold line over a regular one.
-PdfElementPtr headerBlocks(const QString& leftTop, double leftSize, const QString& leftBottom,
+reports::PdfElementPtr headerBlocks(const QString& leftTop, double leftSize, const QString& leftBottom,
     const QString& rightTop, const QString& rightBottom)
 {
-    const PdfElementPtr left = pdfColumn({ pdfText(leftTop, fieldStyle(PdfFont::helveticaBold, leftSize)),
-                                             pdfText(leftBottom, fieldStyle(PdfFont::helvetica, 10)) },
+    const reports::PdfElementPtr left = reports::pdfColumn({ reports::pdfText(leftTop, fieldStyle(reports::PdfFont::helveticaBold, leftSize)),
+                                             reports::pdfText(leftBottom, fieldStyle(reports::PdfFont::helvetica, 10)) },
         0.0, false, -1.0);
-    const PdfElementPtr right = pdfColumn({ pdfText(rightTop, fieldStyle(PdfFont::helveticaBold, 12),
-                                              PdfTextAlign::right),
-                                              pdfText(rightBottom, fieldStyle(PdfFont::helvetica, 10),
-                                                  PdfTextAlign::right) },
+    const reports::PdfElementPtr right = reports::pdfColumn({ reports::pdfText(rightTop, fieldStyle(reports::PdfFont::helveticaBold, 12),
+                                              reports::PdfTextAlign::right),
+                                              reports::pdfText(rightBottom, fieldStyle(reports::PdfFont::helvetica, 10),
+                                                  reports::PdfTextAlign::right) },
         0.0, false, 1.0);
-    return pdfRow({ { left }, { right } }, 0.0, 0.0, PdfMainAxis::spaceBetween);
+    return reports::pdfRow({ { left }, { right } }, 0.0, 0.0, reports::PdfMainAxis::spaceBetween);
 }
 
-QByteArray fieldListDocument(const PdfElementPtr& headerRow, const QString& heading, PdfElementPtr table,
+QByteArray fieldListDocument(const reports::PdfElementPtr& headerRow, const QString& heading, reports::PdfElementPtr table,
     const QString& date)
 {
-    PdfDocument document;
-    PdfMultiPage run;
-    run.format = PdfPageFormat::a4().landscape();
-    run.margins = PdfEdgeInsets::all(30.0);
+    reports::PdfDocument document;
+    reports::PdfMultiPage run;
+    run.format = reports::PdfPageFormat::a4().landscape();
+    run.margins = reports::PdfEdgeInsets::all(30.0);
     run.header = [headerRow, heading](int) {
-        return pdfColumn({ headerRow, pdfSpace(0, 6),
-            pdfText(heading, fieldStyle(PdfFont::helveticaBold, 16), PdfTextAlign::center), pdfSpace(0, 8),
-            pdfRule(0.5, Qt::black) });
+        return reports::pdfColumn({ headerRow, reports::pdfSpace(0, 6),
+            reports::pdfText(heading, fieldStyle(reports::PdfFont::helveticaBold, 16), reports::PdfTextAlign::center), reports::pdfSpace(0, 8),
+            reports::pdfRule(0.5, Qt::black) });
     };
     run.footer = [date](int page, int pageCount) {
-        const PdfTextStyle small = fieldStyle(PdfFont::helvetica, 8);
-        return pdfRow({ { pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
-                          { pdfText(QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ")
+        const reports::PdfTextStyle small = fieldStyle(reports::PdfFont::helvetica, 8);
+        return reports::pdfRow({ { reports::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
+                          { reports::pdfText(QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ")
                                   + QString::number(pageCount),
-                              small, PdfTextAlign::right) } },
-            0.0, 0.0, PdfMainAxis::spaceBetween);
+                              small, reports::PdfTextAlign::right) } },
+            0.0, 0.0, reports::PdfMainAxis::spaceBetween);
     };
     run.body = { std::move(table) };
-    addPdfMultiPage(document, run);
+    reports::addPdfMultiPage(document, run);
     return document.save();
 }
 
@@ -151,23 +151,23 @@ struct FinalGroup {
 constexpr FinalGroup kFinalGroups[] = { { 0, 5 }, { 5, 5 }, { 10, 2 }, { 12, 2 }, { 14, 2 }, { 16, 2 },
     { 18, 2 }, { 20, 2 }, { 22, 2 } };
 
-PdfElementPtr finalGroupCell(const QList<double>& shots, const FinalGroup& group, double& running, bool user)
+reports::PdfElementPtr finalGroupCell(const QList<double>& shots, const FinalGroup& group, double& running, bool user)
 {
     if (group.first >= shots.size()) {
-        return pdfSpace(0, 0);
+        return reports::pdfSpace(0, 0);
     }
-    QList<PdfElementPtr> lines;
+    QList<reports::PdfElementPtr> lines;
     QList<double> taken;
     for (int i = group.first; i < group.first + group.count && i < shots.size(); ++i) {
         running += shots[i];
         taken.append(shots[i]);
     }
-    lines.append(pdfText(QString::number(running, 'f', 1),
-        fieldStyle(user ? PdfFont::helveticaBold : PdfFont::helvetica, 7), PdfTextAlign::center));
+    lines.append(reports::pdfText(QString::number(running, 'f', 1),
+        fieldStyle(user ? reports::PdfFont::helveticaBold : reports::PdfFont::helvetica, 7), reports::PdfTextAlign::center));
     for (double shot : taken) {
-        lines.append(pdfText(QString::number(shot, 'f', 1), fieldStyle(PdfFont::helvetica, 6.5), PdfTextAlign::center));
+        lines.append(reports::pdfText(QString::number(shot, 'f', 1), fieldStyle(reports::PdfFont::helvetica, 6.5), reports::PdfTextAlign::center));
     }
-    return pdfColumn(lines);
+    return reports::pdfColumn(lines);
 }
 
 QString finalRemark(const mode_records::TxFinalsPdfRow& row)
@@ -187,7 +187,7 @@ QString finalRemark(const mode_records::TxFinalsPdfRow& row)
     }
 }
 
-PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
+reports::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
 {
     QList<mode_records::TxFinalsPdfRow> rows = record.standings;
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
@@ -195,48 +195,48 @@ PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
         QString(), QStringLiteral("Stage 1"), QString(), QString(), QStringLiteral("Stage 2 - Elimination"),
         QString(), QString(), QString(), QString(), QStringLiteral("Total"), QStringLiteral("Remarks") };
     const double widths[] = { 22, 110, 30, 42, 42, 42, 42, 42, 42, 42, 42, 42, 40, 55 };
-    std::vector<std::vector<PdfCell>> cells;
+    std::vector<std::vector<reports::PdfCell>> cells;
     for (const auto& row : rows) {
-        const PdfTextStyle rowStyle = fieldStyle(row.isUser ? PdfFont::helveticaBold : PdfFont::helvetica, 7);
-        std::vector<PdfCell> line;
-        line.emplace_back(pdfText(QString::number(row.rank), rowStyle, PdfTextAlign::center));
-        line.emplace_back(pdfText(foldedFor(flow, row.name), rowStyle));
-        line.emplace_back(pdfText(foldedFor(flow, row.nation), rowStyle, PdfTextAlign::center));
+        const reports::PdfTextStyle rowStyle = fieldStyle(row.isUser ? reports::PdfFont::helveticaBold : reports::PdfFont::helvetica, 7);
+        std::vector<reports::PdfCell> line;
+        line.emplace_back(reports::pdfText(QString::number(row.rank), rowStyle, reports::PdfTextAlign::center));
+        line.emplace_back(reports::pdfText(foldedFor(flow, row.name), rowStyle));
+        line.emplace_back(reports::pdfText(foldedFor(flow, row.nation), rowStyle, reports::PdfTextAlign::center));
         double running = 0.0;
         for (const FinalGroup& group : kFinalGroups) {
             line.emplace_back(finalGroupCell(row.shots, group, running, row.isUser));
         }
-        line.emplace_back(pdfText(QString::number(row.total, 'f', 1), fieldStyle(PdfFont::helveticaBold, 7),
-            PdfTextAlign::right));
-        line.emplace_back(pdfText(finalRemark(row), fieldStyle(PdfFont::helvetica, 7)));
+        line.emplace_back(reports::pdfText(QString::number(row.total, 'f', 1), fieldStyle(reports::PdfFont::helveticaBold, 7),
+            reports::PdfTextAlign::right));
+        line.emplace_back(reports::pdfText(finalRemark(row), fieldStyle(reports::PdfFont::helvetica, 7)));
         cells.push_back(std::move(line));
     }
-    PdfTableOptions options;
-    options.cellPadding = PdfEdgeInsets::all(2.0);
+    reports::PdfTableOptions options;
+    options.cellPadding = reports::PdfEdgeInsets::all(2.0);
     options.gridColour = kFinalRule;
     options.gridWidth = 0.5;
-    options.cellAlignment = PdfAlignment::topLeft();
+    options.cellAlignment = reports::PdfAlignment::topLeft();
     for (int c = 0; c < titles.size(); ++c) {
-        options.columnWidths.insert(c, PdfColumnWidth::flex(widths[c]));
-        options.columnAlignments.insert(c, PdfAlignment::topCenter());
+        options.columnWidths.insert(c, reports::PdfColumnWidth::flex(widths[c]));
+        options.columnAlignments.insert(c, reports::PdfAlignment::topCenter());
     }
     QList<bool> userRows;
     for (const auto& row : rows) {
         userRows.append(row.isUser);
     }
     options.cellDecoration = userRowFill(userRows);
-    return buildPdfTable(titles, std::move(cells), fieldStyle(PdfFont::helvetica, 7),
-        fieldStyle(PdfFont::helveticaBold, 7), kFieldTitleRow, options);
+    return reports::buildPdfTable(titles, std::move(cells), fieldStyle(reports::PdfFont::helvetica, 7),
+        fieldStyle(reports::PdfFont::helveticaBold, 7), kFieldTitleRow, options);
 }
 
 } // namespace
 
 QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
 {
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<reports::PdfCell>> rows;
     QList<bool> userRows;
     for (const auto& row : record.rows) {
-        std::vector<PdfCell> line { QString::number(row.rank), foldedFor(flow, row.name),
+        std::vector<reports::PdfCell> line { QString::number(row.rank), foldedFor(flow, row.name),
             foldedFor(flow, row.nation) };
         for (int s = 0; s < kFieldSeriesColumns; ++s) {
             line.emplace_back(s < row.series.size() ? seriesText(row.series[s], record.isIntegerScoring) : QString());
@@ -246,7 +246,7 @@ QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
         rows.push_back(std::move(line));
         userRows.append(row.isUser);
     }
-    const PdfElementPtr header = headerBlocks(foldedFor(flow, record.competitionName), 14,
+    const reports::PdfElementPtr header = headerBlocks(foldedFor(flow, record.competitionName), 14,
         foldedFor(flow, record.competitionCity), foldedFor(flow, record.eventName), QStringLiteral("Qualification"));
     return fieldListDocument(header, QStringLiteral("Results"),
         fieldListTable(fieldColumns(true), std::move(rows), userRows), modePdfDate());
@@ -254,10 +254,10 @@ QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
 
 QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
 {
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<reports::PdfCell>> rows;
     QList<bool> userRows;
     for (const auto& row : record.leaderboard) {
-        std::vector<PdfCell> line { QString::number(row.displayRank), foldedFor(flow, row.name),
+        std::vector<reports::PdfCell> line { QString::number(row.displayRank), foldedFor(flow, row.name),
             foldedFor(flow, row.nation) };
         for (int s = 0; s < kFieldSeriesColumns; ++s) {
             line.emplace_back(s < row.series.size() ? QString::number(row.series[s]) : QString());
@@ -267,7 +267,7 @@ QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
         userRows.append(row.isUser);
     }
     const QString date = modePdfDate();
-    const PdfElementPtr header = headerBlocks(
+    const reports::PdfElementPtr header = headerBlocks(
         foldedFor(flow, QStringLiteral("Zive Da  -  ") + record.difficultyLevel + QStringLiteral(" Tier")), 14,
         foldedFor(flow, record.eventName),
         QStringLiteral("Rank #") + QString::number(record.userRank) + QStringLiteral(" of ")
@@ -280,33 +280,33 @@ QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
 QByteArray buildTxFinalsPdf(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
 {
     const QString date = modePdfDate();
-    const PdfElementPtr left = pdfColumn(
-        { pdfText(foldedFor(flow, record.competitionName + QStringLiteral("  -  ") + record.competitionCity),
-              fieldStyle(PdfFont::helveticaBold, 10)),
-            pdfSpace(0, 2), pdfText(date, fieldStyle(PdfFont::helvetica, 8)) },
+    const reports::PdfElementPtr left = reports::pdfColumn(
+        { reports::pdfText(foldedFor(flow, record.competitionName + QStringLiteral("  -  ") + record.competitionCity),
+              fieldStyle(reports::PdfFont::helveticaBold, 10)),
+            reports::pdfSpace(0, 2), reports::pdfText(date, fieldStyle(reports::PdfFont::helvetica, 8)) },
         0.0, false, -1.0);
-    const PdfElementPtr right = pdfColumn(
-        { pdfText(foldedFor(flow, training::eventFullName(record.event)), fieldStyle(PdfFont::helveticaBold, 12),
-              PdfTextAlign::right),
-            pdfSpace(0, 2),
-            pdfText(QStringLiteral("Final"), fieldStyle(PdfFont::helveticaBold, 10), PdfTextAlign::right) },
+    const reports::PdfElementPtr right = reports::pdfColumn(
+        { reports::pdfText(foldedFor(flow, training::eventFullName(record.event)), fieldStyle(reports::PdfFont::helveticaBold, 12),
+              reports::PdfTextAlign::right),
+            reports::pdfSpace(0, 2),
+            reports::pdfText(QStringLiteral("Final"), fieldStyle(reports::PdfFont::helveticaBold, 10), reports::PdfTextAlign::right) },
         0.0, false, 1.0);
-    const PdfElementPtr top = pdfColumn({ pdfRow({ { left }, { right } }, 0.0, -1.0, PdfMainAxis::spaceBetween),
-        pdfSpace(0, 8), pdfText(QStringLiteral("Results"), fieldStyle(PdfFont::helveticaBold, 14), PdfTextAlign::center),
-        pdfSpace(0, 8), finalTable(record, flow) });
-    const PdfTextStyle small = fieldStyle(PdfFont::helvetica, 7);
-    const PdfElementPtr foot = pdfColumn({ pdfRule(0.5, Qt::black), pdfSpace(0, 3),
-        pdfRow({ { pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
-                   { pdfText(QStringLiteral("ISSF Finals Format"), small, PdfTextAlign::right) } },
-            0.0, 0.0, PdfMainAxis::spaceBetween) });
+    const reports::PdfElementPtr top = reports::pdfColumn({ reports::pdfRow({ { left }, { right } }, 0.0, -1.0, reports::PdfMainAxis::spaceBetween),
+        reports::pdfSpace(0, 8), reports::pdfText(QStringLiteral("Results"), fieldStyle(reports::PdfFont::helveticaBold, 14), reports::PdfTextAlign::center),
+        reports::pdfSpace(0, 8), finalTable(record, flow) });
+    const reports::PdfTextStyle small = fieldStyle(reports::PdfFont::helvetica, 7);
+    const reports::PdfElementPtr foot = reports::pdfColumn({ reports::pdfRule(0.5, Qt::black), reports::pdfSpace(0, 3),
+        reports::pdfRow({ { reports::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
+                   { reports::pdfText(QStringLiteral("ISSF Finals Format"), small, reports::PdfTextAlign::right) } },
+            0.0, 0.0, reports::PdfMainAxis::spaceBetween) });
 
-    PdfDocument document;
-    const PdfPageFormat format = PdfPageFormat::a4().landscape();
-    const PdfEdgeInsets margins = PdfEdgeInsets::all(24.0);
+    reports::PdfDocument document;
+    const reports::PdfPageFormat format = reports::PdfPageFormat::a4().landscape();
+    const reports::PdfEdgeInsets margins = reports::PdfEdgeInsets::all(24.0);
     const double width = format.width - margins.horizontal();
     const double free = format.height - margins.vertical() - top->measure(document, width).height()
         - foot->measure(document, width).height() - 1.0;
-    addPdfPage(document, format, margins, pdfColumn({ top, pdfSpace(0, std::max(0.0, free)), foot }));
+    reports::addPdfPage(document, format, margins, reports::pdfColumn({ top, reports::pdfSpace(0, std::max(0.0, free)), foot }));
     return document.save();
 }
 
@@ -327,19 +327,19 @@ QString rankMePdfFileName(const RankMePdfRecord& record)
         ModePdfNameFields { .eventName = record.eventName, .difficultyLevel = record.difficultyLevel });
 }
 
-SavedFile exportChampSimPdf(const ChampSimPdfRecord& record)
+reports::SavedFile exportChampSimPdf(const ChampSimPdfRecord& record)
 {
     return saveModeResultPdf(buildChampSimPdf(record, FieldPdfFlow::desktop), champSimPdfFileName(record));
 }
 
-SavedFile exportTxFinalsPdf(const TxFinalsPdfRecord& record)
+reports::SavedFile exportTxFinalsPdf(const TxFinalsPdfRecord& record)
 {
     return saveModeResultPdf(buildTxFinalsPdf(record, FieldPdfFlow::desktop), txFinalsPdfFileName(record));
 }
 
-SavedFile exportRankMePdf(const RankMePdfRecord& record)
+reports::SavedFile exportRankMePdf(const RankMePdfRecord& record)
 {
     return saveModeResultPdf(buildRankMePdf(record, FieldPdfFlow::desktop), rankMePdfFileName(record));
 }
 
-} // namespace tarvex::reports::mode_results
+} // namespace tarvex::mode_records

@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-namespace tarvex::reports::mode_results
+namespace tarvex::mode_records
 {
 
 namespace
@@ -112,37 +112,37 @@ QString signedDelta(const mode_records::ShadowFinalsResult& result)
     return signedDelta(result.margin);
 }
 
-PdfElementPtr resultTextCell(
-    const QString& text, const PdfTextStyle& style, double width, PdfAlignment alignment)
+reports::PdfElementPtr resultTextCell(
+    const QString& text, const reports::PdfTextStyle& style, double width, reports::PdfAlignment alignment)
 {
-    const PdfTextAlign align = alignment.x < -0.5 ? PdfTextAlign::left
-        : alignment.x > 0.5                       ? PdfTextAlign::right
-                                                  : PdfTextAlign::center;
-    PdfBoxStyle box;
+    const reports::PdfTextAlign align = alignment.x < -0.5 ? reports::PdfTextAlign::left
+        : alignment.x > 0.5                       ? reports::PdfTextAlign::right
+                                                  : reports::PdfTextAlign::center;
+    reports::PdfBoxStyle box;
     box.width = width;
-    box.padding = PdfEdgeInsets::symmetric(6.0, 3.0);
+    box.padding = reports::PdfEdgeInsets::symmetric(6.0, 3.0);
     box.alignment = alignment;
-    return pdfBox(pdfText(text, style, align), box);
+    return reports::pdfBox(reports::pdfText(text, style, align), box);
 }
 
-PdfElementPtr playerResultColumn(PdfFont bold, PdfFont regular, bool highlighted, const QString& name,
+reports::PdfElementPtr playerResultColumn(reports::PdfFont bold, reports::PdfFont regular, bool highlighted, const QString& name,
     const QString& subLine, const QString& total)
 {
-    PdfBoxStyle totalBox;
-    totalBox.padding = PdfEdgeInsets::symmetric(10.0, 4.0);
+    reports::PdfBoxStyle totalBox;
+    totalBox.padding = reports::PdfEdgeInsets::symmetric(10.0, 4.0);
     if (highlighted) {
         totalBox.background = kWinningTotalFill;
         totalBox.border = kWinningTotalBorder;
         totalBox.borderWidth = 0.5;
     }
-    return pdfColumn(
+    return reports::pdfColumn(
         {
-            pdfText(name, PdfTextStyle { .font = bold, .size = 12.0 }, PdfTextAlign::center),
-            pdfSpace(0, 2.0),
-            pdfText(subLine, PdfTextStyle { .font = regular, .size = 9.0 }, PdfTextAlign::center),
-            pdfSpace(0, 6.0),
-            pdfBox(
-                pdfText(total, PdfTextStyle { .font = bold, .size = 16.0 }, PdfTextAlign::center), totalBox),
+            reports::pdfText(name, reports::PdfTextStyle { .font = bold, .size = 12.0 }, reports::PdfTextAlign::center),
+            reports::pdfSpace(0, 2.0),
+            reports::pdfText(subLine, reports::PdfTextStyle { .font = regular, .size = 9.0 }, reports::PdfTextAlign::center),
+            reports::pdfSpace(0, 6.0),
+            reports::pdfBox(
+                reports::pdfText(total, reports::PdfTextStyle { .font = bold, .size = 16.0 }, reports::PdfTextAlign::center), totalBox),
         },
         0.0, false, 0.0);
 }
@@ -222,9 +222,9 @@ QString shadowFinalsPdfFileName(const mode_records::ShadowFinalsResult& result)
         ModePdfKind::shadowFinals, ModePdfNameFields { .opponentName = result.opponent.name });
 }
 
-SavedFile saveModeResultPdf(const QByteArray& pdf, const QString& fileName)
+reports::SavedFile saveModeResultPdf(const QByteArray& pdf, const QString& fileName)
 {
-    return savePdfToDownloads(pdf, fileName);
+    return reports::savePdfToDownloads(pdf, fileName);
 }
 
 bool shareModeResultPdf(const QByteArray& pdf, const QString& fileName, shell::SystemActions& actions)
@@ -281,20 +281,20 @@ std::optional<QByteArray> renderLaneTargetImage(
     return paintedTargetPng(*painter, side);
 }
 
-PdfElementPtr shadowImageCell(const std::optional<QByteArray>& image, const QString& caption, double side)
+reports::PdfElementPtr shadowImageCell(const std::optional<QByteArray>& image, const QString& caption, double side)
 {
-    const PdfTextStyle small { .font = PdfFont::helvetica, .size = 8 };
-    PdfElementPtr picture = image ? pdfImage(*image, side, side)
-                                  : pdfBox(pdfText(QStringLiteral("No data"), small, PdfTextAlign::center),
-                                      PdfBoxStyle { .width = side, .height = side, .alignment = PdfAlignment::center() });
-    return pdfColumn({ picture, pdfText(caption, small, PdfTextAlign::center) }, 2.0, false, 0.0);
+    const reports::PdfTextStyle small { .font = reports::PdfFont::helvetica, .size = 8 };
+    reports::PdfElementPtr picture = image ? reports::pdfImage(*image, side, side)
+                                  : reports::pdfBox(reports::pdfText(QStringLiteral("No data"), small, reports::PdfTextAlign::center),
+                                      reports::PdfBoxStyle { .width = side, .height = side, .alignment = reports::PdfAlignment::center() });
+    return reports::pdfColumn({ picture, reports::pdfText(caption, small, reports::PdfTextAlign::center) }, 2.0, false, 0.0);
 }
 
-PdfElementPtr shadowPdfFooter(const QString& date)
+reports::PdfElementPtr shadowPdfFooter(const QString& date)
 {
-    return pdfColumn({ pdfRule(0.3, Qt::black, 6.0, 4.0),
-        pdfText(QStringLiteral("Generated by Tarvex  ") + date, PdfTextStyle { .font = PdfFont::helvetica, .size = 8 },
-            PdfTextAlign::center) });
+    return reports::pdfColumn({ reports::pdfRule(0.3, Qt::black, 6.0, 4.0),
+        reports::pdfText(QStringLiteral("Generated by Tarvex  ") + date, reports::PdfTextStyle { .font = reports::PdfFont::helvetica, .size = 8 },
+            reports::PdfTextAlign::center) });
 }
 
-} // namespace tarvex::reports::mode_results
+} // namespace tarvex::mode_records

@@ -30,7 +30,7 @@ namespace
 
 using mode_records::ShadowFinalsResult;
 using mode_records::ShadowFinalsStageResult;
-namespace pdf = reports::mode_results;
+namespace pdf = mode_records;
 
 const QColor kWinGreen { 0x4C, 0xAF, 0x50 };
 const QColor kLossRed { 0xEF, 0x53, 0x50 };

@@ -29,7 +29,7 @@ namespace
 {
 
 using mode_records::ShadowMatchResult;
-namespace pdf = reports::mode_results;
+namespace pdf = mode_records;
 
 const QColor kMatchWin { 0x4C, 0xAF, 0x50 };
 const QColor kMatchLoss { 0xEF, 0x53, 0x50 };

@@ -13,7 +13,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using namespace tarvex::reports::mode_results;
+using namespace tarvex::mode_records;
 
 namespace
 {
