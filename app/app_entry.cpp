@@ -61,7 +61,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::analysis::registerAnalysisScreens(locator);
     tarvex::players::registerPlayersHub(locator);
     tarvex::range::registerRangeLaneScreens(locator);
-    tarvex::training::registerTrainingScreens(locator);
+    tarvex::analysis::registerTrainingScreens(locator);
     tarvex::range::registerRangeDashboard();
     tarvex::competition::registerCompetitionScreens(locator);
     tarvex::competition::registerSchedulingScreens(locator);

@@ -126,7 +126,7 @@ struct SoloTrainerApp {
         solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance());
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
-        training::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
+        analysis::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(tarvex::runApplication(window->host));
         if (root == nullptr) {
             return nullptr;

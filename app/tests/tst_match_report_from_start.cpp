@@ -210,9 +210,9 @@ private Q_SLOTS:
             ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
 
         QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogLoad")));
-        training::ModeSessionsScreen* browser = nullptr;
+        analysis::ModeSessionsScreen* browser = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            browser = qobject_cast<training::ModeSessionsScreen*>(trainer.nav->top());
+            browser = qobject_cast<analysis::ModeSessionsScreen*>(trainer.nav->top());
             return browser && !browser->isLoading();
         }));
         QWidget* card = browser->findChild<QWidget*>(QStringLiteral("sessionCard_") + match.id);

@@ -38,10 +38,10 @@ match_report::MatchReportScreen* openStoredReport(SoloTrainerApp& app, shell::Ma
     if (!app.chooseInModeDialog(home, mode, QStringLiteral("matchModeDialogLoad"))) {
         return nullptr;
     }
-    training::ModeSessionsScreen* browser = nullptr;
+    analysis::ModeSessionsScreen* browser = nullptr;
     QWidget* card = nullptr;
     if (!tarvex::test::waitUntil([&] {
-            browser = qobject_cast<training::ModeSessionsScreen*>(app.nav->top());
+            browser = qobject_cast<analysis::ModeSessionsScreen*>(app.nav->top());
             card = browser && !browser->isLoading() ? browser->findChild<QWidget*>(QStringLiteral("sessionCard_") + sessionId) : nullptr;
             return card != nullptr;
         }, 10000)) {

@@ -17,6 +17,7 @@
 
 using namespace tarvex;
 using namespace tarvex::training;
+using namespace tarvex::analysis;
 using namespace std::chrono_literals;
 using tarvex::players::Player;
 using tarvex::players::test::ProfileHomeFixture;

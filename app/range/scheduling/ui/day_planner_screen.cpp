@@ -308,14 +308,14 @@ QCoro::Task<> DayPlannerScreen::openQuickSchedule()
         co_return;
     }
     if (pending.assignments > 0) {
-        const training::ConfirmTexts replaceTexts { QStringLiteral("Replace pending relays?"),
+        const analysis::ConfirmTexts replaceTexts { QStringLiteral("Replace pending relays?"),
             QStringLiteral(
                 "This deletes %1 pending relays and their %2 lane assignments. Active, completed and "
                 "locked relays are kept.")
                 .arg(pending.relays)
                 .arg(pending.assignments),
             QStringLiteral("Cancel"), QStringLiteral("Replace"), true };
-        const bool replace = co_await training::askToConfirm(this, replaceTexts);
+        const bool replace = co_await analysis::askToConfirm(this, replaceTexts);
         if (!self || !replace) {
             co_return;
         }
@@ -349,12 +349,12 @@ QCoro::Task<> DayPlannerScreen::autoFillRelays()
 {
     QPointer<DayPlannerScreen> self(this);
     if (m_planner->autoFillReplacesAssignments()) {
-        const training::ConfirmTexts goTexts { QStringLiteral("Auto-Fill Players"),
+        const analysis::ConfirmTexts goTexts { QStringLiteral("Auto-Fill Players"),
             QStringLiteral(
                 "This will delete all pending relays and reassign players. Existing assignments in "
                 "pending relays will be replaced.\n\nActive/completed relays are not affected."),
             QStringLiteral("Cancel"), QStringLiteral("Continue"), false };
-        const bool go = co_await training::askToConfirm(this, goTexts);
+        const bool go = co_await analysis::askToConfirm(this, goTexts);
         if (!self || !go) {
             co_return;
         }

@@ -841,13 +841,13 @@ QCoro::Task<> RelayGroupScreen::removeAssignmentFromRelay(Relay relay, Assignmen
     QPointer<RelayGroupScreen> self(this);
     const auto found = m_board->playersById().constFind(assignment.playerId);
     const QString name = found != m_board->playersById().constEnd() ? found->name : QStringLiteral("Unknown");
-    const training::ConfirmTexts texts { QStringLiteral("Remove Player"),
+    const analysis::ConfirmTexts texts { QStringLiteral("Remove Player"),
         QStringLiteral("Remove %1 from Relay %2, Lane %3?")
             .arg(name)
             .arg(relay.relayNumber)
             .arg(assignment.laneNumber),
         QStringLiteral("Cancel"), QStringLiteral("Remove"), true };
-    const bool go = co_await training::askToConfirm(this, texts);
+    const bool go = co_await analysis::askToConfirm(this, texts);
     if (self && go) {
         co_await m_board->removeAssignment(assignment);
     }

@@ -374,9 +374,9 @@ QCoro::Task<> RelaySetupScreen::confirmDeleteRelayGroup(RelayGroup group)
         text += QStringLiteral("\n\n%1 relay(s) already completed — scores will be lost!")
                     .arg(stats.completedRelays);
     }
-    const training::ConfirmTexts goTexts { QStringLiteral("Delete Relay Group"), text,
+    const analysis::ConfirmTexts goTexts { QStringLiteral("Delete Relay Group"), text,
         QStringLiteral("Cancel"), QStringLiteral("Delete"), true };
-    const bool go = co_await training::askToConfirm(this, goTexts);
+    const bool go = co_await analysis::askToConfirm(this, goTexts);
     if (!self || !go) {
         co_return;
     }
