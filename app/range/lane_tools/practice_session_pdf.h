@@ -24,13 +24,13 @@ enum class PracticeDocumentKind { scoresheet, leaderboard };
 namespace PracticeSessionPdf
 {
 
-reports::PdfElementPtr buildPracticeHeader(const QDateTime& moment, const QString& title, PracticeDocumentKind kind);
+pdf::PdfElementPtr buildPracticeHeader(const QDateTime& moment, const QString& title, PracticeDocumentKind kind);
 // The clock gives the footer's time (the current time when empty).
-reports::PdfElementPtr buildPracticeFooter(int page, int pageCount, const std::function<QDateTime()>& clock = {});
-reports::PdfElementPtr buildSignatureBox(const QString& label);
-reports::PdfElementPtr buildShooterScoresheetPage(
+pdf::PdfElementPtr buildPracticeFooter(int page, int pageCount, const std::function<QDateTime()>& clock = {});
+pdf::PdfElementPtr buildSignatureBox(const QString& label);
+pdf::PdfElementPtr buildShooterScoresheetPage(
     const range::LaneState& lane, const QDateTime& moment, const QString& title);
-reports::PdfElementPtr buildSquadLeaderboardTable(const QList<range::LaneState>& lanes);
+pdf::PdfElementPtr buildSquadLeaderboardTable(const QList<range::LaneState>& lanes);
 
 QByteArray practiceScoresheetsPdf(
     const QList<range::LaneState>& lanes, const QDateTime& moment, const QString& title);

@@ -272,7 +272,7 @@ void FieldResultPage::exportPdf()
         return;
     }
     try {
-        const reports::SavedFile saved = pdf::saveModeResultPdf(buildPdf(pdf::FieldPdfFlow::desktop), pdfFileName());
+        const tarvex::pdf::SavedFile saved = pdf::saveModeResultPdf(buildPdf(pdf::FieldPdfFlow::desktop), pdfFileName());
         if (self && isVisible()) {
             shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
         }

@@ -41,7 +41,7 @@ struct AcademyPdfContext {
     bool decimal() const { return lineup.event.decimalScoring; }
 };
 
-reports::PdfElementPtr statusHeader(const AcademyPdfContext& context, double titleSize, int realCount)
+pdf::PdfElementPtr statusHeader(const AcademyPdfContext& context, double titleSize, int realCount)
 {
     const simulation::AcademyCatalogEvent& event = context.lineup.event;
     QString info = event.eventName + QStringLiteral(" - ") + event.subEventName + QStringLiteral(" · ") + event.city;
@@ -76,49 +76,49 @@ QString scoreText(double total, bool decimal)
     return QString::number(total, 'f', decimal ? 1 : 0);
 }
 
-reports::PdfElementPtr leaderboardTable(const AcademyPdfContext& context, const QList<AcademyLeaderboardRow>& rows)
+pdf::PdfElementPtr leaderboardTable(const AcademyPdfContext& context, const QList<AcademyLeaderboardRow>& rows)
 {
-    std::vector<std::vector<reports::PdfCell>> cells;
+    std::vector<std::vector<pdf::PdfCell>> cells;
     cells.reserve(static_cast<std::size_t>(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const AcademyLeaderboardRow& row = rows[i];
-        reports::PdfCell shooter = row.isReal
-            ? reports::PdfCell(reports::pdfRow({ { academyYouBadge() }, { reports::pdfText(row.name, academyBold(9)), 1.0 } }, 4.0))
-            : reports::PdfCell(row.name);
+        pdf::PdfCell shooter = row.isReal
+            ? pdf::PdfCell(pdf::pdfRow({ { academyYouBadge() }, { pdf::pdfText(row.name, academyBold(9)), 1.0 } }, 4.0))
+            : pdf::PdfCell(row.name);
         cells.push_back({ QString::number(i + 1), shooter, row.nation, scoreText(row.total, context.decimal()),
             QString::number(row.shots) });
     }
-    reports::PdfTableOptions options;
+    pdf::PdfTableOptions options;
     options.gridColour = kAcademyGrid;
     options.gridWidth = 0.4;
-    options.cellPadding = reports::PdfEdgeInsets::symmetric(4.0, 3.0);
-    options.cellAlignment = reports::PdfAlignment::centerLeft();
-    options.columnWidths = { { 0, reports::PdfColumnWidth::fixed(28) }, { 1, reports::PdfColumnWidth::flex(1) },
-        { 2, reports::PdfColumnWidth::fixed(60) }, { 3, reports::PdfColumnWidth::fixed(60) }, { 4, reports::PdfColumnWidth::fixed(50) } };
-    options.columnAlignments = { { 0, reports::PdfAlignment::center() }, { 2, reports::PdfAlignment::center() },
-        { 3, reports::PdfAlignment::centerRight() }, { 4, reports::PdfAlignment::centerRight() } };
-    options.cellDecoration = [rows](int, const reports::PdfCell&, int row) -> std::optional<reports::PdfCellDecoration> {
+    options.cellPadding = pdf::PdfEdgeInsets::symmetric(4.0, 3.0);
+    options.cellAlignment = pdf::PdfAlignment::centerLeft();
+    options.columnWidths = { { 0, pdf::PdfColumnWidth::fixed(28) }, { 1, pdf::PdfColumnWidth::flex(1) },
+        { 2, pdf::PdfColumnWidth::fixed(60) }, { 3, pdf::PdfColumnWidth::fixed(60) }, { 4, pdf::PdfColumnWidth::fixed(50) } };
+    options.columnAlignments = { { 0, pdf::PdfAlignment::center() }, { 2, pdf::PdfAlignment::center() },
+        { 3, pdf::PdfAlignment::centerRight() }, { 4, pdf::PdfAlignment::centerRight() } };
+    options.cellDecoration = [rows](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         const int index = row - 1;
         if (index < 0 || index >= rows.size()) {
             return std::nullopt;
         }
         if (rows[index].isReal) {
-            return reports::PdfCellDecoration { .background = kRealRow };
+            return pdf::PdfCellDecoration { .background = kRealRow };
         }
-        return reports::PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kGhostOddRow };
+        return pdf::PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kGhostOddRow };
     };
-    options.cellTextStyle = [](int column, const reports::PdfCell&, int) -> std::optional<reports::PdfTextStyle> {
+    options.cellTextStyle = [](int column, const pdf::PdfCell&, int) -> std::optional<pdf::PdfTextStyle> {
         if (column == 3) {
             return academyBold(9);
         }
         return std::nullopt;
     };
-    return reports::buildPdfTable({ QStringLiteral("#"), QStringLiteral("Shooter"), QStringLiteral("Nation"),
+    return pdf::buildPdfTable({ QStringLiteral("#"), QStringLiteral("Shooter"), QStringLiteral("Nation"),
                              QStringLiteral("Score"), QStringLiteral("Shots") },
         std::move(cells), academyText(9), academyBold(9), kLeaderboardBand, options);
 }
 
-reports::PdfElementPtr shotTable(const QList<training::Shot>& shots, bool withSeries)
+pdf::PdfElementPtr shotTable(const QList<training::Shot>& shots, bool withSeries)
 {
     QStringList headers { QStringLiteral("#") };
     if (withSeries) {
@@ -126,10 +126,10 @@ reports::PdfElementPtr shotTable(const QList<training::Shot>& shots, bool withSe
     }
     headers << QStringLiteral("Score") << QStringLiteral("Decimal") << QStringLiteral("X") << QStringLiteral("Y")
             << QStringLiteral("X10") << QStringLiteral("Time");
-    std::vector<std::vector<reports::PdfCell>> cells;
+    std::vector<std::vector<pdf::PdfCell>> cells;
     for (qsizetype i = 0; i < shots.size(); ++i) {
         const training::Shot& shot = shots[i];
-        std::vector<reports::PdfCell> row { QString::number(i + 1) };
+        std::vector<pdf::PdfCell> row { QString::number(i + 1) };
         if (withSeries) {
             row.emplace_back(QString::number(i / 10 + 1));
         }
@@ -141,26 +141,26 @@ reports::PdfElementPtr shotTable(const QList<training::Shot>& shots, bool withSe
         row.emplace_back(shot.timestamp.toLocalTime().toString(QStringLiteral("HH:mm:ss")));
         cells.push_back(std::move(row));
     }
-    reports::PdfTableOptions options;
+    pdf::PdfTableOptions options;
     options.gridColour = kAcademyGrid;
     options.gridWidth = 0.4;
-    options.cellPadding = reports::PdfEdgeInsets::symmetric(2.0, 1.5);
-    options.cellAlignment = reports::PdfAlignment::center();
-    options.columnWidths = { { 0, reports::PdfColumnWidth::fixed(24) } };
+    options.cellPadding = pdf::PdfEdgeInsets::symmetric(2.0, 1.5);
+    options.cellAlignment = pdf::PdfAlignment::center();
+    options.columnWidths = { { 0, pdf::PdfColumnWidth::fixed(24) } };
     if (withSeries) {
-        options.columnWidths.insert(1, reports::PdfColumnWidth::fixed(32));
+        options.columnWidths.insert(1, pdf::PdfColumnWidth::fixed(32));
     }
-    options.cellDecoration = [shots](int, const reports::PdfCell&, int row) -> std::optional<reports::PdfCellDecoration> {
+    options.cellDecoration = [shots](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         const int index = row - 1;
         if (index < 0 || index >= shots.size()) {
             return std::nullopt;
         }
         if (shots[index].isInnerTen) {
-            return reports::PdfCellDecoration { .background = kInnerTenRow };
+            return pdf::PdfCellDecoration { .background = kInnerTenRow };
         }
-        return reports::PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kShotOddRow };
+        return pdf::PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kShotOddRow };
     };
-    return reports::buildPdfTable(headers, std::move(cells), academyText(7), academyBold(7, Qt::white), kShotHeader, options);
+    return pdf::buildPdfTable(headers, std::move(cells), academyText(7), academyBold(7, Qt::white), kShotHeader, options);
 }
 
 struct ShotSums {
@@ -186,111 +186,111 @@ QString sumText(const ShotSums& sums, bool decimal)
     return decimal ? decimalSum : QStringLiteral("%1 (%2)").arg(sums.integer).arg(decimalSum);
 }
 
-reports::PdfElementPtr seriesBar(const AcademyPdfContext& context, const QList<training::Shot>& shots)
+pdf::PdfElementPtr seriesBar(const AcademyPdfContext& context, const QList<training::Shot>& shots)
 {
-    QList<reports::PdfElementPtr> columns { reports::pdfText(QStringLiteral("Series:"), academyBold(8)) };
+    QList<pdf::PdfElementPtr> columns { pdf::pdfText(QStringLiteral("Series:"), academyBold(8)) };
     for (qsizetype from = 0; from < shots.size(); from += 10) {
         const ShotSums sums = sumsOf(shots, from, std::min<qsizetype>(from + 10, shots.size()));
-        QList<reports::PdfElementPtr> lines { reports::pdfText(QStringLiteral("S%1").arg(from / 10 + 1), academyBold(7),
-                                         reports::PdfTextAlign::center),
-            reports::pdfText(sumText(sums, context.decimal()), academyText(7), reports::PdfTextAlign::center) };
+        QList<pdf::PdfElementPtr> lines { pdf::pdfText(QStringLiteral("S%1").arg(from / 10 + 1), academyBold(7),
+                                         pdf::PdfTextAlign::center),
+            pdf::pdfText(sumText(sums, context.decimal()), academyText(7), pdf::PdfTextAlign::center) };
         if (sums.innerTens > 0) {
-            lines.append(reports::pdfText(
-                QStringLiteral("%1x").arg(sums.innerTens), academyBold(6, kInnerTenCount), reports::PdfTextAlign::center));
+            lines.append(pdf::pdfText(
+                QStringLiteral("%1x").arg(sums.innerTens), academyBold(6, kInnerTenCount), pdf::PdfTextAlign::center));
         }
-        columns.append(reports::pdfColumn(lines, 1.0, false, 0.0));
+        columns.append(pdf::pdfColumn(lines, 1.0, false, 0.0));
     }
-    reports::PdfBoxStyle band;
+    pdf::PdfBoxStyle band;
     band.background = kSeriesBand;
-    band.padding = reports::PdfEdgeInsets::symmetric(6.0, 4.0);
+    band.padding = pdf::PdfEdgeInsets::symmetric(6.0, 4.0);
     band.radius = 3.0;
     band.expand = true;
-    return reports::pdfBox(reports::pdfWrap(columns, 10.0, 4.0), band);
+    return pdf::pdfBox(pdf::pdfWrap(columns, 10.0, 4.0), band);
 }
 
-reports::PdfElementPtr totalValue(const QString& label, const QString& value, double size)
+pdf::PdfElementPtr totalValue(const QString& label, const QString& value, double size)
 {
-    return reports::pdfColumn({ reports::pdfText(label, academyText(8, kAcademyGrey), reports::PdfTextAlign::center),
-                         reports::pdfText(value, academyBold(size), reports::PdfTextAlign::center) },
+    return pdf::pdfColumn({ pdf::pdfText(label, academyText(8, kAcademyGrey), pdf::PdfTextAlign::center),
+                         pdf::pdfText(value, academyBold(size), pdf::PdfTextAlign::center) },
         2.0);
 }
 
-reports::PdfElementPtr totalsBox(const AcademyPdfContext& context, const QList<training::Shot>& shots)
+pdf::PdfElementPtr totalsBox(const AcademyPdfContext& context, const QList<training::Shot>& shots)
 {
     const ShotSums sums = sumsOf(shots, 0, shots.size());
-    QList<reports::PdfRowItem> values { { totalValue(QStringLiteral("TOTAL"), sumText(sums, context.decimal()), 18), 1.0 } };
+    QList<pdf::PdfRowItem> values { { totalValue(QStringLiteral("TOTAL"), sumText(sums, context.decimal()), 18), 1.0 } };
     if (context.decimal()) {
         values.append({ totalValue(QStringLiteral("Integer"), QString::number(sums.integer), 14), 1.0 });
     }
     values.append({ totalValue(QStringLiteral("Inner Tens"), QString::number(sums.innerTens), 18), 1.0 });
     values.append({ totalValue(QStringLiteral("Shots Fired"), QString::number(shots.size()), 18), 1.0 });
-    reports::PdfBoxStyle box;
+    pdf::PdfBoxStyle box;
     box.border = kAcademyGrid;
     box.borderWidth = 0.8;
     box.radius = 4.0;
-    box.padding = reports::PdfEdgeInsets::all(8.0);
+    box.padding = pdf::PdfEdgeInsets::all(8.0);
     box.expand = true;
-    return reports::pdfBox(reports::pdfRow(values, 8.0), box);
+    return pdf::pdfBox(pdf::pdfRow(values, 8.0), box);
 }
 
-reports::PdfElementPtr playerBanner(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
+pdf::PdfElementPtr playerBanner(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
 {
-    reports::PdfBoxStyle nameBox;
+    pdf::PdfBoxStyle nameBox;
     nameBox.border = kAcademyGrid;
     nameBox.borderWidth = 0.8;
     nameBox.radius = 3.0;
-    nameBox.padding = reports::PdfEdgeInsets::symmetric(8.0, 4.0);
-    return reports::pdfRow(
-        { { reports::pdfColumn({ reports::pdfText(QStringLiteral("Racing the ") + context.lineup.event.competitionName
+    nameBox.padding = pdf::PdfEdgeInsets::symmetric(8.0, 4.0);
+    return pdf::pdfRow(
+        { { pdf::pdfColumn({ pdf::pdfText(QStringLiteral("Racing the ") + context.lineup.event.competitionName
                                         + QStringLiteral(" field"),
                               academyBold(10, kAcademyPurple)),
-                            reports::pdfText(QStringLiteral("%1 historical ghost shooters").arg(context.lineup.field.size()),
+                            pdf::pdfText(QStringLiteral("%1 historical ghost shooters").arg(context.lineup.field.size()),
                                 academyText(8, kAcademyGrey)) },
                 1.0),
               1.0 },
-            { reports::pdfBox(reports::pdfColumn({ reports::pdfText(player.player.name, academyBold(12), reports::PdfTextAlign::right),
-                                   reports::pdfText(QStringLiteral("Lane %1").arg(player.lane), academyText(8),
-                                       reports::PdfTextAlign::right) },
+            { pdf::pdfBox(pdf::pdfColumn({ pdf::pdfText(player.player.name, academyBold(12), pdf::PdfTextAlign::right),
+                                   pdf::pdfText(QStringLiteral("Lane %1").arg(player.lane), academyText(8),
+                                       pdf::PdfTextAlign::right) },
                          1.0, false, 1.0),
                 nameBox) } },
         8.0);
 }
 
-QList<reports::PdfElementPtr> playerBody(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
+QList<pdf::PdfElementPtr> playerBody(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
 {
-    QList<reports::PdfElementPtr> body { playerBanner(context, player), reports::pdfSpace(0, 10.0) };
+    QList<pdf::PdfElementPtr> body { playerBanner(context, player), pdf::pdfSpace(0, 10.0) };
     if (!player.sightingShots.isEmpty()) {
-        body.append(reports::pdfText(QStringLiteral("SIGHTING SHOTS"), academyBold(9, kAcademyGrey)));
-        body.append(reports::pdfSpace(0, 3.0));
+        body.append(pdf::pdfText(QStringLiteral("SIGHTING SHOTS"), academyBold(9, kAcademyGrey)));
+        body.append(pdf::pdfSpace(0, 3.0));
         body.append(shotTable(player.sightingShots, false));
-        body.append(reports::pdfSpace(0, 8.0));
+        body.append(pdf::pdfSpace(0, 8.0));
     }
-    body.append(reports::pdfText(QStringLiteral("MATCH SHOTS"), academyBold(9, kAcademyGrey)));
-    body.append(reports::pdfSpace(0, 3.0));
+    body.append(pdf::pdfText(QStringLiteral("MATCH SHOTS"), academyBold(9, kAcademyGrey)));
+    body.append(pdf::pdfSpace(0, 3.0));
     if (player.matchShots.isEmpty()) {
-        body.append(reports::pdfText(QStringLiteral("No shots recorded"), academyText(8, kAcademyGrey)));
+        body.append(pdf::pdfText(QStringLiteral("No shots recorded"), academyText(8, kAcademyGrey)));
     } else {
         body.append(shotTable(player.matchShots, true));
-        body.append(reports::pdfSpace(0, 8.0));
+        body.append(pdf::pdfSpace(0, 8.0));
         body.append(seriesBar(context, player.matchShots));
     }
-    body.append(reports::pdfSpace(0, 8.0));
+    body.append(pdf::pdfSpace(0, 8.0));
     body.append(totalsBox(context, player.matchShots));
     return body;
 }
 
-reports::PdfElementPtr footerText(const QString& text)
+pdf::PdfElementPtr footerText(const QString& text)
 {
-    return reports::pdfColumn({ reports::pdfRule(0.4, kAcademyGrid, 4.0, 3.0),
-        reports::pdfText(text, academyText(8, kAcademyGrey), reports::PdfTextAlign::right) });
+    return pdf::pdfColumn({ pdf::pdfRule(0.4, kAcademyGrid, 4.0, 3.0),
+        pdf::pdfText(text, academyText(8, kAcademyGrey), pdf::PdfTextAlign::right) });
 }
 
 // A long match's scoresheet goes on onto further pages, each under the same header.
-reports::PdfMultiPage playerRun(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
+pdf::PdfMultiPage playerRun(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
 {
-    reports::PdfMultiPage run;
-    run.format = reports::PdfPageFormat::a4();
-    run.margins = reports::PdfEdgeInsets::all(24.0);
+    pdf::PdfMultiPage run;
+    run.format = pdf::PdfPageFormat::a4();
+    run.margins = pdf::PdfEdgeInsets::all(24.0);
     run.header = [&context](int) { return statusHeader(context, 12.0, 1); };
     const QString footer = QStringLiteral("Tarvex Pro - Championship Simulation · ") + context.stamp;
     run.footer = [footer](int, int) { return footerText(footer); };
@@ -375,7 +375,7 @@ QByteArray AcademyMatchPdfService::buildAcademyMatchPdf(qint64 elapsedMs, bool i
 {
     const AcademyPdfContext context { lineup, elapsedMs, inProgress,
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm")) };
-    reports::PdfDocument document;
+    pdf::PdfDocument document;
     document.setInformation(
         QStringLiteral("SIMULATION - ") + lineup.event.competitionName + QStringLiteral(" - ") + lineup.event.eventName,
         QStringLiteral("Tarvex Pro"));
@@ -384,31 +384,31 @@ QByteArray AcademyMatchPdfService::buildAcademyMatchPdf(qint64 elapsedMs, bool i
         // The leaderboard's page numbers count the whole document, so the player pages are counted first.
         int playerPages = 0;
         if (withPlayers) {
-            reports::PdfDocument scratch;
+            pdf::PdfDocument scratch;
             for (const AcademyMatchPdfPlayer& player : players) {
-                playerPages += reports::addPdfMultiPage(scratch, playerRun(context, player));
+                playerPages += pdf::addPdfMultiPage(scratch, playerRun(context, player));
             }
         }
-        reports::PdfMultiPage run;
-        run.format = reports::PdfPageFormat::a4().landscape();
-        run.margins = reports::PdfEdgeInsets { 36.0, 24.0, 36.0, 28.0 };
+        pdf::PdfMultiPage run;
+        run.format = pdf::PdfPageFormat::a4().landscape();
+        run.margins = pdf::PdfEdgeInsets { 36.0, 24.0, 36.0, 28.0 };
         const int realCount = static_cast<int>(players.size());
         run.header = [&context, realCount](int) { return statusHeader(context, 14.0, realCount); };
         const QString stamp = context.stamp;
         run.footer = [stamp, playerPages](int page, int pageCount) {
-            return reports::pdfColumn({ reports::pdfSpace(0, 4.0),
-                reports::pdfText(QStringLiteral("Tarvex Pro - Championship Simulation · %1 · Page %2/%3")
+            return pdf::pdfColumn({ pdf::pdfSpace(0, 4.0),
+                pdf::pdfText(QStringLiteral("Tarvex Pro - Championship Simulation · %1 · Page %2/%3")
                             .arg(stamp)
                             .arg(page)
                             .arg(pageCount + playerPages),
-                    academyText(8, kAcademyGrey), reports::PdfTextAlign::right) });
+                    academyText(8, kAcademyGrey), pdf::PdfTextAlign::right) });
         };
         run.body = { leaderboardTable(context, leaderboardRows(inProgress, lineup, players)) };
-        reports::addPdfMultiPage(document, run);
+        pdf::addPdfMultiPage(document, run);
     }
     if (withPlayers) {
         for (const AcademyMatchPdfPlayer& player : players) {
-            reports::addPdfMultiPage(document, playerRun(context, player));
+            pdf::addPdfMultiPage(document, playerRun(context, player));
         }
     }
     return document.save();

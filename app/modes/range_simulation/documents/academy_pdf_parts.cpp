@@ -11,38 +11,38 @@
 namespace tarvex::simulation
 {
 
-reports::PdfTextStyle academyText(double size, const QColor& colour)
+pdf::PdfTextStyle academyText(double size, const QColor& colour)
 {
-    return reports::PdfTextStyle { .font = reports::PdfFont::helvetica, .size = size, .color = colour };
+    return pdf::PdfTextStyle { .font = pdf::PdfFont::helvetica, .size = size, .color = colour };
 }
 
-reports::PdfTextStyle academyBold(double size, const QColor& colour)
+pdf::PdfTextStyle academyBold(double size, const QColor& colour)
 {
-    return reports::PdfTextStyle { .font = reports::PdfFont::helveticaBold, .size = size, .color = colour };
+    return pdf::PdfTextStyle { .font = pdf::PdfFont::helveticaBold, .size = size, .color = colour };
 }
 
-reports::PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
+pdf::PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
     const QString& badge, const QColor& badgeText, const QColor& badgeFill)
 {
     const QColor orange(0xFF, 0x6B, 0x35);
-    reports::PdfBoxStyle badgeBox;
+    pdf::PdfBoxStyle badgeBox;
     badgeBox.background = badgeFill;
-    badgeBox.padding = reports::PdfEdgeInsets::symmetric(6.0, 2.0);
+    badgeBox.padding = pdf::PdfEdgeInsets::symmetric(6.0, 2.0);
     badgeBox.radius = 3.0;
-    return reports::pdfColumn({ reports::pdfText(title, academyBold(titleSize, orange)), reports::pdfSpace(0, 2.0),
-                         reports::pdfText(info, academyText(infoSize)), reports::pdfSpace(0, 3.0),
-                         reports::pdfRow({ { reports::pdfBox(reports::pdfText(badge, academyBold(9, badgeText)), badgeBox) }, { reports::pdfSpace(0, 0), 1.0 } }),
-                         reports::pdfRule(2.0, orange, 4.0, 8.0) },
+    return pdf::pdfColumn({ pdf::pdfText(title, academyBold(titleSize, orange)), pdf::pdfSpace(0, 2.0),
+                         pdf::pdfText(info, academyText(infoSize)), pdf::pdfSpace(0, 3.0),
+                         pdf::pdfRow({ { pdf::pdfBox(pdf::pdfText(badge, academyBold(9, badgeText)), badgeBox) }, { pdf::pdfSpace(0, 0), 1.0 } }),
+                         pdf::pdfRule(2.0, orange, 4.0, 8.0) },
         0.0);
 }
 
-reports::PdfElementPtr academyYouBadge()
+pdf::PdfElementPtr academyYouBadge()
 {
-    reports::PdfBoxStyle box;
+    pdf::PdfBoxStyle box;
     box.background = QColor(0x7C, 0x4D, 0xFF);
-    box.padding = reports::PdfEdgeInsets::symmetric(3.0, 1.0);
+    box.padding = pdf::PdfEdgeInsets::symmetric(3.0, 1.0);
     box.radius = 2.0;
-    return reports::pdfBox(reports::pdfText(QStringLiteral("YOU"), academyBold(7, Qt::white)), box);
+    return pdf::pdfBox(pdf::pdfText(QStringLiteral("YOU"), academyBold(7, Qt::white)), box);
 }
 
 QString academyFileSafe(const QString& text)

@@ -11,16 +11,16 @@
 namespace tarvex::simulation
 {
 
-reports::PdfTextStyle academyText(double size, const QColor& colour = Qt::black);
-reports::PdfTextStyle academyBold(double size, const QColor& colour = Qt::black);
+pdf::PdfTextStyle academyText(double size, const QColor& colour = Qt::black);
+pdf::PdfTextStyle academyBold(double size, const QColor& colour = Qt::black);
 
 // The head of every page: the orange title, the info line, the badge on its fill and a 2 point
 // orange rule under them.
-reports::PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
+pdf::PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
     const QString& badge, const QColor& badgeText, const QColor& badgeFill);
 
 // The purple "YOU" badge of a real shooter's row.
-reports::PdfElementPtr academyYouBadge();
+pdf::PdfElementPtr academyYouBadge();
 
 // Every character outside a-z, A-Z, 0-9 and "_" becomes "_".
 QString academyFileSafe(const QString& text);

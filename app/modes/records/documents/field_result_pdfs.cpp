@@ -23,36 +23,36 @@ const QColor kFieldUserRow { 0xFF, 0xF9, 0xC4 };
 const QColor kFieldRule { 0xE0, 0xE0, 0xE0 };
 const QColor kFinalRule { 0xBD, 0xBD, 0xBD };
 constexpr int kFieldSeriesColumns = 6;
-constexpr reports::PdfAlignment kTopRight { 1.0, -1.0 };
+constexpr pdf::PdfAlignment kTopRight { 1.0, -1.0 };
 
-reports::PdfTextStyle fieldStyle(reports::PdfFont font, double size)
+pdf::PdfTextStyle fieldStyle(pdf::PdfFont font, double size)
 {
-    return reports::PdfTextStyle { .font = font, .size = size };
+    return pdf::PdfTextStyle { .font = font, .size = size };
 }
 
 QString foldedFor(FieldPdfFlow flow, const QString& text)
 {
-    return flow == FieldPdfFlow::lane ? reports::asciiForPdf(text) : text;
+    return flow == FieldPdfFlow::lane ? pdf::asciiForPdf(text) : text;
 }
 
 // One column of a field list: its title, nominal width and alignment.
 struct FieldColumn {
     QString title;
     double width;
-    reports::PdfAlignment alignment;
+    pdf::PdfAlignment alignment;
 };
 
 QList<FieldColumn> fieldColumns(bool remarks)
 {
-    QList<FieldColumn> columns { { QStringLiteral("Rank"), 35, reports::PdfAlignment::topCenter() },
-        { QStringLiteral("Name"), 160, reports::PdfAlignment::topLeft() },
-        { QStringLiteral("NOC"), 35, reports::PdfAlignment::topCenter() } };
+    QList<FieldColumn> columns { { QStringLiteral("Rank"), 35, pdf::PdfAlignment::topCenter() },
+        { QStringLiteral("Name"), 160, pdf::PdfAlignment::topLeft() },
+        { QStringLiteral("NOC"), 35, pdf::PdfAlignment::topCenter() } };
     for (int s = 1; s <= kFieldSeriesColumns; ++s) {
-        columns.append({ QString::number(s), 35, reports::PdfAlignment::topCenter() });
+        columns.append({ QString::number(s), 35, pdf::PdfAlignment::topCenter() });
     }
     columns.append({ QStringLiteral("Total"), 60, kTopRight });
     if (remarks) {
-        columns.append({ QStringLiteral("Remarks"), 45, reports::PdfAlignment::topCenter() });
+        columns.append({ QStringLiteral("Remarks"), 45, pdf::PdfAlignment::topCenter() });
     }
     return columns;
 }
@@ -64,77 +64,77 @@ bool isUserRow(const QList<bool>& userRows, int row)
 }
 
 // The shooter's row on yellow.
-std::function<std::optional<reports::PdfCellDecoration>(int, const reports::PdfCell&, int)> userRowFill(QList<bool> userRows)
+std::function<std::optional<pdf::PdfCellDecoration>(int, const pdf::PdfCell&, int)> userRowFill(QList<bool> userRows)
 {
-    return [userRows = std::move(userRows)](int, const reports::PdfCell&, int row) -> std::optional<reports::PdfCellDecoration> {
+    return [userRows = std::move(userRows)](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         if (!isUserRow(userRows, row)) {
             return std::nullopt;
         }
-        return reports::PdfCellDecoration { .background = kFieldUserRow };
+        return pdf::PdfCellDecoration { .background = kFieldUserRow };
     };
 }
 
 // The standings-table look both field lists share: 8 pt text, the shooter's row bold on yellow,
 // the title row printed once.
-reports::PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector<std::vector<reports::PdfCell>> rows,
+pdf::PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector<std::vector<pdf::PdfCell>> rows,
     QList<bool> userRows)
 {
-    reports::PdfTableOptions options;
-    options.cellPadding = reports::PdfEdgeInsets { 3, 2, 3, 2 };
+    pdf::PdfTableOptions options;
+    options.cellPadding = pdf::PdfEdgeInsets { 3, 2, 3, 2 };
     options.gridColour = kFieldRule;
     options.gridWidth = 0.5;
     options.repeatHeader = false;
     QStringList titles;
     for (int c = 0; c < columns.size(); ++c) {
         titles.append(columns[c].title);
-        options.columnWidths.insert(c, reports::PdfColumnWidth::flex(columns[c].width));
+        options.columnWidths.insert(c, pdf::PdfColumnWidth::flex(columns[c].width));
         options.columnAlignments.insert(c, columns[c].alignment);
     }
     options.cellDecoration = userRowFill(userRows);
-    options.cellTextStyle = [userRows](int, const reports::PdfCell&, int row) -> std::optional<reports::PdfTextStyle> {
-        return fieldStyle(isUserRow(userRows, row) ? reports::PdfFont::helveticaBold : reports::PdfFont::helvetica, 8);
+    options.cellTextStyle = [userRows](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfTextStyle> {
+        return fieldStyle(isUserRow(userRows, row) ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 8);
     };
-    return reports::buildPdfTable(titles, std::move(rows), fieldStyle(reports::PdfFont::helvetica, 8),
-        fieldStyle(reports::PdfFont::helveticaBold, 8), kFieldTitleRow, options);
+    return pdf::buildPdfTable(titles, std::move(rows), fieldStyle(pdf::PdfFont::helvetica, 8),
+        fieldStyle(pdf::PdfFont::helveticaBold, 8), kFieldTitleRow, options);
 }
 
 // Two blocks at the edges of one row, each a bold line over a regular one.
-reports::PdfElementPtr headerBlocks(const QString& leftTop, double leftSize, const QString& leftBottom,
+pdf::PdfElementPtr headerBlocks(const QString& leftTop, double leftSize, const QString& leftBottom,
     const QString& rightTop, const QString& rightBottom)
 {
-    const reports::PdfElementPtr left = reports::pdfColumn({ reports::pdfText(leftTop, fieldStyle(reports::PdfFont::helveticaBold, leftSize)),
-                                             reports::pdfText(leftBottom, fieldStyle(reports::PdfFont::helvetica, 10)) },
+    const pdf::PdfElementPtr left = pdf::pdfColumn({ pdf::pdfText(leftTop, fieldStyle(pdf::PdfFont::helveticaBold, leftSize)),
+                                             pdf::pdfText(leftBottom, fieldStyle(pdf::PdfFont::helvetica, 10)) },
         0.0, false, -1.0);
-    const reports::PdfElementPtr right = reports::pdfColumn({ reports::pdfText(rightTop, fieldStyle(reports::PdfFont::helveticaBold, 12),
-                                              reports::PdfTextAlign::right),
-                                              reports::pdfText(rightBottom, fieldStyle(reports::PdfFont::helvetica, 10),
-                                                  reports::PdfTextAlign::right) },
+    const pdf::PdfElementPtr right = pdf::pdfColumn({ pdf::pdfText(rightTop, fieldStyle(pdf::PdfFont::helveticaBold, 12),
+                                              pdf::PdfTextAlign::right),
+                                              pdf::pdfText(rightBottom, fieldStyle(pdf::PdfFont::helvetica, 10),
+                                                  pdf::PdfTextAlign::right) },
         0.0, false, 1.0);
-    return reports::pdfRow({ { left }, { right } }, 0.0, 0.0, reports::PdfMainAxis::spaceBetween);
+    return pdf::pdfRow({ { left }, { right } }, 0.0, 0.0, pdf::PdfMainAxis::spaceBetween);
 }
 
-QByteArray fieldListDocument(const reports::PdfElementPtr& headerRow, const QString& heading, reports::PdfElementPtr table,
+QByteArray fieldListDocument(const pdf::PdfElementPtr& headerRow, const QString& heading, pdf::PdfElementPtr table,
     const QString& date)
 {
-    reports::PdfDocument document;
-    reports::PdfMultiPage run;
-    run.format = reports::PdfPageFormat::a4().landscape();
-    run.margins = reports::PdfEdgeInsets::all(30.0);
+    pdf::PdfDocument document;
+    pdf::PdfMultiPage run;
+    run.format = pdf::PdfPageFormat::a4().landscape();
+    run.margins = pdf::PdfEdgeInsets::all(30.0);
     run.header = [headerRow, heading](int) {
-        return reports::pdfColumn({ headerRow, reports::pdfSpace(0, 6),
-            reports::pdfText(heading, fieldStyle(reports::PdfFont::helveticaBold, 16), reports::PdfTextAlign::center), reports::pdfSpace(0, 8),
-            reports::pdfRule(0.5, Qt::black) });
+        return pdf::pdfColumn({ headerRow, pdf::pdfSpace(0, 6),
+            pdf::pdfText(heading, fieldStyle(pdf::PdfFont::helveticaBold, 16), pdf::PdfTextAlign::center), pdf::pdfSpace(0, 8),
+            pdf::pdfRule(0.5, Qt::black) });
     };
     run.footer = [date](int page, int pageCount) {
-        const reports::PdfTextStyle small = fieldStyle(reports::PdfFont::helvetica, 8);
-        return reports::pdfRow({ { reports::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
-                          { reports::pdfText(QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ")
+        const pdf::PdfTextStyle small = fieldStyle(pdf::PdfFont::helvetica, 8);
+        return pdf::pdfRow({ { pdf::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
+                          { pdf::pdfText(QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ")
                                   + QString::number(pageCount),
-                              small, reports::PdfTextAlign::right) } },
-            0.0, 0.0, reports::PdfMainAxis::spaceBetween);
+                              small, pdf::PdfTextAlign::right) } },
+            0.0, 0.0, pdf::PdfMainAxis::spaceBetween);
     };
     run.body = { std::move(table) };
-    reports::addPdfMultiPage(document, run);
+    pdf::addPdfMultiPage(document, run);
     return document.save();
 }
 
@@ -151,23 +151,23 @@ struct FinalGroup {
 constexpr FinalGroup kFinalGroups[] = { { 0, 5 }, { 5, 5 }, { 10, 2 }, { 12, 2 }, { 14, 2 }, { 16, 2 },
     { 18, 2 }, { 20, 2 }, { 22, 2 } };
 
-reports::PdfElementPtr finalGroupCell(const QList<double>& shots, const FinalGroup& group, double& running, bool user)
+pdf::PdfElementPtr finalGroupCell(const QList<double>& shots, const FinalGroup& group, double& running, bool user)
 {
     if (group.first >= shots.size()) {
-        return reports::pdfSpace(0, 0);
+        return pdf::pdfSpace(0, 0);
     }
-    QList<reports::PdfElementPtr> lines;
+    QList<pdf::PdfElementPtr> lines;
     QList<double> taken;
     for (int i = group.first; i < group.first + group.count && i < shots.size(); ++i) {
         running += shots[i];
         taken.append(shots[i]);
     }
-    lines.append(reports::pdfText(QString::number(running, 'f', 1),
-        fieldStyle(user ? reports::PdfFont::helveticaBold : reports::PdfFont::helvetica, 7), reports::PdfTextAlign::center));
+    lines.append(pdf::pdfText(QString::number(running, 'f', 1),
+        fieldStyle(user ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7), pdf::PdfTextAlign::center));
     for (double shot : taken) {
-        lines.append(reports::pdfText(QString::number(shot, 'f', 1), fieldStyle(reports::PdfFont::helvetica, 6.5), reports::PdfTextAlign::center));
+        lines.append(pdf::pdfText(QString::number(shot, 'f', 1), fieldStyle(pdf::PdfFont::helvetica, 6.5), pdf::PdfTextAlign::center));
     }
-    return reports::pdfColumn(lines);
+    return pdf::pdfColumn(lines);
 }
 
 QString finalRemark(const mode_records::TxFinalsPdfRow& row)
@@ -187,7 +187,7 @@ QString finalRemark(const mode_records::TxFinalsPdfRow& row)
     }
 }
 
-reports::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
+pdf::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
 {
     QList<mode_records::TxFinalsPdfRow> rows = record.standings;
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
@@ -195,48 +195,48 @@ reports::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow 
         QString(), QStringLiteral("Stage 1"), QString(), QString(), QStringLiteral("Stage 2 - Elimination"),
         QString(), QString(), QString(), QString(), QStringLiteral("Total"), QStringLiteral("Remarks") };
     const double widths[] = { 22, 110, 30, 42, 42, 42, 42, 42, 42, 42, 42, 42, 40, 55 };
-    std::vector<std::vector<reports::PdfCell>> cells;
+    std::vector<std::vector<pdf::PdfCell>> cells;
     for (const auto& row : rows) {
-        const reports::PdfTextStyle rowStyle = fieldStyle(row.isUser ? reports::PdfFont::helveticaBold : reports::PdfFont::helvetica, 7);
-        std::vector<reports::PdfCell> line;
-        line.emplace_back(reports::pdfText(QString::number(row.rank), rowStyle, reports::PdfTextAlign::center));
-        line.emplace_back(reports::pdfText(foldedFor(flow, row.name), rowStyle));
-        line.emplace_back(reports::pdfText(foldedFor(flow, row.nation), rowStyle, reports::PdfTextAlign::center));
+        const pdf::PdfTextStyle rowStyle = fieldStyle(row.isUser ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7);
+        std::vector<pdf::PdfCell> line;
+        line.emplace_back(pdf::pdfText(QString::number(row.rank), rowStyle, pdf::PdfTextAlign::center));
+        line.emplace_back(pdf::pdfText(foldedFor(flow, row.name), rowStyle));
+        line.emplace_back(pdf::pdfText(foldedFor(flow, row.nation), rowStyle, pdf::PdfTextAlign::center));
         double running = 0.0;
         for (const FinalGroup& group : kFinalGroups) {
             line.emplace_back(finalGroupCell(row.shots, group, running, row.isUser));
         }
-        line.emplace_back(reports::pdfText(QString::number(row.total, 'f', 1), fieldStyle(reports::PdfFont::helveticaBold, 7),
-            reports::PdfTextAlign::right));
-        line.emplace_back(reports::pdfText(finalRemark(row), fieldStyle(reports::PdfFont::helvetica, 7)));
+        line.emplace_back(pdf::pdfText(QString::number(row.total, 'f', 1), fieldStyle(pdf::PdfFont::helveticaBold, 7),
+            pdf::PdfTextAlign::right));
+        line.emplace_back(pdf::pdfText(finalRemark(row), fieldStyle(pdf::PdfFont::helvetica, 7)));
         cells.push_back(std::move(line));
     }
-    reports::PdfTableOptions options;
-    options.cellPadding = reports::PdfEdgeInsets::all(2.0);
+    pdf::PdfTableOptions options;
+    options.cellPadding = pdf::PdfEdgeInsets::all(2.0);
     options.gridColour = kFinalRule;
     options.gridWidth = 0.5;
-    options.cellAlignment = reports::PdfAlignment::topLeft();
+    options.cellAlignment = pdf::PdfAlignment::topLeft();
     for (int c = 0; c < titles.size(); ++c) {
-        options.columnWidths.insert(c, reports::PdfColumnWidth::flex(widths[c]));
-        options.columnAlignments.insert(c, reports::PdfAlignment::topCenter());
+        options.columnWidths.insert(c, pdf::PdfColumnWidth::flex(widths[c]));
+        options.columnAlignments.insert(c, pdf::PdfAlignment::topCenter());
     }
     QList<bool> userRows;
     for (const auto& row : rows) {
         userRows.append(row.isUser);
     }
     options.cellDecoration = userRowFill(userRows);
-    return reports::buildPdfTable(titles, std::move(cells), fieldStyle(reports::PdfFont::helvetica, 7),
-        fieldStyle(reports::PdfFont::helveticaBold, 7), kFieldTitleRow, options);
+    return pdf::buildPdfTable(titles, std::move(cells), fieldStyle(pdf::PdfFont::helvetica, 7),
+        fieldStyle(pdf::PdfFont::helveticaBold, 7), kFieldTitleRow, options);
 }
 
 } // namespace
 
 QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
 {
-    std::vector<std::vector<reports::PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     QList<bool> userRows;
     for (const auto& row : record.rows) {
-        std::vector<reports::PdfCell> line { QString::number(row.rank), foldedFor(flow, row.name),
+        std::vector<pdf::PdfCell> line { QString::number(row.rank), foldedFor(flow, row.name),
             foldedFor(flow, row.nation) };
         for (int s = 0; s < kFieldSeriesColumns; ++s) {
             line.emplace_back(s < row.series.size() ? seriesText(row.series[s], record.isIntegerScoring) : QString());
@@ -246,7 +246,7 @@ QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
         rows.push_back(std::move(line));
         userRows.append(row.isUser);
     }
-    const reports::PdfElementPtr header = headerBlocks(foldedFor(flow, record.competitionName), 14,
+    const pdf::PdfElementPtr header = headerBlocks(foldedFor(flow, record.competitionName), 14,
         foldedFor(flow, record.competitionCity), foldedFor(flow, record.eventName), QStringLiteral("Qualification"));
     return fieldListDocument(header, QStringLiteral("Results"),
         fieldListTable(fieldColumns(true), std::move(rows), userRows), modePdfDate());
@@ -254,10 +254,10 @@ QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
 
 QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
 {
-    std::vector<std::vector<reports::PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     QList<bool> userRows;
     for (const auto& row : record.leaderboard) {
-        std::vector<reports::PdfCell> line { QString::number(row.displayRank), foldedFor(flow, row.name),
+        std::vector<pdf::PdfCell> line { QString::number(row.displayRank), foldedFor(flow, row.name),
             foldedFor(flow, row.nation) };
         for (int s = 0; s < kFieldSeriesColumns; ++s) {
             line.emplace_back(s < row.series.size() ? QString::number(row.series[s]) : QString());
@@ -267,7 +267,7 @@ QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
         userRows.append(row.isUser);
     }
     const QString date = modePdfDate();
-    const reports::PdfElementPtr header = headerBlocks(
+    const pdf::PdfElementPtr header = headerBlocks(
         foldedFor(flow, QStringLiteral("Zive Da  -  ") + record.difficultyLevel + QStringLiteral(" Tier")), 14,
         foldedFor(flow, record.eventName),
         QStringLiteral("Rank #") + QString::number(record.userRank) + QStringLiteral(" of ")
@@ -280,33 +280,33 @@ QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
 QByteArray buildTxFinalsPdf(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
 {
     const QString date = modePdfDate();
-    const reports::PdfElementPtr left = reports::pdfColumn(
-        { reports::pdfText(foldedFor(flow, record.competitionName + QStringLiteral("  -  ") + record.competitionCity),
-              fieldStyle(reports::PdfFont::helveticaBold, 10)),
-            reports::pdfSpace(0, 2), reports::pdfText(date, fieldStyle(reports::PdfFont::helvetica, 8)) },
+    const pdf::PdfElementPtr left = pdf::pdfColumn(
+        { pdf::pdfText(foldedFor(flow, record.competitionName + QStringLiteral("  -  ") + record.competitionCity),
+              fieldStyle(pdf::PdfFont::helveticaBold, 10)),
+            pdf::pdfSpace(0, 2), pdf::pdfText(date, fieldStyle(pdf::PdfFont::helvetica, 8)) },
         0.0, false, -1.0);
-    const reports::PdfElementPtr right = reports::pdfColumn(
-        { reports::pdfText(foldedFor(flow, training::eventFullName(record.event)), fieldStyle(reports::PdfFont::helveticaBold, 12),
-              reports::PdfTextAlign::right),
-            reports::pdfSpace(0, 2),
-            reports::pdfText(QStringLiteral("Final"), fieldStyle(reports::PdfFont::helveticaBold, 10), reports::PdfTextAlign::right) },
+    const pdf::PdfElementPtr right = pdf::pdfColumn(
+        { pdf::pdfText(foldedFor(flow, training::eventFullName(record.event)), fieldStyle(pdf::PdfFont::helveticaBold, 12),
+              pdf::PdfTextAlign::right),
+            pdf::pdfSpace(0, 2),
+            pdf::pdfText(QStringLiteral("Final"), fieldStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::right) },
         0.0, false, 1.0);
-    const reports::PdfElementPtr top = reports::pdfColumn({ reports::pdfRow({ { left }, { right } }, 0.0, -1.0, reports::PdfMainAxis::spaceBetween),
-        reports::pdfSpace(0, 8), reports::pdfText(QStringLiteral("Results"), fieldStyle(reports::PdfFont::helveticaBold, 14), reports::PdfTextAlign::center),
-        reports::pdfSpace(0, 8), finalTable(record, flow) });
-    const reports::PdfTextStyle small = fieldStyle(reports::PdfFont::helvetica, 7);
-    const reports::PdfElementPtr foot = reports::pdfColumn({ reports::pdfRule(0.5, Qt::black), reports::pdfSpace(0, 3),
-        reports::pdfRow({ { reports::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
-                   { reports::pdfText(QStringLiteral("ISSF Finals Format"), small, reports::PdfTextAlign::right) } },
-            0.0, 0.0, reports::PdfMainAxis::spaceBetween) });
+    const pdf::PdfElementPtr top = pdf::pdfColumn({ pdf::pdfRow({ { left }, { right } }, 0.0, -1.0, pdf::PdfMainAxis::spaceBetween),
+        pdf::pdfSpace(0, 8), pdf::pdfText(QStringLiteral("Results"), fieldStyle(pdf::PdfFont::helveticaBold, 14), pdf::PdfTextAlign::center),
+        pdf::pdfSpace(0, 8), finalTable(record, flow) });
+    const pdf::PdfTextStyle small = fieldStyle(pdf::PdfFont::helvetica, 7);
+    const pdf::PdfElementPtr foot = pdf::pdfColumn({ pdf::pdfRule(0.5, Qt::black), pdf::pdfSpace(0, 3),
+        pdf::pdfRow({ { pdf::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
+                   { pdf::pdfText(QStringLiteral("ISSF Finals Format"), small, pdf::PdfTextAlign::right) } },
+            0.0, 0.0, pdf::PdfMainAxis::spaceBetween) });
 
-    reports::PdfDocument document;
-    const reports::PdfPageFormat format = reports::PdfPageFormat::a4().landscape();
-    const reports::PdfEdgeInsets margins = reports::PdfEdgeInsets::all(24.0);
+    pdf::PdfDocument document;
+    const pdf::PdfPageFormat format = pdf::PdfPageFormat::a4().landscape();
+    const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(24.0);
     const double width = format.width - margins.horizontal();
     const double free = format.height - margins.vertical() - top->measure(document, width).height()
         - foot->measure(document, width).height() - 1.0;
-    reports::addPdfPage(document, format, margins, reports::pdfColumn({ top, reports::pdfSpace(0, std::max(0.0, free)), foot }));
+    pdf::addPdfPage(document, format, margins, pdf::pdfColumn({ top, pdf::pdfSpace(0, std::max(0.0, free)), foot }));
     return document.save();
 }
 
@@ -327,17 +327,17 @@ QString rankMePdfFileName(const RankMePdfRecord& record)
         ModePdfNameFields { .eventName = record.eventName, .difficultyLevel = record.difficultyLevel });
 }
 
-reports::SavedFile exportChampSimPdf(const ChampSimPdfRecord& record)
+pdf::SavedFile exportChampSimPdf(const ChampSimPdfRecord& record)
 {
     return saveModeResultPdf(buildChampSimPdf(record, FieldPdfFlow::desktop), champSimPdfFileName(record));
 }
 
-reports::SavedFile exportTxFinalsPdf(const TxFinalsPdfRecord& record)
+pdf::SavedFile exportTxFinalsPdf(const TxFinalsPdfRecord& record)
 {
     return saveModeResultPdf(buildTxFinalsPdf(record, FieldPdfFlow::desktop), txFinalsPdfFileName(record));
 }
 
-reports::SavedFile exportRankMePdf(const RankMePdfRecord& record)
+pdf::SavedFile exportRankMePdf(const RankMePdfRecord& record)
 {
     return saveModeResultPdf(buildRankMePdf(record, FieldPdfFlow::desktop), rankMePdfFileName(record));
 }

@@ -25,8 +25,8 @@ QString txFinalsPdfFileName(const mode_records::TxFinalsPdfRecord& record);
 QString rankMePdfFileName(const mode_records::RankMePdfRecord& record);
 
 // Desktop flow: the document saved in Downloads under its file name (" (1)" and on when taken).
-reports::SavedFile exportChampSimPdf(const mode_records::ChampSimPdfRecord& record);
-reports::SavedFile exportTxFinalsPdf(const mode_records::TxFinalsPdfRecord& record);
-reports::SavedFile exportRankMePdf(const mode_records::RankMePdfRecord& record);
+pdf::SavedFile exportChampSimPdf(const mode_records::ChampSimPdfRecord& record);
+pdf::SavedFile exportTxFinalsPdf(const mode_records::TxFinalsPdfRecord& record);
+pdf::SavedFile exportRankMePdf(const mode_records::RankMePdfRecord& record);
 
 } // namespace tarvex::mode_records

@@ -112,37 +112,37 @@ QString signedDelta(const mode_records::ShadowFinalsResult& result)
     return signedDelta(result.margin);
 }
 
-reports::PdfElementPtr resultTextCell(
-    const QString& text, const reports::PdfTextStyle& style, double width, reports::PdfAlignment alignment)
+pdf::PdfElementPtr resultTextCell(
+    const QString& text, const pdf::PdfTextStyle& style, double width, pdf::PdfAlignment alignment)
 {
-    const reports::PdfTextAlign align = alignment.x < -0.5 ? reports::PdfTextAlign::left
-        : alignment.x > 0.5                       ? reports::PdfTextAlign::right
-                                                  : reports::PdfTextAlign::center;
-    reports::PdfBoxStyle box;
+    const pdf::PdfTextAlign align = alignment.x < -0.5 ? pdf::PdfTextAlign::left
+        : alignment.x > 0.5                       ? pdf::PdfTextAlign::right
+                                                  : pdf::PdfTextAlign::center;
+    pdf::PdfBoxStyle box;
     box.width = width;
-    box.padding = reports::PdfEdgeInsets::symmetric(6.0, 3.0);
+    box.padding = pdf::PdfEdgeInsets::symmetric(6.0, 3.0);
     box.alignment = alignment;
-    return reports::pdfBox(reports::pdfText(text, style, align), box);
+    return pdf::pdfBox(pdf::pdfText(text, style, align), box);
 }
 
-reports::PdfElementPtr playerResultColumn(reports::PdfFont bold, reports::PdfFont regular, bool highlighted, const QString& name,
+pdf::PdfElementPtr playerResultColumn(pdf::PdfFont bold, pdf::PdfFont regular, bool highlighted, const QString& name,
     const QString& subLine, const QString& total)
 {
-    reports::PdfBoxStyle totalBox;
-    totalBox.padding = reports::PdfEdgeInsets::symmetric(10.0, 4.0);
+    pdf::PdfBoxStyle totalBox;
+    totalBox.padding = pdf::PdfEdgeInsets::symmetric(10.0, 4.0);
     if (highlighted) {
         totalBox.background = kWinningTotalFill;
         totalBox.border = kWinningTotalBorder;
         totalBox.borderWidth = 0.5;
     }
-    return reports::pdfColumn(
+    return pdf::pdfColumn(
         {
-            reports::pdfText(name, reports::PdfTextStyle { .font = bold, .size = 12.0 }, reports::PdfTextAlign::center),
-            reports::pdfSpace(0, 2.0),
-            reports::pdfText(subLine, reports::PdfTextStyle { .font = regular, .size = 9.0 }, reports::PdfTextAlign::center),
-            reports::pdfSpace(0, 6.0),
-            reports::pdfBox(
-                reports::pdfText(total, reports::PdfTextStyle { .font = bold, .size = 16.0 }, reports::PdfTextAlign::center), totalBox),
+            pdf::pdfText(name, pdf::PdfTextStyle { .font = bold, .size = 12.0 }, pdf::PdfTextAlign::center),
+            pdf::pdfSpace(0, 2.0),
+            pdf::pdfText(subLine, pdf::PdfTextStyle { .font = regular, .size = 9.0 }, pdf::PdfTextAlign::center),
+            pdf::pdfSpace(0, 6.0),
+            pdf::pdfBox(
+                pdf::pdfText(total, pdf::PdfTextStyle { .font = bold, .size = 16.0 }, pdf::PdfTextAlign::center), totalBox),
         },
         0.0, false, 0.0);
 }
@@ -222,9 +222,9 @@ QString shadowFinalsPdfFileName(const mode_records::ShadowFinalsResult& result)
         ModePdfKind::shadowFinals, ModePdfNameFields { .opponentName = result.opponent.name });
 }
 
-reports::SavedFile saveModeResultPdf(const QByteArray& pdf, const QString& fileName)
+pdf::SavedFile saveModeResultPdf(const QByteArray& pdf, const QString& fileName)
 {
-    return reports::savePdfToDownloads(pdf, fileName);
+    return pdf::savePdfToDownloads(pdf, fileName);
 }
 
 bool shareModeResultPdf(const QByteArray& pdf, const QString& fileName, shell::SystemActions& actions)
@@ -281,20 +281,20 @@ std::optional<QByteArray> renderLaneTargetImage(
     return paintedTargetPng(*painter, side);
 }
 
-reports::PdfElementPtr shadowImageCell(const std::optional<QByteArray>& image, const QString& caption, double side)
+pdf::PdfElementPtr shadowImageCell(const std::optional<QByteArray>& image, const QString& caption, double side)
 {
-    const reports::PdfTextStyle small { .font = reports::PdfFont::helvetica, .size = 8 };
-    reports::PdfElementPtr picture = image ? reports::pdfImage(*image, side, side)
-                                  : reports::pdfBox(reports::pdfText(QStringLiteral("No data"), small, reports::PdfTextAlign::center),
-                                      reports::PdfBoxStyle { .width = side, .height = side, .alignment = reports::PdfAlignment::center() });
-    return reports::pdfColumn({ picture, reports::pdfText(caption, small, reports::PdfTextAlign::center) }, 2.0, false, 0.0);
+    const pdf::PdfTextStyle small { .font = pdf::PdfFont::helvetica, .size = 8 };
+    pdf::PdfElementPtr picture = image ? pdf::pdfImage(*image, side, side)
+                                  : pdf::pdfBox(pdf::pdfText(QStringLiteral("No data"), small, pdf::PdfTextAlign::center),
+                                      pdf::PdfBoxStyle { .width = side, .height = side, .alignment = pdf::PdfAlignment::center() });
+    return pdf::pdfColumn({ picture, pdf::pdfText(caption, small, pdf::PdfTextAlign::center) }, 2.0, false, 0.0);
 }
 
-reports::PdfElementPtr shadowPdfFooter(const QString& date)
+pdf::PdfElementPtr shadowPdfFooter(const QString& date)
 {
-    return reports::pdfColumn({ reports::pdfRule(0.3, Qt::black, 6.0, 4.0),
-        reports::pdfText(QStringLiteral("Generated by Tarvex  ") + date, reports::PdfTextStyle { .font = reports::PdfFont::helvetica, .size = 8 },
-            reports::PdfTextAlign::center) });
+    return pdf::pdfColumn({ pdf::pdfRule(0.3, Qt::black, 6.0, 4.0),
+        pdf::pdfText(QStringLiteral("Generated by Tarvex  ") + date, pdf::PdfTextStyle { .font = pdf::PdfFont::helvetica, .size = 8 },
+            pdf::PdfTextAlign::center) });
 }
 
 } // namespace tarvex::mode_records

@@ -388,7 +388,7 @@ void ShadowFinalsResultScreen::exportPdf()
             }
             return;
         }
-        const reports::SavedFile saved = pdf::exportShadowFinalsPdf(m_result);
+        const tarvex::pdf::SavedFile saved = pdf::exportShadowFinalsPdf(m_result);
         if (self && isVisible()) {
             shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
         }

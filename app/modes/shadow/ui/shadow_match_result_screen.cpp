@@ -250,7 +250,7 @@ void ShadowMatchResultScreen::exportPdf()
         return;
     }
     try {
-        const reports::SavedFile saved = pdf::exportShadowMatchPdf(m_result);
+        const tarvex::pdf::SavedFile saved = pdf::exportShadowMatchPdf(m_result);
         if (self && isVisible()) {
             shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
         }

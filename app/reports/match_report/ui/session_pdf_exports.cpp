@@ -182,7 +182,7 @@ QCoro::Task<> exportSessionReportPdf(
             input.commonRecord = parts.records->recordFor(QStringLiteral("COMMON"));
         }
         const QByteArray pdf = reports::session::buildSessionReportPdf(input);
-        const reports::SavedFile saved = reports::savePdfToDownloads(pdf,
+        const pdf::SavedFile saved = pdf::savePdfToDownloads(pdf,
             reports::session::sessionReportFileName(playerNameOr(screen->request(), QStringLiteral("Shooter")),
                 input.modeLabel, input.date));
         if (screen) {
@@ -207,7 +207,7 @@ QCoro::Task<> exportPerformanceReportPdf(
         SessionReportInput input = sessionReportInputOf(*screen, parts);
         if (screen->isSecondGeneration()) {
             const QByteArray pdf = reports::session::buildSessionSummaryDocument(input);
-            const reports::SavedFile saved = reports::savePdfToDownloads(pdf,
+            const pdf::SavedFile saved = pdf::savePdfToDownloads(pdf,
                 reports::session::singlePageDownloadName(
                     playerNameOr(screen->request(), QStringLiteral("Player")), input.modeLabel, input.date));
             if (screen) {

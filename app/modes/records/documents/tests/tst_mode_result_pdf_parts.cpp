@@ -186,8 +186,8 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         const mode_records::ShadowFinalsResult result
             = fixtures::sampleShadowResult(0.04, QStringLiteral("Ola/Nordmann"));
-        const reports::SavedFile first = exportShadowFinalsPdf(result);
-        const reports::SavedFile second = exportShadowFinalsPdf(result);
+        const pdf::SavedFile first = exportShadowFinalsPdf(result);
+        const pdf::SavedFile second = exportShadowFinalsPdf(result);
         const QString downloads = QDir(Paths::downloads()).canonicalPath();
         QCOMPARE(first.fileName, QStringLiteral("ShadowFinals_vs_Ola_Nordmann.pdf"));
         QCOMPARE(second.fileName, first.fileName);
