@@ -45,7 +45,7 @@ namespace tarvex::test
 {
 
 using shell::AppRoot;
-using shell::MatchSelectorScreen;
+using players::ui::MatchSelectorScreen;
 using shell::ModalOverlay;
 using shell::ModeSelectionScreen;
 using shell::Navigator;
@@ -55,7 +55,7 @@ using training::MatchMode;
 // What a test case leaves behind in the process-wide slots of a running application.
 inline void endSoloTrainerApp()
 {
-    shell::soloHomeScreens() = {};
+    players::ui::soloHomeScreens() = {};
     shell::setSoloScreenFactory({});
     tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();

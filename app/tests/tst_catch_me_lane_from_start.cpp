@@ -251,7 +251,7 @@ private Q_SLOTS:
         lane_display::setLaneDisplayServiceTiming(std::nullopt);
         lane_display::setSoloAcademyBuilder({});
         // The Academy's sounds go with its screens, while the application runs.
-        shell::soloHomeScreens() = {};
+        players::ui::soloHomeScreens() = {};
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // Each case opens its own home's database.

@@ -16,6 +16,7 @@ namespace tst_match_certificate_from_start
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using namespace std::chrono_literals;
 using tarvex::test::SoloTrainerApp;
 using training::MatchMode;

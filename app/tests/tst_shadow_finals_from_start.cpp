@@ -72,7 +72,7 @@ struct DesktopFinalsRace {
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
-        shell::MatchSelectorScreen* home = trainer.openSoloHome();
+        players::ui::MatchSelectorScreen* home = trainer.openSoloHome();
         if (home == nullptr || !home->selectedPlayer()) {
             return false;
         }
@@ -87,10 +87,10 @@ struct DesktopFinalsRace {
             return false;
         }
         if (!tarvex::test::waitUntil(
-                [&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+                [&] { return qobject_cast<players::ui::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
             return false;
         }
-        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        qobject_cast<players::ui::MatchSelectorScreen*>(nav->top())->startAcademy();
         if (!tarvex::test::waitUntil(
                 [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
             return false;

@@ -85,7 +85,7 @@ struct DesktopMatchRace {
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
-        shell::MatchSelectorScreen* home = trainer.openSoloHome([] {
+        players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
             timings->countdownTick = 20ms;
@@ -101,10 +101,10 @@ struct DesktopMatchRace {
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
             || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))
-            || !tarvex::test::waitUntil([&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+            || !tarvex::test::waitUntil([&] { return qobject_cast<players::ui::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
             return false;
         }
-        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        qobject_cast<players::ui::MatchSelectorScreen*>(nav->top())->startAcademy();
         if (!tarvex::test::waitUntil([&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
             return false;
         }

@@ -431,10 +431,10 @@ void ModeSessionsScreen::viewDetails(const training::Session& session)
     if (nav == nullptr) {
         return;
     }
-    shell::MatchReportRequest request = shell::matchReportRequestFor(2, session, m_player);
+    players::ui::MatchReportRequest request = players::ui::matchReportRequestFor(2, session, m_player);
     request.modeLabel = training::valueName(session.matchType);
     request.decimalScoring = !request.eventType || analysis::sessionUsesDecimal(*request.eventType, session.matchType);
-    shell::openMatchReport(*nav, request);
+    players::ui::openMatchReport(*nav, request);
 }
 
 } // namespace tarvex::analysis

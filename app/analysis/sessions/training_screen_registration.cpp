@@ -10,7 +10,7 @@ namespace tarvex::analysis
 
 void registerTrainingScreens(shell::ServiceLocator& locator)
 {
-    shell::soloHomeScreens().sessionBrowser
+    players::ui::soloHomeScreens().sessionBrowser
         = [&locator](const players::Player& player, training::MatchMode mode) -> QWidget* {
         std::shared_ptr<training::SessionStore> store
             = locator.isRegistered<training::SessionStore>() ? locator.lookup<training::SessionStore>() : nullptr;

@@ -289,13 +289,13 @@ void SimulationReviewScreen::openRecording(const SavedMatchPlayerRow& row, const
         if (!nav) {
             co_return;
         }
-        shell::VelorinAnalysisRequest request;
+        players::ui::VelorinAnalysisRequest request;
         request.sessionId = row.sessionId;
         request.series = session->series;
         request.player = row.player;
         request.sessionHasHeadbandData = true;
         request.recordingId = recordingId;
-        shell::openVelorinAnalysis(*nav, request);
+        players::ui::openVelorinAnalysis(*nav, request);
     }(this, sessions, row, recordingId);
 }
 

@@ -68,7 +68,7 @@ QString recordState(const std::optional<analysis::PlayerPerformanceRag>& record)
     return QStringLiteral("loaded(") + QString::number(record->universalStats.sessionCount) + QStringLiteral(" sessions)");
 }
 
-QString playerNameOr(const shell::MatchReportRequest& request, const QString& fallback)
+QString playerNameOr(const players::ui::MatchReportRequest& request, const QString& fallback)
 {
     return request.player && !request.player->name.isEmpty() ? request.player->name : fallback;
 }
@@ -77,7 +77,7 @@ QString playerNameOr(const shell::MatchReportRequest& request, const QString& fa
 
 SessionReportInput sessionReportInputOf(MatchReportScreen& screen, const analysis::ReportCoachParts& parts)
 {
-    const shell::MatchReportRequest& request = screen.request();
+    const players::ui::MatchReportRequest& request = screen.request();
     const bool second = screen.isSecondGeneration();
     SessionReportInput input;
     input.generation = second ? 2 : 1;
