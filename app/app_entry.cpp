@@ -63,9 +63,9 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::range::registerRangeLaneScreens(locator);
     tarvex::analysis::registerTrainingScreens(locator);
     tarvex::range::registerRangeDashboard();
-    tarvex::competition::registerCompetitionScreens(locator);
-    tarvex::competition::registerSchedulingScreens(locator);
-    tarvex::competition::registerRelayRunScreens(locator);
+    tarvex::range::contest::registerCompetitionScreens(locator);
+    tarvex::range::contest::registerSchedulingScreens(locator);
+    tarvex::range::contest::registerRelayRunScreens(locator);
     tarvex::tv::registerTvScreens();
     tarvex::lane_display::registerLaneDisplayScreens(locator);
     tarvex::finals::registerFinalsScreens(locator);

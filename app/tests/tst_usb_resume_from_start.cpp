@@ -79,7 +79,7 @@ void resumeEndMachine()
 void resumeStoreControllerRole()
 {
     tarvex::test::AppWindow first;
-    comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
     AppRoot* root = QCoro::waitFor(runApplication(first.host));
     QVERIFY(root != nullptr);
     AppSettings settings;
@@ -88,7 +88,7 @@ void resumeStoreControllerRole()
     QVERIFY(QCoro::waitFor(
         ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
     roleScreens() = {};
-    comp::competitionScreens() = {};
+    tarvex::range::contest::competitionScreens() = {};
     tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }
@@ -118,7 +118,7 @@ QString resumeLabel(QWidget* screen, const QString& name)
 }
 
 // Restore from USB on the list: the resume screen it opens, in its details view.
-range::usb_backup::UsbResumeScreen* resumeScreenFromList(Navigator* nav, comp::CompetitionListScreen* list)
+range::usb_backup::UsbResumeScreen* resumeScreenFromList(Navigator* nav, tarvex::range::contest::CompetitionListScreen* list)
 {
     list->findChild<QToolButton*>(QStringLiteral("restoreFromUsb"))->click();
     range::usb_backup::UsbResumeScreen* screen = nullptr;
@@ -151,7 +151,7 @@ private Q_SLOTS:
             const QString drive = homeA.volumesPath() + QStringLiteral("/PEN");
             const std::shared_ptr<range::usb_backup::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
             QVERIFY(usb);
-            comp::CompSetupScreen* wizard = app.openWizard();
+            tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
             QVERIFY(wizard != nullptr);
             QVERIFY(tarvex::test::waitUntil(
                 [&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
@@ -233,9 +233,9 @@ private Q_SLOTS:
 
         tarvex::test::AppWindow app;
         range::registerRangeDashboard();
-        comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        comp::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        comp::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;
@@ -361,7 +361,7 @@ private Q_SLOTS:
         comp::CompPlayer late = comp::newCompPlayer(app.competition.id, QStringLiteral("Late Entry"));
         app.db().insert(QStringLiteral("comp_players"), comp::compPlayerToMap(late));
 
-        comp::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
+        tarvex::range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
         QVERIFY(list != nullptr);
         range::usb_backup::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
         QVERIFY(screen != nullptr);
@@ -417,7 +417,7 @@ private Q_SLOTS:
                 { "lastShotTimestamp", QDateTime::currentMSecsSinceEpoch() } });
         const QString before = app.dump();
 
-        comp::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
+        tarvex::range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
         QVERIFY(list != nullptr);
         range::usb_backup::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
         QVERIFY(screen != nullptr);

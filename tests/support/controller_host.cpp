@@ -86,8 +86,8 @@ struct Host {
         }
         if (!rtdb.isEmpty()) {
             push.configureFromDeployment(rtdb);
-            live = std::make_unique<competition::ControllerLivePublishing>(push);
-            competition::reportPublishingFailures(push, opsLog);
+            live = std::make_unique<range::contest::ControllerLivePublishing>(push);
+            range::contest::reportPublishingFailures(push, opsLog);
             parts.livePublishing = live.get();
         }
         parts.lanes = &lanes;
@@ -239,7 +239,7 @@ struct Host {
     QString volumes;
     std::unique_ptr<range::usb_backup::UsbBackupService> usb;
     competition::FirebasePushService push;
-    std::unique_ptr<competition::ControllerLivePublishing> live;
+    std::unique_ptr<range::contest::ControllerLivePublishing> live;
     storage::DatabaseHelper helper;
     training::SessionStore store;
     HostPlayerAccess players;

@@ -245,8 +245,8 @@ void registerRangeServices(shell::ServiceLocator& locator)
     // into the operations log.
     locator.registerLazySingleton<LivePublishing>([&locator] {
         auto push = locator.lookup<competition::FirebasePushService>();
-        competition::reportPublishingFailures(*push, *locator.lookup<OpsLog>());
-        auto live = std::make_shared<competition::ControllerLivePublishing>(*push);
+        range::contest::reportPublishingFailures(*push, *locator.lookup<OpsLog>());
+        auto live = std::make_shared<range::contest::ControllerLivePublishing>(*push);
         return std::shared_ptr<LivePublishing>(
             live.get(), [live, push](LivePublishing*) mutable { live.reset(); });
     });

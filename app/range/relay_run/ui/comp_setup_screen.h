@@ -17,7 +17,7 @@ namespace tarvex::range::usb_backup
 class UsbBackupService;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 class CompetitionTitleBar;
@@ -46,12 +46,12 @@ private:
     void drawBody();
     QWidget* buildCompetitionStep();
     QWidget* buildRelayStep();
-    QWidget* buildRelayCard(const RelayGroup& group, const Relay& relay, int laneCount);
-    QWidget* buildRelayDetails(const RelayGroup& group, const Relay& relay);
+    QWidget* buildRelayCard(const competition::RelayGroup& group, const competition::Relay& relay, int laneCount);
+    QWidget* buildRelayDetails(const competition::RelayGroup& group, const competition::Relay& relay);
     QWidget* buildGroupList();
     QWidget* buildTargetStep();
     QWidget* buildReviewStep();
-    QWidget* buildRosterCard(const Relay& relay, int index);
+    QWidget* buildRosterCard(const competition::Relay& relay, int index);
     QWidget* buildRecoveringView();
     CompSetupPrompts prompts();
     void openDashboard();
@@ -79,4 +79,4 @@ private:
 // The wizard with the registry's services.
 QWidget* buildCompSetupScreen(CompSetupInputs inputs = {});
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
